@@ -1,0 +1,9 @@
+#include <QApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTextStream(stdout) << "perlin2001 : le programme n'est pas encore disponible.\n";
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A Jet database (.mdb) stood in for by an SQLite file, opened by Windows path.
+// Errors raise plat::Error with Jet's numbers (3021, 3022, 3058, 3061, 3075, 3138, 3163, 3421...).
+#include "db/recordset.h"
+#include "db/schema/schema.h"
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+
+namespace db {
+
+class Database {
+public:
+    // Opens an existing database (3024 "fichier introuvable" when missing; a file that is
+    // not SQLite fails with 3343 and a French text).
+    static std::shared_ptr<Database> open(const QString& winPath, bool readOnly = false);
+    // Creates (or replaces) a database file with every table of a schema, empty.
+    static std::shared_ptr<Database> create(const QString& winPath, const schema::DatabaseSchema& s);
+    ~Database();
+    void close();
+    bool isOpen() const;
+    QString path() const; // Windows path
+
+    // Runs a Jet SQL statement (UPDATE, DELETE, INSERT, CREATE...); returns rows affected.
+    int execute(const QString& jetSql, const QVariantList& params = {});
+    // A dynaset on a table name or a Jet SQL SELECT.
+    std::unique_ptr<Recordset> openRecordset(const QString& source, const QVariantList& params = {});
+    // A table-type recordset in the order of a named index (Seek "=").
+    std::unique_ptr<Recordset> openTable(const QString& table, const QString& indexName = {});
+    // Translation of a Jet SQL text to SQLite SQL (for tests and diagnostics).
+    QString translate(const QString& jetSql) const;
+    QStringList tableNames() const;
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    Database() = default;
+    sqlite3* db_ = nullptr;
+    QString path_;
+    bool readOnly_ = false;
+};
+
+} // namespace db

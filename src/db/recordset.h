@@ -1,0 +1,51 @@
+#pragma once
+// DAO recordsets. A dynaset fixes its rows and their order when opened (row ids taken then,
+// each row read when it becomes current); a table-type recordset walks a named index.
+// Fields by name, matched without regard to case (accents included); Null is an empty QVariant.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace db {
+
+class Database;
+
+enum class EditMode { None, Edit, AddNew };
+
+class Recordset {
+public:
+    virtual ~Recordset() = default;
+    virtual bool isEOF() const = 0; // EOF is a C macro
+    virtual bool isBOF() const = 0;
+    virtual int RecordCount() const = 0;   // rows of the set (fixed at open, plus added)
+    virtual void MoveFirst() = 0;
+    virtual void MoveNext() = 0;
+    virtual void MovePrevious() = 0;
+    virtual void MoveLast() = 0;
+    virtual int AbsolutePosition() const = 0; // 0-based, -1 when no current row
+    virtual void setAbsolutePosition(int pos) = 0;
+
+    virtual QStringList fieldNames() const = 0; // schema spelling, in order
+    virtual int fieldIndex(const QString& name) const = 0; // -1 when unknown
+    virtual QVariant value(const QString& field) const = 0; // 3265 when unknown, 3021 without current row
+    virtual QVariant value(int index) const = 0;
+    virtual void setValue(const QString& field, const QVariant& v) = 0; // after Edit/AddNew
+    virtual void setValue(int index, const QVariant& v) = 0;
+
+    virtual void AddNew() = 0;
+    virtual void Edit() = 0;
+    virtual void Update() = 0;       // 3022, 3058, 3163, 3421 ...
+    virtual void CancelUpdate() = 0;
+    virtual void Delete() = 0;       // leaves no current row until the next move
+    virtual EditMode editMode() const = 0;
+    // Table-type only: Seek "=" on the index's fields; NoMatch() after it.
+    virtual void Seek(const QString& op, const QVariantList& keys) = 0;
+    virtual bool NoMatch() const = 0;
+    virtual void Close() = 0;
+    // Bookmark of the current row (its row id) and a move back to it.
+    virtual qint64 bookmark() const = 0;
+    virtual void setBookmark(qint64 b) = 0;
+};
+
+} // namespace db

@@ -1,0 +1,42 @@
+#pragma once
+// Windows paths under one root folder: drive X: is <root>/X, each component matched
+// without regard to case (an exact match first). Current drive and a current folder per
+// drive, as ChDrive/ChDir/CurDir expect. Failures raise plat::Error (68, 76, ...).
+#include <QHash>
+#include <QString>
+
+namespace plat {
+
+class DriveMap {
+public:
+    // The one map of the process. Its root is PERLINOR_ROOT, else ~/.local/share/perlinor.
+    static DriveMap& instance();
+
+    void setRoot(const QString& nativeRoot); // resets current drive C: and folders to "\"
+    QString root() const { return root_; }
+
+    // Full Windows path ("C:\KTREP\PERLIN32.INI") of a path given absolute, drive-relative
+    // ("\EXPORT") or relative ("datas\x.txt"), from the current drive and folders.
+    QString absolute(const QString& winPath) const;
+    // Native path of a Windows path; existing components take their spelling on disk, the
+    // rest keep the spelling given. Raises 68 when the drive folder does not exist.
+    QString resolve(const QString& winPath) const;
+    // Windows path of a native path under the root ("" when outside it).
+    QString toWindows(const QString& nativePath) const;
+
+    bool driveExists(QChar letter) const;
+    QChar currentDrive() const { return drive_; }
+    void chDrive(const QString& drive);     // "D", "D:" or "D:\x" : 68 when missing
+    void chDir(const QString& winPath);     // 76 when missing; sets the folder of its drive
+    QString curDir(QChar drive = QChar()) const; // "C:\" or "C:\Perlinor" (no trailing "\")
+    void mkDir(const QString& winPath);     // 75 when it exists, 76 when the parent is missing
+    void rmDir(const QString& winPath);     // 75 when not empty, 76 when missing
+
+private:
+    DriveMap();
+    QString root_;
+    QChar drive_ = QLatin1Char('C');
+    QHash<QChar, QString> folders_; // per drive: "\" or "\KTREP\SUB"
+};
+
+} // namespace plat

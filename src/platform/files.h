@@ -1,0 +1,20 @@
+#pragma once
+// File services by Windows path, through the drive map. Failures raise plat::Error.
+#include <QString>
+#include <QStringList>
+
+namespace plat {
+
+bool fileExists(const QString& winPath);   // a visible regular file (not a folder, no leading ".")
+bool folderExists(const QString& winPath);
+qint64 fileLen(const QString& winPath);    // 53 when missing
+void fileCopy(const QString& from, const QString& to); // overwrites the target
+void kill(const QString& winPath);         // 53 when missing
+void rename(const QString& from, const QString& to);   // 58 when the target exists
+// Names (not paths) of the files matching a pattern with * and ?, matched without case,
+// sorted; "C:\data\SVG*" lists folders too when folders is true.
+QStringList dir(const QString& winPattern, bool folders = false);
+// First name from base + number + ext that does not exist in the folder.
+QString freeName(const QString& winFolder, const QString& base, const QString& ext);
+
+} // namespace plat

@@ -1,0 +1,66 @@
+#pragma once
+// Random-access files of fixed-length records, numbered from 1. Opening creates a missing
+// file empty; count = length / record length; reading past the end gives zero bytes;
+// writing past the end extends the file, the gap zero-filled.
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <cstdint>
+
+namespace plat {
+
+class RecordFile {
+public:
+    RecordFile(const QString& winPath, int recordLength); // raises plat::Error
+    ~RecordFile();
+    int recordLength() const { return length_; }
+    int count() const;
+    QByteArray read(int n) const;              // always recordLength() bytes
+    void write(int n, const QByteArray& rec);  // padded with zeros / cut to recordLength()
+    void append(const QByteArray& rec) { write(count() + 1, rec); }
+    void close();
+
+private:
+    mutable QFile file_;
+    int length_;
+};
+
+// Field codecs over one record: sequential fields from offset 0, little-endian.
+class FieldReader {
+public:
+    explicit FieldReader(const QByteArray& rec) : rec_(rec) {}
+    QString text(int len, bool trim = true); // Windows-1252, up to the first zero byte
+    int16_t int16();
+    int32_t int32();
+    float float32();
+    double float64();
+    QDateTime date();  // days since 30/12/1899 as a double; 0 = 30/12/1899
+    int64_t currency(); // ten-thousandths
+    QByteArray bytes(int len);
+    void skip(int len) { pos_ += len; }
+    int pos() const { return pos_; }
+
+private:
+    const QByteArray& rec_;
+    int pos_ = 0;
+};
+
+class FieldWriter {
+public:
+    FieldWriter& text(const QString& s, int len); // Windows-1252, padded with blanks
+    FieldWriter& int16(int16_t v);
+    FieldWriter& int32(int32_t v);
+    FieldWriter& float32(float v);
+    FieldWriter& float64(double v);
+    FieldWriter& date(const QDateTime& d);
+    FieldWriter& currency(int64_t tenThousandths);
+    FieldWriter& bytes(const QByteArray& b);
+    const QByteArray& data() const { return out_; }
+
+private:
+    QByteArray out_;
+};
+
+} // namespace plat

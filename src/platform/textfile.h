@@ -1,0 +1,31 @@
+#pragma once
+// Sequential text files by Windows path: Windows-1252, lines ended by CR LF (a lone LF
+// accepted when reading). Whole-file rewrites go through a temporary file and a rename.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace plat {
+
+// Every line of the file (raises 53 when missing).
+QStringList readLines(const QString& winPath);
+// Rewrites the file whole with these lines, each ended by CR LF (temporary file + rename).
+void writeLines(const QString& winPath, const QStringList& lines);
+// Appends lines (each ended by CR LF), creating the file when missing.
+void appendLines(const QString& winPath, const QStringList& lines);
+// Rewrites a file whole with these bytes: temporary file (truncated first), then rename.
+void writeFileAtomically(const QString& winPath, const QByteArray& bytes);
+QByteArray readAll(const QString& winPath);
+
+// Line-by-line reader, for files read as the Parts read them (Line Input until EOF).
+class TextReader {
+public:
+    explicit TextReader(const QString& winPath); // raises 53 when missing
+    bool atEnd() const { return pos_ >= data_.size(); }
+    QString readLine(); // without its CR LF
+private:
+    QByteArray data_;
+    qsizetype pos_ = 0;
+};
+
+} // namespace plat

@@ -1,0 +1,43 @@
+#include "testroot.h"
+#include "platform/clock.h"
+#include "platform/drivemap.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TestRoot::TestRoot(const QDate& today)
+{
+    QDir(dir_.path()).mkpath(QStringLiteral("C"));
+    plat::DriveMap::instance().setRoot(dir_.path());
+    plat::Clock::setToday(today);
+}
+
+TestRoot::~TestRoot()
+{
+    plat::Clock::setToday(QDate());
+}
+
+QString TestRoot::native(const QString& winPath) const
+{
+    return plat::DriveMap::instance().resolve(winPath);
+}
+
+void TestRoot::addDrive(QChar letter)
+{
+    QDir(dir_.path()).mkpath(QString(letter.toUpper()));
+}
+
+void TestRoot::writeFile(const QString& winPath, const QByteArray& bytes) const
+{
+    const QString p = native(winPath);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+QByteArray TestRoot::readFile(const QString& winPath) const
+{
+    QFile f(native(winPath));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

@@ -11,10 +11,15 @@ struct sqlite3;
 
 namespace db {
 
+namespace detail {
+struct Connection;
+}
+
 class Database {
 public:
     // Opens an existing database (3024 "fichier introuvable" when missing; a file that is
-    // not SQLite fails with 3343 and a French text).
+    // not SQLite fails with 3343 and a French text). Writing through a database opened
+    // read-only, or to a file that cannot be written, raises 3027.
     static std::shared_ptr<Database> open(const QString& winPath, bool readOnly = false);
     // Creates (or replaces) a database file with every table of a schema, empty.
     static std::shared_ptr<Database> create(const QString& winPath, const schema::DatabaseSchema& s);
@@ -22,12 +27,16 @@ public:
     void close();
     bool isOpen() const;
     QString path() const; // Windows path
+    bool isReadOnly() const; // opened read-only, or a file that cannot be written
 
     // Runs a Jet SQL statement (UPDATE, DELETE, INSERT, CREATE...); returns rows affected.
+    // Parameters stand as "?" in the text, bound in order.
     int execute(const QString& jetSql, const QVariantList& params = {});
-    // A dynaset on a table name or a Jet SQL SELECT.
+    // A dynaset on a table name or a Jet SQL SELECT. A table name gives its rows in insertion
+    // order. A SELECT over several tables or with a grouping gives a read-only snapshot.
     std::unique_ptr<Recordset> openRecordset(const QString& source, const QVariantList& params = {});
-    // A table-type recordset in the order of a named index (Seek "=").
+    // A table-type recordset in the order of a named index (Seek "="); without an index, in
+    // insertion order. Names of tables and indexes are matched without regard to case.
     std::unique_ptr<Recordset> openTable(const QString& table, const QString& indexName = {});
     // Translation of a Jet SQL text to SQLite SQL (for tests and diagnostics).
     QString translate(const QString& jetSql) const;
@@ -40,6 +49,7 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     bool readOnly_ = false;
+    std::shared_ptr<detail::Connection> conn_; // shared with the recordsets; closed by close()
 };
 
 } // namespace db

@@ -2,6 +2,25 @@
 // DAO recordsets. A dynaset fixes its rows and their order when opened (row ids taken then,
 // each row read when it becomes current); a table-type recordset walks a named index.
 // Fields by name, matched without regard to case (accents included); Null is an empty QVariant.
+//
+// Values, read and written:
+//   Text, Memo         QString
+//   Byte, Integer,
+//   Long, Counter      int
+//   Single, Double     double
+//   Currency           qint64, a count of ten-thousandths (12,50 EUR is 125000). Written: a
+//                      qint64 is taken as ten-thousandths, any other number or a numeric text
+//                      as an amount in units.
+//   DateTime           QDate (no time of day) or QDateTime; a text "dd/mm/yyyy" is accepted
+//   Yes/No             int -1 or 0 (any non-zero value written is stored as -1)
+// A value that cannot be converted raises 3421 when assigned, a text longer than its field
+// 3163 (the field then keeps its former value).
+//
+// Moves follow DAO: on an empty set MoveFirst/MoveLast raise 3021, MoveNext at EOF and
+// MovePrevious at BOF raise 3021. After AddNew + Update the new row joins the set at its end
+// and the current row stays the one before AddNew (lastModified() is the new row's bookmark).
+// After Delete there is no current row (3021) until the next move, which goes on from where
+// the deleted row stood. Rows deleted by another connection are passed over by the moves.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -18,7 +37,7 @@ public:
     virtual ~Recordset() = default;
     virtual bool isEOF() const = 0; // EOF is a C macro
     virtual bool isBOF() const = 0;
-    virtual int RecordCount() const = 0;   // rows of the set (fixed at open, plus added)
+    virtual int RecordCount() const = 0;   // rows of the set (fixed at open, plus added, less deleted)
     virtual void MoveFirst() = 0;
     virtual void MoveNext() = 0;
     virtual void MovePrevious() = 0;
@@ -46,6 +65,11 @@ public:
     // Bookmark of the current row (its row id) and a move back to it.
     virtual qint64 bookmark() const = 0;
     virtual void setBookmark(qint64 b) = 0;
+
+    // Bookmark of the row last added or changed through this recordset (-1 when none).
+    virtual qint64 lastModified() const { return -1; }
+    // False for a recordset that cannot be written (a query over several tables, a grouping).
+    virtual bool updatable() const { return true; }
 };
 
 } // namespace db

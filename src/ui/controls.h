@@ -1,0 +1,57 @@
+#pragma once
+// The few controls the forms need that Qt lacks, and the caption of any control. The others
+// are plain Qt: 3-D command button QPushButton, option button QRadioButton, check box
+// QCheckBox, frame QGroupBox, tab control QTabWidget, grid QTableWidget, timer QTimer.
+#include <QFrame>
+#include <QLabel>
+#include <QString>
+
+namespace ui {
+
+// A 3-D panel: a raised frame that shows a caption (word-wrapped, centred by default) behind
+// its child controls, and can be clicked.
+class Panel : public QFrame {
+    Q_OBJECT
+public:
+    explicit Panel(QWidget* parent = nullptr, const QString& name = {});
+    QString caption() const { return caption_; }
+    void setCaption(const QString& text);
+    Qt::Alignment alignment() const { return alignment_; }
+    void setAlignment(Qt::Alignment a);
+    void click() { emit clicked(); }
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    QString caption_;
+    Qt::Alignment alignment_ = Qt::AlignCenter;
+};
+
+// A label that can be clicked.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr, const QString& name = {});
+    void click() { emit clicked(); }
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+};
+
+// The caption of a panel, label, button, frame or form, or the text of a text box.
+QString caption(const QWidget* w);
+void setCaption(QWidget* w, const QString& text);
+
+} // namespace ui

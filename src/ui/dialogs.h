@@ -1,0 +1,160 @@
+#pragma once
+// Message, input, file and font boxes behind one replaceable service: the Qt one for a
+// person, a scripted one for tests and scenarios. Styles and answers are the platform's
+// numbers, so the forms' code reads as the Parts write it.
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace ui {
+
+// Answer codes.
+constexpr int vbOK = 1;
+constexpr int vbCancel = 2;
+constexpr int vbAbort = 3;
+constexpr int vbRetry = 4;
+constexpr int vbIgnore = 5;
+constexpr int vbYes = 6;
+constexpr int vbNo = 7;
+
+// Style numbers: buttons + icon + default button, added together.
+constexpr int vbOKOnly = 0;
+constexpr int vbOKCancel = 1;
+constexpr int vbAbortRetryIgnore = 2;
+constexpr int vbYesNoCancel = 3;
+constexpr int vbYesNo = 4;
+constexpr int vbRetryCancel = 5;
+constexpr int vbCritical = 16;
+constexpr int vbQuestion = 32;
+constexpr int vbExclamation = 48;
+constexpr int vbInformation = 64;
+constexpr int vbDefaultButton2 = 256;
+constexpr int vbDefaultButton3 = 512;
+
+// The title boxes carry when the caller gives none.
+inline const QString AppTitle = QStringLiteral("PERLINOR");
+
+struct FileDialogRequest {
+    QString title;      // "" : "Ouvrir"
+    QString filter;     // "*.BMP;*.JPG" or "Description|*.rtf;*.z01|..." (matched without case)
+    QString initDir;    // Windows path of the first folder shown ("" : current folder)
+    QString fileName;   // proposed name; a pattern ("*.mdb") acts as a filter too
+    QString defaultExt; // added to a typed name that has none
+};
+
+struct FontChoice {
+    QString name = QStringLiteral("MS Sans Serif");
+    double size = 8.25;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    virtual int msgBox(const QString& text, int style, const QString& title) = 0;
+    // The text typed, "" for Cancel.
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& def) = 0;
+    // Windows path of the chosen file, "" when cancelled.
+    virtual QString fileOpen(const FileDialogRequest& req) = 0;
+    // true when a font was chosen (choice updated), false when cancelled.
+    virtual bool font(FontChoice& choice) = 0;
+};
+
+// Real boxes: French buttons, the title "PERLINOR" when none is given.
+class QtDialogs : public DialogService {
+public:
+    int msgBox(const QString& text, int style, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& def) override;
+    QString fileOpen(const FileDialogRequest& req) override;
+    bool font(FontChoice& choice) override;
+};
+
+// Raised by ScriptedDialogs when a box comes with no answer queued for it (its text in what()).
+class UnexpectedDialog : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Answers queued in advance, one queue per kind of box; every box is written to a transcript
+// ("MSGBOX title | text -> yes", "INPUTBOX title | prompt | default -> text",
+// "FILEDIALOG title -> path"). A box with nothing queued, or an answer the box does not offer,
+// is recorded in errors() and then goes to the unexpected handler (default: throw
+// UnexpectedDialog).
+class ScriptedDialogs : public DialogService {
+public:
+    void answer(int code);                 // next message box
+    void input(const QString& text);       // next input box ("" = Cancel)
+    void file(const QString& winPath);     // next file dialog ("" = cancelled)
+    void fontAnswer(const FontChoice& f);  // next font dialog
+    void fontCancel();
+
+    int msgBox(const QString& text, int style, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& def) override;
+    QString fileOpen(const FileDialogRequest& req) override;
+    bool font(FontChoice& choice) override;
+
+    const QStringList& transcript() const { return transcript_; }
+    const QStringList& errors() const { return errors_; }
+    // Answers still queued, one line each ("UNUSED answer yes", "UNUSED input abc" ...).
+    QStringList unused() const;
+    void clear();
+
+    // Each transcript line as it is written (the scenario runner prints them).
+    void setLineSink(std::function<void(const QString&)> sink) { sink_ = std::move(sink); }
+    // Called with the error text instead of throwing (the scenario runner stops the run).
+    void setUnexpectedHandler(std::function<void(const QString&)> h) { unexpected_ = std::move(h); }
+
+private:
+    void line(const QString& l);
+    [[noreturn]] void fail(const QString& what);
+    std::deque<int> answers_;
+    std::deque<QString> inputs_;
+    std::deque<QString> files_;
+    std::deque<std::pair<bool, FontChoice>> fonts_;
+    QStringList transcript_;
+    QStringList errors_;
+    std::function<void(const QString&)> sink_;
+    std::function<void(const QString&)> unexpected_;
+};
+
+DialogService& dialogs();
+void setDialogService(std::unique_ptr<DialogService> s); // nullptr restores the Qt one
+// Installs a fresh scripted service and returns it (owned by the service slot).
+ScriptedDialogs& installScriptedDialogs();
+
+// For tests: a fresh scripted service for the scope, the Qt one back afterwards.
+class ScopedScriptedDialogs {
+public:
+    ScopedScriptedDialogs() : d_(&installScriptedDialogs()) {}
+    ~ScopedScriptedDialogs() { setDialogService(nullptr); }
+    ScriptedDialogs& operator*() const { return *d_; }
+    ScriptedDialogs* operator->() const { return d_; }
+
+private:
+    ScriptedDialogs* d_;
+};
+
+// The boxes the forms call.
+int MsgBox(const QString& text, int style = 0, const QString& title = {});
+QString InputBox(const QString& prompt, const QString& title = {}, const QString& def = {});
+QString FileOpenDialog(const FileDialogRequest& req);
+bool FontDialog(FontChoice& choice);
+
+// Helpers shared by both services.
+QString boxTitle(const QString& title);            // "PERLINOR" when empty
+QList<int> buttonsOf(int style);                   // answer codes offered, in screen order
+int defaultAnswerOf(int style);                    // the default button's code
+QString answerName(int code);                     // "ok", "yes" ... ("" when unknown)
+int answerCode(const QString& name);               // 0 when unknown
+// The patterns of a filter ("*.BMP;*.JPG", or the pattern fields of "Desc|pat|Desc|pat").
+QStringList filterPatterns(const QString& filter);
+// Whether a file name matches one of the patterns (* and ?), without regard to case.
+bool matchesFilter(const QString& fileName, const QString& filter);
+
+} // namespace ui

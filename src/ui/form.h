@@ -1,0 +1,107 @@
+#pragma once
+// A form: a top-level window whose child widgets are its controls, found by their exact
+// names (object names keep the accents; a control array element is "Name(i)"). Handlers
+// are plain member functions named after the event, connected with handle() so that an
+// unload during the handler waits for its end.
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QCloseEvent;
+
+namespace ui {
+
+class Form : public QMainWindow {
+    Q_OBJECT
+public:
+    // name: the form's name, also its object name ("Depart", "directio" ...).
+    explicit Form(const QString& name, QWidget* parent = nullptr);
+    ~Form() override;
+
+    QString name() const { return objectName(); }
+
+    // Events of the form, run by the registry.
+    virtual void Form_Load() {}
+    virtual void Form_Unload(int& cancel) {} // cancel != 0 keeps the form loaded
+    virtual void Form_Activate() {}
+
+    // The panel where hover help shows the controls' Tags (may be null).
+    QWidget* helpPanel() const { return helpPanel_; }
+    void setHelpPanel(QWidget* panel) { helpPanel_ = panel; }
+
+    // The hover handler of a control: by default AfficheAideNote on the help panel.
+    virtual void mouseMoveOn(QWidget* control, int xTwips, int yTwips);
+    // Sends the pointer moves over control (or, onPress, the button presses) to mouseMoveOn.
+    void hoverHelp(QWidget* control, bool onPress = false);
+    void hoverHelp(std::initializer_list<QWidget*> controls);
+
+    // The help command: F1 anywhere in the form, and the given menu item ("&Aide").
+    void connectHelpCommand(QAction* item = nullptr);
+
+    // A control by exact name ("SSCommand1(3)" for an array element); null when missing.
+    QWidget* control(const QString& name) const;
+    template <class T> T* control(const QString& name) const { return qobject_cast<T*>(control(name)); }
+    // Object name of element i of a control array.
+    static QString arrayName(const QString& name, int index);
+
+    // Connects a signal to a handler run inside a HandlerScope of this form.
+    template <class Sender, class Signal, class Handler>
+    QMetaObject::Connection handle(Sender* sender, Signal signal, Handler handler);
+
+    // Number of handlers of this form running now (see HandlerScope).
+    int handlerDepth() const { return handlerDepth_; }
+
+signals:
+    void hidden();   // hidden or being unloaded: ends a modal show
+
+protected:
+    void closeEvent(QCloseEvent* e) override; // the window's close box: Unload
+    void hideEvent(QHideEvent* e) override;
+    void changeEvent(QEvent* e) override;     // activation: Form_Activate
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    friend class HandlerScope;
+    friend class Forms;
+    QPointer<QWidget> helpPanel_;
+    int handlerDepth_ = 0;
+    bool unloadPending_ = false;
+};
+
+// Marks a handler of a form as running: an unload of that form during the scope hides it
+// at once and deletes it only when the last scope ends.
+class HandlerScope {
+public:
+    explicit HandlerScope(Form* form);
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+private:
+    QPointer<Form> form_;
+};
+
+template <class Sender, class Signal, class Handler>
+QMetaObject::Connection Form::handle(Sender* sender, Signal signal, Handler handler)
+{
+    return QObject::connect(sender, signal, this, [this, handler](auto&&... args) {
+        HandlerScope scope(this);
+        if constexpr (std::is_invocable_v<Handler, decltype(args)...>)
+            handler(std::forward<decltype(args)>(args)...);
+        else
+            handler();
+    });
+}
+
+// The hourglass pointer, as "Screen.MousePointer = 11" and "= 0" set and reset it.
+void setHourglass(bool on);
+// The hourglass for one scope.
+class Hourglass {
+public:
+    Hourglass() { setHourglass(true); }
+    ~Hourglass() { setHourglass(false); }
+};
+
+} // namespace ui

@@ -38,6 +38,11 @@ public:
     // A table-type recordset in the order of a named index (Seek "="); without an index, in
     // insertion order. Names of tables and indexes are matched without regard to case.
     std::unique_ptr<Recordset> openTable(const QString& table, const QString& indexName = {});
+    // DAO's transactions (they nest): the writes between BeginTrans and CommitTrans land
+    // together, and far faster than one by one; Rollback drops them. 3034 without BeginTrans.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
     // Translation of a Jet SQL text to SQLite SQL (for tests and diagnostics).
     QString translate(const QString& jetSql) const;
     QStringList tableNames() const;
@@ -50,6 +55,7 @@ private:
     QString path_;
     bool readOnly_ = false;
     std::shared_ptr<detail::Connection> conn_; // shared with the recordsets; closed by close()
+    int transactions_ = 0;
 };
 
 } // namespace db

@@ -1,0 +1,362 @@
+#include "db/connection.h"
+#include "db/jeterror.h"
+#include "db/jettext.h"
+#include <cmath>
+
+namespace db::detail {
+
+namespace {
+
+constexpr int CacheLimit = 100;
+
+QString textOf(sqlite3_stmt* s, int col)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
+                             sqlite3_column_bytes(s, col));
+}
+
+// A default as table_info reports it: a literal in SQL spelling.
+QVariant parseDefault(const QString& sql, Kind kind)
+{
+    if (sql.isEmpty() || sql.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return {};
+    QVariant v;
+    if (sql.startsWith(QLatin1Char('\'')) && sql.endsWith(QLatin1Char('\'')) && sql.size() >= 2)
+        v = sql.mid(1, sql.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+    else
+        v = sql;
+    try {
+        if (kind == Kind::DateTime)
+            return dateFromStored(v.toString());
+        if (kind == Kind::Currency) {
+            double d = 0;
+            return parseNumber(v.toString(), &d) ? QVariant(qint64(std::llround(d * 10000))) : QVariant();
+        }
+        return normalize(kind, 0, v);
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace
+
+int TableInfo::column(const QString& name) const
+{
+    return byFolded.value(foldName(name), -1);
+}
+
+const IndexInfo* TableInfo::index(const QString& name) const
+{
+    const QString f = foldName(name);
+    for (const IndexInfo& ix : indexes)
+        if (foldName(ix.name) == f)
+            return &ix;
+    return nullptr;
+}
+
+QString quoteId(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString quoteText(const QString& text)
+{
+    QString q = text;
+    q.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const QString& native, bool readOnlyWanted)
+{
+    nativePath = native;
+    const int flags = readOnlyWanted ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(native.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3* failed = db;
+        db = nullptr;
+        try {
+            raiseSqlite(failed, rc, winPath);
+        } catch (...) {
+            sqlite3_close_v2(failed);
+            throw;
+        }
+    }
+    sqlite3_extended_result_codes(db, 1);
+    // Two connections on one file (the pupils' form and the attendance rebuild; two
+    // programs on the pre-enrolment database) wait for each other instead of failing.
+    sqlite3_busy_timeout(db, 5000);
+    registerJetFunctions(db);
+    try {
+        loadSchema();
+    } catch (...) {
+        close();
+        throw;
+    }
+    readOnly = readOnlyWanted || sqlite3_db_readonly(db, "main") == 1;
+}
+
+void Connection::close()
+{
+    for (sqlite3_stmt* s : std::as_const(cache_))
+        sqlite3_finalize(s);
+    cache_.clear();
+    ++cacheGeneration;
+    if (db)
+        sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+void Connection::checkOpen() const
+{
+    if (!db)
+        raise(3420);
+}
+
+void Connection::checkWritable() const
+{
+    checkOpen();
+    if (readOnly)
+        raise(3027);
+}
+
+std::shared_ptr<const TableInfo> Connection::table(const QString& name) const
+{
+    return byFolded_.value(foldName(name));
+}
+
+void Connection::loadSchema()
+{
+    tables.clear();
+    byFolded_.clear();
+    QStringList names;
+    {
+        // Not LIKE: the connection's like() is Jet's.
+        Statement st(*this, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                           "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid"));
+        while (st.step())
+            names << textOf(st.get(), 0);
+    }
+    for (const QString& name : std::as_const(names)) {
+        auto t = std::make_shared<TableInfo>();
+        t->name = name;
+        {
+            Statement st(*this, QStringLiteral("PRAGMA table_info(%1)").arg(quoteId(name)));
+            while (st.step()) {
+                ColumnInfo c;
+                c.name = textOf(st.get(), 1);
+                c.kind = parseDeclaredType(textOf(st.get(), 2), &c.size);
+                c.notNull = sqlite3_column_int(st.get(), 3) != 0;
+                c.defaultValue = parseDefault(textOf(st.get(), 4), c.kind);
+                t->byFolded.insert(foldName(c.name), int(t->columns.size()));
+                t->columns.push_back(c);
+            }
+        }
+        QList<QPair<QString, bool>> indexes;
+        {
+            Statement st(*this, QStringLiteral("PRAGMA index_list(%1)").arg(quoteId(name)));
+            while (st.step())
+                indexes.append({textOf(st.get(), 1), sqlite3_column_int(st.get(), 2) != 0});
+        }
+        for (const auto& [sqlName, unique] : std::as_const(indexes)) {
+            IndexInfo ix;
+            ix.sqlName = sqlName;
+            ix.unique = unique;
+            const QString prefix = name + QLatin1Char('.');
+            ix.name = sqlName.startsWith(prefix) ? sqlName.mid(prefix.size()) : sqlName;
+            Statement st(*this, QStringLiteral("PRAGMA index_info(%1)").arg(quoteId(sqlName)));
+            while (st.step())
+                ix.columns << textOf(st.get(), 2);
+            t->indexes.push_back(ix);
+        }
+        // Indexes in the order they were declared.
+        std::reverse(t->indexes.begin(), t->indexes.end());
+        byFolded_.insert(foldName(name), t);
+        tables.push_back(t);
+    }
+}
+
+sqlite3_stmt* Connection::prepare(const QString& sql)
+{
+    checkOpen();
+    if (sqlite3_stmt* s = cache_.value(sql)) {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return s;
+    }
+    if (cache_.size() >= CacheLimit) {
+        for (sqlite3_stmt* s : std::as_const(cache_))
+            sqlite3_finalize(s);
+        cache_.clear();
+        ++cacheGeneration;
+    }
+    sqlite3_stmt* s = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    cache_.insert(sql, s);
+    return s;
+}
+
+void Connection::fail(int rc) const
+{
+    raiseSqlite(db, rc, winPath);
+}
+
+Statement::Statement(Connection& c, const QString& sql)
+    : conn_(c)
+{
+    c.checkOpen();
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(c.db, utf8.constData(), int(utf8.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK)
+        c.fail(rc);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    conn_.fail(rc);
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, Kind kind, const QVariant& v)
+{
+    if (v.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (kind) {
+    case Kind::Text:
+    case Kind::Memo: {
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case Kind::Byte:
+    case Kind::Integer:
+    case Kind::Long:
+    case Kind::Counter:
+    case Kind::YesNo:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        return;
+    case Kind::Single:
+    case Kind::Double:
+        sqlite3_bind_double(stmt, index, v.toDouble());
+        return;
+    case Kind::Currency:
+        sqlite3_bind_double(stmt, index, double(v.toLongLong()) / 10000.0);
+        return;
+    case Kind::DateTime:
+    case Kind::Variant:
+        break;
+    }
+    // By the value's own type.
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int64(stmt, index, v.toBool() ? -1 : 0);
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, v.toDouble());
+        return;
+    case QMetaType::QDate: {
+        const QByteArray u = isoText(v.toDate()).toUtf8();
+        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDateTime: {
+        const QByteArray u = isoText(v.toDateTime()).toUtf8();
+        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+void bindParams(sqlite3_stmt* stmt, const QVariantList& params)
+{
+    const int n = std::min(int(params.size()), sqlite3_bind_parameter_count(stmt));
+    for (int i = 0; i < n; ++i)
+        bindValue(stmt, i + 1, Kind::Variant, params[i]);
+}
+
+QVariant columnValue(sqlite3_stmt* s, int col, Kind kind)
+{
+    const int type = sqlite3_column_type(s, col);
+    if (type == SQLITE_NULL)
+        return {};
+    switch (kind) {
+    case Kind::Text:
+    case Kind::Memo:
+        return textOf(s, col);
+    case Kind::Byte:
+    case Kind::Integer:
+    case Kind::Long:
+    case Kind::Counter:
+        return sqlite3_column_int(s, col);
+    case Kind::YesNo:
+        return sqlite3_column_int64(s, col) != 0 ? -1 : 0;
+    case Kind::Single:
+    case Kind::Double:
+        return sqlite3_column_double(s, col);
+    case Kind::Currency:
+        return qint64(std::llround(sqlite3_column_double(s, col) * 10000.0));
+    case Kind::DateTime:
+        if (type == SQLITE_TEXT)
+            return dateFromStored(textOf(s, col));
+        return dateFromStored(QString::number(sqlite3_column_double(s, col), 'g', 17));
+    case Kind::Variant:
+        break;
+    }
+    switch (type) {
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(s, col);
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return int(v);
+        return v;
+    }
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(s, col);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
+    default:
+        return textOf(s, col);
+    }
+}
+
+} // namespace db::detail

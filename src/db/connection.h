@@ -1,0 +1,95 @@
+#pragma once
+// One SQLite connection: the Jet collation and functions registered on it, the tables and
+// fields read back from the file, a cache of the statements used over and over.
+#include "db/jetvalue.h"
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <sqlite3.h>
+#include <vector>
+
+namespace db::detail {
+
+struct ColumnInfo {
+    QString name;
+    Kind kind = Kind::Variant;
+    int size = 0; // Text: its width; 0 = unlimited
+    bool notNull = false;
+    QVariant defaultValue; // as a new row holds it
+};
+
+struct IndexInfo {
+    QString name;    // Jet's name, without the table prefix SQLite needs for uniqueness
+    QString sqlName;
+    QStringList columns;
+    bool unique = false;
+};
+
+struct TableInfo {
+    QString name;
+    std::vector<ColumnInfo> columns;
+    QHash<QString, int> byFolded;
+    std::vector<IndexInfo> indexes;
+    int column(const QString& name) const; // -1 when unknown
+    const IndexInfo* index(const QString& name) const;
+};
+
+QString quoteId(const QString& name);
+QString quoteText(const QString& text);
+
+struct Connection {
+    sqlite3* db = nullptr;
+    QString winPath;
+    QString nativePath;
+    bool readOnly = false;
+    std::vector<std::shared_ptr<const TableInfo>> tables;
+    int cacheGeneration = 0; // changes whenever cached statements are finalized
+
+    ~Connection();
+    void open(const QString& native, bool readOnlyWanted);
+    void close();
+    bool isOpen() const { return db != nullptr; }
+    void checkOpen() const;     // 3420 once closed
+    void checkWritable() const; // 3027
+    std::shared_ptr<const TableInfo> table(const QString& name) const; // without case
+    void loadSchema();
+    // A statement kept for reuse: handed back reset, its bindings cleared. The caller resets
+    // it when done and never holds it across another prepare().
+    sqlite3_stmt* prepare(const QString& sql);
+    [[noreturn]] void fail(int rc) const;
+
+private:
+    QHash<QString, sqlite3_stmt*> cache_;
+    QHash<QString, std::shared_ptr<const TableInfo>> byFolded_;
+};
+
+// A statement of its own (not cached), finalized when it goes.
+class Statement {
+public:
+    Statement(Connection& c, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+    bool step(); // true on a row, false when done; raises on error
+
+private:
+    Connection& conn_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Resets a cached statement when the scope ends, whatever happens.
+struct ResetGuard {
+    sqlite3_stmt* stmt;
+    ~ResetGuard() { sqlite3_reset(stmt); }
+};
+
+void bindValue(sqlite3_stmt* stmt, int index, Kind kind, const QVariant& value);
+// Parameters of a Jet text, "?1".."?n", from the code's values.
+void bindParams(sqlite3_stmt* stmt, const QVariantList& params);
+QVariant columnValue(sqlite3_stmt* stmt, int col, Kind kind);
+void registerJetFunctions(sqlite3* db);
+
+} // namespace db::detail

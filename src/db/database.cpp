@@ -1,0 +1,288 @@
+#include "db/database.h"
+#include "db/connection.h"
+#include "db/ddl.h"
+#include "db/jeterror.h"
+#include "db/jetsql.h"
+#include "db/recordsetimpl.h"
+#include "platform/drivemap.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace db {
+
+using namespace detail;
+
+namespace {
+
+// SQLite's header; anything else (a genuine Jet file, a text) is not a database of ours.
+bool isSqliteFile(const QString& native, QString* failure)
+{
+    QFile f(native);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *failure = QStringLiteral("open");
+        return false;
+    }
+    static const QByteArray magic("SQLite format 3\0", 16);
+    return f.read(16) == magic;
+}
+
+void runAll(Connection& c, const QStringList& statements)
+{
+    for (const QString& sql : statements) {
+        Statement st(c, sql);
+        st.step();
+    }
+}
+
+void inTransaction(Connection& c, const QStringList& statements)
+{
+    runAll(c, {QStringLiteral("BEGIN")});
+    try {
+        runAll(c, statements);
+        runAll(c, {QStringLiteral("COMMIT")});
+    } catch (...) {
+        sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<Database> Database::open(const QString& winPath, bool readOnly)
+{
+    const QString native = plat::DriveMap::instance().resolve(winPath);
+    const QFileInfo fi(native);
+    if (!fi.exists() || !fi.isFile())
+        raise(3024, QStringLiteral("Fichier « %1 » introuvable.").arg(winPath));
+    QString failure;
+    if (!isSqliteFile(native, &failure)) {
+        if (!failure.isEmpty())
+            raise(3051, QStringLiteral("Impossible d'ouvrir le fichier « %1 ».").arg(winPath));
+        raise(3343, QStringLiteral("Format de base de données non reconnu « %1 ».").arg(winPath));
+    }
+    auto conn = std::make_shared<Connection>();
+    conn->winPath = winPath;
+    conn->open(native, readOnly);
+    std::shared_ptr<Database> d(new Database);
+    d->conn_ = conn;
+    d->db_ = conn->db;
+    d->path_ = winPath;
+    d->readOnly_ = conn->readOnly;
+    return d;
+}
+
+std::shared_ptr<Database> Database::create(const QString& winPath, const schema::DatabaseSchema& s)
+{
+    const QString native = plat::DriveMap::instance().resolve(winPath);
+    const QFileInfo fi(native);
+    if (!fi.absoluteDir().exists())
+        raise(3044, QStringLiteral("« %1 » n'est pas un chemin d'accès valide.").arg(winPath));
+    // Built aside and renamed into place, so a failure never leaves half a database.
+    const QString temp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".creating");
+    QFile::remove(temp);
+    {
+        Connection c;
+        c.winPath = winPath;
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(temp.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            QFile::remove(temp);
+            raise(3044, QStringLiteral("Impossible de créer « %1 ».").arg(winPath));
+        }
+        c.db = db;
+        sqlite3_extended_result_codes(db, 1);
+        registerJetFunctions(db);
+        try {
+            // Written even for a database without tables, so that the file has SQLite's header.
+            QStringList ddl{QStringLiteral("PRAGMA user_version = 1")};
+            for (const schema::Table& t : s.tables)
+                ddl << tableDdl(t);
+            inTransaction(c, ddl);
+        } catch (...) {
+            c.close();
+            QFile::remove(temp);
+            throw;
+        }
+        c.close();
+    }
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(native).constData()) != 0) {
+        QFile::remove(temp);
+        raise(3044, QStringLiteral("Impossible de créer « %1 ».").arg(winPath));
+    }
+    return open(winPath);
+}
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::close()
+{
+    transactions_ = 0; // what was not committed is dropped with the connection
+    if (conn_)
+        conn_->close();
+    db_ = nullptr;
+}
+
+bool Database::isOpen() const
+{
+    return conn_ && conn_->isOpen();
+}
+
+QString Database::path() const
+{
+    return path_;
+}
+
+bool Database::isReadOnly() const
+{
+    return readOnly_;
+}
+
+int Database::execute(const QString& jetSql, const QVariantList& params)
+{
+    if (!conn_)
+        raise(3420);
+    conn_->checkOpen();
+    const Translation tr = translateJet(*conn_, jetSql);
+    switch (tr.type) {
+    case Translation::Select:
+        raise(3065, QStringLiteral("Impossible d'exécuter une requête Sélection."));
+    case Translation::Update:
+    case Translation::Delete:
+    case Translation::Insert: {
+        conn_->checkWritable();
+        Statement st(*conn_, tr.sql);
+        bindParams(st.get(), params);
+        st.step();
+        return sqlite3_changes(conn_->db);
+    }
+    case Translation::CreateTable:
+        conn_->checkWritable();
+        if (conn_->table(tr.newTable.name))
+            raise(3010, QStringLiteral("La table « %1 » existe déjà.").arg(tr.newTable.name));
+        inTransaction(*conn_, tableDdl(tr.newTable));
+        break;
+    case Translation::DropTable:
+        conn_->checkWritable();
+        runAll(*conn_, {QStringLiteral("DROP TABLE %1").arg(quoteId(tr.targetTable))});
+        break;
+    case Translation::CreateIndex: {
+        conn_->checkWritable();
+        auto t = conn_->table(tr.targetTable);
+        if (t->index(tr.newIndex.name))
+            raise(3375, QStringLiteral("La table « %1 » a déjà un index nommé « %2 ».").arg(t->name, tr.newIndex.name));
+        runAll(*conn_, {indexDdl(t->name, tr.newIndex)});
+        break;
+    }
+    case Translation::DropIndex: {
+        conn_->checkWritable();
+        const IndexInfo* ix = conn_->table(tr.targetTable)->index(tr.indexName);
+        if (!ix)
+            raise(3265, QStringLiteral("Index « %1 » introuvable.").arg(tr.indexName));
+        runAll(*conn_, {QStringLiteral("DROP INDEX %1").arg(quoteId(ix->sqlName))});
+        break;
+    }
+    }
+    conn_->loadSchema();
+    return 0;
+}
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString& source, const QVariantList& params)
+{
+    if (!conn_)
+        raise(3420);
+    conn_->checkOpen();
+    const QString name = loneTableName(source);
+    if (!name.isEmpty()) {
+        auto t = conn_->table(name);
+        if (!t)
+            raise(3078, QStringLiteral("Table ou requête introuvable : « %1 ».").arg(name));
+        Translation tr;
+        tr.updatable = true;
+        tr.table = t;
+        tr.fromSql = quoteId(t->name);
+        tr.rowidSql = quoteId(t->name) + QStringLiteral(".rowid");
+        tr.orderSql = tr.rowidSql; // insertion order
+        for (size_t k = 0; k < t->columns.size(); ++k) {
+            const ColumnInfo& c = t->columns[k];
+            tr.columns.push_back({c.name, quoteId(t->name) + QLatin1Char('.') + quoteId(c.name), int(k), c.kind});
+        }
+        return std::make_unique<RecordsetImpl>(conn_, tr, params);
+    }
+    const Translation tr = translateJet(*conn_, source);
+    if (tr.type != Translation::Select)
+        raise(3219);
+    return std::make_unique<RecordsetImpl>(conn_, tr, params);
+}
+
+std::unique_ptr<Recordset> Database::openTable(const QString& table, const QString& indexName)
+{
+    if (!conn_)
+        raise(3420);
+    conn_->checkOpen();
+    auto t = conn_->table(table);
+    if (!t)
+        raise(3078, QStringLiteral("Table ou requête introuvable : « %1 ».").arg(table));
+    const IndexInfo* ix = nullptr;
+    if (!indexName.isEmpty()) {
+        ix = t->index(indexName);
+        if (!ix)
+            raise(3800, QStringLiteral("« %1 » n'est pas un index de cette table.").arg(indexName));
+    }
+    return std::make_unique<RecordsetImpl>(conn_, t, ix);
+}
+
+void Database::BeginTrans()
+{
+    if (!conn_)
+        raise(3420);
+    conn_->checkOpen();
+    runAll(*conn_, {QStringLiteral("SAVEPOINT jet%1").arg(transactions_ + 1)});
+    ++transactions_;
+}
+
+void Database::CommitTrans()
+{
+    if (!conn_)
+        raise(3420);
+    conn_->checkOpen();
+    if (transactions_ == 0)
+        raise(3034, QStringLiteral("Validation ou annulation d'une transaction qui n'a pas été commencée."));
+    runAll(*conn_, {QStringLiteral("RELEASE jet%1").arg(transactions_)});
+    --transactions_;
+}
+
+void Database::Rollback()
+{
+    if (!conn_)
+        raise(3420);
+    conn_->checkOpen();
+    if (transactions_ == 0)
+        raise(3034, QStringLiteral("Validation ou annulation d'une transaction qui n'a pas été commencée."));
+    runAll(*conn_, {QStringLiteral("ROLLBACK TO jet%1").arg(transactions_), QStringLiteral("RELEASE jet%1").arg(transactions_)});
+    --transactions_;
+}
+
+QString Database::translate(const QString& jetSql) const
+{
+    if (!conn_)
+        raise(3420);
+    conn_->checkOpen();
+    return translateJet(*conn_, jetSql).sql;
+}
+
+QStringList Database::tableNames() const
+{
+    QStringList names;
+    if (conn_)
+        for (const auto& t : conn_->tables)
+            names << t->name;
+    return names;
+}
+
+} // namespace db

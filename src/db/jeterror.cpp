@@ -1,0 +1,125 @@
+#include "db/jeterror.h"
+#include "platform/error.h"
+#include <QHash>
+#include <sqlite3.h>
+
+namespace db::detail {
+
+namespace {
+
+// Texts for the numbers this layer raises that the platform's table may lack.
+QString ownText(int number)
+{
+    static const QHash<int, QString> t = {
+        {3000, QStringLiteral("Erreur du moteur de base de données.")},
+        {3001, QStringLiteral("Argument incorrect.")},
+        {3020, QStringLiteral("Update ou CancelUpdate sans AddNew ni Edit.")},
+        {3021, QStringLiteral("Aucun enregistrement en cours.")},
+        {3022, QStringLiteral("Les modifications n'ont pas été faites : elles auraient créé des doublons "
+                              "dans l'index, la clé primaire ou la relation.")},
+        {3024, QStringLiteral("Fichier de base de données introuvable.")},
+        {3026, QStringLiteral("Espace disque insuffisant.")},
+        {3027, QStringLiteral("Impossible de mettre à jour. Base de données ou objet en lecture seule.")},
+        {3043, QStringLiteral("Erreur de disque ou de réseau.")},
+        {3058, QStringLiteral("Un index ou une clé primaire ne peut pas contenir la valeur Null.")},
+        {3061, QStringLiteral("Trop peu de paramètres. 1 attendu.")},
+        {3075, QStringLiteral("Erreur de syntaxe dans l'expression de la requête.")},
+        {3078, QStringLiteral("Table ou requête introuvable.")},
+        {3079, QStringLiteral("Ce champ peut désigner plusieurs tables de la requête.")},
+        {3085, QStringLiteral("Fonction inconnue dans l'expression.")},
+        {3129, QStringLiteral("Instruction SQL incorrecte : DELETE, INSERT, PROCEDURE, SELECT ou UPDATE attendu.")},
+        {3131, QStringLiteral("Erreur de syntaxe dans la clause FROM.")},
+        {3134, QStringLiteral("Erreur de syntaxe dans l'instruction INSERT INTO.")},
+        {3138, QStringLiteral("Erreur de syntaxe dans la clause ORDER BY.")},
+        {3141, QStringLiteral("L'instruction SELECT contient un mot réservé ou un nom d'argument mal "
+                              "orthographié ou absent, ou la ponctuation est incorrecte.")},
+        {3144, QStringLiteral("Erreur de syntaxe dans l'instruction UPDATE.")},
+        {3145, QStringLiteral("Erreur de syntaxe dans la clause WHERE.")},
+        {3159, QStringLiteral("Signet incorrect.")},
+        {3163, QStringLiteral("Le champ est trop petit pour recevoir les données que vous avez tenté d'ajouter.")},
+        {3164, QStringLiteral("Ce champ ne peut pas être mis à jour.")},
+        {3167, QStringLiteral("Enregistrement supprimé.")},
+        {3219, QStringLiteral("Opération non valide.")},
+        {3251, QStringLiteral("Cette opération n'est pas possible sur ce type d'objet.")},
+        {3260, QStringLiteral("Mise à jour impossible : les données sont verrouillées.")},
+        {3265, QStringLiteral("Élément absent de cette collection.")},
+        {3343, QStringLiteral("Format de base de données non reconnu.")},
+        {3349, QStringLiteral("Dépassement de capacité numérique dans un champ.")},
+        {3420, QStringLiteral("Objet incorrect ou qui n'est plus défini.")},
+        {3421, QStringLiteral("Erreur de conversion du type de données.")},
+        {3464, QStringLiteral("Type de données incompatible dans l'expression du critère.")},
+    };
+    return t.value(number);
+}
+
+} // namespace
+
+QString jetText(int number)
+{
+    const QString t = plat::errorText(number);
+    return t.isEmpty() ? ownText(number) : t;
+}
+
+void raise(int number, const QString& text)
+{
+    throw plat::Error(number, text.isEmpty() ? jetText(number) : text);
+}
+
+QByteArray functionError(int number, const QString& text)
+{
+    return "JET:" + QByteArray::number(number) + ':' + (text.isEmpty() ? jetText(number) : text).toUtf8();
+}
+
+void raiseSqlite(sqlite3* db, int rc, const QString& path)
+{
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (msg.startsWith(QLatin1String("JET:"))) {
+        const int colon = msg.indexOf(QLatin1Char(':'), 4);
+        raise(msg.mid(4, colon - 4).toInt(), msg.mid(colon + 1));
+    }
+    switch (ext) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        raise(3022);
+    case SQLITE_CONSTRAINT_NOTNULL:
+        raise(3058);
+    case SQLITE_CONSTRAINT_CHECK:
+        // The constraints are named by Database::create after the error they stand for.
+        if (msg.contains(QLatin1String("size:")))
+            raise(3163);
+        if (msg.contains(QLatin1String("empty:")))
+            raise(3058);
+        raise(3000, ownText(3000) + QLatin1Char(' ') + msg);
+    default:
+        break;
+    }
+    switch (rc & 0xff) {
+    case SQLITE_READONLY:
+        raise(3027);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        raise(3260);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        raise(3343, path.isEmpty() ? jetText(3343)
+                                   : QStringLiteral("Format de base de données non reconnu « %1 ».").arg(path));
+    case SQLITE_FULL:
+        raise(3026);
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        raise(3043);
+    case SQLITE_CONSTRAINT:
+        raise(3022);
+    case SQLITE_ERROR:
+        if (msg.startsWith(QLatin1String("no such column")))
+            raise(3061);
+        if (msg.startsWith(QLatin1String("no such table")))
+            raise(3078);
+        raise(3075, jetText(3075) + QLatin1String(" (") + msg + QLatin1Char(')'));
+    default:
+        raise(3000, ownText(3000) + QLatin1Char(' ') + msg);
+    }
+}
+
+} // namespace db::detail

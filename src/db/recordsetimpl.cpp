@@ -1,0 +1,593 @@
+#include "db/recordsetimpl.h"
+#include "db/jeterror.h"
+#include "db/jettext.h"
+#include <algorithm>
+
+namespace db::detail {
+
+RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, const Translation& tr, const QVariantList& params)
+    : conn_(std::move(conn))
+    , params_(params)
+{
+    setColumns(tr.columns);
+    if (tr.updatable) {
+        mode_ = Mode::Dynaset;
+        table_ = tr.table;
+        idSql_ = QStringLiteral("SELECT ") + tr.rowidSql + QStringLiteral(" FROM ") + tr.fromSql;
+        if (!tr.whereSql.isEmpty())
+            idSql_ += QStringLiteral(" WHERE ") + tr.whereSql;
+        // Without an order the rows come as they were written (SQLite would otherwise follow
+        // whatever index it picks); rows equal on every key keep that order too.
+        if (tr.orderSql.isEmpty() || tr.orderSql == tr.rowidSql)
+            idSql_ += QStringLiteral(" ORDER BY ") + tr.rowidSql;
+        else
+            idSql_ += QStringLiteral(" ORDER BY ") + tr.orderSql + QStringLiteral(", ") + tr.rowidSql;
+        idSql_ += tr.limitSql;
+        QStringList exprs;
+        for (const OutColumn& c : cols_)
+            exprs << c.sql;
+        rowIdParam_ = tr.paramCount + 1;
+        rowSql_ = QStringLiteral("SELECT ") + exprs.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tr.fromSql
+                  + QStringLiteral(" WHERE ") + tr.rowidSql + QStringLiteral(" = ?%1").arg(rowIdParam_);
+        loadIds();
+    } else {
+        mode_ = Mode::Snapshot;
+        Statement st(*conn_, tr.sql);
+        bindParams(st.get(), params_);
+        while (st.step()) {
+            std::vector<QVariant> r(cols_.size());
+            for (size_t i = 0; i < cols_.size(); ++i)
+                r[i] = columnValue(st.get(), int(i), cols_[i].kind);
+            snapshotRows_.push_back(std::move(r));
+        }
+        for (size_t i = 0; i < snapshotRows_.size(); ++i)
+            ids_.push_back(qint64(i));
+    }
+    if (!ids_.empty())
+        land(0, 1);
+}
+
+RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, std::shared_ptr<const TableInfo> table, const IndexInfo* index)
+    : conn_(std::move(conn))
+    , table_(std::move(table))
+    , mode_(Mode::Table)
+{
+    std::vector<OutColumn> cols;
+    QStringList exprs;
+    for (size_t k = 0; k < table_->columns.size(); ++k) {
+        const ColumnInfo& c = table_->columns[k];
+        cols.push_back({c.name, quoteId(c.name), int(k), c.kind});
+        exprs << quoteId(c.name);
+    }
+    setColumns(std::move(cols));
+    const QString t = quoteId(table_->name);
+    QString order;
+    if (index) {
+        indexColumns_ = index->columns;
+        for (const QString& c : indexColumns_)
+            order += quoteId(c) + QStringLiteral(", ");
+    }
+    idSql_ = QStringLiteral("SELECT rowid FROM %1 ORDER BY %2rowid").arg(t, order);
+    rowIdParam_ = 1;
+    rowSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(exprs.join(QStringLiteral(", ")), t);
+    loadIds();
+    if (!ids_.empty())
+        land(0, 1);
+}
+
+void RecordsetImpl::setColumns(std::vector<OutColumn> cols)
+{
+    cols_ = std::move(cols);
+    row_.assign(cols_.size(), QVariant());
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        names_ << cols_[i].name;
+        const QString f = foldName(cols_[i].name);
+        if (!byName_.contains(f))
+            byName_.insert(f, int(i));
+    }
+}
+
+void RecordsetImpl::checkAlive() const
+{
+    if (closed_)
+        raise(3420);
+    conn_->checkOpen();
+}
+
+void RecordsetImpl::checkWritable() const
+{
+    checkAlive();
+    if (mode_ == Mode::Snapshot)
+        raise(3027, QStringLiteral("Impossible de mettre à jour : cette requête ne peut pas être modifiée."));
+    conn_->checkWritable();
+}
+
+void RecordsetImpl::requireCurrent() const
+{
+    if (!current())
+        raise(3021);
+}
+
+int RecordsetImpl::requireField(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        raise(3265, QStringLiteral("Élément « %1 » absent de cette collection.").arg(name));
+    return i;
+}
+
+void RecordsetImpl::loadIds()
+{
+    ids_.clear();
+    Statement st(*conn_, idSql_);
+    if (mode_ == Mode::Dynaset)
+        bindParams(st.get(), params_);
+    while (st.step())
+        ids_.push_back(sqlite3_column_int64(st.get(), 0));
+}
+
+bool RecordsetImpl::readRow(qint64 id)
+{
+    if (mode_ == Mode::Snapshot) {
+        row_ = snapshotRows_[size_t(id)];
+        return true;
+    }
+    if (!rowStmt_ || rowStmtGeneration_ != conn_->cacheGeneration) {
+        rowStmt_ = conn_->prepare(rowSql_);
+        rowStmtGeneration_ = conn_->cacheGeneration;
+        if (rowIdParam_ > 1)
+            bindParams(rowStmt_, params_);
+    } else {
+        sqlite3_reset(rowStmt_);
+    }
+    ResetGuard guard{rowStmt_};
+    sqlite3_bind_int64(rowStmt_, rowIdParam_, id);
+    const int rc = sqlite3_step(rowStmt_);
+    if (rc == SQLITE_DONE)
+        return false;
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(rowStmt_);
+        rowStmt_ = nullptr;
+        conn_->fail(rc);
+    }
+    for (size_t i = 0; i < cols_.size(); ++i)
+        row_[i] = columnValue(rowStmt_, int(i), cols_[i].kind);
+    return true;
+}
+
+// Makes row i current, passing over rows that another connection deleted meanwhile, in the
+// direction of the move.
+void RecordsetImpl::land(qsizetype i, int dir)
+{
+    hole_ = false;
+    while (true) {
+        const qsizetype n = qsizetype(ids_.size());
+        if (n == 0) {
+            bof_ = eof_ = true;
+            pos_ = -1;
+            return;
+        }
+        if (i < 0) {
+            bof_ = true;
+            eof_ = false;
+            pos_ = -1;
+            return;
+        }
+        if (i >= n) {
+            eof_ = true;
+            bof_ = false;
+            pos_ = n;
+            return;
+        }
+        if (readRow(ids_[size_t(i)])) {
+            pos_ = i;
+            bof_ = eof_ = false;
+            return;
+        }
+        ids_.erase(ids_.begin() + i);
+        if (dir < 0)
+            --i;
+    }
+}
+
+bool RecordsetImpl::isEOF() const
+{
+    return eof_ && !hole_;
+}
+
+bool RecordsetImpl::isBOF() const
+{
+    return bof_ && !hole_;
+}
+
+int RecordsetImpl::RecordCount() const
+{
+    return int(ids_.size());
+}
+
+void RecordsetImpl::MoveFirst()
+{
+    checkAlive();
+    discardEdit();
+    if (ids_.empty())
+        raise(3021);
+    land(0, 1);
+}
+
+void RecordsetImpl::MoveLast()
+{
+    checkAlive();
+    discardEdit();
+    if (ids_.empty())
+        raise(3021);
+    land(qsizetype(ids_.size()) - 1, -1);
+}
+
+void RecordsetImpl::MoveNext()
+{
+    checkAlive();
+    discardEdit();
+    if (hole_)
+        land(pos_, 1);
+    else if (eof_)
+        raise(3021);
+    else if (bof_)
+        land(0, 1);
+    else
+        land(pos_ + 1, 1);
+}
+
+void RecordsetImpl::MovePrevious()
+{
+    checkAlive();
+    discardEdit();
+    if (hole_)
+        land(pos_ - 1, -1);
+    else if (bof_)
+        raise(3021);
+    else if (eof_)
+        land(qsizetype(ids_.size()) - 1, -1);
+    else
+        land(pos_ - 1, -1);
+}
+
+int RecordsetImpl::AbsolutePosition() const
+{
+    return current() ? int(pos_) : -1;
+}
+
+void RecordsetImpl::setAbsolutePosition(int pos)
+{
+    checkAlive();
+    discardEdit();
+    if (pos < 0 || size_t(pos) >= ids_.size())
+        raise(3001);
+    land(pos, 1);
+}
+
+QStringList RecordsetImpl::fieldNames() const
+{
+    return names_;
+}
+
+int RecordsetImpl::fieldIndex(const QString& name) const
+{
+    return byName_.value(foldName(name), -1);
+}
+
+QVariant RecordsetImpl::value(const QString& field) const
+{
+    return value(requireField(field));
+}
+
+QVariant RecordsetImpl::value(int index) const
+{
+    checkAlive();
+    if (index < 0 || size_t(index) >= cols_.size())
+        raise(3265);
+    if (edit_ != EditMode::None)
+        return buf_[size_t(index)];
+    requireCurrent();
+    return row_[size_t(index)];
+}
+
+void RecordsetImpl::setValue(const QString& field, const QVariant& v)
+{
+    setValue(requireField(field), v);
+}
+
+void RecordsetImpl::setValue(int index, const QVariant& v)
+{
+    checkAlive();
+    if (index < 0 || size_t(index) >= cols_.size())
+        raise(3265);
+    if (edit_ == EditMode::None)
+        raise(3020);
+    const int tc = cols_[size_t(index)].tableColumn;
+    if (tc < 0 || !table_)
+        raise(3164);
+    const ColumnInfo& c = table_->columns[size_t(tc)];
+    if (c.kind == Kind::Counter)
+        raise(3164);
+    // Converted and checked now, as DAO does on assignment: a failure leaves the field as it was.
+    buf_[size_t(index)] = normalize(c.kind, c.size, v);
+    dirty_[size_t(index)] = 1;
+}
+
+void RecordsetImpl::AddNew()
+{
+    checkWritable();
+    buf_.assign(cols_.size(), QVariant());
+    for (size_t i = 0; i < cols_.size(); ++i)
+        if (cols_[i].tableColumn >= 0)
+            buf_[i] = table_->columns[size_t(cols_[i].tableColumn)].defaultValue;
+    dirty_.assign(cols_.size(), 0);
+    edit_ = EditMode::AddNew;
+}
+
+void RecordsetImpl::Edit()
+{
+    checkWritable();
+    discardEdit();
+    requireCurrent();
+    // Fresh values: another connection may have written the row since it became current.
+    if (!readRow(ids_[size_t(pos_)]))
+        raise(3167);
+    buf_ = row_;
+    dirty_.assign(cols_.size(), 0);
+    edit_ = EditMode::Edit;
+}
+
+void RecordsetImpl::Update()
+{
+    checkAlive();
+    if (edit_ == EditMode::None)
+        raise(3020);
+    checkWritable();
+    // Each field of the table once, the last assignment winning.
+    std::vector<int> fields;
+    std::vector<size_t> from;
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        if (!dirty_[i])
+            continue;
+        const int tc = cols_[i].tableColumn;
+        const auto at = std::find(fields.begin(), fields.end(), tc);
+        if (at == fields.end()) {
+            fields.push_back(tc);
+            from.push_back(i);
+        } else {
+            from[size_t(at - fields.begin())] = i;
+        }
+    }
+    const QString t = quoteId(table_->name);
+    if (edit_ == EditMode::Edit) {
+        const qint64 id = ids_[size_t(pos_)];
+        if (!fields.empty()) {
+            QStringList sets;
+            for (size_t k = 0; k < fields.size(); ++k)
+                sets << quoteId(table_->columns[size_t(fields[k])].name) + QStringLiteral(" = ?%1").arg(k + 1);
+            sqlite3_stmt* st = conn_->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                                   .arg(t, sets.join(QStringLiteral(", ")))
+                                                   .arg(fields.size() + 1));
+            ResetGuard guard{st};
+            for (size_t k = 0; k < fields.size(); ++k)
+                bindValue(st, int(k + 1), table_->columns[size_t(fields[k])].kind, buf_[from[k]]);
+            sqlite3_bind_int64(st, int(fields.size() + 1), id);
+            const int rc = sqlite3_step(st);
+            if (rc != SQLITE_DONE)
+                conn_->fail(rc); // the edit stays open, as DAO leaves it
+            if (sqlite3_changes(conn_->db) == 0) {
+                discardEdit();
+                raise(3167);
+            }
+        }
+        discardEdit();
+        lastModified_ = id;
+        if (mode_ == Mode::Table)
+            relocate(id, true);
+        else if (!readRow(id))
+            raise(3167);
+        return;
+    }
+    QStringList names, marks;
+    for (size_t k = 0; k < fields.size(); ++k) {
+        names << quoteId(table_->columns[size_t(fields[k])].name);
+        marks << QStringLiteral("?%1").arg(k + 1);
+    }
+    const QString sql = fields.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t)
+                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                             .arg(t, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    {
+        sqlite3_stmt* st = conn_->prepare(sql);
+        ResetGuard guard{st};
+        for (size_t k = 0; k < fields.size(); ++k)
+            bindValue(st, int(k + 1), table_->columns[size_t(fields[k])].kind, buf_[from[k]]);
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE)
+            conn_->fail(rc); // the new row stays pending, as DAO leaves it
+    }
+    const qint64 id = sqlite3_last_insert_rowid(conn_->db);
+    discardEdit();
+    lastModified_ = id;
+    if (mode_ == Mode::Table) {
+        relocate(current() ? ids_[size_t(pos_)] : -1, current());
+    } else {
+        // The new row joins the set at its end; the current row stays the one it was.
+        ids_.push_back(id);
+    }
+}
+
+// After a write to a table-type recordset: the rows again in index order, the same row current.
+void RecordsetImpl::relocate(qint64 id, bool wasCurrent)
+{
+    const bool wasBof = bof_ && !hole_;
+    loadIds();
+    if (wasCurrent) {
+        const auto it = std::find(ids_.begin(), ids_.end(), id);
+        if (it != ids_.end()) {
+            land(qsizetype(it - ids_.begin()), 1);
+            return;
+        }
+    }
+    hole_ = false;
+    if (ids_.empty()) {
+        bof_ = eof_ = true;
+        pos_ = -1;
+        return;
+    }
+    bof_ = wasBof;
+    eof_ = !wasBof;
+    pos_ = wasBof ? -1 : qsizetype(ids_.size());
+}
+
+void RecordsetImpl::CancelUpdate()
+{
+    checkAlive();
+    if (edit_ == EditMode::None)
+        raise(3020);
+    discardEdit();
+}
+
+void RecordsetImpl::Delete()
+{
+    checkWritable();
+    discardEdit();
+    requireCurrent();
+    const qint64 id = ids_[size_t(pos_)];
+    sqlite3_stmt* st = conn_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteId(table_->name)));
+    bool gone = false;
+    {
+        ResetGuard guard{st};
+        sqlite3_bind_int64(st, 1, id);
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE)
+            conn_->fail(rc);
+        gone = sqlite3_changes(conn_->db) == 0;
+    }
+    // No current row now; the next move goes on from where the deleted row stood.
+    ids_.erase(ids_.begin() + pos_);
+    hole_ = true;
+    bof_ = eof_ = false;
+    if (gone)
+        raise(3167);
+}
+
+EditMode RecordsetImpl::editMode() const
+{
+    return edit_;
+}
+
+void RecordsetImpl::Seek(const QString& op, const QVariantList& keys)
+{
+    checkAlive();
+    if (mode_ != Mode::Table || indexColumns_.isEmpty())
+        raise(3251);
+    discardEdit();
+    const QString o = op.trimmed();
+    static const QStringList ops = {QStringLiteral("="), QStringLiteral(">="), QStringLiteral(">"), QStringLiteral("<="),
+                                    QStringLiteral("<")};
+    if (!ops.contains(o) || keys.isEmpty() || keys.size() > indexColumns_.size())
+        raise(3001);
+    QStringList cols, marks, order;
+    std::vector<const ColumnInfo*> infos;
+    const bool backward = o.startsWith(QLatin1Char('<'));
+    for (qsizetype k = 0; k < indexColumns_.size(); ++k) {
+        const QString q = quoteId(indexColumns_[k]);
+        order << q + (backward ? QStringLiteral(" DESC") : QString());
+        if (k < keys.size()) {
+            cols << q;
+            marks << QStringLiteral("?%1").arg(k + 1);
+            infos.push_back(&table_->columns[size_t(table_->column(indexColumns_[k]))]);
+        }
+    }
+    QString where;
+    if (o == QLatin1String("=")) {
+        QStringList eq;
+        for (qsizetype k = 0; k < cols.size(); ++k)
+            eq << cols[k] + QStringLiteral(" = ") + marks[k];
+        where = eq.join(QStringLiteral(" AND "));
+    } else {
+        where = QStringLiteral("(%1) %2 (%3)").arg(cols.join(QStringLiteral(", ")), o, marks.join(QStringLiteral(", ")));
+    }
+    const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3, rowid%4 LIMIT 1")
+                            .arg(quoteId(table_->name), where, order.join(QStringLiteral(", ")),
+                                 backward ? QStringLiteral(" DESC") : QString());
+    qint64 found = -1;
+    {
+        Statement st(*conn_, sql);
+        for (size_t k = 0; k < infos.size(); ++k)
+            bindValue(st.get(), int(k + 1), infos[k]->kind, normalize(infos[k]->kind, 0, keys[qsizetype(k)]));
+        if (st.step())
+            found = sqlite3_column_int64(st.get(), 0);
+    }
+    if (found >= 0) {
+        auto it = std::find(ids_.begin(), ids_.end(), found);
+        if (it == ids_.end()) { // written by another connection since the table was opened
+            loadIds();
+            it = std::find(ids_.begin(), ids_.end(), found);
+        }
+        if (it != ids_.end() && readRow(found)) {
+            pos_ = qsizetype(it - ids_.begin());
+            bof_ = eof_ = hole_ = false;
+            noMatch_ = false;
+            return;
+        }
+    }
+    noMatch_ = true;
+    hole_ = false;
+    bof_ = false;
+    eof_ = true;
+    pos_ = qsizetype(ids_.size());
+}
+
+bool RecordsetImpl::NoMatch() const
+{
+    return noMatch_;
+}
+
+void RecordsetImpl::Close()
+{
+    closed_ = true;
+    edit_ = EditMode::None;
+    ids_.clear();
+    snapshotRows_.clear();
+    rowStmt_ = nullptr;
+}
+
+qint64 RecordsetImpl::bookmark() const
+{
+    checkAlive();
+    requireCurrent();
+    return ids_[size_t(pos_)];
+}
+
+void RecordsetImpl::setBookmark(qint64 b)
+{
+    checkAlive();
+    discardEdit();
+    const auto it = std::find(ids_.begin(), ids_.end(), b);
+    if (it == ids_.end())
+        raise(3159);
+    const qsizetype i = qsizetype(it - ids_.begin());
+    if (!readRow(b)) {
+        ids_.erase(it);
+        pos_ = i;
+        hole_ = true;
+        bof_ = eof_ = false;
+        raise(3167);
+    }
+    pos_ = i;
+    bof_ = eof_ = hole_ = false;
+}
+
+qint64 RecordsetImpl::lastModified() const
+{
+    return lastModified_;
+}
+
+bool RecordsetImpl::updatable() const
+{
+    return mode_ != Mode::Snapshot;
+}
+
+} // namespace db::detail

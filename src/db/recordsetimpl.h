@@ -1,0 +1,97 @@
+#pragma once
+// The one implementation of db::Recordset: a dynaset (row ids fixed at open, rows read when
+// they become current), a table-type recordset (a table in the order of an index, Seek), or a
+// snapshot (a query that cannot be written, read whole at open).
+#include "db/connection.h"
+#include "db/jetsql.h"
+#include "db/recordset.h"
+#include <QHash>
+#include <memory>
+#include <vector>
+
+namespace db::detail {
+
+class RecordsetImpl final : public Recordset {
+public:
+    enum class Mode { Dynaset, Table, Snapshot };
+
+    // A dynaset, or a snapshot when the translation cannot be written.
+    RecordsetImpl(std::shared_ptr<Connection> conn, const Translation& tr, const QVariantList& params);
+    // A table-type recordset; index may be null (insertion order).
+    RecordsetImpl(std::shared_ptr<Connection> conn, std::shared_ptr<const TableInfo> table, const IndexInfo* index);
+
+    bool isEOF() const override;
+    bool isBOF() const override;
+    int RecordCount() const override;
+    void MoveFirst() override;
+    void MoveNext() override;
+    void MovePrevious() override;
+    void MoveLast() override;
+    int AbsolutePosition() const override;
+    void setAbsolutePosition(int pos) override;
+
+    QStringList fieldNames() const override;
+    int fieldIndex(const QString& name) const override;
+    QVariant value(const QString& field) const override;
+    QVariant value(int index) const override;
+    void setValue(const QString& field, const QVariant& v) override;
+    void setValue(int index, const QVariant& v) override;
+
+    void AddNew() override;
+    void Edit() override;
+    void Update() override;
+    void CancelUpdate() override;
+    void Delete() override;
+    EditMode editMode() const override;
+    void Seek(const QString& op, const QVariantList& keys) override;
+    bool NoMatch() const override;
+    void Close() override;
+    qint64 bookmark() const override;
+    void setBookmark(qint64 b) override;
+    qint64 lastModified() const override;
+    bool updatable() const override;
+
+private:
+    void setColumns(std::vector<OutColumn> cols);
+    void checkAlive() const;
+    void checkWritable() const;
+    bool current() const { return !bof_ && !eof_ && !hole_; }
+    void requireCurrent() const;
+    int requireField(const QString& name) const;
+    void loadIds();
+    bool readRow(qint64 id);
+    void land(qsizetype i, int dir);
+    void relocate(qint64 id, bool wasCurrent);
+    void discardEdit() { edit_ = EditMode::None; }
+
+    std::shared_ptr<Connection> conn_;
+    std::shared_ptr<const TableInfo> table_; // null for a snapshot
+    Mode mode_ = Mode::Dynaset;
+    std::vector<OutColumn> cols_;
+    QStringList names_;
+    QHash<QString, int> byName_;
+    QString idSql_;
+    QString rowSql_;
+    QVariantList params_;
+    int rowIdParam_ = 1;
+    sqlite3_stmt* rowStmt_ = nullptr;
+    int rowStmtGeneration_ = -1;
+    QStringList indexColumns_;
+
+    std::vector<qint64> ids_;                         // row ids (a snapshot: row numbers)
+    std::vector<std::vector<QVariant>> snapshotRows_; // a snapshot's rows
+    qsizetype pos_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    bool hole_ = false; // after Delete: no current row, pos_ is the next row
+    std::vector<QVariant> row_;
+
+    EditMode edit_ = EditMode::None;
+    std::vector<QVariant> buf_;
+    std::vector<char> dirty_;
+    qint64 lastModified_ = -1;
+    bool noMatch_ = false;
+    bool closed_ = false;
+};
+
+} // namespace db::detail

@@ -1,0 +1,112 @@
+#pragma once
+// A pupils' database with a handful of pupils, and helpers to read recordsets in tests.
+#include "db/database.h"
+#include "db/schema/schema.h"
+#include "platform/error.h"
+#include "support/testroot.h"
+#include <QDate>
+#include <functional>
+#include <gtest/gtest.h>
+
+// Readable texts in the failures.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace dbtest {
+
+inline QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// The Jet number raised by f; 0 when it raises nothing.
+inline int errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const plat::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+struct Pupil {
+    const char* nom;
+    const char* prenom;
+    int selection;
+    const char* classe;
+    const char* sexe;
+    QDate naissance;
+    bool cantine;
+    bool electeur;
+    const char* nationalite;
+    const char* ville;
+    const char* codePostal;
+    const char* enseignant; // nullptr: Null
+    const char* ordre;      // nullptr: Null
+    const char* vitesse;
+};
+
+// Inserted in this order (their row ids follow it).
+inline const std::vector<Pupil>& pupils()
+{
+    static const std::vector<Pupil> p = {
+        {"DUPONT", "Marie", 0, "CP", "F", QDate(2019, 3, 12), true, true, "Française", "NIORT", "79000", "MARTIN Paul", "12", "Standard"},
+        {"DUPONT", "Élodie", 1, "CE1", "F", QDate(2018, 5, 2), false, false, "Française", "NIORT", "79000", "MARTIN Paul", "3", "Standard"},
+        {"ABADIE", "Eliott", 0, "GS", "M", QDate(2020, 1, 20), true, false, "Portugaise", "CHAURAY", "79180", "DURAND Anne", "100", "Standard"},
+        {"ZOLA", "Emma", 2, "CM2", "F", QDate(2015, 7, 7), false, false, "Française", "NIORT", "79000", "DURAND Anne", nullptr, "Standard"},
+        {"dupuis", "jean", 10, "CP", "M", QDate(1998, 6, 15), true, true, "Française", "AIFFRES", "79230", "MARTIN Paul", "7", "1 an de retard"},
+        {"MARTIN", "Zoé", 11, "PS", "F", QDate(2022, 2, 2), false, false, "Française", "NIORT", "79000", nullptr, "", "Standard"},
+    };
+    return p;
+}
+
+inline void addPupil(db::Recordset& rs, const Pupil& p)
+{
+    rs.AddNew();
+    rs.setValue(u("Nom"), u(p.nom));
+    rs.setValue(u("Prénom"), u(p.prenom));
+    rs.setValue(u("Sélection"), p.selection);
+    rs.setValue(u("Classe"), u(p.classe));
+    rs.setValue(u("Sexe"), u(p.sexe));
+    rs.setValue(u("Naissance"), p.naissance);
+    rs.setValue(u("Cantine"), p.cantine);
+    rs.setValue(u("électeur"), p.electeur);
+    rs.setValue(u("Nationalité"), u(p.nationalite));
+    rs.setValue(u("Ville"), u(p.ville));
+    rs.setValue(u("Code_Postal"), u(p.codePostal));
+    if (p.enseignant)
+        rs.setValue(u("Enseignant"), u(p.enseignant));
+    if (p.ordre)
+        rs.setValue(u("Ordre"), u(p.ordre));
+    rs.setValue(u("Vitesse"), u(p.vitesse));
+    rs.Update();
+}
+
+// C:\eleves2000.mdb holding pupils().
+inline std::shared_ptr<db::Database> pupilsDatabase(const QString& winPath = QStringLiteral("C:\\eleves2000.mdb"))
+{
+    auto d = db::Database::create(winPath, db::schema::database(QStringLiteral("eleves2000")));
+    auto rs = d->openRecordset(QStringLiteral("eleves"));
+    for (const Pupil& p : pupils())
+        addPupil(*rs, p);
+    return d;
+}
+
+// The values of one field along a walk from the first row to the end.
+inline QStringList walk(db::Recordset& rs, const QString& field = QStringLiteral("Prénom"))
+{
+    QStringList out;
+    if (rs.isEOF())
+        return out;
+    rs.MoveFirst();
+    while (!rs.isEOF()) {
+        out << rs.value(field).toString();
+        rs.MoveNext();
+    }
+    return out;
+}
+
+} // namespace dbtest

@@ -30,6 +30,7 @@ private:
 // Field codecs over one record: sequential fields from offset 0, little-endian.
 class FieldReader {
 public:
+    // Keeps its own (shared) copy, so reading straight from RecordFile::read() is safe.
     explicit FieldReader(const QByteArray& rec) : rec_(rec) {}
     QString text(int len, bool trim = true); // Windows-1252, up to the first zero byte
     int16_t int16();
@@ -37,13 +38,14 @@ public:
     float float32();
     double float64();
     QDateTime date();  // days since 30/12/1899 as a double; 0 = 30/12/1899
+    double dateSerial() { return float64(); } // the same field as its stored number
     int64_t currency(); // ten-thousandths
     QByteArray bytes(int len);
     void skip(int len) { pos_ += len; }
     int pos() const { return pos_; }
 
 private:
-    const QByteArray& rec_;
+    QByteArray rec_;
     int pos_ = 0;
 };
 
@@ -54,7 +56,8 @@ public:
     FieldWriter& int32(int32_t v);
     FieldWriter& float32(float v);
     FieldWriter& float64(double v);
-    FieldWriter& date(const QDateTime& d);
+    FieldWriter& date(const QDateTime& d); // an invalid date is written as 0
+    FieldWriter& date(const QDate& d);
     FieldWriter& currency(int64_t tenThousandths);
     FieldWriter& bytes(const QByteArray& b);
     const QByteArray& data() const { return out_; }
@@ -62,5 +65,10 @@ public:
 private:
     QByteArray out_;
 };
+
+// The 8-byte date of the files: days since 30/12/1899, the time of day as the fraction (a
+// date before that day counts its days negative with the fraction still forward in the day).
+double toDateSerial(const QDateTime& d);
+QDateTime fromDateSerial(double serial); // to the nearest second
 
 } // namespace plat

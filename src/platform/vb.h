@@ -3,15 +3,62 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <concepts>
+#include <cstdint>
 #include <optional>
 
 namespace vb {
 
-QString Str(double v);          // " 13", "-2", " 1.5"
-QString CStr(double v);         // "13"
-double Val(const QString& s);   // leading blanks skipped, "." decimal mark, 0 when none
-int CInt(double v);             // half to even
-long long CLng(double v);       // half to even
+// Numbers as text. Str: a blank in the sign's place for 0 and above, "." as decimal mark, no
+// zero before the mark (" 13", "-2", " 1.5", " .5", " 1E+20"). CStr: no sign place, the
+// French regional mark "," ("13", "1,5", "0,5"). A double shows 15 significant digits at most,
+// a float (single) 7, an integer all of its digits.
+QString Str(double v);
+QString Str(float v);
+QString Str(long long v);
+template <std::integral T>
+    requires(!std::same_as<T, bool>)
+QString Str(T v)
+{
+    return Str(static_cast<long long>(v));
+}
+QString CStr(double v);
+QString CStr(float v);
+QString CStr(long long v);
+template <std::integral T>
+    requires(!std::same_as<T, bool>)
+QString CStr(T v)
+{
+    return CStr(static_cast<long long>(v));
+}
+
+// The number a text begins with: leading blanks (tabs, line feeds) skipped, a sign, digits,
+// "." as decimal mark, an exponent ("1.5e2"), or "&H"/"&O" for hexadecimal/octal; 0 when it
+// begins with none. Raises 6 when the number is too large for a double.
+double Val(const QString& s);
+int CInt(double v);             // half to even; 6 outside -32768..32767
+long long CLng(double v);       // half to even; 6 outside the 32-bit range
+
+// Texts converted under the French regional settings (decimal mark "," — "." is accepted
+// too —, blanks as group separators, a trailing "€" allowed). Raise 13 when the text is not
+// a number, 6 when it is too large.
+double CDbl(const QString& s);
+int64_t CCur(const QString& s); // ten-thousandths, half to even
+int64_t CCur(double v);         // ten-thousandths, half to even
+// A number with a pattern of "0" (digit), "#" (digit when needed), "," (groups of three) and
+// "." (decimal mark), other text kept as it stands: Format(1234.5, "##,##0.00 €") gives
+// "1 234,50 €" (French separators). Halves are rounded away from zero.
+QString Format(double v, const QString& pattern);
+inline constexpr char16_t DecimalMark = u',';
+inline constexpr char16_t GroupMark = u' ';
+
+// Windows-1252 code of the first character (5 when empty), and the character of a code
+// (5 outside 0-255).
+int Asc(const QString& s);
+QString Chr(int code);
+
+// Letter case character by character, accented letters included (é → É, ç → Ç); the length
+// never changes (ß stays ß).
 QString UCase(const QString& s);
 QString LCase(const QString& s);
 QString Trim(const QString& s); // blanks only: a tab survives
@@ -19,13 +66,16 @@ QString LTrim(const QString& s);
 QString RTrim(const QString& s);
 QString Left(const QString& s, int n);
 QString Right(const QString& s, int n);
-QString Mid(const QString& s, int start1, int len = -1);
+QString Mid(const QString& s, int start1, int len = -1); // 5 when start1 < 1 or len < -1
 
 QString shortDate(const QDate& d);   // "12/02/2024"
 QString longDate(const QDate& d);    // "lundi 12 février 2024"
 QString longTime(const QTime& t);    // "14:30:00"
 // "dd/mm/yy" or "dd/mm/yyyy" (also with "-" or "."); yy 00-29 → 20yy, 30-99 → 19yy.
+// Also "yyyy-mm-dd"; a time after a blank ("12/02/2024 14:30:00") is allowed and ignored.
 std::optional<QDate> parseDate(const QString& s);
 bool IsDate(const QString& s);
+// Months and days beyond their range carry over, as DateSerial(2024, 2, 30) = 01/03/2024.
+QDate DateSerial(int year, int month, int day);
 
 } // namespace vb

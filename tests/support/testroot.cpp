@@ -4,17 +4,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <gtest/gtest.h>
 
-TestRoot::TestRoot(const QDate& today)
+TestRoot::TestRoot(const QDate& today, const QTime& now)
 {
     QDir(dir_.path()).mkpath(QStringLiteral("C"));
     plat::DriveMap::instance().setRoot(dir_.path());
     plat::Clock::setToday(today);
+    plat::Clock::setNow(now);
+    auto recording = std::make_unique<plat::RecordingProcessService>();
+    processes_ = recording.get();
+    plat::setProcessService(std::move(recording));
 }
 
 TestRoot::~TestRoot()
 {
+    plat::setProcessService(nullptr);
     plat::Clock::setToday(QDate());
+    plat::Clock::setNow(QTime());
 }
 
 QString TestRoot::native(const QString& winPath) const
@@ -32,8 +39,8 @@ void TestRoot::writeFile(const QString& winPath, const QByteArray& bytes) const
     const QString p = native(winPath);
     QDir().mkpath(QFileInfo(p).absolutePath());
     QFile f(p);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << qPrintable(p);
 }
 
 QByteArray TestRoot::readFile(const QString& winPath) const

@@ -1,0 +1,128 @@
+#include "platform/error.h"
+#include <QHash>
+
+namespace plat {
+
+namespace {
+
+std::string whatText(int number, const QString& description)
+{
+    return QStringLiteral("Erreur n° %1 : %2").arg(number).arg(description).toStdString();
+}
+
+// The one table of error texts: the platform's run-time errors and the database engine's.
+const QHash<int, QString>& table()
+{
+    static const QHash<int, QString> t = {
+        // Run-time errors.
+        {3, QStringLiteral("Return sans GoSub")},
+        {5, QStringLiteral("Argument ou appel de procédure incorrect")},
+        {6, QStringLiteral("Dépassement de capacité")},
+        {7, QStringLiteral("Mémoire insuffisante")},
+        {9, QStringLiteral("L'indice n'appartient pas à la sélection")},
+        {11, QStringLiteral("Division par zéro")},
+        {13, QStringLiteral("Type incompatible")},
+        {28, QStringLiteral("Espace pile insuffisant")},
+        {35, QStringLiteral("Sub, Function ou Property non définie")},
+        {48, QStringLiteral("Erreur de chargement de la bibliothèque")},
+        {51, QStringLiteral("Erreur interne")},
+        {52, QStringLiteral("Nom ou numéro de fichier incorrect")},
+        {53, QStringLiteral("Fichier introuvable")},
+        {54, QStringLiteral("Mode d'accès au fichier incorrect")},
+        {55, QStringLiteral("Fichier déjà ouvert")},
+        {57, QStringLiteral("Erreur d'entrée/sortie sur le périphérique")},
+        {58, QStringLiteral("Ce fichier existe déjà")},
+        {59, QStringLiteral("Longueur d'enregistrement incorrecte")},
+        {61, QStringLiteral("Disque plein")},
+        {62, QStringLiteral("Lecture au-delà de la fin du fichier")},
+        {63, QStringLiteral("Numéro d'enregistrement incorrect")},
+        {67, QStringLiteral("Trop de fichiers")},
+        {68, QStringLiteral("Périphérique non disponible")},
+        {70, QStringLiteral("Permission refusée")},
+        {71, QStringLiteral("Le disque n'est pas prêt")},
+        {74, QStringLiteral("Impossible de renommer sur un autre lecteur")},
+        {75, QStringLiteral("Erreur d'accès au chemin ou au fichier")},
+        {76, QStringLiteral("Chemin d'accès introuvable")},
+        {91, QStringLiteral("Variable objet ou variable de bloc With non définie")},
+        {92, QStringLiteral("Boucle For non initialisée")},
+        {94, QStringLiteral("Utilisation incorrecte de Null")},
+        {380, QStringLiteral("Valeur de propriété incorrecte")},
+        {424, QStringLiteral("Objet requis")},
+        {438, QStringLiteral("Cet objet ne gère pas cette propriété ou cette méthode")},
+        {440, QStringLiteral("Erreur Automation")},
+        {482, QStringLiteral("Erreur d'imprimante")},
+        // Database engine errors.
+        {3001, QStringLiteral("Argument incorrect.")},
+        {3010, QStringLiteral("Cette table existe déjà.")},
+        {3012, QStringLiteral("Cet objet existe déjà.")},
+        {3020, QStringLiteral("Update ou CancelUpdate sans AddNew ni Edit.")},
+        {3021, QStringLiteral("Aucun enregistrement en cours.")},
+        {3022, QStringLiteral("Les modifications n'ont pas été faites : elles auraient créé des "
+                              "doublons dans l'index, la clé primaire ou la relation.")},
+        {3024, QStringLiteral("Fichier de base de données introuvable.")},
+        {3026, QStringLiteral("Espace disque insuffisant.")},
+        {3027, QStringLiteral("La base de données ou l'objet est en lecture seule.")},
+        {3044, QStringLiteral("Ce chemin d'accès n'est pas valide.")},
+        {3045, QStringLiteral("Impossible d'utiliser le fichier : il est déjà utilisé.")},
+        {3049, QStringLiteral("Impossible d'ouvrir la base de données : elle n'est pas reconnue "
+                              "ou le fichier est endommagé.")},
+        {3051, QStringLiteral("Impossible d'ouvrir le fichier.")},
+        {3055, QStringLiteral("Nom de fichier incorrect.")},
+        {3058, QStringLiteral("Un index ou une clé primaire ne peut pas contenir la valeur Null.")},
+        {3061, QStringLiteral("Paramètres insuffisants : un nom de la requête est inconnu.")},
+        {3075, QStringLiteral("Erreur de syntaxe dans l'expression de la requête.")},
+        {3078, QStringLiteral("Table ou requête introuvable.")},
+        {3079, QStringLiteral("Ce champ peut désigner plusieurs tables de la requête.")},
+        {3085, QStringLiteral("Fonction inconnue dans l'expression.")},
+        {3109, QStringLiteral("Impossible de supprimer ou de modifier l'enregistrement : il est "
+                              "verrouillé.")},
+        {3125, QStringLiteral("Nom d'objet incorrect.")},
+        {3127, QStringLiteral("L'instruction INSERT INTO contient un nom de champ inconnu.")},
+        {3128, QStringLiteral("Table à préciser dans l'instruction DELETE.")},
+        {3129, QStringLiteral("Instruction SQL incorrecte : DELETE, INSERT, PROCEDURE, SELECT ou "
+                              "UPDATE attendu.")},
+        {3131, QStringLiteral("Erreur de syntaxe dans la clause FROM.")},
+        {3134, QStringLiteral("Erreur de syntaxe dans l'instruction INSERT INTO.")},
+        {3138, QStringLiteral("Erreur de syntaxe dans la clause ORDER BY.")},
+        {3144, QStringLiteral("Erreur de syntaxe dans l'instruction UPDATE.")},
+        {3145, QStringLiteral("Erreur de syntaxe dans la clause WHERE.")},
+        {3163, QStringLiteral("Le champ est trop petit pour recevoir les données que vous avez "
+                              "tenté d'ajouter.")},
+        {3164, QStringLiteral("Ce champ ne peut pas être mis à jour.")},
+        {3167, QStringLiteral("Cet enregistrement a été supprimé.")},
+        {3197, QStringLiteral("Les données ont été modifiées par un autre utilisateur.")},
+        {3219, QStringLiteral("Opération non valide.")},
+        {3251, QStringLiteral("Cette opération n'est pas possible sur ce type d'objet.")},
+        {3260, QStringLiteral("Mise à jour impossible : les données sont verrouillées.")},
+        {3265, QStringLiteral("Élément absent de cette collection.")},
+        {3314, QStringLiteral("Un champ obligatoire n'a pas reçu de valeur.")},
+        {3315, QStringLiteral("Ce champ ne peut pas être une chaîne vide.")},
+        {3343, QStringLiteral("Format de base de données non reconnu.")},
+        {3349, QStringLiteral("Dépassement de capacité numérique dans un champ.")},
+        {3421, QStringLiteral("Erreur de conversion du type de données.")},
+    };
+    return t;
+}
+
+} // namespace
+
+Error::Error(int number, QString description)
+    : std::runtime_error(whatText(number, description))
+    , number_(number)
+    , description_(std::move(description))
+{
+}
+
+Error::Error(int number)
+    : Error(number, errorText(number).isEmpty()
+                        ? QStringLiteral("Erreur définie par l'application ou par l'objet")
+                        : errorText(number))
+{
+}
+
+QString errorText(int number)
+{
+    return table().value(number);
+}
+
+} // namespace plat

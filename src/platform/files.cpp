@@ -1,0 +1,220 @@
+#include "platform/files.h"
+#include "platform/drivemap.h"
+#include "platform/error.h"
+#include "platform/fsdetail.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+
+bool hasWildcard(const QString& s)
+{
+    return s.contains(u'*') || s.contains(u'?');
+}
+
+// Splits "C:\data\*.txt" into its folder ("C:\data\") and its last name ("*.txt"), before any
+// normalisation, which would take the trailing dot of a pattern like "*." away.
+void splitLast(const QString& winPath, QString& folder, QString& name)
+{
+    qsizetype cut = -1;
+    for (qsizetype i = winPath.size() - 1; i >= 0; --i)
+        if (winPath.at(i) == u'\\' || winPath.at(i) == u'/') {
+            cut = i;
+            break;
+        }
+    if (cut < 0 && winPath.size() >= 2 && winPath.at(1) == u':')
+        cut = 1;
+    folder = winPath.left(cut + 1);
+    name = winPath.mid(cut + 1);
+}
+
+QRegularExpression wildcardRegex(QString pattern)
+{
+    if (pattern.isEmpty() || pattern == QLatin1String("*.*"))
+        pattern = QStringLiteral("*");
+    QString rx;
+    for (const QChar c : pattern) {
+        if (c == u'*')
+            rx += QStringLiteral(".*");
+        else if (c == u'?')
+            rx += u'.';
+        else
+            rx += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(rx),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+bool nameLess(const QString& a, const QString& b)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+QString resolveQuietly(const QString& winPath)
+{
+    try {
+        return DriveMap::instance().resolve(winPath);
+    } catch (const Error&) {
+        return QString();
+    }
+}
+
+// Native path of an existing regular file, else 53 (76 when its folder is missing).
+QString existingFile(const QString& winPath)
+{
+    const QString native = DriveMap::instance().resolve(winPath);
+    const QFileInfo fi(native);
+    if (!fi.isFile()) {
+        if (!fi.dir().exists())
+            throw Error(PathNotFound);
+        throw Error(FileNotFound);
+    }
+    return native;
+}
+
+} // namespace
+
+bool fileExists(const QString& winPath)
+{
+    const QString native = resolveQuietly(winPath);
+    if (native.isEmpty())
+        return false;
+    const QFileInfo fi(native);
+    return fi.isFile() && !fi.fileName().startsWith(u'.');
+}
+
+bool folderExists(const QString& winPath)
+{
+    const QString native = resolveQuietly(winPath);
+    return !native.isEmpty() && QFileInfo(native).isDir();
+}
+
+qint64 fileLen(const QString& winPath)
+{
+    return QFileInfo(existingFile(winPath)).size();
+}
+
+void fileCopy(const QString& from, const QString& to)
+{
+    const QString src = existingFile(from);
+    const QString dst = DriveMap::instance().resolve(to);
+    const QFileInfo di(dst);
+    if (!di.dir().exists())
+        throw Error(PathNotFound);
+    if (di.isDir())
+        throw Error(PathFileAccessError);
+    if (di.exists() && !di.isWritable())
+        throw Error(PermissionDenied);
+    QFile in(src);
+    if (!in.open(QIODevice::ReadOnly))
+        detail::raiseOpenError(src, true);
+    // The target is replaced whole through a temporary file, never left half copied.
+    QSaveFile out(dst);
+    if (!out.open(QIODevice::WriteOnly))
+        detail::raiseOpenError(dst, false);
+    QByteArray buf;
+    while (!(buf = in.read(1 << 16)).isEmpty()) {
+        if (out.write(buf) != buf.size()) {
+            out.cancelWriting();
+            detail::raiseWriteError();
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        throw Error(PathFileAccessError);
+    }
+    if (!out.commit())
+        detail::raiseWriteError();
+}
+
+void kill(const QString& winPath)
+{
+    QString folder, name;
+    splitLast(winPath, folder, name);
+    if (hasWildcard(name)) {
+        const QStringList names = dir(winPath);
+        if (names.isEmpty())
+            throw Error(FileNotFound);
+        const QString base = DriveMap::instance().resolve(folder);
+        for (const QString& n : names)
+            if (!QFile::remove(base + u'/' + n))
+                throw Error(PermissionDenied);
+        return;
+    }
+    const QString native = existingFile(winPath);
+    if (!QFile::remove(native))
+        throw Error(PermissionDenied);
+}
+
+void rename(const QString& from, const QString& to)
+{
+    DriveMap& map = DriveMap::instance();
+    const QString src = map.resolve(from);
+    const QFileInfo si(src);
+    if (!si.exists()) {
+        if (!si.dir().exists())
+            throw Error(PathNotFound);
+        throw Error(FileNotFound);
+    }
+    QString dst = map.resolve(to);
+    const QFileInfo di(dst);
+    if (!di.dir().exists())
+        throw Error(PathNotFound);
+    if (di.exists()) {
+        if (di.canonicalFilePath() != si.canonicalFilePath())
+            throw Error(FileAlreadyExists);
+        // The same file under another letter case: it takes the spelling given.
+        QString folder, name;
+        splitLast(map.absolute(to), folder, name);
+        dst = di.absolutePath() + u'/' + name;
+        if (dst == src)
+            return;
+    }
+    if (!QDir().rename(src, dst))
+        throw Error(PathFileAccessError);
+}
+
+QStringList dir(const QString& winPattern, bool folders)
+{
+    QString folder, name;
+    splitLast(winPattern, folder, name);
+    const QString base = DriveMap::instance().resolve(folder);
+    if (!QFileInfo(base).isDir())
+        return {};
+    const QRegularExpression rx = wildcardRegex(name);
+    QDir::Filters filters = QDir::Files | QDir::System | QDir::NoDotAndDotDot;
+    if (folders)
+        filters |= QDir::Dirs;
+    QStringList out;
+    for (const QString& e : QDir(base).entryList(filters, QDir::Unsorted))
+        if (!e.startsWith(u'.') && rx.match(e).hasMatch())
+            out += e;
+    std::sort(out.begin(), out.end(), nameLess);
+    return out;
+}
+
+QString freeName(const QString& winFolder, const QString& base, const QString& ext)
+{
+    const QString native = DriveMap::instance().resolve(winFolder);
+    if (!QFileInfo(native).isDir())
+        throw Error(PathNotFound);
+    QSet<QString> taken;
+    for (const QString& e : QDir(native).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                   | QDir::NoDotAndDotDot))
+        taken.insert(e.toCaseFolded());
+    for (int i = 1;; ++i) {
+        const QString candidate = base + QString::number(i) + ext;
+        if (!taken.contains(candidate.toCaseFolded()))
+            return candidate;
+    }
+}
+
+} // namespace plat

@@ -1,0 +1,38 @@
+#pragma once
+// The print hand-off: a document written in the data folder is opened with the program named
+// on line 1 of logicimp.ini and the keys of its line 2 are sent to it. One procedure for every
+// printing form.
+#include <QString>
+
+namespace plat {
+
+// Defaults of a data folder without logicimp.ini (as the parameters also write them).
+inline const QString DefaultPrintProgram = QStringLiteral("C:\\WINDOWS\\WRITE.EXE ");
+inline const QString DefaultPrintKeys = QStringLiteral("P");
+inline const QString PrintProgramFile = QStringLiteral("logicimp.ini");
+
+struct HandOffOptions {
+    // Without logicimp.ini: the default program and keys when true (the printed lists and
+    // sheets); raises 53 and starts nothing when false (the template merge).
+    bool useDefault = true;
+    // A logicimp.ini without line 2: no keys when false; raises 62 before anything is
+    // started when true (for the callers that read line 2 before starting the program).
+    bool requireKeysLine = false;
+};
+
+struct PrintProgram {
+    QString program; // as it is started: trimmed, a leading "\" dropped
+    QString keys;    // "" = none
+};
+
+// The program and keys of logicimp.ini in dataFolder (a Windows folder, with or without its
+// final "\"). Raises as the options say, or the file's read error.
+PrintProgram readPrintProgram(const QString& dataFolder, const HandOffOptions& options = {});
+
+// Starts the print program on the document (a Windows path, one separate argument, so a
+// folder with blanks is no trouble) in a maximised window, then sends the keys when there are
+// any; nothing waits. Failures raise plat::Error: the caller decides what the user is told.
+void handOffDocument(const QString& dataFolder, const QString& winDocument,
+                     const HandOffOptions& options = {});
+
+} // namespace plat

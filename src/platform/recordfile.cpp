@@ -1,0 +1,252 @@
+#include "platform/recordfile.h"
+#include "platform/drivemap.h"
+#include "platform/encoding.h"
+#include "platform/error.h"
+#include "platform/fsdetail.h"
+#include "platform/vb.h"
+#include <QFileInfo>
+#include <QtEndian>
+#include <cmath>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+const QDate DateOrigin(1899, 12, 30);
+
+} // namespace
+
+RecordFile::RecordFile(const QString& winPath, int recordLength)
+    : length_(recordLength)
+{
+    if (recordLength <= 0)
+        throw Error(59);
+    const QString native = DriveMap::instance().resolve(winPath);
+    file_.setFileName(native);
+    // Unbuffered: every write reaches the file at once, so its failure is seen at that write
+    // and another reader of the same file sees it.
+    if (file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return;
+    if (QFileInfo(native).isFile() && file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return; // a read-only file can still be read; writing it raises 75
+    detail::raiseOpenError(native, false);
+}
+
+RecordFile::~RecordFile()
+{
+    file_.close();
+}
+
+int RecordFile::count() const
+{
+    if (!file_.isOpen())
+        throw Error(BadFileName);
+    return static_cast<int>(file_.size() / length_);
+}
+
+QByteArray RecordFile::read(int n) const
+{
+    if (!file_.isOpen())
+        throw Error(BadFileName);
+    if (n < 1)
+        throw Error(63);
+    QByteArray rec(length_, '\0');
+    const qint64 pos = qint64(n - 1) * length_;
+    if (pos >= file_.size())
+        return rec;
+    if (!file_.seek(pos))
+        throw Error(PathFileAccessError);
+    const qint64 got = file_.read(rec.data(), length_);
+    if (got < 0)
+        throw Error(PathFileAccessError);
+    return rec; // a short last record keeps its zero tail
+}
+
+void RecordFile::write(int n, const QByteArray& rec)
+{
+    if (!file_.isOpen())
+        throw Error(BadFileName);
+    if (n < 1)
+        throw Error(63);
+    if (!file_.isWritable())
+        throw Error(PathFileAccessError);
+    QByteArray data = rec.left(length_);
+    if (data.size() < length_)
+        data.append(length_ - data.size(), '\0');
+    const qint64 pos = qint64(n - 1) * length_;
+    const qint64 size = file_.size();
+    if (pos > size) {
+        // The gap up to the new record is zero-filled explicitly rather than left to the
+        // file system.
+        if (!file_.seek(size))
+            throw Error(PathFileAccessError);
+        const QByteArray zeros(qMin<qint64>(pos - size, 1 << 16), '\0');
+        for (qint64 left = pos - size; left > 0;) {
+            const qint64 chunk = qMin<qint64>(left, zeros.size());
+            if (file_.write(zeros.constData(), chunk) != chunk)
+                detail::raiseWriteError();
+            left -= chunk;
+        }
+    }
+    if (!file_.seek(pos))
+        throw Error(PathFileAccessError);
+    if (file_.write(data) != data.size())
+        detail::raiseWriteError();
+}
+
+void RecordFile::close()
+{
+    file_.close();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QByteArray FieldReader::bytes(int len)
+{
+    QByteArray out(len, '\0');
+    const int avail = qBound(0, int(rec_.size()) - pos_, len);
+    if (avail > 0)
+        std::memcpy(out.data(), rec_.constData() + pos_, avail);
+    pos_ += len;
+    return out;
+}
+
+QString FieldReader::text(int len, bool trim)
+{
+    QByteArray b = bytes(len);
+    const qsizetype zero = b.indexOf('\0');
+    if (zero >= 0)
+        b.truncate(zero);
+    const QString s = fromAnsi(b);
+    return trim ? vb::Trim(s) : s;
+}
+
+int16_t FieldReader::int16()
+{
+    const QByteArray b = bytes(2);
+    return qFromLittleEndian<qint16>(b.constData());
+}
+
+int32_t FieldReader::int32()
+{
+    const QByteArray b = bytes(4);
+    return qFromLittleEndian<qint32>(b.constData());
+}
+
+float FieldReader::float32()
+{
+    const QByteArray b = bytes(4);
+    return qFromLittleEndian<float>(b.constData());
+}
+
+double FieldReader::float64()
+{
+    const QByteArray b = bytes(8);
+    return qFromLittleEndian<double>(b.constData());
+}
+
+QDateTime FieldReader::date()
+{
+    return fromDateSerial(float64());
+}
+
+int64_t FieldReader::currency()
+{
+    const QByteArray b = bytes(8);
+    return qFromLittleEndian<qint64>(b.constData());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+template <class T> void put(QByteArray& out, T v)
+{
+    char buf[sizeof(T)];
+    qToLittleEndian<T>(v, buf);
+    out.append(buf, sizeof(T));
+}
+
+} // namespace
+
+FieldWriter& FieldWriter::text(const QString& s, int len)
+{
+    QByteArray b = toAnsi(s).left(len);
+    if (b.size() < len)
+        b.append(len - b.size(), ' ');
+    out_ += b;
+    return *this;
+}
+
+FieldWriter& FieldWriter::int16(int16_t v)
+{
+    put<qint16>(out_, v);
+    return *this;
+}
+
+FieldWriter& FieldWriter::int32(int32_t v)
+{
+    put<qint32>(out_, v);
+    return *this;
+}
+
+FieldWriter& FieldWriter::float32(float v)
+{
+    put<float>(out_, v);
+    return *this;
+}
+
+FieldWriter& FieldWriter::float64(double v)
+{
+    put<double>(out_, v);
+    return *this;
+}
+
+FieldWriter& FieldWriter::date(const QDateTime& d)
+{
+    return float64(toDateSerial(d));
+}
+
+FieldWriter& FieldWriter::date(const QDate& d)
+{
+    return float64(d.isValid() ? double(DateOrigin.daysTo(d)) : 0.0);
+}
+
+FieldWriter& FieldWriter::currency(int64_t tenThousandths)
+{
+    put<qint64>(out_, tenThousandths);
+    return *this;
+}
+
+FieldWriter& FieldWriter::bytes(const QByteArray& b)
+{
+    out_ += b;
+    return *this;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+double toDateSerial(const QDateTime& d)
+{
+    if (!d.isValid())
+        return 0.0;
+    const double days = double(DateOrigin.daysTo(d.date()));
+    const double frac = d.time().msecsSinceStartOfDay() / 86400000.0;
+    return days < 0 ? days - frac : days + frac;
+}
+
+QDateTime fromDateSerial(double serial)
+{
+    if (!std::isfinite(serial) || std::fabs(serial) > 3e6)
+        return QDateTime();
+    double days = std::trunc(serial);
+    qint64 secs = std::llround(std::fabs(serial - days) * 86400.0);
+    if (secs >= 86400) { // rounding up to the next midnight
+        secs -= 86400;
+        days += 1; // the fraction runs forward in the day, before 1899 too
+    }
+    return QDateTime(DateOrigin.addDays(qint64(days)), QTime(0, 0).addSecs(int(secs)));
+}
+
+} // namespace plat

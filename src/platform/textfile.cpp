@@ -1,0 +1,102 @@
+#include "platform/textfile.h"
+#include "platform/drivemap.h"
+#include "platform/encoding.h"
+#include "platform/error.h"
+#include "platform/fsdetail.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace plat {
+
+namespace {
+
+QByteArray linesBytes(const QStringList& lines)
+{
+    QByteArray out;
+    for (const QString& l : lines) {
+        out += toAnsi(l);
+        out += "\r\n";
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray readAll(const QString& winPath)
+{
+    const QString native = DriveMap::instance().resolve(winPath);
+    QFile f(native);
+    if (!QFileInfo(native).isFile() || !f.open(QIODevice::ReadOnly))
+        detail::raiseOpenError(native, true);
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw Error(PathFileAccessError);
+    return data;
+}
+
+QStringList readLines(const QString& winPath)
+{
+    QStringList lines;
+    TextReader r(winPath);
+    while (!r.atEnd())
+        lines += r.readLine();
+    return lines;
+}
+
+void writeLines(const QString& winPath, const QStringList& lines)
+{
+    writeFileAtomically(winPath, linesBytes(lines));
+}
+
+void appendLines(const QString& winPath, const QStringList& lines)
+{
+    const QString native = DriveMap::instance().resolve(winPath);
+    QFile f(native);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        detail::raiseOpenError(native, false);
+    const QByteArray data = linesBytes(lines);
+    if (f.write(data) != data.size() || !f.flush())
+        detail::raiseWriteError();
+}
+
+void writeFileAtomically(const QString& winPath, const QByteArray& bytes)
+{
+    const QString native = DriveMap::instance().resolve(winPath);
+    const QFileInfo fi(native);
+    // The rename would replace a protected file; refuse as a write in place would.
+    if (fi.exists() && (fi.isDir() || !fi.isWritable()))
+        throw Error(fi.isDir() ? PathFileAccessError : PermissionDenied);
+    QSaveFile f(native);
+    if (!f.open(QIODevice::WriteOnly))
+        detail::raiseOpenError(native, false);
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        detail::raiseWriteError();
+    }
+    if (!f.commit())
+        detail::raiseWriteError();
+}
+
+TextReader::TextReader(const QString& winPath)
+    : data_(readAll(winPath))
+{
+}
+
+QString TextReader::readLine()
+{
+    if (atEnd())
+        throw Error(62);
+    qsizetype end = pos_;
+    while (end < data_.size() && data_.at(end) != '\r' && data_.at(end) != '\n')
+        ++end;
+    const QString line = fromAnsi(data_.mid(pos_, end - pos_));
+    pos_ = end;
+    if (pos_ < data_.size() && data_.at(pos_) == '\r')
+        ++pos_;
+    if (pos_ < data_.size() && data_.at(pos_) == '\n')
+        ++pos_;
+    return line;
+}
+
+} // namespace plat

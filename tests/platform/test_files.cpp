@@ -1,0 +1,197 @@
+#include "platform/encoding.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/textfile.h"
+#include "support/testroot.h"
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+int errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const plat::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QString W(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+QStringList entries(const TestRoot& root, const QString& folder)
+{
+    return QDir(root.path() + u'/' + folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                       QDir::Name);
+}
+
+} // namespace
+
+TEST(Encoding, Windows1252RoundTrips)
+{
+    const QString text = W("€ œuvre Ça «é» Œ ‰ ÿ");
+    const QByteArray bytes = plat::toAnsi(text);
+    EXPECT_EQ(bytes, QByteArray("\x80 \x9cuvre \xc7" "a \xab\xe9\xbb \x8c \x89 \xff"));
+    EXPECT_EQ(plat::fromAnsi(bytes), text);
+    // Every byte reads as one character and is written back as the same byte.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    EXPECT_EQ(plat::fromAnsi(all).size(), 256);
+    EXPECT_EQ(plat::toAnsi(plat::fromAnsi(all)), all);
+    // Outside the code page: one "?" per character, a pair of surrogates included.
+    EXPECT_EQ(plat::toAnsi(W("ł😀a")), QByteArray("??a"));
+}
+
+TEST(Files, ExistenceLengthAndVisibility)
+{
+    TestRoot root;
+    root.writeFile(W("C:\\Datas\\Eleves.MDB"), "12345");
+    root.writeFile(W("C:\\Datas\\.cache"), "x");
+    EXPECT_TRUE(plat::fileExists(W("c:\\datas\\ELEVES.mdb")));
+    EXPECT_FALSE(plat::fileExists(W("C:\\Datas")));      // a folder is not a file
+    EXPECT_FALSE(plat::fileExists(W("C:\\Datas\\.cache"))); // nor a hidden name
+    EXPECT_FALSE(plat::fileExists(W("C:\\Datas\\absent.mdb")));
+    EXPECT_FALSE(plat::fileExists(W("Q:\\x")));
+    EXPECT_FALSE(plat::fileExists(W("C:\\Datas\\*.mdb")));
+    EXPECT_TRUE(plat::folderExists(W("C:\\DATAS\\")));
+    EXPECT_FALSE(plat::folderExists(W("C:\\Datas\\Eleves.mdb")));
+    EXPECT_EQ(plat::fileLen(W("C:\\datas\\eleves.mdb")), 5);
+    EXPECT_EQ(errorOf([] { plat::fileLen(W("C:\\Datas\\absent")); }), plat::FileNotFound);
+    EXPECT_EQ(errorOf([] { plat::fileLen(W("C:\\Datas")); }), plat::FileNotFound);
+}
+
+TEST(Files, CopyReplacesTheTargetWhole)
+{
+    TestRoot root;
+    root.writeFile(W("C:\\P\\MODELE.M~B"), "modele");
+    root.writeFile(W("C:\\D\\modele.mdb"), "ancien contenu plus long");
+    plat::fileCopy(W("C:\\p\\modele.m~b"), W("C:\\D\\MODELE.MDB"));
+    EXPECT_EQ(root.readFile(W("C:\\D\\modele.mdb")), QByteArray("modele"));
+    EXPECT_EQ(entries(root, W("C/D")), QStringList{W("modele.mdb")}); // no temporary left
+    plat::fileCopy(W("C:\\P\\MODELE.M~B"), W("C:\\D\\neuf.mdb"));
+    EXPECT_EQ(root.readFile(W("C:\\D\\neuf.mdb")), QByteArray("modele"));
+
+    EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\P\\absent"), W("C:\\D\\x")); }), plat::FileNotFound);
+    EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\P\\MODELE.M~B"), W("C:\\Absent\\x")); }), plat::PathNotFound);
+    EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\P\\MODELE.M~B"), W("Q:\\x")); }), plat::DeviceUnavailable);
+}
+
+TEST(Files, KillAndRename)
+{
+    TestRoot root;
+    root.writeFile(W("C:\\D\\a.txt"), "a");
+    root.writeFile(W("C:\\D\\b.TXT"), "b");
+    root.writeFile(W("C:\\D\\c.doc"), "c");
+    root.writeFile(W("C:\\D\\garde.$$$"), "g");
+
+    EXPECT_EQ(errorOf([] { plat::rename(W("C:\\D\\garde.$$$"), W("C:\\D\\C.DOC")); }), plat::FileAlreadyExists);
+    EXPECT_EQ(errorOf([] { plat::rename(W("C:\\D\\absent"), W("C:\\D\\x")); }), plat::FileNotFound);
+    EXPECT_EQ(errorOf([] { plat::rename(W("C:\\D\\a.txt"), W("C:\\Absent\\x")); }), plat::PathNotFound);
+    plat::rename(W("C:\\D\\garde.$$$"), W("C:\\D\\garde.ini"));
+    plat::rename(W("C:\\d\\A.TXT"), W("C:\\D\\A.TXT")); // the same file in other letters
+    EXPECT_EQ(entries(root, W("C/D")), (QStringList{W("A.TXT"), W("b.TXT"), W("c.doc"), W("garde.ini")}));
+
+    plat::kill(W("C:\\D\\*.txt"));
+    EXPECT_EQ(entries(root, W("C/D")), (QStringList{W("c.doc"), W("garde.ini")}));
+    EXPECT_EQ(errorOf([] { plat::kill(W("C:\\D\\*.txt")); }), plat::FileNotFound);
+    plat::kill(W("C:\\D\\C.DOC"));
+    EXPECT_EQ(errorOf([] { plat::kill(W("C:\\D\\c.doc")); }), plat::FileNotFound);
+    EXPECT_EQ(errorOf([] { plat::kill(W("C:\\D")); }), plat::FileNotFound);
+}
+
+TEST(Files, DirectoryListingWithWildcards)
+{
+    TestRoot root;
+    for (const char* f : {"C:\\D\\b.txt", "C:\\D\\A.TXT", "C:\\D\\c.doc", "C:\\D\\sans", "C:\\D\\.cache.txt",
+                          "C:\\D\\notes.txt.bak"})
+        root.writeFile(W(f), "x");
+    QDir(root.path()).mkpath(W("C/D/SVG2"));
+    QDir(root.path()).mkpath(W("C/D/svg10"));
+    const struct {
+        const char* pattern;
+        bool folders;
+        QStringList names;
+    } cases[] = {
+        {"C:\\d\\*.txt", false, {W("A.TXT"), W("b.txt")}},
+        {"C:\\D\\?.TXT", false, {W("A.TXT"), W("b.txt")}},
+        {"C:\\D\\*.*", false, {W("A.TXT"), W("b.txt"), W("c.doc"), W("notes.txt.bak"), W("sans")}},
+        {"C:\\D\\", false, {W("A.TXT"), W("b.txt"), W("c.doc"), W("notes.txt.bak"), W("sans")}},
+        {"C:\\D\\SVG*", false, {}},
+        {"C:\\D\\SVG*", true, {W("svg10"), W("SVG2")}},
+        {"C:\\D\\c.DOC", false, {W("c.doc")}},
+        {"C:\\Absent\\*.*", false, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::dir(W(c.pattern), c.folders), c.names) << c.pattern;
+    EXPECT_EQ(errorOf([] { plat::dir(W("Q:\\*.*")); }), plat::DeviceUnavailable);
+}
+
+TEST(Files, FreeNameSkipsTakenNamesWithoutCase)
+{
+    TestRoot root;
+    root.writeFile(W("C:\\D\\TEMP1.$$$"), "x");
+    QDir(root.path()).mkpath(W("C/D/temp2.$$$"));
+    EXPECT_EQ(plat::freeName(W("C:\\D"), W("temp"), W(".$$$")), W("temp3.$$$"));
+    EXPECT_EQ(plat::freeName(W("C:\\D\\"), W("SVG"), QString()), W("SVG1"));
+    EXPECT_EQ(errorOf([] { plat::freeName(W("C:\\Absent"), W("t"), W(".x")); }), plat::PathNotFound);
+}
+
+TEST(TextFiles, LinesAreReadWithAnyLineEnd)
+{
+    TestRoot root;
+    root.writeFile(W("C:\\t.ini"), "un\r\ndeux\nTrois \xe9t\xe9\r\n\r\n\tfin");
+    EXPECT_EQ(plat::readLines(W("C:\\T.INI")),
+              (QStringList{W("un"), W("deux"), W("Trois été"), QString(), W("\tfin")}));
+    root.writeFile(W("C:\\vide.ini"), "");
+    EXPECT_TRUE(plat::readLines(W("C:\\vide.ini")).isEmpty());
+
+    plat::TextReader r(W("C:\\t.ini"));
+    EXPECT_EQ(r.readLine(), W("un"));
+    for (int i = 0; i < 4; ++i)
+        r.readLine();
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_EQ(errorOf([&r] { r.readLine(); }), 62);
+    EXPECT_EQ(errorOf([] { plat::TextReader(W("C:\\absent.ini")); }), plat::FileNotFound);
+    EXPECT_EQ(errorOf([] { plat::readLines(W("C:\\Absent\\x.ini")); }), plat::PathNotFound);
+}
+
+TEST(TextFiles, WritingAndAppendingEndEachLineWithCrLf)
+{
+    TestRoot root;
+    plat::writeLines(W("C:\\logicimp.ini"), {W("C:\\WINDOWS\\WRITE.EXE "), W("P")});
+    EXPECT_EQ(root.readFile(W("C:\\logicimp.ini")), QByteArray("C:\\WINDOWS\\WRITE.EXE \r\nP\r\n"));
+    plat::writeLines(W("C:\\LOGICIMP.INI"), {W("€")}); // the same file, rewritten whole
+    EXPECT_EQ(root.readFile(W("C:\\logicimp.ini")), QByteArray("\x80\r\n"));
+    EXPECT_EQ(entries(root, W("C")), QStringList{W("logicimp.ini")});
+
+    plat::appendLines(W("C:\\journal.txt"), {W("a")});
+    plat::appendLines(W("C:\\JOURNAL.txt"), {W("b"), W("ç")});
+    EXPECT_EQ(root.readFile(W("C:\\journal.txt")), QByteArray("a\r\nb\r\n\xe7\r\n"));
+    EXPECT_EQ(errorOf([] { plat::appendLines(W("C:\\Absent\\j.txt"), {W("a")}); }), plat::PathNotFound);
+}
+
+TEST(TextFiles, AtomicRewriteReplacesOrFailsWithoutDamage)
+{
+    TestRoot root;
+    root.writeFile(W("C:\\D\\f.dat"), "ancien contenu");
+    plat::writeFileAtomically(W("C:\\d\\F.DAT"), "neuf");
+    EXPECT_EQ(root.readFile(W("C:\\D\\f.dat")), QByteArray("neuf"));
+    EXPECT_EQ(plat::readAll(W("C:\\D\\f.dat")), QByteArray("neuf"));
+    EXPECT_EQ(entries(root, W("C/D")), QStringList{W("f.dat")});
+
+    EXPECT_EQ(errorOf([] { plat::writeFileAtomically(W("C:\\Absent\\f.dat"), "x"); }), plat::PathNotFound);
+    if (::geteuid() == 0)
+        return; // permissions do not stop the super-user
+    QFile::setPermissions(root.native(W("C:\\D\\f.dat")), QFile::ReadOwner);
+    EXPECT_EQ(errorOf([] { plat::writeFileAtomically(W("C:\\D\\f.dat"), "x"); }), plat::PermissionDenied);
+    EXPECT_EQ(root.readFile(W("C:\\D\\f.dat")), QByteArray("neuf"));
+    QFile::setPermissions(root.native(W("C:\\D\\f.dat")), QFile::ReadOwner | QFile::WriteOwner);
+}

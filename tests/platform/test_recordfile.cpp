@@ -1,0 +1,143 @@
+#include "platform/error.h"
+#include "platform/recordfile.h"
+#include "support/testroot.h"
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+int errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const plat::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QString W(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+QByteArray hex(const char* h)
+{
+    return QByteArray::fromHex(h);
+}
+
+// A 6-byte record: a 16-bit then a 32-bit integer.
+QByteArray pair(int16_t a, int32_t b)
+{
+    plat::FieldWriter w;
+    w.int16(a).int32(b);
+    return w.data();
+}
+
+} // namespace
+
+TEST(RecordFile, OpeningCreatesAMissingFileEmpty)
+{
+    TestRoot root;
+    plat::RecordFile f(W("C:\\NOMBRE.JRS"), 6);
+    EXPECT_EQ(f.count(), 0);
+    EXPECT_TRUE(QFileInfo(root.native(W("C:\\nombre.jrs"))).isFile());
+    EXPECT_EQ(root.readFile(W("C:\\nombre.jrs")), QByteArray());
+    EXPECT_EQ(errorOf([] { plat::RecordFile(W("C:\\Absent\\x.ini"), 6); }), plat::PathNotFound);
+    EXPECT_EQ(errorOf([] { plat::RecordFile(W("Q:\\x.ini"), 6); }), plat::DeviceUnavailable);
+}
+
+TEST(RecordFile, SixByteRecordsOfInt16AndInt32)
+{
+    TestRoot root;
+    {
+        plat::RecordFile f(W("C:\\codes.ini"), 6);
+        f.write(1, pair(-2, 100000));
+        f.append(pair(1, -1));
+        EXPECT_EQ(f.count(), 2);
+    }
+    EXPECT_EQ(root.readFile(W("C:\\codes.ini")), hex("feffa0860100" "0100ffffffff"));
+
+    plat::RecordFile f(W("C:\\CODES.INI"), 6);
+    plat::FieldReader r(f.read(1)); // straight from the file: the reader keeps its copy
+    EXPECT_EQ(r.int16(), -2);
+    EXPECT_EQ(r.int32(), 100000);
+    f.write(1, pair(7, 8)); // in place
+    EXPECT_EQ(root.readFile(W("C:\\codes.ini")), hex("070008000000" "0100ffffffff"));
+}
+
+TEST(RecordFile, ReadingAndWritingPastTheEnd)
+{
+    TestRoot root;
+    root.writeFile(W("C:\\r.dat"), hex("0102030405060708")); // one record and 2 bytes over
+    plat::RecordFile f(W("C:\\r.dat"), 6);
+    EXPECT_EQ(f.count(), 1);
+    EXPECT_EQ(f.read(2), hex("070800000000")); // the short tail, then zeros
+    EXPECT_EQ(f.read(9), QByteArray(6, '\0'));
+    EXPECT_EQ(f.count(), 1); // reading did not extend the file
+
+    f.write(4, hex("aabbcc")); // padded with zeros; records 2 and 3 zero-filled up to it
+    EXPECT_EQ(f.count(), 4);
+    EXPECT_EQ(root.readFile(W("C:\\r.dat")),
+              hex("010203040506" "070800000000" "000000000000" "aabbcc000000"));
+    f.write(1, hex("11111111111199")); // cut to the record length
+    EXPECT_EQ(f.read(1), hex("111111111111"));
+    EXPECT_EQ(errorOf([&f] { f.read(0); }), 63);
+    EXPECT_EQ(errorOf([&f] { f.write(0, QByteArray()); }), 63);
+}
+
+TEST(RecordFile, TextRecordOf128Characters)
+{
+    TestRoot root;
+    QDir(root.path()).mkpath(W("C/KTREP"));
+    QByteArray rec;
+    {
+        plat::FieldWriter w;
+        w.text(W("C:\\Perlinor\\Données\\"), 128);
+        rec = w.data();
+    }
+    QByteArray expected = QByteArray("C:\\Perlinor\\Donn\xe9" "es\\");
+    expected += QByteArray(128 - expected.size(), ' ');
+    EXPECT_EQ(rec, expected);
+
+    plat::RecordFile f(W("C:\\KTREP\\PERLIN32.INI"), 128);
+    f.write(1, rec);
+    f.write(2, plat::FieldWriter().text(W(" 2025"), 128).data());
+    EXPECT_EQ(root.readFile(W("C:\\KTREP\\PERLIN32.INI")).size(), 256);
+    EXPECT_EQ(plat::FieldReader(f.read(1)).text(128), W("C:\\Perlinor\\Données\\"));
+    EXPECT_EQ(plat::FieldReader(f.read(2)).text(128), W("2025"));
+    EXPECT_EQ(plat::FieldReader(f.read(2)).text(128, false), W(" 2025") + QString(123, u' '));
+    // A text ends at its first zero byte; a text longer than its field is cut.
+    EXPECT_EQ(plat::FieldReader(QByteArray("ab c\0xyz", 8)).text(8, false), W("ab c"));
+    EXPECT_EQ(plat::FieldWriter().text(W("abcdef"), 3).data(), QByteArray("abc"));
+}
+
+TEST(RecordFile, NumberDateAndCurrencyFields)
+{
+    const QDateTime afternoon(QDate(2024, 2, 12), QTime(14, 30));
+    plat::FieldWriter w;
+    w.float32(1.5f).float64(36526.0).date(afternoon).date(QDate(2000, 1, 1)).currency(125000).date(QDateTime());
+    EXPECT_EQ(w.data(), hex("0000c03f"
+                            "00000000c0d5e140"
+                            "55555555d322e640"
+                            "00000000c0d5e140"
+                            "48e8010000000000"
+                            "0000000000000000"));
+    plat::FieldReader r(w.data());
+    EXPECT_EQ(r.float32(), 1.5f);
+    EXPECT_EQ(r.date(), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(r.date(), afternoon);
+    EXPECT_EQ(r.dateSerial(), 36526.0);
+    EXPECT_EQ(r.currency(), 125000);
+    EXPECT_EQ(r.date(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    EXPECT_EQ(r.pos(), 44);
+    EXPECT_EQ(r.int32(), 0); // past the record: zeros
+
+    // Before 30/12/1899 the days count negative and the fraction still runs forward.
+    const QDateTime before(QDate(1899, 12, 29), QTime(6, 0));
+    EXPECT_EQ(plat::toDateSerial(before), -1.25);
+    EXPECT_EQ(plat::fromDateSerial(-1.25), before);
+    EXPECT_EQ(plat::fromDateSerial(45334.99999999), QDateTime(QDate(2024, 2, 13), QTime(0, 0)));
+}

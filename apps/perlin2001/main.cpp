@@ -1,9 +1,17 @@
+#include "frame/formulaires.h"
+#include "ui/forms.h"
+#include "ui/scenario.h"
 #include <QApplication>
-#include <QTextStream>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QTextStream(stdout) << "perlin2001 : le programme n'est pas encore disponible.\n";
-    return 0;
+    EnregistreFormulairesCadre();
+    // The hidden parent starts the chain: about box, then the start module.
+    const auto demarre = [] { ui::Forms::load(QStringLiteral("MERE")); };
+    const QString scenario = ui::scenarioArgument(app.arguments());
+    if (!scenario.isEmpty())
+        return ui::runScenario(scenario, app, demarre);
+    demarre();
+    return app.exec();
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The configuration file C:\KTREP\PERLIN32.INI: 128-byte records, one text each.
+// 1 data folder, 2 program folder, 3 CD-ROM letter, 4 school year, 5 "OUI".
+#include <QByteArray>
+#include <QString>
+
+struct FicheConfig {                  // PERLIN32.INI
+    static constexpr int Length = 128;
+    QString texte;                    // trimmed when read
+    static FicheConfig read(const QByteArray& rec);
+    QByteArray write() const;
+};
+
+// DossierConfig & "\PERLIN32.INI".
+QString CheminConfig();
+
+// The school year a run computes from today's date: the calendar year, plus one from
+// August on.
+int AnneeScolaireDuJour();
+
+// A school year accepted from record 4 (1950 to 2099).
+bool AnneeScolaireValide(double annee);
+
+// The caption of AnScolAf: " 2025 -  2026".
+QString TexteAnneeScolaire(int annee);
+
+// A folder as the globals hold it: trimmed, with a final "\".
+QString DossierAvecSeparateur(const QString& dossier);

@@ -1,0 +1,114 @@
+#pragma once
+// The start module: the hub of perlin2001. Its load reads the configuration, settles the
+// program and data folders, prepares the password file, asks the access code at the first
+// load of a run when protection is on, and checks the data folder.
+#include "frame/motdepasse.h"
+#include "ui/form.h"
+#include <array>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+namespace ui {
+class Panel;
+}
+
+class Depart : public ui::Form {
+    Q_OBJECT
+public:
+    Depart();
+    void Form_Load() override;
+
+    void DisposePanneaux();
+    void LitProtection();
+    void VerifGestJour();
+    void AfficheClavier();
+    void ValideCode();
+    void QuitterApplication();
+    // The configuration asked again, then the data folder checked on the folders given.
+    // false when the user gave up and the program was ended: the caller stops at once.
+    bool ReverifConfiguration();
+    void ActiveBoutonsModules();
+
+    // Handlers.
+    void ToucheChiffre(int chiffre); // a digit key of either keypad
+    void ToucheAnnule();             // "Annule" of either keypad
+    void Command4_Click();
+    void protectact_Click();
+    void Protectnonact_Click();
+    void code_Click();
+    void propos_Click();
+
+    // Form variables.
+    int OngletCourant = 0;
+    int OngletPrecedent = 0;
+    int TypeSauvegarde = 0;
+    int TacheMinuterie = 0;
+    qint16 ModeCode = 0;   // 1 start-up check, 2 new code
+    SaisieCode Saisie;     // CodeSaisi and PoidsChiffre
+    FicheCode Tampon;      // the password record last read or written
+
+    // Controls (object names keep the accents: "Accès", "GestElèves" ...).
+    ui::Panel* Fond = nullptr;
+    QTabWidget* OngletGen = nullptr;
+    QTabWidget* OngletFic = nullptr;
+    QTabWidget* OngletPar = nullptr;
+    ui::Panel* Acces = nullptr;
+    QPushButton* GestEleves = nullptr;
+    QPushButton* Preinscriptions = nullptr;
+    QPushButton* FicEcole = nullptr;
+    QPushButton* outil2 = nullptr;
+    QPushButton* GestInventaire = nullptr;
+    QPushButton* fournitures = nullptr;
+    QPushButton* GestCooperative = nullptr;
+    QPushButton* LogiExt = nullptr;
+    QPushButton* GestPresences = nullptr;
+    QPushButton* GestJour = nullptr;
+    ui::Panel* Note = nullptr;
+    QPushButton* quitte = nullptr;
+    ui::Panel* Attente = nullptr;
+
+    // Start-up keypad: Command3D1(0) is its "1", Command3D2 .. Command3D11 at their numbers.
+    ui::Panel* Clavier = nullptr;
+    std::array<QPushButton*, 2> Command3D1{};  // (1) is the "1" of Clavier1
+    std::array<QPushButton*, 12> Command3D{};
+    ui::Panel* Panel3D2 = nullptr;
+
+    // Tab "Protection et année en cours".
+    ui::Panel* AnScolPan = nullptr;
+    QLabel* AnScolAf = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* protectact = nullptr;
+    QRadioButton* Protectnonact = nullptr;
+    QPushButton* Command4 = nullptr;
+    ui::Panel* Clavier1 = nullptr;
+    std::array<QPushButton*, 11> SSCommand{};  // SSCommand1 .. SSCommand10 at their numbers
+    ui::Panel* SSPanel2 = nullptr;
+
+    // Tab "Répertoires ".
+    QLineEdit* CDRM = nullptr;
+
+    // Menus.
+    QMenu* fichiers = nullptr;
+    QMenu* parametres = nullptr;
+    QMenu* module = nullptr;
+    QMenu* menuAide = nullptr;
+    QAction* quitter = nullptr;
+    QAction* code = nullptr;
+    QAction* outil = nullptr;
+    QAction* help = nullptr;
+    QAction* propos = nullptr;
+
+private:
+    void construitAcces(QWidget* parent);
+    void construitClavier(QWidget* parent);
+    void construitOngletProtection(QWidget* page);
+    void construitMenus();
+    // The hub while the access code is asked: disabled and hidden, then given back.
+    void bloqueModule(bool bloque);
+};

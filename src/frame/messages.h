@@ -1,0 +1,17 @@
+#pragma once
+// Messages the start-up chain shares, and the end of the program they lead to.
+#include <QString>
+
+namespace plat {
+class Error;
+}
+
+// "Erreur n° 76 (…)" in a box titled "Perlinor".
+QString TexteErreur(const plat::Error& e);
+void AfficheErreur(const plat::Error& e, int icone);
+
+// "Annulation. Application terminée...", then the end of the program. Code that calls it
+// returns at once: under a recording process service the end comes back to the caller.
+void AnnulationApplication();
+// The end of the program without a message.
+void TermineApplication();

@@ -1,0 +1,40 @@
+#pragma once
+// The password file PERLINOR.PWD of the data folder: one 6-byte record, the protection flag
+// and the access code multiplied by the master code.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+struct FicheCode {                    // PERLINOR.PWD
+    static constexpr int Length = 6;
+    static constexpr int32_t CodeMaitre = 9137;  // multiplier, and always accepted
+    static constexpr int32_t CodeDefaut = 7359;
+    int16_t Protection = 0;           // 1 (any non-zero at start-up): ask the code
+    int32_t CodeStocke = CodeDefaut * CodeMaitre;
+    static FicheCode read(const QByteArray& rec);
+    QByteArray write() const;
+};
+
+// DossierDonnees & "PERLINOR.PWD".
+QString CheminMotDePasse();
+
+// Record 1 of the file, or nothing when the file is missing or shorter than one record.
+// Raises plat::Error when it cannot be read.
+std::optional<FicheCode> LitFicheCode(const QString& winPath);
+// Puts the buffer back as record 1 (raises plat::Error).
+void EcritFicheCode(const QString& winPath, const FicheCode& fiche);
+
+// Whether a code typed at start-up opens the hub: the stored code divided by the master
+// code, written as a number, matches the typed one; or the master code itself. Without a
+// readable record only the master code is accepted.
+bool CodeAccepte(const std::optional<FicheCode>& fiche, int32_t codeSaisi);
+
+// The keypad entry: four presses, each weighing a tenth of the one before.
+struct SaisieCode {
+    int32_t CodeSaisi = 0;
+    int32_t PoidsChiffre = 10000;
+    void arme() { CodeSaisi = 0; PoidsChiffre = 10000; }
+    // A digit key; true when it was the fourth (the code is then to be checked).
+    bool chiffre(int chiffre);
+};

@@ -1,0 +1,6 @@
+#include "frame/veriffichiers.h"
+#include "frame/depart.h"
+
+void VerifFichiers(Depart& /*depart*/)
+{
+}

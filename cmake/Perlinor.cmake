@@ -23,6 +23,8 @@ function(perlinor_test name)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARGN} testsupport GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  add_dependencies(${name} templates) # the tests read the templates through PERLINOR_TEMPLATES
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PERLINOR_TEMPLATES=${PROJECT_BINARY_DIR}/image")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT_MODIFICATION "PERLINOR_TEMPLATES=set:${PROJECT_BINARY_DIR}/image")
 endfunction()

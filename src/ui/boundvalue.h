@@ -1,0 +1,24 @@
+#pragma once
+// How a field's value becomes the text of a bound box, and back: the conversions the data
+// control applies when it shows a row and when it writes a changed box.
+#include "db/schema/schema.h"
+#include <QString>
+#include <QVariant>
+
+namespace ui {
+
+// The text a box shows for a field value: "" for Null, dates as dd/mm/yyyy (with the time
+// when there is one), numbers without a leading blank.
+QString boundText(const QVariant& value);
+
+// The value a box's text stores into a field of that type: "" stores Null; numbers accept
+// blanks around them and "," or "." as decimal mark (a currency amount is kept exact, in
+// ten-thousandths); dates are read day/month/year; Yes/No gives -1 or 0 from a number,
+// "Vrai"/"Faux" or "True"/"False". Raises plat::Error 3421 when the text does not convert.
+QVariant boundFieldValue(const QString& text, db::schema::FieldType type);
+
+// Multi-line boxes keep "\n"; the fields keep the CR LF of the records.
+QString fromFieldLines(const QString& s);
+QString toFieldLines(const QString& s);
+
+} // namespace ui

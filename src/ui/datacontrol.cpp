@@ -1,0 +1,629 @@
+#include "ui/datacontrol.h"
+#include "platform/error.h"
+#include "platform/vb.h"
+#include "ui/boundvalue.h"
+#include "ui/datepicker.h"
+#include "ui/dialogs.h"
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QToolButton>
+#include <stdexcept>
+
+namespace ui {
+
+using db::EditMode;
+using db::schema::FieldType;
+
+namespace {
+
+constexpr int NoCurrentRecord = 3021;
+constexpr int RecordDeleted = 3167;
+constexpr int ItemNotFound = 3265;
+constexpr int ObjectInvalid = 3420;
+
+// The table a record source reads: the source itself, or the first table after FROM.
+QString sourceTable(const QString& source)
+{
+    static const QRegularExpression from(
+        QStringLiteral("\\bfrom\\s+(\\[[^\\]]+\\]|[^\\s,;()]+)"), QRegularExpression::CaseInsensitiveOption);
+    QString name = source.trimmed();
+    if (name.contains(QRegularExpression(QStringLiteral("\\s")))) {
+        const auto m = from.match(name);
+        if (!m.hasMatch())
+            return QString();
+        name = m.captured(1);
+    }
+    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+// A multi-line box (QPlainTextEdit or QTextEdit) shows a text and signals it once.
+template <typename Box>
+void showLines(Box* box, const QString& text, const bool& signalled)
+{
+    if (box->toPlainText() != text)
+        box->setPlainText(text);
+    if (!signalled)
+        emit box->textChanged();
+}
+
+bool isTrue(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        return s.compare(QLatin1String("Vrai"), Qt::CaseInsensitive) == 0
+            || s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || s.toDouble() != 0;
+    }
+    return v.toDouble() != 0;
+}
+
+} // namespace
+
+// The recordset handed to code: a view of the control's recordset whose moves and edits go
+// through the control, so that the bound widgets follow.
+class BoundRecordset : public db::Recordset {
+public:
+    explicit BoundRecordset(DataControl& dc)
+        : dc_(dc)
+    {
+    }
+    bool isEOF() const override { return rs().isEOF(); }
+    bool isBOF() const override { return rs().isBOF(); }
+    int RecordCount() const override { return rs().RecordCount(); }
+    void MoveFirst() override
+    {
+        dc_.move(vbDataActionMoveFirst, [](db::Recordset& r) { r.MoveFirst(); });
+    }
+    void MoveNext() override
+    {
+        dc_.move(vbDataActionMoveNext, [](db::Recordset& r) { r.MoveNext(); });
+    }
+    void MovePrevious() override
+    {
+        dc_.move(vbDataActionMovePrevious, [](db::Recordset& r) { r.MovePrevious(); });
+    }
+    void MoveLast() override
+    {
+        dc_.move(vbDataActionMoveLast, [](db::Recordset& r) { r.MoveLast(); });
+    }
+    int AbsolutePosition() const override { return rs().AbsolutePosition(); }
+    void setAbsolutePosition(int pos) override
+    {
+        dc_.move(vbDataActionBookmark, [pos](db::Recordset& r) { r.setAbsolutePosition(pos); });
+    }
+    QStringList fieldNames() const override { return rs().fieldNames(); }
+    int fieldIndex(const QString& name) const override { return rs().fieldIndex(name); }
+    QVariant value(const QString& field) const override { return rs().value(field); }
+    QVariant value(int index) const override { return rs().value(index); }
+    void setValue(const QString& field, const QVariant& v) override { rs().setValue(field, v); }
+    void setValue(int index, const QVariant& v) override { rs().setValue(index, v); }
+    void AddNew() override
+    {
+        dc_.move(vbDataActionAddNew, [](db::Recordset& r) { r.AddNew(); });
+    }
+    void Edit() override { rs().Edit(); }
+    void Update() override { dc_.recordsetUpdate(); }
+    void CancelUpdate() override { dc_.recordsetCancelUpdate(); }
+    void Delete() override { dc_.recordsetDelete(); }
+    EditMode editMode() const override { return rs().editMode(); }
+    void Seek(const QString& op, const QVariantList& keys) override
+    {
+        dc_.move(vbDataActionFind, [&](db::Recordset& r) { r.Seek(op, keys); });
+    }
+    bool NoMatch() const override { return rs().NoMatch(); }
+    void Close() override { dc_.recordsetClose(); }
+    qint64 bookmark() const override { return rs().bookmark(); }
+    qint64 lastModified() const override { return rs().lastModified(); }
+    bool updatable() const override { return rs().updatable(); }
+    void setBookmark(qint64 b) override
+    {
+        dc_.move(vbDataActionBookmark, [b](db::Recordset& r) { r.setBookmark(b); });
+    }
+
+private:
+    db::Recordset& rs() const { return dc_.inner(); }
+    DataControl& dc_;
+};
+
+DataControl::DataControl(QWidget* parent)
+    : QWidget(parent)
+    , caption_(new QLabel(this))
+    , first_(new QToolButton(this))
+    , previous_(new QToolButton(this))
+    , next_(new QToolButton(this))
+    , last_(new QToolButton(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const struct {
+        QToolButton* button;
+        const char* name;
+        const char* text;
+        int action;
+    } buttons[] = {
+        {first_, "MoveFirst", "|<", vbDataActionMoveFirst},
+        {previous_, "MovePrevious", "<", vbDataActionMovePrevious},
+        {next_, "MoveNext", ">", vbDataActionMoveNext},
+        {last_, "MoveLast", ">|", vbDataActionMoveLast},
+    };
+    for (const auto& b : buttons) {
+        b.button->setObjectName(QLatin1String(b.name));
+        b.button->setText(QLatin1String(b.text));
+        b.button->setFocusPolicy(Qt::NoFocus);
+        const int action = b.action;
+        connect(b.button, &QToolButton::clicked, this, [this, action] { navigate(action); });
+    }
+    caption_->setObjectName(QStringLiteral("Caption"));
+    caption_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    caption_->setFrameShape(QFrame::Panel);
+    caption_->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(first_);
+    layout->addWidget(previous_);
+    layout->addWidget(caption_, 1);
+    layout->addWidget(next_);
+    layout->addWidget(last_);
+}
+
+DataControl::~DataControl() = default;
+
+QString DataControl::Caption() const
+{
+    return caption_->text();
+}
+
+void DataControl::setCaption(const QString& caption)
+{
+    caption_->setText(caption);
+}
+
+db::Recordset* DataControl::Recordset()
+{
+    if (!rs_)
+        return nullptr;
+    if (!proxy_)
+        proxy_ = std::make_unique<BoundRecordset>(*this);
+    return proxy_.get();
+}
+
+db::Recordset& DataControl::inner() const
+{
+    if (!rs_)
+        throw plat::Error(ObjectInvalid, QStringLiteral("Objet incorrect ou n'est plus défini."));
+    return *rs_;
+}
+
+void DataControl::Refresh()
+{
+    if (rs_) {
+        // The first row is about to become current; the changes are dropped whatever the
+        // handler answers.
+        bool save = false;
+        validate(vbDataActionMoveFirst, save);
+    }
+    std::shared_ptr<db::Database> db = db_;
+    if (!db || !db->isOpen() || openedName_ != databaseName_)
+        db = db::Database::open(databaseName_);
+    std::unique_ptr<db::Recordset> rs = db->openRecordset(recordSource_);
+    for (const Binding& b : bindings_) {
+        if (b.widget && rs->fieldIndex(b.field) < 0)
+            throw plat::Error(ItemNotFound,
+                QStringLiteral("Élément non trouvé dans cette collection. (%1)").arg(b.field));
+    }
+    // The old recordset goes before its database.
+    rs_ = std::move(rs);
+    db_ = std::move(db);
+    openedName_ = databaseName_;
+    if (!rs_->isEOF())
+        rs_->MoveFirst();
+    for (Binding& b : bindings_)
+        resolveType(b);
+    clearChanged();
+    showRow();
+    emit Reposition();
+}
+
+void DataControl::UpdateRecord()
+{
+    db::Recordset& rs = inner();
+    if (!anyChanged() && rs.editMode() == EditMode::None)
+        return;
+    const bool adding = rs.editMode() == EditMode::AddNew;
+    writeRow();
+    showRow();
+    if (adding)
+        emit Reposition();
+}
+
+void DataControl::UpdateControls()
+{
+    if (!rs_)
+        return;
+    clearChanged();
+    showRow();
+}
+
+void DataControl::Close()
+{
+    std::exception_ptr failure;
+    if (rs_ && !closeRecordset(failure))
+        return;
+    if (db_)
+        db_->close();
+    db_.reset();
+    openedName_.clear();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+bool DataControl::closeRecordset(std::exception_ptr& failure)
+{
+    bool save = false;
+    if (!validate(vbDataActionClose, save))
+        return false;
+    if (save && anyChanged()) {
+        try {
+            writeRow();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    clearChanged();
+    rs_.reset();
+    return true;
+}
+
+void DataControl::navigate(int action)
+{
+    if (!rs_ || (rs_->isEOF() && rs_->isBOF() && rs_->editMode() != EditMode::AddNew))
+        return;
+    try {
+        move(action, [action](db::Recordset& r) {
+            if (r.isEOF() && r.isBOF())
+                return;
+            switch (action) {
+            case vbDataActionMoveFirst:
+                r.MoveFirst();
+                break;
+            case vbDataActionMovePrevious:
+                if (!r.isBOF())
+                    r.MovePrevious();
+                if (r.isBOF())
+                    r.MoveFirst();
+                break;
+            case vbDataActionMoveNext:
+                if (!r.isEOF())
+                    r.MoveNext();
+                if (r.isEOF())
+                    r.MoveLast();
+                break;
+            case vbDataActionMoveLast:
+                r.MoveLast();
+                break;
+            default:
+                break;
+            }
+        });
+    } catch (const std::exception& e) {
+        // The row stays current with the widgets as typed; the user decides what to do.
+        const auto* pe = dynamic_cast<const plat::Error*>(&e);
+        const QString text = pe ? pe->description() : QString::fromLocal8Bit(e.what());
+        MsgBox(QStringLiteral("Erreur n°") + vb::Str(pe ? pe->number() : 0) + QStringLiteral(" (") + text
+                + QLatin1Char(')'),
+            vbExclamation);
+    }
+}
+
+void DataControl::scenarioSet(const QString& value)
+{
+    const QString v = value.trimmed().toLower();
+    QToolButton* b = v == QLatin1String("first") ? first_
+        : v == QLatin1String("previous")         ? previous_
+        : v == QLatin1String("next")             ? next_
+        : v == QLatin1String("last")             ? last_
+                                                 : nullptr;
+    if (!b)
+        throw std::invalid_argument("data control: first, previous, next or last expected, not "
+            + value.toStdString());
+    b->click();
+}
+
+void DataControl::bind(QWidget* widget, const QString& field)
+{
+    Kind kind;
+    if (auto* w = qobject_cast<DatePicker*>(widget)) {
+        kind = Kind::Date;
+        connect(w, &DatePicker::valueChanged, this, [this, w] { widgetChanged(w); });
+    } else if (auto* w = qobject_cast<QLineEdit*>(widget)) {
+        kind = Kind::Line;
+        connect(w, &QLineEdit::textChanged, this, [this, w] { widgetChanged(w); });
+    } else if (auto* w = qobject_cast<QPlainTextEdit*>(widget)) {
+        kind = Kind::Plain;
+        connect(w, &QPlainTextEdit::textChanged, this, [this, w] { widgetChanged(w); });
+    } else if (auto* w = qobject_cast<QTextEdit*>(widget)) {
+        kind = Kind::Rich;
+        connect(w, &QTextEdit::textChanged, this, [this, w] { widgetChanged(w); });
+    } else if (auto* w = qobject_cast<QCheckBox*>(widget)) {
+        kind = Kind::Check;
+        connect(w, &QCheckBox::toggled, this, [this, w] { widgetChanged(w); });
+    } else {
+        throw std::invalid_argument("this widget cannot be bound to a field");
+    }
+    bindings_.push_back(Binding{widget, field, kind});
+    Binding& b = bindings_.back();
+    resolveType(b);
+    if (rs_) {
+        // Bound to an open set: it shows the current row at once.
+        const bool current = rs_->editMode() == EditMode::AddNew || (!rs_->isEOF() && !rs_->isBOF());
+        showValue(b, current ? rs_->value(field) : QVariant());
+        b.changed = false;
+    }
+}
+
+bool DataControl::DataChanged(const QWidget* widget) const
+{
+    for (const Binding& b : bindings_)
+        if (b.widget && b.changed && (!widget || b.widget == widget))
+            return true;
+    return false;
+}
+
+void DataControl::setDataChanged(const QWidget* widget, bool changed)
+{
+    for (Binding& b : bindings_)
+        if (!widget || b.widget == widget)
+            b.changed = changed;
+}
+
+bool DataControl::anyChanged() const
+{
+    return DataChanged(nullptr);
+}
+
+void DataControl::clearChanged()
+{
+    setDataChanged(nullptr, false);
+}
+
+bool DataControl::validate(int action, bool& save)
+{
+    int act = action;
+    int s = anyChanged() ? -1 : 0;
+    emit Validate(act, s);
+    save = s != 0;
+    return act != vbDataActionCancel;
+}
+
+void DataControl::copyChanges()
+{
+    db::Recordset& rs = inner();
+    for (const Binding& b : bindings_)
+        if (b.widget && b.changed)
+            rs.setValue(b.field, widgetValue(b));
+}
+
+void DataControl::writeRow()
+{
+    db::Recordset& rs = inner();
+    const bool begun = rs.editMode() == EditMode::None;
+    if (begun)
+        rs.Edit();
+    try {
+        copyChanges();
+        rs.Update();
+    } catch (...) {
+        // Leave the set as it was; the widgets keep what was typed.
+        if (begun && rs.editMode() != EditMode::None)
+            rs.CancelUpdate();
+        throw;
+    }
+    clearChanged();
+}
+
+void DataControl::move(int action, const std::function<void(db::Recordset&)>& step)
+{
+    inner();
+    bool save = false;
+    if (!validate(action, save))
+        return;
+    if (save && anyChanged()) {
+        writeRow();
+    } else {
+        clearChanged();
+        // A pending edit or new row with nothing to keep is dropped, as a move drops it.
+        if (inner().editMode() != EditMode::None)
+            inner().CancelUpdate();
+    }
+    step(inner());
+    clearChanged();
+    showRow();
+    emit Reposition();
+}
+
+void DataControl::recordsetUpdate()
+{
+    bool save = false;
+    if (!validate(vbDataActionUpdate, save))
+        return;
+    db::Recordset& rs = inner();
+    const bool adding = rs.editMode() == EditMode::AddNew;
+    if (save && anyChanged()) {
+        writeRow();
+    } else {
+        clearChanged();
+        rs.Update();
+    }
+    showRow();
+    if (adding)
+        emit Reposition();
+}
+
+void DataControl::recordsetCancelUpdate()
+{
+    db::Recordset& rs = inner();
+    const bool adding = rs.editMode() == EditMode::AddNew;
+    rs.CancelUpdate();
+    clearChanged();
+    showRow();
+    if (adding)
+        emit Reposition();
+}
+
+void DataControl::recordsetDelete()
+{
+    bool save = false;
+    if (!validate(vbDataActionDelete, save))
+        return;
+    inner().Delete();
+    // The widgets go on showing the deleted row until the next move, without its changes.
+    clearChanged();
+}
+
+void DataControl::recordsetClose()
+{
+    std::exception_ptr failure;
+    closeRecordset(failure);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void DataControl::showRow()
+{
+    db::Recordset* rs = rs_.get();
+    const bool current
+        = rs && (rs->editMode() == EditMode::AddNew || (!rs->isEOF() && !rs->isBOF()));
+    for (Binding& b : bindings_) {
+        if (!b.widget)
+            continue;
+        QVariant v;
+        if (current) {
+            try {
+                v = rs->value(b.field);
+            } catch (const plat::Error& e) {
+                // A row deleted meanwhile shows as empty.
+                if (e.number() != NoCurrentRecord && e.number() != RecordDeleted)
+                    throw;
+            }
+        }
+        if (v.isValid() && !v.isNull())
+            b.shownType = v.metaType().id();
+        showValue(b, v);
+        b.changed = false;
+    }
+}
+
+void DataControl::showValue(Binding& b, const QVariant& v)
+{
+    QWidget* w = b.widget;
+    showing_ = w;
+    showingSignalled_ = false;
+    // Each row shown fires the boxes' change signals, even for a text that stays the same:
+    // the forms' change handlers run for every row.
+    switch (b.kind) {
+    case Kind::Line: {
+        auto* e = static_cast<QLineEdit*>(w);
+        e->setText(boundText(v));
+        if (!showingSignalled_)
+            emit e->textChanged(e->text());
+        break;
+    }
+    case Kind::Plain:
+        showLines(static_cast<QPlainTextEdit*>(w), fromFieldLines(boundText(v)), showingSignalled_);
+        break;
+    case Kind::Rich:
+        showLines(static_cast<QTextEdit*>(w), fromFieldLines(boundText(v)), showingSignalled_);
+        break;
+    case Kind::Check:
+        // A check box signals only a change of state, as its click does.
+        static_cast<QCheckBox*>(w)->setChecked(isTrue(v));
+        break;
+    case Kind::Date: {
+        auto* p = static_cast<DatePicker*>(w);
+        if (!p->setValue(v))
+            p->clear();
+        if (!showingSignalled_)
+            emit p->valueChanged(p->date());
+        break;
+    }
+    }
+    showing_ = nullptr;
+}
+
+void DataControl::widgetChanged(QObject* w)
+{
+    if (w == showing_) {
+        showingSignalled_ = true;
+        return;
+    }
+    for (Binding& b : bindings_)
+        if (b.widget == w)
+            b.changed = true;
+}
+
+QVariant DataControl::widgetValue(const Binding& b) const
+{
+    const FieldType type = typeOf(b);
+    switch (b.kind) {
+    case Kind::Line:
+        return boundFieldValue(static_cast<QLineEdit*>(b.widget.data())->text(), type);
+    case Kind::Plain:
+        return boundFieldValue(toFieldLines(static_cast<QPlainTextEdit*>(b.widget.data())->toPlainText()), type);
+    case Kind::Rich:
+        return boundFieldValue(toFieldLines(static_cast<QTextEdit*>(b.widget.data())->toPlainText()), type);
+    case Kind::Check: {
+        const bool on = static_cast<QCheckBox*>(b.widget.data())->isChecked();
+        return boundFieldValue(on ? QStringLiteral("-1") : QStringLiteral("0"), type);
+    }
+    case Kind::Date: {
+        const auto* p = static_cast<DatePicker*>(b.widget.data());
+        if (type == FieldType::Text || type == FieldType::Memo)
+            return p->hasDate() ? QVariant(p->text()) : QVariant();
+        return p->value();
+    }
+    }
+    return QVariant();
+}
+
+FieldType DataControl::typeOf(const Binding& b) const
+{
+    if (b.typeKnown)
+        return b.type;
+    switch (b.shownType) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::Bool:
+        return FieldType::YesNo;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return FieldType::Long;
+    case QMetaType::Double:
+        return FieldType::Double;
+    default:
+        return b.kind == Kind::Date ? FieldType::DateTime : FieldType::Text;
+    }
+}
+
+void DataControl::resolveType(Binding& b) const
+{
+    b.typeKnown = false;
+    const QString table = sourceTable(recordSource_);
+    if (table.isEmpty())
+        return;
+    if (const db::schema::Table* t = db::schema::findTable(table)) {
+        if (const db::schema::Field* f = t->field(b.field)) {
+            b.type = f->type;
+            b.typeKnown = true;
+        }
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,159 @@
+#pragma once
+// The data control: a database name and a record source, the current row shown by the
+// widgets bound to it, and its bar of navigation buttons with a caption.
+//
+// Whatever leaves the current row - a button, a move or an AddNew made through Recordset(),
+// an Update, a Delete, a Refresh, a Close - first raises Validate(action, save). The
+// widgets' changes since the row was shown are then written (moves, AddNew, Update, Close),
+// or dropped (Refresh, Delete, or save set to 0 by the handler); an action set to 0 cancels
+// the operation (except a Refresh). Showing a row fills the widgets in the order they were
+// bound and fires their change signals, then Reposition follows.
+//
+// Widgets: QLineEdit (read-only for a locked box), QPlainTextEdit and QTextEdit (multi-line,
+// CR LF in the field), QCheckBox (Yes/No: checked -1, unchecked 0, Null unchecked) and
+// ui::DatePicker (Null = no date). An empty text box writes Null; a text that does not
+// convert to the field's type raises 3421.
+#include "db/database.h"
+#include "ui/scenariocontrol.h"
+#include <QPointer>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QToolButton;
+
+namespace ui {
+
+// The actions Validate reports.
+constexpr int vbDataActionCancel = 0;
+constexpr int vbDataActionMoveFirst = 1;
+constexpr int vbDataActionMovePrevious = 2;
+constexpr int vbDataActionMoveNext = 3;
+constexpr int vbDataActionMoveLast = 4;
+constexpr int vbDataActionAddNew = 5;
+constexpr int vbDataActionUpdate = 6;
+constexpr int vbDataActionDelete = 7;
+constexpr int vbDataActionFind = 8;
+constexpr int vbDataActionBookmark = 9;
+constexpr int vbDataActionClose = 10;
+constexpr int vbDataActionUnload = 11;
+
+class BoundRecordset;
+
+class DataControl : public QWidget, public ScenarioControl {
+    Q_OBJECT
+public:
+    explicit DataControl(QWidget* parent = nullptr);
+    ~DataControl() override;
+
+    QString DatabaseName() const { return databaseName_; }
+    void setDatabaseName(const QString& winPath) { databaseName_ = winPath; }
+    // A table name or a Jet SQL SELECT.
+    QString RecordSource() const { return recordSource_; }
+    void setRecordSource(const QString& source) { recordSource_ = source; }
+    QString Caption() const;
+    void setCaption(const QString& caption);
+    // Enabled and Visible are the widget's own: disabling the control disables its buttons.
+
+    // Runs the record source again (opening the database when it is not open or its name
+    // changed): unsaved changes and a pending new row are dropped, the first row becomes
+    // current (none when the set is empty). A database or SQL error is raised as plat::Error
+    // and leaves the control as it was.
+    void Refresh();
+    // The recordset for code that walks or edits it; its moves, AddNew, Update, Delete and
+    // Close go through the control as described above. Null before the first Refresh and
+    // after Close.
+    db::Recordset* Recordset();
+    std::shared_ptr<db::Database> Database() const { return db_; }
+    // Writes the changed widgets to the current row (or to the pending new row) without
+    // raising Validate; errors (3022, 3058, 3163, 3421...) are raised, the widgets keep
+    // their text.
+    void UpdateRecord();
+    // Shows the current row again, dropping the widgets' changes.
+    void UpdateControls();
+    // Validate (10), the widgets' changes written, then the recordset and the database
+    // closed. A failed write is raised after everything is closed.
+    void Close();
+
+    // The buttons' moves: 1 first, 2 previous, 3 next, 4 last; previous stops on the first
+    // row, next on the last. A failure is shown in a message box and the row stays current.
+    void navigate(int action);
+
+    // Binds a widget to a field of the record source (matched without regard to case).
+    void bind(QWidget* widget, const QString& field);
+    // Whether any bound widget (or this one) changed since the row was shown.
+    bool DataChanged(const QWidget* widget = nullptr) const;
+    // Marks a widget (or, with nullptr, every widget) as changed or not.
+    void setDataChanged(const QWidget* widget, bool changed);
+
+    // Scenarios: the caption; "first", "previous", "next" or "last" presses that button.
+    QString scenarioValue() const override { return Caption(); }
+    void scenarioSet(const QString& value) override;
+
+signals:
+    // Before the current row is left; see the action codes above. save is -1 when bound
+    // widgets changed, 0 otherwise; a handler may set either to 0.
+    void Validate(int& action, int& save);
+    // After a row became current (or none, past either end or on an empty set).
+    void Reposition();
+
+private:
+    friend class BoundRecordset;
+    enum class Kind { Line, Plain, Rich, Check, Date };
+    struct Binding {
+        QPointer<QWidget> widget;
+        QString field;
+        Kind kind;
+        bool changed = false;
+        bool typeKnown = false;  // from the declared table
+        db::schema::FieldType type = db::schema::FieldType::Text;
+        int shownType = 0;       // else the type of the last value shown
+    };
+
+    bool anyChanged() const;
+    void clearChanged();
+    // Raises Validate; false when the handler cancelled, save tells whether to write.
+    bool validate(int action, bool& save);
+    // The changed widgets copied into the recordset's edit buffer.
+    void copyChanges();
+    // Edit (when needed), copy, Update; an edit begun here is cancelled on failure.
+    void writeRow();
+    // A move (or AddNew) of the underlying recordset between Validate, with the changes
+    // written or dropped, and the showing of the row.
+    void move(int action, const std::function<void(db::Recordset&)>& step);
+    void showRow();
+    void showValue(Binding& b, const QVariant& v);
+    QVariant widgetValue(const Binding& b) const;
+    db::schema::FieldType typeOf(const Binding& b) const;
+    void resolveType(Binding& b) const;
+    void widgetChanged(QObject* w);
+    // Back the recordset's own Update, CancelUpdate, Delete and Close.
+    void recordsetUpdate();
+    void recordsetCancelUpdate();
+    void recordsetDelete();
+    void recordsetClose();
+    // Validate (10), the changes written, the recordset closed; false when the handler
+    // cancelled. A failed write comes back in failure, after the closing.
+    bool closeRecordset(std::exception_ptr& failure);
+    db::Recordset& inner() const;
+
+    QString databaseName_;
+    QString recordSource_;
+    QString openedName_; // the database name db_ was opened under
+    std::shared_ptr<db::Database> db_;
+    std::unique_ptr<db::Recordset> rs_;
+    std::unique_ptr<BoundRecordset> proxy_;
+    std::vector<Binding> bindings_;
+    QObject* showing_ = nullptr; // the widget being filled by showRow
+    bool showingSignalled_ = false;
+    QLabel* caption_;
+    QToolButton* first_;
+    QToolButton* previous_;
+    QToolButton* next_;
+    QToolButton* last_;
+};
+
+} // namespace ui

@@ -1,0 +1,53 @@
+#pragma once
+// A date box with a "no date" state: a tick box beside a dd/mm/yyyy date. Unticked, it holds
+// no date (Null when bound to a date field) and keeps the last date greyed.
+#include "ui/scenariocontrol.h"
+#include <QDate>
+#include <QVariant>
+#include <QWidget>
+
+class QCheckBox;
+class QDateEdit;
+
+namespace ui {
+
+class DatePicker : public QWidget, public ScenarioControl {
+    Q_OBJECT
+public:
+    explicit DatePicker(QWidget* parent = nullptr);
+
+    bool hasDate() const;
+    // The date held; an invalid QDate when there is none.
+    QDate date() const;
+    // Sets the date; an invalid QDate leaves the picker without a date.
+    void setDate(const QDate& d);
+    void clear() { setDate(QDate()); }
+
+    // As a bound field sees it: a QDate, or Null without a date.
+    QVariant value() const;
+    // A QDate, a QDateTime, a date text, or Null (no date). Returns false, unchanged, for
+    // anything else.
+    bool setValue(const QVariant& v);
+
+    // "dd/mm/yyyy", "" without a date.
+    QString text() const;
+    // Reads day/month/year ("12/02/89", "12/02/1989"); "" gives no date. A text that is not
+    // a date leaves the picker as it was and returns false.
+    bool setText(const QString& text);
+
+    QString scenarioValue() const override { return text(); }
+    // Raises std::invalid_argument for a text that is not a date.
+    void scenarioSet(const QString& value) override;
+
+signals:
+    // Whenever the date or the "no date" state changes, by the user or by code.
+    void valueChanged(const QDate& date);
+
+private:
+    void reportChange();
+    QCheckBox* check_;
+    QDateEdit* edit_;
+    QVariant last_; // the value last reported, so that each change is told once
+};
+
+} // namespace ui

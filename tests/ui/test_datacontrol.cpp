@@ -1,0 +1,419 @@
+// The data control on a temporary pupils' database: walks, refresh, writes of bound widgets,
+// Validate, and the errors it reports.
+#include "db/database.h"
+#include "db/schema/schema.h"
+#include "platform/error.h"
+#include "support/testroot.h"
+#include "ui/boundvalue.h"
+#include "ui/datacontrol.h"
+#include "ui/datepicker.h"
+#include "ui/dialogs.h"
+#include "uitest.h"
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using ui::DataControl;
+
+const QString DbPath = QStringLiteral("C:\\DATA\\eleves2000.mdb");
+const QString DefaultSource
+    = QStringLiteral("select * from eleves where (eleves.Sélection<>2) order by eleves.Nom, eleves.Prénom");
+
+// The number of the plat::Error an action raises, 0 when it raises none.
+template <typename F>
+int errorOf(F&& action)
+{
+    try {
+        action();
+    } catch (const plat::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+struct ApplicationFirst {
+    ApplicationFirst() { ensureApp(); }
+};
+
+class DataControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(root.path() + QStringLiteral("/C/DATA"));
+        auto db = db::Database::create(DbPath, db::schema::database(QStringLiteral("eleves2000")));
+        const QString insert = QStringLiteral(
+            "INSERT INTO eleves (Nom, Prénom, Sexe, Naissance, Cantine, Observ, département, Sélection) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        db->execute(insert, {QStringLiteral("MARTIN"), QStringLiteral("Paul"), QStringLiteral("M"), QVariant(),
+                                0, QVariant(), QVariant(), 1});
+        db->execute(insert, {QStringLiteral("DUPONT"), QStringLiteral("Marie"), QStringLiteral("F"),
+                                QDate(2018, 3, 4), -1, QStringLiteral("ligne 1\r\nligne 2"), 44, 0});
+        db->execute(insert, {QStringLiteral("RADIE"), QStringLiteral("Jean"), QStringLiteral("M"), QVariant(), 0,
+                                QVariant(), QVariant(), 2});
+        db->execute(insert, {QStringLiteral("ZOLA"), QStringLiteral("Émile"), QStringLiteral("M"),
+                                QDate(2017, 1, 31), 0, QVariant(), 999, 10});
+        db->close();
+
+        dc = std::make_unique<DataControl>();
+        dc->setDatabaseName(DbPath);
+        dc->setRecordSource(DefaultSource);
+        // Field names as the forms write them, in another case.
+        dc->bind(&nom, QStringLiteral("nom"));
+        dc->bind(&prenom, QStringLiteral("Prénom"));
+        dc->bind(&naissance, QStringLiteral("Naissance"));
+        dc->bind(&cantine, QStringLiteral("Cantine"));
+        dc->bind(&observ, QStringLiteral("Observ"));
+        dc->bind(&departement, QStringLiteral("département"));
+        dc->bind(&text1, QStringLiteral("sélection"));
+        QObject::connect(dc.get(), &DataControl::Validate, [this](int& action, int& save) {
+            actions.push_back(action);
+            saves.push_back(save);
+            if (cancelNext) {
+                action = ui::vbDataActionCancel;
+                cancelNext = false;
+            }
+            if (dropNext) {
+                save = 0;
+                dropNext = false;
+            }
+        });
+        QObject::connect(&nom, &QLineEdit::textChanged, [this] { ++nomChanges; });
+        dc->Refresh();
+        actions.clear();
+        saves.clear();
+    }
+
+    // A field of the pupil a condition finds, as stored, read through a connection of its own.
+    QVariant storedWhere(const QString& condition, const QString& field)
+    {
+        auto db = db::Database::open(DbPath);
+        auto rs = db->openRecordset(QStringLiteral("select * from eleves where ") + condition);
+        return rs->isEOF() ? QVariant(QStringLiteral("<none>")) : rs->value(field);
+    }
+    QVariant stored(const QString& name, const QString& field)
+    {
+        return storedWhere(QStringLiteral("Nom = '") + name + QLatin1Char('\''), field);
+    }
+    int storedCount()
+    {
+        auto db = db::Database::open(DbPath);
+        return db->openRecordset(QStringLiteral("eleves"))->RecordCount();
+    }
+    QToolButton* button(const char* name) { return dc->findChild<QToolButton*>(QLatin1String(name)); }
+
+    ApplicationFirst app;
+    TestRoot root;
+    ui::ScopedScriptedDialogs dialogs;
+    QLineEdit nom, prenom, departement, text1;
+    ui::DatePicker naissance;
+    QCheckBox cantine;
+    QPlainTextEdit observ;
+    std::unique_ptr<DataControl> dc;
+    std::vector<int> actions, saves;
+    bool cancelNext = false;
+    bool dropNext = false;
+    int nomChanges = 0;
+};
+
+TEST_F(DataControlTest, ShowsRowsAndWalksThemWithButtonsAndCode)
+{
+    // Values as the widgets show them; Null as empty, unchecked, no date.
+    EXPECT_EQ(nom.text(), "DUPONT");
+    EXPECT_EQ(naissance.text(), "04/03/2018");
+    EXPECT_TRUE(cantine.isChecked());
+    EXPECT_EQ(observ.toPlainText(), "ligne 1\nligne 2");
+    EXPECT_EQ(departement.text(), "44");
+    EXPECT_EQ(text1.text(), "0");
+
+    button("MoveNext")->click();
+    EXPECT_EQ(nom.text(), "MARTIN");
+    EXPECT_EQ(naissance.text(), "");
+    EXPECT_FALSE(naissance.hasDate());
+    EXPECT_FALSE(cantine.isChecked());
+    EXPECT_EQ(observ.toPlainText(), "");
+    EXPECT_EQ(departement.text(), "");
+
+    const int before = nomChanges;
+    dc->navigate(ui::vbDataActionMoveNext);
+    dc->navigate(ui::vbDataActionMoveNext); // stays on the last row, and shows it again
+    EXPECT_EQ(nom.text(), "ZOLA");
+    EXPECT_EQ(prenom.text(), "Émile");
+    EXPECT_EQ(nomChanges, before + 2) << "each row shown fires the box's change signal";
+    dc->navigate(ui::vbDataActionMovePrevious);
+    EXPECT_EQ(nom.text(), "MARTIN");
+    dc->navigate(ui::vbDataActionMoveFirst);
+    EXPECT_EQ(nom.text(), "DUPONT");
+    dc->navigate(ui::vbDataActionMovePrevious); // stays on the first row
+    EXPECT_EQ(nom.text(), "DUPONT");
+    dc->navigate(ui::vbDataActionMoveLast);
+    EXPECT_EQ(nom.text(), "ZOLA");
+    EXPECT_EQ(actions, (std::vector<int>{3, 3, 3, 2, 1, 2, 4}));
+    EXPECT_EQ(saves, std::vector<int>(7, 0));
+
+    // Code walking the recordset: the widgets follow, Validate comes before each move, and
+    // past the end no row is shown.
+    actions.clear();
+    db::Recordset* rs = dc->Recordset();
+    ASSERT_NE(rs, nullptr);
+    QStringList seen;
+    for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
+        seen << nom.text();
+    EXPECT_EQ(seen, (QStringList{"DUPONT", "MARTIN", "ZOLA"}));
+    EXPECT_EQ(actions, (std::vector<int>{1, 3, 3, 3}));
+    EXPECT_EQ(nom.text(), "");
+
+    EXPECT_EQ(storedCount(), 4) << "walking writes nothing";
+
+    dc->setEnabled(false);
+    EXPECT_FALSE(button("MoveFirst")->isEnabled());
+    EXPECT_FALSE(button("MoveLast")->isEnabled());
+}
+
+TEST_F(DataControlTest, RefreshDropsEditsAndPendingNewRow)
+{
+    dc->navigate(ui::vbDataActionMoveNext);
+    prenom.setText(QStringLiteral("Pauline"));
+    dc->Refresh();
+    EXPECT_EQ(nom.text(), "DUPONT") << "the first row is current again";
+    EXPECT_EQ(saves.back(), -1) << "Validate is told of the change it drops";
+    EXPECT_EQ(stored("MARTIN", "Prénom").toString(), "Paul");
+    EXPECT_FALSE(dc->DataChanged());
+
+    dc->Recordset()->AddNew();
+    EXPECT_EQ(nom.text(), "");
+    nom.setText(QStringLiteral("NOUVEAU"));
+    prenom.setText(QStringLiteral("Léa"));
+    dc->Refresh();
+    EXPECT_EQ(dc->Recordset()->editMode(), db::EditMode::None);
+    EXPECT_EQ(dc->Recordset()->RecordCount(), 3);
+    EXPECT_EQ(storedCount(), 4);
+    EXPECT_EQ(nom.text(), "DUPONT");
+}
+
+TEST_F(DataControlTest, NavigationWritesTheChangedRow)
+{
+    prenom.setText(QStringLiteral("Marine"));
+    cantine.setChecked(false);
+    naissance.setDate(QDate(2018, 5, 6));
+    observ.setPlainText(QStringLiteral("a\nb"));
+    departement.setText(QStringLiteral("0 "));
+    dc->navigate(ui::vbDataActionMoveNext);
+
+    EXPECT_EQ(saves, std::vector<int>{-1});
+    EXPECT_EQ(nom.text(), "MARTIN");
+    EXPECT_FALSE(dc->DataChanged());
+    EXPECT_EQ(stored("DUPONT", "Prénom").toString(), "Marine");
+    EXPECT_EQ(stored("DUPONT", "Cantine").toInt(), 0);
+    EXPECT_EQ(stored("DUPONT", "Naissance").toDate(), QDate(2018, 5, 6));
+    EXPECT_EQ(stored("DUPONT", "Observ").toString(), "a\r\nb");
+    EXPECT_EQ(stored("DUPONT", "département").toInt(), 0);
+    EXPECT_EQ(stored("DUPONT", "Sexe").toString(), "F") << "an unbound field keeps its value";
+
+    // Back on the row: it shows what was written; an untouched row is not written.
+    dc->navigate(ui::vbDataActionMovePrevious);
+    EXPECT_EQ(prenom.text(), "Marine");
+    EXPECT_FALSE(cantine.isChecked());
+}
+
+TEST_F(DataControlTest, EmptiedWidgetsWriteNull)
+{
+    observ.clear();
+    departement.clear();
+    naissance.clear();
+    cantine.setChecked(false);
+    dc->navigate(ui::vbDataActionMoveLast);
+    EXPECT_TRUE(stored("DUPONT", "Observ").isNull());
+    EXPECT_TRUE(stored("DUPONT", "département").isNull());
+    EXPECT_TRUE(stored("DUPONT", "Naissance").isNull());
+    EXPECT_EQ(stored("DUPONT", "Cantine").toInt(), 0) << "a check box writes 0, not Null";
+}
+
+TEST_F(DataControlTest, DuplicateIsReportedAndTheRowStaysCurrent)
+{
+    dc->navigate(ui::vbDataActionMoveNext); // MARTIN
+    nom.setText(QStringLiteral("dupont"));
+    prenom.setText(QStringLiteral("MARIE"));
+    dialogs->answer(ui::vbOK);
+    dc->navigate(ui::vbDataActionMoveNext);
+
+    ASSERT_EQ(dialogs->transcript().size(), 1);
+    EXPECT_TRUE(dialogs->transcript().front().contains("Erreur n° 3022")) << dialogs->transcript().front().toStdString();
+    EXPECT_EQ(nom.text(), "dupont") << "the widgets keep what was typed";
+    EXPECT_EQ(dc->Recordset()->AbsolutePosition(), 1);
+    EXPECT_TRUE(dc->DataChanged());
+    EXPECT_EQ(stored("MARTIN", "Prénom").toString(), "Paul");
+
+    // The same write from code raises the error to the caller.
+    EXPECT_EQ(errorOf([&] { dc->UpdateRecord(); }), 3022);
+    const size_t validations = actions.size();
+    prenom.setText(QStringLiteral("Anne"));
+    dc->UpdateRecord();
+    EXPECT_EQ(storedWhere(QStringLiteral("Prénom = 'Anne'"), QStringLiteral("Nom")).toString(), "dupont");
+    EXPECT_EQ(storedWhere(QStringLiteral("Prénom = 'Marie'"), QStringLiteral("Nom")).toString(), "DUPONT");
+    EXPECT_EQ(storedCount(), 4);
+    EXPECT_EQ(actions.size(), validations) << "UpdateRecord raises no Validate";
+}
+
+TEST_F(DataControlTest, ConversionFailureRaises3421AndWritesNothing)
+{
+    text1.setText(QStringLiteral("abc"));
+    prenom.setText(QStringLiteral("Maria"));
+    EXPECT_EQ(errorOf([&] { dc->UpdateRecord(); }), 3421);
+    EXPECT_EQ(stored("DUPONT", "Prénom").toString(), "Marie");
+    EXPECT_EQ(dc->Recordset()->editMode(), db::EditMode::None);
+    text1.setText(QStringLiteral("10"));
+    dc->UpdateRecord();
+    EXPECT_EQ(stored("DUPONT", "Sélection").toInt(), 10);
+    EXPECT_EQ(stored("DUPONT", "Prénom").toString(), "Maria");
+}
+
+TEST_F(DataControlTest, ValidateCancelsTheMoveOrDropsTheChanges)
+{
+    prenom.setText(QStringLiteral("Mia"));
+    cancelNext = true;
+    dc->navigate(ui::vbDataActionMoveNext);
+    EXPECT_EQ(nom.text(), "DUPONT");
+    EXPECT_EQ(prenom.text(), "Mia");
+
+    dropNext = true;
+    dc->navigate(ui::vbDataActionMoveNext);
+    EXPECT_EQ(nom.text(), "MARTIN");
+    EXPECT_EQ(stored("DUPONT", "Prénom").toString(), "Marie");
+}
+
+TEST_F(DataControlTest, CodeAddsAndEditsRowsThroughTheRecordset)
+{
+    db::Recordset* rs = dc->Recordset();
+    rs->AddNew();
+    EXPECT_EQ(actions, std::vector<int>{ui::vbDataActionAddNew});
+    nom.setText(QStringLiteral("BERNARD"));
+    naissance.setText(QStringLiteral("12/02/89"));
+    // An empty first name is refused; the new row stays pending with what was typed.
+    EXPECT_EQ(errorOf([&] { rs->Update(); }), 3058);
+    EXPECT_EQ(rs->editMode(), db::EditMode::AddNew);
+    EXPECT_EQ(nom.text(), "BERNARD");
+    prenom.setText(QStringLiteral("Luc"));
+    rs->Update();
+    EXPECT_EQ(stored("BERNARD", "Naissance").toDate(), QDate(1989, 2, 12));
+    EXPECT_EQ(rs->RecordCount(), 4);
+    EXPECT_EQ(nom.text(), "DUPONT") << "after the addition the row before it is current again";
+
+    // Fields set by code on the current row, as the recomputation of the module's exit does.
+    rs->Edit();
+    rs->setValue(QStringLiteral("Vitesse"), QStringLiteral("Standard"));
+    rs->Update();
+    EXPECT_EQ(stored("DUPONT", "Vitesse").toString(), "Standard");
+
+    rs->MoveNext();
+    rs->Delete();
+    EXPECT_EQ(actions.back(), ui::vbDataActionDelete);
+    EXPECT_EQ(stored("MARTIN", "Nom").toString(), "<none>");
+}
+
+TEST_F(DataControlTest, RejectedSqlIsRaisedAndAnEmptySetShowsNothing)
+{
+    dc->setRecordSource(QStringLiteral("select * from eleves where NoSuchField = 1"));
+    EXPECT_THROW(dc->Refresh(), plat::Error);
+    EXPECT_EQ(nom.text(), "DUPONT");
+    EXPECT_EQ(dc->Recordset()->RecordCount(), 3) << "the former set stays";
+
+    dc->setRecordSource(QStringLiteral("select * from eleves where Nom = 'PERSONNE'"));
+    dc->Refresh();
+    EXPECT_TRUE(dc->Recordset()->isEOF() && dc->Recordset()->isBOF());
+    EXPECT_EQ(nom.text(), "");
+    EXPECT_FALSE(naissance.hasDate());
+    EXPECT_FALSE(cantine.isChecked());
+    actions.clear();
+    dc->navigate(ui::vbDataActionMoveNext);
+    EXPECT_TRUE(actions.empty());
+}
+
+TEST_F(DataControlTest, CloseWritesTheChangesAndClosesTheDatabase)
+{
+    prenom.setText(QStringLiteral("Maud"));
+    dc->Close();
+    EXPECT_EQ(actions, std::vector<int>{ui::vbDataActionClose});
+    EXPECT_EQ(dc->Recordset(), nullptr);
+    EXPECT_EQ(dc->Database(), nullptr);
+    EXPECT_EQ(stored("DUPONT", "Prénom").toString(), "Maud");
+    dc->Refresh(); // opens the database again
+    EXPECT_EQ(prenom.text(), "Maud");
+}
+
+TEST(BoundValue, TextToFieldTable)
+{
+    using db::schema::FieldType;
+    const struct {
+        const char* text;
+        FieldType type;
+        QVariant expected; // invalid: Null
+        int error;
+    } cases[] = {
+        {"", FieldType::Text, QVariant(), 0},
+        {"", FieldType::Integer, QVariant(), 0},
+        {" ", FieldType::Text, QString(" "), 0},
+        {"0 ", FieldType::Integer, 0, 0},
+        {" 999", FieldType::Long, 999, 0},
+        {"12,5", FieldType::Double, 12.5, 0},
+        {"12.5", FieldType::Double, 12.5, 0},
+        {"2,5", FieldType::Integer, 2, 0},
+        {"12,50", FieldType::Currency, qint64(125000), 0},
+        {"-0,00005", FieldType::Currency, qint64(0), 0},
+        {"12/02/89", FieldType::DateTime, QDate(1989, 2, 12), 0},
+        {"Vrai", FieldType::YesNo, -1, 0},
+        {"0", FieldType::YesNo, 0, 0},
+        {"abc", FieldType::Integer, QVariant(), 3421},
+        {"1.2.3", FieldType::Double, QVariant(), 3421},
+        {"40000", FieldType::Integer, QVariant(), 3421},
+        {"256", FieldType::Byte, QVariant(), 3421},
+        {"31/02/2000", FieldType::DateTime, QVariant(), 3421},
+        {"peut-être", FieldType::YesNo, QVariant(), 3421},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QVariant v;
+        EXPECT_EQ(errorOf([&] { v = ui::boundFieldValue(QString::fromUtf8(c.text), c.type); }), c.error);
+        EXPECT_EQ(v.isValid(), c.expected.isValid());
+        if (c.expected.isValid()) {
+            EXPECT_EQ(v, c.expected);
+        }
+    }
+    EXPECT_EQ(ui::boundText(QVariant()), "");
+    EXPECT_EQ(ui::boundText(QDate(2024, 2, 12)), "12/02/2024");
+    EXPECT_EQ(ui::boundText(12), "12");
+}
+
+TEST(DatePicker, NoDateStateTextAndSignal)
+{
+    ensureApp();
+    ui::DatePicker p;
+    int changes = 0;
+    QObject::connect(&p, &ui::DatePicker::valueChanged, [&] { ++changes; });
+    EXPECT_FALSE(p.hasDate());
+    EXPECT_TRUE(p.value().isNull());
+    EXPECT_EQ(p.scenarioValue(), "");
+
+    EXPECT_TRUE(p.setText(QStringLiteral("12/02/89")));
+    EXPECT_EQ(p.date(), QDate(1989, 2, 12));
+    EXPECT_EQ(p.text(), "12/02/1989");
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(p.setText(QStringLiteral("ab/cd/ef"))) << "a text that is not a date changes nothing";
+    EXPECT_EQ(p.date(), QDate(1989, 2, 12));
+    p.setDate(QDate(1989, 2, 12));
+    EXPECT_EQ(changes, 1) << "the same date is no change";
+
+    p.scenarioSet(QString());
+    EXPECT_FALSE(p.hasDate());
+    EXPECT_EQ(changes, 2);
+    p.scenarioSet(QStringLiteral("01/09/2026"));
+    EXPECT_EQ(p.value(), QVariant(QDate(2026, 9, 1)));
+    EXPECT_THROW(p.scenarioSet(QStringLiteral("demain")), std::invalid_argument);
+}
+
+} // namespace

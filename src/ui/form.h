@@ -42,7 +42,7 @@ public:
 
     // A control by exact name ("SSCommand1(3)" for an array element); null when missing.
     QWidget* control(const QString& name) const;
-    template <class T> T* control(const QString& name) const { return qobject_cast<T*>(control(name)); }
+    template <class T> T* control(const QString& name) const { return dynamic_cast<T*>(control(name)); }
     // Object name of element i of a control array.
     static QString arrayName(const QString& name, int index);
 
@@ -52,6 +52,8 @@ public:
 
     // Number of handlers of this form running now (see HandlerScope).
     int handlerDepth() const { return handlerDepth_; }
+    // Unloaded, waiting for its running handlers to end before it is deleted.
+    bool unloadPending() const { return unloadPending_; }
 
 signals:
     void hidden();   // hidden or being unloaded: ends a modal show

@@ -20,7 +20,7 @@ public:
     // The form, created and its Form_Load run when it is not loaded yet. An unregistered
     // name shows "Ce module n'est pas encore disponible." and gives null.
     static Form* load(const QString& name);
-    template <class T> static T* load(const QString& name) { return qobject_cast<T*>(load(name)); }
+    template <class T> static T* load(const QString& name) { return dynamic_cast<T*>(load(name)); }
     // Loads when needed, then shows; modal waits until the form is hidden or unloaded.
     static void show(const QString& name, bool modal = false);
     static void hide(const QString& name);
@@ -29,7 +29,7 @@ public:
     static void unload(const QString& name);
 
     static Form* get(const QString& name); // null when not loaded
-    template <class T> static T* get(const QString& name) { return qobject_cast<T*>(get(name)); }
+    template <class T> static T* get(const QString& name) { return dynamic_cast<T*>(get(name)); }
     static bool isLoaded(const QString& name);
     static QStringList loaded(); // names of the loaded forms, in load order
 
@@ -39,7 +39,9 @@ public:
 
 } // namespace ui
 
-// In a form's .cpp: UI_REGISTER_FORM(Depart, "Depart") registers the class under its name.
+// In a form's .cpp: UI_REGISTER_FORM(Depart, "Depart") registers the class under its name when
+// that object file is linked. The linker drops an unreferenced object of a static library, so
+// forms living in a library are better registered by a function the program calls.
 #define UI_REGISTER_FORM(Class, Name)                                                    \
     namespace {                                                                          \
     const bool registered_##Class = [] {                                                 \

@@ -1,0 +1,131 @@
+#include "ui/controls.h"
+#include "ui/scenariocontrol.h"
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace ui {
+
+Panel::Panel(QWidget* parent, const QString& name) : QFrame(parent)
+{
+    if (!name.isEmpty())
+        setObjectName(name);
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(2);
+}
+
+void Panel::setCaption(const QString& text)
+{
+    if (text == caption_)
+        return;
+    caption_ = text;
+    update();
+}
+
+void Panel::setAlignment(Qt::Alignment a)
+{
+    alignment_ = a;
+    update();
+}
+
+void Panel::paintEvent(QPaintEvent* e)
+{
+    QFrame::paintEvent(e);
+    if (caption_.isEmpty())
+        return;
+    QPainter p(this);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(contentsRect().adjusted(2, 2, -2, -2), int(alignment_) | Qt::TextWordWrap, caption_);
+}
+
+void Panel::mouseReleaseEvent(QMouseEvent* e)
+{
+    QFrame::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+}
+
+void Panel::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QFrame::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+Label::Label(QWidget* parent, const QString& name) : QLabel(parent)
+{
+    if (!name.isEmpty())
+        setObjectName(name);
+    setWordWrap(true);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QLabel::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+QString caption(const QWidget* w)
+{
+    if (!w)
+        return {};
+    if (auto* p = qobject_cast<const Panel*>(w))
+        return p->caption();
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->title();
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        return e->toPlainText();
+    if (auto* e = qobject_cast<const QTextEdit*>(w))
+        return e->toPlainText();
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentText();
+    if (auto* s = dynamic_cast<const ScenarioControl*>(w))
+        return s->scenarioValue();
+    return w->windowTitle();
+}
+
+void setCaption(QWidget* w, const QString& text)
+{
+    if (!w)
+        return;
+    if (auto* p = qobject_cast<Panel*>(w))
+        p->setCaption(text);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        e->setPlainText(text);
+    else if (auto* e = qobject_cast<QTextEdit*>(w))
+        e->setPlainText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
+        c->setEditText(text);
+    else
+        w->setWindowTitle(text);
+}
+
+} // namespace ui

@@ -1,0 +1,400 @@
+#include "ui/dialogs.h"
+#include "platform/drivemap.h"
+#include "platform/error.h"
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QHash>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace ui {
+
+namespace {
+
+std::unique_ptr<DialogService>& slot()
+{
+    static std::unique_ptr<DialogService> s = std::make_unique<QtDialogs>();
+    return s;
+}
+
+// Transcript lines are one line each: line breaks of the text are written "\n".
+QString oneLine(QString s)
+{
+    s.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+    s.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    s.replace(QLatin1Char('\r'), QLatin1String("\\n"));
+    return s;
+}
+
+QString buttonText(int code)
+{
+    switch (code) {
+    case vbOK: return QStringLiteral("OK");
+    case vbCancel: return QStringLiteral("Annuler");
+    case vbAbort: return QStringLiteral("Abandonner");
+    case vbRetry: return QStringLiteral("Réessayer");
+    case vbIgnore: return QStringLiteral("Ignorer");
+    case vbYes: return QStringLiteral("Oui");
+    case vbNo: return QStringLiteral("Non");
+    }
+    return {};
+}
+
+QMessageBox::ButtonRole buttonRole(int code)
+{
+    switch (code) {
+    case vbOK: return QMessageBox::AcceptRole;
+    case vbCancel: return QMessageBox::RejectRole;
+    case vbAbort: return QMessageBox::RejectRole;
+    case vbRetry: return QMessageBox::AcceptRole;
+    case vbIgnore: return QMessageBox::AcceptRole;
+    case vbYes: return QMessageBox::YesRole;
+    case vbNo: return QMessageBox::NoRole;
+    }
+    return QMessageBox::AcceptRole;
+}
+
+QString fileDialogTitle(const QString& title)
+{
+    return title.isEmpty() ? QStringLiteral("Ouvrir") : title;
+}
+
+QString fontText(const FontChoice& f)
+{
+    QString s = f.name + QLatin1Char(' ') + QString::number(f.size);
+    if (f.bold)
+        s += QStringLiteral(" bold");
+    if (f.italic)
+        s += QStringLiteral(" italic");
+    if (f.underline)
+        s += QStringLiteral(" underline");
+    if (f.strikeout)
+        s += QStringLiteral(" strikeout");
+    return s;
+}
+
+} // namespace
+
+QString boxTitle(const QString& title)
+{
+    return title.isEmpty() ? AppTitle : title;
+}
+
+QList<int> buttonsOf(int style)
+{
+    switch (style & 7) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
+}
+
+int defaultAnswerOf(int style)
+{
+    const QList<int> b = buttonsOf(style);
+    const int index = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    return index < b.size() ? b[index] : b[0];
+}
+
+QString answerName(int code)
+{
+    switch (code) {
+    case vbOK: return QStringLiteral("ok");
+    case vbCancel: return QStringLiteral("cancel");
+    case vbAbort: return QStringLiteral("abort");
+    case vbRetry: return QStringLiteral("retry");
+    case vbIgnore: return QStringLiteral("ignore");
+    case vbYes: return QStringLiteral("yes");
+    case vbNo: return QStringLiteral("no");
+    }
+    return {};
+}
+
+int answerCode(const QString& name)
+{
+    for (int c = vbOK; c <= vbNo; ++c)
+        if (answerName(c) == name.trimmed().toLower())
+            return c;
+    return 0;
+}
+
+QStringList filterPatterns(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList fields;
+    if (parts.size() == 1)
+        fields = parts;
+    else
+        for (int i = 1; i < parts.size(); i += 2) // "Description|pattern|Description|pattern"
+            fields << parts[i];
+    QStringList patterns;
+    for (const QString& f : fields)
+        for (const QString& p : f.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!p.trimmed().isEmpty())
+                patterns << p.trimmed();
+    return patterns;
+}
+
+bool matchesFilter(const QString& fileName, const QString& filter)
+{
+    const QStringList patterns = filterPatterns(filter);
+    if (patterns.isEmpty())
+        return true;
+    for (const QString& p : patterns) {
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p),
+                                    QRegularExpression::CaseInsensitiveOption);
+        if (re.match(fileName).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+// ---- Qt boxes ----
+
+int QtDialogs::msgBox(const QString& text, int style, const QString& title)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (style & 0x70) {
+    case vbCritical: icon = QMessageBox::Critical; break;
+    case vbQuestion: icon = QMessageBox::Question; break;
+    case vbExclamation: icon = QMessageBox::Warning; break;
+    case vbInformation: icon = QMessageBox::Information; break;
+    }
+    QMessageBox box(icon, boxTitle(title), text, QMessageBox::NoButton, QApplication::activeWindow());
+    QHash<QAbstractButton*, int> codes;
+    const QList<int> buttons = buttonsOf(style);
+    const int def = defaultAnswerOf(style);
+    for (int code : buttons) {
+        QPushButton* b = box.addButton(buttonText(code), buttonRole(code));
+        codes.insert(b, code);
+        if (code == def)
+            box.setDefaultButton(b);
+        // Escape answers Cancel where there is one, and OK on a box with OK alone.
+        if (code == vbCancel || buttons == QList<int>{vbOK})
+            box.setEscapeButton(b);
+    }
+    box.exec();
+    const int code = codes.value(box.clickedButton(), 0);
+    return code ? code : (buttons.contains(vbCancel) ? vbCancel : def);
+}
+
+QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& def)
+{
+    QInputDialog dlg(QApplication::activeWindow());
+    dlg.setWindowTitle(boxTitle(title));
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(def);
+    dlg.setOkButtonText(QStringLiteral("OK"));
+    dlg.setCancelButtonText(QStringLiteral("Annuler"));
+    return dlg.exec() == QDialog::Accepted ? dlg.textValue() : QString();
+}
+
+QString QtDialogs::fileOpen(const FileDialogRequest& req)
+{
+    plat::DriveMap& map = plat::DriveMap::instance();
+    QString folder;
+    try {
+        folder = map.resolve(req.initDir.isEmpty() ? map.curDir() : req.initDir);
+    } catch (const plat::Error&) {
+        folder = map.root();
+    }
+    if (!QFileInfo(folder).isDir())
+        folder = map.root();
+
+    QFileDialog dlg(QApplication::activeWindow(), fileDialogTitle(req.title), folder);
+    dlg.setOption(QFileDialog::DontUseNativeDialog); // the drives are folders of the root
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive); // "*.BMP" lists photo.bmp too
+    dlg.setLabelText(QFileDialog::Accept, QStringLiteral("Ouvrir"));
+    dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
+    dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Regarder dans :"));
+    dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Nom du fichier :"));
+    dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Type de fichier :"));
+
+    QList<QUrl> drives;
+    for (const QFileInfo& d : QDir(map.root()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (d.fileName().size() == 1 && d.fileName()[0].isLetter())
+            drives << QUrl::fromLocalFile(d.absoluteFilePath());
+    dlg.setSidebarUrls(drives);
+
+    // Qt lists "Description (*.a *.b)"; the proposed name, when a pattern, filters too.
+    QStringList nameFilters;
+    const bool namePattern = req.fileName.contains(QLatin1Char('*')) || req.fileName.contains(QLatin1Char('?'));
+    if (namePattern)
+        nameFilters << filterPatterns(req.fileName).join(QLatin1Char(' '));
+    const QStringList parts = req.filter.split(QLatin1Char('|'));
+    if (parts.size() == 1 && !req.filter.isEmpty())
+        nameFilters << filterPatterns(req.filter).join(QLatin1Char(' '));
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        nameFilters << QStringLiteral("%1 (%2)").arg(parts[i], filterPatterns(parts[i + 1]).join(QLatin1Char(' ')));
+    if (!nameFilters.isEmpty())
+        dlg.setNameFilters(nameFilters);
+    if (!namePattern && !req.fileName.isEmpty())
+        dlg.selectFile(req.fileName);
+    if (!req.defaultExt.isEmpty())
+        dlg.setDefaultSuffix(QString(req.defaultExt).remove(QLatin1Char('*')).remove(QLatin1Char('.')));
+
+    for (;;) {
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return {};
+        const QString win = map.toWindows(dlg.selectedFiles().first());
+        if (!win.isEmpty())
+            return win;
+        msgBox(QStringLiteral("Le fichier choisi doit se trouver sur l'un des lecteurs de Perlinor (%1).").arg(map.root()),
+               vbExclamation, {});
+    }
+}
+
+bool QtDialogs::font(FontChoice& choice)
+{
+    QFont initial(choice.name);
+    initial.setPointSizeF(choice.size);
+    initial.setBold(choice.bold);
+    initial.setItalic(choice.italic);
+    initial.setUnderline(choice.underline);
+    initial.setStrikeOut(choice.strikeout);
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, QApplication::activeWindow(), QStringLiteral("Police"));
+    if (!ok)
+        return false;
+    choice.name = f.family();
+    choice.size = f.pointSizeF();
+    choice.bold = f.bold();
+    choice.italic = f.italic();
+    choice.underline = f.underline();
+    choice.strikeout = f.strikeOut();
+    return true;
+}
+
+// ---- scripted boxes ----
+
+void ScriptedDialogs::answer(int code) { answers_.push_back(code); }
+void ScriptedDialogs::input(const QString& text) { inputs_.push_back(text); }
+void ScriptedDialogs::file(const QString& winPath) { files_.push_back(winPath); }
+void ScriptedDialogs::fontAnswer(const FontChoice& f) { fonts_.emplace_back(true, f); }
+void ScriptedDialogs::fontCancel() { fonts_.emplace_back(false, FontChoice()); }
+
+void ScriptedDialogs::line(const QString& l)
+{
+    transcript_ << l;
+    if (sink_)
+        sink_(l);
+}
+
+void ScriptedDialogs::fail(const QString& what)
+{
+    errors_ << what;
+    if (unexpected_)
+        unexpected_(what);
+    throw UnexpectedDialog(what.toStdString());
+}
+
+int ScriptedDialogs::msgBox(const QString& text, int style, const QString& title)
+{
+    const QString box = QStringLiteral("MSGBOX %1 | %2").arg(oneLine(boxTitle(title)), oneLine(text));
+    if (answers_.empty())
+        fail(QStringLiteral("no answer for %1").arg(box));
+    const int a = answers_.front();
+    answers_.pop_front();
+    if (!buttonsOf(style).contains(a))
+        fail(QStringLiteral("answer %1 not offered by %2").arg(answerName(a).isEmpty() ? QString::number(a) : answerName(a), box));
+    line(QStringLiteral("%1 -> %2").arg(box, answerName(a)));
+    return a;
+}
+
+QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, const QString& def)
+{
+    const QString box = QStringLiteral("INPUTBOX %1 | %2 | %3").arg(oneLine(boxTitle(title)), oneLine(prompt), oneLine(def));
+    if (inputs_.empty())
+        fail(QStringLiteral("no answer for %1").arg(box));
+    const QString a = inputs_.front();
+    inputs_.pop_front();
+    line(QStringLiteral("%1 -> %2").arg(box, oneLine(a)));
+    return a;
+}
+
+QString ScriptedDialogs::fileOpen(const FileDialogRequest& req)
+{
+    const QString box = QStringLiteral("FILEDIALOG %1").arg(oneLine(fileDialogTitle(req.title)));
+    if (files_.empty())
+        fail(QStringLiteral("no answer for %1").arg(box));
+    const QString a = files_.front();
+    files_.pop_front();
+    line(QStringLiteral("%1 -> %2").arg(box, a));
+    return a;
+}
+
+bool ScriptedDialogs::font(FontChoice& choice)
+{
+    if (fonts_.empty())
+        fail(QStringLiteral("no answer for FONTDIALOG"));
+    const auto [chosen, f] = fonts_.front();
+    fonts_.pop_front();
+    line(QStringLiteral("FONTDIALOG -> %1").arg(chosen ? fontText(f) : QString()));
+    if (chosen)
+        choice = f;
+    return chosen;
+}
+
+QStringList ScriptedDialogs::unused() const
+{
+    QStringList out;
+    for (int a : answers_)
+        out << QStringLiteral("UNUSED answer %1").arg(answerName(a));
+    for (const QString& i : inputs_)
+        out << QStringLiteral("UNUSED input %1").arg(oneLine(i));
+    for (const QString& f : files_)
+        out << QStringLiteral("UNUSED file %1").arg(f);
+    for (const auto& [chosen, f] : fonts_)
+        out << QStringLiteral("UNUSED font %1").arg(chosen ? fontText(f) : QString());
+    return out;
+}
+
+void ScriptedDialogs::clear()
+{
+    answers_.clear();
+    inputs_.clear();
+    files_.clear();
+    fonts_.clear();
+    transcript_.clear();
+    errors_.clear();
+}
+
+// ---- the service slot and the boxes the forms call ----
+
+DialogService& dialogs() { return *slot(); }
+
+void setDialogService(std::unique_ptr<DialogService> s)
+{
+    slot() = s ? std::move(s) : std::make_unique<QtDialogs>();
+}
+
+ScriptedDialogs& installScriptedDialogs()
+{
+    auto s = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs& ref = *s;
+    slot() = std::move(s);
+    return ref;
+}
+
+int MsgBox(const QString& text, int style, const QString& title) { return dialogs().msgBox(text, style, title); }
+
+QString InputBox(const QString& prompt, const QString& title, const QString& def)
+{
+    return dialogs().inputBox(prompt, title, def);
+}
+
+QString FileOpenDialog(const FileDialogRequest& req) { return dialogs().fileOpen(req); }
+
+bool FontDialog(FontChoice& choice) { return dialogs().font(choice); }
+
+} // namespace ui

@@ -1,0 +1,138 @@
+#include "ui/help.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/twips.h"
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QVariant>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+
+std::function<int()>& pageSource()
+{
+    static std::function<int()> f;
+    return f;
+}
+
+std::function<void(int)>& viewer()
+{
+    static std::function<void(int)> f;
+    return f;
+}
+
+// Runs the length rule when its box loses the focus to another control of the program
+// (not when the window merely loses the focus, as when a message box opens).
+class LengthRule : public QObject {
+public:
+    LengthRule(QWidget* box, int n) : QObject(box), n_(n) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+                LongueurChamp(static_cast<QWidget*>(watched), n_);
+        }
+        return false;
+    }
+
+private:
+    int n_;
+};
+
+} // namespace
+
+void setTag(QWidget* control, const QString& tag)
+{
+    if (control)
+        control->setProperty("Tag", tag);
+}
+
+QString tag(const QWidget* control)
+{
+    return control ? control->property("Tag").toString() : QString();
+}
+
+void AfficheAideNote(QWidget* control, int xTwips, int yTwips, QWidget* helpPanel)
+{
+    if (!control)
+        return;
+    const QString t = tag(control);
+    if (t.isEmpty())
+        return;
+    const int w = width(control);
+    const int h = height(control);
+    const bool inside = xTwips > 100 && xTwips < w - 100 && yTwips > 100 && yTwips < h - 100;
+    if (helpPanel)
+        setCaption(helpPanel, inside ? t : QString());
+}
+
+void AfficheBulle(QWidget* control, const QString& /*sentence*/, int /*xTwips*/, int /*yTwips*/, int& flag)
+{
+    if (flag == 0 && control && control->isEnabled() && control->isVisible())
+        control->setFocus(Qt::OtherFocusReason);
+}
+
+void setHelpPageSource(std::function<int()> source)
+{
+    pageSource() = std::move(source);
+}
+
+void setHelpViewer(std::function<void(int page)> v)
+{
+    viewer() = std::move(v);
+}
+
+void helpCommand()
+{
+    const int page = pageSource() ? pageSource()() : 0;
+    if (page > 0 && viewer())
+        viewer()(page);
+}
+
+bool LongueurChamp(QWidget* box, int n)
+{
+    QString text;
+    auto* line = qobject_cast<QLineEdit*>(box);
+    auto* plain = qobject_cast<QPlainTextEdit*>(box);
+    auto* rich = qobject_cast<QTextEdit*>(box);
+    if (line)
+        text = line->text();
+    else if (plain)
+        text = plain->toPlainText();
+    else if (rich)
+        text = rich->toPlainText();
+    else
+        return false;
+    if (n < 0 || text.size() <= n)
+        return false;
+    const QString count = QString::number(n);
+    MsgBox(QStringLiteral("Les %1 premiers caractères seront conservés").arg(count), vbExclamation,
+           QStringLiteral("Champ n'acceptant que %1 caractères").arg(count));
+    int keep = n;
+    if (keep > 0 && text[keep - 1].isHighSurrogate())
+        --keep; // never half a character
+    text.truncate(keep);
+    if (line)
+        line->setText(text);
+    else if (plain)
+        plain->setPlainText(text);
+    else
+        rich->setPlainText(text);
+    return true;
+}
+
+void limitLengthOnFocusOut(QWidget* box, int n)
+{
+    if (box)
+        new LengthRule(box, n);
+}
+
+} // namespace ui

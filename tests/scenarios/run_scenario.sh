@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs one scenario in a fresh root and compares its transcript with the expected one.
+#   run_scenario.sh PROGRAM FILE.scn FILE.expected BUILD_DIR SOURCE_DIR
+# The root gets the program folder C:\Perlinor as the installation lays it, then the files of
+# FILE.root/ when that folder exists. "# today: dd/mm/yyyy" and "# now: hh:mm:ss" lines of the
+# scenario set the date and time of the run. A transcript ending with "SCENARIO ERROR" must
+# come with exit status 3, any other with 0.
+set -uo pipefail
+program=$1 scn=$2 expected=$3 build=$4 source=$5
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/perlinor-scenario.XXXXXX")
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$root/C/Perlinor"
+if ! cmake --install "$build" --prefix "$root/C/Perlinor" >"$root/install.log" 2>&1; then
+  # Not everything is built: lay what the installation would, from the build tree.
+  [ -d "$build/image" ] && cp -R "$build/image/." "$root/C/Perlinor/"
+  mkdir -p "$root/C/WINDOWS"
+  install -m 755 "$source/resources/WRITE.EXE.sh" "$root/C/WINDOWS/WRITE.EXE"
+fi
+rm -f "$root/install.log"
+setup="${scn%.scn}.root"
+[ -d "$setup" ] && cp -R "$setup/." "$root/"
+
+today=$(sed -n 's/^#[[:space:]]*today:[[:space:]]*\([0-9/]*\).*/\1/p' "$scn" | head -n 1)
+now=$(sed -n 's/^#[[:space:]]*now:[[:space:]]*\([0-9:]*\).*/\1/p' "$scn" | head -n 1)
+[ -n "$today" ] && export PERLINOR_TODAY="$today"
+[ -n "$now" ] && export PERLINOR_NOW="$now"
+export PERLINOR_ROOT="$root"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+
+actual="$root.out"
+trap 'rm -rf "$root" "$actual" "$actual.err"' EXIT
+[ -x "$program" ] || { echo "program not built: $program"; exit 1; }
+(cd "$root" && "$program" --scenario "$scn") >"$actual" 2>"$actual.err"
+status=$?
+
+failed=0
+if ! diff -u "$expected" "$actual"; then
+  failed=1
+fi
+want=0
+tail -n 1 "$expected" | grep -q '^SCENARIO ERROR' && want=3
+if [ "$status" -ne "$want" ]; then
+  echo "exit status $status, expected $want"
+  failed=1
+fi
+if [ "$failed" -ne 0 ]; then
+  echo "--- standard error:"
+  cat "$actual.err"
+fi
+exit "$failed"

@@ -1,0 +1,192 @@
+#include "uitest.h"
+#include "ui/dialogs.h"
+#include "support/testroot.h"
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+TEST(ScriptedDialogs, AnswersInOrderAndWritesTheTranscript)
+{
+    ScopedScriptedDialogs d;
+    d->answer(vbNo);
+    d->answer(vbOK);
+    d->input(QStringLiteral("Martin"));
+    d->input(QString());
+    d->file(QStringLiteral("C:\\Perlinor\\datas\\photo.JPG"));
+
+    EXPECT_EQ(MsgBox(QStringLiteral("Quitter ?\r\nVraiment ?"), vbYesNo | vbQuestion, QStringLiteral("Quitter")), vbNo);
+    EXPECT_EQ(MsgBox(QStringLiteral("Fini")), vbOK);
+    EXPECT_EQ(InputBox(QStringLiteral("Nom ?"), {}, QStringLiteral("X")), QStringLiteral("Martin"));
+    EXPECT_EQ(InputBox(QStringLiteral("Nom ?")), QString());
+    FileDialogRequest req;
+    req.title = QStringLiteral("Recherche de fichier Photo");
+    EXPECT_EQ(FileOpenDialog(req), QStringLiteral("C:\\Perlinor\\datas\\photo.JPG"));
+
+    const QStringList expected = {
+        QStringLiteral("MSGBOX Quitter | Quitter ?\\nVraiment ? -> no"),
+        QStringLiteral("MSGBOX PERLINOR | Fini -> ok"),
+        QStringLiteral("INPUTBOX PERLINOR | Nom ? | X -> Martin"),
+        QStringLiteral("INPUTBOX PERLINOR | Nom ? |  -> "),
+        QStringLiteral("FILEDIALOG Recherche de fichier Photo -> C:\\Perlinor\\datas\\photo.JPG"),
+    };
+    EXPECT_EQ(d->transcript(), expected);
+    EXPECT_TRUE(d->errors().isEmpty());
+    EXPECT_TRUE(d->unused().isEmpty());
+}
+
+TEST(ScriptedDialogs, UnexpectedBoxFailsWithItsText)
+{
+    ScopedScriptedDialogs d;
+    try {
+        MsgBox(QStringLiteral("Désolé, ce code est erroné..."), vbCritical);
+        FAIL() << "no exception";
+    } catch (const UnexpectedDialog& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("no answer for MSGBOX PERLINOR | Désolé, ce code est erroné..."));
+    }
+    EXPECT_THROW(InputBox(QStringLiteral("Code ?")), UnexpectedDialog);
+    ASSERT_EQ(d->errors().size(), 2);
+    EXPECT_EQ(d->errors()[1], QStringLiteral("no answer for INPUTBOX PERLINOR | Code ? | "));
+}
+
+TEST(ScriptedDialogs, AnAnswerTheBoxDoesNotOfferIsAnError)
+{
+    ScopedScriptedDialogs d;
+    d->answer(vbYes);
+    EXPECT_THROW(MsgBox(QStringLiteral("Terminé"), vbInformation), UnexpectedDialog);
+    EXPECT_EQ(d->errors().value(0), QStringLiteral("answer yes not offered by MSGBOX PERLINOR | Terminé"));
+}
+
+TEST(ScriptedDialogs, LeftOverAnswersAreListed)
+{
+    ScopedScriptedDialogs d;
+    d->answer(vbYes);
+    d->input(QStringLiteral("abc"));
+    d->file(QString());
+    EXPECT_EQ(d->unused(), (QStringList{QStringLiteral("UNUSED answer yes"), QStringLiteral("UNUSED input abc"),
+                                        QStringLiteral("UNUSED file ")}));
+}
+
+TEST(MessageBoxStyles, ButtonsAndDefaults)
+{
+    struct Case {
+        int style;
+        QList<int> buttons;
+        int def;
+    } cases[] = {
+        {vbOKOnly, {vbOK}, vbOK},
+        {vbOKCancel | vbDefaultButton2, {vbOK, vbCancel}, vbCancel},
+        {vbAbortRetryIgnore | vbDefaultButton3, {vbAbort, vbRetry, vbIgnore}, vbIgnore},
+        {vbYesNoCancel | vbExclamation, {vbYes, vbNo, vbCancel}, vbYes},
+        {vbYesNo | vbQuestion | vbDefaultButton2, {vbYes, vbNo}, vbNo},
+        {vbRetryCancel | vbCritical, {vbRetry, vbCancel}, vbRetry},
+        {vbYesNo | vbDefaultButton3, {vbYes, vbNo}, vbYes}, // no third button: the first
+        {vbInformation, {vbOK}, vbOK},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(buttonsOf(c.style), c.buttons) << c.style;
+        EXPECT_EQ(defaultAnswerOf(c.style), c.def) << c.style;
+    }
+    for (int code = vbOK; code <= vbNo; ++code)
+        EXPECT_EQ(answerCode(answerName(code)), code);
+    EXPECT_EQ(answerCode(QStringLiteral("peut-être")), 0);
+}
+
+TEST(FileFilters, MatchedWithoutCase)
+{
+    struct Case {
+        const char* name;
+        const char* filter;
+        bool match;
+    } cases[] = {
+        {"photo.bmp", "*.BMP;*.JPG", true},
+        {"PHOTO.JPG", "*.BMP;*.JPG", true},
+        {"photo.jpeg", "*.BMP;*.JPG", false},
+        {"modele.Z01", "*.rtf;*.z01", true},
+        {"eleves2000.MDB", "Fichier Perlinor (eleves2000.mdb)|eleves2000.mdb", true},
+        {"eleves.mdb", "Fichier Perlinor (eleves2000.mdb)|eleves2000.mdb", false},
+        {"Élodie.txt", "é*.TXT", true},
+        {"a.b", "", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(matchesFilter(QString::fromUtf8(c.name), QString::fromUtf8(c.filter)), c.match) << c.name << " " << c.filter;
+}
+
+// The real boxes: French buttons, the default title, the code of the button pressed.
+TEST(QtDialogs, MessageBoxButtonsAreFrenchAndAnswerTheirCode)
+{
+    ensureApp();
+    QtDialogs qt;
+    QString title;
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        for (QAbstractButton* b : box->buttons())
+            texts << b->text();
+        texts.sort();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QStringLiteral("Non"))
+                b->click();
+    });
+    EXPECT_EQ(qt.msgBox(QStringLiteral("Quitter ?"), vbYesNoCancel | vbQuestion, {}), vbNo);
+    EXPECT_EQ(title, QStringLiteral("PERLINOR"));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")}));
+
+    // Escape answers Cancel.
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    EXPECT_EQ(qt.msgBox(QStringLiteral("Réessayer ?"), vbRetryCancel, QStringLiteral("Titre")), vbCancel);
+}
+
+TEST(QtDialogs, InputBoxCancelGivesEmptyText)
+{
+    ensureApp();
+    QtDialogs qt;
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()))
+            dlg->reject();
+    });
+    EXPECT_EQ(qt.inputBox(QStringLiteral("Nom ?"), {}, QStringLiteral("défaut")), QString());
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()))
+            dlg->accept();
+    });
+    EXPECT_EQ(qt.inputBox(QStringLiteral("Nom ?"), {}, QStringLiteral("défaut")), QStringLiteral("défaut"));
+}
+
+TEST(QtDialogs, FileDialogGivesTheWindowsPath)
+{
+    ensureApp();
+    TestRoot root;
+    root.writeFile(QStringLiteral("C:\\Perlinor\\datas\\PHOTO.JPG"), "x");
+    QtDialogs qt;
+    QString folderShown;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        folderShown = dlg->directory().absolutePath();
+        dlg->selectFile(root.native(QStringLiteral("C:\\Perlinor\\datas\\PHOTO.JPG")));
+        static_cast<QDialog*>(dlg)->accept(); // QFileDialog's own accept checks the name
+    });
+    FileDialogRequest req;
+    req.title = QStringLiteral("Recherche de fichier Photo");
+    req.filter = QStringLiteral("*.BMP;*.JPG");
+    req.fileName = req.filter;
+    req.initDir = QStringLiteral("c:\\perlinor\\DATAS");
+    EXPECT_EQ(qt.fileOpen(req), QStringLiteral("C:\\Perlinor\\datas\\PHOTO.JPG"));
+    EXPECT_EQ(folderShown, root.native(QStringLiteral("C:\\Perlinor\\datas")));
+
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            dlg->reject();
+    });
+    EXPECT_EQ(qt.fileOpen(req), QString());
+}

@@ -1,0 +1,173 @@
+#include "uitest.h"
+#include "ui/dialogs.h"
+#include "ui/forms.h"
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+namespace {
+
+QStringList events; // what the forms did, in order
+
+// A module form as the start-up chain uses them: its load can unload another form, and its
+// button unloads its own form from inside the handler, then goes on using its controls.
+class Module : public Form {
+public:
+    explicit Module(const QString& name) : Form(name)
+    {
+        box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("box"));
+        quit = new QPushButton(this);
+        quit->setObjectName(QStringLiteral("quit"));
+        handle(quit, &QPushButton::clicked, [this] { QuitterModule(); });
+    }
+    void Form_Load() override
+    {
+        events << name() + QStringLiteral(" load");
+        if (!unloadOnLoad.isEmpty())
+            Forms::unload(unloadOnLoad);
+    }
+    void Form_Activate() override { events << name() + QStringLiteral(" activate"); }
+    void Form_Unload(int& cancel) override
+    {
+        events << name() + QStringLiteral(" unload");
+        cancel = keep;
+    }
+    // Leaves the module: the hub's load unloads this very form while this handler runs.
+    void QuitterModule()
+    {
+        Forms::load(QStringLiteral("Hub"));
+        box->setText(QStringLiteral("still usable"));
+        events << name() + QStringLiteral(" handler end ") + box->text();
+    }
+    QLineEdit* box;
+    QPushButton* quit;
+    QString unloadOnLoad;
+    int keep = 0;
+};
+
+class FormsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        events.clear();
+        Forms::registerForm(QStringLiteral("Hub"), [] {
+            auto* f = new Module(QStringLiteral("Hub"));
+            f->unloadOnLoad = QStringLiteral("Mod");
+            return f;
+        });
+        Forms::registerForm(QStringLiteral("Mod"), [] {
+            auto* f = new Module(QStringLiteral("Mod"));
+            f->unloadOnLoad = QStringLiteral("Hub");
+            return f;
+        });
+    }
+    void TearDown() override
+    {
+        Forms::clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+} // namespace
+
+TEST_F(FormsTest, LoadRunsFormLoadOnceAndNamesTheForm)
+{
+    Form* hub = Forms::load(QStringLiteral("Hub"));
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->objectName(), QStringLiteral("Hub"));
+    EXPECT_EQ(Forms::load(QStringLiteral("Hub")), hub);
+    EXPECT_EQ(events, QStringList{QStringLiteral("Hub load")});
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("Hub")));
+    EXPECT_EQ(Forms::get(QStringLiteral("Mod")), nullptr);
+    EXPECT_EQ(hub->control(QStringLiteral("box")), hub->findChild<QLineEdit*>(QStringLiteral("box")));
+    EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+}
+
+TEST_F(FormsTest, UnloadingAFormThatIsNotLoadedDoesNothing)
+{
+    Forms::unload(QStringLiteral("Mod"));
+    Forms::unload(QStringLiteral("Inconnu"));
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(FormsTest, ModuleSwitchUnloadsTheFormWhoseHandlerRuns)
+{
+    Forms::load(QStringLiteral("Hub"));
+    Module* mod = Forms::load<Module>(QStringLiteral("Mod")); // its load unloads the hub
+    ASSERT_NE(mod, nullptr);
+    flushDeletes();
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("Hub")));
+    QPointer<Module> watch = mod;
+
+    mod->quit->click(); // loads the hub, whose load unloads this module mid-handler
+
+    EXPECT_EQ(events, (QStringList{QStringLiteral("Hub load"), QStringLiteral("Mod load"), QStringLiteral("Hub unload"),
+                                   QStringLiteral("Hub load"), QStringLiteral("Mod unload"),
+                                   QStringLiteral("Mod handler end still usable")}));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("Mod")));
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("Hub")));
+    ASSERT_FALSE(watch.isNull()); // kept until its handler has returned...
+    EXPECT_FALSE(watch->isVisible());
+    flushDeletes();
+    EXPECT_TRUE(watch.isNull()); // ...then gone
+    // Loading it again makes a new form.
+    EXPECT_NE(Forms::load(QStringLiteral("Mod")), nullptr);
+}
+
+TEST_F(FormsTest, FormUnloadMayCancel)
+{
+    Module* hub = Forms::load<Module>(QStringLiteral("Hub"));
+    hub->keep = 1;
+    Forms::unload(QStringLiteral("Hub"));
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("Hub")));
+    hub->keep = 0;
+    Forms::unload(QStringLiteral("Hub"));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("Hub")));
+}
+
+TEST_F(FormsTest, ModalShowWaitsUntilTheFormIsHiddenOrUnloaded)
+{
+    QTimer::singleShot(0, [] {
+        events << QStringLiteral("in modal loop");
+        Forms::hide(QStringLiteral("Hub"));
+    });
+    Forms::show(QStringLiteral("Hub"), true);
+    events << QStringLiteral("after show");
+    events.removeAll(QStringLiteral("Hub activate"));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("Hub load"), QStringLiteral("in modal loop"), QStringLiteral("after show")}));
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("Hub")));
+
+    QTimer::singleShot(0, [] { Forms::unload(QStringLiteral("Hub")); });
+    Forms::show(QStringLiteral("Hub"), true);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("Hub")));
+}
+
+TEST_F(FormsTest, AnUnregisteredFormSaysSoAndGivesNull)
+{
+    ScopedScriptedDialogs d;
+    d->answer(vbOK);
+    EXPECT_EQ(Forms::load(QStringLiteral("directio")), nullptr);
+    EXPECT_EQ(d->transcript().value(0), QStringLiteral("MSGBOX PERLINOR | Ce module n'est pas encore disponible. -> ok"));
+}
+
+TEST_F(FormsTest, ShowingAFormActivatesIt)
+{
+    Forms::show(QStringLiteral("Hub"));
+    for (int i = 0; i < 20 && !events.contains(QStringLiteral("Hub activate")); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(events, (QStringList{QStringLiteral("Hub load"), QStringLiteral("Hub activate")}));
+    EXPECT_TRUE(Forms::get(QStringLiteral("Hub"))->isVisible());
+}
+
+TEST_F(FormsTest, ControlArrayNames)
+{
+    EXPECT_EQ(Form::arrayName(QStringLiteral("SSCommand1"), 3), QStringLiteral("SSCommand1(3)"));
+}

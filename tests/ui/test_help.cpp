@@ -1,0 +1,190 @@
+#include "uitest.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/form.h"
+#include "ui/help.h"
+#include "ui/twips.h"
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+namespace {
+
+class HelpForm : public Form {
+public:
+    HelpForm() : Form(QStringLiteral("HelpForm"))
+    {
+        Note = new Panel(this, QStringLiteral("Note"));
+        place(Note, 0, 0, 2175, 1665);
+        setHelpPanel(Note);
+        button = new QPushButton(this);
+        button->setObjectName(QStringLiteral("quitte"));
+        place(button, 3000, 0, 1500, 285); // the module buttons' height
+        setTag(button, QStringLiteral("Pour quitter l'application Perlinor."));
+        plain = new QPushButton(this);
+        place(plain, 3000, 600, 1500, 285);
+        hoverHelp({button, plain});
+    }
+    Panel* Note;
+    QPushButton* button;
+    QPushButton* plain; // no Tag
+};
+
+} // namespace
+
+TEST(HoverHelp, HundredTwipRuleOnEveryEdge)
+{
+    ensureApp();
+    HelpForm f;
+    const QString text = QStringLiteral("Pour quitter l'application Perlinor.");
+    // 1500 x 285 twips: shown for 100 < x < 1400 and 100 < y < 185.
+    struct Case {
+        int x, y;
+        bool shown;
+    } cases[] = {
+        {101, 142, true},  {100, 142, false}, {1399, 142, true}, {1400, 142, false},
+        {750, 101, true},  {750, 100, false}, {750, 184, true},  {750, 185, false},
+        {0, 0, false},     {-5, 142, false},  {750, 142, true},
+    };
+    for (const Case& c : cases) {
+        f.Note->setCaption(QStringLiteral("avant"));
+        f.mouseMoveOn(f.button, c.x, c.y);
+        EXPECT_EQ(f.Note->caption(), c.shown ? text : QString()) << c.x << "," << c.y;
+    }
+}
+
+TEST(HoverHelp, SmallControlsNeverShowAndEmptyTagLeavesThePanel)
+{
+    ensureApp();
+    HelpForm f;
+    QPushButton small(&f);
+    place(&small, 0, 3000, 200, 1000);
+    setTag(&small, QStringLiteral("petit"));
+    for (int x = 0; x <= 200; x += 25) {
+        AfficheAideNote(&small, x, 500, f.Note);
+        EXPECT_EQ(f.Note->caption(), QString());
+    }
+    f.mouseMoveOn(f.button, 750, 142);
+    f.mouseMoveOn(f.plain, 750, 142); // no Tag: the button's text stays
+    EXPECT_EQ(f.Note->caption(), QStringLiteral("Pour quitter l'application Perlinor."));
+}
+
+TEST(HoverHelp, PointerMovesReachTheFormInTwips)
+{
+    ensureApp();
+    HelpForm f;
+    // 8 px = 120 twips from the left, 9 px = 135 twips from the top: inside.
+    QMouseEvent move(QEvent::MouseMove, QPointF(8, 9), QPointF(8, 9), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.button, &move);
+    EXPECT_EQ(f.Note->caption(), QStringLiteral("Pour quitter l'application Perlinor."));
+    QMouseEvent edge(QEvent::MouseMove, QPointF(6, 9), QPointF(6, 9), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.button, &edge); // 90 twips
+    EXPECT_EQ(f.Note->caption(), QString());
+}
+
+TEST(LengthRule, WarnsNamingTheLimitThenCuts)
+{
+    ensureApp();
+    struct Case {
+        int n, length;
+        bool cut;
+    } cases[] = {{120, 120, false}, {120, 121, true}, {100, 101, true}, {50, 51, true}, {50, 0, false}};
+    for (const Case& c : cases) {
+        ScopedScriptedDialogs d;
+        QLineEdit box;
+        const QString text = QString(c.length, QLatin1Char('a')).replace(0, qMin(c.length, 3), QStringLiteral("Élo").left(c.length));
+        box.setText(text);
+        if (c.cut)
+            d->answer(vbOK);
+        EXPECT_EQ(LongueurChamp(&box, c.n), c.cut);
+        EXPECT_EQ(box.text(), text.left(c.n));
+        if (c.cut)
+            EXPECT_EQ(d->transcript(), QStringList{QStringLiteral("MSGBOX Champ n'acceptant que %1 caractères | Les %1 premiers caractères seront conservés -> ok").arg(c.n)});
+        else
+            EXPECT_TRUE(d->transcript().isEmpty());
+    }
+}
+
+TEST(LengthRule, LineBreaksCountAndFocusLossRunsIt)
+{
+    ensureApp();
+    ScopedScriptedDialogs d;
+    QPlainTextEdit memo;
+    limitLengthOnFocusOut(&memo, 5);
+    memo.setPlainText(QStringLiteral("ab\ncd"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&memo, &out);
+    EXPECT_TRUE(d->transcript().isEmpty());
+    memo.setPlainText(QStringLiteral("ab\ncde"));
+    QFocusEvent windowOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason); // a box opening: no rule
+    QCoreApplication::sendEvent(&memo, &windowOut);
+    EXPECT_TRUE(d->transcript().isEmpty());
+    d->answer(vbOK);
+    QCoreApplication::sendEvent(&memo, &out);
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("ab\ncd"));
+    EXPECT_EQ(d->transcript().size(), 1);
+}
+
+TEST(HelpCommand, ShowsTheViewerOnlyForAPage)
+{
+    int shown = -1;
+    int page = 0;
+    setHelpViewer([&](int p) { shown = p; });
+    setHelpPageSource([&] { return page; });
+    helpCommand();
+    EXPECT_EQ(shown, -1);
+    page = 7;
+    helpCommand();
+    EXPECT_EQ(shown, 7);
+    setHelpViewer({});
+    setHelpPageSource({});
+    helpCommand(); // nothing set: nothing happens
+}
+
+TEST(Twips, PlacingReadsBackAndTextWidth)
+{
+    ensureApp();
+    QWidget parent;
+    QWidget w(&parent);
+    place(&w, 120, 240, 2175, 200); // 200 twips is not a whole number of pixels
+    EXPECT_EQ(w.geometry(), QRect(8, 16, 145, 13));
+    EXPECT_EQ(ui::width(&w), 2175);
+    EXPECT_EQ(ui::height(&w), 200);
+    w.resize(20, 20); // resized by other means: the pixels count
+    EXPECT_EQ(ui::width(&w), 300);
+    EXPECT_EQ(twipsToPixels(7), 0);
+    EXPECT_EQ(twipsToPixels(8), 1);
+    QFont font(QStringLiteral("Times New Roman"), 9);
+    font.setBold(true);
+    const int one = textWidth(QStringLiteral("M"), font);
+    EXPECT_GT(one, 0);
+    EXPECT_NEAR(textWidth(QStringLiteral("MMMMMMMMMMMMMMM"), font), 15 * one, 15);
+    EXPECT_EQ(screenWidth() % TwipsPerPixel, 0);
+    EXPECT_GT(screenWidth(), 0);
+}
+
+TEST(Controls, CaptionOfEachKind)
+{
+    ensureApp();
+    Panel p;
+    Label l;
+    QPushButton b;
+    QLineEdit e;
+    for (QWidget* w : std::initializer_list<QWidget*>{&p, &l, &b, &e}) {
+        setCaption(w, QStringLiteral("Légende"));
+        EXPECT_EQ(caption(w), QStringLiteral("Légende"));
+    }
+    int clicks = 0;
+    QObject::connect(&p, &Panel::clicked, [&] { ++clicks; });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    p.resize(10, 10);
+    QCoreApplication::sendEvent(&p, &press);
+    QCoreApplication::sendEvent(&p, &release);
+    EXPECT_EQ(clicks, 1);
+}

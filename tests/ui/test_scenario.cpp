@@ -1,0 +1,166 @@
+#include "uitest.h"
+#include "ui/controls.h"
+#include "ui/forms.h"
+#include "ui/scenario.h"
+#include "ui/scenariocontrol.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+namespace {
+
+class Picker : public QWidget, public ScenarioControl {
+public:
+    QString scenarioValue() const override { return value; }
+    void scenarioSet(const QString& v) override { value = v; }
+    QString value = QStringLiteral("01/09/2026");
+};
+
+} // namespace
+
+TEST(ScenarioShow, ValueOfEachKindOfControl)
+{
+    ensureApp();
+    QWidget window;
+    auto* line = new QLineEdit(QStringLiteral("DUPONT"), &window);
+    auto* memo = new QPlainTextEdit(QStringLiteral("ligne 1\nligne 2"), &window);
+    auto* panel = new Panel(&window);
+    panel->setCaption(QStringLiteral("Module de Départ"));
+    auto* check = new QCheckBox(&window);
+    check->setChecked(true);
+    auto* option = new QRadioButton(&window);
+    auto* combo = new QComboBox(&window);
+    combo->addItems({QStringLiteral("CP"), QStringLiteral("CE1")});
+    combo->setCurrentIndex(1);
+    auto* tabs = new QTabWidget(&window);
+    tabs->addTab(new QWidget, QStringLiteral("Fichiers"));
+    tabs->addTab(new QWidget, QStringLiteral("Paramètres"));
+    tabs->setCurrentIndex(1);
+    auto* frame = new QGroupBox(QStringLiteral("Protection"), &window);
+    auto* picker = new Picker;
+    picker->setParent(&window);
+    auto* list = new QListWidget(&window);
+    list->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    list->setCurrentRow(1);
+    auto* hidden = new QLineEdit(QStringLiteral("x"), &window);
+    hidden->hide();
+    auto* disabled = new QLineEdit(QStringLiteral("y"), &window);
+    disabled->setEnabled(false);
+    window.show();
+
+    struct Case {
+        QWidget* w;
+        QString shown;
+    } cases[] = {
+        {line, QStringLiteral("DUPONT")},
+        {memo, QStringLiteral("ligne 1\\nligne 2")},
+        {panel, QStringLiteral("Module de Départ")},
+        {check, QStringLiteral("1")},
+        {option, QStringLiteral("0")},
+        {combo, QStringLiteral("CE1")},
+        {tabs, QStringLiteral("Paramètres")},
+        {frame, QStringLiteral("Protection")},
+        {picker, QStringLiteral("01/09/2026")},
+        {list, QStringLiteral("b")},
+        {hidden, QStringLiteral("x [hidden]")},
+        {disabled, QStringLiteral("y [disabled]")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scenarioShow(c.w), c.shown);
+    window.setEnabled(false);
+    window.hide();
+    EXPECT_EQ(scenarioShow(line), QStringLiteral("DUPONT [disabled] [hidden]"));
+}
+
+TEST(ScenarioList, EntriesOfListsCombosAndGrids)
+{
+    ensureApp();
+    QComboBox combo;
+    combo.addItems({QStringLiteral("CP"), QStringLiteral("CE1")});
+    EXPECT_EQ(scenarioList(&combo), (QStringList{QStringLiteral("CP"), QStringLiteral("CE1")}));
+    QTableWidget grid(2, 2);
+    grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("Nom")));
+    grid.setItem(0, 1, new QTableWidgetItem(QStringLiteral("Classe")));
+    grid.setItem(1, 0, new QTableWidgetItem(QStringLiteral("DUPONT")));
+    EXPECT_EQ(scenarioList(&grid), (QStringList{QStringLiteral("Nom\tClasse"), QStringLiteral("DUPONT\t")}));
+}
+
+TEST(ScenarioArgument, FoundAfterTheOption)
+{
+    EXPECT_EQ(scenarioArgument({QStringLiteral("perlin2001"), QStringLiteral("--scenario"), QStringLiteral("a.scn")}),
+              QStringLiteral("a.scn"));
+    EXPECT_EQ(scenarioArgument({QStringLiteral("perlin2001")}), QString());
+    EXPECT_EQ(scenarioArgument({QStringLiteral("perlin2001"), QStringLiteral("--scenario")}), QString());
+}
+
+namespace {
+
+// Counts what a typed text box hears, as the forms' Change and LostFocus handlers would.
+class TypingForm : public Form {
+public:
+    TypingForm() : Form(QStringLiteral("Saisie"))
+    {
+        box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("nom"));
+        connect(box, &QLineEdit::textEdited, this, [this] { ++edited; });
+        connect(box, &QLineEdit::textChanged, this, [this] { ++changed; });
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == box && e->type() == QEvent::FocusIn)
+            ++focusIn;
+        if (o == box && e->type() == QEvent::FocusOut)
+            ++focusOut;
+        return Form::eventFilter(o, e);
+    }
+    QLineEdit* box;
+    int edited = 0, changed = 0, focusIn = 0, focusOut = 0;
+};
+
+} // namespace
+
+TEST(RunScenario, SetTypesIntoTheBoxThenLeavesIt)
+{
+    ensureApp();
+    Forms::registerForm(QStringLiteral("Saisie"), [] { return new TypingForm; });
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("saisie.scn"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# comment\n\nset Saisie.nom DUPONT\nset Saisie.nom \n");
+    f.close();
+
+    int edited = -1, changed = -1, focusIn = -1, focusOut = -1;
+    QString text = QStringLiteral("unset");
+    const int status = runScenario(file, *qApp, [&] {
+        Forms::show(QStringLiteral("Saisie"));
+        auto* form = Forms::get<TypingForm>(QStringLiteral("Saisie"));
+        // Read back just before the run ends and deletes the forms.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, form, [&, form] {
+            edited = form->edited;
+            changed = form->changed;
+            focusIn = form->focusIn;
+            focusOut = form->focusOut;
+            text = form->box->text();
+        });
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(text, QString());
+    EXPECT_EQ(edited, 2);
+    EXPECT_EQ(changed, 2);
+    EXPECT_EQ(focusIn, 2);
+    EXPECT_EQ(focusOut, 2);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("Saisie")));
+}

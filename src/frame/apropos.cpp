@@ -3,6 +3,7 @@
 #include "ui/controls.h"
 #include "ui/forms.h"
 #include "ui/twips.h"
+#include <QCloseEvent>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
@@ -46,4 +47,9 @@ void APROPOSDE::Command3D1_Click()
         CodeModule = -1;
         ui::Forms::load(QStringLiteral("Depart"));
     }
+}
+
+void APROPOSDE::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
 }

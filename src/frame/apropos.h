@@ -19,4 +19,8 @@ public:
     ui::Panel* Panel3D1 = nullptr;
     QLabel* Label1 = nullptr;
     QPushButton* Command3D1 = nullptr;
+
+protected:
+    // The box has no control box: only its OK button leaves it.
+    void closeEvent(QCloseEvent* e) override;
 };

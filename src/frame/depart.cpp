@@ -13,6 +13,7 @@
 #include "ui/forms.h"
 #include "ui/twips.h"
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -212,6 +213,13 @@ void Depart::QuitterApplication()
                              ui::vbYesNo + ui::vbQuestion, QStringLiteral("Quitter l'application"));
     if (r == ui::vbYes)
         TermineApplication();
+}
+
+void Depart::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    ui::HandlerScope scope(this);
+    QuitterApplication();
 }
 
 bool Depart::ReverifConfiguration()

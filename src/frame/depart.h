@@ -104,6 +104,10 @@ public:
     QAction* help = nullptr;
     QAction* propos = nullptr;
 
+protected:
+    // The window's close box quits as the quit button does, after the same question.
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void construitAcces(QWidget* parent);
     void construitClavier(QWidget* parent);

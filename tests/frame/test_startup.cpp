@@ -328,6 +328,21 @@ TEST_F(Demarrage, FolderChecks)
     }
 }
 
+TEST_F(Demarrage, ConfigurationFolderCannotBeMade)
+{
+    // A file named KTREP stands where the folder should be: the failure is shown, the
+    // program ends.
+    TestRoot root(QDate(2026, 8, 1));
+    root.writeFile(QStringLiteral("C:\\KTREP"), "x");
+    ui::ScopedScriptedDialogs d;
+    d->answer(ui::vbOK);
+    AffichageConfig affichage;
+    EXPECT_THROW(PrepareDossiers(affichage), plat::ProgramEnded);
+    ASSERT_EQ(d->transcript().size(), 1);
+    EXPECT_TRUE(d->transcript()[0].startsWith(QStringLiteral("MSGBOX Perlinor | Erreur n° ")))
+        << d->transcript()[0].toStdString();
+}
+
 TEST_F(Demarrage, PasswordFileAndDailyOptions)
 {
     TestRoot root(QDate(2026, 8, 1));

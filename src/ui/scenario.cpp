@@ -64,26 +64,6 @@ struct CommandError {
     throw CommandError{text};
 }
 
-// What the program starts, the keys it sends, its beeps and its end, written as they come;
-// nothing is started for real.
-class RecordingProcesses : public plat::ProcessService {
-public:
-    explicit RecordingProcesses(std::function<void()> onEnd) : onEnd_(std::move(onEnd)) {}
-    void start(const QString& winProgram, const QStringList& args, plat::WindowStyle) override
-    {
-        QStringList shown;
-        for (const QString& a : args)
-            shown << (a.contains(QLatin1Char(' ')) ? QLatin1Char('"') + a + QLatin1Char('"') : a);
-        writeLine(QStringLiteral("START %1 | %2").arg(winProgram, shown.join(QLatin1Char(' '))));
-    }
-    void sendKeys(const QString& keys) override { writeLine(QStringLiteral("SENDKEYS %1").arg(keys)); }
-    void beep() override { writeLine(QStringLiteral("BEEP")); }
-    void end() override { onEnd_(); }
-
-private:
-    std::function<void()> onEnd_;
-};
-
 struct Command {
     int lineNo = 0;
     QString text; // the line as written
@@ -222,7 +202,13 @@ public:
         dialogs_ = &installScriptedDialogs();
         dialogs_->setLineSink([](const QString& l) { writeLine(l); });
         dialogs_->setUnexpectedHandler([this](const QString& what) { fail(what); });
-        plat::setProcessService(std::make_unique<RecordingProcesses>([this] { programEnd(); }));
+        // What the program starts, the keys it sends and its beeps are written as they come
+        // (nothing is started for real); its end stops the run.
+        plat::setProcessService(std::make_unique<plat::RecordingProcessService>([this](const plat::ProcessEvent& e) {
+            if (e.kind == plat::ProcessEvent::End)
+                programEnd();
+            writeLine(e.line());
+        }));
 
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
                 &ScenarioRun::idle);

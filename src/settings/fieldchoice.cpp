@@ -1,0 +1,77 @@
+#include "settings/fieldchoice.h"
+#include "frame/globals.h"
+#include "platform/files.h"
+#include "platform/recordfile.h"
+#include "platform/textfile.h"
+
+TableChamps TableChamps::read(const QByteArray& rec)
+{
+    QByteArray full = rec.left(Length);
+    full.append(QByteArray(Length - full.size(), '\0'));
+    plat::FieldReader r(full);
+    TableChamps t;
+    for (qint16& d : t.drapeaux)
+        d = r.int16();
+    return t;
+}
+
+QByteArray TableChamps::write() const
+{
+    plat::FieldWriter w;
+    for (qint16 d : drapeaux)
+        w.int16(d);
+    return w.data();
+}
+
+TableChamps TableChamps::parDefaut()
+{
+    TableChamps t;
+    t[champ::Nom] = 1;
+    t[champ::Prenom] = 1;
+    return t;
+}
+
+qint16 TableChamps::compte() const
+{
+    int n = 0;
+    for (int i = 1; i <= 45; ++i) {
+        if (i != champ::Compte)
+            n += drapeaux[size_t(i)];
+    }
+    return qint16(n);
+}
+
+QString FichierAffiche()
+{
+    return DossierDonnees + QStringLiteral("affiche.ini");
+}
+
+QString FichierExport()
+{
+    return DossierDonnees + QStringLiteral("export.ini");
+}
+
+QString FichierImpress1()
+{
+    return DossierDonnees + QStringLiteral("impress1.ini");
+}
+
+TableChamps LitTableChamps(const QString& winPath)
+{
+    return TableChamps::read(plat::readAll(winPath).left(TableChamps::Length));
+}
+
+void EcritTableChamps(const QString& winPath, const TableChamps& t)
+{
+    QByteArray bytes = t.write();
+    if (plat::fileExists(winPath))
+        bytes += plat::readAll(winPath).mid(TableChamps::Length);
+    plat::writeFileAtomically(winPath, bytes);
+}
+
+TableChamps ChargeTableChamps(const QString& winPath, const TableChamps& creation)
+{
+    if (!plat::fileExists(winPath))
+        EcritTableChamps(winPath, creation);
+    return LitTableChamps(winPath);
+}

@@ -212,7 +212,7 @@ void DataControl::Refresh()
     std::shared_ptr<db::Database> db = db_;
     if (!db || !db->isOpen() || openedName_ != databaseName_)
         db = db::Database::open(databaseName_);
-    std::unique_ptr<db::Recordset> rs = db->openRecordset(recordSource_);
+    std::unique_ptr<db::Recordset> rs = db->openRecordset(recordSource_, recordParams_);
     for (const Binding& b : bindings_) {
         if (b.widget && rs->fieldIndex(b.field) < 0)
             throw plat::Error(ItemNotFound,

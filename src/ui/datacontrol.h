@@ -53,7 +53,15 @@ public:
     void setDatabaseName(const QString& winPath) { databaseName_ = winPath; }
     // A table name or a Jet SQL SELECT.
     QString RecordSource() const { return recordSource_; }
-    void setRecordSource(const QString& source) { recordSource_ = source; }
+    void setRecordSource(const QString& source) { setRecordSource(source, {}); }
+    // A SELECT with "?" parameters, bound in order when the source runs (a typed value
+    // never becomes SQL text).
+    void setRecordSource(const QString& source, const QVariantList& params)
+    {
+        recordSource_ = source;
+        recordParams_ = params;
+    }
+    QVariantList RecordSourceParameters() const { return recordParams_; }
     QString Caption() const;
     void setCaption(const QString& caption);
     // Enabled and Visible are the widget's own: disabling the control disables its buttons.
@@ -142,6 +150,7 @@ private:
 
     QString databaseName_;
     QString recordSource_;
+    QVariantList recordParams_;
     QString openedName_; // the database name db_ was opened under
     std::shared_ptr<db::Database> db_;
     std::unique_ptr<db::Recordset> rs_;

@@ -1,6 +1,56 @@
 #pragma once
 // The check and upgrade of the data folder, run by every load of the start module and by
-// ReverifConfiguration.
+// ReverifConfiguration: missing data files copied from their templates in the program
+// folder, older databases carried into the current format, the attendance data reset when
+// the attendance file has gone.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
 class Depart;
+class Migration;
 
 void VerifFichiers(Depart& depart);
+
+// The first-run settings that end the check: school labels and code, teachers' list, class
+// lists. Filled in with the parameters.
+void ParametrageInitial(Depart& depart);
+
+// The check apart from the start module, on DossierDonnees and DossierProgramme as they are
+// at each step. What it could not do is told in one message at its end.
+class VerificationFichiers {
+public:
+    struct Appels {
+        // The user wants another folder (answer No): the configuration asked again and a whole
+        // check run there. false when the program was ended meanwhile.
+        std::function<bool()> changeDossier;
+        std::function<void()> parametrage; // the first-run settings
+    };
+
+    // The whole check. false when the program was ended during it (nothing more may run).
+    bool execute(const Appels& appels);
+
+    // The steps, in the order execute() runs them.
+    void commence();             // step 1
+    void remiseAZeroPresences(); // steps 2 and 3
+    void migrations();           // steps 4 to 9
+    bool manquants() const { return manquants_; }
+    QString question() const;    // the text of step 10
+    void recreations();          // step 11
+    void ecritEuro();            // step 12
+    // The message of the end (empty when everything could be done), and its box.
+    QString bilan() const;
+    void afficheBilan() const;
+
+private:
+    void manque(const QString& libelle);
+    void recree(const QString& fichier, const QString& modele);
+    void migre(Migration& m);
+
+    QString message_;              // the list of missing files
+    bool manquants_ = false;
+    QStringList nonCrees_;         // full paths of the data files not recreated
+    QStringList dossiersModeles_;  // where their templates were looked for
+    QStringList nonRepris_;        // older databases not (or not wholly) carried over
+    QStringList autres_;           // any other failure, one sentence each
+};

@@ -3,8 +3,9 @@
 #   run_scenario.sh PROGRAM FILE.scn FILE.expected BUILD_DIR SOURCE_DIR
 # The root gets the program folder C:\Perlinor as the installation lays it, then the files of
 # FILE.root/ when that folder exists. "# today: dd/mm/yyyy" and "# now: hh:mm:ss" lines of the
-# scenario set the date and time of the run. A transcript ending with "SCENARIO ERROR" must
-# come with exit status 3, any other with 0.
+# scenario set the date and time of the run; "# files: C:\folder" lines list a folder's files
+# after the transcript. A transcript ending with "SCENARIO ERROR" must come with exit status 3,
+# any other with 0.
 set -uo pipefail
 program=$1 scn=$2 expected=$3 build=$4 source=$5
 
@@ -33,6 +34,16 @@ trap 'rm -rf "$root" "$actual" "$actual.err"' EXIT
 [ -x "$program" ] || { echo "program not built: $program"; exit 1; }
 (cd "$root" && "$program" --scenario "$scn") >"$actual" 2>"$actual.err"
 status=$?
+
+# "# files: C:\folder" lines: once the run is over, the files of each folder follow the
+# transcript, one "FILE C:\folder\NAME" line each, in name order.
+sed -n 's/^#[[:space:]]*files:[[:space:]]*\(.*[^[:space:]]\)[[:space:]]*$/\1/p' "$scn" | while IFS= read -r folder; do
+  folder=${folder%\\}
+  native="$root/${folder:0:1}/$(printf '%s' "${folder:3}" | tr '\\' '/')"
+  [ -d "$native" ] || continue
+  find "$native" -mindepth 1 -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort |
+    while IFS= read -r name; do printf 'FILE %s\\%s\n' "$folder" "$name"; done
+done >>"$actual"
 
 failed=0
 if ! diff -u "$expected" "$actual"; then

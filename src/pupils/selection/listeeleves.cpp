@@ -1,0 +1,299 @@
+#include "pupils/selection/listeeleves.h"
+#include "db/recordset.h"
+#include "frame/globals.h"
+#include "platform/files.h"
+#include "platform/recordfile.h"
+#include "platform/textfile.h"
+#include "platform/vb.h"
+#include "settings/fichelibelle.h"
+#include "settings/fieldchoice.h"
+#include "ui/twips.h"
+#include <QFont>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <algorithm>
+
+namespace {
+
+// How a column's cell and its width sample are made.
+enum class Genre {
+    Valeur,           // the value; sample: as many "m" as its characters
+    ValeurCourte,     // the value; sample: as many "m" as its characters without outer blanks
+    ValeurTexte,      // the value; sample: the value without outer blanks
+    Mot,              // a word when the yes/no field is true; sample: a fixed run of "m"
+    Date,             // the birth date after 30/12/1899; sample: "m" for each character
+    Nombre,           // the number with its sign's blank; sample: "m" for each digit
+    Responsable,      // civility, blank, name
+    Adresse,          // street number, blank, street
+    LieuDit,          // the value; sample: "mmmmmmm" and the value, always measured
+    Ville,            // postal code, blank, town; sample: the town's length in "m"
+    Urgence,          // contact, blank, telephone
+    Divers,           // a free field under its label
+};
+
+struct Colonne {
+    int index;        // in the field chooser
+    const char* titre;
+    Genre genre;
+    const char* champ;
+    const char* champ2 = nullptr;
+    const char* mot = nullptr; // Mot; Divers: the label's number 0-3 as "0".."3"
+    int mMot = 0;
+};
+
+// The list's order, which is not the chooser's.
+const Colonne Colonnes[] = {
+    {champ::Ordre, "N° Ordre", Genre::Valeur, "Ordre"},
+    {champ::Nom, "Nom", Genre::Valeur, "Nom"},
+    {champ::Prenom, "Prénom", Genre::Valeur, "Prénom"},
+    {champ::Sexe, "Sexe", Genre::Valeur, "Sexe"},
+    {champ::Terminaison, "Term.", Genre::Valeur, "Ter_élève"},
+    {champ::MailEleve, "E-mail élève", Genre::Valeur, "text3"},
+    {champ::Naissance, "Date Naiss", Genre::Date, "Naissance"},
+    {champ::Lieu, "Lieu", Genre::Valeur, "Lieu"},
+    {champ::Departement, "Dépt", Genre::Nombre, "département"},
+    {champ::Nationalite, "Nationalité", Genre::ValeurCourte, "Nationalité"},
+    {champ::Niveau, "Niv.", Genre::ValeurCourte, "Classe"},
+    {champ::Enseignant, "Enseig.", Genre::ValeurCourte, "Enseignant"},
+    {champ::Cours, "Classe", Genre::ValeurCourte, "cours"},
+    {champ::AgeNiveau, "Age/Niv", Genre::ValeurCourte, "Vitesse"},
+    {champ::Cantine, "Cantine", Genre::Mot, "Cantine", nullptr, "Cantine", 7},
+    {champ::GarderieMatin, "Gard. Matin", Genre::Mot, "GarderieM", nullptr, "garderie du matin", 14},
+    {champ::GarderieSoir, "Gard. Soir", Genre::Mot, "GarderieS", nullptr, "garderie du soir", 16},
+    {champ::Etude, "Etude du soir", Genre::Mot, "Etude", nullptr, "Etude", 16},
+    {champ::Ramassage, "Ramassage", Genre::Mot, "Ramassage", nullptr, "Prend le ramassage", 16},
+    {champ::Assurance, "Assur.", Genre::ValeurCourte, "Assurance"},
+    {champ::Contrat, "Contrat", Genre::ValeurCourte, "Contrat"},
+    {champ::Responsable, "Responsable", Genre::Responsable, "Type_Responsable", "Nom_Responsable"},
+    {champ::TermResponsable, "Ter.R.", Genre::Valeur, "Ter_Responsable"},
+    {champ::MailResponsable, "E-mail Responsable", Genre::Valeur, "text4"},
+    {champ::Electeur, "Electeur", Genre::Mot, "électeur", nullptr, "Electeur", 9},
+    {champ::Adresse, "Adresse", Genre::Adresse, "Num_rue", "adresse"},
+    {champ::LieuDit, "Lieu dit", Genre::LieuDit, "rue"},
+    {champ::Ville, "Ville", Genre::Ville, "Code_Postal", "Ville"},
+    {champ::Telephone, "Téléphone", Genre::ValeurTexte, "Téléphone"},
+    {champ::Urgence, "Urgence", Genre::Urgence, "Contact_urgence", "Téléphone_urgence"},
+    {champ::Medecin, "Médecin", Genre::ValeurTexte, "Médecin"},
+    {champ::Retard, "Retard Scolaire", Genre::Mot, "Retard_scol", nullptr, "a un retard scolaire", 22},
+    {champ::NomPere, "Nom Père", Genre::ValeurCourte, "NP"},
+    {champ::NomMere, "Nom Mère", Genre::ValeurCourte, "NM"},
+    {champ::ProfPere, "Profession père", Genre::ValeurTexte, "ProfPere"},
+    {champ::CodePere, "Code père", Genre::ValeurTexte, "NumPere"},
+    {champ::TravailPere, "Travail père", Genre::ValeurTexte, "TravPère"},
+    {champ::ProfMere, "Profession mère", Genre::ValeurTexte, "ProfMere"},
+    {champ::CodeMere, "Code mère", Genre::ValeurTexte, "NumMere"},
+    {champ::TravailMere, "Travail mère", Genre::ValeurTexte, "TravMère"},
+    {champ::Nourrice, "Nourrice", Genre::ValeurTexte, "Nourrice"},
+    {champ::Accompagnateur, "Accompagnateur", Genre::ValeurTexte, "Accompt"},
+    {champ::Divers1, nullptr, Genre::Divers, "Champ1", nullptr, "0"},
+    {champ::Divers2, nullptr, Genre::Divers, "Champ2", nullptr, "1"},
+    {champ::Divers3, nullptr, Genre::Divers, "Champ3", nullptr, "2"},
+    {champ::Divers4, nullptr, Genre::Divers, "Champ4", nullptr, "3"},
+};
+
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+bool choisi(const ChoixChamps& choix, int index)
+{
+    return choix[size_t(index)] == 1;
+}
+
+QString titreDe(const Colonne& c, const TitresDivers& divers)
+{
+    return c.genre == Genre::Divers ? divers[size_t(c.mot[0] - '0')] : u8(c.titre);
+}
+
+// Null and the empty text are empty; a text of blanks is not.
+QString texte(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString m(qsizetype n)
+{
+    return QString(n, QLatin1Char('m'));
+}
+
+bool vrai(const QVariant& v)
+{
+    return !v.isNull() && v.toInt() != 0;
+}
+
+// The cell of one column and its width sample (null when not measured).
+std::pair<QString, QString> cellule(const Colonne& c, const LectureChamp& champ)
+{
+    const QVariant v = champ(u8(c.champ));
+    const QString t = texte(v);
+    switch (c.genre) {
+    case Genre::Valeur:
+        return {t, t.isEmpty() ? QString() : m(t.size())};
+    case Genre::ValeurCourte:
+        return {t, t.isEmpty() ? QString() : m(vb::Trim(t).size())};
+    case Genre::ValeurTexte:
+    case Genre::Divers:
+        return {t, t.isEmpty() ? QString() : vb::Trim(t)};
+    case Genre::Mot:
+        return vrai(v) ? std::pair{u8(c.mot), m(c.mMot)} : std::pair{QString(), QString()};
+    case Genre::Date: {
+        const QDate d = v.toDate();
+        if (v.isNull() || !d.isValid() || d <= QDate(1899, 12, 30))
+            return {};
+        const QString s = vb::shortDate(d);
+        return {s, m(s.size())};
+    }
+    case Genre::Nombre: {
+        if (v.isNull())
+            return {};
+        const QString s = vb::Str(v.toLongLong());
+        return {s, m(vb::Trim(s).size())};
+    }
+    case Genre::LieuDit:
+        return {t, QStringLiteral("mmmmmmm") + vb::Trim(t)};
+    case Genre::Responsable:
+    case Genre::Adresse:
+    case Genre::Urgence:
+    case Genre::Ville: {
+        const QString t2 = texte(champ(u8(c.champ2)));
+        QString cell;
+        QString echantillon(QLatin1String("")); // measured even when both parts are empty
+        if (!t.isEmpty())
+            cell = t + QLatin1Char(' ');
+        if (!t2.isEmpty())
+            cell += t2;
+        if (c.genre == Genre::Responsable) {
+            if (!t.isEmpty())
+                echantillon += m(t.size() + 1);
+            if (!t2.isEmpty())
+                echantillon += m(t2.size());
+        } else if (c.genre == Genre::Ville) {
+            // The postal code never counts; without a town nothing is measured.
+            echantillon = t2.isEmpty() ? QString() : m(t2.size());
+        } else {
+            if (!t.isEmpty())
+                echantillon += vb::Trim(t) + QLatin1Char(' ');
+            if (!t2.isEmpty())
+                echantillon += vb::Trim(t2);
+        }
+        return {cell, echantillon};
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+TitresDivers LitTitresDivers()
+{
+    const QString chemin = DossierDonnees + QStringLiteral("parascol.ini");
+    const bool existait = plat::fileExists(chemin);
+    plat::RecordFile f(chemin, FicheLibelle::Length);
+    if (!existait) {
+        for (int n : {1, 2, 3, 4, 5, 6, 7, 12, 13})
+            f.write(n, FicheLibelle{}.write());
+    }
+    TitresDivers t;
+    for (int i = 0; i < 4; ++i) {
+        t[size_t(i)] = FicheLibelle::read(f.read(8 + i)).texte;
+        if (vb::Trim(t[size_t(i)]).isEmpty())
+            t[size_t(i)] = QStringLiteral("Divers %1").arg(i + 1);
+    }
+    return t;
+}
+
+LigneListe ConstruitLigneListe(const ChoixChamps& choix, const TitresDivers& divers, const LectureChamp& champ)
+{
+    LigneListe l;
+    for (const Colonne& c : Colonnes) {
+        if (!choisi(choix, c.index))
+            continue;
+        auto [cell, echantillon] = cellule(c, champ);
+        l.ligne += cell + QLatin1Char('\t');
+        l.titres << titreDe(c, divers);
+        l.echantillons << echantillon;
+    }
+    return l;
+}
+
+QStringList TitresListe(const ChoixChamps& choix, const TitresDivers& divers)
+{
+    QStringList t;
+    for (const Colonne& c : Colonnes) {
+        if (choisi(choix, c.index))
+            t << titreDe(c, divers);
+    }
+    return t;
+}
+
+int MesureListe(const QString& echantillon)
+{
+    QFont police(QStringLiteral("Times New Roman"));
+    police.setPointSizeF(9);
+    police.setBold(true);
+    return ui::textWidth(echantillon, police);
+}
+
+void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDivers& divers,
+                    const MesureTexte& mesure, ListeEleves& liste)
+{
+    liste.titres = TitresListe(choix, divers);
+    liste.lignes.clear();
+    liste.largeurs.resize(size_t(liste.titres.size()), 0);
+    if (rs.isEOF() && rs.isBOF())
+        return; // an empty selection: its headings only
+    const LectureChamp champ = [&rs](const QString& nom) { return rs.value(nom); };
+    rs.MoveFirst();
+    while (!rs.isEOF()) {
+        const LigneListe l = ConstruitLigneListe(choix, divers, champ);
+        for (qsizetype c = 0; c < l.echantillons.size(); ++c) {
+            if (l.echantillons[c].isNull())
+                continue;
+            int& largeur = liste.largeurs[size_t(c)];
+            largeur = std::max(largeur, mesure(l.echantillons[c]));
+        }
+        liste.lignes << l.ligne;
+        rs.MoveNext();
+    }
+}
+
+std::vector<int> LargeursDeDepart(const QTableWidget& grille, int colonnes)
+{
+    std::vector<int> l(size_t(colonnes), ui::pixelsToTwips(grille.horizontalHeader()->defaultSectionSize()));
+    for (int c = 0; c < std::min(colonnes, 2); ++c) {
+        if (c < grille.columnCount())
+            l[size_t(c)] = ui::pixelsToTwips(grille.columnWidth(c));
+    }
+    return l;
+}
+
+void RemplitGrille(QTableWidget& grille, const ListeEleves& liste)
+{
+    const int colonnes = int(liste.titres.size());
+    grille.clearContents();
+    grille.setColumnCount(colonnes);
+    grille.setRowCount(1 + int(liste.lignes.size()));
+    for (int c = 0; c < colonnes; ++c) {
+        grille.setItem(0, c, new QTableWidgetItem(liste.titres[c]));
+        if (size_t(c) < liste.largeurs.size())
+            grille.setColumnWidth(c, ui::twipsToPixels(liste.largeurs[size_t(c)]));
+    }
+    for (int r = 0; r < liste.lignes.size(); ++r) {
+        // The grid splits a line at its Tabs; the Tab that ends it opens no cell.
+        QStringList cellules = liste.lignes[r].split(QLatin1Char('\t'));
+        cellules.removeLast();
+        for (int c = 0; c < std::min(colonnes, int(cellules.size())); ++c)
+            grille.setItem(r + 1, c, new QTableWidgetItem(cellules[c]));
+    }
+}
+
+QString FichierListe()
+{
+    return DossierDonnees + QStringLiteral("~liste.txt");
+}
+
+void EcritFichierListe(const QStringList& lignes)
+{
+    plat::writeLines(FichierListe(), QStringList{QStringLiteral("Liste des Elèves inscrits"), QString()} + lignes);
+}

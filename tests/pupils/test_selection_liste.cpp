@@ -1,0 +1,231 @@
+// The list view: the columns of a choice, the cells and width samples of a pupil's line, the
+// grid and ~liste.txt.
+#include "platform/recordfile.h"
+#include "pupils/selection/listeeleves.h"
+#include "settings/fieldchoice.h"
+#include "test_selection_fixture.h"
+#include "ui/twips.h"
+#include <QHeaderView>
+#include <QTableWidget>
+#include <map>
+
+namespace seltest {
+namespace {
+
+const TitresDivers Divers = {u("Divers 1"), u("Transport  "), u("Divers 3"), u("Divers 4")};
+
+ChoixChamps choix(std::initializer_list<int> index)
+{
+    ChoixChamps c{};
+    for (int i : index)
+        c[size_t(i)] = 1;
+    return c;
+}
+
+// A pupil as a map of fields; a missing field reads as Null.
+LectureChamp eleve(std::map<QString, QVariant> champs)
+{
+    return [champs = std::move(champs)](const QString& nom) {
+        const auto it = champs.find(nom);
+        return it == champs.end() ? QVariant() : it->second;
+    };
+}
+
+TEST(LigneListe, CellsOfEachKind)
+{
+    struct Cas {
+        std::initializer_list<int> choix;
+        std::map<QString, QVariant> champs;
+        QString ligne;
+        QStringList echantillons; // null: not measured
+    } cas[] = {
+        // The default choice.
+        {{champ::Nom, champ::Prenom}, {{u("Nom"), u("DUPONT")}, {u("Prénom"), u("Marie")}}, u("DUPONT\tMarie\t"),
+         {u("mmmmmm"), u("mmmmm")}},
+        // Null and empty give an empty cell and still their Tab; blanks are a value.
+        {{champ::Nom, champ::Sexe, champ::Lieu}, {{u("Nom"), u("A")}, {u("Sexe"), u("")}, {u("Lieu"), u("  ")}},
+         u("A\t\t  \t"), {u("m"), QString(), u("mm")}},
+        // Yes/no: the word or nothing.
+        {{champ::Ramassage, champ::Cantine, champ::Retard}, {{u("Ramassage"), -1}, {u("Cantine"), 0}},
+         u("\tPrend le ramassage\t\t"), {QString(), u("mmmmmmmmmmmmmmmm"), QString()}},
+        // The département with its sign's blank; a Null one is empty.
+        {{champ::Departement}, {{u("département"), 33}}, u(" 33\t"), {u("mm")}},
+        {{champ::Departement}, {{u("département"), 0}}, u(" 0\t"), {u("m")}},
+        {{champ::Departement}, {}, u("\t"), {QString()}},
+        // The birth date after 30/12/1899 only.
+        {{champ::Naissance}, {{u("Naissance"), QDate(2019, 3, 12)}}, u("12/03/2019\t"), {u("mmmmmmmmmm")}},
+        {{champ::Naissance}, {{u("Naissance"), QDate(1899, 12, 30)}}, u("\t"), {QString()}},
+        // Composite columns.
+        {{champ::Responsable}, {{u("Type_Responsable"), u("M.")}}, u("M. \t"), {u("mmm")}},
+        {{champ::Responsable}, {{u("Nom_Responsable"), u("DURAND")}}, u("DURAND\t"), {u("mmmmmm")}},
+        {{champ::Adresse}, {{u("Num_rue"), u("12 ")}}, u("12  \t"), {u("12 ")}},
+        {{champ::Adresse}, {{u("adresse"), u(" rue Haute")}}, u(" rue Haute\t"), {u("rue Haute")}},
+        {{champ::Ville}, {{u("Code_Postal"), u("79000")}}, u("79000 \t"), {QString()}},
+        {{champ::Ville}, {{u("Code_Postal"), u("79000")}, {u("Ville"), u("NIORT")}}, u("79000 NIORT\t"), {u("mmmmm")}},
+        {{champ::Urgence}, {{u("Contact_urgence"), u("Mamie")}, {u("Téléphone_urgence"), u("0549")}},
+         u("Mamie 0549\t"), {u("Mamie 0549")}},
+        {{champ::LieuDit}, {}, u("\t"), {u("mmmmmmm")}},
+        {{champ::LieuDit}, {{u("rue"), u(" La Mothe ")}}, u(" La Mothe \t"), {u("mmmmmmmLa Mothe")}},
+        // Trimmed lengths and trimmed values.
+        {{champ::Niveau, champ::Telephone}, {{u("Classe"), u(" CP ")}, {u("Téléphone"), u(" 05 49 ")}},
+         u(" CP \t 05 49 \t"), {u("mm"), u("05 49")}},
+        // A Tab inside a value is kept: the grid will shift the following cells.
+        {{champ::Nom, champ::Prenom}, {{u("Nom"), u("A\tB")}, {u("Prénom"), u("C")}}, u("A\tB\tC\t"),
+         {u("mmm"), u("m")}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne.toStdString());
+        const LigneListe l = ConstruitLigneListe(choix(c.choix), Divers, eleve(c.champs));
+        EXPECT_EQ(l.ligne, c.ligne);
+        ASSERT_EQ(l.echantillons.size(), c.echantillons.size());
+        for (qsizetype i = 0; i < l.echantillons.size(); ++i) {
+            EXPECT_EQ(l.echantillons[i].isNull(), c.echantillons[i].isNull()) << i;
+            EXPECT_EQ(l.echantillons[i], c.echantillons[i]) << i;
+        }
+    }
+}
+
+TEST(LigneListe, EveryColumnInTheListsOwnOrder)
+{
+    ChoixChamps tous{};
+    tous.fill(1);
+    const QStringList titres = TitresListe(tous, Divers);
+    const QStringList attendus = {
+        u("N° Ordre"), u("Nom"), u("Prénom"), u("Sexe"), u("Term."), u("E-mail élève"), u("Date Naiss"), u("Lieu"),
+        u("Dépt"), u("Nationalité"), u("Niv."), u("Enseig."), u("Classe"), u("Age/Niv"), u("Cantine"),
+        u("Gard. Matin"), u("Gard. Soir"), u("Etude du soir"), u("Ramassage"), u("Assur."), u("Contrat"),
+        u("Responsable"), u("Ter.R."), u("E-mail Responsable"), u("Electeur"), u("Adresse"), u("Lieu dit"),
+        u("Ville"), u("Téléphone"), u("Urgence"), u("Médecin"), u("Retard Scolaire"), u("Nom Père"), u("Nom Mère"),
+        u("Profession père"), u("Code père"), u("Travail père"), u("Profession mère"), u("Code mère"),
+        u("Travail mère"), u("Nourrice"), u("Accompagnateur"), u("Divers 1"), u("Transport  "), u("Divers 3"),
+        u("Divers 4")};
+    EXPECT_EQ(titres, attendus);
+    // Flags 0, 25 and 46 give no column; a flag other than 1 is not a choice.
+    EXPECT_EQ(TitresListe(choix({0, 25, 46}), Divers), QStringList{});
+    ChoixChamps deux{};
+    deux[champ::Nom] = 2;
+    deux[champ::Ordre] = 1;
+    EXPECT_EQ(TitresListe(deux, Divers), QStringList{u("N° Ordre")});
+}
+
+// The list of a real selection: ConstruitListe, the grid and the file.
+class ListeTest : public SelectionTest {
+protected:
+    // Width sample measured as 100 twips a character.
+    static int mesure(const QString& s) { return int(s.size()) * 100; }
+};
+
+TEST_F(ListeTest, DefaultColumnsGridAndFile)
+{
+    ouvre();
+    ListeEleves liste;
+    liste.largeurs = {700, 0};
+    ConstruitListe(*data->Recordset(), TableChamps::parDefaut().drapeaux, Divers, mesure, liste);
+    EXPECT_EQ(liste.titres, (QStringList{u("Nom"), u("Prénom")}));
+    EXPECT_EQ(liste.lignes, (QStringList{u("ABADIE\tEliott\t"), u("D'ALMEIDA\tInès\t"), u("DUPONT\tMarie\t"),
+                                         u("MARTIN\tZoé\t"), u("N'DIAYE\tAwa\t")}));
+    // Widths grow to the longest sample and never shrink below where they started.
+    EXPECT_EQ(liste.largeurs, (std::vector<int>{900, 600}));
+    EXPECT_TRUE(data->Recordset()->isEOF()); // a build leaves the recordset past its end
+
+    QTableWidget grille;
+    RemplitGrille(grille, liste);
+    ASSERT_EQ(grille.rowCount(), 6);
+    ASSERT_EQ(grille.columnCount(), 2);
+    const QStringList attendues[] = {{u("Nom"), u("Prénom")},     {u("ABADIE"), u("Eliott")},
+                                     {u("D'ALMEIDA"), u("Inès")}, {u("DUPONT"), u("Marie")},
+                                     {u("MARTIN"), u("Zoé")},     {u("N'DIAYE"), u("Awa")}};
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(grille.item(r, c)->text(), attendues[r][c]) << r << "," << c;
+
+    EcritFichierListe(liste.lignes);
+    QByteArray attendu = "Liste des El\xe8ves inscrits\r\n\r\n"
+                         "ABADIE\tEliott\t\r\nD'ALMEIDA\tIn\xe8s\t\r\nDUPONT\tMarie\t\r\nMARTIN\tZo\xe9\t\r\n"
+                         "N'DIAYE\tAwa\t\r\n";
+    EXPECT_EQ(root.readFile(QStringLiteral("C:\\DATAS\\~liste.txt")), attendu);
+}
+
+TEST_F(ListeTest, EmptySelectionGivesHeadingsAndTitleLinesOnly)
+{
+    ouvre({});
+    ListeEleves liste;
+    ConstruitListe(*data->Recordset(), TableChamps::parDefaut().drapeaux, Divers, mesure, liste);
+    EXPECT_TRUE(liste.lignes.isEmpty());
+    QTableWidget grille;
+    RemplitGrille(grille, liste);
+    EXPECT_EQ(grille.rowCount(), 1);
+    EXPECT_EQ(grille.item(0, 1)->text(), u("Prénom"));
+
+    // An older ~Liste.txt is the same file, rewritten whole.
+    root.writeFile(QStringLiteral("C:\\DATAS\\~Liste.txt"), "old contents that are longer\r\n");
+    EcritFichierListe(liste.lignes);
+    EXPECT_EQ(root.readFile(QStringLiteral("C:\\DATAS\\~Liste.txt")), "Liste des El\xe8ves inscrits\r\n\r\n");
+}
+
+TEST_F(ListeTest, ManyColumnsGridSizedToTheChoice)
+{
+    ouvre({{"DUPONT", "Marie", 0, "CP"}});
+    data->Recordset()->Edit();
+    data->Recordset()->setValue(u("Ordre"), u("12"));
+    data->Recordset()->setValue(u("département"), 79);
+    data->Recordset()->setValue(u("Cantine"), -1);
+    data->Recordset()->setValue(u("Champ4"), u("vélo"));
+    data->Recordset()->setValue(u("text4"), u("a@b.fr"));
+    data->Recordset()->Update();
+    data->Refresh();
+
+    ChoixChamps tous{};
+    tous.fill(1);
+    ListeEleves liste;
+    ConstruitListe(*data->Recordset(), tous, Divers, mesure, liste);
+    ASSERT_EQ(liste.titres.size(), 46);
+    QTableWidget grille;
+    RemplitGrille(grille, liste);
+    // Every heading is written, beyond the 31st too, and every cell has its column.
+    ASSERT_EQ(grille.columnCount(), 46);
+    std::map<int, QString> pleines = {{0, u("12")}, {1, u("DUPONT")}, {2, u("Marie")},   {8, u(" 79")},
+                                      {10, u("CP")}, {14, u("Cantine")}, {23, u("a@b.fr")}, {45, u("vélo")}};
+    for (int c = 0; c < 46; ++c) {
+        EXPECT_EQ(grille.item(0, c)->text(), liste.titres[c]);
+        EXPECT_EQ(grille.item(1, c)->text(), pleines.count(c) ? pleines[c] : QString()) << c;
+    }
+    EXPECT_EQ(grille.item(0, 45)->text(), u("Divers 4"));
+    EXPECT_EQ(liste.lignes.first().count(QLatin1Char('\t')), 46);
+}
+
+TEST_F(ListeTest, GridKeepsTheFirstTwoWidthsOfTheLastBuild)
+{
+    QTableWidget grille;
+    const int defaut = ui::pixelsToTwips(grille.horizontalHeader()->defaultSectionSize());
+    ListeEleves large{{u("a"), u("b"), u("c")}, {u("x\ty\tz\t")}, {3000, 4500, 6000}};
+    RemplitGrille(grille, large);
+    EXPECT_EQ(LargeursDeDepart(grille, 4), (std::vector<int>{3000, 4500, defaut, defaut}));
+    EXPECT_EQ(LargeursDeDepart(grille, 1), (std::vector<int>{3000}));
+
+    // A line with a Tab inside a value shifts its cells; the one past the last column is
+    // dropped.
+    ListeEleves decale{{u("a"), u("b")}, {u("x\ty\tz\t")}, {900, 900}};
+    RemplitGrille(grille, decale);
+    EXPECT_EQ(grille.columnCount(), 2);
+    EXPECT_EQ(grille.item(1, 1)->text(), u("y"));
+}
+
+TEST_F(ListeTest, FreeFieldHeadingsFromParascol)
+{
+    // Created when missing: records 1 to 7, 12 and 13 blank, 8 to 11 never written.
+    EXPECT_EQ(LitTitresDivers(), (TitresDivers{u("Divers 1"), u("Divers 2"), u("Divers 3"), u("Divers 4")}));
+    const QByteArray cree = root.readFile(QStringLiteral("C:\\DATAS\\parascol.ini"));
+    EXPECT_EQ(cree, QByteArray(350, ' ') + QByteArray(200, '\0') + QByteArray(100, ' '));
+
+    // A label keeps its trailing blanks; a blank record gives the default heading.
+    plat::RecordFile f(QStringLiteral("C:\\DATAS\\parascol.ini"), 50);
+    f.write(8, plat::FieldWriter().text(u("Piscine"), 50).data());
+    f.write(9, QByteArray(50, ' '));
+    f.close();
+    EXPECT_EQ(LitTitresDivers(), (TitresDivers{u("Piscine") + QString(43, QLatin1Char(' ')), u("Divers 2"),
+                                               u("Divers 3"), u("Divers 4")}));
+}
+
+} // namespace
+} // namespace seltest

@@ -1,0 +1,32 @@
+#pragma once
+// The attendance record: one per pupil in ELEVES2.PRS (and its temporary ELEVES2.PR$), and in
+// the leavers' archive RADIES.PRS. Day arrays are indexed by the day number of the register.
+#include <QByteArray>
+#include <QString>
+#include <array>
+
+struct FicheAssiduite {
+    static constexpr int Length = 1708;
+    static constexpr int DernierJour = 160; // a school year holds at most 160 days
+    using Jours = std::array<qint16, DernierJour + 1>; // element 0 never holds a day
+
+    // Day code written by the rebuild for the days before a pupil came into the file.
+    static constexpr qint16 PasEncoreDansLeFichier = 5;
+
+    QString NomPrenom;        // 60: surname, blank, first name; trailing blanks dropped on read
+    double DateNaissance = 0; // days since 30/12/1899, 0 when none
+    QString NomCours;         // 20: the class name, "n.c." when none
+    Jours JoursClasse{};
+    Jours JoursCantine{};
+    qint16 InscritCantine = 0; // -1 registered, 0 not
+    Jours JoursGarderieM{};
+    qint16 InscritGarderieM = 0;
+    Jours JoursGarderieS{};
+    qint16 InscritGarderieS = 0;
+    Jours JoursEtude{};
+    qint16 InscritEtude = 0;
+    qint16 EtatRadie = 0; // -1 struck off, 1 otherwise
+
+    static FicheAssiduite read(const QByteArray& rec);
+    QByteArray write() const;
+};

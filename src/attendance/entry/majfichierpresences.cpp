@@ -1,0 +1,370 @@
+#include "attendance/entry/majfichierpresences.h"
+#include "attendance/entry/ficheassiduite.h"
+#include "db/database.h"
+#include "frame/globals.h"
+#include "frame/messages.h"
+#include "frame/procgen2.h"
+#include "platform/drivemap.h"
+#include "platform/encoding.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/fsdetail.h"
+#include "platform/recordfile.h"
+#include "platform/vb.h"
+#include "ui/dialogs.h"
+#include <QDateTime>
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// A database date as the record stores it; nothing for Null.
+std::optional<double> joursDepuis1899(const QVariant& date)
+{
+    if (date.isNull())
+        return std::nullopt;
+    if (date.typeId() == QMetaType::QDate) {
+        // A date alone needs no time zone: counting days is enough, and far cheaper.
+        static const qint64 origine = QDate(1899, 12, 30).toJulianDay();
+        const QDate d = date.toDate();
+        return d.isValid() ? std::optional<double>(double(d.toJulianDay() - origine)) : std::nullopt;
+    }
+    const QDateTime dt = date.toDateTime();
+    if (!dt.isValid())
+        return std::nullopt;
+    return plat::toDateSerial(dt);
+}
+
+// Columns of eleves the rebuild reads, found once.
+struct Colonnes {
+    int nom, prenom, naissance, cours, classe, cantine, garderieM, garderieS, etude, selection;
+
+    explicit Colonnes(const db::Recordset& rs)
+    {
+        const auto colonne = [&rs](const char* nom) {
+            const int i = rs.fieldIndex(QString::fromUtf8(nom));
+            if (i < 0)
+                throw plat::Error(3265, QStringLiteral("Élément non trouvé dans cette collection : ")
+                                            + QString::fromUtf8(nom));
+            return i;
+        };
+        nom = colonne("Nom");
+        prenom = colonne("Prénom");
+        naissance = colonne("Naissance");
+        cours = colonne("cours");
+        classe = colonne("Classe");
+        cantine = colonne("Cantine");
+        garderieM = colonne("GarderieM");
+        garderieS = colonne("GarderieS");
+        etude = colonne("Etude");
+        selection = colonne("Sélection");
+    }
+};
+
+// The current row as the rebuild sees it.
+struct Eleve {
+    QString nomPrenom;
+    QVariant naissance;
+    std::optional<double> jours; // the birth date as the record stores it
+    QVariant cours;
+    QVariant classe;
+    bool cantine, garderieM, garderieS, etude;
+    std::optional<int> selection; // Null stays apart: it is neither 0 nor 1
+
+    Eleve(const db::Recordset& rs, const Colonnes& c)
+        : nomPrenom(vb::Trim(rs.value(c.nom).toString()) + QLatin1Char(' ')
+                    + vb::Trim(rs.value(c.prenom).toString())),
+          naissance(rs.value(c.naissance)),
+          jours(joursDepuis1899(naissance)),
+          cours(rs.value(c.cours)),
+          classe(rs.value(c.classe)),
+          cantine(rs.value(c.cantine).toInt() != 0),
+          garderieM(rs.value(c.garderieM).toInt() != 0),
+          garderieS(rs.value(c.garderieS).toInt() != 0),
+          etude(rs.value(c.etude).toInt() != 0)
+    {
+        const QVariant s = rs.value(c.selection);
+        if (!s.isNull())
+            selection = s.toInt();
+    }
+
+    bool dejaDansLeFichier() const { return selection == 1 || selection == 11; }
+};
+
+qint16 ouiNon(bool v)
+{
+    return v ? -1 : 0;
+}
+
+// What changes with the table: the registered flags and the struck-off state.
+void inscriptions(FicheAssiduite& f, const Eleve& e)
+{
+    f.InscritCantine = ouiNon(e.cantine);
+    f.InscritGarderieM = ouiNon(e.garderieM);
+    f.InscritGarderieS = ouiNon(e.garderieS);
+    f.InscritEtude = ouiNon(e.etude);
+    f.EtatRadie = e.selection == 2 ? -1 : 1;
+}
+
+FicheAssiduite nouvelleFiche(const Eleve& e, bool dateSiPositive, int joursMarques)
+{
+    FicheAssiduite f;
+    f.NomPrenom = e.nomPrenom;
+    if (e.jours && (!dateSiPositive || *e.jours > 0))
+        f.DateNaissance = *e.jours;
+    const QString cours = vb::Trim(e.cours.toString());
+    f.NomCours = cours.isEmpty() ? QStringLiteral("n.c.") : cours;
+    inscriptions(f, e);
+    // Days that passed before the pupil came; a count of 1 marks none.
+    for (int j = 1; j <= joursMarques; ++j) {
+        f.JoursClasse[j] = FicheAssiduite::PasEncoreDansLeFichier;
+        f.JoursCantine[j] = FicheAssiduite::PasEncoreDansLeFichier;
+        f.JoursGarderieM[j] = FicheAssiduite::PasEncoreDansLeFichier;
+        f.JoursGarderieS[j] = FicheAssiduite::PasEncoreDansLeFichier;
+        f.JoursEtude[j] = FicheAssiduite::PasEncoreDansLeFichier;
+    }
+    return f;
+}
+
+// The name as a record holds it once written: cut to 60 characters and through the file's
+// character set, so that a long or unusual name still finds its own record.
+QString nomEnregistre(const QString& nomPrenom)
+{
+    return vb::Trim(plat::fromAnsi(plat::toAnsi(vb::Left(nomPrenom, 60))));
+}
+
+bool appartient(const FicheAssiduite& f, const Eleve& e)
+{
+    const QString nom = vb::Trim(f.NomPrenom);
+    if (nom == e.nomPrenom || nom == nomEnregistre(e.nomPrenom))
+        return true;
+    // Without a birth date the name alone decides.
+    return e.jours && *e.jours == f.DateNaissance;
+}
+
+// A change of the row, written once the new file is in place.
+struct Marque {
+    Marque(qint64 l, std::optional<int> s) : ligne(l), selection(s) {}
+    qint64 ligne;
+    std::optional<int> selection;
+    std::optional<QString> vitesse;
+    bool retard = false;
+};
+
+std::optional<int> selectionMarquee(const Eleve& e)
+{
+    if (e.selection == 0)
+        return 1;
+    if (e.selection == 10)
+        return 11;
+    return std::nullopt;
+}
+
+void categorie(Marque& m, const Eleve& e)
+{
+    const QString niveau = vb::Trim(e.classe.toString());
+    if (e.classe.isNull() || niveau.isEmpty() || niveau == QStringLiteral("n.c."))
+        return;
+    const QString v = CalculVitesse(e.naissance, niveau);
+    m.vitesse = v;
+    m.retard = !(v.isEmpty() || v == QStringLiteral("Standard") || v == QStringLiteral("1 an d'avance")
+                 || v == QStringLiteral("2 ans d'avance"));
+}
+
+void ecritMarques(db::Recordset& rs, const Colonnes& c, const std::vector<Marque>& marques)
+{
+    const int vitesse = rs.fieldIndex(QStringLiteral("Vitesse"));
+    const int retard = rs.fieldIndex(QStringLiteral("Retard_scol"));
+    for (const Marque& m : marques) {
+        rs.setBookmark(m.ligne);
+        rs.Edit();
+        if (m.selection)
+            rs.setValue(c.selection, *m.selection);
+        if (m.vitesse)
+            rs.setValue(vitesse, *m.vitesse);
+        if (m.retard)
+            rs.setValue(retard, -1);
+        rs.Update();
+    }
+}
+
+// The old file and the new one are each gone through once, in order, record by record:
+// through a buffer rather than one system call per record.
+class Lecture {
+public:
+    explicit Lecture(const QString& winPath) : f_(plat::DriveMap::instance().resolve(winPath))
+    {
+        if (!f_.open(QIODevice::ReadOnly))
+            plat::detail::raiseOpenError(f_.fileName(), true);
+    }
+    int count() const { return int(f_.size() / FicheAssiduite::Length); }
+    QByteArray suivante()
+    {
+        QByteArray rec = f_.read(FicheAssiduite::Length);
+        if (rec.size() != FicheAssiduite::Length)
+            throw plat::Error(plat::PathFileAccessError);
+        return rec;
+    }
+
+private:
+    QFile f_;
+};
+
+class Ecriture {
+public:
+    // The file is emptied first: a longer leftover must not lengthen the new one.
+    explicit Ecriture(const QString& winPath) : f_(plat::DriveMap::instance().resolve(winPath))
+    {
+        if (!f_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            plat::detail::raiseOpenError(f_.fileName(), false);
+    }
+    void ajoute(const QByteArray& rec)
+    {
+        if (f_.write(rec) != rec.size())
+            plat::detail::raiseWriteError();
+    }
+    void ferme()
+    {
+        if (!f_.flush())
+            plat::detail::raiseWriteError();
+        f_.close();
+    }
+
+private:
+    QFile f_;
+};
+
+// Puts the new file in the place of the old one in one step: there is never a moment without
+// an attendance file, which the start-up check would take for a new school year.
+void remplace(const QString& de, const QString& vers)
+{
+    const auto& carte = plat::DriveMap::instance();
+    const QByteArray source = QFile::encodeName(carte.resolve(de));
+    const QByteArray cible = QFile::encodeName(carte.resolve(vers));
+    if (std::rename(source.constData(), cible.constData()) != 0)
+        throw plat::Error(errno == ENOENT   ? plat::FileNotFound
+                          : errno == EACCES ? plat::PermissionDenied
+                                            : plat::PathFileAccessError);
+}
+
+int joursAMarquer(float compte)
+{
+    if (!(compte > 1))
+        return 0;
+    if (compte >= FicheAssiduite::DernierJour)
+        return FicheAssiduite::DernierJour;
+    return int(compte);
+}
+
+} // namespace
+
+void MajFichierPresences()
+{
+    const QString dossier = DossierDonnees;
+    {
+        plat::RecordFile nombre(dossier + QStringLiteral("NOMBRE.JRS"), 4);
+        const QByteArray rec = nombre.read(1);
+        NombreJoursLu = plat::FieldReader(rec).float32();
+    }
+    const int joursMarques = joursAMarquer(NombreJoursLu);
+
+    const QString fichier = dossier + QStringLiteral("ELEVES2.PRS");
+    const QString temporaire = dossier + QStringLiteral("ELEVES2.PR$");
+    const bool creation = !plat::fileExists(fichier);
+
+    auto base = db::Database::open(dossier + QStringLiteral("ELEVES2000.MDB"));
+    auto rs = base->openRecordset(QStringLiteral("eleves"));
+    const Colonnes c(*rs);
+    std::vector<Marque> marques;
+
+    Ecriture nouveau(temporaire);
+    if (creation) {
+        for (; !rs->isEOF(); rs->MoveNext()) {
+            const Eleve e(*rs, c);
+            nouveau.ajoute(nouvelleFiche(e, true, 0).write());
+            if (const auto s = selectionMarquee(e))
+                marques.emplace_back(rs->bookmark(), s);
+        }
+    } else {
+        Lecture ancien(fichier);
+        plat::RecordFile radies(dossier + QStringLiteral("RADIES.PRS"), FicheAssiduite::Length);
+        const int n = ancien.count();
+        int i = 1;
+        QByteArray lu;          // old record i
+        FicheAssiduite f;
+        bool aLire = true;
+        while (!rs->isEOF()) {
+            const Eleve e(*rs, c);
+            if (i > n) {
+                // The old file is used up: every pupil left gets a new record.
+                nouveau.ajoute(nouvelleFiche(e, false, joursMarques).write());
+                if (const auto s = selectionMarquee(e))
+                    marques.emplace_back(rs->bookmark(), s);
+                rs->MoveNext();
+                continue;
+            }
+            if (aLire) {
+                lu = ancien.suivante();
+                f = FicheAssiduite::read(lu);
+                aLire = false;
+            }
+            if (appartient(f, e)) {
+                inscriptions(f, e);
+                nouveau.ajoute(f.write());
+                ++i;
+                aLire = true;
+                rs->MoveNext();
+            } else if (e.dejaDansLeFichier()) {
+                // A pupil already in the file meets a record not his: it belonged to a pupil
+                // who left. The same pupil is compared with the next record.
+                radies.append(lu);
+                ++i;
+                aLire = true;
+            } else {
+                nouveau.ajoute(nouvelleFiche(e, false, joursMarques).write());
+                Marque m(rs->bookmark(), selectionMarquee(e));
+                categorie(m, e);
+                if (m.selection || m.vitesse)
+                    marques.push_back(m);
+                rs->MoveNext();
+            }
+        }
+        // Records no pupil took are archived too: no attendance history is dropped.
+        for (; i <= n; ++i) {
+            if (aLire)
+                lu = ancien.suivante();
+            aLire = true;
+            radies.append(lu);
+        }
+        radies.close();
+    }
+    nouveau.ferme();
+    remplace(temporaire, fichier);
+    if (marques.empty())
+        return;
+    base->BeginTrans();
+    try {
+        ecritMarques(*rs, c, marques);
+        base->CommitTrans();
+    } catch (const plat::Error&) {
+        try {
+            base->Rollback();
+        } catch (const plat::Error&) {
+            // the first error is the one to report
+        }
+        throw;
+    }
+}
+
+bool fpresences_Click()
+{
+    try {
+        MajFichierPresences();
+        return true;
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return false;
+    }
+}

@@ -1,0 +1,377 @@
+// The rebuild of the attendance file, checked byte for byte against the record layout.
+#include "attendance/entry/ficheassiduite.h"
+#include "attendance/entry/majfichierpresences.h"
+#include "db/database.h"
+#include "frame/globals.h"
+#include "platform/error.h"
+#include "support/testroot.h"
+#include "ui/dialogs.h"
+#include <QDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <cctype>
+#include <cstring>
+#include <map>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+
+// A pupil as the table holds him. The old records of the file carry other flags and another
+// class, so that a kept record shows what follows the table and what stays as read.
+struct Eleve {
+    const char* nom;
+    const char* prenom;
+    QDate naissance;
+    const char* cours;
+    const char* classe;
+    bool cantine, garderieM, garderieS, etude;
+};
+
+const std::map<char, Eleve> Eleves = {
+    {'A', {"DUPONT", "Jean", QDate(2019, 3, 14), "CP-A", "CP", true, false, true, false}},
+    {'B', {"MARTIN", "Léa", QDate(2018, 7, 1), "CE1-B", "CE1", false, true, false, true}},
+    {'C', {"BERNARD", "Hugo", QDate(2017, 11, 20), "CE2", "CE2", true, true, true, true}},
+    // born 2019 in CP for the year 2027: one year behind
+    {'X', {"PETIT", "Zoé", QDate(2019, 5, 5), "CP-A", "CP", false, false, false, false}},
+    {'Z', {"ROUX", "Tom", QDate(), "", "n.c.", true, false, false, false}},
+    {'W', {"LEROY", "Paul", QDate(), nullptr, "GS", false, false, false, true}},
+    // 61 characters with the blank, one more than a record holds; no birth date
+    {'L', {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCD", "Marie-Charlotte-Amandine-Louis", QDate(), "CM1", "CM1",
+           false, false, false, false}},
+    // A after a change of name: same birth date
+    {'R', {"DUPONT-MOREAU", "Jean", QDate(2019, 3, 14), "CE1-B", "CE1", false, false, false, false}},
+};
+
+double jours1899(const QDate& d)
+{
+    return d.isValid() ? double(QDate(1899, 12, 30).daysTo(d)) : 0.0;
+}
+
+// Records built from the layout itself, not through the codec.
+class Octets {
+public:
+    Octets() : b_(FicheAssiduite::Length, '\0') {}
+    Octets& texte(int pos, int len, const QByteArray& s)
+    {
+        QByteArray t = s.left(len);
+        t.append(QByteArray(len - t.size(), ' '));
+        std::memcpy(b_.data() + pos, t.constData(), len);
+        return *this;
+    }
+    Octets& entier(int pos, qint16 v)
+    {
+        qToLittleEndian(v, b_.data() + pos);
+        return *this;
+    }
+    Octets& reel(int pos, double v)
+    {
+        qToLittleEndian(v, b_.data() + pos);
+        return *this;
+    }
+    const QByteArray& octets() const { return b_; }
+
+private:
+    QByteArray b_;
+};
+
+constexpr int Tableaux[5] = {88, 410, 734, 1058, 1382};
+constexpr int Inscrits[4] = {732, 1056, 1380, 1704};
+
+// The record of an old file: its own name, date and class, every flag 0, and codes of its
+// own on days 1 to 20 (distinct per pupil and per service) and on day 160.
+QByteArray ancienne(char p)
+{
+    const Eleve& e = Eleves.at(p);
+    Octets o;
+    o.texte(0, 60, (QString::fromUtf8(e.nom) + ' ' + QString::fromUtf8(e.prenom)).toLatin1())
+        .reel(60, jours1899(e.naissance))
+        .texte(68, 20, "ANCIENNE")
+        .entier(1706, 1);
+    for (int s = 0; s < 5; ++s) {
+        for (int j = 1; j <= 20; ++j)
+            o.entier(Tableaux[s] + 2 * j, qint16((p + s + j) % 4 + 1));
+        o.entier(Tableaux[s] + 320, qint16(s + 1));
+    }
+    return o.octets();
+}
+
+// The old record kept for a pupil of the table: flags and struck-off state follow the table.
+QByteArray gardee(char ancien, char p, int selection)
+{
+    const Eleve& e = Eleves.at(p);
+    QByteArray b = ancienne(ancien);
+    const bool inscrit[4] = {e.cantine, e.garderieM, e.garderieS, e.etude};
+    for (int s = 0; s < 4; ++s)
+        qToLittleEndian(qint16(inscrit[s] ? -1 : 0), b.data() + Inscrits[s]);
+    qToLittleEndian(qint16(selection == 2 ? -1 : 1), b.data() + 1706);
+    return b;
+}
+
+QByteArray nouvelle(char p, int selection, int joursMarques)
+{
+    const Eleve& e = Eleves.at(p);
+    const QString cours = e.cours && *e.cours ? QString::fromUtf8(e.cours) : QStringLiteral("n.c.");
+    Octets o;
+    o.texte(0, 60, (QString::fromUtf8(e.nom) + ' ' + QString::fromUtf8(e.prenom)).toLatin1())
+        .reel(60, jours1899(e.naissance))
+        .texte(68, 20, cours.toLatin1())
+        .entier(1706, selection == 2 ? -1 : 1);
+    const bool inscrit[4] = {e.cantine, e.garderieM, e.garderieS, e.etude};
+    for (int s = 0; s < 4; ++s)
+        o.entier(Inscrits[s], inscrit[s] ? -1 : 0);
+    for (int s = 0; s < 5; ++s)
+        for (int j = 1; j <= joursMarques; ++j)
+            o.entier(Tableaux[s] + 2 * j, 5);
+    return o.octets();
+}
+
+struct Ligne {
+    char eleve;
+    int selection;
+};
+
+// One expected record of the new file: 'A' = the old record of A kept by pupil p;
+// '+' = a new record of pupil p.
+struct Attendu {
+    char ancien; // 0 for a new record
+    char eleve;
+};
+
+struct Cas {
+    const char* nom;
+    const char* ancien; // nullptr: no attendance file
+    std::vector<Ligne> table;
+    float jours;
+    std::vector<Attendu> fichier;
+    const char* radies;
+    std::vector<int> selections; // after, row by row
+    std::vector<const char*> vitesses; // after, row by row (nullptr = Null); empty: not checked
+};
+
+Attendu garde(char a, char p = 0)
+{
+    return {a, p ? p : a};
+}
+
+Attendu neuf(char p)
+{
+    return {0, p};
+}
+
+const Cas Cas_[] = {
+    {"creation", nullptr,
+     {{'A', 0}, {'B', 10}, {'C', 2}, {'X', 11}, {'Z', 1}},
+     12, {neuf('A'), neuf('B'), neuf('C'), neuf('X'), neuf('Z')}, "",
+     {1, 11, 2, 11, 1}, {nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {"creation, empty table", nullptr, {}, 0, {}, "", {}, {}},
+    {"insert in the middle", "AB",
+     {{'A', 1}, {'X', 0}, {'B', 11}},
+     12, {garde('A'), neuf('X'), garde('B')}, "",
+     {1, 1, 11}, {nullptr, "1 an de retard", nullptr}},
+    {"delete in the middle", "ABC",
+     {{'A', 1}, {'C', 1}},
+     12, {garde('A'), garde('C')}, "B", {1, 1}, {}},
+    {"add at the end", "AB",
+     {{'A', 1}, {'B', 1}, {'Z', 10}},
+     12, {garde('A'), garde('B'), neuf('Z')}, "", {1, 1, 11}, {nullptr, nullptr, nullptr}},
+    {"delete at the end", "ABC",
+     {{'A', 1}, {'B', 1}},
+     12, {garde('A'), garde('B')}, "C", {1, 1}, {}},
+    {"struck-off pupil", "AB",
+     {{'A', 2}, {'B', 1}},
+     12, {garde('A'), garde('B')}, "", {2, 1}, {}},
+    {"renamed pupil keeps his record", "AB",
+     {{'R', 1}, {'B', 1}},
+     12, {garde('A', 'R'), garde('B')}, "", {1, 1}, {}},
+    {"pupil back to 0 whose record is next keeps it, row unchanged", "AB",
+     {{'A', 0}, {'B', 1}},
+     12, {garde('A'), garde('B')}, "", {0, 1}, {}},
+    {"day count 0", "AB", {{'A', 1}, {'X', 0}, {'B', 1}}, 0,
+     {garde('A'), neuf('X'), garde('B')}, "", {1, 1, 1}, {}},
+    {"day count 1", "AB", {{'A', 1}, {'X', 0}, {'B', 1}}, 1,
+     {garde('A'), neuf('X'), garde('B')}, "", {1, 1, 1}, {}},
+    {"day count above 160", "AB", {{'A', 1}, {'X', 0}, {'B', 1}}, 200,
+     {garde('A'), neuf('X'), garde('B')}, "", {1, 1, 1}, {}},
+    {"pupil without birth date matched by name alone", "ZB",
+     {{'W', 0}, {'Z', 1}, {'B', 1}},
+     12, {neuf('W'), garde('Z'), garde('B')}, "", {1, 1, 1}, {"", nullptr, nullptr}},
+    {"name cut to 60 characters still finds its record", "LB",
+     {{'L', 1}, {'B', 1}},
+     12, {garde('L'), garde('B')}, "", {1, 1}, {}},
+    {"pupils removed and reordered", "ABC",
+     {{'C', 1}, {'A', 1}},
+     12, {garde('C'), neuf('A')}, "AB", {1, 1}, {nullptr, nullptr}},
+    {"empty attendance file: nothing to archive", "",
+     {{'A', 1}, {'B', 0}},
+     12, {neuf('A'), neuf('B')}, "", {1, 1}, {nullptr, nullptr}},
+    {"empty table archives every record", "AB", {}, 12, {}, "AB", {}, {}},
+};
+
+void PrintTo(const Cas& c, std::ostream* os)
+{
+    *os << c.nom;
+}
+
+class Reconstruction : public ::testing::TestWithParam<Cas> {};
+
+void creeTable(const std::vector<Ligne>& lignes)
+{
+    auto base = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"),
+                                     db::schema::database(QStringLiteral("eleves2000")));
+    auto rs = base->openRecordset(QStringLiteral("eleves"));
+    for (const Ligne& l : lignes) {
+        const Eleve& e = Eleves.at(l.eleve);
+        rs->AddNew();
+        rs->setValue(QStringLiteral("Nom"), QString::fromUtf8(e.nom));
+        rs->setValue(QStringLiteral("Prénom"), QString::fromUtf8(e.prenom));
+        rs->setValue(QStringLiteral("Naissance"), e.naissance.isValid() ? QVariant(e.naissance) : QVariant());
+        rs->setValue(QStringLiteral("cours"), e.cours ? QVariant(QString::fromUtf8(e.cours)) : QVariant());
+        rs->setValue(QStringLiteral("Classe"), QString::fromUtf8(e.classe));
+        rs->setValue(QStringLiteral("Cantine"), e.cantine ? -1 : 0);
+        rs->setValue(QStringLiteral("GarderieM"), e.garderieM ? -1 : 0);
+        rs->setValue(QStringLiteral("GarderieS"), e.garderieS ? -1 : 0);
+        rs->setValue(QStringLiteral("Etude"), e.etude ? -1 : 0);
+        rs->setValue(QStringLiteral("Retard_scol"), 0);
+        rs->setValue(QStringLiteral("Sélection"), l.selection);
+        rs->Update();
+    }
+}
+
+QByteArray nombreJrs(float n)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(n, b.data());
+    return b;
+}
+
+TEST_P(Reconstruction, FileArchiveAndTable)
+{
+    const Cas& c = GetParam();
+    TestRoot root;
+    QDir().mkpath(root.native(Donnees));
+    DossierDonnees = Donnees;
+    AnneeScolaire = 2027;
+    creeTable(c.table);
+    root.writeFile(Donnees + "Nombre.jrs", nombreJrs(c.jours));
+    QByteArray radiesAvant = ancienne('Z'); // RADIES.PRS is only appended to
+    root.writeFile(Donnees + "RADIES.PRS", radiesAvant);
+    if (c.ancien) {
+        QByteArray vieux;
+        for (const char* p = c.ancien; *p; ++p)
+            vieux += ancienne(*p);
+        root.writeFile(Donnees + "ELEVES2.PRS", vieux);
+        // A longer leftover of an interrupted rebuild must not survive in the new file.
+        root.writeFile(Donnees + "ELEVES2.PR$", QByteArray(10 * FicheAssiduite::Length, 'x'));
+    }
+
+    MajFichierPresences();
+
+    const int marques = c.jours > 160 ? 160 : c.jours > 1 ? int(c.jours) : 0;
+    QByteArray attendu;
+    for (size_t k = 0; k < c.fichier.size(); ++k) {
+        const Attendu& a = c.fichier[k];
+        int sel = 0;
+        for (const Ligne& l : c.table)
+            if (l.eleve == a.eleve)
+                sel = l.selection;
+        // a creation marks no day
+        attendu += a.ancien ? gardee(a.ancien, a.eleve, sel) : nouvelle(a.eleve, sel, c.ancien ? marques : 0);
+    }
+    const QByteArray obtenu = root.readFile(Donnees + "ELEVES2.PRS");
+    ASSERT_EQ(obtenu.size(), attendu.size());
+    for (int r = 0; r < int(c.fichier.size()); ++r)
+        EXPECT_EQ(obtenu.mid(r * FicheAssiduite::Length, FicheAssiduite::Length).toHex(),
+                  attendu.mid(r * FicheAssiduite::Length, FicheAssiduite::Length).toHex())
+            << "record " << r + 1;
+    EXPECT_FALSE(QFile::exists(root.native(Donnees + "ELEVES2.PR$")));
+
+    QByteArray radies = radiesAvant;
+    for (const char* p = c.radies; *p; ++p)
+        radies += ancienne(*p);
+    EXPECT_EQ(root.readFile(Donnees + "RADIES.PRS").toHex(), radies.toHex());
+    EXPECT_EQ(root.readFile(Donnees + "Nombre.jrs"), nombreJrs(c.jours));
+
+    auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+    auto rs = base->openTable(QStringLiteral("eleves"));
+    for (size_t k = 0; k < c.table.size(); ++k, rs->MoveNext()) {
+        ASSERT_FALSE(rs->isEOF());
+        EXPECT_EQ(rs->value(QStringLiteral("Sélection")).toInt(), c.selections[k]) << "row " << k + 1;
+        if (c.vitesses.empty())
+            continue;
+        const QVariant v = rs->value(QStringLiteral("Vitesse"));
+        if (!c.vitesses[k])
+            EXPECT_TRUE(v.isNull()) << "row " << k + 1 << ": " << v.toString().toStdString();
+        else
+            EXPECT_EQ(v.toString(), QString::fromUtf8(c.vitesses[k])) << "row " << k + 1;
+        const bool retard = c.vitesses[k] && QString::fromUtf8(c.vitesses[k]).contains("retard");
+        EXPECT_EQ(rs->value(QStringLiteral("Retard_scol")).toInt(), retard ? -1 : 0) << "row " << k + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, Reconstruction, ::testing::ValuesIn(Cas_),
+                         [](const ::testing::TestParamInfo<Cas>& i) {
+                             std::string n;
+                             for (const char* p = i.param.nom; *p; ++p)
+                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
+
+// A rebuild that fails leaves the file and the table as they were; the menu command says why.
+class Echec : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(root.native(Donnees));
+        DossierDonnees = Donnees;
+        AnneeScolaire = 2027;
+    }
+    TestRoot root;
+};
+
+TEST_F(Echec, MissingDatabaseShowsTheErrorAndKeepsTheFile)
+{
+    const QByteArray vieux = ancienne('A') + ancienne('B');
+    root.writeFile(Donnees + "ELEVES2.PRS", vieux);
+    ui::ScopedScriptedDialogs boites;
+    boites->answer(ui::vbOK);
+
+    EXPECT_FALSE(fpresences_Click());
+
+    ASSERT_EQ(boites->transcript().size(), 1);
+    EXPECT_TRUE(boites->transcript()[0].startsWith(QStringLiteral("MSGBOX Perlinor | Erreur n° 3024 (")))
+        << boites->transcript()[0].toStdString();
+    EXPECT_EQ(root.readFile(Donnees + "ELEVES2.PRS"), vieux);
+}
+
+TEST_F(Echec, FileThatCannotTakeItsPlaceLeavesTheTableUnmarked)
+{
+    creeTable({{'A', 0}, {'B', 10}});
+    // a folder where the file should go: the rename fails after every record was written
+    QDir().mkpath(root.native(Donnees + "ELEVES2.PRS\\occupe"));
+
+    EXPECT_THROW(MajFichierPresences(), plat::Error);
+
+    auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+    auto rs = base->openTable(QStringLiteral("eleves"));
+    EXPECT_EQ(rs->value(QStringLiteral("Sélection")).toInt(), 0);
+    rs->MoveNext();
+    EXPECT_EQ(rs->value(QStringLiteral("Sélection")).toInt(), 10);
+}
+
+TEST(FicheAssiduite, ReadAndWriteKeepEveryByte)
+{
+    QByteArray b = ancienne('C');
+    const QByteArray nom = QByteArray(" Hugo").leftJustified(60, ' '); // an empty surname
+    std::memcpy(b.data(), nom.constData(), 60);
+    qToLittleEndian(43000.25, b.data() + 60); // a date with a time of day
+    const FicheAssiduite f = FicheAssiduite::read(b);
+    EXPECT_EQ(f.NomPrenom, QStringLiteral(" Hugo"));
+    EXPECT_EQ(f.DateNaissance, 43000.25);
+    EXPECT_EQ(f.NomCours, QStringLiteral("ANCIENNE"));
+    EXPECT_EQ(f.JoursClasse[160], 1);
+    EXPECT_EQ(f.JoursEtude[160], 5);
+    EXPECT_EQ(f.write().toHex(), b.toHex());
+}
+
+} // namespace

@@ -1,13 +1,29 @@
 #include "db/connection.h"
 #include "db/jeterror.h"
 #include "db/jettext.h"
+#include <QFileInfo>
 #include <cmath>
+#include <mutex>
 
 namespace db::detail {
 
 namespace {
 
 constexpr int CacheLimit = 100;
+
+// One write count per file, shared by every connection of the process on it.
+std::shared_ptr<quint64> writeCounter(const QString& native)
+{
+    static std::mutex lock;
+    static QHash<QString, std::weak_ptr<quint64>> counters;
+    const QString key = QFileInfo(native).canonicalFilePath();
+    std::lock_guard<std::mutex> guard(lock);
+    if (auto c = counters.value(key).lock())
+        return c;
+    auto c = std::make_shared<quint64>(0);
+    counters.insert(key, c);
+    return c;
+}
 
 QString textOf(sqlite3_stmt* s, int col)
 {
@@ -76,7 +92,9 @@ Connection::~Connection()
 void Connection::open(const QString& native, bool readOnlyWanted)
 {
     nativePath = native;
-    const int flags = readOnlyWanted ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    writes = writeCounter(native);
+    // One thread uses a connection: SQLite's own locking of every call is not needed.
+    const int flags = (readOnlyWanted ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(native.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3* failed = db;
@@ -92,6 +110,8 @@ void Connection::open(const QString& native, bool readOnlyWanted)
     // Two connections on one file (the pupils' form and the attendance rebuild; two
     // programs on the pre-enrolment database) wait for each other instead of failing.
     sqlite3_busy_timeout(db, 5000);
+    // Rows are read one at a time as they become current: keep the file's pages at hand.
+    sqlite3_exec(db, "PRAGMA cache_size = -16384; PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
     registerJetFunctions(db);
     try {
         loadSchema();
@@ -113,10 +133,9 @@ void Connection::close()
     db = nullptr;
 }
 
-void Connection::checkOpen() const
+void Connection::closedError()
 {
-    if (!db)
-        raise(3420);
+    raise(3420);
 }
 
 void Connection::checkWritable() const
@@ -318,44 +337,72 @@ void bindParams(sqlite3_stmt* stmt, const QVariantList& params)
 QVariant columnValue(sqlite3_stmt* s, int col, Kind kind)
 {
     const int type = sqlite3_column_type(s, col);
+    switch (type) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return storedValue(kind, type, sqlite3_column_int64(s, col), 0, nullptr, 0);
+    case SQLITE_FLOAT:
+        return storedValue(kind, type, 0, sqlite3_column_double(s, col), nullptr, 0);
+    case SQLITE_BLOB: {
+        const char* p = static_cast<const char*>(sqlite3_column_blob(s, col));
+        return storedValue(kind, type, 0, 0, p, sqlite3_column_bytes(s, col));
+    }
+    default: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+        return storedValue(kind, type, 0, 0, p, sqlite3_column_bytes(s, col));
+    }
+    }
+}
+
+QVariant storedValue(Kind kind, int type, qint64 i, double d, const char* p, int n)
+{
     if (type == SQLITE_NULL)
         return {};
+    const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    const double real = type == SQLITE_INTEGER ? double(i) : d;
+    auto textNumber = [&] {
+        double v = 0;
+        return parseNumber(QString::fromUtf8(p, n), &v) ? v : 0.0;
+    };
     switch (kind) {
     case Kind::Text:
     case Kind::Memo:
-        return textOf(s, col);
+        if (type == SQLITE_INTEGER)
+            return QString::number(i);
+        if (type == SQLITE_FLOAT)
+            return QString::number(d, 'g', 15);
+        return QString::fromUtf8(p, n);
     case Kind::Byte:
     case Kind::Integer:
     case Kind::Long:
     case Kind::Counter:
-        return sqlite3_column_int(s, col);
+        return int(type == SQLITE_INTEGER ? i : qint64(number ? real : textNumber()));
     case Kind::YesNo:
-        return sqlite3_column_int64(s, col) != 0 ? -1 : 0;
+        return (number ? real : textNumber()) != 0 ? -1 : 0;
     case Kind::Single:
     case Kind::Double:
-        return sqlite3_column_double(s, col);
+        return number ? real : textNumber();
     case Kind::Currency:
-        return qint64(std::llround(sqlite3_column_double(s, col) * 10000.0));
+        return qint64(std::llround((number ? real : textNumber()) * 10000.0));
     case Kind::DateTime:
         if (type == SQLITE_TEXT)
-            return dateFromStored(textOf(s, col));
-        return dateFromStored(QString::number(sqlite3_column_double(s, col), 'g', 17));
+            return dateFromUtf8(p, n);
+        return dateFromStored(QString::number(real, 'g', 17));
     case Kind::Variant:
         break;
     }
     switch (type) {
-    case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(s, col);
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-            return int(v);
-        return v;
-    }
+    case SQLITE_INTEGER:
+        if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
+            return int(i);
+        return i;
     case SQLITE_FLOAT:
-        return sqlite3_column_double(s, col);
+        return d;
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
+        return QByteArray(p, n);
     default:
-        return textOf(s, col);
+        return QString::fromUtf8(p, n);
     }
 }
 

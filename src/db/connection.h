@@ -46,12 +46,21 @@ struct Connection {
     bool readOnly = false;
     std::vector<std::shared_ptr<const TableInfo>> tables;
     int cacheGeneration = 0; // changes whenever cached statements are finalized
+    // Writes to the file through any connection of this process, counted: rows read ahead
+    // by a recordset are good only while the count has not moved.
+    std::shared_ptr<quint64> writes = std::make_shared<quint64>(0);
+    void wrote() { ++*writes; }
 
     ~Connection();
     void open(const QString& native, bool readOnlyWanted);
     void close();
     bool isOpen() const { return db != nullptr; }
-    void checkOpen() const;     // 3420 once closed
+    void checkOpen() const      // 3420 once closed
+    {
+        if (!db)
+            closedError();
+    }
+    [[noreturn]] static void closedError();
     void checkWritable() const; // 3027
     std::shared_ptr<const TableInfo> table(const QString& name) const; // without case
     void loadSchema();
@@ -90,6 +99,8 @@ void bindValue(sqlite3_stmt* stmt, int index, Kind kind, const QVariant& value);
 // Parameters of a Jet text, "?1".."?n", from the code's values.
 void bindParams(sqlite3_stmt* stmt, const QVariantList& params);
 QVariant columnValue(sqlite3_stmt* stmt, int col, Kind kind);
+// A stored value (SQLite's storage class and its content) as the code gets it for that kind.
+QVariant storedValue(Kind kind, int type, qint64 i, double d, const char* text, int size);
 void registerJetFunctions(sqlite3* db);
 
 } // namespace db::detail

@@ -158,6 +158,7 @@ int Database::execute(const QString& jetSql, const QVariantList& params)
         conn_->checkWritable();
         Statement st(*conn_, tr.sql);
         bindParams(st.get(), params);
+        conn_->wrote();
         st.step();
         return sqlite3_changes(conn_->db);
     }
@@ -188,6 +189,7 @@ int Database::execute(const QString& jetSql, const QVariantList& params)
         break;
     }
     }
+    conn_->wrote();
     conn_->loadSchema();
     return 0;
 }
@@ -253,6 +255,7 @@ void Database::CommitTrans()
     conn_->checkOpen();
     if (transactions_ == 0)
         raise(3034, QStringLiteral("Validation ou annulation d'une transaction qui n'a pas été commencée."));
+    conn_->wrote();
     runAll(*conn_, {QStringLiteral("RELEASE jet%1").arg(transactions_)});
     --transactions_;
 }
@@ -264,6 +267,7 @@ void Database::Rollback()
     conn_->checkOpen();
     if (transactions_ == 0)
         raise(3034, QStringLiteral("Validation ou annulation d'une transaction qui n'a pas été commencée."));
+    conn_->wrote();
     runAll(*conn_, {QStringLiteral("ROLLBACK TO jet%1").arg(transactions_), QStringLiteral("RELEASE jet%1").arg(transactions_)});
     --transactions_;
 }

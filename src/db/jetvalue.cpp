@@ -349,6 +349,30 @@ QVariant dateFromStored(const QString& s)
     return s;
 }
 
+QVariant dateFromUtf8(const char* p, int n)
+{
+    auto digits = [&](int from, int count) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                return -1;
+            v = v * 10 + (p[i] - '0');
+        }
+        return v;
+    };
+    if ((n == 10 || n == 19) && p[4] == '-' && p[7] == '-') {
+        const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+        if (date.isValid()) {
+            if (n == 10)
+                return date;
+            const QTime t(digits(11, 2), digits(14, 2), digits(17, 2));
+            if (t.isValid() && p[10] == ' ')
+                return t == QTime(0, 0) ? QVariant(date) : QVariant(QDateTime(date, t));
+        }
+    }
+    return dateFromStored(QString::fromUtf8(p, n));
+}
+
 QDateTime parseFrenchDate(const QString& text)
 {
     static const QRegularExpression dmy(QStringLiteral(

@@ -30,6 +30,7 @@ QString isoText(const QDate& d);
 QString isoText(const QDateTime& dt); // date alone when the time is midnight
 // A stored date: ISO text, or a Jet day number (days since 30 December 1899).
 QVariant dateFromStored(const QString& text);
+QVariant dateFromUtf8(const char* text, int size); // the same, straight from SQLite's bytes
 QDateTime dateTimeFromDays(double days);
 // A date typed the French way: d/m/y with "/", "-" or "." (two-digit years as Windows reads
 // them), an optional time, or ISO. Invalid when it is not a date.

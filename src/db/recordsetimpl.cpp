@@ -2,8 +2,24 @@
 #include "db/jeterror.h"
 #include "db/jettext.h"
 #include <algorithm>
+#include <cstring>
 
 namespace db::detail {
+
+namespace {
+
+constexpr int ReadAheadMax = 64;
+
+// The statement reading ahead takes ReadAheadMax row ids; the places left over get Null.
+QString withIdPlaces(const QString& head, int first)
+{
+    QString sql = head;
+    for (int k = 0; k < ReadAheadMax; ++k)
+        sql += QStringLiteral("?%1%2").arg(first + k).arg(k + 1 < ReadAheadMax ? QLatin1Char(',') : QLatin1Char(')'));
+    return sql;
+}
+
+} // namespace
 
 RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, const Translation& tr, const QVariantList& params)
     : conn_(std::move(conn))
@@ -29,6 +45,10 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, const Translation
         rowIdParam_ = tr.paramCount + 1;
         rowSql_ = QStringLiteral("SELECT ") + exprs.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tr.fromSql
                   + QStringLiteral(" WHERE ") + tr.rowidSql + QStringLiteral(" = ?%1").arg(rowIdParam_);
+        aheadParam_ = rowIdParam_;
+        aheadSql_ = QStringLiteral("SELECT ") + tr.rowidSql + QStringLiteral(", ") + exprs.join(QStringLiteral(", "))
+                    + QStringLiteral(" FROM ") + tr.fromSql + QStringLiteral(" WHERE ") + tr.rowidSql + QStringLiteral(" IN (");
+        aheadSql_ = withIdPlaces(aheadSql_, aheadParam_);
         loadIds();
     } else {
         mode_ = Mode::Snapshot;
@@ -70,6 +90,8 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, std::shared_ptr<c
     idSql_ = QStringLiteral("SELECT rowid FROM %1 ORDER BY %2rowid").arg(t, order);
     rowIdParam_ = 1;
     rowSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(exprs.join(QStringLiteral(", ")), t);
+    aheadParam_ = 1;
+    aheadSql_ = withIdPlaces(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(exprs.join(QStringLiteral(", ")), t), 1);
     loadIds();
     if (!ids_.empty())
         land(0, 1);
@@ -78,9 +100,16 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, std::shared_ptr<c
 void RecordsetImpl::setColumns(std::vector<OutColumn> cols)
 {
     cols_ = std::move(cols);
+    textCache_.resize(cols_.size());
+    for (size_t i = 0; i < cols_.size(); ++i)
+        if (isTextKind(cols_[i].kind))
+            textCache_[i] = std::make_unique<TextCache>();
     row_.assign(cols_.size(), QVariant());
+    current_ = row_.data();
     for (size_t i = 0; i < cols_.size(); ++i) {
         names_ << cols_[i].name;
+        if (!byExact_.contains(cols_[i].name))
+            byExact_.insert(cols_[i].name, int(i));
         const QString f = foldName(cols_[i].name);
         if (!byName_.contains(f))
             byName_.insert(f, int(i));
@@ -129,7 +158,8 @@ void RecordsetImpl::loadIds()
 bool RecordsetImpl::readRow(qint64 id)
 {
     if (mode_ == Mode::Snapshot) {
-        row_ = snapshotRows_[size_t(id)];
+        current_ = snapshotRows_[size_t(id)].data();
+        currentStored_ = nullptr;
         return true;
     }
     if (!rowStmt_ || rowStmtGeneration_ != conn_->cacheGeneration) {
@@ -152,6 +182,154 @@ bool RecordsetImpl::readRow(qint64 id)
     }
     for (size_t i = 0; i < cols_.size(); ++i)
         row_[i] = columnValue(rowStmt_, int(i), cols_[i].kind);
+    current_ = row_.data();
+    currentStored_ = nullptr;
+    return true;
+}
+
+QVariant RecordsetImpl::storedField(const Stored& v, size_t field) const
+{
+    if (v.type != SQLITE_TEXT && v.type != SQLITE_BLOB)
+        return storedValue(cols_[field].kind, v.type, v.type == SQLITE_INTEGER ? v.i : 0,
+                           v.type == SQLITE_FLOAT ? v.d : 0, nullptr, 0);
+    const char* p = aheadBytes_.data() + v.offset;
+    TextCache* cache = textCache_[field].get();
+    if (!cache || !cache->enabled || v.type != SQLITE_TEXT || v.size > TextCache::KeyMax)
+        return storedValue(cols_[field].kind, v.type, 0, 0, p, v.size);
+    const int n = v.size;
+    // A cheap hash of a short text: its length, its first and last bytes.
+    quint64 a = 0, b = 0;
+    std::memcpy(&a, p, size_t(std::min(n, 8)));
+    if (n > 8)
+        std::memcpy(&b, p + n - std::min(n - 8, 8), size_t(std::min(n - 8, 8)));
+    const quint64 h = ((a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ quint64(n)) >> 40;
+    TextCache::Slot& slot = cache->entries[h % TextCache::Slots];
+    ++cache->lookups;
+    if (slot.size == n && std::memcmp(slot.bytes, p, size_t(n)) == 0) {
+        ++cache->hits;
+        return QVariant(slot.value);
+    }
+    const QString value = QString::fromUtf8(p, n);
+    if (cache->lookups >= 256 && cache->hits * 4 < cache->lookups) {
+        cache->enabled = false;
+        cache->entries.clear();
+    } else {
+        slot.size = n;
+        std::memcpy(slot.bytes, p, size_t(n));
+        slot.value = value;
+    }
+    return QVariant(value);
+}
+
+bool RecordsetImpl::readRowAt(qsizetype i, int dir)
+{
+    const qint64 id = ids_[size_t(i)];
+    if (mode_ == Mode::Snapshot)
+        return readRow(id);
+    const bool undisturbed = aheadAge_.isValid() && aheadWrites_ == *conn_->writes && aheadAge_.elapsed() < 2000;
+    if (!undisturbed) {
+        aheadAsked_.clear();
+        aheadSize_ = 1;
+    } else if (aheadAsked_.empty()) {
+        aheadSize_ = std::min(aheadSize_ * 2, int(ReadAheadMax)); // the walk used what was read
+    }
+    auto asked = std::find(aheadAsked_.begin(), aheadAsked_.end(), id);
+    if (asked == aheadAsked_.end()) {
+        aheadAsked_.clear();
+        aheadFound_.clear();
+        if (aheadSize_ == 1) {
+            const bool found = readRow(id);
+            aheadWrites_ = *conn_->writes;
+            aheadAge_.start();
+            return found;
+        }
+        const qsizetype n = qsizetype(ids_.size());
+        const qsizetype from = dir >= 0 ? i : std::max<qsizetype>(0, i - aheadSize_ + 1);
+        const qsizetype to = dir >= 0 ? std::min(n, i + aheadSize_) : i + 1;
+        if (!aheadStmt_ || aheadStmtGeneration_ != conn_->cacheGeneration) {
+            aheadStmt_ = conn_->prepare(aheadSql_);
+            aheadStmtGeneration_ = conn_->cacheGeneration;
+        } else {
+            sqlite3_reset(aheadStmt_);
+        }
+        ResetGuard guard{aheadStmt_};
+        if (aheadParam_ > 1)
+            bindParams(aheadStmt_, params_);
+        for (int k = 0; k < ReadAheadMax; ++k) {
+            if (from + k < to) {
+                sqlite3_bind_int64(aheadStmt_, aheadParam_ + k, ids_[size_t(from + k)]);
+                aheadAsked_.push_back(ids_[size_t(from + k)]);
+            } else {
+                sqlite3_bind_null(aheadStmt_, aheadParam_ + k);
+            }
+        }
+        const size_t nc = cols_.size();
+        if (currentStored_) { // the current row stays readable whatever happens
+            for (size_t c = 0; c < nc; ++c)
+                row_[c] = storedField(currentStored_[c], c);
+            current_ = row_.data();
+            currentStored_ = nullptr;
+        }
+        aheadRows_.resize(aheadAsked_.size() * nc);
+        aheadBytes_.clear();
+        int rc;
+        while ((rc = sqlite3_step(aheadStmt_)) == SQLITE_ROW) {
+            Stored* out = aheadRows_.data() + aheadFound_.size() * nc;
+            for (size_t c = 0; c < nc; ++c) {
+                const int col = int(c + 1);
+                Stored& v = out[c];
+                const Kind kind = cols_[c].kind;
+                if (isTextKind(kind) || kind == Kind::DateTime) {
+                    // Stored as texts (their affinity makes them so): no need to ask the type.
+                    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(aheadStmt_, col));
+                    if (!p) {
+                        v.type = SQLITE_NULL;
+                        continue;
+                    }
+                    v.type = SQLITE_TEXT;
+                    v.size = sqlite3_column_bytes(aheadStmt_, col);
+                    v.offset = aheadBytes_.size();
+                    aheadBytes_.insert(aheadBytes_.end(), p, p + v.size);
+                    continue;
+                }
+                v.type = sqlite3_column_type(aheadStmt_, col);
+                v.size = 0;
+                v.offset = 0;
+                switch (v.type) {
+                case SQLITE_INTEGER:
+                    v.i = sqlite3_column_int64(aheadStmt_, col);
+                    break;
+                case SQLITE_FLOAT:
+                    v.d = sqlite3_column_double(aheadStmt_, col);
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default: {
+                    const char* p = v.type == SQLITE_BLOB ? static_cast<const char*>(sqlite3_column_blob(aheadStmt_, col))
+                                                          : reinterpret_cast<const char*>(sqlite3_column_text(aheadStmt_, col));
+                    v.size = sqlite3_column_bytes(aheadStmt_, col);
+                    v.offset = aheadBytes_.size();
+                    aheadBytes_.insert(aheadBytes_.end(), p, p + v.size);
+                }
+                }
+            }
+            aheadFound_.push_back(sqlite3_column_int64(aheadStmt_, 0));
+        }
+        if (rc != SQLITE_DONE) {
+            aheadAsked_.clear();
+            aheadStmt_ = nullptr;
+            conn_->fail(rc);
+        }
+        aheadWrites_ = *conn_->writes;
+        aheadAge_.start();
+        asked = std::find(aheadAsked_.begin(), aheadAsked_.end(), id);
+    }
+    aheadAsked_.erase(asked);
+    const auto found = std::find(aheadFound_.begin(), aheadFound_.end(), id);
+    if (found == aheadFound_.end())
+        return false; // deleted meanwhile
+    currentStored_ = aheadRows_.data() + size_t(found - aheadFound_.begin()) * cols_.size();
+    *found = -1; // taken
     return true;
 }
 
@@ -179,7 +357,7 @@ void RecordsetImpl::land(qsizetype i, int dir)
             pos_ = n;
             return;
         }
-        if (readRow(ids_[size_t(i)])) {
+        if (readRowAt(i, dir)) {
             pos_ = i;
             bof_ = eof_ = false;
             return;
@@ -272,6 +450,9 @@ QStringList RecordsetImpl::fieldNames() const
 
 int RecordsetImpl::fieldIndex(const QString& name) const
 {
+    const auto exact = byExact_.constFind(name);
+    if (exact != byExact_.cend())
+        return *exact;
     return byName_.value(foldName(name), -1);
 }
 
@@ -288,7 +469,9 @@ QVariant RecordsetImpl::value(int index) const
     if (edit_ != EditMode::None)
         return buf_[size_t(index)];
     requireCurrent();
-    return row_[size_t(index)];
+    if (currentStored_)
+        return storedField(currentStored_[index], size_t(index));
+    return current_[index];
 }
 
 void RecordsetImpl::setValue(const QString& field, const QVariant& v)
@@ -333,7 +516,7 @@ void RecordsetImpl::Edit()
     // Fresh values: another connection may have written the row since it became current.
     if (!readRow(ids_[size_t(pos_)]))
         raise(3167);
-    buf_ = row_;
+    buf_.assign(current_, current_ + cols_.size());
     dirty_.assign(cols_.size(), 0);
     edit_ = EditMode::Edit;
 }
@@ -374,6 +557,7 @@ void RecordsetImpl::Update()
                 bindValue(st, int(k + 1), table_->columns[size_t(fields[k])].kind, buf_[from[k]]);
             sqlite3_bind_int64(st, int(fields.size() + 1), id);
             const int rc = sqlite3_step(st);
+            conn_->wrote();
             if (rc != SQLITE_DONE)
                 conn_->fail(rc); // the edit stays open, as DAO leaves it
             if (sqlite3_changes(conn_->db) == 0) {
@@ -403,6 +587,7 @@ void RecordsetImpl::Update()
         for (size_t k = 0; k < fields.size(); ++k)
             bindValue(st, int(k + 1), table_->columns[size_t(fields[k])].kind, buf_[from[k]]);
         const int rc = sqlite3_step(st);
+        conn_->wrote();
         if (rc != SQLITE_DONE)
             conn_->fail(rc); // the new row stays pending, as DAO leaves it
     }
@@ -460,6 +645,7 @@ void RecordsetImpl::Delete()
         ResetGuard guard{st};
         sqlite3_bind_int64(st, 1, id);
         const int rc = sqlite3_step(st);
+        conn_->wrote();
         if (rc != SQLITE_DONE)
             conn_->fail(rc);
         gone = sqlite3_changes(conn_->db) == 0;
@@ -552,6 +738,10 @@ void RecordsetImpl::Close()
     ids_.clear();
     snapshotRows_.clear();
     rowStmt_ = nullptr;
+    aheadStmt_ = nullptr;
+    aheadAsked_.clear();
+    aheadRows_.clear();
+    currentStored_ = nullptr;
 }
 
 qint64 RecordsetImpl::bookmark() const

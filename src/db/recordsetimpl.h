@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/jetsql.h"
 #include "db/recordset.h"
+#include <QElapsedTimer>
 #include <QHash>
 #include <memory>
 #include <vector>
@@ -59,7 +60,8 @@ private:
     void requireCurrent() const;
     int requireField(const QString& name) const;
     void loadIds();
-    bool readRow(qint64 id);
+    bool readRow(qint64 id);                // this row, from the file now
+    bool readRowAt(qsizetype i, int dir);   // row i, read ahead with the next ones of a walk
     void land(qsizetype i, int dir);
     void relocate(qint64 id, bool wasCurrent);
     void discardEdit() { edit_ = EditMode::None; }
@@ -69,13 +71,58 @@ private:
     Mode mode_ = Mode::Dynaset;
     std::vector<OutColumn> cols_;
     QStringList names_;
-    QHash<QString, int> byName_;
+    QHash<QString, int> byName_;  // folded names
+    QHash<QString, int> byExact_; // names as spelt in the file, tried first
     QString idSql_;
     QString rowSql_;
+    QString aheadSql_; // "SELECT rowid, fields FROM ... WHERE rowid IN (?, ... ?)" for reading ahead
+    int aheadParam_ = 1; // its first row id parameter
+    sqlite3_stmt* aheadStmt_ = nullptr;
+    int aheadStmtGeneration_ = -1;
     QVariantList params_;
     int rowIdParam_ = 1;
     sqlite3_stmt* rowStmt_ = nullptr;
     int rowStmtGeneration_ = -1;
+
+    // Rows read ahead: one read of the file for many rows of a walk (each read of its own
+    // takes and drops the file's lock). Good while nothing was written to the file through
+    // this process and for a moment at most, as Jet's own page cache.
+    // A field as the file gave it, turned into a QVariant only when the code reads it.
+    struct Stored {
+        int type;
+        int size;
+        union {
+            qint64 i;
+            double d;
+            size_t offset; // of a text in aheadBytes_
+        };
+    };
+    std::vector<qint64> aheadAsked_; // the ids read ahead and not yet current
+    std::vector<qint64> aheadFound_; // those the file still held
+    std::vector<Stored> aheadRows_;  // their fields, row after row
+    std::vector<char> aheadBytes_;   // their texts
+    const Stored* currentStored_ = nullptr; // the current row when it was read ahead
+    quint64 aheadWrites_ = 0;
+    QElapsedTimer aheadAge_;
+    int aheadSize_ = 1;
+
+    // Texts met again and again down a column (levels, teachers, towns, "n.c.") are shared
+    // instead of decoded anew. A column whose texts rarely repeat stops being looked at.
+    struct TextCache {
+        static constexpr int Slots = 32;
+        static constexpr int KeyMax = 24;
+        struct Slot {
+            int size = -1;
+            char bytes[KeyMax];
+            QString value;
+        };
+        std::vector<Slot> entries = std::vector<Slot>(Slots);
+        int lookups = 0;
+        int hits = 0;
+        bool enabled = true;
+    };
+    mutable std::vector<std::unique_ptr<TextCache>> textCache_; // by field; null for other kinds
+    QVariant storedField(const Stored& v, size_t field) const;
     QStringList indexColumns_;
 
     std::vector<qint64> ids_;                         // row ids (a snapshot: row numbers)
@@ -85,6 +132,7 @@ private:
     bool eof_ = true;
     bool hole_ = false; // after Delete: no current row, pos_ is the next row
     std::vector<QVariant> row_;
+    const QVariant* current_ = nullptr; // the current row's fields: in row_, or where it was read ahead
 
     EditMode edit_ = EditMode::None;
     std::vector<QVariant> buf_;

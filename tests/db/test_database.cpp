@@ -1,0 +1,140 @@
+// Opening, creating and writing database files: files that are not ours, read-only access,
+// statements run directly, transactions, a closed database.
+#include "dbfixture.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace dbtest;
+
+TEST(Database, FilesThatAreNotDatabases)
+{
+    TestRoot root;
+    QByteArray jet("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+    jet.append(QByteArray(2048, '\x11'));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int error;
+    } cases[] = {
+        {"C:\\JET.MDB", jet, 3343},
+        {"C:\\TEXTE.MDB", "Ceci n'est pas une base.\r\n", 3343},
+        {"C:\\VIDE.MDB", QByteArray(), 3343},
+        {"C:\\ABIME.MDB", QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xff'), 3343},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root.writeFile(u(c.name), c.bytes);
+        try {
+            db::Database::open(u(c.name));
+            ADD_FAILURE() << "opened";
+        } catch (const plat::Error& e) {
+            EXPECT_EQ(e.number(), c.error);
+            EXPECT_FALSE(e.description().isEmpty());
+        }
+        EXPECT_EQ(root.readFile(u(c.name)), c.bytes); // never changed
+    }
+    EXPECT_EQ(errorOf([&] { db::Database::open(u("C:\\ABSENT.MDB")); }), 3024);
+}
+
+TEST(Database, CreateReplacesAFileWhole)
+{
+    TestRoot root;
+    root.writeFile(u("C:\\DATAS\\BLOCAGEN.MDB"), "ancien contenu");
+    auto d = db::Database::create(u("C:\\datas\\blocagen.mdb"), db::schema::database(u("blocagen")));
+    EXPECT_EQ(d->tableNames(), (QStringList{u("BLOCNOTES"), u("Agenda")}));
+    EXPECT_EQ(QDir(root.native(u("C:\\DATAS"))).entryList(QDir::Files | QDir::Hidden), QStringList{u("BLOCAGEN.MDB")});
+    auto stats = db::Database::create(u("C:\\DATAS\\Stats.m~b"), db::schema::database(u("stats")));
+    EXPECT_TRUE(stats->tableNames().isEmpty()); // a database without tables is still one
+    stats->close();
+    EXPECT_NO_THROW(db::Database::open(u("C:\\DATAS\\Stats.m~b")));
+    EXPECT_EQ(errorOf([&] { db::Database::create(u("C:\\NULLE\\PART\\X.MDB"), db::schema::database(u("stats"))); }), 3044);
+}
+
+TEST(Database, ReadOnlyDatabaseOrFile)
+{
+    TestRoot root;
+    pupilsDatabase()->close();
+    auto writes = [](db::Database& d) {
+        QList<int> errors;
+        errors << errorOf([&] { d.openRecordset(u("eleves"))->AddNew(); });
+        errors << errorOf([&] { d.openRecordset(u("eleves"))->Edit(); });
+        errors << errorOf([&] { d.openRecordset(u("eleves"))->Delete(); });
+        errors << errorOf([&] { d.execute(u("update eleves set Sélection = 0")); });
+        return errors;
+    };
+    const QList<int> refused{3027, 3027, 3027, 3027};
+    auto ro = db::Database::open(u("C:\\eleves2000.mdb"), true);
+    EXPECT_TRUE(ro->isReadOnly());
+    EXPECT_EQ(writes(*ro), refused);
+    EXPECT_EQ(walk(*ro->openRecordset(u("eleves"))).size(), 6); // reading is fine
+    ro->close();
+
+    QFile::setPermissions(root.native(u("C:\\eleves2000.mdb")), QFile::ReadOwner);
+    if (QFileInfo(root.native(u("C:\\eleves2000.mdb"))).isWritable())
+        GTEST_SKIP() << "permissions do not bind this user (root): the read-only file is not tried";
+    auto file = db::Database::open(u("C:\\eleves2000.mdb"));
+    EXPECT_TRUE(file->isReadOnly());
+    EXPECT_EQ(writes(*file), refused);
+    file->close();
+    QFile::setPermissions(root.native(u("C:\\eleves2000.mdb")), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST(Database, StatementsRunDirectly)
+{
+    TestRoot root;
+    auto d = pupilsDatabase();
+    EXPECT_EQ(d->execute(u("UPDATE eleves SET Sélection = 1 WHERE Sélection = 0 AND Classe = ?"), {u("cp")}), 1);
+    EXPECT_EQ(d->execute(u("update eleves set inscript = '01/09/2020', Cantine = True where Prénom = \"jean\"")), 1);
+    auto jean = d->openRecordset(u("select * from eleves where Prénom = 'jean'"));
+    EXPECT_EQ(jean->value(u("inscript")), QVariant(QDate(2020, 9, 1)));
+    EXPECT_EQ(jean->value(u("Cantine")), QVariant(-1));
+    EXPECT_EQ(d->execute(u("insert into eleves (Nom, Prénom, Naissance) values ('NEUF', 'Léa', #12/31/2019#)")), 1);
+    EXPECT_EQ(d->openRecordset(u("select * from eleves where Naissance = #12/31/2019#"))->value(u("Prénom")), QVariant(u("Léa")));
+    EXPECT_EQ(d->execute(u("DELETE * FROM eleves WHERE Sélection = 2")), 1);
+    EXPECT_EQ(errorOf([&] { d->execute(u("insert into eleves (Nom, Prénom) values ('NEUF', 'LÉA')")); }), 3022);
+    EXPECT_EQ(errorOf([&] { d->execute(u("update eleves set Code_Postal = '123456'")); }), 3163);
+    EXPECT_EQ(errorOf([&] { d->execute(u("update eleves set Nom = Null")); }), 3058);
+    EXPECT_EQ(errorOf([&] { d->execute(u("select * from eleves")); }), 3065);
+
+    d->execute(u("CREATE TABLE Essai (Code TEXT(4) NOT NULL, Montant CURRENCY, Fait YESNO, CONSTRAINT PrimaryKey PRIMARY KEY (Code))"));
+    auto essai = d->openTable(u("essai"), u("PrimaryKey"));
+    essai->AddNew();
+    essai->setValue(u("code"), u("B"));
+    essai->Update();
+    essai->AddNew();
+    essai->setValue(u("code"), u("a"));
+    essai->Update();
+    EXPECT_EQ(walk(*essai, u("Code")), (QStringList{u("a"), u("B")}));
+    essai->MoveFirst();
+    EXPECT_EQ(essai->value(u("Fait")), QVariant(0));
+    EXPECT_EQ(essai->value(u("Montant")), QVariant(qint64(0)));
+}
+
+TEST(Database, TransactionsAndClosing)
+{
+    TestRoot root;
+    auto d = pupilsDatabase();
+    d->BeginTrans();
+    d->execute(u("delete from eleves"));
+    d->Rollback();
+    EXPECT_EQ(d->openRecordset(u("eleves"))->RecordCount(), 6);
+    d->BeginTrans();
+    auto rs = d->openRecordset(u("eleves"));
+    while (!rs->isEOF()) {
+        rs->Edit();
+        rs->setValue(u("Sélection"), 1);
+        rs->Update();
+        rs->MoveNext();
+    }
+    d->CommitTrans();
+    EXPECT_EQ(d->openRecordset(u("select * from eleves where Sélection = 1"))->RecordCount(), 6);
+    EXPECT_EQ(errorOf([&] { d->CommitTrans(); }), 3034);
+
+    d->close();
+    EXPECT_FALSE(d->isOpen());
+    EXPECT_EQ(errorOf([&] { rs->MoveFirst(); }), 3420);
+    EXPECT_EQ(errorOf([&] { d->openRecordset(u("eleves")); }), 3420);
+    rs->Close();
+    EXPECT_EQ(errorOf([&] { rs->value(0); }), 3420);
+}

@@ -1,0 +1,386 @@
+// Dynasets and table-type recordsets as the modules use them: moves, edits, deletions during a
+// walk, a second connection on the same file, values of every type, Jet's errors.
+#include "dbfixture.h"
+#include <QFile>
+
+using namespace dbtest;
+
+namespace {
+
+std::unique_ptr<db::Recordset> rollView(db::Database& d)
+{
+    return d.openRecordset(u("select * from eleves where (eleves.Sélection<>2) order by eleves.Nom, eleves.Prénom"));
+}
+
+} // namespace
+
+TEST(Recordset, MovesFollowDao)
+{
+    TestRoot root;
+    auto d = pupilsDatabase();
+    auto empty = d->openRecordset(u("select * from eleves where Nom = 'PERSONNE'"));
+    EXPECT_TRUE(empty->isBOF());
+    EXPECT_TRUE(empty->isEOF());
+    EXPECT_EQ(empty->RecordCount(), 0);
+    EXPECT_EQ(errorOf([&] { empty->MoveFirst(); }), 3021);
+    EXPECT_EQ(errorOf([&] { empty->MoveLast(); }), 3021);
+    EXPECT_EQ(errorOf([&] { empty->MoveNext(); }), 3021);
+    EXPECT_EQ(errorOf([&] { empty->value(u("Nom")); }), 3021);
+    EXPECT_EQ(errorOf([&] { empty->Edit(); }), 3021);
+
+    auto rs = rollView(*d);
+    EXPECT_EQ(rs->RecordCount(), 5);
+    EXPECT_EQ(rs->value(u("Prénom")).toString(), u("Eliott")); // the first row is current at open
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->isBOF());
+    EXPECT_FALSE(rs->isEOF());
+    EXPECT_EQ(rs->AbsolutePosition(), -1);
+    EXPECT_EQ(errorOf([&] { rs->value(0); }), 3021);
+    EXPECT_EQ(errorOf([&] { rs->MovePrevious(); }), 3021);
+    rs->MoveNext();
+    EXPECT_EQ(rs->value(u("Prénom")).toString(), u("Eliott"));
+    rs->MoveLast();
+    EXPECT_EQ(rs->value(u("Prénom")).toString(), u("Zoé"));
+    EXPECT_EQ(rs->AbsolutePosition(), 4);
+    rs->MoveNext();
+    EXPECT_TRUE(rs->isEOF());
+    EXPECT_EQ(errorOf([&] { rs->MoveNext(); }), 3021);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->value(u("Prénom")).toString(), u("Zoé"));
+    rs->setAbsolutePosition(1);
+    const qint64 mark = rs->bookmark();
+    rs->MoveFirst();
+    rs->setBookmark(mark);
+    EXPECT_EQ(rs->value(u("Prénom")).toString(), u("Élodie"));
+    EXPECT_EQ(errorOf([&] { rs->setBookmark(9999); }), 3159);
+    EXPECT_EQ(errorOf([&] { rs->setAbsolutePosition(5); }), 3001);
+}
+
+TEST(Recordset, FieldsByNameWithoutCaseAccentsIncluded)
+{
+    TestRoot root;
+    auto d = pupilsDatabase();
+    auto rs = rollView(*d);
+    for (const char* name : {"Prénom", "prénom", "PRéNOM", "PRÉNOM", "préNom"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(rs->fieldIndex(u(name)), 1);
+        EXPECT_EQ(rs->value(u(name)).toString(), u("Eliott"));
+    }
+    EXPECT_EQ(rs->fieldIndex(u("Prenom")), -1);
+    EXPECT_EQ(errorOf([&] { rs->value(u("Prenom")); }), 3265);
+    EXPECT_EQ(rs->fieldNames().size(), 63);
+    EXPECT_EQ(rs->fieldNames().at(31), u("Sélection"));
+}
+
+TEST(Recordset, ValuesOfEveryType)
+{
+    TestRoot root;
+    auto d = pupilsDatabase();
+    auto rs = d->openRecordset(u("select * from eleves where Prénom = 'Marie'"));
+    EXPECT_EQ(rs->value(u("Naissance")), QVariant(QDate(2019, 3, 12)));
+    EXPECT_EQ(rs->value(u("Cantine")), QVariant(-1));
+    EXPECT_EQ(rs->value(u("GarderieM")), QVariant(0)); // a new row's Yes/No is No
+    EXPECT_EQ(rs->value(u("département")), QVariant(0));
+    EXPECT_FALSE(rs->value(u("inscript")).isValid()); // Null
+    EXPECT_FALSE(rs->value(u("Scolarité")).isValid());
+    rs->Edit();
+    rs->setValue(u("inscript"), QDateTime(QDate(2020, 9, 1), QTime(8, 30, 0)));
+    rs->setValue(u("reel1"), u("12,5"));
+    rs->setValue(u("Retard_scol"), 1); // any non-zero is Yes
+    rs->setValue(u("Scolarité"), u("PS\r\nMS"));
+    rs->setValue(u("date01"), u("3/4/2021"));
+    rs->setValue(u("Observ"), QString()); // an empty text, not Null
+    rs->Update();
+    EXPECT_EQ(rs->value(u("inscript")), QVariant(QDateTime(QDate(2020, 9, 1), QTime(8, 30, 0))));
+    EXPECT_EQ(rs->value(u("reel1")), QVariant(12.5));
+    EXPECT_EQ(rs->value(u("Retard_scol")), QVariant(-1));
+    EXPECT_EQ(rs->value(u("Scolarité")), QVariant(u("PS\r\nMS")));
+    EXPECT_EQ(rs->value(u("date01")), QVariant(QDate(2021, 4, 3))); // typed the French way
+    EXPECT_EQ(rs->value(u("Observ")), QVariant(QString(u(""))));
+
+    // Conversions refused when assigned, leaving the field as it was.
+    rs->Edit();
+    const struct {
+        const char* field;
+        QVariant value;
+        int error;
+    } bad[] = {
+        {"Sélection", u("abc"), 3421},
+        {"Sélection", 40000, 3349},
+        {"Naissance", u("32/13/2020"), 3421},
+        {"Naissance", u(""), 3421},
+        {"Cantine", u("peut-être"), 3421},
+        {"Code_Postal", u("790001"), 3163},
+        {"Nom", QString(31, QLatin1Char('X')), 3163},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.field);
+        const QVariant before = rs->value(u(b.field));
+        EXPECT_EQ(errorOf([&] { rs->setValue(u(b.field), b.value); }), b.error);
+        EXPECT_EQ(rs->value(u(b.field)), before);
+    }
+    rs->setValue(u("Nom"), QString(30, QLatin1Char('X'))); // exactly the width
+    rs->CancelUpdate();
+    EXPECT_EQ(errorOf([&] { rs->setValue(u("Nom"), u("A")); }), 3020);
+    EXPECT_EQ(errorOf([&] { rs->Update(); }), 3020);
+    EXPECT_EQ(errorOf([&] { rs->CancelUpdate(); }), 3020);
+
+    // Currency in ten-thousandths, both ways.
+    auto inv = db::Database::create(u("C:\\INVENTA2.MDB"), db::schema::database(u("inventa2")));
+    auto items = inv->openRecordset(u("INVENTAI"));
+    items->AddNew();
+    items->setValue(u("Valeur"), qint64(125000));
+    items->Update();
+    items->AddNew();
+    items->setValue(u("Valeur"), u("19,99"));
+    items->Update();
+    items->MoveFirst();
+    EXPECT_EQ(items->value(u("Valeur")), QVariant(qint64(125000)));
+    items->MoveNext();
+    EXPECT_EQ(items->value(u("Valeur")), QVariant(qint64(199900)));
+}
+
+TEST(Recordset, CollationOfTexts)
+{
+    TestRoot root;
+    auto d = pupilsDatabase();
+    auto rs = d->openRecordset(u("eleves"));
+    auto add = [&](const char* nom, const char* prenom) {
+        return errorOf([&] {
+            rs->AddNew();
+            rs->setValue(u("Nom"), u(nom));
+            rs->setValue(u("Prénom"), u(prenom));
+            rs->Update();
+        });
+    };
+    EXPECT_EQ(add("DUPONT", "MARIE"), 3022); // Marie is there: case does not count
+    EXPECT_EQ(rs->editMode(), db::EditMode::AddNew); // the new row stays pending, as DAO leaves it
+    rs->CancelUpdate();
+    EXPECT_EQ(add("DUPONT", "Marié"), 0); // accents do
+    EXPECT_EQ(add("X", "e"), 0);
+    EXPECT_EQ(add("X", "é"), 0);
+    EXPECT_EQ(add("X", "E"), 3022);
+    rs->CancelUpdate();
+    auto e = d->openRecordset(u("select * from eleves where Prénom = 'E'"));
+    EXPECT_EQ(walk(*e), QStringList{u("e")});
+    auto sorted = d->openRecordset(u("select * from eleves where Prénom like 'E*' or Prénom like 'É*' order by Prénom"));
+    EXPECT_EQ(walk(*sorted), (QStringList{u("e"), u("é"), u("Eliott"), u("Élodie"), u("Emma")}));
+}
+
+TEST(Recordset, KeysAndRequiredFields)
+{
+    TestRoot root;
+    auto d = pupilsDatabase();
+    auto rs = d->openRecordset(u("eleves"));
+    const int before = rs->RecordCount();
+    const struct {
+        const char* nom;
+        QVariant prenom;
+        int error;
+    } cases[] = {
+        {"NOUVEAU", QVariant(), 3058},   // Null in the key
+        {"NOUVEAU", u(""), 3058},        // an empty key is a missing one
+        {"DUPONT", u("Marie"), 3022},
+        {"NOUVEAU", u("Paul"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        rs->AddNew();
+        rs->setValue(u("Nom"), u(c.nom));
+        rs->setValue(u("Prénom"), c.prenom);
+        EXPECT_EQ(errorOf([&] { rs->Update(); }), c.error);
+        if (c.error)
+            rs->CancelUpdate();
+    }
+    EXPECT_EQ(rs->RecordCount(), before + 1);
+    EXPECT_EQ(d->openRecordset(u("eleves"))->RecordCount(), before + 1);
+}
+
+TEST(Recordset, AddedRowJoinsTheEndAndTheCurrentRowStays)
+{
+    TestRoot root;
+    auto d = pupilsDatabase();
+    auto rs = rollView(*d);
+    rs->MoveNext(); // Élodie
+    rs->AddNew();
+    rs->setValue(u("Nom"), u("AAA"));
+    rs->setValue(u("Prénom"), u("Anne"));
+    rs->setValue(u("Sélection"), 2); // does not match the query: it joins all the same
+    EXPECT_EQ(rs->value(u("Prénom")).toString(), u("Anne")); // the pending row is read while adding
+    rs->Update();
+    EXPECT_EQ(rs->value(u("Prénom")).toString(), u("Élodie"));
+    EXPECT_EQ(rs->RecordCount(), 6);
+    rs->setBookmark(rs->lastModified());
+    EXPECT_EQ(rs->value(u("Prénom")).toString(), u("Anne"));
+    EXPECT_EQ(rs->AbsolutePosition(), 5);
+    EXPECT_EQ(walk(*rs), (QStringList{u("Eliott"), u("Élodie"), u("Marie"), u("jean"), u("Zoé"), u("Anne")}));
+    // Opened again, the query decides.
+    EXPECT_EQ(walk(*rollView(*d)), (QStringList{u("Eliott"), u("Élodie"), u("Marie"), u("jean"), u("Zoé")}));
+
+    // A change that takes a row out of the query leaves it where it is until the next open.
+    rs->MoveFirst();
+    rs->Edit();
+    rs->setValue(u("Sélection"), 2);
+    rs->setValue(u("Nom"), u("ZZZ"));
+    rs->Update();
+    EXPECT_EQ(rs->value(u("Nom")).toString(), u("ZZZ"));
+    EXPECT_EQ(walk(*rs).first(), u("Eliott"));
+    EXPECT_EQ(walk(*rollView(*d)).first(), u("Élodie"));
+}
+
+TEST(Recordset, WalkDeletingEveryRowItPasses)
+{
+    TestRoot root;
+    auto d = pupilsDatabase();
+    auto rs = rollView(*d);
+    int deleted = 0;
+    while (!rs->isEOF()) {
+        rs->Delete();
+        ++deleted;
+        EXPECT_EQ(errorOf([&] { rs->value(u("Nom")); }), 3021);
+        EXPECT_FALSE(rs->isEOF()); // not before the next move
+        rs->MoveNext();
+    }
+    EXPECT_EQ(deleted, 5);
+    EXPECT_EQ(rs->RecordCount(), 0);
+    EXPECT_EQ(walk(*d->openRecordset(u("eleves"))), QStringList{u("Emma")});
+
+    // Moving back after a deletion lands on the row before it.
+    auto all = d->openRecordset(u("eleves"));
+    EXPECT_EQ(errorOf([&] { all->Delete(); }), 0);
+    EXPECT_EQ(errorOf([&] { all->Delete(); }), 3021);
+    EXPECT_EQ(errorOf([&] { all->MovePrevious(); }), 0);
+    EXPECT_TRUE(all->isBOF());
+}
+
+TEST(Recordset, TwoConnectionsOnOneFile)
+{
+    TestRoot root;
+    auto form = pupilsDatabase();
+    auto rebuild = db::Database::open(u("C:\\ELEVES2000.MDB")); // the name in another case
+    auto view = rollView(*form);                                // Eliott, Élodie, Marie, jean, Zoé
+
+    // The rebuild walks the table and writes while the form's recordset is open.
+    auto all = rebuild->openRecordset(u("select * from eleves order by eleves.Nom, eleves.Prénom"));
+    while (!all->isEOF()) {
+        const QString prenom = all->value(u("Prénom")).toString();
+        if (prenom == u("Élodie")) {
+            all->Delete();
+        } else if (all->value(u("Sélection")).toInt() == 0) {
+            all->Edit();
+            all->setValue(u("Sélection"), 1);
+            all->Update();
+        }
+        all->MoveNext();
+    }
+    auto add = rebuild->openRecordset(u("eleves"));
+    add->AddNew();
+    add->setValue(u("Nom"), u("AAA"));
+    add->setValue(u("Prénom"), u("Anne"));
+    add->Update();
+
+    // The form's rows were fixed at open: the deleted one is passed over, the new one is not
+    // there, and each row shows what is stored when it becomes current.
+    EXPECT_EQ(view->value(u("Sélection")).toInt(), 0); // read before the rebuild wrote it
+    QStringList seen;
+    view->MoveFirst();
+    while (!view->isEOF()) {
+        seen << view->value(u("Prénom")).toString() + u(":") + view->value(u("Sélection")).toString();
+        view->MoveNext();
+    }
+    EXPECT_EQ(seen, (QStringList{u("Eliott:1"), u("Marie:1"), u("jean:10"), u("Zoé:11")}));
+    view->MoveLast();
+    view->MovePrevious();
+    EXPECT_EQ(view->value(u("Prénom")).toString(), u("jean"));
+
+    // A row deleted by the other connection once current: editing it fails with 3167.
+    view->MoveFirst();
+    rebuild->execute(u("delete from eleves where Prénom = 'Eliott'"));
+    EXPECT_EQ(errorOf([&] { view->Edit(); }), 3167);
+}
+
+TEST(Recordset, LongWalksSeeWhatIsWrittenDuringThem)
+{
+    TestRoot root;
+    auto d = db::Database::create(u("C:\\eleves2000.mdb"), db::schema::database(u("eleves2000")));
+    d->BeginTrans();
+    auto add = d->openRecordset(u("eleves"));
+    for (int i = 0; i < 300; ++i) {
+        add->AddNew();
+        add->setValue(u("Nom"), QStringLiteral("NOM%1").arg(i, 3, 10, QLatin1Char('0')));
+        add->setValue(u("Prénom"), u("P"));
+        add->setValue(u("Ordre"), QString::number(i));
+        add->Update();
+    }
+    d->CommitTrans();
+    auto other = db::Database::open(u("C:\\eleves2000.mdb"));
+    auto rs = d->openRecordset(u("select * from eleves order by Nom"));
+    QStringList seen;
+    for (int k = 0; !rs->isEOF(); ++k) {
+        seen << rs->value(u("Ordre")).toString();
+        if (k == 100) { // rows ahead of the walk change meanwhile
+            other->execute(u("update eleves set Ordre = 'changé' where Nom = 'NOM150'"));
+            other->execute(u("delete from eleves where Nom = 'NOM151'"));
+        }
+        rs->MoveNext();
+    }
+    EXPECT_EQ(seen.size(), 299);
+    EXPECT_EQ(seen.at(150), u("changé"));
+    EXPECT_EQ(seen.at(151), u("152"));
+    // Backwards, across what was read ahead.
+    QStringList back;
+    rs->MoveLast();
+    while (!rs->isBOF()) {
+        back.prepend(rs->value(u("Ordre")).toString());
+        rs->MovePrevious();
+    }
+    EXPECT_EQ(back, seen);
+    rs->setAbsolutePosition(10);
+    EXPECT_EQ(rs->value(u("Ordre")).toString(), u("10"));
+}
+
+TEST(Recordset, TableTypeWalksItsIndexAndSeeks)
+{
+    TestRoot root;
+    auto d = db::Database::create(u("C:\\DATES.MDB"), db::schema::database(u("dates")));
+    auto t = d->openTable(u("datalpha"), u("jours"));
+    const QDate days[] = {QDate(2026, 9, 3), QDate(2026, 9, 1), QDate(2026, 9, 4), QDate(2026, 9, 2)};
+    float number = 0;
+    for (const QDate& day : days) {
+        t->Seek(u("="), {day});
+        ASSERT_TRUE(t->NoMatch());
+        t->AddNew();
+        t->setValue(u("JOURS"), day);
+        t->setValue(u("Numéro"), ++number);
+        t->Update();
+    }
+    // Insertion order without an index, date order through it.
+    EXPECT_EQ(walk(*d->openTable(u("datalpha")), u("Numéro")), (QStringList{u("1"), u("2"), u("3"), u("4")}));
+    auto byDate = d->openTable(u("DATALPHA"), u("Jours"));
+    EXPECT_EQ(walk(*byDate, u("Numéro")), (QStringList{u("2"), u("4"), u("1"), u("3")}));
+
+    byDate->Seek(u("="), {QDate(2026, 9, 2)});
+    ASSERT_FALSE(byDate->NoMatch());
+    EXPECT_EQ(byDate->value(u("Numéro")).toInt(), 4);
+    QStringList after;
+    while (!byDate->isEOF()) {
+        after << byDate->value(u("JOURS")).toDate().toString(Qt::ISODate);
+        byDate->MoveNext();
+    }
+    EXPECT_EQ(after, (QStringList{u("2026-09-02"), u("2026-09-03"), u("2026-09-04")}));
+    byDate->Seek(u("="), {QDate(2026, 9, 5)});
+    EXPECT_TRUE(byDate->NoMatch());
+    byDate->Seek(u(">="), {QDate(2026, 8, 31)});
+    EXPECT_EQ(byDate->value(u("Numéro")).toInt(), 2);
+
+    // A day added by another connection is found by a seek on the open table.
+    auto other = db::Database::open(u("C:\\dates.mdb"));
+    other->execute(u("insert into datalpha (JOURS, Numéro) values (#9/7/2026#, 5)"));
+    byDate->Seek(u("="), {QDate(2026, 9, 7)});
+    ASSERT_FALSE(byDate->NoMatch());
+    EXPECT_EQ(byDate->value(u("Numéro")).toInt(), 5);
+
+    EXPECT_EQ(errorOf([&] { d->openTable(u("datalpha"), u("Numéro")); }), 3800);
+    EXPECT_EQ(errorOf([&] { d->openRecordset(u("datalpha"))->Seek(u("="), {QDate(2026, 9, 2)}); }), 3251);
+    EXPECT_EQ(errorOf([&] { t->AddNew(); t->setValue(u("JOURS"), QDate(2026, 9, 1)); t->Update(); }), 3022);
+}

@@ -1,4 +1,5 @@
 #include "frame/formulaires.h"
+#include "pupils/record/directio.h"
 #include "ui/forms.h"
 #include "ui/scenario.h"
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     EnregistreFormulairesCadre();
+    EnregistreFormulaireEleves();
     // The hidden parent starts the chain: about box, then the start module.
     const auto demarre = [] { ui::Forms::load(QStringLiteral("MERE")); };
     const QString scenario = ui::scenarioArgument(app.arguments());

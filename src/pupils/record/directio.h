@@ -1,0 +1,264 @@
+#pragma once
+// The pupils' form: the current selection of the pupils' table shown one pupil at a time on the
+// record panel RensGen, or as a list on ListeDesEleves2, through one data control, Data1.
+// perlin2001 opens it from the start module; enrolpad runs the same form under its own profile.
+//
+// The form is split by subject: directio.cpp (load, display modes, panels, counters, forced
+// update), directio_ui.cpp (controls and menus), directio_aide.cpp (help texts and hover help),
+// directio_fiche.cpp (record operations), directio_liste.cpp (the list view).
+#include "pupils/record/profileleves.h"
+#include "ui/form.h"
+#include <QHash>
+#include <QString>
+#include <array>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+namespace ui {
+class DataControl;
+class DatePicker;
+class Panel;
+} // namespace ui
+
+class directio : public ui::Form {
+    Q_OBJECT
+public:
+    explicit directio(const ProfilEleves& profil = ProfilEleves::perlin2001());
+    const ProfilEleves& profil() const { return profil_; }
+
+    void Form_Load() override;
+
+    // Panels, counters and display flags.
+    void DisposePanneaux();
+    void CompteTotalFiches();
+    void AffichePanneauCourant();
+    void MasquePanneauCourant();
+    void ChargeChampsAffiches();
+    void ChargeEnseignants();
+    // Display modes.
+    void PasseEnModeListe();
+    void AfficheListe();
+    void VideFormulaire();
+    // Nomel's caption: the name in capitals, a blank, the first name.
+    void AfficheNomEleve();
+
+    // Lookup lists of the record panel (towns, streets, lieux-dits, doctors).
+    void ChargeListesAdresses();
+    // Record operations.
+    void AjoutEleve();
+    void ValideFiche();
+    void AnnuleNouvelleFiche();
+    void Reinscrit();
+
+    // Handlers.
+    void formeleve_Click();
+    void listeleve_Click();
+    void retform_Click();
+    void ListeDesEleves_DblClick();
+    void ForMiAJ_Click();
+    void Confirmer_Click();
+    void Annulent_Click();
+    void Deradie2_Click();
+    void ajouter_Click();
+    void FicPhoto_Click();
+    void Data1_Validate(int& action, int& save);
+
+    // Hover help: AfficheAideNote on Pann, or AfficheBulle for the few controls that use it.
+    void mouseMoveOn(QWidget* control, int xTwips, int yTwips) override;
+
+    // Form variables.
+    int AjoutEnCours = 0;          // 1 while a new pupil is being added
+    qint16 FicheModifiee = 0;      // 1 once a record was changed: leaving recomputes
+    int OngletUtilise = 0;         // which selection tab supplied the criterion
+    int AnnulationVolontaire = 0;  // 1: the addition was cancelled by Annulent, no message
+    QString AncienTexte;           // a lookup box's text when it got the focus
+    QString NombreSelection;       // counts as the counters show them (" 12")
+    QString NombreTotal;
+    std::array<qint16, 49> ChampsAffiches{}; // record 1 of affiche.ini
+    int ChampChoisi = 0;           // 1 when ChampsAffiches chooses a field
+
+    // Panels.
+    ui::Panel* RensGen = nullptr;          // record panel
+    ui::Panel* ListeDesEleves2 = nullptr;  // list panel
+    ui::Panel* OngletTri = nullptr;        // selection and sort panel
+    QTabWidget* OngletTri1 = nullptr;
+    ui::Panel* CadreImpression = nullptr;  // print frame
+
+    // Record panel, around the tabs. Radier and Deradie2 are null under a profile without
+    // struck-off pupils.
+    QPushButton* Command2 = nullptr;
+    QPushButton* jumelles = nullptr;
+    QPushButton* Command3 = nullptr;
+    ui::Panel* cadrephoto = nullptr;
+    QPushButton* FicPhoto = nullptr;
+    QPushButton* Photo = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Deradie2 = nullptr;
+    ui::Panel* Nomel = nullptr;
+    QPushButton* impFormCours = nullptr;
+    QPushButton* Impvierge = nullptr;
+    QPushButton* Annulent = nullptr;
+    ui::Panel* SSPanel1 = nullptr;
+    QPushButton* ajouter = nullptr;
+    QPushButton* Confirmer = nullptr;
+    ui::DataControl* Data1 = nullptr;
+    QPushButton* Radier = nullptr;
+    QPushButton* supprimer = nullptr;
+    ui::Panel* AfSel1 = nullptr;
+    ui::Panel* Pann = nullptr;
+    QPushButton* Sortie_module = nullptr;
+    QLineEdit* Text1 = nullptr;            // hidden, bound to Sélection
+    QTabWidget* ongletRens = nullptr;
+
+    // Tab "Enfant". mail_enf and mail_resp are null under a profile without e-mail boxes.
+    QLineEdit* nom = nullptr;
+    QLineEdit* ordre = nullptr;
+    QLineEdit* prenom = nullptr;
+    QListWidget* DNationalite = nullptr;
+    QLineEdit* sexe = nullptr;
+    QLineEdit* ter_eleve = nullptr;
+    ui::DatePicker* naissance = nullptr;
+    QLineEdit* Lieu = nullptr;
+    QLabel* Label26 = nullptr;
+    ui::DatePicker* inscript = nullptr;
+    QLineEdit* departement = nullptr;
+    QLineEdit* Nationalite = nullptr;
+    QLineEdit* mail_enf = nullptr;
+
+    // Tab "Responsable".
+    QLabel* Label14 = nullptr;
+    QLineEdit* type_responsable = nullptr;
+    QLineEdit* Nom_Responsable = nullptr;
+    QLineEdit* Ter_responsable = nullptr;
+    QLineEdit* mail_resp = nullptr;
+    QListWidget* Dresp = nullptr;
+    QLineEdit* NomPere = nullptr;
+    QLineEdit* NomMere = nullptr;
+    QCheckBox* electeur = nullptr;
+    QListWidget* DVille = nullptr;
+    QListWidget* dlieudit = nullptr;
+    QListWidget* drue = nullptr;
+    QLineEdit* num_rue = nullptr;
+    QLineEdit* adresse = nullptr;
+    QLineEdit* rue = nullptr;
+    QLineEdit* Ville = nullptr;
+    QLineEdit* code_postal = nullptr;
+    QLineEdit* telephone = nullptr;
+    QLineEdit* fratrie = nullptr;
+
+    // Tab "Urgences".
+    QLineEdit* urgence = nullptr;
+    QLineEdit* telephone_urg = nullptr;
+    QListWidget* Dmed = nullptr;
+    QLineEdit* medecin = nullptr;
+    QPlainTextEdit* AdrMed = nullptr;
+    QLineEdit* TravPere = nullptr;
+    QLineEdit* TravMere = nullptr;
+    QLineEdit* assurance = nullptr;
+    QLineEdit* contrat = nullptr;
+
+    // Tab "Scolarité". Label48 is null under a profile without it.
+    QCheckBox* retard_scol = nullptr;
+    QLineEdit* enseignant = nullptr;
+    QComboBox* classec = nullptr;
+    QLineEdit* classe = nullptr;
+    QComboBox* niveau = nullptr;
+    QLineEdit* cours = nullptr;
+    QLabel* Label48 = nullptr;
+    QLineEdit* Vitesse = nullptr;
+    QPlainTextEdit* scolarite = nullptr;
+    QCheckBox* cantine = nullptr;
+    QCheckBox* garderiem = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* ramassage = nullptr;
+    QCheckBox* garderies = nullptr;
+
+    // Tab "Maternelle".
+    QPlainTextEdit* nourrice = nullptr;
+    QPlainTextEdit* Accompa = nullptr;
+
+    // Tab "Divers".
+    QLineEdit* prof_pere = nullptr;
+    QLineEdit* Num_pere = nullptr;
+    QLineEdit* Prof_mere = nullptr;
+    QLineEdit* Num_mere = nullptr;
+    QListWidget* Listcode1 = nullptr;
+    QListWidget* ListCode2 = nullptr;
+    std::array<QLabel*, 4> Divers{};       // Divers1 .. Divers4 at 0 .. 3
+    QLineEdit* Champ1 = nullptr;
+    QLineEdit* CHAMP2 = nullptr;
+    QLineEdit* Champ3 = nullptr;
+    QLineEdit* Champ4 = nullptr;
+    QPlainTextEdit* observ = nullptr;
+
+    // List panel.
+    QTableWidget* ListeDesEleves = nullptr; // row 0 the headings, row k the k-th pupil
+    QLabel* Label40 = nullptr;
+    ui::Panel* AfSel2 = nullptr;
+    QPushButton* retform = nullptr;
+    QPushButton* ImpListeAff = nullptr;
+    QPushButton* Command3D1 = nullptr;
+    QLineEdit* TTX = nullptr;
+
+    // Menus. radies is null under a profile without struck-off pupils.
+    QMenu* fichier = nullptr;
+    QMenu* exporter = nullptr;             // "E&xporter des données"
+    QAction* ConfImp = nullptr;
+    QMenu* imprimer = nullptr;
+    QAction* impform = nullptr;
+    QAction* Impliste = nullptr;
+    QMenu* champs = nullptr;               // "&Champs à sélectionner"
+    QAction* chlistepar = nullptr;
+    QAction* ficexport = nullptr;
+    QAction* ForMiAJ = nullptr;
+    QAction* quitte = nullptr;
+    QMenu* selection = nullptr;
+    QAction* req = nullptr;
+    QAction* toutsel = nullptr;
+    QAction* radies = nullptr;
+    QMenu* affichage = nullptr;
+    QAction* formeleve = nullptr;
+    QAction* listeleve = nullptr;
+    QMenu* aide = nullptr;                 // "&?"
+    QAction* maide = nullptr;
+    QAction* propos = nullptr;
+
+private:
+    void construitPanneauFiche(QWidget* parent);
+    void construitOngletEnfant(QWidget* page);
+    void construitOngletResponsable(QWidget* page);
+    void construitOngletUrgences(QWidget* page);
+    void construitOngletScolarite(QWidget* page);
+    void construitOngletMaternelle(QWidget* page);
+    void construitOngletDivers(QWidget* page);
+    void construitPanneauListe(QWidget* parent);
+    void construitMenus();
+    void lieChamps();
+    void metAides();
+    void connecteGestionnaires();
+    // The folders and the database the load works on, as the profile reads them.
+    void lisDossiers();
+    void preparePanneauFiche(); // form mode: RensGen shown on the first pupil
+    void montreFicheCourante(); // after a double click: RensGen on the pupil reached
+    // Runs a handler's step that writes data; a failure is shown with its number.
+    bool essaie(const std::function<void()>& etape);
+
+    // Hover help: a viewport, tab page or tab bar answers for the control that holds it.
+    void relaieSurvol(QWidget* zone, QWidget* controle);
+
+    const ProfilEleves profil_;
+    QHash<QWidget*, QWidget*> relais_;
+};
+
+// Declares directio under this profile to the form registry.
+void EnregistreFormulaireEleves(const ProfilEleves& profil = ProfilEleves::perlin2001());

@@ -1,0 +1,65 @@
+// The record panel's buttons that add, validate, cancel and re-enrol a record.
+#include "pupils/record/directio.h"
+#include "db/recordset.h"
+#include "ui/controls.h"
+#include "ui/datacontrol.h"
+#include "ui/dialogs.h"
+#include <QLineEdit>
+#include <QPushButton>
+
+void directio::Confirmer_Click()
+{
+    ValideFiche();
+}
+
+void directio::Annulent_Click()
+{
+    AnnulationVolontaire = 1;
+    AnnuleNouvelleFiche();
+}
+
+void directio::Deradie2_Click()
+{
+    Reinscrit();
+    FicheModifiee = 1;
+}
+
+void directio::ajouter_Click()
+{
+    AjoutEleve();
+}
+
+void directio::AnnuleNouvelleFiche()
+{
+    // A pending new row, or whatever was typed, is dropped; the first pupil comes back.
+    essaie([this] { Data1->Refresh(); });
+    if (AnnulationVolontaire == 0)
+        ui::MsgBox(QStringLiteral("Entrée vide,fiche annulée..."), ui::vbOKOnly, QStringLiteral(" Annulation de fiche"));
+    AjoutEnCours = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{ajouter, Radier, supprimer, Data1, Command1, jumelles})
+        if (w)
+            w->setEnabled(true);
+    FicPhoto->show();
+    Photo->show();
+    RensGen->setEnabled(true);
+}
+
+void directio::Reinscrit()
+{
+    essaie([this] {
+        db::Recordset* rs = Data1->Recordset();
+        rs->Edit();
+        FicheModifiee = 1;
+        Text1->setText(QStringLiteral("0"));
+        rs->Update();
+    });
+}
+
+// The addition of a pupil comes with its own issue.
+void directio::AjoutEleve() {}
+
+// The validation of a record comes with its own issue.
+void directio::ValideFiche() {}
+
+// The choice of the photo file comes with the photo.
+void directio::FicPhoto_Click() {}

@@ -1,0 +1,53 @@
+#include "pupils/record/fichierseleves.h"
+#include "frame/configuration.h"
+#include "platform/files.h"
+#include "platform/recordfile.h"
+#include "platform/vb.h"
+#include "settings/fichelibelle.h"
+
+QString LitDossierConfig(const QString& cheminConfig, int numero)
+{
+    if (!plat::fileExists(cheminConfig))
+        return {};
+    plat::RecordFile f(cheminConfig, FicheConfig::Length);
+    if (f.count() < numero)
+        return {};
+    const QString texte = FicheConfig::read(f.read(numero)).texte;
+    return texte.isEmpty() ? QString() : DossierAvecSeparateur(texte);
+}
+
+QString ClefEnseignant(const FicheEnseignant& fiche)
+{
+    return vb::Trim(fiche.nom) + QLatin1Char(' ') + vb::Trim(fiche.prenom);
+}
+
+QStringList EnseignantsAvecClasse(const QString& cheminListe)
+{
+    plat::RecordFile f(cheminListe, FicheEnseignant::Length);
+    // A last record cut short still counts when it holds at least half a record.
+    const int nombre = vb::CInt(double(plat::fileLen(cheminListe)) / FicheEnseignant::Length);
+    QStringList clefs;
+    for (int n = 1; n <= nombre; ++n) {
+        const FicheEnseignant fiche = FicheEnseignant::read(f.read(n));
+        const QString classe = vb::Trim(fiche.classe);
+        if (!classe.isEmpty() && classe != QLatin1String("Sans classe"))
+            clefs << ClefEnseignant(fiche);
+    }
+    return clefs;
+}
+
+std::optional<std::array<QString, 4>> LibellesDivers(const QString& cheminParascol)
+{
+    plat::RecordFile f(cheminParascol, FicheLibelle::Length);
+    if (double(plat::fileLen(cheminParascol)) / FicheLibelle::Length <= 7)
+        return std::nullopt;
+    std::array<QString, 4> libelles;
+    for (int i = 0; i < 4; ++i)
+        libelles[i] = FicheLibelle::read(f.read(8 + i)).texte;
+    return libelles;
+}
+
+QString LegendeCompteur(const QString& nombreSelection, const QString& nombreTotal)
+{
+    return QStringLiteral("Sélection : \n") + nombreSelection + QStringLiteral(" fiche(s) / ") + nombreTotal;
+}

@@ -1,0 +1,30 @@
+#include "pupils/record/profileleves.h"
+
+ProfilEleves ProfilEleves::perlin2001()
+{
+    ProfilEleves p;
+    p.base = QStringLiteral("eleves2000.mdb");
+    p.sourceParDefaut
+        = QStringLiteral("select * from eleves where (eleves.Sélection<>2) order by eleves.Nom, eleves.Prénom");
+    p.titre = QStringLiteral("Gestion des Elèves");
+    p.libelleInscription = QStringLiteral("Date d'inscription :");
+    p.libelleResponsable = QStringLiteral("Responsable(s) :");
+    return p;
+}
+
+ProfilEleves ProfilEleves::enrolpad()
+{
+    ProfilEleves p;
+    p.base = QStringLiteral("diruzo2000.mdb");
+    // Every pre-enrolled pupil: nobody is struck off here.
+    p.sourceParDefaut = QStringLiteral("select * from eleves order by eleves.Nom, eleves.Prénom");
+    p.titre = QStringLiteral("Gestion des Elèves préinscrits");
+    p.libelleInscription = QStringLiteral("Date de préinscription :");
+    p.libelleResponsable = QStringLiteral("Responsable :");
+    p.radiation = false;
+    p.courriels = false;
+    p.ageNiveau = false;
+    p.presences = false;
+    p.moduleDuDepart = false;
+    return p;
+}

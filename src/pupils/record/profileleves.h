@@ -1,0 +1,24 @@
+#pragma once
+// What the pupils' form does differently in each program: perlin2001's pupils' module on
+// eleves2000.mdb, or enrolpad's pre-enrolment form on diruzo2000.mdb. One form, two profiles.
+#include <QString>
+
+struct ProfilEleves {
+    QString base;               // the database of the data folder ("eleves2000.mdb")
+    QString sourceParDefaut;    // Data1's record source at the load
+    QString titre;              // the form's caption
+    QString libelleInscription; // Label26, beside the enrolment date
+    QString libelleResponsable; // Label14, beside the guardian
+    bool radiation = true;      // Radier, Déradie2, the struck-off view, "(sauf radiés)"
+    bool courriels = true;      // the e-mail boxes mail_enf and mail_resp with their labels
+    bool ageNiveau = true;      // the label Label48 beside Vitesse
+    bool presences = true;      // the forced update rebuilds the attendance file
+    // perlin2001: a module of the start module, which has settled the folders: the load
+    // reads the data folder again from DossierConfig and ends by unloading Depart and Paramt.
+    // enrolpad: the program itself: the load reads both folders from C:\ktrep\perlin32.ini
+    // and makes the database from the empty pupils' template when it is missing.
+    bool moduleDuDepart = true;
+
+    static ProfilEleves perlin2001();
+    static ProfilEleves enrolpad();
+};

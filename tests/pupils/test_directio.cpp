@@ -1,0 +1,552 @@
+// The pupils' form loaded through the registry on a data folder built by the test: its load,
+// display modes, grid, hover help, forced update, and enrolpad's profile.
+#include "attendance/entry/ficheassiduite.h"
+#include "db/database.h"
+#include "frame/configuration.h"
+#include "frame/globals.h"
+#include "platform/files.h"
+#include "pupils/record/directio.h"
+#include "settings/ficheenseignant.h"
+#include "settings/fichelibelle.h"
+#include "support/testroot.h"
+#include "ui/controls.h"
+#include "ui/datacontrol.h"
+#include "ui/datepicker.h"
+#include "ui/dialogs.h"
+#include "ui/forms.h"
+#include "ui/help.h"
+#include "ui/twips.h"
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+void ensureApp()
+{
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "test_pupils";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+}
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+
+// A form standing in for the start module, to see the pupils' form unload it.
+class FauxDepart : public ui::Form {
+public:
+    FauxDepart() : ui::Form(QStringLiteral("Depart")) {}
+};
+
+struct Eleve {
+    const char* nom;
+    const char* prenom;
+    QDate naissance;
+    const char* classe;
+    int selection = 0;
+};
+
+class Formulaire : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        QDir().mkpath(root_.native(QStringLiteral("C:\\Perlinor\\datas")));
+        root_.writeFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write());
+        DossierConfig = QStringLiteral("C:\\KTREP");
+        DossierDonnees = Donnees;
+        AnneeScolaire = 2027;
+        ModeAffichage = 0;
+        ModeSauvegardeChamps = 0;
+        RubriqueAide = 1;
+        base_ = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"), db::schema::database("eleves2000"));
+    }
+    void TearDown() override
+    {
+        ui::Forms::clear();
+        if (base_)
+            base_->close();
+    }
+
+    // Martin, Dupont and Bernard on the roll (shown by name), Zidane struck off.
+    void troisEleves()
+    {
+        ajoute({"MARTIN", "Paul", QDate(2019, 6, 1), "CE1"});
+        ajoute({"DUPONT", "Marie", QDate(2020, 2, 14), "CP"});
+        ajoute({"BERNARD", "Léa", QDate(2022, 9, 30), "MS"});
+        ajoute({"ZIDANE", "Zoé", QDate(2018, 1, 1), "CM1", 2});
+        base_->execute(QStringLiteral(
+            "UPDATE eleves SET Lieu = 'Lyon', département = 69, Nationalité = 'Française', Ordre = '12', "
+            "Sexe = 'F', Ter_élève = 'e', inscript = #9/1/2025#, text3 = 'marie@ecole.fr', "
+            "Type_Responsable = 'Mme', Nom_Responsable = 'DUPONT Anne', Ter_Responsable = 'e', électeur = True, "
+            "NP = 'DUPONT', NM = 'MOREAU', Num_rue = '3', adresse = 'rue des Lilas', rue = 'Le Bourg', "
+            "Ville = 'LYON', Code_Postal = '69001', Téléphone = '0478000000', fratrie = '2', "
+            "Contact_urgence = 'M. MOREAU', Téléphone_urgence = '0600000000', Médecin = 'Dr HOUSE', "
+            "AdMéd = '1 place Bellecour', TravPère = '0401', TravMère = '0402', Assurance = 'MAIF', "
+            "Contrat = 'A-12', Enseignant = 'MARTIN Paul', cours = 'CP-A', Vitesse = 'Standard', "
+            "Scolarité = ?, Cantine = True, Etude = True, "
+            "Nourrice = 'Mme NOUNOU', Accompt = 'sa grand-mère', ProfPere = 'Boulanger', NumPere = '21', "
+            "ProfMere = 'Infirmière', NumMere = '43', Champ1 = 'Goûter', Champ2 = 'libre 2', "
+            "Observ = 'Rien' WHERE Nom = 'DUPONT'"),
+                       {QStringLiteral("PS\r\nMS")});
+    }
+    void ajoute(const Eleve& e)
+    {
+        base_->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Naissance, Classe, Sélection) VALUES (?, ?, ?, ?, ?)"),
+                       {QString::fromUtf8(e.nom), QString::fromUtf8(e.prenom), e.naissance, QString::fromUtf8(e.classe),
+                        e.selection});
+    }
+    directio* charge(const ProfilEleves& profil = ProfilEleves::perlin2001())
+    {
+        EnregistreFormulaireEleves(profil);
+        return ui::Forms::load<directio>(QStringLiteral("directio"));
+    }
+    QString tag(directio* f, const char* controle) { return ui::tag(f->control(QString::fromUtf8(controle))); }
+    QVariant champ(const char* nom, const char* champ)
+    {
+        auto rs = base_->openRecordset(QStringLiteral("select * from eleves where Nom = ?"), {QString::fromUtf8(nom)});
+        return rs->value(QString::fromUtf8(champ));
+    }
+
+    TestRoot root_{QDate(2026, 12, 12)};
+    ui::ScopedScriptedDialogs boites_;
+    std::shared_ptr<db::Database> base_;
+};
+
+void survol(QWidget* w, const QPoint& p, QEvent::Type type = QEvent::MouseMove)
+{
+    const Qt::MouseButton bouton = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), bouton, bouton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+TEST_F(Formulaire, LoadShowsTheFirstPupilOnEveryTab)
+{
+    troisEleves();
+    // The load reads the data folder again from the configuration file.
+    QDir().mkpath(root_.native(QStringLiteral("C:\\ailleurs")));
+    DossierDonnees = QStringLiteral("C:\\ailleurs\\");
+    ui::Forms::registerForm(QStringLiteral("Depart"), [] { return new FauxDepart(); });
+    ui::Forms::load(QStringLiteral("Depart"));
+    directio* f = charge();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(boites_->transcript().isEmpty());
+    EXPECT_EQ(DossierDonnees, Donnees);
+    EXPECT_EQ(RubriqueAide, 7);
+    EXPECT_EQ(ModeAffichage, 1);
+    EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("Depart")));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Gestion des Elèves"));
+    EXPECT_TRUE(f->RensGen->isVisible());
+    EXPECT_TRUE(f->ListeDesEleves2->isHidden());
+    EXPECT_TRUE(f->Deradie2->isHidden());
+    EXPECT_EQ(f->Data1->RecordSource(),
+              QStringLiteral("select * from eleves where (eleves.Sélection<>2) order by eleves.Nom, eleves.Prénom"));
+    // Zidane is struck off: three on the roll.
+    const QString compteur = QStringLiteral("Sélection : \n 3 fiche(s) /  3");
+    EXPECT_EQ(f->AfSel1->caption(), compteur);
+    EXPECT_EQ(f->AfSel2->caption(), compteur);
+    EXPECT_EQ(f->Nomel->caption(), QStringLiteral("BERNARD Léa"));
+
+    f->Data1->navigate(ui::vbDataActionMoveNext); // DUPONT
+    EXPECT_EQ(f->Nomel->caption(), QStringLiteral("DUPONT Marie"));
+    const std::pair<QWidget*, const char*> textes[] = {
+        {f->nom, "DUPONT"}, {f->ordre, "12"}, {f->prenom, "Marie"}, {f->sexe, "F"}, {f->ter_eleve, "e"},
+        {f->Lieu, "Lyon"}, {f->departement, "69"}, {f->Nationalite, "Française"}, {f->mail_enf, "marie@ecole.fr"},
+        {f->type_responsable, "Mme"}, {f->Nom_Responsable, "DUPONT Anne"}, {f->Ter_responsable, "e"},
+        {f->NomPere, "DUPONT"}, {f->NomMere, "MOREAU"}, {f->num_rue, "3"}, {f->adresse, "rue des Lilas"},
+        {f->rue, "Le Bourg"}, {f->Ville, "LYON"}, {f->code_postal, "69001"}, {f->telephone, "0478000000"},
+        {f->fratrie, "2"}, {f->urgence, "M. MOREAU"}, {f->telephone_urg, "0600000000"}, {f->medecin, "Dr HOUSE"},
+        {f->AdrMed, "1 place Bellecour"}, {f->TravPere, "0401"}, {f->TravMere, "0402"}, {f->assurance, "MAIF"},
+        {f->contrat, "A-12"}, {f->enseignant, "MARTIN Paul"}, {f->classe, "CP"}, {f->cours, "CP-A"},
+        {f->Vitesse, "Standard"}, {f->scolarite, "PS\nMS"}, {f->nourrice, "Mme NOUNOU"}, {f->Accompa, "sa grand-mère"},
+        {f->prof_pere, "Boulanger"}, {f->Num_pere, "21"}, {f->Prof_mere, "Infirmière"}, {f->Num_mere, "43"},
+        {f->Champ1, "Goûter"}, {f->CHAMP2, "libre 2"}, {f->Champ3, ""}, {f->observ, "Rien"}, {f->Text1, "0"},
+    };
+    for (const auto& [boite, attendu] : textes)
+        EXPECT_EQ(ui::caption(boite), QString::fromUtf8(attendu)) << qPrintable(boite->objectName());
+    EXPECT_EQ(f->naissance->text(), QStringLiteral("14/02/2020"));
+    EXPECT_EQ(f->inscript->text(), QStringLiteral("01/09/2025"));
+    EXPECT_TRUE(f->electeur->isChecked());
+    EXPECT_TRUE(f->cantine->isChecked());
+    EXPECT_TRUE(f->Check1->isChecked());
+    EXPECT_FALSE(f->garderiem->isChecked());
+    EXPECT_FALSE(f->retard_scol->isChecked());
+    EXPECT_EQ(f->ongletRens->count(), 6);
+    EXPECT_EQ(f->ongletRens->tabText(3), QStringLiteral("Scolarité"));
+
+    f->Data1->navigate(ui::vbDataActionMoveLast);
+    EXPECT_EQ(f->nom->text(), QStringLiteral("MARTIN"));
+    EXPECT_EQ(f->Nomel->caption(), QStringLiteral("MARTIN Paul"));
+}
+
+TEST_F(Formulaire, EmptyTableAsksToAdd)
+{
+    boites_->answer(ui::vbOK);
+    ModeAffichage = 2;
+    directio* f = charge();
+    ASSERT_TRUE(f) << qPrintable(boites_->transcript().join('\n'));
+    EXPECT_EQ(boites_->transcript(),
+              QStringList{QStringLiteral("MSGBOX PERLINOR | Pour entrer des élèves, cliquez sur la touche AJOUTER -> ok")});
+    EXPECT_EQ(ModeAffichage, 1);
+    EXPECT_TRUE(f->ongletRens->isHidden());
+    EXPECT_TRUE(f->RensGen->isVisible());
+    EXPECT_EQ(f->Nomel->caption(), QStringLiteral(" "));
+    EXPECT_EQ(f->AfSel1->caption(), QString());
+}
+
+TEST_F(Formulaire, ModeTwoAtLoadStillShowsTheRecordPanel)
+{
+    troisEleves();
+    ModeAffichage = 2;
+    directio* f = charge();
+    EXPECT_EQ(ModeAffichage, 2);
+    EXPECT_TRUE(f->RensGen->isVisible());
+    EXPECT_TRUE(f->ListeDesEleves2->isHidden());
+}
+
+TEST_F(Formulaire, FreeFieldCaptions)
+{
+    troisEleves();
+    const QString parascol = Donnees + QStringLiteral("parascol.ini");
+    QByteArray sept;
+    for (int i = 1; i <= 7; ++i)
+        sept += FicheLibelle{QStringLiteral("En-tête")}.write();
+    root_.writeFile(parascol, sept);
+    directio* f = charge();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(f->Divers[size_t(i)]->text(), QStringLiteral("Divers %1").arg(i + 1));
+    EXPECT_EQ(f->Divers[0]->objectName(), QStringLiteral("Divers1"));
+    ui::Forms::clear();
+
+    QByteArray onze = sept;
+    for (const char* l : {"Goûter", "", "Piscine", "Allergies"})
+        onze += FicheLibelle{QString::fromUtf8(l)}.write();
+    root_.writeFile(parascol, onze);
+    f = charge();
+    EXPECT_EQ(f->Divers[0]->text(), QStringLiteral("Goûter").leftJustified(50));
+    EXPECT_EQ(f->Divers[1]->text(), QString(50, QLatin1Char(' ')));
+    EXPECT_EQ(f->Divers[3]->text(), QStringLiteral("Allergies").leftJustified(50));
+}
+
+TEST_F(Formulaire, TeacherChooserHoldsTheTeachersWithAClass)
+{
+    root_.writeFile(Donnees + QStringLiteral("listens2.ini"),
+                    FicheEnseignant{QStringLiteral("Paul"), QStringLiteral("MARTIN"), QStringLiteral("CM2"), {}}.write()
+                        + FicheEnseignant{QStringLiteral("Anne"), QStringLiteral("ZOLA"), QStringLiteral("Sans classe"), {}}.write());
+    troisEleves();
+    directio* f = charge();
+    ASSERT_EQ(f->classec->count(), 1);
+    EXPECT_EQ(f->classec->itemText(0), QStringLiteral("MARTIN Paul"));
+    EXPECT_EQ(f->niveau->count(), 0);
+    EXPECT_TRUE(f->classec->isHidden());
+}
+
+TEST_F(Formulaire, ListModeAndBack)
+{
+    troisEleves();
+    directio* f = charge();
+    f->Data1->navigate(ui::vbDataActionMoveLast);
+    f->listeleve->trigger(); // F3
+    EXPECT_EQ(ModeAffichage, 2);
+    EXPECT_EQ(ModeSauvegardeChamps, 1);
+    EXPECT_TRUE(f->RensGen->isHidden());
+    EXPECT_TRUE(f->ListeDesEleves2->isVisible());
+    // A first visit without affiche.ini: name and first name, without a question.
+    EXPECT_TRUE(plat::fileExists(Donnees + QStringLiteral("affiche.ini")));
+    EXPECT_EQ(f->ListeDesEleves->item(0, 0)->text(), QStringLiteral("Nom"));
+    EXPECT_EQ(f->ListeDesEleves->item(0, 1)->text(), QStringLiteral("Prénom"));
+    EXPECT_EQ(f->ListeDesEleves->columnCount(), 37);
+
+    // F4 comes back on the first pupil, not on the last one looked at.
+    f->formeleve->trigger();
+    EXPECT_EQ(ModeAffichage, 1);
+    EXPECT_TRUE(f->RensGen->isVisible());
+    EXPECT_TRUE(f->ListeDesEleves2->isHidden());
+    EXPECT_EQ(f->nom->text(), QStringLiteral("BERNARD"));
+
+    f->Command1->click();
+    EXPECT_TRUE(f->ListeDesEleves2->isVisible());
+    f->Data1->navigate(ui::vbDataActionMoveLast);
+    f->retform->click();
+    EXPECT_TRUE(f->RensGen->isVisible());
+    EXPECT_EQ(f->nom->text(), QStringLiteral("BERNARD"));
+    EXPECT_TRUE(boites_->transcript().isEmpty());
+}
+
+TEST_F(Formulaire, DoubleClickOpensThePupilOfTheRow)
+{
+    troisEleves();
+    directio* f = charge();
+    f->PasseEnModeListe();
+    // The rows as the list view lays them: row k is the k-th pupil of the selection.
+    f->ListeDesEleves->setRowCount(4);
+    const struct {
+        int rang;
+        const char* nom;
+    } cas[] = {{3, "MARTIN"}, {2, "DUPONT"}, {1, "BERNARD"}, {0, "BERNARD"}};
+    for (const auto& c : cas) {
+        f->Data1->navigate(ui::vbDataActionMoveLast);
+        f->ListeDesEleves2->show();
+        f->RensGen->hide();
+        ModeAffichage = 2;
+        f->ListeDesEleves->setCurrentCell(c.rang, 0);
+        emit f->ListeDesEleves->doubleClicked(f->ListeDesEleves->currentIndex());
+        EXPECT_EQ(f->nom->text(), QString::fromUtf8(c.nom)) << c.rang;
+        EXPECT_EQ(ModeAffichage, 1);
+        EXPECT_TRUE(f->RensGen->isVisible());
+        EXPECT_TRUE(f->ListeDesEleves2->isHidden());
+    }
+    // The record reached is open for editing: what is typed is kept when another is shown.
+    f->nom->setText(QStringLiteral("BERNARD-ROUX"));
+    f->Data1->navigate(ui::vbDataActionMoveNext);
+    EXPECT_EQ(champ("BERNARD-ROUX", "Prénom").toString(), QStringLiteral("Léa"));
+}
+
+TEST_F(Formulaire, PanelsPlacedOnTheScreen)
+{
+    troisEleves();
+    directio* f = charge();
+    const int l = ui::screenWidth();
+    const int h = ui::screenHeight();
+    EXPECT_EQ(ui::left(f->RensGen), (l - 9500) / 2);
+    EXPECT_EQ(ui::top(f->RensGen), (h - 7000) / 2);
+    EXPECT_EQ(ui::width(f->RensGen), 9375);
+    EXPECT_EQ(ui::height(f->RensGen), 6015);
+    EXPECT_EQ(ui::left(f->ListeDesEleves2), (l - 9255) / 2);
+    EXPECT_EQ(ui::top(f->ListeDesEleves2), (h - 6500) / 2);
+    EXPECT_EQ(ui::width(f->CadreImpression), 9255);
+    EXPECT_EQ(ui::height(f->CadreImpression), 5415);
+    EXPECT_EQ(ui::width(f->OngletTri1), 9000);
+    EXPECT_EQ(ui::height(f->OngletTri1), 4515);
+
+    f->MasquePanneauCourant();
+    EXPECT_TRUE(f->RensGen->isHidden());
+    f->AffichePanneauCourant();
+    EXPECT_TRUE(f->RensGen->isVisible());
+    ModeAffichage = 0;
+    f->MasquePanneauCourant();
+    EXPECT_TRUE(f->RensGen->isVisible());
+}
+
+TEST_F(Formulaire, HoverHelp)
+{
+    troisEleves();
+    directio* f = charge();
+    const QString aideNom =
+        QStringLiteral("Nom de l'élève. Il sera toujours écrit en majuscules, même si vous ne le faites pas.");
+    EXPECT_EQ(tag(f, "nom"), aideNom);
+    EXPECT_EQ(f->nom->toolTip(), QStringLiteral("Nom de l'élève. "));
+    EXPECT_EQ(f->ongletRens->toolTip(), QString());
+    EXPECT_EQ(f->telephone->toolTip(), QStringLiteral("N° de téléphone"));
+    EXPECT_EQ(tag(f, "ter_élève"),
+              QStringLiteral("Se remplit normalement automatiquement en fonction du choix précédent.  \"e\" pour une "
+                             "fille, rien pour un garçon. Sert lors de publipostage pour les accords."));
+
+    // From the middle of nom towards its left edge.
+    const int hNom = ui::height(f->nom);
+    f->mouseMoveOn(f->nom, 600, hNom / 2);
+    EXPECT_EQ(f->Pann->caption(), aideNom);
+    f->mouseMoveOn(f->nom, 101, hNom / 2);
+    EXPECT_EQ(f->Pann->caption(), aideNom);
+    f->mouseMoveOn(f->nom, 100, hNom / 2);
+    EXPECT_EQ(f->Pann->caption(), QString());
+    // Data1 has no help text: Pann stays as it was.
+    f->mouseMoveOn(f->nom, 600, hNom / 2);
+    f->mouseMoveOn(f->Data1, 600, 200);
+    EXPECT_EQ(f->Pann->caption(), aideNom);
+
+    // Real pointer moves: the empty area of a tab speaks for the tab control, a multi-line
+    // box's viewport for the box, and the move goes no further than the control under it.
+    f->ongletRens->setCurrentIndex(2);
+    QWidget* pageUrgences = f->ongletRens->widget(2);
+    survol(pageUrgences, QPoint(pageUrgences->width() - 20, pageUrgences->height() - 20));
+    EXPECT_EQ(f->Pann->caption(), tag(f, "ongletRens"));
+    survol(f->AdrMed->viewport(), QPoint(f->AdrMed->viewport()->width() / 2, f->AdrMed->viewport()->height() / 2));
+    EXPECT_EQ(f->Pann->caption(), QStringLiteral("Adresse, entrée automatiquement si on a choisi dans la base. "));
+    // TravMère answers a button press, not a move.
+    const QPoint milieu(f->TravMere->width() / 2, f->TravMere->height() / 2);
+    survol(f->TravMere, milieu);
+    EXPECT_EQ(f->Pann->caption(), QStringLiteral("Adresse, entrée automatiquement si on a choisi dans la base. "));
+    survol(f->TravMere, milieu, QEvent::MouseButtonPress);
+    EXPECT_EQ(f->Pann->caption(), QStringLiteral("Téléphone au travail de la mère."));
+    survol(f->RensGen, QPoint(5, f->RensGen->height() - 5));
+    EXPECT_EQ(f->Pann->caption(), QString());
+    survol(f->RensGen, QPoint(f->RensGen->width() - 30, 300 / ui::TwipsPerPixel));
+    EXPECT_EQ(f->Pann->caption(), tag(f, "RensGen"));
+    survol(f->Pann, QPoint(f->Pann->width() / 2, f->Pann->height() / 2));
+    EXPECT_EQ(f->Pann->caption(), QStringLiteral("La présente aide."));
+
+    // The list panel's button takes the focus when the pointer crosses it.
+    f->PasseEnModeListe();
+    f->mouseMoveOn(f->retform, 300, 200);
+    EXPECT_EQ(f->focusWidget(), f->retform);
+    f->nom->setFocus();
+    f->mouseMoveOn(f->ListeDesEleves, 300, 200); // its flag keeps the focus where it is
+    EXPECT_EQ(f->focusWidget(), f->nom);
+}
+
+TEST_F(Formulaire, ForcedUpdateRecomputesAndRebuildsTheAttendanceFile)
+{
+    troisEleves();
+    ajoute({"NCLEVEL", "Jean", QDate(2015, 1, 1), "n.c."});
+    base_->execute(QStringLiteral("UPDATE eleves SET Vitesse = 'Standard', Retard_scol = True WHERE Nom = 'NCLEVEL'"));
+    base_->execute(QStringLiteral("UPDATE eleves SET Vitesse = 'faux', Retard_scol = True"
+                                  " WHERE Nom = 'MARTIN' OR Nom = 'BERNARD'"));
+    directio* f = charge();
+    f->Data1->navigate(ui::vbDataActionMoveLast);
+    f->ForMiAJ->trigger();
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << qPrintable(boites_->transcript().join('\n'));
+    // School year 2026 - 2027: CE1 born 2019 is standard, MS born 2022 is standard.
+    EXPECT_EQ(champ("MARTIN", "Vitesse").toString(), QStringLiteral("Standard"));
+    EXPECT_EQ(champ("MARTIN", "Retard_scol").toInt(), 0);
+    EXPECT_EQ(champ("BERNARD", "Vitesse").toString(), QStringLiteral("Standard"));
+    EXPECT_EQ(champ("NCLEVEL", "Vitesse").toString(), QStringLiteral("Standard"));
+    EXPECT_EQ(champ("NCLEVEL", "Retard_scol").toInt(), -1);
+    // The attendance file holds every pupil of the table; the form is back on the first.
+    EXPECT_EQ(plat::fileLen(Donnees + QStringLiteral("ELEVES2.PRS")) % FicheAssiduite::Length, 0);
+    EXPECT_GE(plat::fileLen(Donnees + QStringLiteral("ELEVES2.PRS")) / FicheAssiduite::Length, 4);
+    EXPECT_EQ(f->nom->text(), QStringLiteral("BERNARD"));
+    EXPECT_EQ(f->FicheModifiee, 0);
+}
+
+TEST_F(Formulaire, ForcedUpdateOfAnEmptySelectionStillRebuilds)
+{
+    boites_->answer(ui::vbOK);
+    directio* f = charge();
+    f->ForMiAJ->trigger();
+    EXPECT_TRUE(plat::fileExists(Donnees + QStringLiteral("ELEVES2.PRS")));
+    EXPECT_EQ(boites_->transcript().size(), 1);
+}
+
+TEST_F(Formulaire, ValidateHidesThePhotoFrame)
+{
+    troisEleves();
+    directio* f = charge();
+    f->cadrephoto->show();
+    f->Data1->navigate(ui::vbDataActionMoveNext);
+    EXPECT_TRUE(f->cadrephoto->isHidden());
+    EXPECT_EQ(f->nom->text(), QStringLiteral("DUPONT"));
+}
+
+TEST_F(Formulaire, CancelOutsideAnAdditionDropsWhatWasTyped)
+{
+    troisEleves();
+    directio* f = charge();
+    f->Data1->navigate(ui::vbDataActionMoveLast);
+    f->prenom->setText(QStringLiteral("Pierre"));
+    f->ajouter->setEnabled(false);
+    f->Annulent->click();
+    EXPECT_TRUE(boites_->transcript().isEmpty());
+    EXPECT_EQ(f->nom->text(), QStringLiteral("BERNARD"));
+    EXPECT_TRUE(f->ajouter->isEnabled());
+    EXPECT_EQ(f->AjoutEnCours, 0);
+    EXPECT_EQ(champ("MARTIN", "Prénom").toString(), QStringLiteral("Paul"));
+
+    // Stopped by an empty answer, the addition says so.
+    boites_->answer(ui::vbOK);
+    f->AnnulationVolontaire = 0;
+    f->AnnuleNouvelleFiche();
+    EXPECT_EQ(boites_->transcript().value(0),
+              QStringLiteral("MSGBOX  Annulation de fiche | Entrée vide,fiche annulée... -> ok"));
+}
+
+TEST_F(Formulaire, ReenrolmentPutsThePupilBackOnTheRoll)
+{
+    troisEleves();
+    directio* f = charge();
+    f->Data1->setRecordSource(QStringLiteral("select * from eleves where Sélection = 2"));
+    f->Data1->Refresh();
+    f->Deradie2->show();
+    f->Deradie2->click();
+    EXPECT_EQ(champ("ZIDANE", "Sélection").toInt(), 0);
+    EXPECT_EQ(f->FicheModifiee, 1);
+    EXPECT_EQ(f->nom->text(), QStringLiteral("ZIDANE"));
+}
+
+TEST_F(Formulaire, ClearingTheRecordPanel)
+{
+    troisEleves();
+    directio* f = charge();
+    f->Data1->navigate(ui::vbDataActionMoveNext); // DUPONT, every box filled
+    f->VideFormulaire();
+    for (QLineEdit* b : {f->nom, f->prenom, f->sexe, f->Lieu, f->departement, f->classe, f->enseignant, f->assurance,
+                         f->contrat, f->type_responsable, f->Nom_Responsable, f->Ter_responsable, f->num_rue, f->rue,
+                         f->adresse, f->code_postal, f->Ville, f->telephone, f->urgence, f->telephone_urg, f->medecin,
+                         f->cours, f->fratrie})
+        EXPECT_EQ(b->text(), QString()) << qPrintable(b->objectName());
+    EXPECT_EQ(f->Nationalite->text(), QStringLiteral("Française"));
+    // The other boxes keep their text.
+    EXPECT_EQ(f->Vitesse->text(), QStringLiteral("Standard"));
+    EXPECT_EQ(f->ordre->text(), QStringLiteral("12"));
+    EXPECT_EQ(f->observ->toPlainText(), QStringLiteral("Rien"));
+}
+
+TEST_F(Formulaire, UnreadableDatabaseLeavesTheStartModule)
+{
+    base_->close();
+    base_.reset();
+    root_.writeFile(Donnees + QStringLiteral("eleves2000.mdb"), "pas une base");
+    ui::Forms::registerForm(QStringLiteral("Depart"), [] { return new FauxDepart(); });
+    ui::Forms::load(QStringLiteral("Depart"));
+    boites_->answer(ui::vbOK);
+    EXPECT_EQ(charge(), nullptr);
+    EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("directio")));
+    EXPECT_TRUE(ui::Forms::isLoaded(QStringLiteral("Depart")));
+    ASSERT_EQ(boites_->transcript().size(), 1);
+    EXPECT_TRUE(boites_->transcript()[0].startsWith(QStringLiteral("MSGBOX Perlinor | Erreur n°"))) << qPrintable(boites_->transcript()[0]);
+}
+
+TEST_F(Formulaire, EnrolpadProfile)
+{
+    const QString image = qEnvironmentVariable("PERLINOR_TEMPLATES");
+    if (image.isEmpty())
+        GTEST_SKIP() << "PERLINOR_TEMPLATES is not set";
+    QFile::copy(image + QStringLiteral("/ELEVES2000.M~B"), root_.native(QStringLiteral("C:\\Perlinor\\ELEVES2000.M~B")));
+    root_.writeFile(QStringLiteral("C:\\ktrep\\perlin32.ini"), FicheConfig{QStringLiteral(" C:\\Perlinor\\datas ")}.write()
+                                                                  + FicheConfig{QStringLiteral("C:\\Perlinor")}.write());
+    boites_->answer(ui::vbOK); // a new database holds no pupil
+    directio* f = charge(ProfilEleves::enrolpad());
+    ASSERT_TRUE(f);
+    EXPECT_EQ(DossierDonnees, Donnees);
+    EXPECT_EQ(DossierProgramme, QStringLiteral("C:\\Perlinor\\"));
+    EXPECT_TRUE(plat::fileExists(Donnees + QStringLiteral("diruzo2000.mdb")));
+    EXPECT_EQ(boites_->transcript().size(), 1);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Gestion des Elèves préinscrits"));
+    EXPECT_EQ(f->Label26->text(), QStringLiteral("Date de préinscription :"));
+    EXPECT_EQ(f->Label14->text(), QStringLiteral("Responsable :"));
+    EXPECT_EQ(f->Radier, nullptr);
+    EXPECT_EQ(f->Deradie2, nullptr);
+    EXPECT_EQ(f->mail_enf, nullptr);
+    EXPECT_EQ(f->Label48, nullptr);
+    EXPECT_EQ(f->control(QStringLiteral("radiés")), nullptr);
+    EXPECT_EQ(f->toutsel->text(), QStringLiteral("&Tout sélectionner"));
+    ui::Forms::clear();
+
+    // Every pre-enrolled pupil, whatever its standing; no attendance file here.
+    auto diruzo = db::Database::open(Donnees + QStringLiteral("diruzo2000.mdb"));
+    diruzo->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Classe, Sélection) VALUES ('ADAM', 'Eve', 'PS', 2)"));
+    diruzo->close();
+    f = charge(ProfilEleves::enrolpad());
+    EXPECT_EQ(f->nom->text(), QStringLiteral("ADAM"));
+    f->ForMiAJ->trigger();
+    EXPECT_FALSE(plat::fileExists(Donnees + QStringLiteral("ELEVES2.PRS")));
+    diruzo = db::Database::open(Donnees + QStringLiteral("diruzo2000.mdb"));
+    auto rs = diruzo->openRecordset(QStringLiteral("eleves"));
+    EXPECT_EQ(rs->value(QStringLiteral("Vitesse")).toString(), QStringLiteral("Standard"));
+}

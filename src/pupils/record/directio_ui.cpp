@@ -112,6 +112,10 @@ directio::directio(const ProfilEleves& profil) : ui::Form(QStringLiteral("direct
     setWindowTitle(profil_.titre);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowState(Qt::WindowMaximized);
+    // The sizes in twips were drawn for an 8-point font.
+    QFont police = font();
+    police.setPointSizeF(8.25);
+    setFont(police);
     auto* centre = new QWidget(this);
     setCentralWidget(centre);
 
@@ -137,24 +141,24 @@ void directio::construitPanneauFiche(QWidget* parent)
     RensGen->hide();
 
     // Left column: selections, photo, list, name, prints.
-    Command2 = bouton(RensGen, "Command2", QStringLiteral("Sélections et Tris"), 120, 60, 1815, 405);
-    jumelles = bouton(RensGen, "jumelles", QStringLiteral("Recherche rapide"), 120, 525, 1815, 405);
-    Command3 = bouton(RensGen, "Command3", QStringLiteral("Tous les inscrits"), 120, 990, 1815, 405);
-    FicPhoto = bouton(RensGen, "FicPhoto", QStringLiteral("Fichier Photo"), 120, 1515, 1815, 345);
-    Photo = bouton(RensGen, "Photo", QStringLiteral("Photo"), 120, 1920, 1815, 345);
-    Command1 = bouton(RensGen, "Command1", QStringLiteral("Afficher en liste"), 120, 2385, 1815, 405);
+    Command2 = bouton(RensGen, "Command2", QStringLiteral("Sélections et Tris"), 120, 60, 1815, 375);
+    jumelles = bouton(RensGen, "jumelles", QStringLiteral("Recherche rapide"), 120, 480, 1815, 375);
+    Command3 = bouton(RensGen, "Command3", QStringLiteral("Tous les inscrits"), 120, 900, 1815, 375);
+    FicPhoto = bouton(RensGen, "FicPhoto", QStringLiteral("Fichier Photo"), 120, 1380, 1815, 330);
+    Photo = bouton(RensGen, "Photo", QStringLiteral("Photo"), 120, 1755, 1815, 330);
+    Command1 = bouton(RensGen, "Command1", QStringLiteral("Afficher en liste"), 120, 2190, 1815, 375);
     if (profil_.radiation) {
-        Deradie2 = bouton(RensGen, "Déradie2", QStringLiteral("Réinscrire"), 120, 2850, 1815, 405);
+        Deradie2 = bouton(RensGen, "Déradie2", QStringLiteral("Réinscrire"), 120, 2610, 1815, 375);
         Deradie2->hide();
     }
     Nomel = panneau(RensGen, "Nomel");
-    ui::place(Nomel, 120, 3315, 1815, 420);
-    impFormCours = bouton(RensGen, "impFormCours", QString(), 120, 3795, 555, 405);
+    ui::place(Nomel, 120, 3030, 1815, 405);
+    impFormCours = bouton(RensGen, "impFormCours", QString(), 120, 3480, 1815, 330);
     impFormCours->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    Impvierge = bouton(RensGen, "Impvierge", QStringLiteral("Formulaire vierge"), 735, 3795, 1200, 405);
+    Impvierge = bouton(RensGen, "Impvierge", QStringLiteral("Formulaire vierge"), 120, 3855, 1815, 330);
     // Laid over the buttons when the photo is shown.
     cadrephoto = panneau(RensGen, "cadrephoto");
-    ui::place(cadrephoto, 120, 2385, 1815, 1815);
+    ui::place(cadrephoto, 120, 2190, 1815, 1815);
     cadrephoto->hide();
 
     ongletRens = nomme(new QTabWidget(RensGen), "ongletRens");
@@ -235,8 +239,8 @@ void directio::construitOngletResponsable(QWidget* p)
     Dresp = liste(p, "Dresp", 1700, rang(0), 900, 1100, true);
     etiquette(p, QStringLiteral("Nom du Père"), 120, rang(2), 1500);
     NomPere = boite(p, "NomPere", 1700, rang(2), 2200);
-    etiquette(p, QStringLiteral("Nom de la Mère"), 4000, rang(2), 1200);
-    NomMere = boite(p, "NomMere", 5250, rang(2), 1650);
+    etiquette(p, QStringLiteral("Nom de la Mère"), 4000, rang(2), 1300);
+    NomMere = boite(p, "NomMere", 5350, rang(2), 1550);
     electeur = caseACocher(p, "electeur", QStringLiteral("électeur au Conseil d'école (1 par famille!):"), 120, rang(3),
                            4500);
     etiquette(p, QStringLiteral("n° de rue :"), 120, rang(4), 1500);
@@ -260,23 +264,23 @@ void directio::construitOngletResponsable(QWidget* p)
 
 void directio::construitOngletUrgences(QWidget* p)
 {
-    etiquette(p, QStringLiteral("Urgences : M. ou Mme"), 120, rang(0), 1700);
-    urgence = boite(p, "urgence", 1900, rang(0), 2800);
+    etiquette(p, QStringLiteral("Urgences : M. ou Mme"), 120, rang(0), 1950);
+    urgence = boite(p, "urgence", 2100, rang(0), 2600);
     etiquette(p, QStringLiteral("Tél:"), 4800, rang(0), 400);
-    telephone_urg = boite(p, "telephone_urg", 5250, rang(0), 1700);
-    etiquette(p, QStringLiteral("Médecin :"), 120, rang(1), 1700);
-    medecin = boite(p, "medecin", 1900, rang(1), 2800);
-    etiquette(p, QStringLiteral("adresse :"), 120, rang(2), 1700);
-    AdrMed = texte(p, "AdrMéd", 1900, rang(2), 5050, 720, false);
-    etiquette(p, QStringLiteral("Tél. Travail Père :"), 120, rang(4), 1700);
-    TravPere = boite(p, "TravPère", 1900, rang(4), 2000);
-    etiquette(p, QStringLiteral("Tél. Travail Mère :"), 120, rang(5), 1700);
-    TravMere = boite(p, "TravMère", 1900, rang(5), 2000);
-    etiquette(p, QStringLiteral("Compagnie d'Assurance :"), 120, rang(6), 1700);
-    assurance = boite(p, "assurance", 1900, rang(6), 5050);
-    etiquette(p, QStringLiteral("Contrat n° :"), 120, rang(7), 1700);
-    contrat = boite(p, "contrat", 1900, rang(7), 3000);
-    Dmed = liste(p, "Dmed", 1900, rang(1), 2800, 1500, true);
+    telephone_urg = boite(p, "telephone_urg", 5250, rang(0), 1600);
+    etiquette(p, QStringLiteral("Médecin :"), 120, rang(1), 1950);
+    medecin = boite(p, "medecin", 2100, rang(1), 2600);
+    etiquette(p, QStringLiteral("adresse :"), 120, rang(2), 1950);
+    AdrMed = texte(p, "AdrMéd", 2100, rang(2), 4800, 720, false);
+    etiquette(p, QStringLiteral("Tél. Travail Père :"), 120, rang(4), 1950);
+    TravPere = boite(p, "TravPère", 2100, rang(4), 2000);
+    etiquette(p, QStringLiteral("Tél. Travail Mère :"), 120, rang(5), 1950);
+    TravMere = boite(p, "TravMère", 2100, rang(5), 2000);
+    etiquette(p, QStringLiteral("Compagnie d'Assurance :"), 120, rang(6), 1950);
+    assurance = boite(p, "assurance", 2100, rang(6), 4800);
+    etiquette(p, QStringLiteral("Contrat n° :"), 120, rang(7), 1950);
+    contrat = boite(p, "contrat", 2100, rang(7), 3000);
+    Dmed = liste(p, "Dmed", 2100, rang(1), 2600, 1500, true);
 }
 
 void directio::construitOngletScolarite(QWidget* p)
@@ -294,9 +298,9 @@ void directio::construitOngletScolarite(QWidget* p)
     cours->setReadOnly(true);
     if (profil_.ageNiveau)
         Label48 = nomme(etiquette(p, QStringLiteral("Age/Niveau  (Rubrique complétée par le programme)"), 120, rang(2),
-                                  3500),
+                                  4200),
                         "Label48");
-    Vitesse = boite(p, "Vitesse", 3700, rang(2), 1800);
+    Vitesse = boite(p, "Vitesse", 4350, rang(2), 1800);
     Vitesse->setReadOnly(true);
     etiquette(p, QStringLiteral("Classes fréquentées précédemment :"), 120, rang(3), 3600);
     scolarite = texte(p, "scolarité", 120, rang(4), 3600, 1200, true);
@@ -310,9 +314,9 @@ void directio::construitOngletScolarite(QWidget* p)
 void directio::construitOngletMaternelle(QWidget* p)
 {
     etiquette(p, QStringLiteral("Nourrice  :"), 120, rang(0), 1500);
-    nourrice = texte(p, "nourrice", 120, rang(1), 6900, 1100, false);
+    nourrice = texte(p, "nourrice", 120, rang(1), 6780, 1100, false);
     etiquette(p, QStringLiteral("Personnes avec qui il peut sortir de l'école :"), 120, rang(4), 5000);
-    Accompa = texte(p, "Accompa", 120, rang(5), 6900, 1100, false);
+    Accompa = texte(p, "Accompa", 120, rang(5), 6780, 1100, false);
 }
 
 void directio::construitOngletDivers(QWidget* p)

@@ -334,6 +334,16 @@ private:
     std::shared_ptr<const TableInfo> parseTableName();
 
     Expr parseExpr() { return parseOr(); }
+    // One level of left-associative operators: operands of the next level joined by combine;
+    // the operator is a keyword ("and") or a symbol ("\\").
+    template <typename Combine>
+    Expr leftAssoc(Expr (Parser::*operand)(), const char* op, Combine combine)
+    {
+        Expr l = (this->*operand)();
+        while (QChar::isLetter(uchar(op[0])) ? acceptKw(op) : acceptOp(op))
+            l = combine(l, (this->*operand)());
+        return l;
+    }
     Expr parseOr();
     Expr parseXor();
     Expr parseAnd();
@@ -691,32 +701,23 @@ void Parser::parseSelectList(std::vector<OutColumn>& cols, size_t fromAt)
 
 Expr Parser::parseOr()
 {
-    Expr l = parseXor();
-    while (acceptKw("or")) {
-        const Expr r = parseXor();
-        l = Expr{QLatin1Char('(') + l.sql + QStringLiteral(" OR ") + r.sql + QLatin1Char(')')};
-    }
-    return l;
+    return leftAssoc(&Parser::parseXor, "or", [](const Expr& l, const Expr& r) {
+        return Expr{QLatin1Char('(') + l.sql + QStringLiteral(" OR ") + r.sql + QLatin1Char(')')};
+    });
 }
 
 Expr Parser::parseXor()
 {
-    Expr l = parseAnd();
-    while (acceptKw("xor")) {
-        const Expr r = parseAnd();
-        l = Expr{QStringLiteral("((") + l.sql + QStringLiteral(" <> 0) <> (") + r.sql + QStringLiteral(" <> 0))")};
-    }
-    return l;
+    return leftAssoc(&Parser::parseAnd, "xor", [](const Expr& l, const Expr& r) {
+        return Expr{QStringLiteral("((") + l.sql + QStringLiteral(" <> 0) <> (") + r.sql + QStringLiteral(" <> 0))")};
+    });
 }
 
 Expr Parser::parseAnd()
 {
-    Expr l = parseNot();
-    while (acceptKw("and")) {
-        const Expr r = parseNot();
-        l = Expr{QLatin1Char('(') + l.sql + QStringLiteral(" AND ") + r.sql + QLatin1Char(')')};
-    }
-    return l;
+    return leftAssoc(&Parser::parseNot, "and", [](const Expr& l, const Expr& r) {
+        return Expr{QLatin1Char('(') + l.sql + QStringLiteral(" AND ") + r.sql + QLatin1Char(')')};
+    });
 }
 
 Expr Parser::parseNot()
@@ -836,22 +837,16 @@ Expr Parser::parseAdd()
 
 Expr Parser::parseMod()
 {
-    Expr l = parseIntDiv();
-    while (acceptKw("mod")) {
-        const Expr r = parseIntDiv();
-        l = Expr{QStringLiteral("(jet_cint(") + l.sql + QStringLiteral(") % jet_cint(") + r.sql + QStringLiteral("))")};
-    }
-    return l;
+    return leftAssoc(&Parser::parseIntDiv, "mod", [](const Expr& l, const Expr& r) {
+        return Expr{QStringLiteral("(jet_cint(") + l.sql + QStringLiteral(") % jet_cint(") + r.sql + QStringLiteral("))")};
+    });
 }
 
 Expr Parser::parseIntDiv()
 {
-    Expr l = parseMul();
-    while (acceptOp("\\")) {
-        const Expr r = parseMul();
-        l = Expr{QStringLiteral("(jet_cint(") + l.sql + QStringLiteral(") / jet_cint(") + r.sql + QStringLiteral("))")};
-    }
-    return l;
+    return leftAssoc(&Parser::parseMul, "\\", [](const Expr& l, const Expr& r) {
+        return Expr{QStringLiteral("(jet_cint(") + l.sql + QStringLiteral(") / jet_cint(") + r.sql + QStringLiteral("))")};
+    });
 }
 
 Expr Parser::parseMul()

@@ -153,24 +153,17 @@ qint64 argInt(sqlite3_value* v)
     return std::llround(sqlite3_value_double(v));
 }
 
-void leftFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+template <bool Left>
+void sideFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
     const qint64 n = argInt(argv[1]);
     if (n < 0)
-        return resultError(ctx, 3075, QStringLiteral("Argument incorrect dans l'appel de la fonction Left."));
-    resultText(ctx, argText(argv[0]).left(n));
-}
-
-void rightFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (anyNull(argc, argv))
-        return sqlite3_result_null(ctx);
-    const qint64 n = argInt(argv[1]);
-    if (n < 0)
-        return resultError(ctx, 3075, QStringLiteral("Argument incorrect dans l'appel de la fonction Right."));
-    resultText(ctx, argText(argv[0]).right(n));
+        return resultError(ctx, 3075, QStringLiteral("Argument incorrect dans l'appel de la fonction %1.")
+                                          .arg(Left ? QStringLiteral("Left") : QStringLiteral("Right")));
+    const QString s = argText(argv[0]);
+    resultText(ctx, Left ? s.left(n) : s.right(n));
 }
 
 void midFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -331,8 +324,8 @@ void registerJetFunctions(sqlite3* db)
     create(db, "jet_val", 1, valFn);
     create(db, "jet_ucase", 1, caseFn<true>);
     create(db, "jet_lcase", 1, caseFn<false>);
-    create(db, "jet_left", 2, leftFn);
-    create(db, "jet_right", 2, rightFn);
+    create(db, "jet_left", 2, sideFn<true>);
+    create(db, "jet_right", 2, sideFn<false>);
     create(db, "jet_mid", 2, midFn);
     create(db, "jet_mid", 3, midFn);
     create(db, "jet_len", 1, lenFn);

@@ -109,6 +109,16 @@ TEST(Database, StatementsRunDirectly)
     essai->MoveFirst();
     EXPECT_EQ(essai->value(u("Fait")), QVariant(0));
     EXPECT_EQ(essai->value(u("Montant")), QVariant(qint64(0)));
+
+    // A counter numbers the rows as they are added, whichever way.
+    d->execute(u("create table Compteur (Num COUNTER, Libellé TEXT(20))"));
+    d->execute(u("insert into Compteur (Libellé) values ('un')"));
+    auto c = d->openRecordset(u("Compteur"));
+    c->AddNew();
+    c->setValue(u("Libellé"), u("deux"));
+    EXPECT_EQ(errorOf([&] { c->setValue(u("Num"), 9); }), 3164);
+    c->Update();
+    EXPECT_EQ(walk(*c, u("Num")), (QStringList{u("1"), u("2")}));
 }
 
 TEST(Database, TransactionsAndClosing)

@@ -243,6 +243,45 @@ TEST(JetSql, SuppliesInventoryAndNotepadQueries)
     }
 }
 
+TEST(JetSql, LikePatterns)
+{
+    TestRoot root;
+    auto b = db::Database::create(u("C:\\BLOCAGEN.MDB"), db::schema::database(u("blocagen")));
+    const QStringList names = {u("Dupont"), u("DUPUIS"), u("dupré"), u("Durand2"), u("École"), u("Ecole"), u("a*b"),
+                               u("[x]"), u("Zoé 7")};
+    auto agenda = b->openRecordset(u("Agenda"));
+    for (const QString& n : names) {
+        agenda->AddNew();
+        agenda->setValue(u("nom"), n);
+        agenda->Update();
+    }
+    const struct {
+        const char* pattern;
+        QStringList matches;
+    } cases[] = {
+        {"dup*", l({"Dupont", "DUPUIS", "dupré"})},  // case apart
+        {"dupr?", l({"dupré"})},
+        {"dupre", {}},                                // accents count
+        {"Du??nd#", l({"Durand2"})},
+        {"*#", l({"Durand2", "Zoé 7"})},
+        {"[DE]*", l({"Dupont", "DUPUIS", "dupré", "Durand2", "Ecole"})},
+        {"[!d]*", l({"École", "Ecole", "a*b", "[x]", "Zoé 7"})},
+        {"[a-e]cole", l({"École", "Ecole"})},        // a range takes accented letters
+        {"a[*]b", l({"a*b"})},
+        {"[[]x]", l({"[x]"})},
+        {"*é*", l({"dupré", "École", "Zoé 7"})},
+        {"ECOLE", l({"Ecole"})},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        auto rs = b->openRecordset(u("select * from Agenda where nom like ?"), {u(c.pattern)});
+        EXPECT_EQ(walk(*rs, u("nom")), c.matches);
+    }
+    EXPECT_EQ(walk(*b->openRecordset(u("select * from Agenda where nom not like '*u*'")), u("nom")),
+              l({"École", "Ecole", "a*b", "[x]", "Zoé 7"}));
+}
+
 TEST(JetSql, TranslationOfJetConstructs)
 {
     TestRoot root;

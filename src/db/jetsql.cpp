@@ -242,7 +242,7 @@ struct Source {
     std::shared_ptr<const TableInfo> table;
 };
 
-struct SelectParts {
+struct SelectClauses {
     QString sql;
     bool updatable = false;
     std::shared_ptr<const TableInfo> table;
@@ -326,7 +326,7 @@ private:
     [[noreturn]] void report();
     QString clauseText() const;
 
-    SelectParts parseSelect();
+    SelectClauses parseSelect();
     QString parseFromList();
     QString parseJoin();
     QString parseFromPrimary();
@@ -435,7 +435,7 @@ Translation Parser::run()
         const Token& first = peek();
         if (isKw(first, "select") || (isOp(first, "(") && isKw(peek(1), "select"))) {
             const bool paren = acceptOp("(");
-            SelectParts p = parseSelect();
+            SelectClauses p = parseSelect();
             if (paren) {
                 clause_ = Clause::Statement;
                 expectOp(")");
@@ -473,9 +473,9 @@ Translation Parser::run()
     return tr;
 }
 
-SelectParts Parser::parseSelect()
+SelectClauses Parser::parseSelect()
 {
-    SelectParts p;
+    SelectClauses p;
     enter(Clause::Select);
     expectKw("select");
     bool distinct = false;
@@ -888,7 +888,7 @@ QString Parser::parseSubquery()
 {
     const Clause saved = clause_;
     const qsizetype savedStart = clauseStart_;
-    const SelectParts p = parseSelect();
+    const SelectClauses p = parseSelect();
     clause_ = saved;
     clauseStart_ = savedStart;
     return p.sql;

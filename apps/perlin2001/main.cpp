@@ -1,5 +1,9 @@
+#include "accounts/formulaires.h"
+#include "attendance/entry/presence.h"
 #include "frame/formulaires.h"
 #include "pupils/record/directio.h"
+#include "supplies/formulaires.h"
+#include "tools/formulaires.h"
 #include "ui/forms.h"
 #include "ui/scenario.h"
 #include <QApplication>
@@ -9,6 +13,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     EnregistreFormulairesCadre();
     EnregistreFormulaireEleves();
+    EnregistreFormulairesPresences();
+    EnregistreFormulairesFournitures();
+    EnregistreFormulairesFinances();
+    EnregistreFormulairesOutils();
     // The hidden parent starts the chain: about box, then the start module.
     const auto demarre = [] { ui::Forms::load(QStringLiteral("MERE")); };
     const QString scenario = ui::scenarioArgument(app.arguments());

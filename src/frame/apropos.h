@@ -1,10 +1,16 @@
 #pragma once
-// The about box: the first window of a run; its OK button hands over to the start module.
+// The about box: the first window of a run, greeting the user; its OK button shows today's
+// alarms of the notepad and, at program start, hands over to the start module. Shown again
+// by the "A &Propos" menu items of every module.
 #include "ui/form.h"
+#include <array>
 
+class QFrame;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 namespace ui {
+class Label;
 class Panel;
 }
 
@@ -13,12 +19,24 @@ class APROPOSDE : public ui::Form {
 public:
     APROPOSDE();
     void Form_Load() override;
+    void AfficheBonjour();
+
+    // Handlers.
     void Command3D1_Click();
+    void Label2_Click();
+    void Command1_Click();
 
     ui::Panel* Cadre = nullptr;
     ui::Panel* Panel3D1 = nullptr;
     QLabel* Label1 = nullptr;
+    QFrame* Line1 = nullptr;
+    std::array<QLabel*, 2> Label9{};
+    ui::Panel* Bonjour = nullptr;
+    ui::Panel* Note = nullptr;
+    ui::Label* Label2 = nullptr;
     QPushButton* Command3D1 = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QPushButton* Command1 = nullptr;
 
 protected:
     // The box has no control box: only its OK button leaves it.

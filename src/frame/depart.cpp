@@ -2,7 +2,9 @@
 #include "frame/configinitiale.h"
 #include "frame/demarrage.h"
 #include "frame/globals.h"
+#include "frame/lanceurs.h"
 #include "frame/messages.h"
+#include "frame/modules.h"
 #include "frame/veriffichiers.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -196,15 +198,12 @@ void Depart::Protectnonact_Click()
 
 void Depart::code_Click()
 {
-    OngletPrecedent = OngletCourant;
-    OngletGen->setCurrentIndex(1);
-    OngletPar->setCurrentIndex(0);
-    OngletCourant = 0;
+    ChoisitOngletPar(0);
 }
 
 void Depart::propos_Click()
 {
-    ui::Forms::show(QStringLiteral("APROPOSDE"));
+    AfficheAPropos();
 }
 
 void Depart::QuitterApplication()
@@ -236,5 +235,16 @@ bool Depart::ReverifConfiguration()
 
 void Depart::ActiveBoutonsModules()
 {
-    // The buttons follow the data files present; filled in with the module launchers.
+    // The menu items of the pupils', tools, inventory, supplies and accounts modules stay on:
+    // only the buttons follow the files.
+    const FichiersModules f = FichiersPresents();
+    logExt->setEnabled(f.logExt);
+    LogiExt->setEnabled(f.logExt);
+    GestPresences->setEnabled(f.presences);
+    GestPresence->setEnabled(f.presences);
+    GestEleves->setEnabled(f.eleves);
+    outil2->setEnabled(f.eleves);
+    GestCooperative->setEnabled(true);
+    fournitures->setEnabled(f.fournitures);
+    GestInventaire->setEnabled(f.inventaire);
 }

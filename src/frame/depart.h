@@ -1,7 +1,8 @@
 #pragma once
 // The start module: the hub of perlin2001. Its load reads the configuration, settles the
 // program and data folders, prepares the password file, asks the access code at the first
-// load of a run when protection is on, and checks the data folder.
+// load of a run when protection is on, and checks the data folder. Its buttons and menus
+// open the modules, each of which brings it back when left.
 #include "frame/motdepasse.h"
 #include "ui/form.h"
 #include <array>
@@ -14,6 +15,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTimer;
 namespace ui {
 class Panel;
 }
@@ -35,6 +37,26 @@ public:
     bool ReverifConfiguration();
     void ActiveBoutonsModules();
 
+    // Launchers of the modules and programs (buttons of Accès and their menu items).
+    void GestEleves_Click();        // through the waiting panel and the timer
+    void GestionDesEleves_Click();  // menu: at once
+    void outil2_Click();
+    void GestInventaire_Click();
+    void fournitures_Click();
+    void GestCooperative_Click();
+    void GestPresences_Click();
+    void GestJour_Click();          // button: refuses without GESTJ.INI
+    void MGestJour_Click();         // menu
+    void LogiExt_Click();
+    void FicEcole_Click();
+    void Preinscriptions_Click();
+    void Timer1_Timer();
+    // The daily-management chain once GESTJ.INI is known to be there.
+    void ChaineGestJour();
+    void LanceGestJour();
+    void LanceEnquete();
+    void ListeLogicielsLancement();
+
     // Handlers.
     void ToucheChiffre(int chiffre); // a digit key of either keypad
     void ToucheAnnule();             // "Annule" of either keypad
@@ -43,6 +65,10 @@ public:
     void Protectnonact_Click();
     void code_Click();
     void propos_Click();
+    void OngletGen_Click();
+    void ContChg_Click();
+    // A menu item of "&Paramètres": tab 1 of OngletGen and that tab of OngletPar.
+    void ChoisitOngletPar(int onglet);
 
     // Form variables.
     int OngletCourant = 0;
@@ -72,6 +98,7 @@ public:
     ui::Panel* Note = nullptr;
     QPushButton* quitte = nullptr;
     ui::Panel* Attente = nullptr;
+    QTimer* Timer1 = nullptr;
 
     // Start-up keypad: Command3D1(0) is its "1", Command3D2 .. Command3D11 at their numbers.
     ui::Panel* Clavier = nullptr;
@@ -90,17 +117,50 @@ public:
     std::array<QPushButton*, 11> SSCommand{};  // SSCommand1 .. SSCommand10 at their numbers
     ui::Panel* SSPanel2 = nullptr;
 
+    // Tab "Classes et Enseignants".
+    QPushButton* ContChg = nullptr;
+
     // Tab "Répertoires ".
     QLineEdit* CDRM = nullptr;
 
     // Menus.
     QMenu* fichiers = nullptr;
-    QMenu* parametres = nullptr;
-    QMenu* module = nullptr;
-    QMenu* menuAide = nullptr;
+    QMenu* Sauvegarder = nullptr;
+    QAction* SEleves = nullptr;
+    QAction* STousLesFichiers = nullptr;
+    QAction* fpresences = nullptr;
+    QAction* restauree = nullptr;
+    QAction* diruzocc = nullptr;
+    QAction* Ajoutxt = nullptr;
+    QAction* Ajoutxt2 = nullptr;
+    QAction* Ajoutxt3 = nullptr;
+    QAction* ImpTxtExt = nullptr;
+    QAction* feleves = nullptr;
+    QAction* cohe = nullptr;
     QAction* quitter = nullptr;
+
+    QMenu* parametres = nullptr;
     QAction* code = nullptr;
+    QAction* parCla = nullptr;
+    QAction* libel = nullptr;
+    QAction* lierExt = nullptr;
+    QAction* nat = nullptr;
+    QAction* lectrepert = nullptr;
+    QAction* Logicimp = nullptr;
+
+    QMenu* module = nullptr;
+    QAction* GestionDesEleves = nullptr;
     QAction* outil = nullptr;
+    QAction* Inventaire = nullptr;
+    QAction* FourniScol = nullptr;
+    QAction* Cooperative = nullptr;
+    QAction* GestPresence = nullptr;
+    QAction* MGestJour = nullptr;
+    QAction* logExt = nullptr;
+    QAction* FicEc = nullptr;
+    QAction* f_credits = nullptr;
+
+    QMenu* menuAide = nullptr;
     QAction* help = nullptr;
     QAction* propos = nullptr;
 
@@ -115,4 +175,8 @@ private:
     void construitMenus();
     // The hub while the access code is asked: disabled and hidden, then given back.
     void bloqueModule(bool bloque);
+    // A module form loaded by a launcher; CodeModule set first when the module needs it.
+    void chargeModule(const QString& nom);
+    // The waiting panel with its caption, and the timer armed for one task.
+    void afficheAttente(int tache, const QString& texte);
 };

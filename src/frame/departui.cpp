@@ -1,5 +1,7 @@
 // The start module's controls and menus, laid out in twips.
 #include "frame/depart.h"
+#include "attendance/entry/majfichierpresences.h"
+#include "frame/modules.h"
 #include "ui/controls.h"
 #include "ui/help.h"
 #include "ui/twips.h"
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -51,6 +54,8 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     OngletGen = new QTabWidget(Fond);
     OngletGen->setObjectName(QStringLiteral("OngletGen"));
     ui::place(OngletGen, 60, 60, 6855, 5895);
+    ui::setTag(OngletGen, QStringLiteral("Choisissez parmi les 2 onglets proposés, une intervention sur les "
+                                         "fichiers, ou une intervention sur les paramètres."));
     OngletFic = new QTabWidget(page(OngletGen, QStringLiteral("Fichiers")));
     OngletFic->setObjectName(QStringLiteral("OngletFic"));
     ui::place(OngletFic, 60, 60, 6615, 5355);
@@ -60,9 +65,16 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     OngletPar = new QTabWidget(page(OngletGen, QStringLiteral("Paramètres")));
     OngletPar->setObjectName(QStringLiteral("OngletPar"));
     ui::place(OngletPar, 60, 60, 6615, 5355);
+    ui::setTag(OngletPar, QStringLiteral("Choisissez l'onglet qui correspond aux paramètres que vous "
+                                         "souhaitez modifier."));
     construitOngletProtection(page(OngletPar, QStringLiteral("Protection et année en cours")));
-    for (const char* t : {"Classes et Enseignants", "Libellés et champs divers", "Gestion journalière",
-                          "Logiciels externes", "Fichiers .INI"})
+    QWidget* classes = page(OngletPar, QStringLiteral("Classes et Enseignants"));
+    // Shown while the first settings or the change of school year wait for the user.
+    ContChg = bouton(classes, QStringLiteral("ContChg"), QStringLiteral("Cliquer quand les opérations sont finies"));
+    ui::place(ContChg, 120, 4560, 6255, 375);
+    ContChg->hide();
+    handle(ContChg, &QPushButton::clicked, [this] { ContChg_Click(); });
+    for (const char* t : {"Libellés et champs divers", "Gestion journalière", "Logiciels externes", "Fichiers .INI"})
         page(OngletPar, QString::fromUtf8(t));
     QWidget* repertoires = page(OngletPar, QStringLiteral("Répertoires "));
     CDRM = new QLineEdit(repertoires);
@@ -71,10 +83,18 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     ui::place(CDRM, 2400, 2400, 615, 315);
     page(OngletPar, QStringLiteral("Logiciel d'Impression"));
 
+    hoverHelp({OngletGen, OngletPar, ContChg});
+    handle(OngletGen, &QTabWidget::currentChanged, [this] { OngletGen_Click(); });
+
     construitAcces(Fond);
 
     Attente = new ui::Panel(centre, QStringLiteral("Attente"));
     Attente->hide();
+    // One tick only: its handler stops it first.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    handle(Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
     construitClavier(centre);
     construitMenus();
 }
@@ -91,33 +111,39 @@ void Depart::construitAcces(QWidget* parent)
         const char* nom;
         const char* texte;
         const char* aide;
+        void (Depart::*clic)();
     };
     const Bouton boutons[] = {
         {&GestEleves, "GestElèves", "Gestion des Elèves",
          "Ce bouton donne accès à la Gestion des élèves. Veuillez patienter quelques secondes avant "
-         "l'affichage, si la liste est longue."},
+         "l'affichage, si la liste est longue.",
+         &Depart::GestEleves_Click},
         {&Preinscriptions, "Préinscriptions", "Préinscriptions",
          "Pour inscrire des élèves sans qu'ils apparaissent encore dans le fichier de l'école. Pour "
-         "les incorporer définitivement, aller dans l'onglet \"Fichiers\" - \"Fiches externes\""},
+         "les incorporer définitivement, aller dans l'onglet \"Fichiers\" - \"Fiches externes\"",
+         &Depart::Preinscriptions_Click},
         {&FicEcole, "FicEcole", "Enquête \"Lourde\"",
-         "L'enquête de début d'année scolaire en fonction des données entrées."},
+         "L'enquête de début d'année scolaire en fonction des données entrées.", &Depart::FicEcole_Click},
         {&outil2, "outil2", "Outils Divers",
-         "Accès aux statistiques, aux certificats divers, aux listes électorales, etc."},
+         "Accès aux statistiques, aux certificats divers, aux listes électorales, etc.", &Depart::outil2_Click},
         {&GestInventaire, "GestInventaire", "Inventaire du matériel",
-         "Pour inventorier tout ce que possède l'école."},
+         "Pour inventorier tout ce que possède l'école.", &Depart::GestInventaire_Click},
         {&fournitures, "fournitures", "Fournitures Scolaires",
-         "Pour gérer les fournitures scolaires, les commander, suivre les stocks."},
+         "Pour gérer les fournitures scolaires, les commander, suivre les stocks.", &Depart::fournitures_Click},
         {&GestCooperative, "GestCoopérative", "Gestion Financière",
-         "Gestion multi-comptes des finances de l'école. Bilans financiers."},
+         "Gestion multi-comptes des finances de l'école. Bilans financiers.", &Depart::GestCooperative_Click},
         {&LogiExt, "LogiExt", "Logiciels Externes",
          "N'importe quel logiciel fonctionnant sous Windows peut être paramétré pour être lancé "
-         "directement de Perlinor (Onglet Paramètres - logiciels externes."},
+         "directement de Perlinor (Onglet Paramètres - logiciels externes.",
+         &Depart::LogiExt_Click},
         {&GestPresences, "GestPrésences", "Gestion des Présences",
          "Pour gérer les présences en classe, au restaurant scolaire, à l'étude, aux garderies. "
-         "Possibilité de faire des états des présences - absences -, des recherches entre dates etc."},
+         "Possibilité de faire des états des présences - absences -, des recherches entre dates etc.",
+         &Depart::GestPresences_Click},
         {&GestJour, "GestJour", "Gestion Journalière",
          "Quand on gère les présences régulièrement, on peut automatiser la tâche entre la classe, "
-         "l'étude, les garderies, le restaurant scolaire, en cliquant ici."},
+         "l'étude, les garderies, le restaurant scolaire, en cliquant ici.",
+         &Depart::GestJour_Click},
     };
     int haut = 60;
     for (const Bouton& b : boutons) {
@@ -125,6 +151,7 @@ void Depart::construitAcces(QWidget* parent)
         ui::place(*b.membre, 60, haut, 2175, 285);
         ui::setTag(*b.membre, QString::fromUtf8(b.aide));
         hoverHelp(*b.membre);
+        handle(*b.membre, &QPushButton::clicked, [this, clic = b.clic] { (this->*clic)(); });
         haut += 330;
     }
     Note = new ui::Panel(Acces, QStringLiteral("Note"));
@@ -220,34 +247,82 @@ void Depart::construitOngletProtection(QWidget* page)
 
 void Depart::construitMenus()
 {
-    auto action = [](QMenu* menu, const QString& nom, const QString& texte) {
-        QAction* a = menu->addAction(texte);
-        a->setObjectName(nom);
-        return a;
+    auto relie = [this](QAction* a, void (Depart::*clic)()) {
+        handle(a, &QAction::triggered, [this, clic] { (this->*clic)(); });
     };
-    auto menu = [this](const QString& nom, const QString& texte) {
-        QMenu* m = menuBar()->addMenu(texte);
-        m->setObjectName(nom);
-        m->menuAction()->setObjectName(nom);
-        return m;
-    };
-    fichiers = menu(QStringLiteral("fichiers"), QStringLiteral("&Fichiers"));
-    quitter = action(fichiers, QStringLiteral("quitter"), QStringLiteral("&Quitter l'Application"));
-    quitter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    handle(quitter, &QAction::triggered, [this] { QuitterApplication(); });
+    auto ctrl = [](Qt::Key k) { return QKeySequence(Qt::CTRL | k); };
 
-    parametres = menu(QStringLiteral("paramètres"), QStringLiteral("&Paramètres"));
-    code = action(parametres, QStringLiteral("code"), QStringLiteral("&Protection par Code Secret"));
-    handle(code, &QAction::triggered, [this] { code_Click(); });
+    fichiers = AjouteMenu(this, QStringLiteral("fichiers"), QStringLiteral("&Fichiers"));
+    Sauvegarder = AjouteSousMenu(fichiers, QStringLiteral("Sauvegarder"), QStringLiteral("&Sauvegarder / Mise à Jour"));
+    SEleves = AjouteElement(Sauvegarder, QStringLiteral("SElèves"), QStringLiteral("Sauver le fichier &Elèves"));
+    STousLesFichiers = AjouteElement(Sauvegarder, QStringLiteral("STousLesFichiers"),
+                                     QStringLiteral("Sauver &Tous les fichiers"));
+    fpresences = AjouteElement(Sauvegarder, QStringLiteral("fprésences"),
+                               QStringLiteral("Mise à jour du Fichier des &Présences"));
+    restauree = AjouteElement(fichiers, QStringLiteral("restauree"), QStringLiteral("&Restaurer"));
+    diruzocc = AjouteElement(fichiers, QStringLiteral("diruzocc"), QStringLiteral("&Incorporer les  préinscriptions"));
+    Ajoutxt = AjouteElement(fichiers, QStringLiteral("Ajoutxt"), QStringLiteral("&Ajouter fiches d'un fichier Perlinor 1"));
+    Ajoutxt2 = AjouteElement(fichiers, QStringLiteral("Ajoutxt2"),
+                             QStringLiteral("A&jouter fiches d'un fichier Perlinor 2/98"));
+    Ajoutxt3 = AjouteElement(fichiers, QStringLiteral("Ajoutxt3"),
+                             QStringLiteral("Aj&outer fiches d'un fichier Perlinor 2000 et suivant"));
+    ImpTxtExt = AjouteElement(fichiers, QStringLiteral("ImpTxtExt"), QStringLiteral("&Importer fichier Txt externe"));
+    feleves = AjouteElement(fichiers, QStringLiteral("félèves"), QStringLiteral("&Changement d'Année Scolaire"));
+    cohe = AjouteElement(fichiers, QStringLiteral("cohe"), QStringLiteral("Cohérence du fichier élèves"));
+    fichiers->addSeparator();
+    quitter = AjouteElement(fichiers, QStringLiteral("quitter"), QStringLiteral("&Quitter l'Application"), ctrl(Qt::Key_Q));
+    relie(quitter, &Depart::QuitterApplication);
+    handle(fpresences, &QAction::triggered, [] { fpresences_Click(); });
+    // Backup, restore, imports, change of year and consistency come with their modules.
+    for (QAction* a : {SEleves, STousLesFichiers, restauree, diruzocc, Ajoutxt, Ajoutxt2, Ajoutxt3, ImpTxtExt, feleves, cohe})
+        handle(a, &QAction::triggered, [] { FonctionIndisponible(); });
 
-    module = menu(QStringLiteral("module"), QStringLiteral("&Aller au module..."));
-    outil = action(module, QStringLiteral("outil"), QStringLiteral("&Outils Divers"));
-    outil->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    parametres = AjouteMenu(this, QStringLiteral("paramètres"), QStringLiteral("&Paramètres"));
+    code = AjouteElement(parametres, QStringLiteral("code"), QStringLiteral("&Protection par Code Secret"));
+    relie(code, &Depart::code_Click);
+    parCla = AjouteElement(parametres, QStringLiteral("parCla"), QStringLiteral("Paramètres des &Classes et Enseignants"));
+    libel = AjouteElement(parametres, QStringLiteral("libel"), QStringLiteral("Li&bellés de l'école"));
+    lierExt = AjouteElement(parametres, QStringLiteral("lierExt"), QStringLiteral("Paramétrer Logiciel E&xterne"));
+    nat = AjouteElement(parametres, QStringLiteral("nat"), QStringLiteral("Paramétrages des fichiers &INI"));
+    lectrepert = AjouteElement(parametres, QStringLiteral("lectrépert"),
+                               QStringLiteral("&Lecteurs et répertoires par défaut"));
+    Logicimp = AjouteElement(parametres, QStringLiteral("Logicimp"), QStringLiteral("Lo&giciel pour Impression"));
+    const std::pair<QAction*, int> onglets[] = {{parCla, 1}, {libel, 2}, {lierExt, 4}, {nat, 5}, {lectrepert, 6}, {Logicimp, 7}};
+    for (const auto& [a, onglet] : onglets)
+        handle(a, &QAction::triggered, [this, onglet = onglet] { ChoisitOngletPar(onglet); });
 
-    menuAide = menu(QStringLiteral("menuAide"), QStringLiteral("&?"));
-    help = action(menuAide, QStringLiteral("help"), QStringLiteral("&Aide"));
-    help->setShortcut(QKeySequence(Qt::Key_F1));
+    module = AjouteMenu(this, QStringLiteral("module"), QStringLiteral("&Aller au module..."));
+    GestionDesEleves = AjouteElement(module, QStringLiteral("GestionDesElèves"), QStringLiteral("Gestion des &Elèves"),
+                                     ctrl(Qt::Key_E));
+    outil = AjouteElement(module, QStringLiteral("outil"), QStringLiteral("&Outils Divers"), ctrl(Qt::Key_O));
+    Inventaire = AjouteElement(module, QStringLiteral("Inventaire"), QStringLiteral("&Inventaire du matériel"),
+                               ctrl(Qt::Key_I));
+    FourniScol = AjouteElement(module, QStringLiteral("FourniScol"), QStringLiteral("&Fournitures Scolaires"),
+                               ctrl(Qt::Key_F));
+    Cooperative = AjouteElement(module, QStringLiteral("Coopérative"), QStringLiteral("Gestion Finan&cière"),
+                                ctrl(Qt::Key_C));
+    GestPresence = AjouteElement(module, QStringLiteral("GestPrésence"), QStringLiteral("Gestion des &Présences"),
+                                 ctrl(Qt::Key_P));
+    MGestJour = AjouteElement(module, QStringLiteral("MGestJour"), QStringLiteral("Gestion &Journalière"), ctrl(Qt::Key_J));
+    logExt = AjouteElement(module, QStringLiteral("logExt"), QStringLiteral("&Lancement d'un logiciel Externe"),
+                           ctrl(Qt::Key_L));
+    FicEc = AjouteElement(module, QStringLiteral("FicEc"), QStringLiteral("Enquête \"lou&rde\""), ctrl(Qt::Key_R));
+    // Module 11, the credits, is not part of the program.
+    f_credits = AjouteElement(module, QStringLiteral("f_crédits"), QStringLiteral("Gestion des Crédi&ts"), ctrl(Qt::Key_T));
+    f_credits->setVisible(false);
+    relie(GestionDesEleves, &Depart::GestionDesEleves_Click);
+    relie(outil, &Depart::outil2_Click);
+    relie(Inventaire, &Depart::GestInventaire_Click);
+    relie(FourniScol, &Depart::fournitures_Click);
+    relie(Cooperative, &Depart::GestCooperative_Click);
+    relie(GestPresence, &Depart::GestPresences_Click);
+    relie(MGestJour, &Depart::MGestJour_Click);
+    relie(logExt, &Depart::LogiExt_Click);
+    relie(FicEc, &Depart::FicEcole_Click);
+
+    menuAide = AjouteMenu(this, QStringLiteral("menuAide"), QStringLiteral("&?"));
+    help = AjouteElement(menuAide, QStringLiteral("help"), QStringLiteral("&Aide"), QKeySequence(Qt::Key_F1));
     connectHelpCommand(help);
-    propos = action(menuAide, QStringLiteral("propos"), QStringLiteral("A &Propos"));
-    handle(propos, &QAction::triggered, [this] { propos_Click(); });
+    propos = AjouteElement(menuAide, QStringLiteral("propos"), QStringLiteral("A &Propos"));
+    relie(propos, &Depart::propos_Click);
 }

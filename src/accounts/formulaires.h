@@ -1,0 +1,3 @@
+#pragma once
+// Declares the accounts form (Finans) to the registry. Called once by the program.
+void EnregistreFormulairesFinances();

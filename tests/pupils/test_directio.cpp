@@ -271,7 +271,7 @@ TEST_F(Formulaire, ListModeAndBack)
     EXPECT_TRUE(plat::fileExists(Donnees + QStringLiteral("affiche.ini")));
     EXPECT_EQ(f->ListeDesEleves->item(0, 0)->text(), QStringLiteral("Nom"));
     EXPECT_EQ(f->ListeDesEleves->item(0, 1)->text(), QStringLiteral("Prénom"));
-    EXPECT_EQ(f->ListeDesEleves->columnCount(), 37);
+    EXPECT_EQ(f->ListeDesEleves->columnCount(), 2); // one column per chosen field
 
     // F4 comes back on the first pupil, not on the last one looked at.
     f->formeleve->trigger();

@@ -89,7 +89,7 @@ TEST_F(SelectionTest, QuickSearchFindsByTheBeginningOfTheName)
         ClauseSelection = u("(eleves.Classe = \"CP\")");
         if (c.trouves.isEmpty())
             boxes->answer(ui::vbOK);
-        const bool trouve = RechercheRapide(*data, u(c.tape));
+        const bool trouve = LanceRechercheRapide(*data, u(c.tape));
         EXPECT_EQ(trouve, !c.trouves.isEmpty());
         if (trouve) {
             EXPECT_EQ(noms(), c.trouves);
@@ -117,7 +117,7 @@ TEST_F(SelectionTest, QuickSearchFailureShowsTheMessageAndTheRoll)
         boxes->answer(ui::vbOK);
         ClauseSelection = u("(eleves.Classe = \"CP\")");
         ClausePrecedente = u("x");
-        EXPECT_FALSE(RechercheRapide(*data, u(c.tape)));
+        EXPECT_FALSE(LanceRechercheRapide(*data, u(c.tape)));
         EXPECT_EQ(boxes->transcript(), QStringList{u("MSGBOX Non trouvé... | ") + c.message + u(" -> ok")});
         EXPECT_TRUE(ClauseSelection.isEmpty());
         EXPECT_TRUE(ClausePrecedente.isEmpty());
@@ -131,7 +131,7 @@ TEST_F(SelectionTest, QuickSearchOnAnEmptyRollEndsWithoutARow)
 {
     ouvre({});
     boxes->answer(ui::vbOK);
-    EXPECT_FALSE(RechercheRapide(*data, u("a")));
+    EXPECT_FALSE(LanceRechercheRapide(*data, u("a")));
     EXPECT_EQ(CompteFiches(data->Recordset()), 0);
 }
 

@@ -76,6 +76,7 @@ void directio::connecteGestionnaires()
     handle(nom, &QLineEdit::textChanged, [this] { AfficheNomEleve(); });
     handle(prenom, &QLineEdit::textChanged, [this] { AfficheNomEleve(); });
     connectHelpCommand(maide);
+    connecteSelection();
 }
 
 // ---- load ----

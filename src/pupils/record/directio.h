@@ -76,6 +76,22 @@ public:
     // Hover help: AfficheAideNote on Pann, or AfficheBulle for the few controls that use it.
     void mouseMoveOn(QWidget* control, int xTwips, int yTwips) override;
 
+    // The current selection, the quick search and the struck-off view (directio_selection.cpp),
+    // and the list view's switches (directio_liste.cpp).
+    void AppliqueSelection();
+    void CompteSelection();
+    void RechercheRapide();
+    void ActivePanneaux();
+    void ActiveMenus();
+    void Command3_Click();
+    void toutsel_Click();
+    void jumelles_Click();
+    void radies_Click();
+    void chlistepar_Click();
+    int ModeImpression = 0;                  // 1 pupil sheets, 2 a list being prepared, 0 none
+    std::array<QString, 46> TitresColonnes;  // the list's headings, by column
+    QString LigneCourante;                   // the line built for the current pupil
+
     // Form variables.
     int AjoutEnCours = 0;          // 1 while a new pupil is being added
     qint16 FicheModifiee = 0;      // 1 once a record was changed: leaving recomputes
@@ -246,6 +262,7 @@ private:
     void lieChamps();
     void metAides();
     void connecteGestionnaires();
+    void connecteSelection();
     // The folders and the database the load works on, as the profile reads them.
     void lisDossiers();
     void preparePanneauFiche(); // form mode: RensGen shown on the first pupil

@@ -1,42 +1,76 @@
-// The list view of the current selection.
+// The list view of the current selection: the grid and ~liste.txt, and the switches that give
+// the panels and menus back after the selection panel.
 #include "pupils/record/directio.h"
+#include "frame/globals.h"
+#include "pupils/selection/listeeleves.h"
 #include "ui/controls.h"
+#include "ui/datacontrol.h"
+#include "ui/form.h"
+#include "ui/forms.h"
+#include <QAction>
+#include <QMenu>
 #include <QTableWidget>
 
-// For now the grid shows its heading row only: the rows of the selection, their columns and
-// ~liste.txt come with the selections and the list view.
 void directio::AfficheListe()
 {
+    for (size_t c = 1; c < TitresColonnes.size(); ++c)
+        TitresColonnes[c].clear();
+    ui::Hourglass sablier;
     ListeDesEleves2->hide();
-    ListeDesEleves->setRowCount(1);
-    ListeDesEleves->setColumnCount(2);
-    ListeDesEleves->setColumnCount(37);
     ChargeChampsAffiches();
-    if (ChampChoisi == 0)
+    if (ChampChoisi == 0) {
+        // The chooser has been asked for: the list stays empty and hidden, its file holds its
+        // title only.
+        ListeDesEleves->clearContents();
+        ListeDesEleves->setRowCount(1);
+        EcritFichierListe({});
         return;
-    struct Colonne {
-        int index;
-        const char* titre;
-    };
-    // The list's column order, by the chooser's index.
-    static const Colonne colonnes[] = {
-        {27, "N° Ordre"}, {1, "Nom"}, {2, "Prénom"}, {3, "Sexe"}, {36, "Term."}, {47, "E-mail élève"},
-        {4, "Date Naiss"}, {5, "Lieu"}, {6, "Dépt"}, {7, "Nationalité"}, {8, "Niv."}, {9, "Enseig."},
-        {10, "Classe"}, {45, "Age/Niv"}, {11, "Cantine"}, {13, "Gard. Matin"}, {14, "Gard. Soir"},
-        {42, "Etude du soir"}, {12, "Ramassage"}, {19, "Assur."}, {20, "Contrat"}, {15, "Responsable"},
-        {37, "Ter.R."}, {48, "E-mail Responsable"}, {21, "Electeur"}, {16, "Adresse"}, {28, "Lieu dit"},
-        {22, "Ville"}, {17, "Téléphone"}, {18, "Urgence"}, {23, "Médecin"}, {24, "Retard Scolaire"},
-        {43, "Nom Père"}, {44, "Nom Mère"}, {38, "Profession père"}, {40, "Code père"}, {29, "Travail père"},
-        {39, "Profession mère"}, {41, "Code mère"}, {30, "Travail mère"}, {31, "Nourrice"},
-        {32, "Accompagnateur"}, {26, "Divers 1"}, {33, "Divers 2"}, {34, "Divers 3"}, {35, "Divers 4"},
-    };
-    int c = 0;
-    for (const Colonne& col : colonnes) {
-        if (ChampsAffiches[size_t(col.index)] != 1)
-            continue;
-        if (c > 30)
-            break;
-        ListeDesEleves->setItem(0, c++, new QTableWidgetItem(QString::fromUtf8(col.titre)));
     }
-    ListeDesEleves2->show();
+    const TitresDivers divers = LitTitresDivers();
+    ListeEleves liste;
+    liste.largeurs = LargeursDeDepart(*ListeDesEleves, int(TitresListe(ChampsChoisis, divers).size()));
+    // Whatever was built before a failure is shown and written, then the failure goes on to
+    // the caller.
+    const auto termine = [this, &liste] {
+        RemplitGrille(*ListeDesEleves, liste);
+        for (qsizetype c = 0; c < liste.titres.size() && c < qsizetype(TitresColonnes.size()); ++c)
+            TitresColonnes[size_t(c)] = liste.titres[c];
+        if (!liste.lignes.isEmpty())
+            LigneCourante = liste.lignes.last();
+        ListeDesEleves2->show();
+        EcritFichierListe(liste.lignes);
+    };
+    try {
+        if (db::Recordset* rs = Data1->Recordset())
+            ConstruitListe(*rs, ChampsChoisis, divers, MesureListe, liste);
+        else
+            liste.titres = TitresListe(ChampsChoisis, divers);
+    } catch (...) {
+        termine();
+        throw;
+    }
+    termine();
+}
+
+void directio::ActivePanneaux()
+{
+    ListeDesEleves2->setEnabled(true);
+    RensGen->setEnabled(true);
+    if (ModeAffichage == 1)
+        RensGen->show();
+    else if (ModeAffichage == 2)
+        ListeDesEleves2->show();
+}
+
+void directio::ActiveMenus()
+{
+    for (QMenu* m : {fichier, selection, affichage})
+        m->menuAction()->setEnabled(true);
+}
+
+void directio::chlistepar_Click()
+{
+    ModeOuvertureChamps = 1;
+    ModeSauvegardeChamps = 1;
+    ui::Forms::load(QStringLiteral("Paramt"));
 }

@@ -31,11 +31,11 @@ void messageRequeteRejetee(const plat::Error& e)
                ui::vbCritical, titre);
 }
 
-void retourParDefaut(ui::DataControl& data)
+void retourParDefaut(ui::DataControl& data, const QString& parDefaut)
 {
     ClauseSelection.clear();
     ClausePrecedente.clear();
-    data.setRecordSource(SelectionParDefaut());
+    data.setRecordSource(parDefaut);
     data.Refresh();
 }
 
@@ -96,7 +96,7 @@ void MessageCompteSelection(int n)
                ui::vbInformation, QStringLiteral("Sélection et tri de fiches"));
 }
 
-bool AppliqueClause(ui::DataControl& data)
+bool AppliqueClause(ui::DataControl& data, const QString& parDefaut)
 {
     try {
         data.setRecordSource(SourceClause(ClauseSelection));
@@ -105,7 +105,7 @@ bool AppliqueClause(ui::DataControl& data)
     } catch (const plat::Error& e) {
         messageRequeteRejetee(e);
     }
-    retourParDefaut(data);
+    retourParDefaut(data, parDefaut);
     return false;
 }
 
@@ -114,7 +114,7 @@ void AnnuleDerniereOperation()
     std::swap(ClauseSelection, ClausePrecedente);
 }
 
-bool RechercheRapide(ui::DataControl& data, const QString& debut)
+bool LanceRechercheRapide(ui::DataControl& data, const QString& debut, const QString& parDefaut)
 {
     try {
         data.setRecordSource(SourceRechercheRapide(), ParametresRechercheRapide(debut));
@@ -125,7 +125,7 @@ bool RechercheRapide(ui::DataControl& data, const QString& debut)
         ui::MsgBox(texteDuNumero(e) + QStringLiteral(". La Recherche n'a pas abouti ..."), ui::vbCritical,
                    QStringLiteral("Non trouvé..."));
     }
-    retourParDefaut(data);
+    retourParDefaut(data, parDefaut);
     if (CompteFiches(data.Recordset()) > 0)
         data.Recordset()->MoveFirst();
     return false;
@@ -136,7 +136,7 @@ int AfficheRadies(ui::DataControl& data)
     return lanceEtCompte(data, SelectionRadies());
 }
 
-int AfficheTousLesInscrits(ui::DataControl& data)
+int AfficheTousLesInscrits(ui::DataControl& data, const QString& parDefaut)
 {
-    return lanceEtCompte(data, SelectionParDefaut());
+    return lanceEtCompte(data, parDefaut);
 }

@@ -35,17 +35,19 @@ void MessageCompteSelection(int n);
 
 // Makes "select * from eleves where " + ClauseSelection the record source and runs it.
 // When the engine rejects it: the message of the error under "Erreur dans la requête",
-// ClauseSelection and ClausePrecedente emptied, and the default selection run instead;
-// the result is then false. Errors of the default selection itself are raised.
-bool AppliqueClause(ui::DataControl& data);
+// ClauseSelection and ClausePrecedente emptied, and the default selection (`parDefaut`, the
+// form's own) run instead; the result is then false. Errors of the default selection itself
+// are raised.
+bool AppliqueClause(ui::DataControl& data, const QString& parDefaut = SelectionParDefaut());
 // The one-level undo of the query text: ClauseSelection and ClausePrecedente swapped.
 void AnnuleDerniereOperation();
 // The pupils whose name begins with `debut`, struck-off pupils included, the first one
 // current. When nobody is found, or the text makes the query invalid: the message under
 // "Non trouvé...", both clauses emptied, and the default selection run instead (its first
 // row current when it has one); the result is then false.
-bool RechercheRapide(ui::DataControl& data, const QString& debut);
+bool LanceRechercheRapide(ui::DataControl& data, const QString& debut,
+                          const QString& parDefaut = SelectionParDefaut());
 // The struck-off view run; its count.
 int AfficheRadies(ui::DataControl& data);
 // The default selection run; its count.
-int AfficheTousLesInscrits(ui::DataControl& data);
+int AfficheTousLesInscrits(ui::DataControl& data, const QString& parDefaut = SelectionParDefaut());

@@ -1,0 +1,117 @@
+// The current selection of the pupils' form: a selection applied and counted, the way back to
+// every pupil on the roll, the quick search and the struck-off view.
+#include "pupils/record/directio.h"
+#include "frame/globals.h"
+#include "pupils/record/fichierseleves.h"
+#include "pupils/selection/selectioncourante.h"
+#include "ui/controls.h"
+#include "ui/datacontrol.h"
+#include "ui/dialogs.h"
+#include <QAction>
+#include <QPushButton>
+
+void directio::connecteSelection()
+{
+    handle(Command3, &QPushButton::clicked, [this] { Command3_Click(); });
+    handle(toutsel, &QAction::triggered, [this] { toutsel_Click(); });
+    handle(jumelles, &QPushButton::clicked, [this] { jumelles_Click(); });
+    if (radies)
+        handle(radies, &QAction::triggered, [this] { radies_Click(); });
+    handle(chlistepar, &QAction::triggered, [this] { chlistepar_Click(); });
+}
+
+void directio::AppliqueSelection()
+{
+    OngletTri->hide();
+    if (Deradie2)
+        Deradie2->hide();
+    // A rejected clause has been reported and replaced by the default selection; only a
+    // failure of that one ends here.
+    if (!essaie([this] { AppliqueClause(*Data1, profil_.sourceParDefaut); }))
+        return;
+    ActivePanneaux();
+    ActiveMenus();
+    if (ModeImpression == 1 || ModeImpression == 2) {
+        // A print is being prepared: its frame comes back, without a count.
+        CadreImpression->show();
+        RensGen->hide();
+        ListeDesEleves2->hide();
+        return;
+    }
+    if (ModeAffichage == 1) {
+        RensGen->show();
+    } else if (ModeAffichage == 2) {
+        essaie([this] { AfficheListe(); });
+        ListeDesEleves2->show();
+    }
+    essaie([this] { Data1->Refresh(); });
+    CompteSelection();
+    // The offer to save a typed request comes with the saved requests; it is made only when
+    // AppliqueClause accepted the clause.
+}
+
+void directio::CompteSelection()
+{
+    const int n = CompteFiches(Data1->Recordset());
+    MessageCompteSelection(n);
+    NombreSelection = TexteNombre(n);
+    const QString legende = LegendeCompteur(NombreSelection, NombreTotal);
+    AfSel2->setCaption(legende);
+    AfSel1->setCaption(legende);
+}
+
+void directio::Command3_Click()
+{
+    if (Deradie2)
+        Deradie2->hide();
+    int n = 0;
+    if (!essaie([this, &n] { n = AfficheTousLesInscrits(*Data1, profil_.sourceParDefaut); }))
+        return;
+    NombreSelection = TexteNombre(n);
+    NombreTotal = NombreSelection;
+    const QString legende = LegendeCompteur(NombreSelection, NombreTotal);
+    AfSel2->setCaption(legende);
+    AfSel1->setCaption(legende);
+}
+
+void directio::toutsel_Click()
+{
+    Command3_Click();
+    if (ModeAffichage == 2)
+        essaie([this] { AfficheListe(); });
+}
+
+void directio::jumelles_Click()
+{
+    RechercheRapide();
+}
+
+void directio::RechercheRapide()
+{
+    if (Deradie2)
+        Deradie2->hide();
+    const QString debut = ui::InputBox(QStringLiteral("Entrez le début du nom"), QStringLiteral("Début du nom"));
+    if (!essaie([this, &debut] { LanceRechercheRapide(*Data1, debut, profil_.sourceParDefaut); }))
+        return;
+    ActivePanneaux();
+    CompteSelection();
+    if (ModeImpression == 1 || ModeImpression == 2)
+        CadreImpression->show();
+    if (ModeAffichage == 2)
+        essaie([this] { AfficheListe(); });
+}
+
+void directio::radies_Click()
+{
+    if (Deradie2)
+        Deradie2->show();
+    int n = 0;
+    if (!essaie([this, &n] { n = AfficheRadies(*Data1); }))
+        return;
+    NombreSelection = TexteNombre(n);
+    const QString legende = LegendeCompteurRadies(NombreSelection);
+    AfSel2->setCaption(legende);
+    AfSel1->setCaption(legende);
+    if (ModeAffichage == 2)
+        essaie([this] { AfficheListe(); });
+}

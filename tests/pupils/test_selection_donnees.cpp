@@ -1,0 +1,42 @@
+// Writes the pupils' database of the selection scenarios (tests/scenarios/perlin2001/selection*.root).
+// Run by hand when the pupils' table changes, with PERLINOR_SCENARIO_DATA naming a folder:
+//   test_pupils --gtest_also_run_disabled_tests --gtest_filter='DonneesSelection.*'
+// then copy <folder>/C/ELEVES2000.MDB into each root's data folder.
+#include "db/database.h"
+#include "platform/drivemap.h"
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+TEST(DonneesSelection, DISABLED_EcritEleves2000)
+{
+    const QString dossier = qEnvironmentVariable("PERLINOR_SCENARIO_DATA");
+    if (dossier.isEmpty())
+        GTEST_SKIP() << "PERLINOR_SCENARIO_DATA is not set";
+    QDir().mkpath(dossier + QStringLiteral("/C"));
+    plat::DriveMap::instance().setRoot(dossier);
+    QFile::remove(dossier + QStringLiteral("/C/ELEVES2000.MDB"));
+    auto base = db::Database::create(QStringLiteral("C:\\ELEVES2000.MDB"), db::schema::database("eleves2000"));
+    const auto u = [](const char* s) { return QString::fromUtf8(s); };
+    const QString ajout = u("INSERT INTO eleves (Nom, Prénom, Sélection, Classe, Sexe, Naissance, Ordre, département, "
+                            "Cantine, Ramassage, Ville, Code_Postal, Type_Responsable, Nom_Responsable, Enseignant, "
+                            "cours, Vitesse, Champ1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // Four pupils on the roll, DUPUIS struck off; names with a quote in them.
+    base->execute(ajout, {u("DUPONT"), u("Marie"), 0, u("CP"), u("F"), QDate(2019, 3, 12), u("12"), 79, -1, 0,
+                          u("NIORT"), u("79000"), u("Mme"), u("DUPONT Anne"), u("MARTIN Paul"), u("CP-A"),
+                          u("Standard"), u("Goûter")});
+    base->execute(ajout, {u("DUPUIS"), u("Jean"), 2, u("CE1"), u("M"), QDate(2018, 5, 2), u("3"), 79, 0, -1,
+                          u("CHAURAY"), u("79180"), u("M."), u("DUPUIS Marc"), u("DURAND Anne"), u("CE1-B"),
+                          u("Standard"), QVariant()});
+    base->execute(ajout, {u("D'ALMEIDA"), u("Inès"), 0, u("CP"), u("F"), QDate(2019, 11, 30), u("7"), 17, -1, -1,
+                          u("NIORT"), u("79000"), u("Mme"), u("D'ALMEIDA Rosa"), u("MARTIN Paul"), u("CP-A"),
+                          u("Standard"), QVariant()});
+    base->execute(ajout, {u("N'DIAYE"), u("Awa"), 10, u("GS"), u("F"), QDate(2020, 8, 21), QVariant(), QVariant(), 0,
+                          0, QVariant(), u("79000"), QVariant(), u("N'DIAYE Fatou"), u("BLANC Lucie"), u("GS"),
+                          u("Standard"), QVariant()});
+    base->execute(ajout, {u("MARTIN"), u("Zoé"), 1, u("CM2"), u("F"), QDate(2015, 7, 7), u("100"), 33, 0, 0,
+                          u("AIFFRES"), u("79230"), u("M."), QVariant(), u("DURAND Anne"), u("CM2"),
+                          u("1 an de retard"), QVariant()});
+    base->close();
+}

@@ -1,4 +1,5 @@
 #include "ui/form.h"
+#include <QScreen>
 #include "ui/forms.h"
 #include "ui/help.h"
 #include "ui/twips.h"
@@ -61,6 +62,15 @@ QWidget* Form::control(const QString& name) const
 QString Form::arrayName(const QString& name, int index)
 {
     return QStringLiteral("%1(%2)").arg(name).arg(index);
+}
+
+void Form::setVisible(bool visible)
+{
+    // Without a window manager (a bare X server) nothing honours the maximised state:
+    // give the window the screen's size as well.
+    if (visible && (windowState() & Qt::WindowMaximized) && screen())
+        setGeometry(screen()->availableGeometry());
+    QMainWindow::setVisible(visible);
 }
 
 void Form::closeEvent(QCloseEvent* e)

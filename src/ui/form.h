@@ -59,6 +59,7 @@ signals:
     void hidden();   // hidden or being unloaded: ends a modal show
 
 protected:
+    void setVisible(bool visible) override;   // a maximised form takes the screen's size
     void closeEvent(QCloseEvent* e) override; // the window's close box: Unload
     void hideEvent(QHideEvent* e) override;
     void changeEvent(QEvent* e) override;     // activation: Form_Activate

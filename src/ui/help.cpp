@@ -26,25 +26,28 @@ std::function<void(int)>& viewer()
     return f;
 }
 
-// Runs the length rule when its box loses the focus to another control of the program
+// Runs a LostFocus handler when its control loses the focus to another control of the program
 // (not when the window merely loses the focus, as when a message box opens).
-class LengthRule : public QObject {
+class LostFocus : public QObject {
 public:
-    LengthRule(QWidget* box, int n) : QObject(box), n_(n) { box->installEventFilter(this); }
+    LostFocus(QWidget* control, std::function<void()> handler) : QObject(control), handler_(std::move(handler))
+    {
+        control->installEventFilter(this);
+    }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
+    bool eventFilter(QObject* /*watched*/, QEvent* e) override
     {
         if (e->type() == QEvent::FocusOut) {
             const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
             if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-                LongueurChamp(static_cast<QWidget*>(watched), n_);
+                handler_();
         }
         return false;
     }
 
 private:
-    int n_;
+    std::function<void()> handler_;
 };
 
 } // namespace
@@ -132,7 +135,13 @@ bool LongueurChamp(QWidget* box, int n)
 void limitLengthOnFocusOut(QWidget* box, int n)
 {
     if (box)
-        new LengthRule(box, n);
+        onLostFocus(box, [box, n] { LongueurChamp(box, n); });
+}
+
+void onLostFocus(QWidget* control, std::function<void()> handler)
+{
+    if (control && handler)
+        new LostFocus(control, std::move(handler));
 }
 
 } // namespace ui

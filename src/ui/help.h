@@ -34,5 +34,8 @@ void helpCommand();
 bool LongueurChamp(QWidget* box, int n);
 // Runs LongueurChamp(box, n) each time the box loses the focus.
 void limitLengthOnFocusOut(QWidget* box, int n);
+// Runs handler each time the control loses the focus to another control of the program (the
+// LostFocus event), by the same rule as the length rule.
+void onLostFocus(QWidget* control, std::function<void()> handler);
 
 } // namespace ui

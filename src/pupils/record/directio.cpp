@@ -77,6 +77,7 @@ void directio::connecteGestionnaires()
     handle(prenom, &QLineEdit::textChanged, [this] { AfficheNomEleve(); });
     connectHelpCommand(maide);
     connecteSelection();
+    connecteValidation();
 }
 
 // ---- load ----

@@ -92,6 +92,22 @@ public:
     std::array<QString, 46> TitresColonnes;  // the list's headings, by column
     QString LigneCourante;                   // the line built for the current pupil
 
+    // Validation, strike-off, deletion, the record panel's box rules and leaving the module
+    // (directio_validation.cpp).
+    void SupprimeFiche();
+    void QuitterModule();
+    void Radier_Click();
+    void supprimer_Click();
+    void Sortie_module_Click();
+    void quitte_Click();
+    void propos_Click();
+    void sexe_LostFocus();
+    void departement_Click();
+    void departement_LostFocus();
+    // The commands an addition disables (actif false), and validation or cancellation enables:
+    // ajouter, Radier, supprimer, Data1, Command1, jumelles, with FicPhoto and Photo shown.
+    void ActiveCommandesFiche(bool actif);
+
     // Form variables.
     int AjoutEnCours = 0;          // 1 while a new pupil is being added
     qint16 FicheModifiee = 0;      // 1 once a record was changed: leaving recomputes
@@ -249,6 +265,10 @@ public:
     QAction* maide = nullptr;
     QAction* propos = nullptr;
 
+protected:
+    // The close box leaves the module as its exit button does.
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void construitPanneauFiche(QWidget* parent);
     void construitOngletEnfant(QWidget* page);
@@ -263,6 +283,7 @@ private:
     void metAides();
     void connecteGestionnaires();
     void connecteSelection();
+    void connecteValidation();
     // The folders and the database the load works on, as the profile reads them.
     void lisDossiers();
     void preparePanneauFiche(); // form mode: RensGen shown on the first pupil

@@ -1,4 +1,5 @@
-// The record panel's buttons that add, validate, cancel and re-enrol a record.
+// The record panel's buttons that add, validate, cancel and re-enrol a record (validation
+// itself in directio_validation.cpp).
 #include "pupils/record/directio.h"
 #include "db/recordset.h"
 #include "ui/controls.h"
@@ -36,11 +37,7 @@ void directio::AnnuleNouvelleFiche()
     if (AnnulationVolontaire == 0)
         ui::MsgBox(QStringLiteral("Entrée vide,fiche annulée..."), ui::vbOKOnly, QStringLiteral(" Annulation de fiche"));
     AjoutEnCours = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{ajouter, Radier, supprimer, Data1, Command1, jumelles})
-        if (w)
-            w->setEnabled(true);
-    FicPhoto->show();
-    Photo->show();
+    ActiveCommandesFiche(true);
     RensGen->setEnabled(true);
 }
 
@@ -57,9 +54,6 @@ void directio::Reinscrit()
 
 // The addition of a pupil comes with its own issue.
 void directio::AjoutEleve() {}
-
-// The validation of a record comes with its own issue.
-void directio::ValideFiche() {}
 
 // The choice of the photo file comes with the photo.
 void directio::FicPhoto_Click() {}

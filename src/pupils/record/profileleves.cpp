@@ -25,6 +25,7 @@ ProfilEleves ProfilEleves::enrolpad()
     p.courriels = false;
     p.ageNiveau = false;
     p.presences = false;
+    p.parentsEnCapitales = false;
     p.moduleDuDepart = false;
     return p;
 }

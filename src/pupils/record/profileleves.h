@@ -13,6 +13,7 @@ struct ProfilEleves {
     bool courriels = true;      // the e-mail boxes mail_enf and mail_resp with their labels
     bool ageNiveau = true;      // the label Label48 beside Vitesse
     bool presences = true;      // the forced update rebuilds the attendance file
+    bool parentsEnCapitales = true; // validation trims the parents' names and puts them in capitals
     // perlin2001: a module of the start module, which has settled the folders: the load
     // reads the data folder again from DossierConfig and ends by unloading Depart and Paramt.
     // enrolpad: the program itself: the load reads both folders from C:\ktrep\perlin32.ini

@@ -1,0 +1,303 @@
+// The record panel's commands that write the pupils' file - validation, strike-off, deletion -,
+// the rules of its boxes (lengths, sex, birth département), and the leaving of the module.
+#include "pupils/record/directio.h"
+#include "attendance/entry/majfichierpresences.h"
+#include "db/recordset.h"
+#include "frame/globals.h"
+#include "frame/messages.h"
+#include "frame/modules.h"
+#include "frame/procgen2.h"
+#include "platform/error.h"
+#include "platform/vb.h"
+#include "pupils/record/derives.h"
+#include "pupils/record/validation.h"
+#include "ui/controls.h"
+#include "ui/datacontrol.h"
+#include "ui/datepicker.h"
+#include "ui/dialogs.h"
+#include "ui/help.h"
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int DoublonCle = 3022;
+constexpr int CleVide = 3058;
+
+// Runs a handler when its control is clicked (a text box has no click signal of its own).
+class SurClic : public QObject {
+public:
+    SurClic(QWidget* controle, std::function<void()> gestionnaire)
+        : QObject(controle), gestionnaire_(std::move(gestionnaire))
+    {
+        controle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*objet*/, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease)
+            gestionnaire_();
+        return false;
+    }
+
+private:
+    std::function<void()> gestionnaire_;
+};
+
+// A row the data control can edit: none on an empty selection, past either end, or before
+// the first refresh.
+bool aUneLigne(db::Recordset* rs)
+{
+    return rs && !rs->isEOF() && !rs->isBOF();
+}
+
+// The message of a write that validation could not make.
+QString TexteEchecEcriture(const plat::Error& e)
+{
+    if (e.number() == CleVide)
+        return QStringLiteral("Erreur n° ") + vb::Str(e.number());
+    if (e.number() == DoublonCle)
+        return QStringLiteral("Un élève de même nom et prénom existe déjà.");
+    return TexteErreur(e);
+}
+
+} // namespace
+
+void directio::connecteValidation()
+{
+    if (Radier)
+        handle(Radier, &QPushButton::clicked, [this] { Radier_Click(); });
+    handle(supprimer, &QPushButton::clicked, [this] { supprimer_Click(); });
+    handle(Sortie_module, &QPushButton::clicked, [this] { Sortie_module_Click(); });
+    // The list panel's exit button leaves exactly as the record panel's does.
+    handle(Command3D1, &QPushButton::clicked, [this] { QuitterModule(); });
+    handle(quitte, &QAction::triggered, [this] { quitte_Click(); });
+    handle(propos, &QAction::triggered, [this] { propos_Click(); });
+
+    const auto surPerteFocus = [this](QWidget* boite, void (directio::*gestionnaire)()) {
+        ui::onLostFocus(boite, [this, gestionnaire] {
+            ui::HandlerScope scope(this);
+            (this->*gestionnaire)();
+        });
+    };
+    surPerteFocus(sexe, &directio::sexe_LostFocus);
+    surPerteFocus(departement, &directio::departement_LostFocus);
+    new SurClic(departement, [this] {
+        ui::HandlerScope scope(this);
+        departement_Click();
+    });
+    // Each box keeps the width of its field.
+    const std::pair<QWidget*, int> limites[] = {
+        {fratrie, 100}, {assurance, 120}, {contrat, 120}, {Accompa, 120},
+        {Champ1, 50},   {CHAMP2, 50},     {Champ3, 50},   {Champ4, 50},
+    };
+    for (const auto& [boite, n] : limites)
+        ui::limitLengthOnFocusOut(boite, n);
+}
+
+void directio::ActiveCommandesFiche(bool actif)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{ajouter, Radier, supprimer, Data1, Command1, jumelles})
+        if (w)
+            w->setEnabled(actif);
+    FicPhoto->setVisible(actif);
+    Photo->setVisible(actif);
+}
+
+// ---- validation ----
+
+void directio::ValideFiche()
+{
+    // The defaults of the empty boxes, the codes, the parents' names and the e-mails.
+    QHash<QString, QWidget*> boites;
+    TextesFiche textes;
+    const auto retiens = [&](const QString& nom) {
+        if (QWidget* b = control(nom)) {
+            boites.insert(nom, b);
+            textes.insert(nom, ui::caption(b));
+        }
+    };
+    for (const DefautBoite& d : DefautsFiche())
+        retiens(QString::fromUtf8(d.boite));
+    for (const char* nom : {"Num_mere", "Num_pere", "NomPere", "NomMere", "mail_enf", "mail_resp"})
+        retiens(QString::fromUtf8(nom));
+    CompleteFiche(textes, profil_.parentsEnCapitales);
+    for (auto it = textes.cbegin(); it != textes.cend(); ++it)
+        if (ui::caption(boites.value(it.key())) != it.value())
+            ui::setCaption(boites.value(it.key()), it.value());
+    if (!naissance->hasDate())
+        naissance->setDate(DateNaissanceParDefaut());
+
+    // The standing by age and level, unless no level is known.
+    if (NiveauAClasser(classe->text()))
+        Vitesse->setText(CalculVitesse(naissance->value(), vb::Trim(classe->text())));
+
+    ActiveCommandesFiche(true);
+    FicheModifiee = 1;
+    const QString selection = SelectionValidee(Text1->text());
+    if (Text1->text() != selection)
+        Text1->setText(selection);
+
+    // The write: the pending new row of an addition, or the current row.
+    const bool ajout = AjoutEnCours == 1;
+    try {
+        db::Recordset* rs = Data1->Recordset();
+        if (ajout) {
+            AjoutEnCours = 0;
+            if (!rs)
+                throw plat::Error(3021);
+            rs->Update();
+        } else if (aUneLigne(rs)) {
+            rs->Edit();
+            rs->Update();
+        }
+        // Without a row there is nothing to write: the form just goes back to the first pupil.
+    } catch (const plat::Error& e) {
+        // Whatever refused the write, the user chooses: keep the record on screen to correct
+        // it (Yes), or drop it (No). An addition kept on screen stays an addition, so that its
+        // row is never written over another pupil.
+        if (ui::MsgBox(TexteEchecEcriture(e), ui::vbYesNo + ui::vbExclamation, QStringLiteral("Perlinor")) == ui::vbYes) {
+            if (ajout) {
+                AjoutEnCours = 1;
+                ActiveCommandesFiche(false);
+            }
+            return;
+        }
+    }
+
+    niveau->hide();
+    classec->hide();
+    essaie([this] { Data1->Refresh(); });
+    ongletRens->setCurrentIndex(0);
+    nom->setFocus();
+}
+
+// ---- strike-off and deletion ----
+
+void directio::Radier_Click()
+{
+    FicheModifiee = 1;
+    essaie([this] {
+        db::Recordset* rs = Data1->Recordset();
+        if (!aUneLigne(rs))
+            return; // an empty selection: nobody to strike off
+        rs->Edit();
+        rs->setValue(QStringLiteral("Sélection"), 2);
+        rs->Update();
+    });
+    // The struck-off pupil leaves every selection of the pupils on the roll.
+    essaie([this] { Data1->Refresh(); });
+}
+
+void directio::supprimer_Click()
+{
+    SupprimeFiche();
+}
+
+void directio::SupprimeFiche()
+{
+    const int reponse = ui::MsgBox(QStringLiteral("Voulez-vous vraiment supprimer cette fiche ?"),
+                                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                                   QStringLiteral("Supprimer une fiche"));
+    if (reponse == ui::vbYes) {
+        FicheModifiee = 1;
+        db::Recordset* rs = Data1->Recordset();
+        if (aUneLigne(rs) && essaie([rs] { rs->Delete(); })) {
+            try {
+                rs->MoveNext();
+                if (rs->isEOF())
+                    rs->MoveLast();
+            } catch (const plat::Error&) {
+                // The only row of the selection is gone: there is no row left to show.
+            }
+        }
+    }
+    nom->setFocus();
+}
+
+// ---- box rules ----
+
+void directio::sexe_LostFocus()
+{
+    QString s = sexe->text();
+    if (s.size() > 1)
+        s = ui::MsgBox(QStringLiteral("Faute de frappe. L'élève est-il du sexe MASCULIN ?"),
+                       ui::vbYesNo + ui::vbQuestion, QStringLiteral("Erreur de Frappe"))
+                    == ui::vbYes
+            ? QStringLiteral("M")
+            : QStringLiteral("F");
+    s = vb::UCase(s);
+    if (sexe->text() != s)
+        sexe->setText(s);
+    // The ending agrees the merged documents' words with the pupil.
+    if (s == QLatin1String("F"))
+        ter_eleve->setText(QStringLiteral("e"));
+    else if (s == QLatin1String("M"))
+        ter_eleve->setText(QStringLiteral(" "));
+}
+
+void directio::departement_Click()
+{
+    // Nothing typed means a place of birth not given: 0.
+    if (vb::Trim(departement->text()).isEmpty())
+        departement->setText(QStringLiteral("0"));
+}
+
+void directio::departement_LostFocus()
+{
+    departement_Click();
+}
+
+// ---- leaving ----
+
+void directio::Sortie_module_Click()
+{
+    QuitterModule();
+}
+
+void directio::quitte_Click()
+{
+    QuitterModule();
+}
+
+void directio::propos_Click()
+{
+    AfficheAPropos();
+}
+
+void directio::QuitterModule()
+{
+    if (FicheModifiee == 1) {
+        ui::Hourglass sablier;
+        essaie([this] {
+            Data1->Refresh();
+            if (aUneLigne(Data1->Recordset()))
+                RecalculeDerives(*Data1->Database(), Data1->RecordSource(), Data1->RecordSourceParameters());
+        });
+        // The attendance file follows the whole table, even when the selection is empty. A
+        // failed rebuild is said once; the user still gets back to the start module.
+        if (profil_.presences)
+            essaie([] { MajFichierPresences(); });
+    }
+    essaie([this] { Data1->Close(); });
+    if (!profil_.moduleDuDepart) {
+        // enrolpad is nothing but this form: leaving it ends the program.
+        TermineApplication();
+        return;
+    }
+    RetourDepart();
+}
+
+void directio::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    ui::HandlerScope scope(this);
+    QuitterModule();
+}

@@ -1,0 +1,518 @@
+// The pupils' form on a data folder built by the test: validation and its failures, strike-off,
+// deletion, the record panel's box rules, and leaving the module.
+#include "attendance/entry/ficheassiduite.h"
+#include "db/database.h"
+#include "frame/configuration.h"
+#include "frame/globals.h"
+#include "platform/files.h"
+#include "pupils/record/directio.h"
+#include "support/testroot.h"
+#include "ui/controls.h"
+#include "ui/datacontrol.h"
+#include "ui/datepicker.h"
+#include "ui/dialogs.h"
+#include "ui/forms.h"
+#include "ui/uitest.h"
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// Stands in for the start module: its load unloads the module forms, as the real one does.
+class DepartFictif : public ui::Form {
+public:
+    DepartFictif() : ui::Form(QStringLiteral("Depart")) {}
+    void Form_Load() override { ui::Forms::unload(QStringLiteral("directio")); }
+};
+
+// The box loses the focus to another control, as a tab or a click elsewhere takes it.
+void perdFocus(QWidget* boite)
+{
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(boite, &e);
+}
+
+void tape(QWidget* boite, const QString& texte)
+{
+    if (auto* l = qobject_cast<QLineEdit*>(boite))
+        l->setText(texte);
+    else
+        static_cast<QPlainTextEdit*>(boite)->setPlainText(texte);
+    perdFocus(boite);
+}
+
+QString texte(QWidget* boite)
+{
+    if (auto* l = qobject_cast<QLineEdit*>(boite))
+        return l->text();
+    return static_cast<QPlainTextEdit*>(boite)->toPlainText();
+}
+
+class FicheValidation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        QDir().mkpath(root_.native(QStringLiteral("C:\\Perlinor\\datas")));
+        root_.writeFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write());
+        DossierConfig = QStringLiteral("C:\\KTREP");
+        DossierDonnees = Donnees;
+        AnneeScolaire = 2027;
+        ModeAffichage = 0;
+        CodeModule = 2;
+        base_ = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"), db::schema::database("eleves2000"));
+        // On the roll by name: BERNARD, DUPONT, MARTIN; ZIDANE struck off.
+        ajoute("MARTIN", "Paul", QDate(2019, 6, 1), "CE1", 1, "faux");
+        ajoute("DUPONT", "Marie", QDate(2020, 2, 14), "CP", 11, "Standard");
+        ajoute("BERNARD", "Léa", QDate(2022, 9, 30), "MS", 1, "faux");
+        ajoute("ZIDANE", "Zoé", QDate(2018, 1, 1), "CM1", 2, "faux");
+        ui::Forms::registerForm(QStringLiteral("Depart"), [] { return new DepartFictif(); });
+    }
+    void TearDown() override
+    {
+        ui::Forms::clear();
+        if (base_)
+            base_->close();
+    }
+
+    void ajoute(const char* nom, const char* prenom, const QVariant& naissance, const char* classe, int selection,
+                const char* vitesse)
+    {
+        base_->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Naissance, Classe, Sélection, Vitesse) "
+                                      "VALUES (?, ?, ?, ?, ?, ?)"),
+                       {u(nom), u(prenom), naissance, u(classe), selection, u(vitesse)});
+    }
+    directio* charge(const ProfilEleves& profil = ProfilEleves::perlin2001())
+    {
+        EnregistreFormulaireEleves(profil);
+        return ui::Forms::load<directio>(QStringLiteral("directio"));
+    }
+    QVariant champ(const char* nom, const char* prenom, const char* champ)
+    {
+        auto rs = base_->openRecordset(QStringLiteral("select * from eleves where Nom = ? and Prénom = ?"),
+                                       {u(nom), u(prenom)});
+        if (rs->isEOF())
+            return QStringLiteral("<absent>");
+        return rs->value(u(champ));
+    }
+    int nombre(const QString& condition = QStringLiteral("1=1"))
+    {
+        return base_->openRecordset(QStringLiteral("select * from eleves where ") + condition)->RecordCount();
+    }
+    // The transcript of the boxes so far, emptied.
+    QStringList boites()
+    {
+        const QStringList t = boites_->transcript();
+        boites_->clear();
+        return t;
+    }
+
+    TestRoot root_{QDate(2026, 12, 12)};
+    ui::ScopedScriptedDialogs boites_;
+    std::shared_ptr<db::Database> base_;
+};
+
+} // namespace
+
+TEST_F(FicheValidation, EditedPupilGetsItsDefaultsStandingAndCategory)
+{
+    directio* f = charge();
+    ASSERT_EQ(f->nom->text(), u("BERNARD"));
+    f->ongletRens->setCurrentIndex(3);
+    f->contrat->setText(u(" ")); // a single blank is not empty
+    f->NomPere->setText(u("  bernard "));
+    f->mail_enf->setText(u("  Lea@Ecole.fr "));
+    f->Num_mere->setText(u("43"));
+    f->Confirmer->click();
+    EXPECT_TRUE(boites().isEmpty());
+
+    const struct {
+        const char* champ;
+        QVariant attendu;
+    } cas[] = {
+        {"Sexe", u("n.c.")},           {"Lieu", u("n.c.")},           {"département", 0},
+        {"Nationalité", u("Française")}, {"Classe", u("MS")},          {"Enseignant", u("n.c.")},
+        {"cours", u("n.c")},           {"Assurance", u("n.c.")},      {"Contrat", u(" ")},
+        {"Type_Responsable", u(" ")},  {"Nom_Responsable", u("n.c.")}, {"Ter_Responsable", u(" ")},
+        {"Code_Postal", u("n.c.")},    {"Ville", u("n.c.")},          {"Téléphone", u("n.c.")},
+        {"Contact_urgence", u("n.c.")}, {"Téléphone_urgence", u("n.c.")}, {"Médecin", u("n.c.")},
+        {"AdMéd", u("n.c.")},          {"TravPère", u("n.c.")},       {"TravMère", u("n.c.")},
+        {"ProfPere", u("n.c.")},       {"ProfMere", u("n.c.")},       {"Nourrice", u(" ")},
+        {"Champ1", u(" ")},            {"Champ4", u(" ")},            {"Accompt", u(" ")},
+        {"NumPere", u("99")},          {"NumMere", u("43")},          {"NP", u("BERNARD")},
+        {"NM", QVariant()},            {"text3", u("Lea@Ecole.fr")},  {"text4", QVariant()},
+        {"Naissance", QDate(2022, 9, 30)}, {"Vitesse", u("Standard")}, {"Sélection", 0},
+        {"Num_rue", QVariant()},       {"fratrie", QVariant()},       {"Ordre", QVariant()},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(champ("BERNARD", "Léa", c.champ), c.attendu) << c.champ;
+    EXPECT_EQ(f->FicheModifiee, 1);
+    EXPECT_EQ(f->AjoutEnCours, 0);
+    // Back on the first pupil of the selection, on the child's tab.
+    EXPECT_EQ(f->nom->text(), u("BERNARD"));
+    EXPECT_EQ(f->ongletRens->currentIndex(), 0);
+    EXPECT_TRUE(f->niveau->isHidden());
+}
+
+TEST_F(FicheValidation, StandingBirthDateAndUnknownLevel)
+{
+    // DUPONT keeps 11; a pupil without a birth date is born on 1 January 1980; at "n.c." the
+    // category stays as it was.
+    ajoute("ABEL", "Jean", QVariant(), "n.c.", 1, "ancien");
+    directio* f = charge();
+    ASSERT_EQ(f->nom->text(), u("ABEL"));
+    EXPECT_FALSE(f->naissance->hasDate());
+    f->Confirmer->click();
+    EXPECT_EQ(champ("ABEL", "Jean", "Naissance"), QDate(1980, 1, 1));
+    EXPECT_EQ(champ("ABEL", "Jean", "Vitesse"), u("ancien"));
+    EXPECT_EQ(champ("ABEL", "Jean", "Sélection"), 0);
+
+    f->Data1->navigate(ui::vbDataActionMoveNext);
+    f->Data1->navigate(ui::vbDataActionMoveNext);
+    ASSERT_EQ(f->nom->text(), u("DUPONT"));
+    f->Confirmer->click();
+    EXPECT_EQ(champ("DUPONT", "Marie", "Sélection"), 11);
+
+    // A struck-off pupil validated from a view of the struck-off pupils is back on the roll.
+    f->Data1->setRecordSource(QStringLiteral("select * from eleves where Sélection = 2"));
+    f->Data1->Refresh();
+    f->Confirmer->click();
+    EXPECT_EQ(champ("ZIDANE", "Zoé", "Sélection"), 0);
+    EXPECT_TRUE(boites().isEmpty());
+}
+
+TEST_F(FicheValidation, EmptyFirstNameAsksWhatToDo)
+{
+    directio* f = charge();
+    // No: back on the first pupil, the change lost.
+    f->prenom->setText(QString());
+    f->Lieu->setText(u("Nice"));
+    boites_->answer(ui::vbNo);
+    f->Confirmer->click();
+    EXPECT_EQ(boites(), QStringList{u("MSGBOX Perlinor | Erreur n°  3058 -> no")});
+    EXPECT_EQ(f->prenom->text(), u("Léa"));
+    EXPECT_EQ(champ("BERNARD", "Léa", "Lieu"), QVariant());
+
+    // Yes: the record stays on the screen as typed, unwritten.
+    f->prenom->setText(QString());
+    boites_->answer(ui::vbYes);
+    f->Confirmer->click();
+    EXPECT_EQ(boites().size(), 1);
+    EXPECT_EQ(f->prenom->text(), QString());
+    EXPECT_EQ(f->nom->text(), u("BERNARD"));
+    EXPECT_EQ(champ("BERNARD", "Léa", "Sélection"), 1);
+    // Corrected, it is written.
+    f->prenom->setText(u("Léane"));
+    f->Confirmer->click();
+    EXPECT_TRUE(boites().isEmpty());
+    EXPECT_EQ(champ("BERNARD", "Léane", "Lieu"), u("n.c."));
+    EXPECT_EQ(nombre(), 4);
+}
+
+TEST_F(FicheValidation, DuplicateAndOtherWriteFailuresAreReported)
+{
+    directio* f = charge();
+    // BERNARD Léa renamed as MARTIN Paul, who exists: said, and kept on screen (Yes).
+    f->nom->setText(u("MARTIN"));
+    f->prenom->setText(u("Paul"));
+    boites_->answer(ui::vbYes);
+    f->Confirmer->click();
+    EXPECT_EQ(boites(), QStringList{u("MSGBOX Perlinor | Un élève de même nom et prénom existe déjà. -> yes")});
+    EXPECT_EQ(f->nom->text(), u("MARTIN"));
+    EXPECT_EQ(champ("BERNARD", "Léa", "Classe"), u("MS"));
+    EXPECT_EQ(champ("MARTIN", "Paul", "Classe"), u("CE1"));
+    f->prenom->setText(u("Paula"));
+    f->Confirmer->click();
+    EXPECT_TRUE(boites().isEmpty());
+    EXPECT_EQ(champ("MARTIN", "Paula", "Classe"), u("MS"));
+    EXPECT_EQ(champ("MARTIN", "Paul", "Classe"), u("CE1"));
+    EXPECT_EQ(nombre(), 4);
+
+    // A département that is not a number: its number and text; No drops the change.
+    ASSERT_EQ(f->nom->text(), u("DUPONT"));
+    f->departement->setText(u("douze"));
+    boites_->answer(ui::vbNo);
+    f->Confirmer->click();
+    const QStringList t = boites();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].startsWith(u("MSGBOX Perlinor | Erreur n° 3421 ("))) << qPrintable(t[0]);
+    EXPECT_TRUE(t[0].endsWith(u(") -> no"))) << qPrintable(t[0]);
+    EXPECT_EQ(f->departement->text(), u("0"));
+    EXPECT_EQ(champ("DUPONT", "Marie", "Sélection"), 11);
+}
+
+TEST_F(FicheValidation, NewPupilStaysAnAdditionUntilWrittenOrDropped)
+{
+    directio* f = charge();
+    // The addition as its procedure leaves it: a pending new row, the commands disabled.
+    const auto commenceAjout = [f] {
+        f->AjoutEnCours = 1;
+        f->ActiveCommandesFiche(false);
+        f->Data1->Recordset()->AddNew();
+    };
+    commenceAjout();
+    f->nom->setText(u("MARTIN"));
+    f->prenom->setText(u("Paul"));
+    f->sexe->setText(u("M"));
+    boites_->answer(ui::vbYes);
+    f->Confirmer->click();
+    EXPECT_EQ(boites(), QStringList{u("MSGBOX Perlinor | Un élève de même nom et prénom existe déjà. -> yes")});
+    EXPECT_EQ(f->AjoutEnCours, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{f->ajouter, f->Radier, f->supprimer, f->Data1, f->Command1,
+                                                      f->jumelles})
+        EXPECT_FALSE(w->isEnabled()) << qPrintable(w->objectName());
+    EXPECT_TRUE(f->Photo->isHidden());
+
+    // Then an empty first name, kept again.
+    f->prenom->setText(QString());
+    boites_->answer(ui::vbYes);
+    f->Confirmer->click();
+    EXPECT_EQ(boites(), QStringList{u("MSGBOX Perlinor | Erreur n°  3058 -> yes")});
+    EXPECT_EQ(f->AjoutEnCours, 1);
+
+    // Corrected: a new row, never written over MARTIN Paul.
+    f->prenom->setText(u("Pierre"));
+    f->Confirmer->click();
+    EXPECT_TRUE(boites().isEmpty());
+    EXPECT_EQ(f->AjoutEnCours, 0);
+    EXPECT_EQ(nombre(), 5);
+    EXPECT_EQ(champ("MARTIN", "Paul", "Classe"), u("CE1"));
+    EXPECT_EQ(champ("MARTIN", "Pierre", "Sexe"), u("M"));
+    EXPECT_EQ(champ("MARTIN", "Pierre", "Classe"), u("n.c."));
+    EXPECT_EQ(champ("MARTIN", "Pierre", "Vitesse"), QVariant());
+    EXPECT_EQ(champ("MARTIN", "Pierre", "Sélection"), 0);
+    EXPECT_EQ(champ("MARTIN", "Pierre", "Naissance"), QDate(1980, 1, 1));
+    for (QWidget* w : std::initializer_list<QWidget*>{f->ajouter, f->Radier, f->supprimer, f->Data1, f->Command1,
+                                                      f->jumelles, f->Photo, f->FicPhoto})
+        EXPECT_TRUE(w->isEnabled() && !w->isHidden()) << qPrintable(w->objectName());
+
+    // No drops the new pupil and ends the addition.
+    commenceAjout();
+    f->nom->setText(u("DUPONT"));
+    f->prenom->setText(u("Marie"));
+    boites_->answer(ui::vbNo);
+    f->Confirmer->click();
+    EXPECT_EQ(boites().size(), 1);
+    EXPECT_EQ(f->AjoutEnCours, 0);
+    EXPECT_TRUE(f->Data1->isEnabled());
+    EXPECT_EQ(f->nom->text(), u("BERNARD"));
+    EXPECT_EQ(nombre(), 5);
+    EXPECT_EQ(champ("DUPONT", "Marie", "Classe"), u("CP"));
+}
+
+TEST_F(FicheValidation, StrikeOffAndDeletion)
+{
+    directio* f = charge();
+    f->Radier->click();
+    EXPECT_TRUE(boites().isEmpty()); // never asked
+    EXPECT_EQ(champ("BERNARD", "Léa", "Sélection"), 2);
+    EXPECT_EQ(f->FicheModifiee, 1);
+    EXPECT_EQ(f->nom->text(), u("DUPONT"));
+
+    // Deletion asks, No by default.
+    boites_->answer(ui::vbNo);
+    f->supprimer->click();
+    EXPECT_EQ(boites(), QStringList{u("MSGBOX Supprimer une fiche | Voulez-vous vraiment supprimer cette fiche ? -> no")});
+    EXPECT_EQ(nombre(), 4);
+    EXPECT_EQ(ui::defaultAnswerOf(ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2), ui::vbNo);
+    // Yes: the next pupil is shown; at the end the new last one.
+    boites_->answer(ui::vbYes);
+    f->supprimer->click();
+    EXPECT_EQ(champ("DUPONT", "Marie", "Nom"), u("<absent>"));
+    EXPECT_EQ(f->nom->text(), u("MARTIN"));
+    ajoute("ABEL", "Jean", QDate(2020, 1, 1), "CP", 0, "");
+    f->Data1->Refresh();
+    f->Data1->navigate(ui::vbDataActionMoveLast);
+    boites_->answer(ui::vbYes);
+    f->supprimer->click();
+    EXPECT_EQ(f->nom->text(), u("ABEL"));
+    // The only pupil left: nothing to show afterwards, and nothing said.
+    boites_->answer(ui::vbYes);
+    f->supprimer->click();
+    EXPECT_EQ(f->nom->text(), QString());
+    EXPECT_EQ(boites().size(), 3);
+    EXPECT_EQ(nombre(), 2); // BERNARD and ZIDANE, both struck off
+
+    // An empty selection: nobody to strike off, nothing said.
+    f->Radier->click();
+    EXPECT_TRUE(boites().isEmpty());
+
+    // From the struck-off view the pupil stays struck off and stays shown.
+    f->Data1->setRecordSource(QStringLiteral("select * from eleves where Sélection = 2 order by Nom"));
+    f->Data1->Refresh();
+    f->Radier->click();
+    EXPECT_EQ(champ("BERNARD", "Léa", "Sélection"), 2);
+    EXPECT_EQ(f->nom->text(), u("BERNARD"));
+}
+
+TEST_F(FicheValidation, LengthRules)
+{
+    directio* f = charge();
+    const struct {
+        QWidget* boite;
+        int n;
+    } cas[] = {{f->fratrie, 100}, {f->assurance, 120}, {f->contrat, 120}, {f->Accompa, 120},
+               {f->Champ1, 50},   {f->CHAMP2, 50},     {f->Champ3, 50},   {f->Champ4, 50}};
+    for (const auto& c : cas) {
+        const QString nom = c.boite->objectName();
+        const QString plein = QString(c.n - 1, QLatin1Char('a')) + QLatin1Char('z');
+        tape(c.boite, plein);
+        EXPECT_TRUE(boites().isEmpty()) << qPrintable(nom);
+        EXPECT_EQ(texte(c.boite), plein);
+        boites_->answer(ui::vbOK);
+        tape(c.boite, plein + u("Y"));
+        EXPECT_EQ(boites(), QStringList{QStringLiteral("MSGBOX Champ n'acceptant que %1 caractères | Les %1 premiers "
+                                                       "caractères seront conservés -> ok")
+                                            .arg(c.n)})
+            << qPrintable(nom);
+        EXPECT_EQ(texte(c.boite), plein) << qPrintable(nom);
+    }
+    // The line breaks of a several-line box count.
+    boites_->answer(ui::vbOK);
+    tape(f->Accompa, QString(119, QLatin1Char('a')) + u("\nb"));
+    EXPECT_EQ(boites().size(), 1);
+    EXPECT_EQ(f->Accompa->toPlainText(), QString(119, QLatin1Char('a')) + u("\n"));
+}
+
+TEST_F(FicheValidation, SexSetsTheEndingAndDepartementDefaultsToZero)
+{
+    directio* f = charge();
+    const struct {
+        const char* tape;
+        int reponse; // 0: no question
+        const char* sexe;
+        const char* terminaison;
+    } cas[] = {
+        {"fille", ui::vbNo, "F", "e"}, {"garçon", ui::vbYes, "M", " "}, {"f", 0, "F", "e"},
+        {"m", 0, "M", " "},            {"x", 0, "X", "avant"},          {"", 0, "", "avant"},
+    };
+    for (const auto& c : cas) {
+        f->ter_eleve->setText(u("avant"));
+        if (c.reponse)
+            boites_->answer(c.reponse);
+        tape(f->sexe, u(c.tape));
+        const QStringList t = boites();
+        EXPECT_EQ(t.size(), c.reponse ? 1 : 0) << c.tape;
+        if (c.reponse) {
+            EXPECT_EQ(t.value(0), QStringLiteral("MSGBOX Erreur de Frappe | Faute de frappe. L'élève est-il du sexe "
+                                                 "MASCULIN ? -> %1")
+                                      .arg(ui::answerName(c.reponse)));
+        }
+        EXPECT_EQ(f->sexe->text(), u(c.sexe)) << c.tape;
+        EXPECT_EQ(f->ter_eleve->text(), u(c.terminaison)) << c.tape;
+    }
+
+    const struct {
+        const char* avant;
+        const char* apres;
+    } departements[] = {{"", "0"}, {"   ", "0"}, {"999", "999"}, {" 12", " 12"}};
+    for (const auto& d : departements) {
+        tape(f->departement, u(d.avant));
+        EXPECT_EQ(f->departement->text(), u(d.apres)) << d.avant;
+        f->departement->setText(u(d.avant));
+        QMouseEvent clic(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(f->departement, &clic);
+        EXPECT_EQ(f->departement->text(), u(d.apres)) << d.avant;
+    }
+
+    // The name panel follows the name boxes.
+    f->nom->setText(u("d'almeida"));
+    f->prenom->setText(u("Inès-Marie"));
+    EXPECT_EQ(f->Nomel->caption(), u("D'ALMEIDA Inès-Marie"));
+}
+
+TEST_F(FicheValidation, LeavingAfterAChangeRecomputesAndRebuilds)
+{
+    ajoute("ABEL", "Jean", QDate(2015, 1, 1), "n.c.", 0, "ancien");
+    directio* f = charge();
+    f->Data1->navigate(ui::vbDataActionMoveNext); // BERNARD
+    f->Radier->click();
+    f->quitte->trigger();
+    EXPECT_TRUE(boites().isEmpty());
+    EXPECT_EQ(CodeModule, 1);
+    EXPECT_TRUE(ui::Forms::isLoaded(QStringLiteral("Depart")));
+    EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("directio")));
+    // The pupils of the selection, ABEL at "n.c." aside; BERNARD was struck off before.
+    EXPECT_EQ(champ("MARTIN", "Paul", "Vitesse"), u("Standard"));
+    EXPECT_EQ(champ("ABEL", "Jean", "Vitesse"), u("ancien"));
+    EXPECT_EQ(champ("BERNARD", "Léa", "Vitesse"), u("faux"));
+    EXPECT_EQ(champ("ZIDANE", "Zoé", "Vitesse"), u("faux"));
+    // The attendance file is rebuilt from the table, whose pupils are marked as carried into it.
+    const QString prs = Donnees + QStringLiteral("ELEVES2.PRS");
+    ASSERT_TRUE(plat::fileExists(prs));
+    EXPECT_GE(plat::fileLen(prs), 3 * FicheAssiduite::Length);
+    EXPECT_EQ(champ("ABEL", "Jean", "Sélection"), 1);
+}
+
+TEST_F(FicheValidation, LeavingWithoutAChangeTouchesNothing)
+{
+    directio* f = charge();
+    f->Command3D1->click(); // the list panel's exit
+    EXPECT_EQ(CodeModule, 1);
+    EXPECT_TRUE(ui::Forms::isLoaded(QStringLiteral("Depart")));
+    EXPECT_FALSE(plat::fileExists(Donnees + QStringLiteral("ELEVES2.PRS")));
+    EXPECT_EQ(champ("MARTIN", "Paul", "Vitesse"), u("faux"));
+    EXPECT_EQ(champ("MARTIN", "Paul", "Sélection"), 1);
+    EXPECT_TRUE(boites().isEmpty());
+    // The database is closed: another connection may replace the file.
+    base_->close();
+    base_.reset();
+    EXPECT_TRUE(QFile::remove(root_.native(Donnees + QStringLiteral("eleves2000.mdb"))));
+}
+
+TEST_F(FicheValidation, FailedRebuildIsSaidOnceAndTheModuleStillReturns)
+{
+    directio* f = charge();
+    // The rebuild cannot write its new file.
+    QDir().mkpath(root_.native(Donnees + QStringLiteral("ELEVES2.PR$")));
+    f->Radier->click();
+    boites_->answer(ui::vbOK);
+    f->close(); // the close box leaves as the exit button does
+    const QStringList t = boites();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].startsWith(u("MSGBOX Perlinor | Erreur n°"))) << qPrintable(t[0]);
+    EXPECT_EQ(CodeModule, 1);
+    EXPECT_TRUE(ui::Forms::isLoaded(QStringLiteral("Depart")));
+    EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("directio")));
+    // The derived fields were recomputed all the same.
+    EXPECT_EQ(champ("MARTIN", "Paul", "Vitesse"), u("Standard"));
+}
+
+TEST_F(FicheValidation, EnrolpadLeavesByEndingAndKeepsTheParentsNames)
+{
+    root_.writeFile(QStringLiteral("C:\\ktrep\\perlin32.ini"), FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write()
+                                                                  + FicheConfig{QStringLiteral("C:\\Perlinor")}.write());
+    auto diruzo = db::Database::create(Donnees + QStringLiteral("diruzo2000.mdb"), db::schema::database("eleves2000"));
+    diruzo->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Classe, Naissance) VALUES ('ADAM', 'Eve', 'CP', #1/1/2020#)"));
+    diruzo->close();
+    directio* f = charge(ProfilEleves::enrolpad());
+    ASSERT_TRUE(f);
+    f->NomPere->setText(u(" adam "));
+    f->Confirmer->click();
+    EXPECT_THROW(f->Sortie_module->click(), plat::ProgramEnded);
+    EXPECT_TRUE(boites().isEmpty());
+    EXPECT_FALSE(plat::fileExists(Donnees + QStringLiteral("ELEVES2.PRS")));
+    EXPECT_EQ(root_.processes().lines(), QStringList{u("END")});
+    EXPECT_EQ(CodeModule, 2);
+    diruzo = db::Database::open(Donnees + QStringLiteral("diruzo2000.mdb"));
+    auto rs = diruzo->openRecordset(QStringLiteral("eleves"));
+    EXPECT_EQ(rs->value(QStringLiteral("NP")).toString(), u(" adam "));
+    EXPECT_EQ(rs->value(QStringLiteral("Vitesse")).toString(), u("Standard"));
+}

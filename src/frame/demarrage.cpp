@@ -204,16 +204,26 @@ bool GestJourDisponible()
 {
     const QString chemin = DossierDonnees + QStringLiteral("GESTJ.INI");
     QStringList lignes;
+    bool existe = true;
     try {
-        if (!plat::fileExists(chemin)) {
-            lignes = QStringList{QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"),
-                                 QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("01/01/80")};
+        existe = plat::fileExists(chemin);
+    } catch (const plat::Error&) {
+        // a folder that cannot be read: nothing to create there either
+    }
+    if (!existe) {
+        lignes = QStringList{QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"),
+                             QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("01/01/80")};
+        try {
             plat::writeLines(chemin, lignes);
-        } else {
-            lignes = plat::readLines(chemin);
+        } catch (const plat::Error& e) {
+            AfficheErreur(e, ui::vbExclamation);
         }
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
+    } else {
+        try {
+            lignes = plat::readLines(chemin);
+        } catch (const plat::Error&) {
+            // options that cannot be read leave the button on, as a new file does
+        }
     }
     if (lignes.size() < 6)
         return true;

@@ -7,12 +7,18 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
+#include "ui/help.h"
+#include "ui/twips.h"
 #include "ui/uitest.h"
 #include <QAction>
+#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QMap>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <functional>
@@ -324,6 +330,45 @@ TEST_F(Lanceurs, ParameterMenusChooseTheirTab)
     depart_->OngletFic->setCurrentIndex(3);
     depart_->OngletGen->setCurrentIndex(1);
     EXPECT_EQ(depart_->OngletPar->currentIndex(), 0);
+}
+
+// The pointer as the window system moves it: to the deepest control under it, heard by the
+// first one on the way up that listens.
+void pointe(QWidget* sous, const QPoint& pixels)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(pixels), QPointF(sous->mapToGlobal(pixels)), Qt::NoButton,
+                  Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(sous, &e);
+}
+
+TEST_F(Lanceurs, TabControlsHearThePointerOnTheirOwnSurface)
+{
+    depart_->show();
+    depart_->OngletGen->setCurrentIndex(1);
+    depart_->OngletPar->setCurrentIndex(0);
+    QWidget* page = depart_->OngletPar->widget(0);
+    const QString tagGen = ui::tag(depart_->OngletGen);
+    const QString tagPar = ui::tag(depart_->OngletPar);
+
+    // The empty surface of a page and a tab's caption belong to the tab control.
+    const QPoint vide(ui::twipsToPixels(1500), ui::twipsToPixels(4000));
+    ASSERT_EQ(page->childAt(vide), nullptr);
+    pointe(page, vide);
+    EXPECT_EQ(depart_->Note->caption(), tagPar);
+    QTabBar* barre = depart_->OngletGen->tabBar();
+    pointe(barre, barre->tabRect(0).center());
+    EXPECT_EQ(depart_->Note->caption(), tagGen);
+
+    // A control with its own help keeps it: neither its container nor the tab control hears
+    // the same move; a control without help leaves the panel as it is.
+    pointe(depart_->Command4, depart_->Command4->rect().center());
+    EXPECT_EQ(depart_->Note->caption(), ui::tag(depart_->Command4));
+    pointe(depart_->AnScolAf, depart_->AnScolAf->rect().center());
+    EXPECT_EQ(depart_->Note->caption(), ui::tag(depart_->Command4));
+    // The inner tab control's captions are its own, not the outer one's.
+    QTabBar* barrePar = depart_->OngletPar->tabBar();
+    pointe(barrePar, barrePar->tabRect(1).center());
+    EXPECT_EQ(depart_->Note->caption(), tagPar);
 }
 
 } // namespace

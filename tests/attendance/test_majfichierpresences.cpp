@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "frame/globals.h"
 #include "platform/error.h"
+#include "platform/files.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -142,7 +143,7 @@ struct Cas {
     const char* nom;
     const char* ancien; // nullptr: no attendance file
     std::vector<Ligne> table;
-    float jours;
+    float jours; // below 0: no Nombre.jrs
     std::vector<Attendu> fichier;
     const char* radies;
     std::vector<int> selections; // after, row by row
@@ -165,10 +166,11 @@ const Cas Cas_[] = {
      12, {neuf('A'), neuf('B'), neuf('C'), neuf('X'), neuf('Z')}, "",
      {1, 11, 2, 11, 1}, {nullptr, nullptr, nullptr, nullptr, nullptr}},
     {"creation, empty table", nullptr, {}, 0, {}, "", {}, {}},
+    // Z: level "n.c.", no class name, no birth date
     {"insert in the middle", "AB",
-     {{'A', 1}, {'X', 0}, {'B', 11}},
-     12, {garde('A'), neuf('X'), garde('B')}, "",
-     {1, 1, 11}, {nullptr, "1 an de retard", nullptr}},
+     {{'A', 1}, {'X', 0}, {'Z', 10}, {'B', 11}},
+     12, {garde('A'), neuf('X'), neuf('Z'), garde('B')}, "",
+     {1, 1, 11, 11}, {nullptr, "1 an de retard", nullptr, nullptr}},
     {"delete in the middle", "ABC",
      {{'A', 1}, {'C', 1}},
      12, {garde('A'), garde('C')}, "B", {1, 1}, {}},
@@ -188,6 +190,8 @@ const Cas Cas_[] = {
      {{'A', 0}, {'B', 1}},
      12, {garde('A'), garde('B')}, "", {0, 1}, {}},
     {"day count 0", "AB", {{'A', 1}, {'X', 0}, {'B', 1}}, 0,
+     {garde('A'), neuf('X'), garde('B')}, "", {1, 1, 1}, {}},
+    {"no day count file", "AB", {{'A', 1}, {'X', 0}, {'B', 1}}, -1,
      {garde('A'), neuf('X'), garde('B')}, "", {1, 1, 1}, {}},
     {"day count 1", "AB", {{'A', 1}, {'X', 0}, {'B', 1}}, 1,
      {garde('A'), neuf('X'), garde('B')}, "", {1, 1, 1}, {}},
@@ -253,7 +257,8 @@ TEST_P(Reconstruction, FileArchiveAndTable)
     DossierDonnees = Donnees;
     AnneeScolaire = 2027;
     creeTable(c.table);
-    root.writeFile(Donnees + "Nombre.jrs", nombreJrs(c.jours));
+    if (c.jours >= 0)
+        root.writeFile(Donnees + "Nombre.jrs", nombreJrs(c.jours));
     QByteArray radiesAvant = ancienne('Z'); // RADIES.PRS is only appended to
     root.writeFile(Donnees + "RADIES.PRS", radiesAvant);
     if (c.ancien) {
@@ -290,7 +295,9 @@ TEST_P(Reconstruction, FileArchiveAndTable)
     for (const char* p = c.radies; *p; ++p)
         radies += ancienne(*p);
     EXPECT_EQ(root.readFile(Donnees + "RADIES.PRS").toHex(), radies.toHex());
-    EXPECT_EQ(root.readFile(Donnees + "Nombre.jrs"), nombreJrs(c.jours));
+    // a missing count is created empty
+    EXPECT_EQ(root.readFile(Donnees + "Nombre.jrs"), c.jours >= 0 ? nombreJrs(c.jours) : QByteArray());
+    EXPECT_TRUE(plat::fileExists(Donnees + "Nombre.jrs"));
 
     auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
     auto rs = base->openTable(QStringLiteral("eleves"));
@@ -357,6 +364,25 @@ TEST_F(Echec, FileThatCannotTakeItsPlaceLeavesTheTableUnmarked)
     EXPECT_EQ(rs->value(QStringLiteral("Sélection")).toInt(), 0);
     rs->MoveNext();
     EXPECT_EQ(rs->value(QStringLiteral("Sélection")).toInt(), 10);
+}
+
+TEST_F(Echec, RowThatCannotBeSavedLeavesTheFileAsItWas)
+{
+    const QByteArray vieux = ancienne('A');
+    root.writeFile(Donnees + "ELEVES2.PRS", vieux);
+    creeTable({{'A', 1}, {'X', 0}});
+    // X's mark (1) collides with A's: the row cannot be saved
+    db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"))
+        ->execute(QStringLiteral("CREATE UNIQUE INDEX UneMarque ON eleves (Sélection)"));
+
+    EXPECT_THROW(MajFichierPresences(), plat::Error);
+
+    EXPECT_TRUE(root.readFile(Donnees + "ELEVES2.PRS") == vieux);
+    auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+    auto rs = base->openTable(QStringLiteral("eleves"));
+    rs->MoveNext();
+    EXPECT_EQ(rs->value(QStringLiteral("Sélection")).toInt(), 0);
+    EXPECT_TRUE(rs->value(QStringLiteral("Vitesse")).isNull());
 }
 
 TEST(FicheAssiduite, ReadAndWriteKeepEveryByte)

@@ -341,13 +341,16 @@ void MajFichierPresences()
         radies.close();
     }
     nouveau.ferme();
-    remplace(temporaire, fichier);
-    if (marques.empty())
+    if (marques.empty()) {
+        remplace(temporaire, fichier);
         return;
+    }
+    // The marks are saved, but land only once the new file has taken its place: a row that
+    // cannot be saved leaves the old file where it was.
     base->BeginTrans();
     try {
         ecritMarques(*rs, c, marques);
-        base->CommitTrans();
+        remplace(temporaire, fichier);
     } catch (const plat::Error&) {
         try {
             base->Rollback();
@@ -356,6 +359,7 @@ void MajFichierPresences()
         }
         throw;
     }
+    base->CommitTrans();
 }
 
 bool fpresences_Click()

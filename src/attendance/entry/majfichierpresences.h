@@ -5,7 +5,8 @@
 
 // Raises plat::Error and leaves ELEVES2.PRS and the table as they were: the new file is built
 // as ELEVES2.PR$ and takes the place of the old one at the end, and the marks written into
-// the table (Sélection, Vitesse, Retard_scol) are stored only once it has.
+// the table (Sélection, Vitesse, Retard_scol) are saved in one transaction before that and
+// committed only once it has.
 void MajFichierPresences();
 
 // The start module's menu command fprésences: the rebuild, a failure shown as "Erreur n°"

@@ -114,6 +114,10 @@ bool LongueurChamp(QWidget* box, int n)
         text = rich->toPlainText();
     else
         return false;
+    // A several-line box stores each line break as CR LF: two characters of its field.
+    const bool lines = plain || rich;
+    if (lines)
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     if (n < 0 || text.size() <= n)
         return false;
     const QString count = QString::number(n);
@@ -123,6 +127,11 @@ bool LongueurChamp(QWidget* box, int n)
     if (keep > 0 && text[keep - 1].isHighSurrogate())
         --keep; // never half a character
     text.truncate(keep);
+    if (lines) {
+        if (text.endsWith(QLatin1Char('\r')))
+            text.chop(1); // never half a line break
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
     if (line)
         line->setText(text);
     else if (plain)

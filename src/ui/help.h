@@ -30,7 +30,8 @@ void helpCommand();
 // The length rule: when the box's text holds more than n characters, the message box
 // "Les n premiers caractères seront conservés" (exclamation, OK) titled
 // "Champ n'acceptant que n caractères", then the text cut to its first n characters.
-// Works on QLineEdit, QPlainTextEdit and QTextEdit. Returns true when the text was cut.
+// Works on QLineEdit, QPlainTextEdit and QTextEdit; in the last two a line break counts as
+// the CR LF its field stores. Returns true when the text was cut.
 bool LongueurChamp(QWidget* box, int n);
 // Runs LongueurChamp(box, n) each time the box loses the focus.
 void limitLengthOnFocusOut(QWidget* box, int n);

@@ -11,10 +11,12 @@
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
+#include "ui/help.h"
 #include "ui/uitest.h"
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -116,6 +118,41 @@ TEST_F(SelectionFormulaire, RejectedClauseGivesTheMessageAndTheRoll)
         EXPECT_EQ(f->nom->text(), u("BERNARD"));
         EXPECT_EQ(f->AfSel1->caption(), u("Sélection : \n 3 fiche(s) /  3"));
     }
+}
+
+TEST_F(SelectionFormulaire, TypedRequestIsOfferedForSaving)
+{
+    const QString offre = u("MSGBOX Nouvelle requête | Voulez-vous enregistrer cette requête ? -> no");
+    const struct {
+        int onglet;
+        bool offerte;
+    } cas[] = {{2, true}, {1, false}, {3, false}, {0, false}};
+    for (const auto& c : cas) {
+        boites_->clear();
+        boites_->answer(ui::vbOK);
+        if (c.offerte)
+            boites_->answer(ui::vbNo);
+        f->OngletUtilise = c.onglet;
+        ClauseSelection = u("(eleves.Classe = \"CP\")");
+        f->AppliqueSelection();
+        QStringList attendu{compte(2)};
+        if (c.offerte)
+            attendu << offre;
+        EXPECT_EQ(boites_->transcript(), attendu) << c.onglet;
+    }
+}
+
+TEST_F(SelectionFormulaire, SelectionPanelHelpGoesToItsOwnPanel)
+{
+    const QString aide = ui::tag(f->OngletTri1);
+    EXPECT_TRUE(aide.startsWith(u("Choisissez l'action que vous désirez faire, sachant que")));
+    EXPECT_TRUE(aide.endsWith(u("terminez en cliquant sur le bouton Lancer la sélection et/ou le Tri.")));
+    f->Pann->setCaption(u("avant"));
+    f->mouseMoveOn(f->OngletTri1, 600, 600);
+    EXPECT_EQ(f->Pann2->caption(), aide);
+    EXPECT_EQ(f->Pann->caption(), u("avant"));
+    f->mouseMoveOn(f->OngletTri1, 100, 600);
+    EXPECT_EQ(f->Pann2->caption(), QString());
 }
 
 TEST_F(SelectionFormulaire, PrintBeingPreparedBringsItsFrameBackWithoutACount)

@@ -383,11 +383,15 @@ TEST_F(FicheValidation, LengthRules)
             << qPrintable(nom);
         EXPECT_EQ(texte(c.boite), plein) << qPrintable(nom);
     }
-    // The line breaks of a several-line box count.
+    // A line break of a several-line box counts as the CR LF its field stores: 120 characters
+    // typed are 121 in the field, so the rule cuts them and the row can be written.
     boites_->answer(ui::vbOK);
-    tape(f->Accompa, QString(119, QLatin1Char('a')) + u("\nb"));
+    tape(f->Accompa, QString(118, QLatin1Char('a')) + u("\nb"));
     EXPECT_EQ(boites().size(), 1);
-    EXPECT_EQ(f->Accompa->toPlainText(), QString(119, QLatin1Char('a')) + u("\n"));
+    EXPECT_EQ(f->Accompa->toPlainText(), QString(118, QLatin1Char('a')) + u("\n"));
+    f->Confirmer->click();
+    EXPECT_TRUE(boites().isEmpty());
+    EXPECT_EQ(champ("BERNARD", "Léa", "Accompt"), QString(118, QLatin1Char('a')) + u("\r\n"));
 }
 
 TEST_F(FicheValidation, SexSetsTheEndingAndDepartementDefaultsToZero)

@@ -115,7 +115,8 @@ TEST(LengthRule, LineBreaksCountAndFocusLossRunsIt)
     ensureApp();
     ScopedScriptedDialogs d;
     QPlainTextEdit memo;
-    limitLengthOnFocusOut(&memo, 5);
+    // A line break is the CR LF of the field: "ab\ncd" is 6 characters.
+    limitLengthOnFocusOut(&memo, 6);
     memo.setPlainText(QStringLiteral("ab\ncd"));
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(&memo, &out);
@@ -128,6 +129,16 @@ TEST(LengthRule, LineBreaksCountAndFocusLossRunsIt)
     QCoreApplication::sendEvent(&memo, &out);
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("ab\ncd"));
     EXPECT_EQ(d->transcript().size(), 1);
+
+    // A cut between the CR and the LF keeps no half line break.
+    d->answer(vbOK);
+    memo.setPlainText(QStringLiteral("ab\ncd"));
+    EXPECT_TRUE(LongueurChamp(&memo, 3));
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("ab"));
+    d->answer(vbOK);
+    memo.setPlainText(QStringLiteral("ab\ncd"));
+    EXPECT_TRUE(LongueurChamp(&memo, 4));
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("ab\n"));
 }
 
 TEST(HelpCommand, ShowsTheViewerOnlyForAPage)

@@ -5,10 +5,13 @@
 //
 // The form is split by subject: directio.cpp (load, display modes, panels, counters, forced
 // update), directio_ui.cpp (controls and menus), directio_aide.cpp (help texts and hover help),
-// directio_fiche.cpp (record operations), directio_liste.cpp (the list view).
+// directio_fiche.cpp (record buttons), directio_validation.cpp (validation, strike-off,
+// deletion, box rules, leaving), directio_selection.cpp (the current selection) and
+// directio_liste.cpp (the list view).
 #include "pupils/record/profileleves.h"
 #include "ui/form.h"
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <functional>
@@ -88,6 +91,9 @@ public:
     void jumelles_Click();
     void radies_Click();
     void chlistepar_Click();
+    void EnregistreRequete();
+    // The hover help of the selection and sort panel: AfficheAideNote's rule on Pann2.
+    void AfficheAideNote2(QWidget* control, int xTwips, int yTwips);
     int ModeImpression = 0;                  // 1 pupil sheets, 2 a list being prepared, 0 none
     std::array<QString, 46> TitresColonnes;  // the list's headings, by column
     QString LigneCourante;                   // the line built for the current pupil
@@ -124,6 +130,7 @@ public:
     ui::Panel* ListeDesEleves2 = nullptr;  // list panel
     ui::Panel* OngletTri = nullptr;        // selection and sort panel
     QTabWidget* OngletTri1 = nullptr;
+    ui::Panel* Pann2 = nullptr;            // its help panel
     ui::Panel* CadreImpression = nullptr;  // print frame
 
     // Record panel, around the tabs. Radier and Deradie2 are null under a profile without
@@ -296,6 +303,7 @@ private:
 
     const ProfilEleves profil_;
     QHash<QWidget*, QWidget*> relais_;
+    QSet<QWidget*> surPann2_; // the controls whose Tag goes to Pann2
 };
 
 // Declares directio under this profile to the form registry.

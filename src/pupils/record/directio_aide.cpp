@@ -98,6 +98,11 @@ const Texte Aides[] = {
         {"observ", "Entrez diverses observations dans ce champ."},
 };
 
+// The Tags of the selection and sort panel, shown in its own help panel Pann2.
+const Texte AidesTri[] = {
+        {"OngletTri1", "Choisissez l'action que vous désirez faire, sachant que si vous avez à faire simultanément une sélection et un tri, commencez par faire votre sélection dans l'onglet Sélections prédéfinies ou dans l'onglet Requêtes, puis passez ensuite à l'onglet Tris pour indiquer ses modalités, et enfin, terminez en cliquant sur le bouton Lancer la sélection et/ou le Tri."},
+};
+
 // Tooltips shorter than the help text; the other controls of the table above repeat their
 // help text, except those of SansBulle.
 const Texte Bulles[] = {
@@ -192,6 +197,13 @@ void directio::metAides()
     }
     // Data1 has a hover handler but no help text: pointing at it leaves Pann as it is.
     hoverHelp(Data1);
+    for (const Texte& a : AidesTri) {
+        QWidget* w = control(QString::fromUtf8(a.controle));
+        ui::setTag(w, QString::fromUtf8(a.texte));
+        hoverHelp(w);
+        w->setAttribute(Qt::WA_NoMousePropagation);
+        surPann2_.insert(w);
+    }
 
     // What the pointer meets inside these controls is another widget: a scroll area's
     // viewport, a tab control's pages and its bar.
@@ -199,6 +211,7 @@ void directio::metAides()
                                                       Dresp, DVille, dlieudit, drue, Dmed, ListeDesEleves})
         relaieSurvol(static_cast<QAbstractScrollArea*>(w)->viewport(), w);
     relaieSurvol(ongletRens->tabBar(), ongletRens);
+    relaieSurvol(OngletTri1->tabBar(), OngletTri1);
     for (int i = 0; i < ongletRens->count(); ++i)
         relaieSurvol(ongletRens->widget(i), ongletRens);
 }
@@ -218,10 +231,19 @@ void directio::mouseMoveOn(QWidget* control, int xTwips, int yTwips)
         yTwips += ui::pixelsToTwips(decalage.y());
         control = porteur;
     }
+    if (surPann2_.contains(control)) {
+        AfficheAideNote2(control, xTwips, yTwips);
+        return;
+    }
     if (const Bulle* b = bulleDe(control)) {
         int drapeau = b->drapeau;
         ui::AfficheBulle(control, QString::fromUtf8(b->phrase), xTwips, yTwips, drapeau);
         return;
     }
     ui::Form::mouseMoveOn(control, xTwips, yTwips);
+}
+
+void directio::AfficheAideNote2(QWidget* control, int xTwips, int yTwips)
+{
+    ui::AfficheAideNote(control, xTwips, yTwips, Pann2);
 }

@@ -27,7 +27,8 @@ void directio::AppliqueSelection()
         Deradie2->hide();
     // A rejected clause has been reported and replaced by the default selection; only a
     // failure of that one ends here.
-    if (!essaie([this] { AppliqueClause(*Data1, profil_.sourceParDefaut); }))
+    bool acceptee = false;
+    if (!essaie([this, &acceptee] { acceptee = AppliqueClause(*Data1, profil_.sourceParDefaut); }))
         return;
     ActivePanneaux();
     ActiveMenus();
@@ -46,9 +47,16 @@ void directio::AppliqueSelection()
     }
     essaie([this] { Data1->Refresh(); });
     CompteSelection();
-    // The offer to save a typed request comes with the saved requests; it is made only when
-    // AppliqueClause accepted the clause.
+    // A typed request is offered for saving; a rejected one has been emptied and is not.
+    if (acceptee && OngletUtilise == 2
+        && ui::MsgBox(QStringLiteral("Voulez-vous enregistrer cette requête ?"), ui::vbYesNo,
+                      QStringLiteral("Nouvelle requête"))
+            == ui::vbYes)
+        EnregistreRequete();
 }
+
+// The saving of a request comes with the saved requests.
+void directio::EnregistreRequete() {}
 
 void directio::CompteSelection()
 {

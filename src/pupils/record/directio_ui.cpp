@@ -126,6 +126,9 @@ directio::directio(const ProfilEleves& profil) : ui::Form(QStringLiteral("direct
     OngletTri->hide();
     OngletTri1 = nomme(new QTabWidget(OngletTri), "OngletTri1");
     ui::place(OngletTri1, 120, 120, 9000, 4515);
+    Pann2 = panneau(OngletTri, "Pann2");
+    Pann2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ui::place(Pann2, 120, 4755, 9000, 1140);
     CadreImpression = panneau(centre, "CadreImpression");
     CadreImpression->hide();
 

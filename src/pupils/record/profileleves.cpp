@@ -1,11 +1,11 @@
 #include "pupils/record/profileleves.h"
+#include "pupils/selection/selectioncourante.h"
 
 ProfilEleves ProfilEleves::perlin2001()
 {
     ProfilEleves p;
     p.base = QStringLiteral("eleves2000.mdb");
-    p.sourceParDefaut
-        = QStringLiteral("select * from eleves where (eleves.Sélection<>2) order by eleves.Nom, eleves.Prénom");
+    p.sourceParDefaut = SelectionParDefaut();
     p.titre = QStringLiteral("Gestion des Elèves");
     p.libelleInscription = QStringLiteral("Date d'inscription :");
     p.libelleResponsable = QStringLiteral("Responsable(s) :");

@@ -128,6 +128,8 @@ void Connection::close()
         sqlite3_finalize(s);
     cache_.clear();
     ++cacheGeneration;
+    spareValues = std::vector<StoredValue>();
+    spareBytes = std::vector<char>();
     if (db)
         sqlite3_close_v2(db);
     db = nullptr;

@@ -39,6 +39,19 @@ struct TableInfo {
 QString quoteId(const QString& name);
 QString quoteText(const QString& text);
 
+// A field as the file gave it, kept until the code reads it (texts and blobs in a byte
+// buffer beside it).
+struct StoredValue {
+    StoredValue() {} // left unset: filled field by field as rows are read
+    int type; // SQLite's storage class
+    int size;
+    union {
+        qint64 i;
+        double d;
+        size_t offset; // of a text in its buffer
+    };
+};
+
 struct Connection {
     sqlite3* db = nullptr;
     QString winPath;
@@ -50,6 +63,10 @@ struct Connection {
     // by a recordset are good only while the count has not moved.
     std::shared_ptr<quint64> writes = std::make_shared<quint64>(0);
     void wrote() { ++*writes; }
+    // Room for the rows a dynaset reads at open, handed on from one recordset to the next:
+    // fresh memory costs more than filling it.
+    std::vector<StoredValue> spareValues;
+    std::vector<char> spareBytes;
 
     ~Connection();
     void open(const QString& native, bool readOnlyWanted);

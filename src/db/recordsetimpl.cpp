@@ -1,14 +1,19 @@
 #include "db/recordsetimpl.h"
 #include "db/jeterror.h"
 #include "db/jettext.h"
+#include <QtEndian>
 #include <algorithm>
-#include <cstring>
 
 namespace db::detail {
 
 namespace {
 
 constexpr int ReadAheadMax = 64;
+// How long rows read ahead stand for what the file holds when nothing was written through
+// this process (another program's change is seen within that time).
+constexpr qint64 FreshMs = 2000;
+// What a dynaset keeps of the rows read at open; beyond it the rows are read as the walk goes.
+constexpr size_t PreloadBudget = size_t(64) << 20;
 
 // The statement reading ahead takes ReadAheadMax row ids; the places left over get Null.
 QString withIdPlaces(const QString& head, int first)
@@ -17,6 +22,14 @@ QString withIdPlaces(const QString& head, int first)
     for (int k = 0; k < ReadAheadMax; ++k)
         sql += QStringLiteral("?%1%2").arg(first + k).arg(k + 1 < ReadAheadMax ? QLatin1Char(',') : QLatin1Char(')'));
     return sql;
+}
+
+// A QVariant taking the text over, without the copy's reference counting.
+QVariant owned(QString&& text)
+{
+    QVariant v{QString()};
+    v.setValue(std::move(text));
+    return v;
 }
 
 } // namespace
@@ -29,19 +42,22 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, const Translation
     if (tr.updatable) {
         mode_ = Mode::Dynaset;
         table_ = tr.table;
-        idSql_ = QStringLiteral("SELECT ") + tr.rowidSql + QStringLiteral(" FROM ") + tr.fromSql;
+        QString rows = QStringLiteral(" FROM ") + tr.fromSql;
         if (!tr.whereSql.isEmpty())
-            idSql_ += QStringLiteral(" WHERE ") + tr.whereSql;
+            rows += QStringLiteral(" WHERE ") + tr.whereSql;
         // Without an order the rows come as they were written (SQLite would otherwise follow
         // whatever index it picks); rows equal on every key keep that order too.
         if (tr.orderSql.isEmpty() || tr.orderSql == tr.rowidSql)
-            idSql_ += QStringLiteral(" ORDER BY ") + tr.rowidSql;
+            rows += QStringLiteral(" ORDER BY ") + tr.rowidSql;
         else
-            idSql_ += QStringLiteral(" ORDER BY ") + tr.orderSql + QStringLiteral(", ") + tr.rowidSql;
-        idSql_ += tr.limitSql;
+            rows += QStringLiteral(" ORDER BY ") + tr.orderSql + QStringLiteral(", ") + tr.rowidSql;
+        rows += tr.limitSql;
+        idSql_ = QStringLiteral("SELECT ") + tr.rowidSql + rows;
         QStringList exprs;
         for (const OutColumn& c : cols_)
             exprs << c.sql;
+        // The pass taking the ids reads the rows too: a walk right after open needs no other.
+        openSql_ = QStringLiteral("SELECT ") + tr.rowidSql + QStringLiteral(", ") + exprs.join(QStringLiteral(", ")) + rows;
         rowIdParam_ = tr.paramCount + 1;
         rowSql_ = QStringLiteral("SELECT ") + exprs.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tr.fromSql
                   + QStringLiteral(" WHERE ") + tr.rowidSql + QStringLiteral(" = ?%1").arg(rowIdParam_);
@@ -49,7 +65,7 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, const Translation
         aheadSql_ = QStringLiteral("SELECT ") + tr.rowidSql + QStringLiteral(", ") + exprs.join(QStringLiteral(", "))
                     + QStringLiteral(" FROM ") + tr.fromSql + QStringLiteral(" WHERE ") + tr.rowidSql + QStringLiteral(" IN (");
         aheadSql_ = withIdPlaces(aheadSql_, aheadParam_);
-        loadIds();
+        loadIdsAndRows();
     } else {
         mode_ = Mode::Snapshot;
         Statement st(*conn_, tr.sql);
@@ -97,13 +113,35 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, std::shared_ptr<c
         land(0, 1);
 }
 
+RecordsetImpl::~RecordsetImpl()
+{
+    givePreloadBack();
+}
+
 void RecordsetImpl::setColumns(std::vector<OutColumn> cols)
 {
     cols_ = std::move(cols);
     textCache_.resize(cols_.size());
-    for (size_t i = 0; i < cols_.size(); ++i)
-        if (isTextKind(cols_[i].kind))
+    reads_.resize(cols_.size());
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        switch (cols_[i].kind) {
+        case Kind::Text:
+        case Kind::Memo:
+            reads_[i] = Read::Text;
             textCache_[i] = std::make_unique<TextCache>();
+            break;
+        case Kind::DateTime: reads_[i] = Read::Date; break;
+        case Kind::Byte:
+        case Kind::Integer:
+        case Kind::Long:
+        case Kind::Counter: reads_[i] = Read::Int; break;
+        case Kind::YesNo: reads_[i] = Read::YesNo; break;
+        case Kind::Single:
+        case Kind::Double: reads_[i] = Read::Real; break;
+        case Kind::Currency:
+        case Kind::Variant: reads_[i] = Read::Other; break;
+        }
+    }
     row_.assign(cols_.size(), QVariant());
     current_ = row_.data();
     for (size_t i = 0; i < cols_.size(); ++i) {
@@ -147,12 +185,82 @@ int RecordsetImpl::requireField(const QString& name) const
 
 void RecordsetImpl::loadIds()
 {
+    dropPreload();
     ids_.clear();
     Statement st(*conn_, idSql_);
     if (mode_ == Mode::Dynaset)
         bindParams(st.get(), params_);
     while (st.step())
         ids_.push_back(sqlite3_column_int64(st.get(), 0));
+}
+
+void RecordsetImpl::loadIdsAndRows()
+{
+    dropPreload();
+    ids_.clear();
+    preRows_.swap(conn_->spareValues);
+    preBytes_.swap(conn_->spareBytes);
+    preRows_.clear();
+    preBytes_.clear();
+    preWrites_ = *conn_->writes;
+    preAge_.start();
+    Statement st(*conn_, openSql_);
+    bindParams(st.get(), params_);
+    const size_t nc = cols_.size();
+    bool keep = true;
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        ids_.push_back(sqlite3_column_int64(st.get(), 0));
+        if (!keep)
+            continue;
+        preRows_.resize(preRows_.size() + nc);
+        storeRow(st.get(), preRows_.data() + preRows_.size() - nc, preBytes_);
+        ++preCount_;
+        keep = preRows_.size() * sizeof(Stored) + preBytes_.size() < PreloadBudget;
+    }
+    if (rc != SQLITE_DONE) {
+        // A field that cannot be worked out for some row (a function given what it cannot
+        // take) fails when that row becomes current, not at open: the ids alone, then.
+        if ((rc & 0xff) == SQLITE_ERROR) {
+            givePreloadBack();
+            loadIds();
+            return;
+        }
+        conn_->fail(rc);
+    }
+    preBytes_.resize(preBytes_.size() + TextCache::KeyMax);
+}
+
+void RecordsetImpl::keepCurrent()
+{
+    if (!currentStored_)
+        return;
+    for (size_t c = 0; c < cols_.size(); ++c)
+        row_[c] = storedField(currentStored_[c], currentBytes_, c);
+    current_ = row_.data();
+    currentStored_ = nullptr;
+    currentBytes_ = nullptr;
+}
+
+void RecordsetImpl::dropPreload()
+{
+    if (preRows_.capacity() == 0 && preBytes_.capacity() == 0)
+        return;
+    keepCurrent();
+    givePreloadBack();
+}
+
+void RecordsetImpl::givePreloadBack()
+{
+    preCount_ = 0;
+    preRows_.clear();
+    preBytes_.clear();
+    if (conn_->isOpen() && preRows_.capacity() > conn_->spareValues.capacity())
+        preRows_.swap(conn_->spareValues);
+    if (conn_->isOpen() && preBytes_.capacity() > conn_->spareBytes.capacity())
+        preBytes_.swap(conn_->spareBytes);
+    preRows_ = std::vector<Stored>();
+    preBytes_ = std::vector<char>();
 }
 
 bool RecordsetImpl::readRow(qint64 id)
@@ -187,38 +295,116 @@ bool RecordsetImpl::readRow(qint64 id)
     return true;
 }
 
-QVariant RecordsetImpl::storedField(const Stored& v, size_t field) const
+// The common cases straight, the others as storedValue() has them.
+QVariant RecordsetImpl::storedField(const Stored& v, const char* bytes, size_t field) const
 {
-    if (v.type != SQLITE_TEXT && v.type != SQLITE_BLOB)
-        return storedValue(cols_[field].kind, v.type, v.type == SQLITE_INTEGER ? v.i : 0,
-                           v.type == SQLITE_FLOAT ? v.d : 0, nullptr, 0);
-    const char* p = aheadBytes_.data() + v.offset;
+    switch (reads_[field]) {
+    case Read::Text:
+        if (v.type == SQLITE_TEXT)
+            return storedText(bytes + v.offset, v.size, field);
+        break;
+    case Read::Date:
+        if (v.type == SQLITE_TEXT)
+            return dateFromUtf8(bytes + v.offset, v.size);
+        break;
+    case Read::Int:
+        if (v.type == SQLITE_INTEGER)
+            return int(v.i);
+        break;
+    case Read::YesNo:
+        if (v.type == SQLITE_INTEGER)
+            return v.i != 0 ? -1 : 0;
+        break;
+    case Read::Real:
+        if (v.type == SQLITE_FLOAT)
+            return v.d;
+        break;
+    case Read::Other:
+        break;
+    }
+    if (v.type == SQLITE_NULL)
+        return {};
+    if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB)
+        return storedValue(cols_[field].kind, v.type, 0, 0, bytes + v.offset, v.size);
+    return storedValue(cols_[field].kind, v.type, v.type == SQLITE_INTEGER ? v.i : 0, v.type == SQLITE_FLOAT ? v.d : 0,
+                       nullptr, 0);
+}
+
+QVariant RecordsetImpl::storedText(const char* p, int n, size_t field) const
+{
     TextCache* cache = textCache_[field].get();
-    if (!cache || !cache->enabled || v.type != SQLITE_TEXT || v.size > TextCache::KeyMax)
-        return storedValue(cols_[field].kind, v.type, 0, 0, p, v.size);
-    const int n = v.size;
-    // A cheap hash of a short text: its length, its first and last bytes.
-    quint64 a = 0, b = 0;
-    std::memcpy(&a, p, size_t(std::min(n, 8)));
-    if (n > 8)
-        std::memcpy(&b, p + n - std::min(n - 8, 8), size_t(std::min(n - 8, 8)));
-    const quint64 h = ((a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ quint64(n)) >> 40;
-    TextCache::Slot& slot = cache->entries[h % TextCache::Slots];
+    if (!cache || !cache->enabled || n > TextCache::KeyMax)
+        return owned(QString::fromUtf8(p, n));
+    quint64 key[3];
+    for (int k = 0; k < 3; ++k) {
+        const int left = n - 8 * k;
+        const quint64 mask = left >= 8 ? ~quint64(0) : left <= 0 ? 0 : (quint64(1) << (8 * left)) - 1;
+        key[k] = qFromLittleEndian<quint64>(p + 8 * k) & mask;
+    }
+    const quint64 h = (key[0] * 0x9E3779B97F4A7C15ull) ^ (key[1] * 0xC2B2AE3D27D4EB4Full)
+                      ^ (key[2] * 0x165667B19E3779F9ull) ^ quint64(n);
+    TextCache::Slot& slot = cache->entries[(h >> 40) % TextCache::Slots];
     ++cache->lookups;
-    if (slot.size == n && std::memcmp(slot.bytes, p, size_t(n)) == 0) {
+    if (slot.size == n && slot.key[0] == key[0] && slot.key[1] == key[1] && slot.key[2] == key[2]) {
         ++cache->hits;
+        if (!slot.decoded) {
+            slot.value = QString::fromUtf8(p, n);
+            slot.decoded = true;
+        }
         return QVariant(slot.value);
     }
-    const QString value = QString::fromUtf8(p, n);
     if (cache->lookups >= 256 && cache->hits * 4 < cache->lookups) {
         cache->enabled = false;
         cache->entries.clear();
     } else {
         slot.size = n;
-        std::memcpy(slot.bytes, p, size_t(n));
-        slot.value = value;
+        slot.decoded = false;
+        std::copy(key, key + 3, slot.key);
+        slot.value = QString();
     }
-    return QVariant(value);
+    return owned(QString::fromUtf8(p, n));
+}
+
+void RecordsetImpl::storeRow(sqlite3_stmt* st, Stored* out, std::vector<char>& bytes) const
+{
+    for (size_t c = 0; c < cols_.size(); ++c) {
+        const int col = int(c + 1);
+        Stored& v = out[c];
+        if (reads_[c] == Read::Text || reads_[c] == Read::Date) {
+            // Stored as texts (their affinity makes them so): no need to ask the type.
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            if (!p) {
+                v.type = SQLITE_NULL;
+                v.size = 0;
+                continue;
+            }
+            v.type = SQLITE_TEXT;
+            v.size = sqlite3_column_bytes(st, col);
+            v.offset = bytes.size();
+            bytes.insert(bytes.end(), p, p + v.size);
+            continue;
+        }
+        v.type = sqlite3_column_type(st, col);
+        v.size = 0;
+        v.offset = 0;
+        switch (v.type) {
+        case SQLITE_INTEGER:
+            v.i = sqlite3_column_int64(st, col);
+            break;
+        case SQLITE_FLOAT:
+            v.d = sqlite3_column_double(st, col);
+            break;
+        case SQLITE_NULL:
+            break;
+        default: {
+            const char* p = v.type == SQLITE_BLOB ? static_cast<const char*>(sqlite3_column_blob(st, col))
+                                                  : reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            v.size = sqlite3_column_bytes(st, col);
+            v.offset = bytes.size();
+            bytes.insert(bytes.end(), p, p + v.size);
+        }
+        }
+    }
 }
 
 bool RecordsetImpl::readRowAt(qsizetype i, int dir)
@@ -226,7 +412,18 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
     const qint64 id = ids_[size_t(i)];
     if (mode_ == Mode::Snapshot)
         return readRow(id);
-    const bool undisturbed = aheadAge_.isValid() && aheadWrites_ == *conn_->writes && aheadAge_.elapsed() < 2000;
+    if (preCount_ > 0) {
+        if (preWrites_ == *conn_->writes && preAge_.elapsed() < FreshMs) {
+            if (size_t(i) < preCount_) {
+                currentStored_ = preRows_.data() + size_t(i) * cols_.size();
+                currentBytes_ = preBytes_.data();
+                return true;
+            }
+        } else {
+            dropPreload();
+        }
+    }
+    const bool undisturbed = aheadAge_.isValid() && aheadWrites_ == *conn_->writes && aheadAge_.elapsed() < FreshMs;
     if (!undisturbed) {
         aheadAsked_.clear();
         aheadSize_ = 1;
@@ -264,57 +461,15 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
             }
         }
         const size_t nc = cols_.size();
-        if (currentStored_) { // the current row stays readable whatever happens
-            for (size_t c = 0; c < nc; ++c)
-                row_[c] = storedField(currentStored_[c], c);
-            current_ = row_.data();
-            currentStored_ = nullptr;
-        }
+        keepCurrent(); // the current row stays readable whatever happens
         aheadRows_.resize(aheadAsked_.size() * nc);
         aheadBytes_.clear();
         int rc;
         while ((rc = sqlite3_step(aheadStmt_)) == SQLITE_ROW) {
-            Stored* out = aheadRows_.data() + aheadFound_.size() * nc;
-            for (size_t c = 0; c < nc; ++c) {
-                const int col = int(c + 1);
-                Stored& v = out[c];
-                const Kind kind = cols_[c].kind;
-                if (isTextKind(kind) || kind == Kind::DateTime) {
-                    // Stored as texts (their affinity makes them so): no need to ask the type.
-                    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(aheadStmt_, col));
-                    if (!p) {
-                        v.type = SQLITE_NULL;
-                        continue;
-                    }
-                    v.type = SQLITE_TEXT;
-                    v.size = sqlite3_column_bytes(aheadStmt_, col);
-                    v.offset = aheadBytes_.size();
-                    aheadBytes_.insert(aheadBytes_.end(), p, p + v.size);
-                    continue;
-                }
-                v.type = sqlite3_column_type(aheadStmt_, col);
-                v.size = 0;
-                v.offset = 0;
-                switch (v.type) {
-                case SQLITE_INTEGER:
-                    v.i = sqlite3_column_int64(aheadStmt_, col);
-                    break;
-                case SQLITE_FLOAT:
-                    v.d = sqlite3_column_double(aheadStmt_, col);
-                    break;
-                case SQLITE_NULL:
-                    break;
-                default: {
-                    const char* p = v.type == SQLITE_BLOB ? static_cast<const char*>(sqlite3_column_blob(aheadStmt_, col))
-                                                          : reinterpret_cast<const char*>(sqlite3_column_text(aheadStmt_, col));
-                    v.size = sqlite3_column_bytes(aheadStmt_, col);
-                    v.offset = aheadBytes_.size();
-                    aheadBytes_.insert(aheadBytes_.end(), p, p + v.size);
-                }
-                }
-            }
+            storeRow(aheadStmt_, aheadRows_.data() + aheadFound_.size() * nc, aheadBytes_);
             aheadFound_.push_back(sqlite3_column_int64(aheadStmt_, 0));
         }
+        aheadBytes_.resize(aheadBytes_.size() + TextCache::KeyMax);
         if (rc != SQLITE_DONE) {
             aheadAsked_.clear();
             aheadStmt_ = nullptr;
@@ -329,6 +484,7 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
     if (found == aheadFound_.end())
         return false; // deleted meanwhile
     currentStored_ = aheadRows_.data() + size_t(found - aheadFound_.begin()) * cols_.size();
+    currentBytes_ = aheadBytes_.data();
     *found = -1; // taken
     return true;
 }
@@ -362,6 +518,7 @@ void RecordsetImpl::land(qsizetype i, int dir)
             bof_ = eof_ = false;
             return;
         }
+        dropPreload();
         ids_.erase(ids_.begin() + i);
         if (dir < 0)
             --i;
@@ -470,7 +627,7 @@ QVariant RecordsetImpl::value(int index) const
         return buf_[size_t(index)];
     requireCurrent();
     if (currentStored_)
-        return storedField(currentStored_[index], size_t(index));
+        return storedField(currentStored_[index], currentBytes_, size_t(index));
     return current_[index];
 }
 
@@ -651,6 +808,7 @@ void RecordsetImpl::Delete()
         gone = sqlite3_changes(conn_->db) == 0;
     }
     // No current row now; the next move goes on from where the deleted row stood.
+    dropPreload();
     ids_.erase(ids_.begin() + pos_);
     hole_ = true;
     bof_ = eof_ = false;
@@ -742,6 +900,7 @@ void RecordsetImpl::Close()
     aheadAsked_.clear();
     aheadRows_.clear();
     currentStored_ = nullptr;
+    givePreloadBack();
 }
 
 qint64 RecordsetImpl::bookmark() const
@@ -760,6 +919,7 @@ void RecordsetImpl::setBookmark(qint64 b)
         raise(3159);
     const qsizetype i = qsizetype(it - ids_.begin());
     if (!readRow(b)) {
+        dropPreload();
         ids_.erase(it);
         pos_ = i;
         hole_ = true;

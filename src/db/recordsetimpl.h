@@ -20,6 +20,7 @@ public:
     RecordsetImpl(std::shared_ptr<Connection> conn, const Translation& tr, const QVariantList& params);
     // A table-type recordset; index may be null (insertion order).
     RecordsetImpl(std::shared_ptr<Connection> conn, std::shared_ptr<const TableInfo> table, const IndexInfo* index);
+    ~RecordsetImpl() override;
 
     bool isEOF() const override;
     bool isBOF() const override;
@@ -60,11 +61,15 @@ private:
     void requireCurrent() const;
     int requireField(const QString& name) const;
     void loadIds();
+    void loadIdsAndRows();                  // a dynaset's at open, with its rows
     bool readRow(qint64 id);                // this row, from the file now
     bool readRowAt(qsizetype i, int dir);   // row i, read ahead with the next ones of a walk
     void land(qsizetype i, int dir);
     void relocate(qint64 id, bool wasCurrent);
     void discardEdit() { edit_ = EditMode::None; }
+    void keepCurrent();  // the current row's fields copied out of what was read ahead
+    void dropPreload();
+    void givePreloadBack(); // its room, to the connection for the next open
 
     std::shared_ptr<Connection> conn_;
     std::shared_ptr<const TableInfo> table_; // null for a snapshot
@@ -73,7 +78,8 @@ private:
     QStringList names_;
     QHash<QString, int> byName_;  // folded names
     QHash<QString, int> byExact_; // names as spelt in the file, tried first
-    QString idSql_;
+    QString idSql_;   // the ids alone
+    QString openSql_; // a dynaset's ids with their rows
     QString rowSql_;
     QString aheadSql_; // "SELECT rowid, fields FROM ... WHERE rowid IN (?, ... ?)" for reading ahead
     int aheadParam_ = 1; // its first row id parameter
@@ -87,33 +93,38 @@ private:
     // Rows read ahead: one read of the file for many rows of a walk (each read of its own
     // takes and drops the file's lock). Good while nothing was written to the file through
     // this process and for a moment at most, as Jet's own page cache.
-    // A field as the file gave it, turned into a QVariant only when the code reads it.
-    struct Stored {
-        int type;
-        int size;
-        union {
-            qint64 i;
-            double d;
-            size_t offset; // of a text in aheadBytes_
-        };
-    };
+    // A field turned into a QVariant only when the code reads it.
+    using Stored = StoredValue;
+    void storeRow(sqlite3_stmt* st, Stored* out, std::vector<char>& bytes) const; // columns 1..n
     std::vector<qint64> aheadAsked_; // the ids read ahead and not yet current
     std::vector<qint64> aheadFound_; // those the file still held
     std::vector<Stored> aheadRows_;  // their fields, row after row
     std::vector<char> aheadBytes_;   // their texts
     const Stored* currentStored_ = nullptr; // the current row when it was read ahead
+    const char* currentBytes_ = nullptr;    // and where its texts are
     quint64 aheadWrites_ = 0;
     QElapsedTimer aheadAge_;
     int aheadSize_ = 1;
 
+    // A dynaset's rows as the pass that took their ids found them: row k is ids_[k] (dropped
+    // as soon as ids_ changes otherwise than at its end). Same freshness as the read-ahead,
+    // so a walk just after open reads the file once.
+    std::vector<Stored> preRows_;
+    std::vector<char> preBytes_;
+    size_t preCount_ = 0; // rows kept (the first ones; a huge set keeps only what fits)
+    quint64 preWrites_ = 0;
+    QElapsedTimer preAge_;
+
     // Texts met again and again down a column (levels, teachers, towns, "n.c.") are shared
-    // instead of decoded anew. A column whose texts rarely repeat stops being looked at.
+    // instead of decoded anew: a text is decoded for the slot the second time it is met, so
+    // texts of their own pass through. A column whose texts rarely repeat stops being looked at.
     struct TextCache {
         static constexpr int Slots = 32;
-        static constexpr int KeyMax = 24;
+        static constexpr int KeyMax = 24; // the byte buffers end with that many spare bytes
         struct Slot {
             int size = -1;
-            char bytes[KeyMax];
+            bool decoded = false;
+            quint64 key[3] = {}; // the text's bytes, zeros after its end
             QString value;
         };
         std::vector<Slot> entries = std::vector<Slot>(Slots);
@@ -122,7 +133,11 @@ private:
         bool enabled = true;
     };
     mutable std::vector<std::unique_ptr<TextCache>> textCache_; // by field; null for other kinds
-    QVariant storedField(const Stored& v, size_t field) const;
+    // How a column's stored values become QVariants, chosen once from its kind.
+    enum class Read : char { Text, Date, Int, YesNo, Real, Other };
+    std::vector<Read> reads_;
+    QVariant storedField(const Stored& v, const char* bytes, size_t field) const;
+    QVariant storedText(const char* p, int n, size_t field) const;
     QStringList indexColumns_;
 
     std::vector<qint64> ids_;                         // row ids (a snapshot: row numbers)

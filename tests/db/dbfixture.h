@@ -3,9 +3,9 @@
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "platform/error.h"
+#include "support/errorof.h"
 #include "support/testroot.h"
 #include <QDate>
-#include <functional>
 #include <gtest/gtest.h>
 
 // Readable texts in the failures.
@@ -19,17 +19,6 @@ namespace dbtest {
 inline QString u(const char* s)
 {
     return QString::fromUtf8(s);
-}
-
-// The Jet number raised by f; 0 when it raises nothing.
-inline int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const plat::Error& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 struct Pupil {

@@ -2,12 +2,12 @@
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "platform/error.h"
+#include "support/errorof.h"
 #include "support/testroot.h"
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QtEndian>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace db::schema;
@@ -25,16 +25,6 @@ const Table& pupils(const char* key)
 QString u(const char* s)
 {
     return QString::fromUtf8(s);
-}
-
-int jetError(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const plat::Error& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace
@@ -275,11 +265,11 @@ TEST_F(Templates, PupilsTemplateKeepsItsKeyWidthsAndDefaults)
         rs->Update();
     };
     add(u("DUPONT"), u("Marie"));
-    EXPECT_EQ(jetError([&] { add(u("DUPONT"), u("MARIE")); }), 3022);
+    EXPECT_EQ(errorOf([&] { add(u("DUPONT"), u("MARIE")); }), 3022);
     rs->CancelUpdate();
-    EXPECT_EQ(jetError([&] { add(QString(31, QLatin1Char('A')), u("Paul")); }), 3163);
+    EXPECT_EQ(errorOf([&] { add(QString(31, QLatin1Char('A')), u("Paul")); }), 3163);
     rs->CancelUpdate();
-    EXPECT_EQ(jetError([&] { add(u("MARTIN"), QVariant()); }), 3058);
+    EXPECT_EQ(errorOf([&] { add(u("MARTIN"), QVariant()); }), 3058);
     rs->CancelUpdate();
     add(QString(30, QLatin1Char('A')), u("Paul"));
     rs->Close();

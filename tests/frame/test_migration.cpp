@@ -1,3 +1,4 @@
+#include "datafolder.h"
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "frame/globals.h"
@@ -14,40 +15,14 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
-const QString Programme = QStringLiteral("C:\\Perlinor\\");
-
-// The first bytes of a database of the Windows version.
-QByteArray fichierJet()
-{
-    QByteArray b = QByteArray::fromHex("00010000") + QByteArray("Standard Jet DB") + QByteArray(1, '\0');
-    b += QByteArray(2048 - b.size(), '\x5a');
-    return b;
-}
-
 using Ligne = std::vector<std::pair<QString, QVariant>>;
 
-// A data folder and a program folder holding the templates of the build.
-class Migrations : public ::testing::Test {
+// Only the templates of the databases migrated.
+class Migrations : public DossiersModeles {
 protected:
-    void SetUp() override
+    QStringList modeles(const QString&) const override
     {
-        const QString image = qEnvironmentVariable("PERLINOR_TEMPLATES");
-        if (image.isEmpty())
-            GTEST_SKIP() << "PERLINOR_TEMPLATES is not set";
-        QDir().mkpath(root_.native(Donnees));
-        for (const char* modele : {"ELEVES2000.M~B", "FOURNIT.M~B", "INVENTAI.M~B"}) {
-            QFile f(image + QLatin1Char('/') + QLatin1String(modele));
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << modele;
-            root_.writeFile(Programme + QLatin1String(modele), f.readAll());
-        }
-        DossierDonnees = Donnees;
-        DossierProgramme = Programme;
+        return {u("ELEVES2000.M~B"), u("FOURNIT.M~B"), u("INVENTAI.M~B")};
     }
 
     // An older database of that schema key holding these rows.
@@ -70,8 +45,6 @@ protected:
     {
         return db::Database::open(Donnees + nom, true);
     }
-
-    TestRoot root_{QDate(2026, 12, 12)};
 };
 
 // One pupil of the first set with every one of its 47 fields filled.

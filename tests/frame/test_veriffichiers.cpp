@@ -1,3 +1,4 @@
+#include "datafolder.h"
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "frame/globals.h"
@@ -12,21 +13,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
-const QString Programme = QStringLiteral("C:\\Perlinor\\");
 const QString Titre = u("Perlinor - Vérification des fichiers");
-
-QByteArray fichierJet()
-{
-    QByteArray b = QByteArray::fromHex("00010000") + QByteArray("Standard Jet DB") + QByteArray(1, '\0');
-    b += QByteArray(2048 - b.size(), '\x5a');
-    return b;
-}
 
 // The data files each with its template, in the order the check makes them.
 const std::vector<std::pair<QString, QString>>& fichiers()
@@ -52,22 +39,14 @@ QString boite(const QString& texte, const char* reponse)
         + QLatin1String(reponse);
 }
 
-// A data folder, the program folder holding the templates of the build, the boxes scripted.
-class Verification : public ::testing::Test {
+// Every template of the build, the boxes scripted.
+class Verification : public DossiersModeles {
 protected:
     void SetUp() override
     {
-        const QString image = qEnvironmentVariable("PERLINOR_TEMPLATES");
-        if (image.isEmpty())
-            GTEST_SKIP() << "PERLINOR_TEMPLATES is not set";
-        QDir().mkpath(root_.native(Donnees));
-        for (const QString& nom : QDir(image).entryList(QDir::Files)) {
-            QFile f(image + QLatin1Char('/') + nom);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(nom);
-            root_.writeFile(Programme + nom, f.readAll());
-        }
-        DossierDonnees = Donnees;
-        DossierProgramme = Programme;
+        DossiersModeles::SetUp();
+        if (!pret())
+            return;
         EtatApplication() = u("N");
         NombreJours = 7;
     }
@@ -134,7 +113,6 @@ protected:
         return out;
     }
 
-    TestRoot root_{QDate(2026, 12, 12)};
     ui::ScopedScriptedDialogs boites_;
     int changements_ = 0;
     int parametrages_ = 0;

@@ -1,26 +1,16 @@
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "support/errorof.h"
 #include "support/testroot.h"
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-#include <functional>
 
 namespace {
 
 plat::DriveMap& map()
 {
     return plat::DriveMap::instance();
-}
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const plat::Error& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 class DriveMapTest : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include "helpers.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -6,25 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <functional>
 #include <unistd.h>
 
 namespace {
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const plat::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-QString W(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QStringList entries(const TestRoot& root, const QString& folder)
 {

@@ -1,3 +1,4 @@
+#include "helpers.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/printhandoff.h"
@@ -9,24 +10,8 @@
 #include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
-#include <functional>
 
 namespace {
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const plat::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-QString W(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A program that writes its arguments, one a line, and the root it was given beside itself.
 const QByteArray Script = "#!/bin/sh\n"

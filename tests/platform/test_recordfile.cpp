@@ -1,27 +1,12 @@
+#include "helpers.h"
 #include "platform/error.h"
 #include "platform/recordfile.h"
 #include "support/testroot.h"
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-#include <functional>
 
 namespace {
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const plat::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-QString W(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QByteArray hex(const char* h)
 {

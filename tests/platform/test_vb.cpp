@@ -1,27 +1,8 @@
+#include "helpers.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 #include <gtest/gtest.h>
-#include <functional>
-
-namespace {
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const plat::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-QString W(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
 
 TEST(Conversions, NumbersToText)
 {

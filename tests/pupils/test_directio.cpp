@@ -2,6 +2,7 @@
 // display modes, grid, hover help, forced update, and enrolpad's profile.
 #include "attendance/entry/ficheassiduite.h"
 #include "db/database.h"
+#include "formfixture.h"
 #include "frame/configuration.h"
 #include "frame/globals.h"
 #include "platform/files.h"
@@ -33,18 +34,6 @@
 
 namespace {
 
-void ensureApp()
-{
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_pupils";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-}
-
-const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
-
 // A form standing in for the start module, to see the pupils' form unload it.
 class FauxDepart : public ui::Form {
 public:
@@ -59,26 +48,13 @@ struct Eleve {
     int selection = 0;
 };
 
-class Formulaire : public ::testing::Test {
+class Formulaire : public FormulaireEleves {
 protected:
     void SetUp() override
     {
-        ensureApp();
-        QDir().mkpath(root_.native(QStringLiteral("C:\\Perlinor\\datas")));
-        root_.writeFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write());
-        DossierConfig = QStringLiteral("C:\\KTREP");
-        DossierDonnees = Donnees;
-        AnneeScolaire = 2027;
-        ModeAffichage = 0;
+        FormulaireEleves::SetUp();
         ModeSauvegardeChamps = 0;
         RubriqueAide = 1;
-        base_ = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"), db::schema::database("eleves2000"));
-    }
-    void TearDown() override
-    {
-        ui::Forms::clear();
-        if (base_)
-            base_->close();
     }
 
     // Martin, Dupont and Bernard on the roll (shown by name), Zidane struck off.
@@ -109,21 +85,12 @@ protected:
                        {QString::fromUtf8(e.nom), QString::fromUtf8(e.prenom), e.naissance, QString::fromUtf8(e.classe),
                         e.selection});
     }
-    directio* charge(const ProfilEleves& profil = ProfilEleves::perlin2001())
-    {
-        EnregistreFormulaireEleves(profil);
-        return ui::Forms::load<directio>(QStringLiteral("directio"));
-    }
     QString tag(directio* f, const char* controle) { return ui::tag(f->control(QString::fromUtf8(controle))); }
     QVariant champ(const char* nom, const char* champ)
     {
         auto rs = base_->openRecordset(QStringLiteral("select * from eleves where Nom = ?"), {QString::fromUtf8(nom)});
         return rs->value(QString::fromUtf8(champ));
     }
-
-    TestRoot root_{QDate(2026, 12, 12)};
-    ui::ScopedScriptedDialogs boites_;
-    std::shared_ptr<db::Database> base_;
 };
 
 void survol(QWidget* w, const QPoint& p, QEvent::Type type = QEvent::MouseMove)

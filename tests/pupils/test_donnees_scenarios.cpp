@@ -3,20 +3,15 @@
 //   test_pupils --gtest_also_run_disabled_tests --gtest_filter='DonneesScenarios.*'
 // then copy <folder>/C/ELEVES2000.MDB into each root's data folder.
 #include "db/database.h"
-#include "platform/drivemap.h"
+#include "scenariodata.h"
 #include <QDate>
-#include <QDir>
 #include <gtest/gtest.h>
 
 TEST(DonneesScenarios, DISABLED_EcritEleves2000)
 {
-    const QString dossier = qEnvironmentVariable("PERLINOR_SCENARIO_DATA");
-    if (dossier.isEmpty())
+    auto base = baseScenario();
+    if (!base)
         GTEST_SKIP() << "PERLINOR_SCENARIO_DATA is not set";
-    QDir().mkpath(dossier + QStringLiteral("/C"));
-    plat::DriveMap::instance().setRoot(dossier);
-    QFile::remove(dossier + QStringLiteral("/C/ELEVES2000.MDB"));
-    auto base = db::Database::create(QStringLiteral("C:\\ELEVES2000.MDB"), db::schema::database("eleves2000"));
     const QString ajout = QStringLiteral("INSERT INTO eleves (Nom, Prénom, Naissance, Classe, Sélection, Vitesse, "
                                          "Retard_scol, Enseignant, cours) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     // Three pupils on the roll, one struck off; MARTIN's derived fields are out of date.

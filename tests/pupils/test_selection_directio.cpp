@@ -1,6 +1,7 @@
 // The selections on the pupils' form loaded through the registry: a clause applied, counted and
 // rejected, the print frame brought back, the list rebuilt, the quick search and the list of a
 // choice that names no field.
+#include "formfixture.h"
 #include "frame/configuration.h"
 #include "frame/globals.h"
 #include "pupils/record/directio.h"
@@ -22,39 +23,31 @@
 
 namespace {
 
-const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
-
 QString u(const char* s)
 {
     return QString::fromUtf8(s);
 }
 
-class SelectionFormulaire : public ::testing::Test {
+// The form loaded on four pupils, its database closed.
+class SelectionFormulaire : public FormulaireEleves {
 protected:
     void SetUp() override
     {
-        ensureApp();
-        QDir().mkpath(root_.native(QStringLiteral("C:\\Perlinor\\datas")));
-        root_.writeFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write());
-        DossierConfig = QStringLiteral("C:\\KTREP");
-        DossierDonnees = Donnees;
-        AnneeScolaire = 2027;
-        ModeAffichage = 0;
+        FormulaireEleves::SetUp();
         ClauseSelection.clear();
         ClausePrecedente.clear();
-        auto base = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"), db::schema::database("eleves2000"));
         const QString ajout = QStringLiteral("INSERT INTO eleves (Nom, Prénom, Classe, Sélection) VALUES (?, ?, ?, ?)");
         for (const auto& [nom, prenom, classe, selection] :
              {std::tuple{"MARTIN", "Paul", "CE1", 0}, {"DUPONT", "Marie", "CP", 0}, {"BERNARD", "Léa", "CP", 0},
               {"ZIDANE", "Zoé", "CM1", 2}})
-            base->execute(ajout, {u(nom), u(prenom), u(classe), selection});
-        base->close();
+            base_->execute(ajout, {u(nom), u(prenom), u(classe), selection});
+        base_->close();
+        base_.reset();
         EnregistreFormulaireEleves();
         f = ui::Forms::load<directio>(QStringLiteral("directio"));
         ASSERT_TRUE(f);
         boites_->clear();
     }
-    void TearDown() override { ui::Forms::clear(); }
 
     // The count message as the transcript writes it.
     static QString compte(int n)
@@ -62,8 +55,6 @@ protected:
         return u("MSGBOX Sélection et tri de fiches | Il y a ") + TexteNombre(n) + u(" Fiche(s) de sélectionnée(s). -> ok");
     }
 
-    TestRoot root_{QDate(2026, 12, 12)};
-    ui::ScopedScriptedDialogs boites_;
     directio* f = nullptr;
 };
 

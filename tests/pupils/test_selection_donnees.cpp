@@ -3,21 +3,15 @@
 //   test_pupils --gtest_also_run_disabled_tests --gtest_filter='DonneesSelection.*'
 // then copy <folder>/C/ELEVES2000.MDB into each root's data folder.
 #include "db/database.h"
-#include "platform/drivemap.h"
+#include "scenariodata.h"
 #include <QDate>
-#include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 TEST(DonneesSelection, DISABLED_EcritEleves2000)
 {
-    const QString dossier = qEnvironmentVariable("PERLINOR_SCENARIO_DATA");
-    if (dossier.isEmpty())
+    auto base = baseScenario();
+    if (!base)
         GTEST_SKIP() << "PERLINOR_SCENARIO_DATA is not set";
-    QDir().mkpath(dossier + QStringLiteral("/C"));
-    plat::DriveMap::instance().setRoot(dossier);
-    QFile::remove(dossier + QStringLiteral("/C/ELEVES2000.MDB"));
-    auto base = db::Database::create(QStringLiteral("C:\\ELEVES2000.MDB"), db::schema::database("eleves2000"));
     const auto u = [](const char* s) { return QString::fromUtf8(s); };
     const QString ajout = u("INSERT INTO eleves (Nom, Prénom, Sélection, Classe, Sexe, Naissance, Ordre, département, "
                             "Cantine, Ramassage, Ville, Code_Postal, Type_Responsable, Nom_Responsable, Enseignant, "

@@ -2,6 +2,7 @@
 // deletion, the record panel's box rules, and leaving the module.
 #include "attendance/entry/ficheassiduite.h"
 #include "db/database.h"
+#include "formfixture.h"
 #include "frame/configuration.h"
 #include "frame/globals.h"
 #include "platform/files.h"
@@ -26,8 +27,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
 
 QString u(const char* s)
 {
@@ -64,31 +63,18 @@ QString texte(QWidget* boite)
     return static_cast<QPlainTextEdit*>(boite)->toPlainText();
 }
 
-class FicheValidation : public ::testing::Test {
+class FicheValidation : public FormulaireEleves {
 protected:
     void SetUp() override
     {
-        ensureApp();
-        QDir().mkpath(root_.native(QStringLiteral("C:\\Perlinor\\datas")));
-        root_.writeFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write());
-        DossierConfig = QStringLiteral("C:\\KTREP");
-        DossierDonnees = Donnees;
-        AnneeScolaire = 2027;
-        ModeAffichage = 0;
+        FormulaireEleves::SetUp();
         CodeModule = 2;
-        base_ = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"), db::schema::database("eleves2000"));
         // On the roll by name: BERNARD, DUPONT, MARTIN; ZIDANE struck off.
         ajoute("MARTIN", "Paul", QDate(2019, 6, 1), "CE1", 1, "faux");
         ajoute("DUPONT", "Marie", QDate(2020, 2, 14), "CP", 11, "Standard");
         ajoute("BERNARD", "Léa", QDate(2022, 9, 30), "MS", 1, "faux");
         ajoute("ZIDANE", "Zoé", QDate(2018, 1, 1), "CM1", 2, "faux");
         ui::Forms::registerForm(QStringLiteral("Depart"), [] { return new DepartFictif(); });
-    }
-    void TearDown() override
-    {
-        ui::Forms::clear();
-        if (base_)
-            base_->close();
     }
 
     void ajoute(const char* nom, const char* prenom, const QVariant& naissance, const char* classe, int selection,
@@ -97,11 +83,6 @@ protected:
         base_->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Naissance, Classe, Sélection, Vitesse) "
                                       "VALUES (?, ?, ?, ?, ?, ?)"),
                        {u(nom), u(prenom), naissance, u(classe), selection, u(vitesse)});
-    }
-    directio* charge(const ProfilEleves& profil = ProfilEleves::perlin2001())
-    {
-        EnregistreFormulaireEleves(profil);
-        return ui::Forms::load<directio>(QStringLiteral("directio"));
     }
     QVariant champ(const char* nom, const char* prenom, const char* champ)
     {
@@ -122,10 +103,6 @@ protected:
         boites_->clear();
         return t;
     }
-
-    TestRoot root_{QDate(2026, 12, 12)};
-    ui::ScopedScriptedDialogs boites_;
-    std::shared_ptr<db::Database> base_;
 };
 
 } // namespace

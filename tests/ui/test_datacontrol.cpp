@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "platform/error.h"
+#include "support/errorof.h"
 #include "support/testroot.h"
 #include "ui/boundvalue.h"
 #include "ui/datacontrol.h"
@@ -24,18 +25,6 @@ using ui::DataControl;
 const QString DbPath = QStringLiteral("C:\\DATA\\eleves2000.mdb");
 const QString DefaultSource
     = QStringLiteral("select * from eleves where (eleves.Sélection<>2) order by eleves.Nom, eleves.Prénom");
-
-// The number of the plat::Error an action raises, 0 when it raises none.
-template <typename F>
-int errorOf(F&& action)
-{
-    try {
-        action();
-    } catch (const plat::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 struct ApplicationFirst {
     ApplicationFirst() { ensureApp(); }

@@ -1,0 +1,15 @@
+#pragma once
+// The number of the error an action raises, for tests that expect one.
+#include "platform/error.h"
+#include <functional>
+
+// The number of the plat::Error f raises; 0 when it raises none.
+inline int errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const plat::Error& e) {
+        return e.number();
+    }
+    return 0;
+}

@@ -5,7 +5,6 @@
 // open the modules, each of which brings it back when left.
 #include "frame/motdepasse.h"
 #include "ui/form.h"
-#include <QHash>
 #include <array>
 
 class QAction;
@@ -168,24 +167,16 @@ public:
 protected:
     // The window's close box quits as the quit button does, after the same question.
     void closeEvent(QCloseEvent* e) override;
-    // The pointer on the captions or the bare surface of a page of a tab control with hover
-    // help is that tab control's.
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void construitAcces(QWidget* parent);
     void construitClavier(QWidget* parent);
     void construitOngletProtection(QWidget* page);
     void construitMenus();
-    // A tab control's captions and pages hear the pointer for it (what a child control
-    // covers stays that control's, and the move goes no further up).
-    void ecouteSurfaceOnglets(QTabWidget* onglets);
     // The hub while the access code is asked: disabled and hidden, then given back.
     void bloqueModule(bool bloque);
     // A module form loaded by a launcher; CodeModule set first when the module needs it.
     void chargeModule(const QString& nom);
     // The waiting panel with its caption, and the timer armed for one task.
     void afficheAttente(int tache, const QString& texte);
-
-    QHash<const QObject*, QTabWidget*> surfacesOnglets_; // caption bars and pages: their tab control
 };

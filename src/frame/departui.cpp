@@ -11,10 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -86,8 +84,6 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     page(OngletPar, QStringLiteral("Logiciel d'Impression"));
 
     hoverHelp({OngletGen, OngletPar, ContChg});
-    ecouteSurfaceOnglets(OngletGen);
-    ecouteSurfaceOnglets(OngletPar);
     handle(OngletGen, &QTabWidget::currentChanged, [this] { OngletGen_Click(); });
 
     construitAcces(Fond);
@@ -101,38 +97,6 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     handle(Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
     construitClavier(centre);
     construitMenus();
-}
-
-void Depart::ecouteSurfaceOnglets(QTabWidget* onglets)
-{
-    // A page fills the tab control: without this the pointer on a page, or on a caption,
-    // would never reach the tab control and its help would not show.
-    QList<QWidget*> surfaces{onglets->tabBar()};
-    for (int i = 0; i < onglets->count(); ++i)
-        surfaces << onglets->widget(i);
-    for (QWidget* s : surfaces) {
-        s->setMouseTracking(true);
-        s->setAttribute(Qt::WA_NoMousePropagation);
-        surfacesOnglets_.insert(s, onglets);
-        s->installEventFilter(this);
-    }
-}
-
-bool Depart::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::MouseMove) {
-        QTabWidget* onglets = surfacesOnglets_.value(watched);
-        if (onglets && onglets->isEnabled()) {
-            auto* surface = static_cast<QWidget*>(watched);
-            const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
-            if (!surface->childAt(p)) {
-                const QPoint q = surface->mapTo(onglets, p);
-                ui::HandlerScope scope(this);
-                mouseMoveOn(onglets, q.x() * ui::TwipsPerPixel, q.y() * ui::TwipsPerPixel);
-            }
-        }
-    }
-    return ui::Form::eventFilter(watched, e);
 }
 
 void Depart::construitAcces(QWidget* parent)

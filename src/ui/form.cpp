@@ -3,17 +3,35 @@
 #include "ui/forms.h"
 #include "ui/help.h"
 #include "ui/twips.h"
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace ui {
 
 namespace {
-const char* const HoverProperty = "ui_hover"; // 1 pointer moves, 2 button presses
+const char* const HoverProperty = "ui_hover";          // 1 pointer moves, 2 button presses
+const char* const SurfaceProperty = "ui_hover_surface"; // the control a surface stands for
+const char* const PagesProperty = "ui_hover_pages";     // on a tab control's page stack: the tab control
+
+QWidget* ownerOf(const QObject* o, const char* property)
+{
+    return o->property(property).value<QPointer<QWidget>>().data();
 }
+
+bool answers(const QWidget* control, QEvent::Type type)
+{
+    const int mode = control->property(HoverProperty).toInt();
+    return (mode == 1 && type == QEvent::MouseMove) || (mode == 2 && type == QEvent::MouseButtonPress);
+}
+} // namespace
 
 Form::Form(const QString& name, QWidget* parent) : QMainWindow(parent)
 {
@@ -35,12 +53,41 @@ void Form::hoverHelp(QWidget* control, bool onPress)
     if (!onPress)
         control->setMouseTracking(true);
     control->installEventFilter(this);
+
+    // The pointer over a tab control is over its caption bar or a page, over a scroll area
+    // on its viewport: without these the control would hardly ever hear it.
+    if (auto* onglets = qobject_cast<QTabWidget*>(control)) {
+        hoverSurface(onglets->tabBar(), control);
+        auto* pile = onglets->findChild<QStackedWidget*>(QStringLiteral("qt_tabwidget_stackedwidget"),
+                                                         Qt::FindDirectChildrenOnly);
+        if (pile) {
+            // The stack is bare where no page is shown; pages added later are heard as they come.
+            hoverSurface(pile, control);
+            pile->setProperty(PagesProperty, QVariant::fromValue(QPointer<QWidget>(control)));
+        }
+        for (int i = 0; i < onglets->count(); ++i)
+            hoverSurface(onglets->widget(i), control);
+    } else if (auto* zone = qobject_cast<QAbstractScrollArea*>(control)) {
+        hoverSurface(zone->viewport(), control);
+    }
 }
 
 void Form::hoverHelp(std::initializer_list<QWidget*> controls)
 {
     for (QWidget* c : controls)
         hoverHelp(c);
+}
+
+void Form::hoverSurface(QWidget* surface, QWidget* control)
+{
+    if (!surface || !control || surface == control)
+        return;
+    surface->setProperty(SurfaceProperty, QVariant::fromValue(QPointer<QWidget>(control)));
+    if (control->property(HoverProperty).toInt() != 2)
+        surface->setMouseTracking(true);
+    // Otherwise the control itself, or a container with help of its own, would hear the move again.
+    surface->setAttribute(Qt::WA_NoMousePropagation);
+    surface->installEventFilter(this);
 }
 
 void Form::connectHelpCommand(QAction* item)
@@ -110,12 +157,25 @@ bool Form::eventFilter(QObject* watched, QEvent* e)
 {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonPress)) {
-        const int mode = w->property(HoverProperty).toInt();
-        if ((mode == 1 && e->type() == QEvent::MouseMove) || (mode == 2 && e->type() == QEvent::MouseButtonPress)) {
-            const QPointF p = static_cast<QMouseEvent*>(e)->position();
-            HandlerScope scope(this);
-            mouseMoveOn(w, qRound(p.x() * TwipsPerPixel), qRound(p.y() * TwipsPerPixel));
+        QPointF p = static_cast<QMouseEvent*>(e)->position();
+        QWidget* control = w;
+        // A widget with help of its own keeps it; a surface speaks for its control only where
+        // no child control lies under the pointer.
+        if (!w->property(HoverProperty).isValid()) {
+            control = ownerOf(w, SurfaceProperty);
+            if (control && control->isEnabled() && control->isAncestorOf(w) && !w->childAt(p.toPoint()))
+                p = w->mapTo(control, p);
+            else
+                control = nullptr;
         }
+        if (control && answers(control, e->type())) {
+            HandlerScope scope(this);
+            mouseMoveOn(control, qRound(p.x() * TwipsPerPixel), qRound(p.y() * TwipsPerPixel));
+        }
+    } else if (w && e->type() == QEvent::ChildAdded) {
+        QObject* page = static_cast<QChildEvent*>(e)->child();
+        if (QWidget* onglets = ownerOf(w, PagesProperty); onglets && page->isWidgetType())
+            hoverSurface(static_cast<QWidget*>(page), onglets);
     }
     return QMainWindow::eventFilter(watched, e);
 }

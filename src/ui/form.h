@@ -34,8 +34,13 @@ public:
     // The hover handler of a control: by default AfficheAideNote on the help panel.
     virtual void mouseMoveOn(QWidget* control, int xTwips, int yTwips);
     // Sends the pointer moves over control (or, onPress, the button presses) to mouseMoveOn.
+    // What Qt lays over a control stands for it (see hoverSurface): a tab control's caption
+    // bar, page stack and pages (those added later too), a scroll area's viewport.
     void hoverHelp(QWidget* control, bool onPress = false);
     void hoverHelp(std::initializer_list<QWidget*> controls);
+    // The pointer on the bare surface of surface (where no child control lies) is control's,
+    // at control's coordinates; the move or press goes no further up.
+    void hoverSurface(QWidget* surface, QWidget* control);
 
     // The help command: F1 anywhere in the form, and the given menu item ("&Aide").
     void connectHelpCommand(QAction* item = nullptr);

@@ -14,8 +14,10 @@
 #include "ui/forms.h"
 #include "ui/help.h"
 #include "ui/uitest.h"
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -144,6 +146,20 @@ TEST_F(SelectionFormulaire, SelectionPanelHelpGoesToItsOwnPanel)
     EXPECT_EQ(f->Pann->caption(), u("avant"));
     f->mouseMoveOn(f->OngletTri1, 100, 600);
     EXPECT_EQ(f->Pann2->caption(), QString());
+
+    // The real pointer inside the tab control's body, 120 twips from its corner: it lands on a
+    // widget of the tab control's own, which speaks for it.
+    f->show();
+    f->OngletTri->show();
+    const QPoint coin(f->OngletTri1->width() - 8, f->OngletTri1->height() - 8);
+    QWidget* sous = f->OngletTri1->childAt(coin);
+    ASSERT_NE(sous, nullptr);
+    const QPoint p = sous->mapFrom(f->OngletTri1, coin);
+    QMouseEvent e(QEvent::MouseMove, QPointF(p), QPointF(sous->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(sous, &e);
+    EXPECT_EQ(f->Pann2->caption(), aide);
+    EXPECT_EQ(f->Pann->caption(), u("avant"));
 }
 
 TEST_F(SelectionFormulaire, PrintBeingPreparedBringsItsFrameBackWithoutACount)

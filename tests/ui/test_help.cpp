@@ -4,11 +4,15 @@
 #include "ui/form.h"
 #include "ui/help.h"
 #include "ui/twips.h"
+#include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -85,6 +89,98 @@ TEST(HoverHelp, PointerMovesReachTheFormInTwips)
     QMouseEvent edge(QEvent::MouseMove, QPointF(6, 9), QPointF(6, 9), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(f.button, &edge); // 90 twips
     EXPECT_EQ(f.Note->caption(), QString());
+}
+
+// A form whose tab controls and multi-line box fill themselves with widgets of Qt's own.
+class TabsForm : public Form {
+public:
+    TabsForm() : Form(QStringLiteral("TabsForm"))
+    {
+        auto* centre = new QWidget(this);
+        setCentralWidget(centre);
+        Note = new Panel(centre, QStringLiteral("Note"));
+        place(Note, 0, 6000, 6000, 900);
+        setHelpPanel(Note);
+        tabs = new QTabWidget(centre);
+        place(tabs, 0, 0, 6000, 3000);
+        setTag(tabs, QStringLiteral("Choisissez l'onglet."));
+        page = new QWidget;
+        tabs->addTab(page, QStringLiteral("Un"));
+        tabs->addTab(new QWidget, QStringLiteral("Deux"));
+        button = new QPushButton(page);
+        place(button, 300, 300, 1500, 450);
+        setTag(button, QStringLiteral("Le bouton."));
+        unhelped = new QLabel(QStringLiteral("Sans aide"), page);
+        place(unhelped, 300, 1200, 1500, 450);
+        empty = new QTabWidget(centre); // its pages come later, if ever
+        place(empty, 0, 3200, 2900, 2600);
+        setTag(empty, QStringLiteral("Vide."));
+        memo = new QPlainTextEdit(centre);
+        place(memo, 3100, 3200, 2900, 2600);
+        setTag(memo, QStringLiteral("Observations."));
+        hoverHelp({tabs, button, unhelped, empty, memo});
+        resize(420, 480);
+    }
+    // The pointer moved by the window system to p (in the form): the deepest widget there
+    // gets the move, which climbs to the first one that hears it.
+    void point(QWidget* in, const QPoint& p)
+    {
+        const QPoint inForm = in->mapTo(this, p);
+        QWidget* under = childAt(inForm);
+        ASSERT_NE(under, nullptr);
+        const QPoint local = under->mapFrom(this, inForm);
+        QMouseEvent e(QEvent::MouseMove, QPointF(local), QPointF(under->mapToGlobal(local)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(under, &e);
+    }
+    Panel* Note;
+    QTabWidget* tabs;
+    QWidget* page;
+    QPushButton* button;
+    QLabel* unhelped; // wired, with no Tag
+    QTabWidget* empty;
+    QPlainTextEdit* memo;
+};
+
+TEST(HoverHelp, TabControlsAndScrollAreasHearThePointerOnTheirOwnSurface)
+{
+    ensureApp();
+    TabsForm f;
+    f.show();
+    const QString tabsTag = tag(f.tabs);
+    const auto from = [&f](const char* before, QWidget* in, const QPoint& p) {
+        f.Note->setCaption(QString::fromUtf8(before));
+        f.point(in, p);
+        return f.Note->caption();
+    };
+
+    // The bare page, at the tab control's coordinates: 2 px below the page's top edge is well
+    // inside the tab control.
+    ASSERT_GT(f.page->mapTo(f.tabs, QPoint(0, 0)).y(), 100 / TwipsPerPixel);
+    EXPECT_EQ(from("avant", f.page, QPoint(f.page->width() / 2, 2)), tabsTag);
+    EXPECT_EQ(from("avant", f.page, QPoint(f.page->width() / 2, f.page->height() - 2)), QString());
+    QTabBar* bar = f.tabs->tabBar();
+    EXPECT_EQ(from("avant", bar, bar->tabRect(1).center()), tabsTag);
+
+    // A control on the page with help of its own keeps the move; one without leaves the panel.
+    EXPECT_EQ(from("avant", f.button, f.button->rect().center()), tag(f.button));
+    EXPECT_EQ(from("avant", f.unhelped, f.unhelped->rect().center()), QStringLiteral("avant"));
+
+    // A tab control with no page, then a page added after the wiring.
+    const QPoint middle(f.empty->width() / 2, f.empty->height() / 2);
+    EXPECT_EQ(from("avant", f.empty, middle), tag(f.empty));
+    auto* late = new QWidget;
+    f.empty->addTab(late, QStringLiteral("Tardif"));
+    ASSERT_EQ(f.childAt(f.empty->mapTo(&f, middle)), late);
+    EXPECT_EQ(from("avant", f.empty, middle), tag(f.empty));
+
+    // A multi-line box: the pointer is on its viewport.
+    ASSERT_EQ(f.childAt(f.memo->mapTo(&f, f.memo->rect().center())), f.memo->viewport());
+    EXPECT_EQ(from("avant", f.memo, f.memo->rect().center()), tag(f.memo));
+
+    // A disabled tab control hears nothing on its pages.
+    f.tabs->setEnabled(false);
+    EXPECT_EQ(from("avant", f.page, QPoint(f.page->width() / 2, f.page->height() / 2)), QStringLiteral("avant"));
 }
 
 TEST(LengthRule, WarnsNamingTheLimitThenCuts)

@@ -10,7 +10,6 @@
 // directio_liste.cpp (the list view).
 #include "pupils/record/profileleves.h"
 #include "ui/form.h"
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <array>
@@ -298,11 +297,7 @@ private:
     // Runs a handler's step that writes data; a failure is shown with its number.
     bool essaie(const std::function<void()>& etape);
 
-    // Hover help: a viewport, tab page or tab bar answers for the control that holds it.
-    void relaieSurvol(QWidget* zone, QWidget* controle);
-
     const ProfilEleves profil_;
-    QHash<QWidget*, QWidget*> relais_;
     QSet<QWidget*> surPann2_; // the controls whose Tag goes to Pann2
 };
 

@@ -4,15 +4,8 @@
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/help.h"
-#include "ui/twips.h"
-#include <QAbstractScrollArea>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTableWidget>
 
 namespace {
 
@@ -205,32 +198,10 @@ void directio::metAides()
         surPann2_.insert(w);
     }
 
-    // What the pointer meets inside these controls is another widget: a scroll area's
-    // viewport, a tab control's pages and its bar.
-    for (QWidget* w : std::initializer_list<QWidget*>{AdrMed, scolarite, nourrice, Accompa, observ, DNationalite,
-                                                      Dresp, DVille, dlieudit, drue, Dmed, ListeDesEleves})
-        relaieSurvol(static_cast<QAbstractScrollArea*>(w)->viewport(), w);
-    relaieSurvol(ongletRens->tabBar(), ongletRens);
-    relaieSurvol(OngletTri1->tabBar(), OngletTri1);
-    for (int i = 0; i < ongletRens->count(); ++i)
-        relaieSurvol(ongletRens->widget(i), ongletRens);
-}
-
-void directio::relaieSurvol(QWidget* zone, QWidget* controle)
-{
-    relais_.insert(zone, controle);
-    hoverHelp(zone);
-    zone->setAttribute(Qt::WA_NoMousePropagation);
 }
 
 void directio::mouseMoveOn(QWidget* control, int xTwips, int yTwips)
 {
-    if (QWidget* porteur = relais_.value(control)) {
-        const QPoint decalage = control->mapTo(porteur, QPoint(0, 0));
-        xTwips += ui::pixelsToTwips(decalage.x());
-        yTwips += ui::pixelsToTwips(decalage.y());
-        control = porteur;
-    }
     if (surPann2_.contains(control)) {
         AfficheAideNote2(control, xTwips, yTwips);
         return;

@@ -275,7 +275,10 @@ void MajFichierPresences()
     const bool creation = !plat::fileExists(fichier);
 
     auto base = db::Database::open(dossier + QStringLiteral("ELEVES2000.MDB"));
-    auto rs = base->openRecordset(QStringLiteral("eleves"));
+    // The table in its insertion order, reduced to the fields the rebuild reads and writes.
+    auto rs = base->openRecordset(QStringLiteral(
+        "select Nom, Prénom, Naissance, cours, Classe, Cantine, GarderieM, GarderieS, Etude, "
+        "Sélection, Vitesse, Retard_scol from eleves"));
     const Colonnes c(*rs);
     std::vector<Marque> marques;
 

@@ -209,6 +209,8 @@ void DriveMap::chDir(const QString& winPath)
 QString DriveMap::curDir(QChar drive) const
 {
     const QChar d = drive.isNull() ? drive_ : drive.toUpper();
+    if (!drive.isNull() && !driveExists(d))
+        throw Error(DeviceUnavailable);
     const QString folder = folders_.value(d, QStringLiteral("\\"));
     return QString(d) + u':' + folder;
 }

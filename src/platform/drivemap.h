@@ -28,7 +28,8 @@ public:
     QChar currentDrive() const { return drive_; }
     void chDrive(const QString& drive);     // "D", "D:" or "D:\x" : 68 when missing
     void chDir(const QString& winPath);     // 76 when missing; sets the folder of its drive
-    QString curDir(QChar drive = QChar()) const; // "C:\" or "C:\Perlinor" (no trailing "\")
+    // "C:\" or "C:\Perlinor" (no trailing "\"); 68 for a named drive that does not exist.
+    QString curDir(QChar drive = QChar()) const;
     void mkDir(const QString& winPath);     // 75 when it exists, 76 when the parent is missing
     void rmDir(const QString& winPath);     // 75 when not empty, 76 when missing
 

@@ -72,6 +72,7 @@ TEST_F(DriveMapTest, FailuresRaiseThePlatformNumbers)
 {
     EXPECT_EQ(errorOf([] { map().resolve(QStringLiteral("Q:\\x")); }), plat::DeviceUnavailable);
     EXPECT_EQ(errorOf([] { map().chDrive(QStringLiteral("Q:")); }), plat::DeviceUnavailable);
+    EXPECT_EQ(errorOf([] { map().curDir(u'q'); }), plat::DeviceUnavailable);
     EXPECT_EQ(errorOf([] { map().chDir(QStringLiteral("C:\\Absent")); }), plat::PathNotFound);
     EXPECT_EQ(errorOf([] { map().chDir(QStringLiteral("C:\\Perlinor\\Datas\\Eleves.txt")); }),
               plat::PathNotFound);

@@ -461,12 +461,30 @@ QString Chr(int code)
 
 // ---- Texts -----------------------------------------------------------------------------------
 
+namespace {
+
+bool inCodePage(QChar c)
+{
+    return c == u'?' || plat::toAnsi(QString(c)) != "?";
+}
+
+// A letter of the code page whose other case lies outside it ("µ" and the Greek capital mu)
+// keeps its case: the files could not hold the other one.
+QChar changeCase(QChar c, bool upper)
+{
+    if (c.isSurrogate())
+        return c;
+    const QChar o = upper ? c.toUpper() : c.toLower();
+    return o == c || inCodePage(o) || !inCodePage(c) ? o : c;
+}
+
+} // namespace
+
 QString UCase(const QString& s)
 {
     QString r = s;
     for (QChar& c : r)
-        if (!c.isSurrogate())
-            c = c.toUpper();
+        c = changeCase(c, true);
     return r;
 }
 
@@ -474,8 +492,7 @@ QString LCase(const QString& s)
 {
     QString r = s;
     for (QChar& c : r)
-        if (!c.isSurrogate())
-            c = c.toLower();
+        c = changeCase(c, false);
     return r;
 }
 

@@ -122,6 +122,9 @@ TEST(Conversions, TextsAndCase)
     EXPECT_EQ(vb::UCase(W("élève ça œuf à l'île")), W("ÉLÈVE ÇA ŒUF À L'ÎLE"));
     EXPECT_EQ(vb::UCase(W("straße")), W("STRAßE")); // the length never changes
     EXPECT_EQ(vb::LCase(W("ÉCOLE ÇA")), W("école ça"));
+    // Within the code page every case pair is kept; "µ" has no upper case there.
+    EXPECT_EQ(vb::UCase(W("ÿšžœ µ")), W("ŸŠŽŒ µ"));
+    EXPECT_EQ(vb::LCase(W("ŸŠŽŒ")), W("ÿšžœ"));
     EXPECT_EQ(vb::Trim(W("  \ta b  ")), W("\ta b"));
     EXPECT_EQ(vb::LTrim(W("  a ")), W("a "));
     EXPECT_EQ(vb::RTrim(W(" a \t ")), W(" a \t"));

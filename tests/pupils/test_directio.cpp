@@ -444,6 +444,14 @@ TEST_F(Formulaire, ReenrolmentPutsThePupilBackOnTheRoll)
     EXPECT_EQ(champ("ZIDANE", "Sélection").toInt(), 0);
     EXPECT_EQ(f->FicheModifiee, 1);
     EXPECT_EQ(f->nom->text(), QStringLiteral("ZIDANE"));
+
+    // An empty struck-off view: nobody to re-enrol, nothing said.
+    f->Data1->Refresh();
+    ASSERT_TRUE(f->Data1->Recordset()->isEOF());
+    f->FicheModifiee = 0;
+    f->Deradie2->click();
+    EXPECT_TRUE(boites_->transcript().isEmpty());
+    EXPECT_EQ(f->FicheModifiee, 1);
 }
 
 TEST_F(Formulaire, ClearingTheRecordPanel)

@@ -43,10 +43,15 @@ void directio::AnnuleNouvelleFiche()
 
 void directio::Reinscrit()
 {
-    essaie([this] {
-        db::Recordset* rs = Data1->Recordset();
-        rs->Edit();
+    db::Recordset* rs = Data1->Recordset();
+    // An empty struck-off view has nobody to re-enrol: nothing is written, nothing said.
+    const bool ligne = rs && !rs->isEOF() && !rs->isBOF();
+    essaie([this, rs, ligne] {
+        if (ligne)
+            rs->Edit();
         FicheModifiee = 1;
+        if (!ligne)
+            return;
         Text1->setText(QStringLiteral("0"));
         rs->Update();
     });

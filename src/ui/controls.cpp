@@ -1,6 +1,8 @@
 #include "ui/controls.h"
+#include "ui/form.h"
 #include "ui/scenariocontrol.h"
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -11,6 +13,57 @@
 #include <QTextEdit>
 
 namespace ui {
+
+namespace {
+
+// Hears the mouse on a control (or on its viewport) and runs a Click or DblClick handler.
+class MouseHandler : public QObject {
+public:
+    MouseHandler(QWidget* control, QEvent::Type type, std::function<void()> handler)
+        : QObject(control), control_(control), type_(type), handler_(std::move(handler))
+    {
+        surface()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == surface() && e->type() == type_) {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            const bool inside = surface()->rect().contains(m->position().toPoint());
+            if (m->button() == Qt::LeftButton && (inside || type_ == QEvent::MouseButtonDblClick)) {
+                HandlerScope scope(qobject_cast<Form*>(control_->window()));
+                handler_();
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* surface() const
+    {
+        if (auto* zone = qobject_cast<QAbstractScrollArea*>(control_))
+            return zone->viewport();
+        return control_;
+    }
+    QWidget* control_;
+    QEvent::Type type_;
+    std::function<void()> handler_;
+};
+
+} // namespace
+
+void onClick(QWidget* control, std::function<void()> handler)
+{
+    if (control && handler)
+        new MouseHandler(control, QEvent::MouseButtonRelease, std::move(handler));
+}
+
+void onDoubleClick(QWidget* control, std::function<void()> handler)
+{
+    if (control && handler)
+        new MouseHandler(control, QEvent::MouseButtonDblClick, std::move(handler));
+}
 
 Panel::Panel(QWidget* parent, const QString& name) : QFrame(parent)
 {

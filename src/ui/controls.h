@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QString>
+#include <functional>
 
 namespace ui {
 
@@ -49,6 +50,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 };
+
+// The Click and DblClick events of a control for which Qt has no such signal (a text box, a
+// frame): handler runs when the left button is released inside the control, or on its
+// double-click; a multi-line box hears them on its viewport. The handler runs as a handler
+// of the control's form (an Unload there waits for its end).
+void onClick(QWidget* control, std::function<void()> handler);
+void onDoubleClick(QWidget* control, std::function<void()> handler);
 
 // The caption of a panel, label, button, frame or form, or the text of a text box.
 QString caption(const QWidget* w);

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -243,6 +245,13 @@ private:
         ++depth_;
         if (!started_) {
             started_ = true;
+            // The answers written before any other command are queued before the program
+            // starts, so that the boxes of its start-up itself can be answered.
+            while (pos_ < commands_.size() && queues(commands_[pos_])) {
+                const Command c = commands_[pos_++];
+                current_ = QStringLiteral("line %1").arg(c.lineNo);
+                guarded([this, &c] { execute(c); });
+            }
             current_ = QStringLiteral("start");
             guarded([this] {
                 if (start_)
@@ -309,6 +318,11 @@ private:
     }
 
     // ---- commands ----
+
+    static bool queues(const Command& c)
+    {
+        return c.verb == QLatin1String("answer") || c.verb == QLatin1String("input") || c.verb == QLatin1String("file");
+    }
 
     void execute(const Command& c)
     {
@@ -397,7 +411,9 @@ private:
         } else if (auto* l = qobject_cast<Label*>(w)) {
             l->click();
         } else {
-            cannot(QStringLiteral("%1 cannot be clicked").arg(c.target));
+            // A text box, a frame...: the left button pressed and released in its middle.
+            giveFocus(w);
+            clickAt(w, false);
         }
     }
 
@@ -429,7 +445,32 @@ private:
             l->click();
             emit l->doubleClicked();
         } else {
-            cannot(QStringLiteral("%1 cannot be double-clicked").arg(c.target));
+            giveFocus(w);
+            clickAt(w, true);
+        }
+    }
+
+    // The mouse as the window system sends it, in the middle of the control (of its viewport
+    // for a multi-line box): press and release, and for a double-click the second press
+    // coming as a double-click, then its release.
+    static void clickAt(QWidget* w, bool twice)
+    {
+        QPointer<QWidget> target = w;
+        if (auto* zone = qobject_cast<QAbstractScrollArea*>(w))
+            target = zone->viewport();
+        const QPointF at = QRectF(target->rect()).center();
+        const auto send = [&target, &at](QEvent::Type type) {
+            if (!target)
+                return;
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent e(type, at, target->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &e);
+        };
+        send(QEvent::MouseButtonPress);
+        send(QEvent::MouseButtonRelease);
+        if (twice) {
+            send(QEvent::MouseButtonDblClick);
+            send(QEvent::MouseButtonRelease);
         }
     }
 

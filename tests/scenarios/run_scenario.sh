@@ -37,10 +37,28 @@ status=$?
 
 # "# files: C:\folder" lines: once the run is over, the files of each folder follow the
 # transcript, one "FILE C:\folder\NAME" line each, in name order.
+# The folder is found as the programs find it: drive letter in upper case, each name without
+# regard to case (an exact match first).
+resolve() {
+  set -f
+  local path=$1 dir part found
+  dir="$root/$(printf '%s' "${path:0:1}" | tr '[:lower:]' '[:upper:]')"
+  local IFS='\\'
+  for part in ${path:3}; do
+    [ -n "$part" ] || continue
+    if [ -e "$dir/$part" ]; then
+      dir="$dir/$part"
+      continue
+    fi
+    found=$(find "$dir" -mindepth 1 -maxdepth 1 -iname "$part" -printf '%f\n' 2>/dev/null | LC_ALL=C sort | head -n 1)
+    [ -n "$found" ] || return 1
+    dir="$dir/$found"
+  done
+  printf '%s' "$dir"
+}
 sed -n 's/^#[[:space:]]*files:[[:space:]]*\(.*[^[:space:]]\)[[:space:]]*$/\1/p' "$scn" | while IFS= read -r folder; do
   folder=${folder%\\}
-  native="$root/${folder:0:1}/$(printf '%s' "${folder:3}" | tr '\\' '/')"
-  [ -d "$native" ] || continue
+  native=$(resolve "$folder") && [ -d "$native" ] || continue
   find "$native" -mindepth 1 -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort |
     while IFS= read -r name; do printf 'FILE %s\\%s\n' "$folder" "$name"; done
 done >>"$actual"

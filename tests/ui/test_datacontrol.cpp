@@ -335,6 +335,28 @@ TEST_F(DataControlTest, CloseWritesTheChangesAndClosesTheDatabase)
     EXPECT_EQ(prenom.text(), "Maud");
 }
 
+// A locked box, as the computed fields are: shown like any bound box, filled by code, and
+// written with the row. The caption and the buttons belong to the control.
+TEST_F(DataControlTest, LockedBoxAndCaption)
+{
+    QLineEdit vitesse;
+    vitesse.setReadOnly(true);
+    dc->bind(&vitesse, QStringLiteral("Vitesse"));
+    EXPECT_EQ(vitesse.text(), "");
+    EXPECT_FALSE(dc->DataChanged());
+    vitesse.setText(QStringLiteral("Avance"));
+    EXPECT_TRUE(dc->DataChanged(&vitesse));
+    dc->navigate(ui::vbDataActionMoveNext);
+    EXPECT_EQ(stored("DUPONT", "Vitesse").toString(), "Avance");
+    EXPECT_EQ(vitesse.text(), "");
+
+    dc->setCaption(QStringLiteral("Élèves"));
+    EXPECT_EQ(dc->scenarioValue(), "Élèves");
+    dc->scenarioSet(QStringLiteral("last"));
+    EXPECT_EQ(nom.text(), "ZOLA");
+    EXPECT_THROW(dc->scenarioSet(QStringLiteral("suivant")), std::invalid_argument);
+}
+
 TEST(BoundValue, TextToFieldTable)
 {
     using db::schema::FieldType;

@@ -1,7 +1,9 @@
 #include "uitest.h"
 #include "ui/dialogs.h"
 #include "support/testroot.h"
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -189,4 +191,41 @@ TEST(QtDialogs, FileDialogGivesTheWindowsPath)
             dlg->reject();
     });
     EXPECT_EQ(qt.fileOpen(req), QString());
+}
+
+TEST(QtDialogs, FileDialogFilterIgnoresCase)
+{
+    ensureApp();
+    TestRoot root;
+    root.writeFile(QStringLiteral("C:\\Photos\\photo.jpg"), "x");
+    root.writeFile(QStringLiteral("C:\\Photos\\IMAGE.Bmp"), "x");
+    root.writeFile(QStringLiteral("C:\\Photos\\notes.txt"), "x");
+    QtDialogs qt;
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto* model = dlg->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        const QModelIndex folder = model->index(root.native(QStringLiteral("C:\\Photos")));
+        QElapsedTimer clock;
+        clock.start();
+        // The model reads the folder in a thread of its own.
+        while (model->rowCount(folder) < 2 && clock.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (int r = 0; r < model->rowCount(folder); ++r) {
+            const QModelIndex i = model->index(r, 0, folder);
+            if (model->flags(i) & Qt::ItemIsEnabled)
+                listed << i.data().toString();
+        }
+        dlg->reject();
+    });
+    FileDialogRequest req;
+    req.filter = QStringLiteral("*.BMP;*.JPG");
+    req.fileName = req.filter;
+    req.initDir = QStringLiteral("C:\\PHOTOS");
+    EXPECT_EQ(qt.fileOpen(req), QString());
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("IMAGE.Bmp"), QStringLiteral("photo.jpg")}));
 }

@@ -5,6 +5,7 @@
 #include "ui/help.h"
 #include "ui/twips.h"
 #include <QApplication>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -294,4 +295,78 @@ TEST(Controls, CaptionOfEachKind)
     QCoreApplication::sendEvent(&p, &press);
     QCoreApplication::sendEvent(&p, &release);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(HoverHelp, PressOnlyControlAndAfficheBulle)
+{
+    ensureApp();
+    HelpForm f;
+    QLineEdit travMere(&f);
+    place(&travMere, 0, 2000, 1500, 315);
+    setTag(&travMere, QStringLiteral("Téléphone au travail de la mère."));
+    f.hoverHelp(&travMere, true); // heard on a button press, not on a move
+    f.Note->setCaption(QStringLiteral("avant"));
+    const QPointF inside(50, 10); // 750, 150 twips
+    QMouseEvent move(QEvent::MouseMove, inside, inside, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&travMere, &move);
+    EXPECT_EQ(f.Note->caption(), QStringLiteral("avant"));
+    QMouseEvent press(QEvent::MouseButtonPress, inside, inside, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&travMere, &press);
+    EXPECT_EQ(f.Note->caption(), tag(&travMere));
+
+    // AfficheBulle gives the focus only for a flag of 0, and passes over a hidden control.
+    f.show();
+    QLineEdit other(&f);
+    other.show();
+    other.setFocus();
+    ASSERT_EQ(f.focusWidget(), &other);
+    int flag = 1;
+    AfficheBulle(&travMere, QStringLiteral("phrase"), 750, 150, flag);
+    EXPECT_EQ(f.focusWidget(), &other);
+    flag = 0;
+    AfficheBulle(&travMere, QStringLiteral("phrase"), 750, 150, flag);
+    EXPECT_EQ(f.focusWidget(), &travMere);
+    EXPECT_EQ(flag, 0);
+    other.hide();
+    AfficheBulle(&other, QString(), 0, 0, flag);
+    EXPECT_EQ(f.focusWidget(), &travMere);
+    IgnoreTouche(Qt::Key_A);
+}
+
+TEST(Controls, ClickAndDoubleClickOfATextBox)
+{
+    ensureApp();
+    QLineEdit box;
+    QPlainTextEdit memo;
+    box.resize(100, 20);
+    memo.resize(100, 60);
+    QStringList heard;
+    onClick(&box, [&] { heard << QStringLiteral("click"); });
+    onDoubleClick(&box, [&] { heard << QStringLiteral("dblclick"); });
+    onDoubleClick(&memo, [&] { heard << QStringLiteral("memo"); });
+    const auto send = [](QWidget* w, QEvent::Type t, QPointF at) {
+        QMouseEvent e(t, at, at, Qt::LeftButton, t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    send(&box, QEvent::MouseButtonPress, {5, 5});
+    send(&box, QEvent::MouseButtonRelease, {5, 5});
+    send(&box, QEvent::MouseButtonRelease, {500, 5}); // released outside: no click
+    send(&box, QEvent::MouseButtonDblClick, {5, 5});
+    send(&memo, QEvent::MouseButtonDblClick, {5, 5}); // on the box itself: its viewport hears it
+    send(memo.viewport(), QEvent::MouseButtonDblClick, {5, 5});
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("click"), QStringLiteral("dblclick"), QStringLiteral("memo")}));
+}
+
+TEST(Hourglass, SetForTheScopeThenBack)
+{
+    ensureApp();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        Hourglass wait;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        setHourglass(true); // set twice, one reset is enough
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -1,5 +1,6 @@
 #include "uitest.h"
 #include "ui/controls.h"
+#include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/scenario.h"
 #include "ui/scenariocontrol.h"
@@ -163,4 +164,27 @@ TEST(RunScenario, SetTypesIntoTheBoxThenLeavesIt)
     EXPECT_EQ(focusIn, 2);
     EXPECT_EQ(focusOut, 2);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("Saisie")));
+}
+
+// The answers at the head of the file are queued before the program starts: a box of the
+// start-up itself takes them.
+TEST(RunScenario, LeadingAnswersServeTheStartUp)
+{
+    ensureApp();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("depart.scn"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# the start-up asks twice\nanswer no\ninput C:\\Perlinor\n");
+    f.close();
+
+    int answer = 0;
+    QString typed;
+    const int status = runScenario(file, *qApp, [&] {
+        answer = MsgBox(QStringLiteral("Continuer ?"), vbYesNo);
+        typed = InputBox(QStringLiteral("Dossier ?"));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(answer, vbNo);
+    EXPECT_EQ(typed, QStringLiteral("C:\\Perlinor"));
 }

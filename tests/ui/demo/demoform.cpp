@@ -74,6 +74,16 @@ Demo::Demo() : ui::Form(QStringLiteral("Demo"))
     inactif->setEnabled(false);
     hoverHelp({nom, valider, Note});
 
+    // A text box with Click and DblClick handlers of its own, and a locked one.
+    auto* ville = make<QLineEdit>(centre, QStringLiteral("Ville"), 6500, 120, 2000, 315);
+    ui::onClick(ville, [this] { Etat->setText(QStringLiteral("Ville cliquée")); });
+    ui::onDoubleClick(ville, [this, ville] {
+        ville->setText(ui::InputBox(QStringLiteral("Ville ?"), QStringLiteral("Villes"), ville->text()));
+    });
+    auto* cours = make<QLineEdit>(centre, QStringLiteral("cours"), 6500, 600, 2000, 315);
+    cours->setReadOnly(true);
+    cours->setText(QStringLiteral("CP"));
+
     // A control array: SSCommand1(0) to SSCommand1(2).
     for (int i = 0; i < 3; ++i) {
         auto* b = make<QPushButton>(centre, arrayName(QStringLiteral("SSCommand1"), i), 120 + i * 700, 2200, 600, 375);

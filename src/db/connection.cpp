@@ -1,6 +1,7 @@
 #include "db/connection.h"
 #include "db/jeterror.h"
 #include "db/jettext.h"
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <mutex>
@@ -93,6 +94,11 @@ void Connection::open(const QString& native, bool readOnlyWanted)
 {
     nativePath = native;
     writes = writeCounter(native);
+    // A file without any write permission is read-only, as a file with Windows's read-only
+    // attribute is, even for a user whom the permissions do not bind (root).
+    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (!(QFile::permissions(native) & anyWrite))
+        readOnlyWanted = true;
     // One thread uses a connection: SQLite's own locking of every call is not needed.
     const int flags = (readOnlyWanted ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(native.toUtf8().constData(), &db, flags, nullptr);

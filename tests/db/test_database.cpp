@@ -3,7 +3,6 @@
 #include "dbfixture.h"
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 using namespace dbtest;
 
@@ -70,9 +69,8 @@ TEST(Database, ReadOnlyDatabaseOrFile)
     EXPECT_EQ(walk(*ro->openRecordset(u("eleves"))).size(), 6); // reading is fine
     ro->close();
 
+    // The read-only attribute holds even for a user whom permissions do not bind (root).
     QFile::setPermissions(root.native(u("C:\\eleves2000.mdb")), QFile::ReadOwner);
-    if (QFileInfo(root.native(u("C:\\eleves2000.mdb"))).isWritable())
-        GTEST_SKIP() << "permissions do not bind this user (root): the read-only file is not tried";
     auto file = db::Database::open(u("C:\\eleves2000.mdb"));
     EXPECT_TRUE(file->isReadOnly());
     EXPECT_EQ(writes(*file), refused);

@@ -122,6 +122,93 @@ TEST(JetSql, PupilQueriesGiveJetsRowsInJetsOrder)
     runCases(*d, cases, u("Prénom"));
 }
 
+// The rest of the predefined selections, the sort keys and typed requests, on pupils whose
+// services, progress and parents' codes differ.
+TEST(JetSql, MoreSelectionsSortsAndTypedRequests)
+{
+    TestRoot root;
+    auto d = pupilsDatabase();
+    for (const char* sql : {
+             "update eleves set GarderieS = True, Etude = True, Vitesse = '2 ans d''avance', NumPere = '82', "
+             "NumMere = '10', cours = '' where Prénom = 'Zoé'",
+             "update eleves set Ramassage = True, Vitesse = '1 an d''avance', NumPere = '23', NumMere = '99', "
+             "département = 79 where Prénom = 'Eliott'",
+             "update eleves set GarderieS = True, Vitesse = '2 ans de retard', Retard_scol = True, NumPere = '10' "
+             "where Prénom = 'Élodie'",
+             "update eleves set NumPere = '99', NumMere = '10' where Prénom = 'Marie'",
+             "update eleves set GarderieS = True, Ramassage = True, Etude = True, Vitesse = '2 ans d''avance' "
+             "where Prénom = 'Emma'", // struck off: never selected
+         })
+        ASSERT_EQ(d->execute(u(sql)), 1) << sql;
+    const struct {
+        const char* clause;
+        QStringList expected;
+    } where[] = {
+        {" GARDERIES=true and Sélection<>2", l({"Élodie", "Zoé"})},
+        {" RAMASSAGE=true and Sélection<>2", l({"Eliott"})},
+        {" ETUDE=true and Sélection<>2", l({"Zoé"})},
+        {" Vitesse=\"2 ans d'avance\" and Sélection<>2", l({"Zoé"})},
+        {" Vitesse=\"1 an d'avance\" and Sélection<>2", l({"Eliott"})},
+        {" Vitesse=\"2 ans de retard\" and Sélection<>2", l({"Élodie"})},
+        {" YEAR(NAISSANCE)=YEAR(DATEVALUE(#01/01/ 2019#)) and Sélection<>2", l({"Marie"})},
+        {" ENSEIGNANT = \"martin paul\" AND Sélection <>2 ", l({"Marie", "Élodie", "jean"})},
+        // Sort keys: Null sorts first, as Jet sorts it.
+        {" (eleves.Sélection<>2)  ORDER BY ELEVES.NUMPERE", l({"jean", "Élodie", "Eliott", "Zoé", "Marie"})},
+        {" (eleves.Sélection<>2)  ORDER BY ELEVES.NUMMERE ,ELEVES.NOM, ELEVES.PRéNOM",
+         l({"Élodie", "jean", "Marie", "Zoé", "Eliott"})},
+        {" (eleves.Sélection<>2)  ORDER BY ELEVES.ENSEIGNANT ,ELEVES.NAISSANCE", l({"Zoé", "Eliott", "jean", "Élodie", "Marie"})},
+        {" (eleves.Sélection<>2)  ORDER BY ELEVES.SEXE ,ELEVES.CLASSE ,ELEVES.NOM, ELEVES.PRéNOM ,Val(ELEVES.ORDRE)",
+         l({"Élodie", "Marie", "Zoé", "jean", "Eliott"})},
+        {" GARDERIES=true and Sélection<>2 ORDER BY ELEVES.NOM, ELEVES.PRéNOM", l({"Élodie", "Zoé"})},
+        // Typed requests as "Requête terminée" leaves them: AND binds before OR.
+        {"CANTINE = TRUE AND électeur = FALSE AND Sélection<>2", l({"Eliott"})},
+        {"NOM = \"DUPONT\" OR NOM = \"ZOLA\" AND Sélection<>2", l({"Marie", "Élodie"})},
+        {"RETARD_SCOL = TRUE AND Sélection<>2", l({"Élodie"})},
+        {"NAISSANCE< datevalue(\"01/01/2019\") AND Sélection<>2", l({"Élodie", "jean"})},
+        {"NAISSANCE= datevalue(\"12/03/2019\") AND Sélection<>2", l({"Marie"})}, // day first
+        {"Département = 79 AND Sélection<>2", l({"Eliott"})},
+        {"COURS = \"\" AND Sélection<>2", l({"Zoé"})}, // an empty text, not Null
+        {"numpere <> \"99\" AND Sélection<>2", l({"Élodie", "Eliott", "Zoé"})}, // Null is neither
+    };
+    std::vector<QByteArray> texts;
+    std::vector<Case> cases;
+    for (const auto& c : where)
+        texts.push_back(QByteArray("select * from eleves where ") + c.clause);
+    for (size_t i = 0; i < texts.size(); ++i)
+        cases.push_back({texts[i].constData(), where[i].expected});
+    cases.push_back({"select * from eleves where (eleves.Sélection<>2) order by ELEVES.NOM, ELEVES.PRéNOM",
+                     l({"Eliott", "Élodie", "Marie", "jean", "Zoé"})});
+    cases.push_back({"select * from eleves where (eleves.Sélection<>2) order by Val(ELEVES.ORDRE) ,ELEVES.SEXE",
+                     l({"Zoé", "Élodie", "jean", "Marie", "Eliott"})});
+    runCases(*d, cases, u("Prénom"));
+
+    // Classification values holding an apostrophe, written twice in the literal; the quantity
+    // bounds as the input boxes give them; an empty reference answer made a star.
+    auto f = db::Database::create(u("C:\\FOURNIT2.MDB"), db::schema::database(u("fournit2")));
+    f->execute(u("insert into Fournit1 (référence, Classification, fourniture, nombre) values "
+                 "('E1', 'Produits d''entretien', 'Éponge', 3)"));
+    f->execute(u("insert into Fournit1 (référence, Classification, fourniture, nombre) values "
+                 "('C2', 'cahiers', 'Cahier 96 p.', 40)"));
+    runCases(*f,
+             {
+                 {"select * from fournit1 where classification='Produits d''entretien'", l({"Éponge"})},
+                 {"select * from fournit1 where classification='Cahiers'", l({"Cahier 96 p."})},
+                 {"select * from fournit1 where référence like  '*' ", l({"Éponge", "Cahier 96 p."})},
+                 {"select * from fournit1 where nombre >= 2.5 and nombre <= 9999", l({"Éponge", "Cahier 96 p."})},
+                 {"select * from fournit1 where nombre >= 0 and nombre <= 3", l({"Éponge"})},
+             },
+             u("fourniture"));
+    auto inv = db::Database::create(u("C:\\INVENTA2.MDB"), db::schema::database(u("inventa2")));
+    inv->execute(u("insert into INVENTAI (numinv, Classification, Objet) values (7, 'Matériel d''Enseignement', 'Globe')"));
+    runCases(*inv,
+             {
+                 {"Select * from inventai where classification='Matériel d''Enseignement'", l({"Globe"})},
+                 {"select * from inventai where objet like 'glo*'", l({"Globe"})},
+                 {"select * from inventai where numinv=7", l({"Globe"})},
+             },
+             u("Objet"));
+}
+
 TEST(JetSql, SuppliesInventoryAndNotepadQueries)
 {
     TestRoot root;

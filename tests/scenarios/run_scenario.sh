@@ -4,8 +4,8 @@
 # The root gets the program folder C:\Perlinor as the installation lays it, then the files of
 # FILE.root/ when that folder exists. "# today: dd/mm/yyyy" and "# now: hh:mm:ss" lines of the
 # scenario set the date and time of the run; "# files: C:\folder" lines list a folder's files
-# after the transcript. A transcript ending with "SCENARIO ERROR" must come with exit status 3,
-# any other with 0.
+# after the transcript. A transcript ending with "SCENARIO ERROR" (before those FILE lines) must
+# come with exit status 3, any other with 0.
 set -uo pipefail
 program=$1 scn=$2 expected=$3 build=$4 source=$5
 
@@ -68,7 +68,8 @@ if ! diff -u "$expected" "$actual"; then
   failed=1
 fi
 want=0
-tail -n 1 "$expected" | grep -q '^SCENARIO ERROR' && want=3
+# The transcript's last line, before the FILE lines of "# files:".
+grep -v '^FILE ' "$expected" | tail -n 1 | grep -q '^SCENARIO ERROR' && want=3
 if [ "$status" -ne "$want" ]; then
   echo "exit status $status, expected $want"
   failed=1

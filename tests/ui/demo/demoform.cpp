@@ -76,6 +76,8 @@ Demo::Demo() : ui::Form(QStringLiteral("Demo"))
 
     // A text box with Click and DblClick handlers of its own, and a locked one.
     auto* ville = make<QLineEdit>(centre, QStringLiteral("Ville"), 6500, 120, 2000, 315);
+    ui::setTag(ville, QStringLiteral("Ville de l'élève."));
+    hoverHelp(ville, true); // its help shows on a button press, not on a move
     ui::onClick(ville, [this] { Etat->setText(QStringLiteral("Ville cliquée")); });
     ui::onDoubleClick(ville, [this, ville] {
         ville->setText(ui::InputBox(QStringLiteral("Ville ?"), QStringLiteral("Villes"), ville->text()));

@@ -524,4 +524,11 @@ TEST_F(Formulaire, EnrolpadProfile)
     diruzo = db::Database::open(Donnees + QStringLiteral("diruzo2000.mdb"));
     auto rs = diruzo->openRecordset(QStringLiteral("eleves"));
     EXPECT_EQ(rs->value(QStringLiteral("Vitesse")).toString(), QStringLiteral("Standard"));
+
+    // "Tous les inscrits" shows the roll, whereas the load showed every record.
+    EXPECT_EQ(f->Data1->RecordSource(), QStringLiteral("select * from eleves order by eleves.Nom, eleves.Prénom"));
+    f->Command3->click();
+    EXPECT_EQ(f->Data1->RecordSource(),
+              QStringLiteral("select * from eleves where (eleves.Sélection<>2) order by eleves.Nom, eleves.Prénom"));
+    EXPECT_EQ(f->AfSel1->caption(), QStringLiteral("Sélection : \n 0 fiche(s) /  0"));
 }

@@ -73,7 +73,7 @@ void directio::Command3_Click()
     if (Deradie2)
         Deradie2->hide();
     int n = 0;
-    if (!essaie([this, &n] { n = AfficheTousLesInscrits(*Data1, profil_.sourceParDefaut); }))
+    if (!essaie([this, &n] { n = AfficheTousLesInscrits(*Data1, profil_.sourceInscrits); }))
         return;
     NombreSelection = TexteNombre(n);
     NombreTotal = NombreSelection;

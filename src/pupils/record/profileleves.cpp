@@ -6,6 +6,7 @@ ProfilEleves ProfilEleves::perlin2001()
     ProfilEleves p;
     p.base = QStringLiteral("eleves2000.mdb");
     p.sourceParDefaut = SelectionParDefaut();
+    p.sourceInscrits = SelectionParDefaut();
     p.titre = QStringLiteral("Gestion des Elèves");
     p.libelleInscription = QStringLiteral("Date d'inscription :");
     p.libelleResponsable = QStringLiteral("Responsable(s) :");
@@ -18,6 +19,8 @@ ProfilEleves ProfilEleves::enrolpad()
     p.base = QStringLiteral("diruzo2000.mdb");
     // Every pre-enrolled pupil: nobody is struck off here.
     p.sourceParDefaut = QStringLiteral("select * from eleves order by eleves.Nom, eleves.Prénom");
+    // The roll, as perlin2001 has it; the same pupils, as nobody is struck off here.
+    p.sourceInscrits = SelectionParDefaut();
     p.titre = QStringLiteral("Gestion des Elèves préinscrits");
     p.libelleInscription = QStringLiteral("Date de préinscription :");
     p.libelleResponsable = QStringLiteral("Responsable :");

@@ -5,7 +5,8 @@
 
 struct ProfilEleves {
     QString base;               // the database of the data folder ("eleves2000.mdb")
-    QString sourceParDefaut;    // Data1's record source at the load
+    QString sourceParDefaut;    // Data1's record source at the load and after a rejected selection
+    QString sourceInscrits;     // "Tous les inscrits" and F6: the pupils on the roll
     QString titre;              // the form's caption
     QString libelleInscription; // Label26, beside the enrolment date
     QString libelleResponsable; // Label14, beside the guardian

@@ -144,10 +144,14 @@ void RecordsetImpl::setColumns(std::vector<OutColumn> cols)
     }
     row_.assign(cols_.size(), QVariant());
     current_ = row_.data();
+    nextAsked_.assign(cols_.size() + 1, -1);
+    firstOfSpelling_.assign(cols_.size(), 0);
     for (size_t i = 0; i < cols_.size(); ++i) {
         names_ << cols_[i].name;
-        if (!byExact_.contains(cols_[i].name))
+        if (!byExact_.contains(cols_[i].name)) {
             byExact_.insert(cols_[i].name, int(i));
+            firstOfSpelling_[i] = 1;
+        }
         const QString f = foldName(cols_[i].name);
         if (!byName_.contains(f))
             byName_.insert(f, int(i));
@@ -607,10 +611,16 @@ QStringList RecordsetImpl::fieldNames() const
 
 int RecordsetImpl::fieldIndex(const QString& name) const
 {
+    int& predicted = nextAsked_[lastAsked_ < 0 ? cols_.size() : size_t(lastAsked_)];
+    if (predicted >= 0 && firstOfSpelling_[size_t(predicted)] && cols_[size_t(predicted)].name == name)
+        return lastAsked_ = predicted;
     const auto exact = byExact_.constFind(name);
-    if (exact != byExact_.cend())
-        return *exact;
-    return byName_.value(foldName(name), -1);
+    const int i = exact != byExact_.cend() ? *exact : byName_.value(foldName(name), -1);
+    if (i >= 0 && firstOfSpelling_[size_t(i)]) {
+        predicted = i;
+        lastAsked_ = i;
+    }
+    return i;
 }
 
 QVariant RecordsetImpl::value(const QString& field) const

@@ -78,6 +78,12 @@ private:
     QStringList names_;
     QHash<QString, int> byName_;  // folded names
     QHash<QString, int> byExact_; // names as spelt in the file, tried first
+    // Code reads the fields of row after row in one order: the field asked after field k last
+    // time is tried first next time (slot n for the first field asked). Only a field that is
+    // the first of its spelling is tried, so the answer is the one byExact_ would give.
+    mutable std::vector<int> nextAsked_;
+    mutable int lastAsked_ = -1;
+    std::vector<char> firstOfSpelling_;
     QString idSql_;   // the ids alone
     QString openSql_; // a dynaset's ids with their rows
     QString rowSql_;

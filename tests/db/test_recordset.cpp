@@ -70,6 +70,28 @@ TEST(Recordset, FieldsByNameWithoutCaseAccentsIncluded)
     EXPECT_EQ(errorOf([&] { rs->value(u("Prenom")); }), 3265);
     EXPECT_EQ(rs->fieldNames().size(), 63);
     EXPECT_EQ(rs->fieldNames().at(31), u("Sélection"));
+
+    // Names asked row after row in one order, then in others, still find their own fields.
+    const QStringList orders[] = {
+        {u("Nom"), u("Prénom"), u("Classe"), u("Sélection")},
+        {u("Nom"), u("Prénom"), u("Classe"), u("Sélection")},
+        {u("Classe"), u("NOM"), u("Prénom"), u("sélection")},
+        {u("Prénom"), u("Prénom"), u("Nom"), u("Classe")},
+    };
+    const db::schema::Table& pupilsTable = *db::schema::database(u("eleves2000")).table(u("eleves"));
+    rs->MoveFirst();
+    for (int k = 0; !rs->isEOF(); ++k, rs->MoveNext()) {
+        for (const QString& name : orders[k % 4]) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(rs->value(name), rs->value(pupilsTable.fieldIndex(name)));
+        }
+    }
+    // Of two fields of one name, the first.
+    auto two = d->openRecordset(u("select Prénom as Nom, Nom from eleves where Prénom = 'Marie'"));
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(two->value(u("Nom")).toString(), u("Marie"));
+        EXPECT_EQ(two->value(u("nom")).toString(), u("Marie"));
+    }
 }
 
 TEST(Recordset, ValuesOfEveryType)

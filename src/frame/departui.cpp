@@ -73,6 +73,8 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     ContChg = bouton(classes, QStringLiteral("ContChg"), QStringLiteral("Cliquer quand les opérations sont finies"));
     ui::place(ContChg, 120, 4560, 6255, 375);
     ContChg->hide();
+    ui::setTag(ContChg, QStringLiteral("Cliquez sur ce bouton quand vous avez terminé les différentes opérations à "
+                                       "effectuer sur cette feuille."));
     handle(ContChg, &QPushButton::clicked, [this] { ContChg_Click(); });
     for (const char* t : {"Libellés et champs divers", "Gestion journalière", "Logiciels externes", "Fichiers .INI"})
         page(OngletPar, QString::fromUtf8(t));
@@ -193,10 +195,19 @@ void Depart::construitOngletProtection(QWidget* page)
 {
     AnScolPan = new ui::Panel(page, QStringLiteral("AnScolPan"));
     ui::place(AnScolPan, 120, 120, 3015, 735);
+    ui::setTag(AnScolPan, QStringLiteral("L'année scolaire qui s'affiche est celle en cours pour la gestion. Pour "
+                                         "passer à l'année prochaine, choisissez l'onglet fichiers, changement "
+                                         "d'année scolaire."));
+    hoverHelp(AnScolPan);
+    // The labels leave a strip of the panel bare, where the pointer finds its help.
+    auto* Label15 = new QLabel(QStringLiteral("Année scolaire en cours :"), AnScolPan);
+    Label15->setObjectName(QStringLiteral("Label15"));
+    Label15->setAlignment(Qt::AlignCenter);
+    ui::place(Label15, 120, 60, 2775, 255);
     AnScolAf = new QLabel(AnScolPan);
     AnScolAf->setObjectName(QStringLiteral("AnScolAf"));
     AnScolAf->setAlignment(Qt::AlignCenter);
-    ui::place(AnScolAf, 60, 60, 2895, 615);
+    ui::place(AnScolAf, 120, 420, 2775, 255);
 
     Frame1 = new QGroupBox(page);
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -6,6 +6,7 @@
 #include "support/testroot.h"
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -43,6 +44,44 @@ TEST(Schema, PupilFieldSetsAreNestedPrefixesOfTheCurrentOne)
     } sets[] = {{"eleves_old", 47}, {"eleves298", 52}, {"eleves2000", 63}};
     for (const auto& s : sets)
         EXPECT_EQ(pupils(s.key).fieldNames(), all.mid(0, s.count)) << s.key;
+}
+
+// The pupils' table field by field: name, kind (t text, m long text, d date, b yes/no, i 16-bit
+// integer, r real) and width, the larger where two descriptions differ, 255 where none gives one.
+TEST(Schema, PupilsTableFieldByField)
+{
+    const struct {
+        const char* name;
+        char kind;
+        int size;
+    } fields[] = {
+        {"Nom", 't', 30}, {"Prénom", 't', 30}, {"Sexe", 't', 255}, {"Ter_élève", 't', 255}, {"Naissance", 'd', 0},
+        {"Lieu", 't', 30}, {"département", 'i', 0}, {"Nationalité", 't', 30}, {"Classe", 't', 20},
+        {"Enseignant", 't', 50}, {"Cantine", 'b', 0}, {"Ramassage", 'b', 0}, {"GarderieS", 'b', 0},
+        {"GarderieM", 'b', 0}, {"Scolarité", 'm', 0}, {"Assurance", 't', 120}, {"Contrat", 't', 120},
+        {"Type_Responsable", 't', 10}, {"Nom_Responsable", 't', 50}, {"Ter_Responsable", 't', 2},
+        {"électeur", 'b', 0}, {"Num_rue", 't', 10}, {"rue", 't', 50}, {"adresse", 't', 50}, {"Code_Postal", 't', 5},
+        {"Ville", 't', 30}, {"Téléphone", 't', 25}, {"Contact_urgence", 't', 50}, {"Téléphone_urgence", 't', 20},
+        {"Médecin", 't', 30}, {"Retard_scol", 'b', 0}, {"Sélection", 'i', 0}, {"cours", 't', 16},
+        {"fratrie", 't', 100}, {"inscript", 'd', 0}, {"photo", 't', 255}, {"TravPère", 't', 30},
+        {"TravMère", 't', 30}, {"Nourrice", 't', 120}, {"Observ", 'm', 0}, {"AdMéd", 't', 120},
+        {"Accompt", 't', 120}, {"Ordre", 't', 10}, {"Champ1", 't', 50}, {"Champ2", 't', 50}, {"Champ3", 't', 50},
+        {"Champ4", 't', 50}, {"ProfPere", 't', 50}, {"ProfMere", 't', 50}, {"NumPere", 't', 255},
+        {"NumMere", 't', 255}, {"Etude", 'b', 0}, {"Vitesse", 't', 255}, {"text1", 't', 255}, {"text2", 't', 255},
+        {"text3", 't', 50}, {"text4", 't', 255}, {"reel1", 'r', 0}, {"reel2", 'r', 0}, {"NP", 't', 50},
+        {"NM", 't', 50}, {"date01", 'd', 0}, {"date02", 'd', 0},
+    };
+    const QHash<char, FieldType> kinds = {{'t', FieldType::Text},    {'m', FieldType::Memo},
+                                          {'d', FieldType::DateTime}, {'b', FieldType::YesNo},
+                                          {'i', FieldType::Integer}, {'r', FieldType::Double}};
+    const Table& t = pupils("eleves2000");
+    ASSERT_EQ(t.fields.size(), std::size(fields));
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+        SCOPED_TRACE(fields[i].name);
+        EXPECT_EQ(t.fields[i].name, u(fields[i].name));
+        EXPECT_EQ(t.fields[i].type, kinds.value(fields[i].kind));
+        EXPECT_EQ(t.fields[i].size, fields[i].size);
+    }
 }
 
 TEST(Schema, FieldTypesAndSizes)

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include <QLocale>
 #include <QRegularExpression>
+#include <utility>
 #include <cmath>
 #include <limits>
 
@@ -417,8 +418,13 @@ QDateTime parseUsDate(const QString& text)
         hh += 12;
     else if (ampm == QLatin1String("am") && hh == 12)
         hh = 0;
-    return makeDateTime(twoDigitYear(m.captured(3).toInt(), int(m.captured(3).size())), m.captured(1).toInt(),
-                        m.captured(2).toInt(), hh, m.captured(5).toInt(), m.captured(6).toInt());
+    int month = m.captured(1).toInt();
+    int day = m.captured(2).toInt();
+    // Jet reads a literal that cannot be month first, day second the other way round.
+    if (month > 12 && day <= 12)
+        std::swap(month, day);
+    return makeDateTime(twoDigitYear(m.captured(3).toInt(), int(m.captured(3).size())), month, day, hh,
+                        m.captured(5).toInt(), m.captured(6).toInt());
 }
 
 bool parseNumber(const QString& text, double* out)

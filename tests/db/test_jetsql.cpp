@@ -378,6 +378,7 @@ TEST(JetSql, TranslationOfJetConstructs)
         const char* sqlite;
     } cases[] = {
         {"select Nom from eleves where naissance = #5/12/1986#", "SELECT \"eleves\".\"Nom\" FROM \"eleves\" WHERE (\"eleves\".\"Naissance\" = '1986-05-12')"},
+        {"select Nom from eleves where naissance = #13/5/1986#", "SELECT \"eleves\".\"Nom\" FROM \"eleves\" WHERE (\"eleves\".\"Naissance\" = '1986-05-13')"}, // day first when it must be
         {"select Nom from eleves where Nom & ' ' & [Prénom] = \"a\"", "SELECT \"eleves\".\"Nom\" FROM \"eleves\" WHERE (jet_concat(jet_concat(\"eleves\".\"Nom\", ' '), \"eleves\".\"Prénom\") = ('a') COLLATE jet)"},
         {"select Nom from eleves where naissance > '12/05/1986'", "SELECT \"eleves\".\"Nom\" FROM \"eleves\" WHERE (\"eleves\".\"Naissance\" > '1986-05-12')"},
         {"select Nom from eleves where not cantine or Classe is not null", "SELECT \"eleves\".\"Nom\" FROM \"eleves\" WHERE ((NOT \"eleves\".\"Cantine\") OR (\"eleves\".\"Classe\" IS NOT NULL))"},

@@ -8,9 +8,11 @@
 #include <QFontDialog>
 #include <QHash>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTranslator>
 #include <QUrl>
 
 namespace ui {
@@ -80,6 +82,19 @@ QString fontText(const FontChoice& f)
 }
 
 } // namespace
+
+void useFrenchQtTexts()
+{
+    static bool done = false;
+    if (done || !qApp)
+        return;
+    done = true;
+    auto* fr = new QTranslator(qApp);
+    if (fr->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(fr);
+    else
+        delete fr; // not installed: Qt's texts stay in English
+}
 
 QString boxTitle(const QString& title)
 {
@@ -162,6 +177,7 @@ bool matchesFilter(const QString& fileName, const QString& filter)
 
 int QtDialogs::msgBox(const QString& text, int style, const QString& title)
 {
+    useFrenchQtTexts();
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (style & 0x70) {
     case vbCritical: icon = QMessageBox::Critical; break;
@@ -189,6 +205,7 @@ int QtDialogs::msgBox(const QString& text, int style, const QString& title)
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& def)
 {
+    useFrenchQtTexts();
     QInputDialog dlg(QApplication::activeWindow());
     dlg.setWindowTitle(boxTitle(title));
     dlg.setLabelText(prompt);
@@ -200,6 +217,7 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
 
 QString QtDialogs::fileOpen(const FileDialogRequest& req)
 {
+    useFrenchQtTexts();
     plat::DriveMap& map = plat::DriveMap::instance();
     QString folder;
     try {
@@ -256,6 +274,7 @@ QString QtDialogs::fileOpen(const FileDialogRequest& req)
 
 bool QtDialogs::font(FontChoice& choice)
 {
+    useFrenchQtTexts();
     QFont initial(choice.name);
     initial.setPointSizeF(choice.size);
     initial.setBold(choice.bold);

@@ -146,6 +146,10 @@ QString InputBox(const QString& prompt, const QString& title = {}, const QString
 QString FileOpenDialog(const FileDialogRequest& req);
 bool FontDialog(FontChoice& choice);
 
+// Qt's own texts in French (the buttons of the font dialog, the menus of the text boxes, the
+// calendar's buttons): installed once, by the first real box or the first form loaded.
+void useFrenchQtTexts();
+
 // Helpers shared by both services.
 QString boxTitle(const QString& title);            // "PERLINOR" when empty
 QList<int> buttonsOf(int style);                   // answer codes offered, in screen order

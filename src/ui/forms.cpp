@@ -71,8 +71,10 @@ Form* Forms::load(const QString& name)
         return nullptr;
     }
     // Only an End ends the program, never the closing of its last window.
-    if (qApp)
+    if (qApp) {
         QApplication::setQuitOnLastWindowClosed(false);
+        useFrenchQtTexts();
+    }
     QPointer<Form> f = (*it)();
     f->setObjectName(name);
     prune();

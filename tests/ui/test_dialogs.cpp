@@ -4,7 +4,11 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFile>
+#include <QFontDialog>
+#include <QLibraryInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -228,4 +232,74 @@ TEST(QtDialogs, FileDialogFilterIgnoresCase)
     EXPECT_EQ(qt.fileOpen(req), QString());
     listed.sort();
     EXPECT_EQ(listed, (QStringList{QStringLiteral("IMAGE.Bmp"), QStringLiteral("photo.jpg")}));
+
+    // A proposed name that is no pattern stands in the name box.
+    QString proposed;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        if (auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            proposed = name->text();
+        dlg->reject();
+    });
+    req.fileName = QStringLiteral("photo.jpg");
+    EXPECT_EQ(qt.fileOpen(req), QString());
+    EXPECT_EQ(proposed, QStringLiteral("photo.jpg"));
+}
+
+TEST(QtDialogs, FontDialogChoiceOrCancel)
+{
+    ensureApp();
+    QtDialogs qt;
+    FontChoice choice;
+    choice.name = QStringLiteral("Times New Roman");
+    choice.size = 12;
+    choice.bold = true;
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<QFontDialog*>(QApplication::activeModalWidget()))
+            dlg->reject();
+    });
+    EXPECT_FALSE(qt.font(choice));
+    EXPECT_EQ(choice.name, QStringLiteral("Times New Roman"));
+
+    QString title;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        title = dlg->windowTitle();
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            buttons << b->text().remove(QLatin1Char('&'));
+        QFont f = dlg->currentFont();
+        f.setItalic(true);
+        f.setPointSizeF(10);
+        dlg->setCurrentFont(f);
+        dlg->accept();
+    });
+    EXPECT_TRUE(qt.font(choice));
+    EXPECT_EQ(title, QStringLiteral("Police"));
+    if (!QLibraryInfo::path(QLibraryInfo::TranslationsPath).isEmpty()
+        && QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_fr.qm"))) {
+        EXPECT_TRUE(buttons.contains(QStringLiteral("Annuler"))) << buttons.join(QLatin1Char(',')).toStdString();
+    }
+    EXPECT_TRUE(choice.italic);
+    EXPECT_EQ(choice.size, 10);
+}
+
+TEST(ScriptedDialogs, FontAnswersAndTranscript)
+{
+    ScopedScriptedDialogs d;
+    FontChoice f;
+    f.name = QStringLiteral("Arial");
+    f.size = 9;
+    f.bold = true;
+    d->fontAnswer(f);
+    d->fontCancel();
+    FontChoice choice;
+    EXPECT_TRUE(FontDialog(choice));
+    EXPECT_EQ(choice.name, QStringLiteral("Arial"));
+    EXPECT_FALSE(FontDialog(choice));
+    EXPECT_EQ(choice.name, QStringLiteral("Arial")) << "a cancel leaves the choice";
+    EXPECT_EQ(d->transcript(), (QStringList{QStringLiteral("FONTDIALOG -> Arial 9 bold"), QStringLiteral("FONTDIALOG -> ")}));
+    EXPECT_THROW(FontDialog(choice), UnexpectedDialog);
 }

@@ -130,6 +130,16 @@ public:
     int edited = 0, changed = 0, focusIn = 0, focusOut = 0;
 };
 
+// A scenario file in dir; "" when it cannot be written.
+QString writeScenario(const QTemporaryDir& dir, const char* text)
+{
+    const QString file = dir.filePath(QStringLiteral("essai.scn"));
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) < 0)
+        return {};
+    return file;
+}
+
 } // namespace
 
 TEST(RunScenario, SetTypesIntoTheBoxThenLeavesIt)
@@ -137,11 +147,8 @@ TEST(RunScenario, SetTypesIntoTheBoxThenLeavesIt)
     ensureApp();
     Forms::registerForm(QStringLiteral("Saisie"), [] { return new TypingForm; });
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("saisie.scn"));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("# comment\n\nset Saisie.nom DUPONT\nset Saisie.nom \n");
-    f.close();
+    const QString file = writeScenario(dir, "# comment\n\nset Saisie.nom DUPONT\nset Saisie.nom \n");
+    ASSERT_FALSE(file.isEmpty());
 
     int edited = -1, changed = -1, focusIn = -1, focusOut = -1;
     QString text = QStringLiteral("unset");
@@ -172,11 +179,8 @@ TEST(RunScenario, LeadingAnswersServeTheStartUp)
 {
     ensureApp();
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("depart.scn"));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("# the start-up asks twice\nanswer no\ninput C:\\Perlinor\n");
-    f.close();
+    const QString file = writeScenario(dir, "# the start-up asks twice\nanswer no\ninput C:\\Perlinor\n");
+    ASSERT_FALSE(file.isEmpty());
 
     int answer = 0;
     QString typed;

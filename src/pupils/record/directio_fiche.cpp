@@ -44,14 +44,14 @@ void directio::AnnuleNouvelleFiche()
 void directio::Reinscrit()
 {
     db::Recordset* rs = Data1->Recordset();
-    // An empty struck-off view has nobody to re-enrol: nothing is written, nothing said.
-    const bool ligne = rs && !rs->isEOF() && !rs->isBOF();
-    essaie([this, rs, ligne] {
-        if (ligne)
-            rs->Edit();
+    if (!rs || rs->isEOF() || rs->isBOF()) {
+        // An empty struck-off view has nobody to re-enrol: nothing is written, nothing said.
         FicheModifiee = 1;
-        if (!ligne)
-            return;
+        return;
+    }
+    essaie([this, rs] {
+        rs->Edit();
+        FicheModifiee = 1;
         Text1->setText(QStringLiteral("0"));
         rs->Update();
     });

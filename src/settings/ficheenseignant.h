@@ -3,6 +3,7 @@
 // class name 16 ("Sans classe" = no class), then 30 characters whose first 25 are the "1"/"0"
 // flags of the levels and duties.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 struct FicheEnseignant {            // listens2.ini
@@ -15,3 +16,8 @@ struct FicheEnseignant {            // listens2.ini
     static FicheEnseignant read(const QByteArray& rec);
     QByteArray write() const;
 };
+
+// Every record of the teacher list (Windows path), in file order. The count is the file length
+// / 106 rounded to the nearest; a missing file is created empty, as opening it for records
+// does. Raises plat::Error.
+QList<FicheEnseignant> LitFichesEnseignants(const QString& cheminListe);

@@ -7,6 +7,7 @@
 #include "frame/globals.h"
 #include "platform/files.h"
 #include "pupils/record/directio.h"
+#include "pupils/selection/listeeleves.h"
 #include "settings/ficheenseignant.h"
 #include "settings/fichelibelle.h"
 #include "support/testroot.h"
@@ -29,7 +30,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -236,8 +236,8 @@ TEST_F(Formulaire, ListModeAndBack)
     EXPECT_TRUE(f->ListeDesEleves2->isVisible());
     // A first visit without affiche.ini: name and first name, without a question.
     EXPECT_TRUE(plat::fileExists(Donnees + QStringLiteral("affiche.ini")));
-    EXPECT_EQ(f->ListeDesEleves->item(0, 0)->text(), QStringLiteral("Nom"));
-    EXPECT_EQ(f->ListeDesEleves->item(0, 1)->text(), QStringLiteral("Prénom"));
+    EXPECT_EQ(f->ListeDesEleves->text(0, 0), QStringLiteral("Nom"));
+    EXPECT_EQ(f->ListeDesEleves->text(0, 1), QStringLiteral("Prénom"));
     EXPECT_EQ(f->ListeDesEleves->columnCount(), 2); // one column per chosen field
 
     // F4 comes back on the first pupil, not on the last one looked at.
@@ -262,7 +262,7 @@ TEST_F(Formulaire, DoubleClickOpensThePupilOfTheRow)
     directio* f = charge();
     f->PasseEnModeListe();
     // The rows as the list view lays them: row k is the k-th pupil of the selection.
-    f->ListeDesEleves->setRowCount(4);
+    ASSERT_EQ(f->ListeDesEleves->rowCount(), 4);
     const struct {
         int rang;
         const char* nom;

@@ -5,6 +5,8 @@
 #include "frame/configuration.h"
 #include "frame/globals.h"
 #include "pupils/record/directio.h"
+#include "pupils/record/onglettri.h"
+#include "pupils/selection/listeeleves.h"
 #include "pupils/selection/selectioncourante.h"
 #include "settings/fieldchoice.h"
 #include "support/testroot.h"
@@ -20,7 +22,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -194,8 +195,8 @@ TEST_F(SelectionFormulaire, ListRebuiltWhenTheSelectionChanges)
     EXPECT_TRUE(f->RensGen->isHidden());
     ASSERT_EQ(f->ListeDesEleves->rowCount(), 3);
     // A clause without a sort keeps the engine's order.
-    EXPECT_EQ(f->ListeDesEleves->item(1, 0)->text(), u("DUPONT"));
-    EXPECT_EQ(f->ListeDesEleves->item(2, 1)->text(), u("Léa"));
+    EXPECT_EQ(f->ListeDesEleves->text(1, 0), u("DUPONT"));
+    EXPECT_EQ(f->ListeDesEleves->text(2, 1), u("Léa"));
     EXPECT_EQ(f->TitresColonnes[1], u("Prénom"));
     EXPECT_EQ(f->LigneCourante, u("BERNARD\tLéa\t"));
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("~liste.txt")),

@@ -3,7 +3,9 @@
 //   test_pupils --gtest_also_run_disabled_tests --gtest_filter='DonneesSelection.*'
 // then copy <folder>/C/ELEVES2000.MDB into each root's data folder.
 #include "db/database.h"
+#include "platform/recordfile.h"
 #include "scenariodata.h"
+#include "settings/ficheenseignant.h"
 #include <QDate>
 #include <gtest/gtest.h>
 
@@ -33,4 +35,50 @@ TEST(DonneesSelection, DISABLED_EcritEleves2000)
                           u("AIFFRES"), u("79230"), u("M."), QVariant(), u("DURAND Anne"), u("CM2"),
                           u("1 an de retard"), QVariant()});
     base->close();
+}
+
+// The pupils and the teacher list of the selection panel's scenarios
+// (tests/scenarios/perlin2001/selection_panel*.root): copy <folder>/C/ELEVES2000.MDB and
+// <folder>/C/LISTENS2.INI into each root's data folder.
+TEST(DonneesSelection, DISABLED_EcritPanneauTris)
+{
+    auto base = baseScenario();
+    if (!base)
+        GTEST_SKIP() << "PERLINOR_SCENARIO_DATA is not set";
+    const auto u = [](const char* s) { return QString::fromUtf8(s); };
+    const QString ajout = u("INSERT INTO eleves (Nom, Prénom, Sélection, Sexe, Classe, Enseignant, cours, Cantine, "
+                            "Vitesse, Naissance, Ordre) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // Six pupils on the roll, GIRARD struck off; the register numbers sort apart as text and
+    // as numbers.
+    const struct {
+        const char *nom, *prenom;
+        int selection;
+        const char *sexe, *classe, *enseignant, *cours;
+        int cantine;
+        const char* vitesse;
+        QDate naissance;
+        const char* ordre;
+    } eleves[] = {
+        {"ARNAUD", "Hugo", 0, "M", "CP", "MARTIN Paul", "CP-A", -1, "Standard", QDate(2019, 4, 2), "3"},
+        {"BLANC", "Emma", 0, "F", "CE1", "DURAND Anne", "CE1", -1, "Standard", QDate(2018, 6, 10), "12"},
+        {"CARON", "Louis", 0, "M", "CE1", "DURAND Anne", "CE1", 0, "1 an de retard", QDate(2017, 1, 15), "7"},
+        {"DUBOIS", "Léa", 0, "F", "CP", "MARTIN Paul", "CP-A", -1, "Standard", QDate(2019, 9, 21), "100"},
+        {"ÉTIENNE", "Jules", 0, "M", "GS", "BLANC Lucie", "GS", 0, "Standard", QDate(2020, 3, 3), "25"},
+        {"FAURE", "Chloé", 0, "F", "CP", "MARTIN Paul", "CP-A", 0, "1 an d'avance", QDate(2020, 11, 30), "8"},
+        {"GIRARD", "Tom", 2, "M", "CM1", "ROUX Marc", "CM1", 0, "Standard", QDate(2016, 5, 5), "2"},
+    };
+    for (const auto& e : eleves)
+        base->execute(ajout, {u(e.nom), u(e.prenom), e.selection, u(e.sexe), u(e.classe), u(e.enseignant),
+                              u(e.cours), e.cantine, u(e.vitesse), e.naissance, u(e.ordre)});
+    base->close();
+
+    // ROUX has no class and is not offered; LEROY's "Sans classe" is.
+    const FicheEnseignant enseignants[] = {
+        {u("Paul"), u("MARTIN"), u("CP-A"), QString()},  {u("Anne"), u("DURAND"), u("CE1"), QString()},
+        {u("Lucie"), u("BLANC"), u("GS"), QString()},    {u("Marc"), u("ROUX"), QString(), QString()},
+        {u("Nina"), u("LEROY"), u("Sans classe"), QString()},
+    };
+    plat::RecordFile liste(QStringLiteral("C:\\LISTENS2.INI"), FicheEnseignant::Length);
+    for (const FicheEnseignant& f : enseignants)
+        liste.append(f.write());
 }

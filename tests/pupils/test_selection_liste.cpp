@@ -5,8 +5,9 @@
 #include "settings/fieldchoice.h"
 #include "test_selection_fixture.h"
 #include "ui/twips.h"
+#include <QApplication>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QKeyEvent>
 #include <map>
 
 namespace seltest {
@@ -128,7 +129,7 @@ TEST_F(ListeTest, DefaultColumnsGridAndFile)
     EXPECT_EQ(liste.largeurs, (std::vector<int>{900, 600}));
     EXPECT_TRUE(data->Recordset()->isEOF()); // a build leaves the recordset past its end
 
-    QTableWidget grille;
+    GrilleEleves grille;
     RemplitGrille(grille, liste);
     ASSERT_EQ(grille.rowCount(), 6);
     ASSERT_EQ(grille.columnCount(), 2);
@@ -137,7 +138,7 @@ TEST_F(ListeTest, DefaultColumnsGridAndFile)
                                      {u("MARTIN"), u("Zoé")},     {u("N'DIAYE"), u("Awa")}};
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 2; ++c)
-            EXPECT_EQ(grille.item(r, c)->text(), attendues[r][c]) << r << "," << c;
+            EXPECT_EQ(grille.text(r, c), attendues[r][c]) << r << "," << c;
 
     EcritFichierListe(liste.lignes);
     QByteArray attendu = "Liste des El\xe8ves inscrits\r\n\r\n"
@@ -152,10 +153,10 @@ TEST_F(ListeTest, EmptySelectionGivesHeadingsAndTitleLinesOnly)
     ListeEleves liste;
     ConstruitListe(*data->Recordset(), TableChamps::parDefaut().drapeaux, Divers, mesure, liste);
     EXPECT_TRUE(liste.lignes.isEmpty());
-    QTableWidget grille;
+    GrilleEleves grille;
     RemplitGrille(grille, liste);
     EXPECT_EQ(grille.rowCount(), 1);
-    EXPECT_EQ(grille.item(0, 1)->text(), u("Prénom"));
+    EXPECT_EQ(grille.text(0, 1), u("Prénom"));
 
     // An older ~Liste.txt is the same file, rewritten whole.
     root.writeFile(QStringLiteral("C:\\DATAS\\~Liste.txt"), "old contents that are longer\r\n");
@@ -180,23 +181,23 @@ TEST_F(ListeTest, ManyColumnsGridSizedToTheChoice)
     ListeEleves liste;
     ConstruitListe(*data->Recordset(), tous, Divers, mesure, liste);
     ASSERT_EQ(liste.titres.size(), 46);
-    QTableWidget grille;
+    GrilleEleves grille;
     RemplitGrille(grille, liste);
     // Every heading is written, beyond the 31st too, and every cell has its column.
     ASSERT_EQ(grille.columnCount(), 46);
     std::map<int, QString> pleines = {{0, u("12")}, {1, u("DUPONT")}, {2, u("Marie")},   {8, u(" 79")},
                                       {10, u("CP")}, {14, u("Cantine")}, {23, u("a@b.fr")}, {45, u("vélo")}};
     for (int c = 0; c < 46; ++c) {
-        EXPECT_EQ(grille.item(0, c)->text(), liste.titres[c]);
-        EXPECT_EQ(grille.item(1, c)->text(), pleines.count(c) ? pleines[c] : QString()) << c;
+        EXPECT_EQ(grille.text(0, c), liste.titres[c]);
+        EXPECT_EQ(grille.text(1, c), pleines.count(c) ? pleines[c] : QString()) << c;
     }
-    EXPECT_EQ(grille.item(0, 45)->text(), u("Divers 4"));
+    EXPECT_EQ(grille.text(0, 45), u("Divers 4"));
     EXPECT_EQ(liste.lignes.first().count(QLatin1Char('\t')), 46);
 }
 
 TEST_F(ListeTest, GridKeepsTheFirstTwoWidthsOfTheLastBuild)
 {
-    QTableWidget grille;
+    GrilleEleves grille;
     const int defaut = ui::pixelsToTwips(grille.horizontalHeader()->defaultSectionSize());
     ListeEleves large{{u("a"), u("b"), u("c")}, {u("x\ty\tz\t")}, {3000, 4500, 6000}};
     RemplitGrille(grille, large);
@@ -208,7 +209,45 @@ TEST_F(ListeTest, GridKeepsTheFirstTwoWidthsOfTheLastBuild)
     ListeEleves decale{{u("a"), u("b")}, {u("x\ty\tz\t")}, {900, 900}};
     RemplitGrille(grille, decale);
     EXPECT_EQ(grille.columnCount(), 2);
-    EXPECT_EQ(grille.item(1, 1)->text(), u("y"));
+    EXPECT_EQ(grille.text(1, 1), u("y"));
+}
+
+TEST_F(ListeTest, HeadingsStayInViewAndOutOfTheSelection)
+{
+    ListeEleves liste{{u("Nom"), u("Prénom")}, {}, {1500, 1500}};
+    for (int i = 1; i <= 80; ++i)
+        liste.lignes << QStringLiteral("NOM%1\tP%1\t").arg(i);
+    GrilleEleves grille;
+    grille.resize(300, 200);
+    grille.show();
+    RemplitGrille(grille, liste);
+    // The list's row numbers: row 0 the headings, row r the r-th pupil.
+    ASSERT_EQ(grille.rowCount(), 81);
+    EXPECT_EQ(grille.text(0, 1), u("Prénom"));
+    EXPECT_EQ(grille.text(3, 0), u("NOM3"));
+    EXPECT_EQ(grille.model()->headerData(1, Qt::Horizontal).toString(), u("Prénom"));
+
+    // The headings are the grid's fixed bar, row 0 is not among the rows that scroll.
+    EXPECT_TRUE(grille.isRowHidden(0));
+    EXPECT_TRUE(grille.horizontalHeader()->isVisible());
+    EXPECT_EQ(grille.indexAt(QPoint(5, 2)).row(), 1);
+    grille.scrollToBottom();
+    EXPECT_TRUE(grille.horizontalHeader()->isVisible());
+    EXPECT_GT(grille.indexAt(QPoint(5, 2)).row(), 1);
+
+    // The keys never reach the headings: up from the first pupil stays on it.
+    grille.setCurrentCell(1, 0);
+    QKeyEvent haut(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(&grille, &haut);
+    EXPECT_EQ(grille.currentRow(), 1);
+    QKeyEvent debut(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+    QApplication::sendEvent(&grille, &debut);
+    EXPECT_EQ(grille.currentRow(), 1);
+
+    // A new build hides its heading row again.
+    RemplitGrille(grille, ListeEleves{{u("Nom")}, {u("A\t")}, {900}});
+    EXPECT_EQ(grille.rowCount(), 2);
+    EXPECT_TRUE(grille.isRowHidden(0));
 }
 
 TEST_F(ListeTest, FreeFieldHeadingsFromParascol)

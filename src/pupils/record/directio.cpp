@@ -12,6 +12,8 @@
 #include "platform/vb.h"
 #include "pupils/record/derives.h"
 #include "pupils/record/fichierseleves.h"
+#include "pupils/record/onglettri.h"
+#include "pupils/selection/listeeleves.h"
 #include "settings/fieldchoice.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
@@ -24,7 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 
 namespace {
 

@@ -6,8 +6,9 @@
 // The form is split by subject: directio.cpp (load, display modes, panels, counters, forced
 // update), directio_ui.cpp (controls and menus), directio_aide.cpp (help texts and hover help),
 // directio_fiche.cpp (record buttons), directio_validation.cpp (validation, strike-off,
-// deletion, box rules, leaving), directio_selection.cpp (the current selection) and
-// directio_liste.cpp (the list view).
+// deletion, box rules, leaving), directio_selection.cpp (the current selection),
+// directio_tris.cpp (the selection and sort panel, OngletTri, whose controls are its own
+// class) and directio_liste.cpp (the list view).
 #include "pupils/record/profileleves.h"
 #include "ui/form.h"
 #include <QSet>
@@ -25,7 +26,8 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
+class GrilleEleves;
+class OngletTri;
 namespace ui {
 class DataControl;
 class DatePicker;
@@ -93,6 +95,23 @@ public:
     void EnregistreRequete();
     // The hover help of the selection and sort panel: AfficheAideNote's rule on Pann2.
     void AfficheAideNote2(QWidget* control, int xTwips, int yTwips);
+    // The selection and sort panel (directio_tris.cpp): its opening, its ready-made criteria
+    // and picks, and the launch of the criterion and the sort.
+    void req_Click();
+    void OuvreSelectionsTris();
+    void InitRequete();
+    void SSOption_Click(int n);
+    bool ChoixOptionSelection();    // false: the year of birth was abandoned
+    void ProposeEnseignants();
+    void ProposeNiveaux();
+    bool SelectionAnneeNaissance(); // false when abandoned by an empty answer
+    void sechx_Click();
+    void AnnuleTri_Click();
+    void TrierOui_Click();
+    void LanceSelectionTri();
+    void AppliqueTypeSelection();
+    void ConstruitTri();
+    void AppliqueTri();
     int ModeImpression = 0;                  // 1 pupil sheets, 2 a list being prepared, 0 none
     std::array<QString, 46> TitresColonnes;  // the list's headings, by column
     QString LigneCourante;                   // the line built for the current pupil
@@ -117,6 +136,8 @@ public:
     int AjoutEnCours = 0;          // 1 while a new pupil is being added
     qint16 FicheModifiee = 0;      // 1 once a record was changed: leaving recomputes
     int OngletUtilise = 0;         // which selection tab supplied the criterion
+    qint16 TypeSelection = 0;      // 1 option 1, 200 teachers offered, 2 a criterion or a sort
+    QString ListeTri;              // the ORDER BY list of the last launch with a sort
     int AnnulationVolontaire = 0;  // 1: the addition was cancelled by Annulent, no message
     QString AncienTexte;           // a lookup box's text when it got the focus
     QString NombreSelection;       // counts as the counters show them (" 12")
@@ -127,7 +148,7 @@ public:
     // Panels.
     ui::Panel* RensGen = nullptr;          // record panel
     ui::Panel* ListeDesEleves2 = nullptr;  // list panel
-    ui::Panel* OngletTri = nullptr;        // selection and sort panel
+    ::OngletTri* OngletTri = nullptr;      // selection and sort panel
     QTabWidget* OngletTri1 = nullptr;
     ui::Panel* Pann2 = nullptr;            // its help panel
     ui::Panel* CadreImpression = nullptr;  // print frame
@@ -240,7 +261,7 @@ public:
     QPlainTextEdit* observ = nullptr;
 
     // List panel.
-    QTableWidget* ListeDesEleves = nullptr; // row 0 the headings, row k the k-th pupil
+    GrilleEleves* ListeDesEleves = nullptr; // row 0 the headings, row k the k-th pupil
     QLabel* Label40 = nullptr;
     ui::Panel* AfSel2 = nullptr;
     QPushButton* retform = nullptr;
@@ -289,6 +310,7 @@ private:
     void metAides();
     void connecteGestionnaires();
     void connecteSelection();
+    void connecteTris();
     void connecteValidation();
     // The folders and the database the load works on, as the profile reads them.
     void lisDossiers();

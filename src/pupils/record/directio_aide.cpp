@@ -94,7 +94,14 @@ const Texte Aides[] = {
 // The Tags of the selection and sort panel, shown in its own help panel Pann2.
 const Texte AidesTri[] = {
         {"OngletTri1", "Choisissez l'action que vous désirez faire, sachant que si vous avez à faire simultanément une sélection et un tri, commencez par faire votre sélection dans l'onglet Sélections prédéfinies ou dans l'onglet Requêtes, puis passez ensuite à l'onglet Tris pour indiquer ses modalités, et enfin, terminez en cliquant sur le bouton Lancer la sélection et/ou le Tri."},
+        {"SSFrame1", "Choisissez le type de sélection que vous désirez faire. 1 choix possible. Pour les choix multiples, choisissez l'onglet Requête. Si vous ne voulez faire qu'un tri, passez directement à l'onglet Tris."},
+        {"sechoix", "Faites un choix dans ce menu (obligatoire)."},
+        {"AnnuleTri", "Annulation de la demande de sélection ou de tri."},
+        {"TrierOui", "Permet de lancer la sélection ou : et le tri."},
+        {"PanneauTri", "Choisissez le tri à effectuer, sachant que lorsqu'un premier filtre est donné, vous pouvez en donner un deuxième, puis un troisième etc. (4 possibles). Attention à l'ordre des filtres. Par sexe par niveau donnera toutes les filles par niveau puis tous les garçons par niveau. Par niveau, par sexe donnera tous les niveaux avec, pour chaque niveau, les filles puis les garçons."},
 };
+// The controls of the panel whose tooltip repeats their help text.
+const char* const BullesTri[] = {"AnnuleTri", "TrierOui"};
 
 // Tooltips shorter than the help text; the other controls of the table above repeat their
 // help text, except those of SansBulle.
@@ -197,6 +204,9 @@ void directio::metAides()
         w->setAttribute(Qt::WA_NoMousePropagation);
         surPann2_.insert(w);
     }
+    for (const char* n : BullesTri)
+        if (QWidget* w = control(QString::fromUtf8(n)))
+            w->setToolTip(ui::tag(w));
 
 }
 

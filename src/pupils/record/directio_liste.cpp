@@ -9,7 +9,6 @@
 #include "ui/forms.h"
 #include <QAction>
 #include <QMenu>
-#include <QTableWidget>
 
 void directio::AfficheListe()
 {
@@ -21,8 +20,7 @@ void directio::AfficheListe()
     if (ChampChoisi == 0) {
         // The chooser has been asked for: the list stays empty and hidden, its file holds its
         // title only.
-        ListeDesEleves->clearContents();
-        ListeDesEleves->setRowCount(1);
+        ListeDesEleves->remplit({}, {});
         EcritFichierListe({});
         return;
     }

@@ -3,6 +3,7 @@
 #include "pupils/record/directio.h"
 #include "frame/globals.h"
 #include "pupils/record/fichierseleves.h"
+#include "pupils/record/onglettri.h"
 #include "pupils/selection/selectioncourante.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
@@ -18,6 +19,7 @@ void directio::connecteSelection()
     if (radies)
         handle(radies, &QAction::triggered, [this] { radies_Click(); });
     handle(chlistepar, &QAction::triggered, [this] { chlistepar_Click(); });
+    connecteTris();
 }
 
 void directio::AppliqueSelection()

@@ -1,5 +1,7 @@
 // The pupils' form's controls and menus, laid out in twips.
 #include "pupils/record/directio.h"
+#include "pupils/record/onglettri.h"
+#include "pupils/selection/listeeleves.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/datepicker.h"
@@ -17,7 +19,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QStyle>
-#include <QTableWidget>
 
 namespace {
 
@@ -122,13 +123,10 @@ directio::directio(const ProfilEleves& profil) : ui::Form(QStringLiteral("direct
     construitPanneauFiche(centre);
     construitPanneauListe(centre);
 
-    OngletTri = panneau(centre, "OngletTri");
+    OngletTri = new ::OngletTri(centre);
     OngletTri->hide();
-    OngletTri1 = nomme(new QTabWidget(OngletTri), "OngletTri1");
-    ui::place(OngletTri1, 120, 120, 9000, 4515);
-    Pann2 = panneau(OngletTri, "Pann2");
-    Pann2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    ui::place(Pann2, 120, 4755, 9000, 1140);
+    OngletTri1 = OngletTri->OngletTri1;
+    Pann2 = OngletTri->Pann2;
     CadreImpression = panneau(centre, "CadreImpression");
     CadreImpression->hide();
 
@@ -349,12 +347,7 @@ void directio::construitPanneauListe(QWidget* parent)
 {
     ListeDesEleves2 = panneau(parent, "ListeDesEleves2");
     ListeDesEleves2->hide();
-    ListeDesEleves = nomme(new QTableWidget(1, 2, ListeDesEleves2), "ListeDesEleves");
-    // Row 0 is the grid's own heading row, as the rows of the selection count from 1.
-    ListeDesEleves->horizontalHeader()->hide();
-    ListeDesEleves->verticalHeader()->hide();
-    ListeDesEleves->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListeDesEleves->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListeDesEleves = nomme(new GrilleEleves(ListeDesEleves2), "ListeDesEleves");
     ui::place(ListeDesEleves, 120, 120, 9015, 4800);
     Label40 = nomme(etiquette(ListeDesEleves2,
                               QStringLiteral("Vous pouvez double cliquer sur une ligne pour voir la fiche correspondante."),

@@ -23,12 +23,8 @@ QString ClefEnseignant(const FicheEnseignant& fiche)
 
 QStringList EnseignantsAvecClasse(const QString& cheminListe)
 {
-    plat::RecordFile f(cheminListe, FicheEnseignant::Length);
-    // A last record cut short still counts when it holds at least half a record.
-    const int nombre = vb::CInt(double(plat::fileLen(cheminListe)) / FicheEnseignant::Length);
     QStringList clefs;
-    for (int n = 1; n <= nombre; ++n) {
-        const FicheEnseignant fiche = FicheEnseignant::read(f.read(n));
+    for (const FicheEnseignant& fiche : LitFichesEnseignants(cheminListe)) {
         const QString classe = vb::Trim(fiche.classe);
         if (!classe.isEmpty() && classe != QLatin1String("Sans classe"))
             clefs << ClefEnseignant(fiche);

@@ -10,7 +10,6 @@
 #include "ui/twips.h"
 #include <QFont>
 #include <QHeaderView>
-#include <QTableWidget>
 #include <algorithm>
 
 namespace {
@@ -258,33 +257,103 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
     }
 }
 
-std::vector<int> LargeursDeDepart(const QTableWidget& grille, int colonnes)
+void ModeleListe::remplit(const QStringList& titres, const QStringList& lignes)
+{
+    beginResetModel();
+    titres_ = titres;
+    lignes_ = lignes;
+    endResetModel();
+}
+
+int ModeleListe::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 1 + int(lignes_.size());
+}
+
+int ModeleListe::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(titres_.size());
+}
+
+QString ModeleListe::texte(int rang, int colonne) const
+{
+    if (colonne < 0 || colonne >= titres_.size() || rang < 0 || rang > lignes_.size())
+        return {};
+    if (rang == 0)
+        return titres_[colonne];
+    const QStringView ligne = lignes_[rang - 1];
+    qsizetype debut = 0;
+    for (int c = 0; c < colonne; ++c) {
+        const qsizetype tab = ligne.indexOf(QLatin1Char('\t'), debut);
+        if (tab < 0)
+            return {};
+        debut = tab + 1;
+    }
+    const qsizetype fin = ligne.indexOf(QLatin1Char('\t'), debut);
+    return fin < 0 ? QString() : ligne.mid(debut, fin - debut).toString();
+}
+
+QVariant ModeleListe::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    return texte(index.row(), index.column());
+}
+
+QVariant ModeleListe::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return texte(0, section);
+    return {};
+}
+
+GrilleEleves::GrilleEleves(QWidget* parent) : QTableView(parent)
+{
+    setModel(&modele_);
+    verticalHeader()->hide();
+    // Every row has the same height: a long list is laid out without measuring its rows.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setRowHidden(0, true);
+}
+
+void GrilleEleves::remplit(const QStringList& titres, const QStringList& lignes)
+{
+    modele_.remplit(titres, lignes);
+    setRowHidden(0, true);
+}
+
+int GrilleEleves::currentRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void GrilleEleves::setCurrentCell(int rang, int colonne)
+{
+    setCurrentIndex(modele_.index(rang, colonne));
+}
+
+std::vector<int> LargeursDeDepart(const QTableView& grille, int colonnes)
 {
     std::vector<int> l(size_t(colonnes), ui::pixelsToTwips(grille.horizontalHeader()->defaultSectionSize()));
+    const int avant = grille.model() ? grille.model()->columnCount() : 0;
     for (int c = 0; c < std::min(colonnes, 2); ++c) {
-        if (c < grille.columnCount())
+        if (c < avant)
             l[size_t(c)] = ui::pixelsToTwips(grille.columnWidth(c));
     }
     return l;
 }
 
-void RemplitGrille(QTableWidget& grille, const ListeEleves& liste)
+void RemplitGrille(GrilleEleves& grille, const ListeEleves& liste)
 {
-    const int colonnes = int(liste.titres.size());
-    grille.clearContents();
-    grille.setColumnCount(colonnes);
-    grille.setRowCount(1 + int(liste.lignes.size()));
-    for (int c = 0; c < colonnes; ++c) {
-        grille.setItem(0, c, new QTableWidgetItem(liste.titres[c]));
+    grille.remplit(liste.titres, liste.lignes);
+    for (int c = 0; c < liste.titres.size(); ++c) {
         if (size_t(c) < liste.largeurs.size())
             grille.setColumnWidth(c, ui::twipsToPixels(liste.largeurs[size_t(c)]));
-    }
-    for (int r = 0; r < liste.lignes.size(); ++r) {
-        // The grid splits a line at its Tabs; the Tab that ends it opens no cell.
-        QStringList cellules = liste.lignes[r].split(QLatin1Char('\t'));
-        cellules.removeLast();
-        for (int c = 0; c < std::min(colonnes, int(cellules.size())); ++c)
-            grille.setItem(r + 1, c, new QTableWidgetItem(cellules[c]));
     }
 }
 

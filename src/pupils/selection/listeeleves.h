@@ -2,15 +2,16 @@
 // The list view of the current selection: one line per pupil with the fields chosen in
 // affiche.ini, in the list's own column order, the headings, the columns' widths, the grid
 // ListeDesEleves and the file ~liste.txt handed to the word processor.
+#include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
+#include <QTableView>
 #include <QVariant>
 #include <QtGlobal>
 #include <array>
 #include <functional>
 #include <vector>
 
-class QTableWidget;
 namespace db {
 class Recordset;
 }
@@ -57,12 +58,49 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
 // The headings of a choice (those of every line).
 QStringList TitresListe(const ChoixChamps& choix, const TitresDivers& divers);
 
+// The cells of the grid, read from the lines as built: row 0 the headings, row r the r-th
+// line split at its Tabs (the Tab that ends a line opens no cell; cells beyond the last
+// column are dropped). Nothing is held per cell.
+class ModeleListe : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void remplit(const QStringList& titres, const QStringList& lignes);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QString texte(int rang, int colonne) const;
+
+private:
+    QStringList titres_;
+    QStringList lignes_;
+};
+
+// The grid ListeDesEleves. Its row numbers are the list's: row 0 the headings, row r the r-th
+// pupil. Row 0 stands as the grid's fixed heading bar, in view whatever the scroll and never
+// selected; it stays row 0 of the model, where the double click and the scenarios count.
+class GrilleEleves : public QTableView {
+    Q_OBJECT
+public:
+    explicit GrilleEleves(QWidget* parent = nullptr);
+    void remplit(const QStringList& titres, const QStringList& lignes);
+    int rowCount() const { return modele_.rowCount(); }
+    int columnCount() const { return modele_.columnCount(); }
+    QString text(int rang, int colonne) const { return modele_.texte(rang, colonne); }
+    int currentRow() const; // -1 when none
+    void setCurrentCell(int rang, int colonne);
+
+private:
+    ModeleListe modele_;
+};
+
 // The widths (twips) a build starts from: columns 0 and 1 keep the width they have in the
 // grid, the others start again from the grid's default width.
-std::vector<int> LargeursDeDepart(const QTableWidget& grille, int colonnes);
+std::vector<int> LargeursDeDepart(const QTableView& grille, int colonnes);
 // The grid: one column per heading at the width of `liste`, row 0 the headings, row r the
-// r-th pupil split into cells at its Tabs (cells beyond the last column are dropped).
-void RemplitGrille(QTableWidget& grille, const ListeEleves& liste);
+// r-th pupil.
+void RemplitGrille(GrilleEleves& grille, const ListeEleves& liste);
 
 // ~liste.txt of the data folder, rewritten whole: "Liste des Elèves inscrits", an empty line,
 // then each line as built (Windows-1252, CR LF).

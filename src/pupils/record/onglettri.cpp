@@ -1,0 +1,189 @@
+#include "pupils/record/onglettri.h"
+#include "ui/twips.h"
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+template <class T> T* nomme(T* w, const char* nom)
+{
+    w->setObjectName(QString::fromUtf8(nom));
+    return w;
+}
+
+QWidget* page(QTabWidget* onglets, const QString& titre)
+{
+    auto* p = new QWidget(onglets);
+    onglets->addTab(p, titre);
+    return p;
+}
+
+// An editable combo whose typed text never becomes one of its entries.
+QComboBox* comboSaisie(QWidget* parent, const QString& nom, int x, int y, int w)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(nom);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    ui::place(c, x, y, w, 315);
+    return c;
+}
+
+// The right column, from the top.
+constexpr int ColonneDroite[] = {10, 12, 11, 13, 19, 18, 17, 16, 15};
+
+} // namespace
+
+OngletTri::OngletTri(QWidget* parent) : ui::Panel(parent, QStringLiteral("OngletTri"))
+{
+    OngletTri1 = nomme(new QTabWidget(this), "OngletTri1");
+    ui::place(OngletTri1, 120, 120, 9000, 4515);
+
+    // "Sélections prédéfinies": two columns of nine options, one group.
+    QWidget* p = page(OngletTri1, QStringLiteral("Sélections prédéfinies"));
+    SSFrame1 = nomme(new QGroupBox(QStringLiteral("Type de sélection à effectuer"), p), "SSFrame1");
+    ui::place(SSFrame1, 120, 120, 6000, 3135);
+    auto* groupe = new QButtonGroup(this);
+    const auto option = [this, groupe](int n, int x, int rang) {
+        auto* o = new QRadioButton(LegendeOption(n), SSFrame1);
+        o->setObjectName(QStringLiteral("SSOption%1").arg(n));
+        ui::place(o, x, 300 + rang * 300, 2880, 285);
+        groupe->addButton(o, n);
+        SSOption[size_t(n)] = o;
+    };
+    for (int i = 0; i < 9; ++i) {
+        option(i + 1, 120, i);
+        option(ColonneDroite[i], 3060, i);
+    }
+    Averto = nomme(new QLabel(QStringLiteral("Faites OBLIGATOIREMENT un choix dans ce menu, à droite, en cliquant d'abord "
+                                             "sur la flèche de droite puis sur votre sélection."),
+                              p),
+                   "Averto");
+    Averto->setWordWrap(true);
+    Averto->setFrameShape(QFrame::Box);
+    Averto->setAutoFillBackground(true);
+    QPalette couleurs = Averto->palette();
+    couleurs.setColor(QPalette::Window, Qt::yellow);
+    couleurs.setColor(QPalette::WindowText, Qt::red);
+    Averto->setPalette(couleurs);
+    ui::place(Averto, 120, 3375, 6000, 555);
+    Averto->hide();
+    sechoix = nomme(new QGroupBox(p), "sechoix");
+    ui::place(sechoix, 6240, 120, 2520, 1035);
+    Label38 = nomme(new QLabel(QStringLiteral("Faites votre choix"), sechoix), "Label38");
+    ui::place(Label38, 120, 240, 2280, 255);
+    sechx = comboSaisie(sechoix, QStringLiteral("sechx"), 120, 555, 2280);
+    sechoix->hide();
+
+    // "Requêtes": the request tabs, filled by the typed and saved requests.
+    p = page(OngletTri1, QStringLiteral("Requêtes"));
+    Ongletrequete = nomme(new QTabWidget(p), "Ongletrequete");
+    ui::place(Ongletrequete, 120, 120, 8640, 3735);
+    NouvelleRequete = page(Ongletrequete, QStringLiteral(" Nouvelle Requête"));
+    RequetesExistantes = page(Ongletrequete, QStringLiteral("Requête(s) existante(s)"));
+
+    // "Tris": four keys, one under the other.
+    p = page(OngletTri1, QStringLiteral("Tris"));
+    PanneauTri = new ui::Panel(p, QStringLiteral("PanneauTri"));
+    ui::place(PanneauTri, 120, 120, 6000, 2775);
+    Label32 = nomme(new QLabel(QStringLiteral("Voulez-vous trier vos sorties par :"), PanneauTri), "Label32");
+    ui::place(Label32, 240, 240, 5520, 255);
+    for (size_t i = 0; i < Tri.size(); ++i) {
+        Tri[i] = comboSaisie(PanneauTri, QStringLiteral("Tri%1").arg(i + 1), 240, 615 + int(i) * 495, 3900);
+        if (i + 1 < Tri.size()) {
+            connect(Tri[i], &QComboBox::activated, this, [this, i] { Tri_Change(i); });
+            Tri[i]->installEventFilter(this);
+            Tri[i]->lineEdit()->installEventFilter(this);
+        }
+    }
+
+    Pann2 = new ui::Panel(this, QStringLiteral("Pann2"));
+    Pann2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ui::place(Pann2, 120, 4755, 5880, 1140);
+    TrierOui = nomme(new QPushButton(QStringLiteral("Lancer la sélection et/ou le Tri"), this), "TrierOui");
+    ui::place(TrierOui, 6120, 4755, 3000, 555);
+    AnnuleTri = nomme(new QPushButton(QStringLiteral("Annuler"), this), "AnnuleTri");
+    ui::place(AnnuleTri, 6120, 5340, 3000, 555);
+}
+
+void OngletTri::RemplitTris()
+{
+    for (QComboBox* t : Tri) {
+        t->clear();
+        t->addItems(ClesTri());
+        t->setCurrentIndex(-1);
+        t->setEditText(QString());
+    }
+    for (size_t i = 1; i < Tri.size(); ++i)
+        Tri[i]->setEnabled(false);
+}
+
+std::array<ComboTri, 4> OngletTri::combosTri() const
+{
+    std::array<ComboTri, 4> combos;
+    for (size_t i = 0; i < Tri.size(); ++i)
+        combos[i] = {Tri[i]->currentText(), Tri[i]->isEnabled()};
+    return combos;
+}
+
+int OngletTri::optionCochee() const
+{
+    for (int n : OptionsSelection)
+        if (SSOption[size_t(n)]->isChecked())
+            return n;
+    return 0;
+}
+
+void OngletTri::decocheOptions()
+{
+    // An exclusive group keeps one option on: it lets go only while it is not exclusive.
+    QButtonGroup* groupe = SSOption[1]->group();
+    groupe->setExclusive(false);
+    for (int n : OptionsSelection)
+        SSOption[size_t(n)]->setChecked(false);
+    groupe->setExclusive(true);
+}
+
+void OngletTri::proposeChoix(ContenuChoix contenu, const QStringList& entrees)
+{
+    Averto->show();
+    TrierOui->setEnabled(false);
+    sechx->clear();
+    sechx->addItems(entrees);
+    sechx->setCurrentIndex(-1);
+    sechx->setEditText(QString());
+    contenu_ = contenu;
+    sechoix->show();
+}
+
+void OngletTri::termineChoix()
+{
+    Averto->hide();
+    TrierOui->setEnabled(true);
+    sechoix->hide();
+}
+
+void OngletTri::Tri_Change(size_t i)
+{
+    if (Tri[i]->currentText().isEmpty())
+        return;
+    Tri[i + 1]->setEnabled(true);
+    if (i == 0)
+        TrierOui->setEnabled(true);
+}
+
+bool OngletTri::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyRelease) {
+        for (size_t i = 0; i + 1 < Tri.size(); ++i)
+            if (watched == Tri[i] || watched == Tri[i]->lineEdit())
+                Tri_Change(i);
+    }
+    return ui::Panel::eventFilter(watched, e);
+}

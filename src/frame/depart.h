@@ -4,6 +4,7 @@
 // load of a run when protection is on, and checks the data folder. Its buttons and menus
 // open the modules, each of which brings it back when left.
 #include "frame/motdepasse.h"
+#include "maintenance/sauvegarde.h"
 #include "ui/form.h"
 #include <array>
 
@@ -70,6 +71,12 @@ public:
     // A menu item of "&Paramètres": tab 1 of OngletGen and that tab of OngletPar.
     void ChoisitOngletPar(int onglet);
 
+    // Backups and restore (pages "Sauvegardes" and "Restauration" of OngletFic, "&Fichiers").
+    IssueSauvegarde Sauvegarde(); // in the mode TypeSauvegarde holds
+    void SvgEleves_Click();       // the menu's SElèves too
+    void SvgTous_Click();         // the menu's STousLesFichiers too
+    void Restaure_Click();        // the menu's restauree too
+
     // Form variables.
     int OngletCourant = 0;
     int OngletPrecedent = 0;
@@ -116,6 +123,14 @@ public:
     ui::Panel* Clavier1 = nullptr;
     std::array<QPushButton*, 11> SSCommand{};  // SSCommand1 .. SSCommand10 at their numbers
     ui::Panel* SSPanel2 = nullptr;
+
+    // Tabs "Sauvegardes" and "Restauration" of OngletFic.
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QPushButton* SvgEleves = nullptr;
+    QPushButton* SvgTous = nullptr;
+    QLabel* Label22 = nullptr;
+    QPushButton* Restaure = nullptr;
 
     // Tab "Classes et Enseignants".
     QPushButton* ContChg = nullptr;
@@ -173,6 +188,8 @@ private:
     void construitClavier(QWidget* parent);
     void construitOngletProtection(QWidget* page);
     void construitMenus();
+    // The pages of OngletFic and their "&Fichiers" menu items (after the menus).
+    void construitOngletsFichiers();
     // The hub while the access code is asked: disabled and hidden, then given back.
     void bloqueModule(bool bloque);
     // A module form loaded by a launcher; CodeModule set first when the module needs it.

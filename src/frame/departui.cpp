@@ -99,6 +99,7 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     handle(Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
     construitClavier(centre);
     construitMenus();
+    construitOngletsFichiers();
 }
 
 void Depart::construitAcces(QWidget* parent)
@@ -284,8 +285,8 @@ void Depart::construitMenus()
     quitter = AjouteElement(fichiers, QStringLiteral("quitter"), QStringLiteral("&Quitter l'Application"), ctrl(Qt::Key_Q));
     relie(quitter, &Depart::QuitterApplication);
     handle(fpresences, &QAction::triggered, [] { fpresences_Click(); });
-    // Backup, restore, imports, change of year and consistency come with their modules.
-    for (QAction* a : {SEleves, STousLesFichiers, restauree, diruzocc, Ajoutxt, Ajoutxt2, Ajoutxt3, ImpTxtExt, feleves, cohe})
+    // Imports, change of year and consistency come with their modules.
+    for (QAction* a : {diruzocc, Ajoutxt, Ajoutxt2, Ajoutxt3, ImpTxtExt, feleves, cohe})
         handle(a, &QAction::triggered, [] { FonctionIndisponible(); });
 
     parametres = AjouteMenu(this, QStringLiteral("paramètres"), QStringLiteral("&Paramètres"));

@@ -1,0 +1,98 @@
+// The start module's pages of file operations: backups and restore, and their items of the
+// "&Fichiers" menu. The work is done by the data maintenance's plain procedures.
+#include "frame/depart.h"
+#include "frame/globals.h"
+#include "maintenance/restauration.h"
+#include "ui/help.h"
+#include "ui/twips.h"
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+QLabel* etiquette(QWidget* page, const QString& nom, const QString& texte, int haut, int hauteur)
+{
+    auto* l = new QLabel(texte, page);
+    l->setObjectName(nom);
+    l->setWordWrap(true);
+    ui::place(l, 120, haut, 6255, hauteur);
+    return l;
+}
+
+QPushButton* bouton(QWidget* page, const QString& nom, const QString& texte, int haut)
+{
+    auto* b = new QPushButton(texte, page);
+    b->setObjectName(nom);
+    ui::place(b, 120, haut, 6255, 375);
+    return b;
+}
+
+} // namespace
+
+void Depart::construitOngletsFichiers()
+{
+    QWidget* sauvegardes = OngletFic->widget(0);
+    Label7 = etiquette(sauvegardes, QStringLiteral("Label7"),
+                       QStringLiteral("En cliquant sur cette touche, vous pourrez sauvegarder votre fichier des élèves. "
+                                      "Vous devrez indiquer dès l'apparition de la boîte de dialogue un répertoire ou "
+                                      "un lecteur (le A: par exemple) pour indiquer à quel endroit doit être sauvardé "
+                                      "le fichier."),
+                       120, 1095);
+    SvgEleves = bouton(sauvegardes, QStringLiteral("SvgEleves"),
+                       QStringLiteral("Sauvegarder uniquement le fichier élèves"), 1260);
+    ui::setTag(SvgEleves, QStringLiteral("Sauvegarde uniquement du fichier des élèves."));
+    Label8 = etiquette(
+        sauvegardes, QStringLiteral("Label8"),
+        QStringLiteral("En cliquant sur cette touche, tous les fichiers créés par Perlinor seront sauvegardés dans le "
+                       "répertoire ou le lecteur que vous indiquerez. Notez qu'en cas de réinstallation du logiciel, il "
+                       "suffit ensuite de recopier tous ces fichiers dans le répertoire des données pour que Perlinor "
+                       "fonctionne correctement.  ATTENTION, si vous faites effectuer la sauvegarde vers une "
+                       "disquette, la place disponible sur cette dernière doit être supérieure à la taille du "
+                       "répertoire où sont stockés les fichiers, sinon, vous aurez une erreur de générée. Privilégiez "
+                       "donc des disquettes haute capacité (comme les ZIP si votre appareil en est équipé.)"),
+        1800, 2655);
+    SvgTous = bouton(sauvegardes, QStringLiteral("SvgTous"), QStringLiteral("Sauvegarder tous les fichiers"), 4560);
+    ui::setTag(SvgTous, QStringLiteral("Pour sauvegarder tous les fichiers de données."));
+    hoverHelp({SvgEleves, SvgTous});
+    handle(SvgEleves, &QPushButton::clicked, [this] { SvgEleves_Click(); });
+    handle(SvgTous, &QPushButton::clicked, [this] { SvgTous_Click(); });
+    handle(SEleves, &QAction::triggered, [this] { SvgEleves_Click(); });
+    handle(STousLesFichiers, &QAction::triggered, [this] { SvgTous_Click(); });
+
+    QWidget* restauration = OngletFic->widget(3);
+    Label22 = etiquette(restauration, QStringLiteral("Label22"),
+                        QStringLiteral("Cette commande vous permet de restaurer des fichiers qui ont été préalablement "
+                                       "sauvegardés. S'ils sont sur une disquette, veuillez la mettre en place. "
+                                       "ATTENTION : Les fichiers à restaurer seront ecrasés pour être remplacés par "
+                                       "les anciens."),
+                        120, 1335);
+    Restaure = bouton(restauration, QStringLiteral("Restaure"),
+                      QStringLiteral("Restaurer un ou des fichiers sauvegardés"), 1560);
+    handle(Restaure, &QPushButton::clicked, [this] { Restaure_Click(); });
+    handle(restauree, &QAction::triggered, [this] { Restaure_Click(); });
+}
+
+IssueSauvegarde Depart::Sauvegarde()
+{
+    return ::Sauvegarde(TypeSauvegarde);
+}
+
+void Depart::SvgEleves_Click()
+{
+    TypeSauvegarde = 1;
+    RubriqueAide = 4;
+    Sauvegarde();
+}
+
+void Depart::SvgTous_Click()
+{
+    TypeSauvegarde = 2;
+    Sauvegarde();
+}
+
+void Depart::Restaure_Click()
+{
+    RestaureFichiers();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What the backup and the restore share: the plain files of a folder, the numbered backup
+// folders of the data folder and the check of a folder typed as "X:\path\".
+#include <QString>
+#include <QStringList>
+
+// The plain files of a folder (Windows path ending with "\"): regular files only, no name
+// beginning with ".", in alphabetical order without regard to case.
+QStringList FichiersDuDossier(const QString& dossier);
+
+// Whether the data folder holds an entry, file or folder, named "SVG" & n (any letter case).
+bool SauvegardeNumeroPrise(const QString& dossierDonnees, int n);
+
+// Whether the folder path exists on the drive, without changing the current drive or folder.
+// lecteur is "X:", chemin "\" or "\SAUVE\2004\". Raises 68 when the drive is not there,
+// 76 when the folder is missing, 75 when the path names a file, 52 for a bad name.
+void VerifieDossier(const QString& lecteur, const QString& chemin);
+
+// Whether two Windows folder paths name the same folder of the disk, letter case aside.
+bool MemeDossier(const QString& a, const QString& b);

@@ -1,0 +1,211 @@
+#include "maintenance/restauration.h"
+#include "frame/globals.h"
+#include "maintenance/dossiers.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/vb.h"
+#include "ui/dialogs.h"
+#include "ui/form.h"
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString Titre = QStringLiteral("Perlinor - Restauration");
+const QString Cinq = QStringLiteral("     ");
+
+bool commenceParTilde(const QString& nom)
+{
+    return vb::Trim(nom).startsWith(u'~');
+}
+
+void erreurRestauration()
+{
+    ui::MsgBox(QStringLiteral("Une erreur s'est produite. Restauration abandonnée."));
+}
+
+// The folder question, asked until an answer is accepted; nullopt when it is left empty.
+std::optional<QString> demandeDossier()
+{
+    const QString proposition = PropositionRestauration();
+    QString invite = QStringLiteral("Entrez Le lecteur et le chemin de la sauvegarde sous la forme "
+                                    "'lecteur:\\chemin'... ou bien, par exemple A:\\ pour une disquette.");
+    for (;;) {
+        const QString reponse = ui::InputBox(invite, Titre, proposition);
+        if (reponse.isEmpty())
+            return std::nullopt;
+        const QString dossier = DossierSource(reponse);
+        QString refus;
+        if (dossier.mid(1, 2) != QLatin1String(":\\"))
+            refus = QStringLiteral("Le chemin commence par un nom de lecteur suivi de : et, s'il y a ensuite un nom "
+                                   "de répertoire, d'un anti-slash \\ que l'on obtient en appuyant simultanément "
+                                   "sur AltGr et la touche 8 du haut.");
+        else if (MemeDossier(dossier, DossierDonnees))
+            refus = QStringLiteral("Vous ne pouvez pas restaurer à partir du répertoire de travail, mais à partir "
+                                   "d'une sauvegarde.");
+        if (refus.isEmpty())
+            return dossier;
+        ui::MsgBox(refus);
+        invite = refus;
+    }
+}
+
+// The mode question, asked again until 1 to 4 is given; 0 when it is left empty.
+int demandeMode()
+{
+    const QString invite = QStringLiteral("Voulez-vous : \n"
+                                          "  1 - Restaurer tous les fichiers présents sur votre sauvegarde\n"
+                                          " 2 - Restaurer les fichiers manquants dans votre répertoire de travail (")
+        + DossierDonnees
+        + QStringLiteral(")\n 3 - Restaurer tous les fichiers présents dans votre répertoire de travail (")
+        + DossierDonnees
+        + QStringLiteral(")\n  4 - Restaurer un fichier\n\nVeuillez entrer le n° correspondant à votre choix.");
+    for (;;) {
+        const QString reponse = ui::InputBox(invite);
+        if (reponse.isEmpty())
+            return 0;
+        const int mode = NumeroChoisi(reponse);
+        if (mode >= 1 && mode <= 4)
+            return mode;
+    }
+}
+
+bool present(const QString& nom)
+{
+    return plat::fileExists(DossierDonnees + nom);
+}
+
+// Modes 1 to 3: the files to restore, the questions of mode 2 asked on the way.
+QStringList choisitFichiers(int mode, const QStringList& liste, QString& ajoutes)
+{
+    QStringList choisis;
+    for (const QString& nom : liste) {
+        if (commenceParTilde(nom))
+            continue;
+        const bool estPresent = present(nom);
+        if (mode == 1 || (mode == 3 && estPresent)) {
+            choisis += nom;
+        } else if (mode == 2 && !estPresent) {
+            const int r = ui::MsgBox(QStringLiteral("Le fichier ") + nom
+                                         + QStringLiteral(" n'existe pas dans votre répertoire de travail ")
+                                         + DossierDonnees + QStringLiteral(" . Voulez-vous l'ajouter ?"),
+                                     ui::vbYesNo + ui::vbQuestion);
+            if (r == ui::vbYes) {
+                choisis += nom;
+                ajoutes += Cinq + nom;
+            }
+        }
+    }
+    return choisis;
+}
+
+// Mode 4: the number of the file chosen (from 1), 0 when the question is left empty.
+int choisitUnFichier(const QStringList& liste)
+{
+    QString invite;
+    for (int i = 0; i < liste.size(); ++i)
+        if (!commenceParTilde(liste[i]))
+            invite += Cinq + vb::Str(i + 1) + u'-' + liste[i];
+    invite += QStringLiteral("\n\nVeuillez entrer le n° du fichier à restaurer");
+    for (;;) {
+        const QString reponse = ui::InputBox(invite);
+        if (reponse.isEmpty())
+            return 0;
+        const int p = NumeroChoisi(reponse);
+        // A "~" file is not offered, so its number is no choice either.
+        if (p >= 1 && p <= liste.size() && !commenceParTilde(liste[p - 1]))
+            return p;
+        ui::MsgBox(QStringLiteral("Le n° entré est invalide. Choisissez-en un autre"));
+    }
+}
+
+void copie(const QString& source, const QStringList& noms, const RemplacementFichiers::Operations* operations)
+{
+    ui::Hourglass sablier;
+    std::optional<RemplacementFichiers> r;
+    if (operations)
+        r.emplace(DossierDonnees, *operations);
+    else
+        r.emplace(DossierDonnees);
+    for (const QString& nom : noms)
+        r->ajoute(source + nom, nom);
+    r->valide();
+}
+
+} // namespace
+
+QString PropositionRestauration()
+{
+    if (!SauvegardeNumeroPrise(DossierDonnees, 1))
+        return QString();
+    int k = 1;
+    while (k < 99 && SauvegardeNumeroPrise(DossierDonnees, k + 1))
+        ++k;
+    return DossierDonnees + QStringLiteral("Svg") + QString::number(k);
+}
+
+QString DossierSource(const QString& reponse)
+{
+    const QString t = vb::Trim(reponse);
+    return t.endsWith(u'\\') ? reponse : t + u'\\';
+}
+
+int NumeroChoisi(const QString& reponse)
+{
+    double v = 0;
+    try {
+        v = vb::Val(reponse);
+    } catch (const plat::Error&) {
+        return 0; // too large to be any choice
+    }
+    if (v != std::floor(v) || v < 1 || v > 32767)
+        return 0;
+    return static_cast<int>(v);
+}
+
+void RestaureFichiers(const RemplacementFichiers::Operations* operations)
+{
+    const std::optional<QString> source = demandeDossier();
+    if (!source)
+        return;
+    QStringList liste;
+    try {
+        VerifieDossier(source->left(2), source->mid(2));
+        liste = FichiersDuDossier(*source);
+    } catch (const plat::Error&) {
+        erreurRestauration();
+        return;
+    }
+    const int mode = demandeMode();
+    if (mode == 0)
+        return;
+    try {
+        if (mode == 4) {
+            const int p = choisitUnFichier(liste);
+            if (p == 0)
+                return;
+            const QString& nom = liste[p - 1];
+            if (present(nom)
+                && ui::MsgBox(QStringLiteral("Le fichier ") + nom
+                                  + QStringLiteral(" existe déjà. Voulez-vous l'écraser par sa sauvegarde ?"),
+                              ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2)
+                    != ui::vbYes) {
+                ui::MsgBox(QStringLiteral("Abandon de la procédure de restauration"));
+                return;
+            }
+            copie(*source, {nom}, operations);
+            ui::MsgBox(QStringLiteral("Restauration effectuée"));
+            return;
+        }
+        QString ajoutes;
+        const QStringList noms = choisitFichiers(mode, liste, ajoutes);
+        copie(*source, noms, operations);
+        if (mode == 2)
+            ui::MsgBox(QStringLiteral("Les fichiers suivants ont été rajoutés à votre répertoire de travail\n\n")
+                       + ajoutes);
+        else
+            ui::MsgBox(QStringLiteral("Restauration terminée."));
+    } catch (const plat::Error&) {
+        erreurRestauration();
+    }
+}

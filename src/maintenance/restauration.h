@@ -1,0 +1,23 @@
+#pragma once
+// The restore of data files from a backup folder into the data folder, in four modes: every
+// file, the missing ones (each on confirmation), the present ones, or one chosen file. Files
+// whose names begin with "~" are never restored. Only the data folder is written.
+#include "maintenance/remplacement.h"
+#include <QString>
+
+// The folder proposed: DossierDonnees & "Svg" & the last number of the unbroken run SVG1,
+// SVG2, ... (at most 99) of the data folder's entries; "" when there is no SVG1.
+QString PropositionRestauration();
+
+// The folder question's answer as a source folder: the trimmed answer with a final "\" when
+// it lacks one, else the answer as typed. Its letter case is kept.
+QString DossierSource(const QString& reponse);
+
+// The number a mode or file answer chooses: its leading number when it is a whole number,
+// 0 otherwise (a fraction is no choice).
+int NumeroChoisi(const QString& reponse);
+
+// The whole restore, its questions and messages through the dialog service. All or nothing:
+// when a copy or a rename fails, "Une erreur s'est produite. Restauration abandonnée." is
+// shown and the data folder is as it was. operations replace the file operations (tests).
+void RestaureFichiers(const RemplacementFichiers::Operations* operations = nullptr);

@@ -1,0 +1,169 @@
+#include "maintenance/sauvegarde.h"
+#include "frame/configuration.h"
+#include "frame/globals.h"
+#include "frame/messages.h"
+#include "maintenance/dossiers.h"
+#include "platform/drivemap.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/vb.h"
+#include "ui/dialogs.h"
+#include "ui/form.h"
+
+namespace {
+
+const QString Titre = QStringLiteral("Perlinor - Sauvegarde");
+
+void avertit(const QString& texte)
+{
+    ui::MsgBox(texte, ui::vbExclamation, Titre);
+}
+
+void lecteurIndisponible(const QString& lecteur)
+{
+    avertit(QStringLiteral("Lecteur ") + lecteur + QStringLiteral(" indisponible..."));
+}
+
+void mauvaisChemin(const plat::Error& e)
+{
+    avertit(TexteErreur(e) + QStringLiteral(" Mauvais nom de chemin. Peut-être avez-vous mis un anti-slash à la "
+                                            "fin ?... Dans ce cas, retirez le."));
+}
+
+// The target folder checked, and created (one level) when it is missing. false when the
+// backup must stop; the user has been told why.
+bool prepareCible(const CibleSauvegarde& cible)
+{
+    try {
+        VerifieDossier(cible.lecteur, cible.dossier);
+        return true;
+    } catch (const plat::Error& e) {
+        switch (e.number()) {
+        case plat::DeviceUnavailable:
+            lecteurIndisponible(cible.lecteur);
+            return false;
+        case plat::PathNotFound:
+            break;
+        default:
+            mauvaisChemin(e);
+            return false;
+        }
+    }
+    avertit(QStringLiteral("Répertoire inexistant... Création"));
+    try {
+        plat::DriveMap::instance().mkDir(cible.chemin.chopped(1));
+        VerifieDossier(cible.lecteur, cible.dossier);
+    } catch (const plat::Error& e) {
+        // A parent missing or a refused creation: said once, never asked again in a loop.
+        avertit(TexteErreur(e) + QStringLiteral(" Création du répertoire impossible..."));
+        return false;
+    }
+    return true;
+}
+
+enum class Copie { Faite, Sautee, Arret };
+
+Copie copie(const QString& source, const QString& cible, const CibleSauvegarde& c)
+{
+    try {
+        plat::fileCopy(source, cible);
+        return Copie::Faite;
+    } catch (const plat::Error& e) {
+        switch (e.number()) {
+        case plat::FileNotFound:
+            ui::MsgBox(QStringLiteral("Fichier manquant ") + source + QStringLiteral(" - ") + cible);
+            return Copie::Arret;
+        case plat::DeviceUnavailable:
+            lecteurIndisponible(c.lecteur);
+            return Copie::Arret;
+        case plat::PathFileAccessError:
+            mauvaisChemin(e);
+            return Copie::Arret;
+        default:
+            return Copie::Sautee;
+        }
+    }
+}
+
+} // namespace
+
+QString PropositionSauvegarde()
+{
+    int n = 1;
+    while (n < 99 && SauvegardeNumeroPrise(DossierDonnees, n))
+        ++n;
+    return DossierDonnees + QStringLiteral("SVG") + QString::number(n);
+}
+
+CibleSauvegarde CheminCible(const QString& reponse)
+{
+    CibleSauvegarde c;
+    c.chemin = vb::UCase(vb::Trim(reponse));
+    if (!c.chemin.endsWith(u'\\'))
+        c.chemin += u'\\';
+    c.lecteur = c.chemin.left(2);
+    c.dossier = c.chemin.mid(2);
+    return c;
+}
+
+IssueSauvegarde Sauvegarde(int& typeSauvegarde)
+{
+    const QString reponse = ui::InputBox(
+        QStringLiteral("Entrez Le lecteur et le chemin de la sauvegarde sous la forme 'lecteur:\\chemin'...Vous "
+                       "pouvez conserver celui qui est proposé, ou bien en proposer un nouveau, vide de tout "
+                       "fichier, par exemple A:\\ pour une disquette vierge formatée."),
+        Titre, PropositionSauvegarde());
+    if (reponse.isEmpty()) {
+        typeSauvegarde = 10;
+        return IssueSauvegarde::Annulee;
+    }
+    const CibleSauvegarde cible = CheminCible(reponse);
+    if (!prepareCible(cible))
+        return IssueSauvegarde::Echouee;
+
+    QStringList copies;
+    QStringList manquees;
+    {
+        ui::Hourglass sablier;
+        auto copieUn = [&](const QString& source, const QString& nom) {
+            const Copie r = copie(source, cible.chemin + nom, cible);
+            if (r == Copie::Faite)
+                copies += nom;
+            else if (r == Copie::Sautee)
+                manquees += nom;
+            return r != Copie::Arret;
+        };
+        if (typeSauvegarde == 1) {
+            if (!copieUn(DossierDonnees + QStringLiteral("Eleves2000.MDB"), QStringLiteral("Eleves2000.MDB")))
+                return IssueSauvegarde::Echouee;
+        } else {
+            QStringList fichiers;
+            try {
+                fichiers = FichiersDuDossier(DossierDonnees);
+            } catch (const plat::Error& e) {
+                AfficheErreur(e, ui::vbExclamation);
+                return IssueSauvegarde::Echouee;
+            }
+            for (const QString& nom : fichiers)
+                if (!vb::Trim(nom).startsWith(u'~') && !copieUn(DossierDonnees + nom, nom))
+                    return IssueSauvegarde::Echouee;
+            if (!copieUn(CheminConfig(), QStringLiteral("PERLIN32.INI")))
+                return IssueSauvegarde::Echouee;
+        }
+    }
+
+    QString texte;
+    if (typeSauvegarde != 1) {
+        texte = QStringLiteral("Fichiers sauvegardés :\n\n");
+        for (const QString& nom : copies)
+            texte += QStringLiteral("     ") + nom;
+    }
+    ui::MsgBox(texte, ui::vbInformation, Titre);
+    if (manquees.isEmpty())
+        return IssueSauvegarde::Faite;
+    QString liste = QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n");
+    for (const QString& nom : manquees)
+        liste += QStringLiteral("     ") + nom;
+    avertit(liste);
+    return IssueSauvegarde::Echouee;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The backup of the data folder: the pupils' database alone (mode 1) or every data file
+// with the configuration file (mode 2), into a numbered folder SVGn of the data folder or
+// any folder the user names.
+#include <QString>
+#include <QStringList>
+
+enum class IssueSauvegarde {
+    Faite,     // every file copied
+    Annulee,   // the question cancelled or left empty: nothing created, nothing copied
+    Echouee,   // stopped on an error, or some file could not be copied (the user was told)
+};
+
+// The folder proposed: DossierDonnees & "SVG" & the first number from 1 to 99 that names
+// no entry of the data folder; SVG99 when all are taken. No final "\".
+QString PropositionSauvegarde();
+
+// The answer as a target: trimmed, upper-cased, ending with "\"; the drive is its first two
+// characters, the folder path the rest.
+struct CibleSauvegarde {
+    QString chemin;   // "C:\SAUVE\2004\"
+    QString lecteur;  // "C:"
+    QString dossier;  // "\SAUVE\2004\"
+};
+CibleSauvegarde CheminCible(const QString& reponse);
+
+// The whole backup, its question and messages through the dialog service. typeSauvegarde is
+// 1 or 2; it becomes 10 when the user cancels, and only then. Copies go through a temporary
+// file and a rename: a target file is never left half written. The copy list of mode 2 is the
+// data folder's plain files not beginning with "~", then the configuration file.
+IssueSauvegarde Sauvegarde(int& typeSauvegarde);

@@ -1,0 +1,270 @@
+#include "frame/globals.h"
+#include "maintenance/remplacement.h"
+#include "maintenance/restauration.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "support/testroot.h"
+#include "ui/dialogs.h"
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+const QString Svg = QStringLiteral("C:\\Perlinor\\datas\\SVG1\\");
+const QString Question = QStringLiteral(
+    "Entrez Le lecteur et le chemin de la sauvegarde sous la forme 'lecteur:\\chemin'... ou bien, par exemple A:\\ "
+    "pour une disquette.");
+const QString Forme = QStringLiteral(
+    "Le chemin commence par un nom de lecteur suivi de : et, s'il y a ensuite un nom de répertoire, d'un "
+    "anti-slash \\ que l'on obtient en appuyant simultanément sur AltGr et la touche 8 du haut.");
+const QString Travail = QStringLiteral(
+    "Vous ne pouvez pas restaurer à partir du répertoire de travail, mais à partir d'une sauvegarde.");
+const QString Erreur = QStringLiteral("MSGBOX PERLINOR | Une erreur s'est produite. Restauration abandonnée. -> ok");
+
+// Every file under a folder with its bytes, to compare a folder before and after.
+QMap<QString, QByteArray> instantane(const QString& natif)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(natif, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        m[f.fileName().mid(natif.size())] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+    }
+    return m;
+}
+
+class Restauration : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DossierDonnees = Donnees;
+        root_.writeFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), "config");
+        root_.writeFile(Donnees + QStringLiteral("eleves2000.mdb"), "eleves actuel");
+        root_.writeFile(Donnees + QStringLiteral("dates.mdb"), "dates actuel");
+        root_.writeFile(Svg + QStringLiteral("Dates.mdb"), "dates sauve");
+        root_.writeFile(Svg + QStringLiteral("eleves2000.mdb"), "eleves sauve");
+        root_.writeFile(Svg + QStringLiteral("LISTENS2.INI"), "enseignants sauve");
+        root_.writeFile(Svg + QStringLiteral("PERLIN32.INI"), "config sauve");
+        root_.writeFile(Svg + QStringLiteral("~Liste.txt"), "temporaire");
+    }
+    // A run with the folder answer, then the given inputs and box answers.
+    QStringList restaure(const QStringList& saisies, const QList<int>& reponses = {},
+                         const RemplacementFichiers::Operations* ops = nullptr)
+    {
+        d_->clear();
+        for (const QString& s : saisies)
+            d_->input(s);
+        for (int r : reponses)
+            d_->answer(r);
+        RestaureFichiers(ops);
+        EXPECT_TRUE(d_->errors().isEmpty()) << qPrintable(d_->errors().join(u'\n'));
+        EXPECT_TRUE(d_->unused().isEmpty()) << qPrintable(d_->unused().join(u'\n'));
+        return d_->transcript();
+    }
+    QByteArray lit(const QString& nom) const { return root_.readFile(Donnees + nom); }
+    QStringList donnees() const
+    {
+        return QDir(root_.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    TestRoot root_;
+    ui::ScopedScriptedDialogs d_;
+};
+
+TEST_F(Restauration, ProposalIsTheLastOfTheUnbrokenRun)
+{
+    const struct {
+        std::vector<int> numeros;
+        const char* attendu;
+    } cas[] = {
+        {{}, ""},
+        {{2, 3}, ""},
+        {{1}, "C:\\Perlinor\\datas\\Svg1"},
+        {{1, 2, 3, 5}, "C:\\Perlinor\\datas\\Svg3"},
+    };
+    for (const auto& c : cas) {
+        TestRoot root;
+        QDir().mkpath(root.native(Donnees));
+        for (int n : c.numeros)
+            QDir().mkpath(root.native(Donnees + QStringLiteral("svg%1").arg(n)));
+        EXPECT_EQ(PropositionRestauration(), QString::fromUtf8(c.attendu));
+    }
+}
+
+TEST_F(Restauration, AnswersReadAsTheUserMeansThem)
+{
+    EXPECT_EQ(DossierSource(QStringLiteral(" a: ")), QStringLiteral("a:\\"));
+    EXPECT_EQ(DossierSource(QStringLiteral("c:\\x\\ ")), QStringLiteral("c:\\x\\ "));
+    EXPECT_EQ(DossierSource(QStringLiteral(" c:\\x\\")), QStringLiteral(" c:\\x\\"));
+    const struct {
+        const char* reponse;
+        int numero;
+    } cas[] = {{"1", 1}, {"2abc", 2}, {" 4", 4}, {"1.5", 0}, {"abc", 0}, {"-3", 0}, {"3.0", 3}, {"1e999", 0}};
+    for (const auto& c : cas)
+        EXPECT_EQ(NumeroChoisi(QString::fromUtf8(c.reponse)), c.numero) << c.reponse;
+}
+
+TEST_F(Restauration, RefusedFoldersAreAskedAgainWithTheMessageAsPrompt)
+{
+    const QString def = QStringLiteral("C:\\Perlinor\\datas\\Svg1");
+    const QStringList t = restaure({QStringLiteral("C:SAUVE"), QStringLiteral("c:\\PERLINOR\\Datas"), QString()},
+                                   {ui::vbOK, ui::vbOK});
+    const QStringList attendu = {
+        QStringLiteral("INPUTBOX Perlinor - Restauration | ") + Question + " | " + def + " -> C:SAUVE",
+        QStringLiteral("MSGBOX PERLINOR | ") + Forme + " -> ok",
+        QStringLiteral("INPUTBOX Perlinor - Restauration | ") + Forme + " | " + def + " -> c:\\PERLINOR\\Datas",
+        QStringLiteral("MSGBOX PERLINOR | ") + Travail + " -> ok",
+        QStringLiteral("INPUTBOX Perlinor - Restauration | ") + Travail + " | " + def + " -> ",
+    };
+    EXPECT_EQ(t, attendu);
+}
+
+TEST_F(Restauration, MissingSourceEndsBeforeTheModeQuestion)
+{
+    for (const char* dossier : {"C:\\ABSENT", "b:\\"}) {
+        const QStringList t = restaure({QString::fromUtf8(dossier)}, {ui::vbOK});
+        ASSERT_EQ(t.size(), 2);
+        EXPECT_EQ(t[1], Erreur);
+    }
+}
+
+TEST_F(Restauration, ModeQuestionComesBackUntilOneToFour)
+{
+    const QStringList t = restaure({Svg, QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("abc"),
+                                    QStringLiteral("1.5"), QString()});
+    ASSERT_EQ(t.size(), 6);
+    EXPECT_EQ(t[1], QStringLiteral("INPUTBOX PERLINOR | Voulez-vous : \\n  1 - Restaurer tous les fichiers présents sur "
+                                   "votre sauvegarde\\n 2 - Restaurer les fichiers manquants dans votre répertoire de "
+                                   "travail (C:\\Perlinor\\datas\\)\\n 3 - Restaurer tous les fichiers présents dans "
+                                   "votre répertoire de travail (C:\\Perlinor\\datas\\)\\n  4 - Restaurer un "
+                                   "fichier\\n\\nVeuillez entrer le n° correspondant à votre choix. |  -> 0"));
+    EXPECT_EQ(lit(QStringLiteral("dates.mdb")), "dates actuel");
+}
+
+TEST_F(Restauration, FourModesOnASmallBackup)
+{
+    // 1: everything but "~" files, present files replaced whatever their letter case.
+    restaure({Svg, QStringLiteral("1")}, {ui::vbOK});
+    EXPECT_EQ(d_->transcript().last(), QStringLiteral("MSGBOX PERLINOR | Restauration terminée. -> ok"));
+    EXPECT_EQ(donnees(), (QStringList{"Dates.mdb", "LISTENS2.INI", "PERLIN32.INI", "eleves2000.mdb"}));
+    EXPECT_EQ(lit(QStringLiteral("dates.mdb")), "dates sauve");
+    EXPECT_EQ(lit(QStringLiteral("PERLIN32.INI")), "config sauve");
+    EXPECT_EQ(root_.readFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI")), "config");
+}
+
+TEST_F(Restauration, MissingFilesOnConfirmation)
+{
+    const QStringList t = restaure({Svg, QStringLiteral("2")}, {ui::vbYes, ui::vbNo, ui::vbOK});
+    ASSERT_EQ(t.size(), 5);
+    EXPECT_EQ(t[2], QStringLiteral("MSGBOX PERLINOR | Le fichier LISTENS2.INI n'existe pas dans votre répertoire de "
+                                   "travail C:\\Perlinor\\datas\\ . Voulez-vous l'ajouter ? -> yes"));
+    EXPECT_EQ(t[4], QStringLiteral("MSGBOX PERLINOR | Les fichiers suivants ont été rajoutés à votre répertoire de "
+                                   "travail\\n\\n     LISTENS2.INI -> ok"));
+    EXPECT_EQ(donnees(), (QStringList{"LISTENS2.INI", "dates.mdb", "eleves2000.mdb"}));
+    EXPECT_EQ(lit(QStringLiteral("dates.mdb")), "dates actuel");
+    // Refused: the heading alone.
+    restaure({Svg, QStringLiteral("2")}, {ui::vbNo, ui::vbOK});
+    EXPECT_EQ(d_->transcript().last(), QStringLiteral("MSGBOX PERLINOR | Les fichiers suivants ont été rajoutés à "
+                                                      "votre répertoire de travail\\n\\n -> ok"));
+    EXPECT_FALSE(plat::fileExists(Donnees + QStringLiteral("PERLIN32.INI")));
+}
+
+TEST_F(Restauration, PresentFilesOnly)
+{
+    restaure({Svg, QStringLiteral("3")}, {ui::vbOK});
+    EXPECT_EQ(donnees(), (QStringList{"Dates.mdb", "eleves2000.mdb"}));
+    EXPECT_EQ(lit(QStringLiteral("eleves2000.mdb")), "eleves sauve");
+}
+
+TEST_F(Restauration, OneChosenFile)
+{
+    const QString liste = QStringLiteral("INPUTBOX PERLINOR |       1-Dates.mdb      2-eleves2000.mdb      3-LISTENS2.INI"
+                                         "      4-PERLIN32.INI\\n\\nVeuillez entrer le n° du fichier à restaurer |  -> ");
+    const QString invalide = QStringLiteral("MSGBOX PERLINOR | Le n° entré est invalide. Choisissez-en un autre -> ok");
+    // 0, beyond the list and the hidden "~" file are refused; a present file answered No.
+    QStringList t = restaure({Svg, QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("6"),
+                              QStringLiteral("5"), QStringLiteral("1")},
+                             {ui::vbOK, ui::vbOK, ui::vbOK, ui::vbNo, ui::vbOK});
+    ASSERT_EQ(t.size(), 11);
+    EXPECT_EQ(t[2], liste + "0");
+    EXPECT_EQ(t[3], invalide);
+    EXPECT_EQ(t[9], QStringLiteral("MSGBOX PERLINOR | Le fichier Dates.mdb existe déjà. Voulez-vous l'écraser par sa "
+                                   "sauvegarde ? -> no"));
+    EXPECT_EQ(t[10], QStringLiteral("MSGBOX PERLINOR | Abandon de la procédure de restauration -> ok"));
+    EXPECT_EQ(lit(QStringLiteral("dates.mdb")), "dates actuel");
+    // Answered Yes, and an absent file without a question.
+    restaure({Svg, QStringLiteral("4"), QStringLiteral("1")}, {ui::vbYes, ui::vbOK});
+    EXPECT_EQ(d_->transcript().last(), QStringLiteral("MSGBOX PERLINOR | Restauration effectuée -> ok"));
+    EXPECT_EQ(lit(QStringLiteral("dates.mdb")), "dates sauve");
+    restaure({Svg, QStringLiteral("4"), QStringLiteral("3")}, {ui::vbOK});
+    EXPECT_EQ(lit(QStringLiteral("LISTENS2.INI")), "enseignants sauve");
+    EXPECT_EQ(donnees(), (QStringList{"Dates.mdb", "LISTENS2.INI", "eleves2000.mdb"}));
+}
+
+TEST_F(Restauration, EmptyBackup)
+{
+    const QString vide = Donnees + QStringLiteral("SVG2\\");
+    QDir().mkpath(root_.native(Donnees) + "/SVG2");
+    const auto avant = instantane(root_.native(Donnees));
+    for (const char* mode : {"1", "3"}) {
+        restaure({vide, QString::fromUtf8(mode)}, {ui::vbOK});
+        EXPECT_EQ(d_->transcript().last(), QStringLiteral("MSGBOX PERLINOR | Restauration terminée. -> ok"));
+    }
+    restaure({vide, QStringLiteral("2")}, {ui::vbOK});
+    EXPECT_EQ(d_->transcript().last(), QStringLiteral("MSGBOX PERLINOR | Les fichiers suivants ont été rajoutés à votre "
+                                                      "répertoire de travail\\n\\n -> ok"));
+    restaure({vide, QStringLiteral("4"), QStringLiteral("1"), QString()}, {ui::vbOK});
+    EXPECT_EQ(avant, instantane(root_.native(Donnees)));
+}
+
+TEST_F(Restauration, AFailureHalfWayLeavesTheDataFolderAsItWas)
+{
+    root_.writeFile(Donnees + QStringLiteral("LISTENS2.ini"), "enseignants actuel");
+    const auto avant = instantane(root_.native(Donnees));
+    // The third copy fails; then the rename of the third file, after two have taken their places.
+    for (int etape : {0, 1}) {
+        int n = 0;
+        RemplacementFichiers::Operations ops{
+            [&](const QString& a, const QString& b) {
+                if (etape == 0 && ++n == 3)
+                    throw plat::Error(61);
+                plat::fileCopy(a, b);
+            },
+            [&](const QString& a, const QString& b) {
+                if (etape == 1 && ++n == 6)
+                    throw plat::Error(75);
+                plat::rename(a, b);
+            },
+        };
+        const QStringList t = restaure({Svg, QStringLiteral("1")}, {ui::vbOK}, &ops);
+        EXPECT_EQ(t.last(), Erreur);
+        EXPECT_EQ(instantane(root_.native(Donnees)), avant) << etape;
+    }
+}
+
+TEST(Remplacement, NamesDifferingOnlyByCaseAreReplacedAsOne)
+{
+    TestRoot root;
+    root.writeFile(QStringLiteral("C:\\D\\NOTES.TXT"), "1");
+    root.writeFile(QStringLiteral("C:\\D\\notes.txt"), "2");
+    root.writeFile(QStringLiteral("C:\\S\\Notes.txt"), "3");
+    {
+        RemplacementFichiers r(QStringLiteral("C:\\D\\"));
+        r.ajoute(QStringLiteral("C:\\S\\Notes.txt"), QStringLiteral("Notes.txt"));
+        r.valide();
+    }
+    EXPECT_EQ(QDir(root.native(QStringLiteral("C:\\D"))).entryList(QDir::Files | QDir::Hidden), QStringList{"Notes.txt"});
+    EXPECT_EQ(root.readFile(QStringLiteral("C:\\D\\Notes.txt")), "3");
+    {
+        // Not validated: the copies go with the object.
+        RemplacementFichiers r(QStringLiteral("C:\\D\\"));
+        r.ajoute(QStringLiteral("C:\\S\\Notes.txt"), QStringLiteral("Autre.txt"));
+    }
+    EXPECT_EQ(QDir(root.native(QStringLiteral("C:\\D"))).entryList(QDir::Files | QDir::Hidden), QStringList{"Notes.txt"});
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "frame/globals.h"
+#include "maintenance/dossiers.h"
+#include "maintenance/sauvegarde.h"
+#include "platform/files.h"
+#include "support/testroot.h"
+#include "ui/dialogs.h"
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+const QString Titre = QStringLiteral("Perlinor - Sauvegarde");
+const QString Invite = QStringLiteral(
+    "Entrez Le lecteur et le chemin de la sauvegarde sous la forme 'lecteur:\\chemin'...Vous pouvez conserver "
+    "celui qui est proposé, ou bien en proposer un nouveau, vide de tout fichier, par exemple A:\\ pour une "
+    "disquette vierge formatée.");
+
+class Sauvegardes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DossierDonnees = Donnees;
+        root_.writeFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), QByteArray(128 * 4, 'k'));
+        root_.writeFile(Donnees + QStringLiteral("eleves2000.mdb"), "eleves");
+        root_.writeFile(Donnees + QStringLiteral("LISTENS2.INI"), "enseignants");
+        root_.writeFile(Donnees + QStringLiteral("dates.mdb"), "dates");
+    }
+    QString boite(const QString& texte, const QString& reponse = QStringLiteral("ok"),
+                  const QString& titre = Titre) const
+    {
+        return QStringLiteral("MSGBOX ") + titre + QStringLiteral(" | ") + QString(texte).replace(u'\n', "\\n")
+            + QStringLiteral(" -> ") + reponse;
+    }
+    QString question(const QString& proposition, const QString& reponse) const
+    {
+        return QStringLiteral("INPUTBOX ") + Titre + QStringLiteral(" | ") + Invite + QStringLiteral(" | ")
+            + proposition + QStringLiteral(" -> ") + reponse;
+    }
+    // The backup run with one folder answer and every box answered OK.
+    IssueSauvegarde sauvegarde(int& type, const QString& reponse, int boites)
+    {
+        d_->input(reponse);
+        for (int i = 0; i < boites; ++i)
+            d_->answer(ui::vbOK);
+        const IssueSauvegarde r = Sauvegarde(type);
+        EXPECT_TRUE(d_->errors().isEmpty()) << qPrintable(d_->errors().join(u'\n'));
+        return r;
+    }
+    QStringList contenu(const QString& dossier) const
+    {
+        return QDir(root_.native(dossier)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    TestRoot root_;
+    ui::ScopedScriptedDialogs d_;
+};
+
+TEST_F(Sauvegardes, ProposalTakesTheFirstFreeNumber)
+{
+    struct Cas {
+        QStringList dossiers;
+        QStringList fichiers;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {{}, {}, QStringLiteral("SVG1")},
+        {{QStringLiteral("SVG1"), QStringLiteral("SVG3")}, {QStringLiteral("SVG2")}, QStringLiteral("SVG4")},
+        {{QStringLiteral("svg1")}, {}, QStringLiteral("SVG2")},
+    };
+    for (const Cas& c : cas) {
+        TestRoot root;
+        DossierDonnees = Donnees;
+        QDir().mkpath(root.native(Donnees));
+        for (const QString& d : c.dossiers)
+            QDir().mkpath(root.native(Donnees + d));
+        for (const QString& f : c.fichiers)
+            root.writeFile(Donnees + f, "x");
+        EXPECT_EQ(PropositionSauvegarde(), Donnees + c.attendu) << qPrintable(c.dossiers.join(u','));
+    }
+    TestRoot root;
+    for (int n = 1; n <= 99; ++n)
+        QDir().mkpath(root.native(Donnees + QStringLiteral("SVG%1").arg(n)));
+    EXPECT_EQ(PropositionSauvegarde(), Donnees + QStringLiteral("SVG99"));
+}
+
+TEST_F(Sauvegardes, TargetPathIsTrimmedUpperCasedAndEndsWithABackslash)
+{
+    const struct {
+        const char* reponse;
+        const char* chemin;
+        const char* lecteur;
+        const char* dossier;
+    } cas[] = {
+        {"a:", "A:\\", "A:", "\\"},
+        {"  c:\\sauve\\2004 ", "C:\\SAUVE\\2004\\", "C:", "\\SAUVE\\2004\\"},
+        {"d:\\élèves\\", "D:\\ÉLÈVES\\", "D:", "\\ÉLÈVES\\"},
+    };
+    for (const auto& c : cas) {
+        const CibleSauvegarde cible = CheminCible(QString::fromUtf8(c.reponse));
+        EXPECT_EQ(cible.chemin, QString::fromUtf8(c.chemin));
+        EXPECT_EQ(cible.lecteur, QString::fromUtf8(c.lecteur));
+        EXPECT_EQ(cible.dossier, QString::fromUtf8(c.dossier));
+    }
+}
+
+TEST_F(Sauvegardes, CancelCreatesNothing)
+{
+    for (int mode : {1, 2}) {
+        int type = mode;
+        EXPECT_EQ(sauvegarde(type, QString(), 0), IssueSauvegarde::Annulee);
+        EXPECT_EQ(type, 10);
+        EXPECT_EQ(d_->transcript(), QStringList{question(Donnees + QStringLiteral("SVG1"), QString())});
+        EXPECT_FALSE(plat::folderExists(Donnees + QStringLiteral("SVG1")));
+        d_->clear();
+    }
+}
+
+TEST_F(Sauvegardes, AllFilesIntoTheProposedFolder)
+{
+    root_.writeFile(Donnees + QStringLiteral("~Liste.txt"), "temporaire");
+    root_.writeFile(Donnees + QStringLiteral("SVG1\\dates.mdb"), "ancienne");
+    int type = 2;
+    EXPECT_EQ(sauvegarde(type, Donnees + QStringLiteral("SVG2"), 2), IssueSauvegarde::Faite);
+    EXPECT_EQ(type, 2);
+    const QStringList attendu = {
+        question(Donnees + QStringLiteral("SVG2"), Donnees + QStringLiteral("SVG2")),
+        boite(QStringLiteral("Répertoire inexistant... Création")),
+        QStringLiteral("MSGBOX Perlinor - Sauvegarde | Fichiers sauvegardés :\\n\\n     dates.mdb     eleves2000.mdb"
+                       "     LISTENS2.INI     PERLIN32.INI -> ok"),
+    };
+    EXPECT_EQ(d_->transcript(), attendu);
+    const QString svg = QStringLiteral("C:\\PERLINOR\\DATAS\\SVG2\\");
+    EXPECT_EQ(contenu(svg), (QStringList{"LISTENS2.INI", "PERLIN32.INI", "dates.mdb", "eleves2000.mdb"}));
+    EXPECT_EQ(root_.readFile(svg + "dates.mdb"), "dates");
+    EXPECT_EQ(root_.readFile(svg + "PERLIN32.INI"), QByteArray(128 * 4, 'k'));
+}
+
+TEST_F(Sauvegardes, PupilsFileAloneIntoAnExistingFolderEndsOnAnEmptyBox)
+{
+    root_.addDrive(u'A');
+    root_.writeFile(QStringLiteral("A:\\ELEVES2000.MDB"), "vieux");
+    int type = 1;
+    EXPECT_EQ(sauvegarde(type, QStringLiteral("a:"), 1), IssueSauvegarde::Faite);
+    EXPECT_EQ(d_->transcript().last(), boite(QString()));
+    EXPECT_EQ(d_->transcript().size(), 2);
+    EXPECT_EQ(contenu(QStringLiteral("A:\\")), QStringList{"ELEVES2000.MDB"});
+    EXPECT_EQ(root_.readFile(QStringLiteral("A:\\ELEVES2000.MDB")), "eleves");
+}
+
+TEST_F(Sauvegardes, ErrorsEndTheBackupWithOneMessage)
+{
+    root_.writeFile(QStringLiteral("C:\\FICHIER"), "x");
+    const struct {
+        const char* reponse;
+        QStringList messages;
+    } cas[] = {
+        {"b:\\svg", {"Lecteur B: indisponible..."}},
+        {"sauve", {"Lecteur SA indisponible..."}},
+        {"c:\\absent\\svg",
+         {"Répertoire inexistant... Création",
+          "Erreur n° 76 (Chemin d'accès introuvable) Création du répertoire impossible..."}},
+        {"c:\\fichier",
+         {"Erreur n° 75 (Erreur d'accès au chemin ou au fichier) Mauvais nom de chemin. Peut-être avez-vous mis un anti-slash à la "
+          "fin ?... Dans ce cas, retirez le."}},
+    };
+    for (const auto& c : cas) {
+        int type = 2;
+        EXPECT_EQ(sauvegarde(type, QString::fromUtf8(c.reponse), c.messages.size()), IssueSauvegarde::Echouee);
+        EXPECT_EQ(type, 2);
+        QStringList attendu;
+        for (const QString& m : c.messages)
+            attendu += boite(m);
+        EXPECT_EQ(d_->transcript().mid(1), attendu) << c.reponse;
+        d_->clear();
+    }
+    EXPECT_FALSE(plat::folderExists(QStringLiteral("C:\\ABSENT")));
+}
+
+TEST_F(Sauvegardes, MissingPupilsFileIsSaidAndTheProgramGoesOn)
+{
+    QFile::remove(root_.native(Donnees + QStringLiteral("eleves2000.mdb")));
+    root_.addDrive(u'A');
+    int type = 1;
+    EXPECT_EQ(sauvegarde(type, QStringLiteral("A:\\"), 1), IssueSauvegarde::Echouee);
+    EXPECT_EQ(d_->transcript().last(),
+              boite(QStringLiteral("Fichier manquant C:\\Perlinor\\datas\\Eleves2000.MDB - A:\\Eleves2000.MDB"),
+                    QStringLiteral("ok"), QStringLiteral("PERLINOR")));
+    EXPECT_TRUE(root_.processes().events().empty());
+}
+
+TEST_F(Sauvegardes, AFileThatCannotBeCopiedIsNamedAfterTheClosingMessage)
+{
+    // A name Windows cannot hold: its copy fails, the others go on.
+    QFile f(root_.native(Donnees) + QStringLiteral("/notes|2.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    root_.addDrive(u'A');
+    int type = 2;
+    EXPECT_EQ(sauvegarde(type, QStringLiteral("A:\\"), 2), IssueSauvegarde::Echouee);
+    const QStringList t = d_->transcript();
+    ASSERT_EQ(t.size(), 3);
+    EXPECT_EQ(t[1], QStringLiteral("MSGBOX Perlinor - Sauvegarde | Fichiers sauvegardés :\\n\\n     dates.mdb     "
+                                   "eleves2000.mdb     LISTENS2.INI     PERLIN32.INI -> ok"));
+    EXPECT_EQ(t[2], boite(QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n     notes|2.txt")));
+    EXPECT_EQ(contenu(QStringLiteral("A:\\")).size(), 4);
+}
+
+TEST(Dossiers, PlainFilesOnlyWithoutCaseOrder)
+{
+    TestRoot root;
+    root.writeFile(QStringLiteral("C:\\D\\b.txt"), "b");
+    root.writeFile(QStringLiteral("C:\\D\\A.txt"), "a");
+    root.writeFile(QStringLiteral("C:\\D\\.cache"), "c");
+    root.writeFile(QStringLiteral("C:\\D\\SVG1\\x"), "x");
+    EXPECT_EQ(FichiersDuDossier(QStringLiteral("c:\\d\\")), (QStringList{"A.txt", "b.txt"}));
+    EXPECT_TRUE(FichiersDuDossier(QStringLiteral("C:\\D\\SVG1\\VIDE\\")).isEmpty());
+    EXPECT_TRUE(MemeDossier(QStringLiteral("c:\\d\\svg1"), QStringLiteral("C:\\D\\SVG1\\")));
+    EXPECT_FALSE(MemeDossier(QStringLiteral("C:\\D\\"), QStringLiteral("C:\\D\\SVG1\\")));
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "frame/messages.h"
 #include "frame/modules.h"
 #include "frame/veriffichiers.h"
+#include "settings/panneauensei.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -22,12 +23,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 void Depart::Form_Load()
 {
     DisposePanneaux();
-    OngletGen->setCurrentIndex(1);
-    OngletPar->setCurrentIndex(0);
+    selectionneOngletPar(0);
     OngletCourant = 0;
     LitProtection();
     ModeSauvegardeChamps = 0;
@@ -75,9 +76,17 @@ void Depart::DisposePanneaux()
 {
     const int sw = ui::screenWidth();
     const int sh = ui::screenHeight();
-    ui::place(Attente, (sw - 6000) / 2, (sh - 5500) / 2, 5685, 3555);
-    ui::place(Clavier, (sw - 2655) / 2, (sh - 3200) / 2, 2655, 3135);
-    ui::place(Fond, (sw - 9500) / 2, (sh - 6500) / 2, 9375, 6015);
+    // The centring constants are not the panels' sizes; a small screen gives negative places.
+    auto demi = [](int difference) { return qRound(difference / 2.0); };
+    ui::place(Attente, demi(sw - 6000), demi(sh - 5500), 5685, 3555);
+    ui::place(Clavier, demi(sw - 2655), demi(sh - 3200), 2655, 3135);
+    ui::place(PanneauEnsei, demi(sw - 5500), demi(sh - 6000), 5355, 5820);
+    ui::place(CadreMAJE, demi(sw - 9375), demi(sh - 6500), 9375, 6105);
+    ui::place(Fond, demi(sw - 9500), demi(sh - 6500), 9375, 6015);
+    const QString m = QStringLiteral("M");
+    ListNouv->setColumnWidth(0, ui::twipsToPixels(ui::textWidth(m.repeated(15), this)));
+    ListNouv->setColumnWidth(1, ui::twipsToPixels(ui::textWidth(m.repeated(10), this)));
+    ListNouv->setColumnWidth(2, ui::twipsToPixels(ui::textWidth(m.repeated(4), this)));
 }
 
 void Depart::LitProtection()

@@ -16,6 +16,9 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTableWidget;
+class OngletClasses;
+class PanneauEnseignant;
 class QTimer;
 namespace ui {
 class Panel;
@@ -68,7 +71,8 @@ public:
     void propos_Click();
     void OngletGen_Click();
     void ContChg_Click();
-    // A menu item of "&Paramètres": tab 1 of OngletGen and that tab of OngletPar.
+    // A menu item of "&Paramètres": tab 1 of OngletGen and that tab of OngletPar, then the
+    // page's loader.
     void ChoisitOngletPar(int onglet);
 
     // Backups and restore (pages "Sauvegardes" and "Restauration" of OngletFic, "&Fichiers").
@@ -77,9 +81,22 @@ public:
     void SvgTous_Click();         // the menu's STousLesFichiers too
     void Restaure_Click();        // the menu's restauree too
 
+    // The parameters tab (departparametres.cpp): the page switch and the pages' loaders.
+    void OngletPar_Click();
+    void ListeEnseignants();
+    void RemplitListesClasses();  // ListClas and NomClasse from classe.ini
+    void ChargeLibelles();
+    void ChargeGestJour();
+    void ListeLogicielsParam();
+    void AfficheRepertoires();
+    void LitLogicImp();
+    void PrepareMigration();      // the change of school year's class migration
+
     // Form variables.
     int OngletCourant = 0;
     int OngletPrecedent = 0;
+    int NumeroEnseignant = 0;  // record of the teacher panel, NouvelEnseignant for a new one
+    int BaseAffichee = 0;      // lookup base shown on page 5: 2 towns ... 5 doctors
     int TypeSauvegarde = 0;
     int TacheMinuterie = 0;
     qint16 ModeCode = 0;   // 1 start-up check, 2 new code
@@ -132,8 +149,14 @@ public:
     QLabel* Label22 = nullptr;
     QPushButton* Restaure = nullptr;
 
-    // Tab "Classes et Enseignants".
+    // Tab "Classes et Enseignants", and its teacher panel.
+    OngletClasses* Classes = nullptr;
     QPushButton* ContChg = nullptr;
+    PanneauEnseignant* PanneauEnsei = nullptr;
+
+    // The class-migration panel of the change of school year.
+    ui::Panel* CadreMAJE = nullptr;
+    QTableWidget* ListNouv = nullptr;
 
     // Tab "Répertoires ".
     QLineEdit* CDRM = nullptr;
@@ -196,4 +219,10 @@ private:
     void chargeModule(const QString& nom);
     // The waiting panel with its caption, and the timer armed for one task.
     void afficheAttente(int tache, const QString& texte);
+    // Selects tab 1 of OngletGen and that page of OngletPar without running the page switch:
+    // the callers run the page's loader themselves.
+    void selectionneOngletPar(int onglet);
+    // The page switch's tests for page p, in their order.
+    void entreOngletPar(int p);
+    bool ongletParParCode_ = false;
 };

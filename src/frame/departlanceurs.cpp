@@ -174,14 +174,6 @@ void Depart::OngletGen_Click()
         OngletPar->setCurrentIndex(0);
 }
 
-void Depart::ChoisitOngletPar(int onglet)
-{
-    OngletPrecedent = OngletCourant;
-    OngletGen->setCurrentIndex(1);
-    OngletPar->setCurrentIndex(onglet);
-    OngletCourant = onglet;
-}
-
 void Depart::ContChg_Click()
 {
     ContChg->hide();

@@ -2,6 +2,8 @@
 #include "frame/depart.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "frame/modules.h"
+#include "settings/ongletclasses.h"
+#include "settings/panneauensei.h"
 #include "ui/controls.h"
 #include "ui/help.h"
 #include "ui/twips.h"
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 namespace {
@@ -68,9 +71,11 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     ui::setTag(OngletPar, QStringLiteral("Choisissez l'onglet qui correspond aux paramètres que vous "
                                          "souhaitez modifier."));
     construitOngletProtection(page(OngletPar, QStringLiteral("Protection et année en cours")));
-    QWidget* classes = page(OngletPar, QStringLiteral("Classes et Enseignants"));
+    PanneauEnsei = new PanneauEnseignant(centre);
+    Classes = new OngletClasses(*this, *PanneauEnsei, OngletPar);
+    OngletPar->addTab(Classes, QStringLiteral("Classes et Enseignants"));
     // Shown while the first settings or the change of school year wait for the user.
-    ContChg = bouton(classes, QStringLiteral("ContChg"), QStringLiteral("Cliquer quand les opérations sont finies"));
+    ContChg = bouton(Classes, QStringLiteral("ContChg"), QStringLiteral("Cliquer quand les opérations sont finies"));
     ui::place(ContChg, 120, 4560, 6255, 375);
     ContChg->hide();
     ui::setTag(ContChg, QStringLiteral("Cliquez sur ce bouton quand vous avez terminé les différentes opérations à "
@@ -87,6 +92,7 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
 
     hoverHelp({OngletGen, OngletPar, ContChg});
     handle(OngletGen, &QTabWidget::currentChanged, [this] { OngletGen_Click(); });
+    handle(OngletPar, &QTabWidget::currentChanged, [this] { OngletPar_Click(); });
 
     construitAcces(Fond);
 
@@ -98,6 +104,11 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     Timer1->setInterval(1000);
     handle(Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
     construitClavier(centre);
+    // Filled and shown by the change of school year.
+    CadreMAJE = new ui::Panel(centre, QStringLiteral("CadreMAJE"));
+    CadreMAJE->hide();
+    ListNouv = new QTableWidget(0, 3, CadreMAJE);
+    ListNouv->setObjectName(QStringLiteral("ListNouv"));
     construitMenus();
     construitOngletsFichiers();
 }

@@ -1,0 +1,109 @@
+// The start module's parameters tab: the page switch, the menu items of "&Paramètres" and
+// the pages' loaders. Each page with its own state is its own widget (src/settings).
+#include "frame/depart.h"
+#include "frame/globals.h"
+#include "settings/ongletclasses.h"
+#include <QPushButton>
+#include <QTabWidget>
+
+void Depart::selectionneOngletPar(int onglet)
+{
+    // OngletGen coming to its page 1 puts OngletPar back on page 0 first: neither move is
+    // the user's, so neither runs the page switch.
+    const bool avant = ongletParParCode_;
+    ongletParParCode_ = true;
+    OngletGen->setCurrentIndex(1);
+    OngletPar->setCurrentIndex(onglet);
+    ongletParParCode_ = avant;
+}
+
+void Depart::OngletPar_Click()
+{
+    if (ongletParParCode_)
+        return;
+    entreOngletPar(OngletPar->currentIndex());
+}
+
+void Depart::ChoisitOngletPar(int onglet)
+{
+    OngletPrecedent = OngletCourant;
+    selectionneOngletPar(onglet);
+    entreOngletPar(onglet);
+}
+
+void Depart::entreOngletPar(int p)
+{
+    if (p == 1) {
+        OngletCourant = 1;
+        ListeEnseignants();
+    }
+    // Leaving page 1 during a change of school year opens the class migration, once: it
+    // sets the state back to "N".
+    if (EtatApplication() == QLatin1String("Z") && OngletCourant == 1 && p != 1)
+        PrepareMigration();
+    if (p == 3) {
+        OngletCourant = 3;
+        ChargeGestJour();
+    }
+    if (p == 4) {
+        OngletCourant = 4;
+        ListeLogicielsParam();
+    }
+    if (p == 6) {
+        OngletCourant = 6;
+        AfficheRepertoires();
+    }
+    if (p == 7) {
+        OngletCourant = 7;
+        LitLogicImp();
+    }
+    if (p == 2) {
+        OngletCourant = 2;
+        ChargeLibelles();
+    }
+    if (p == 0)
+        OngletCourant = 0;
+    if (p == 5)
+        OngletCourant = 5;
+}
+
+void Depart::ListeEnseignants()
+{
+    // A cancelled backup leaves the page as it was.
+    if (TypeSauvegarde == 10)
+        return;
+    if (EtatApplication() == QLatin1String("Z"))
+        ContChg->show();
+    RubriqueAide = 7;
+    selectionneOngletPar(1);
+    Classes->RemplitListEns();
+}
+
+void Depart::RemplitListesClasses()
+{
+    Classes->RemplitListesClasses();
+}
+
+void Depart::ChargeLibelles()
+{
+}
+
+void Depart::ChargeGestJour()
+{
+}
+
+void Depart::ListeLogicielsParam()
+{
+}
+
+void Depart::AfficheRepertoires()
+{
+}
+
+void Depart::LitLogicImp()
+{
+}
+
+void Depart::PrepareMigration()
+{
+}

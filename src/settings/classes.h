@@ -1,0 +1,35 @@
+#pragma once
+// The school's classes (classe.ini, FicheClasse records) and the operations of the class half
+// of the start module's page "Classes et Enseignants". Each raises plat::Error on a file error;
+// a failed operation leaves the file as it was.
+#include <QString>
+#include <QStringList>
+
+QString FichierClasses();     // DossierDonnees + "classe.ini"
+
+// What the two class lists show: ListClas one stored name a record (blank records too),
+// NomClasse the trimmed names that are not blank. A missing file gives two empty lists.
+struct ListesClasses {
+    QStringList lignes; // ListClas
+    QStringList noms;   // NomClasse
+};
+ListesClasses LitListesClasses(const QString& fichier);
+
+// The names NomClasse offers to a new teacher; a missing file is created empty, as the
+// teacher panel opens it.
+QStringList ClassesProposees(const QString& fichier);
+
+// A typed name as the file keeps it: trimmed, upper case, cut to 20 characters.
+QString NomClasseStocke(const QString& saisie);
+// Whether a record already holds that name (compared as stored, trimmed). A missing file is
+// created empty, as the add opens it.
+bool ClasseExiste(const QString& fichier, const QString& saisie);
+// Appends the typed name in its stored form.
+void AjouteClasse(const QString& fichier, const QString& saisie);
+// The stored name of record n, trailing blanks kept.
+QString LitClasse(const QString& fichier, int numero);
+// Writes the answer (cut or padded to 20, upper case, leading blanks kept) over record n; a
+// blank answer writes the stored name back.
+void RenommeClasse(const QString& fichier, int numero, const QString& reponse);
+// Removes record n through classe.$$$ beside the list.
+void SupprimeClasse(const QString& fichier, int numero);

@@ -1,0 +1,24 @@
+#include "settings/listesfichiers.h"
+#include "platform/files.h"
+#include "platform/textfile.h"
+
+QString AutreExtension(const QString& fichier, const QString& extension)
+{
+    const qsizetype point = fichier.lastIndexOf(QLatin1Char('.'));
+    return (point < 0 ? fichier + QLatin1Char('.') : fichier.left(point + 1)) + extension;
+}
+
+void SupprimeEnregistrement(const QString& fichier, const QString& temporaire, int longueur, int numero)
+{
+    const QByteArray tout = plat::readAll(fichier);
+    const int nombre = int(tout.size() / longueur);
+    QByteArray gardes;
+    for (int n = 1; n <= nombre; ++n) {
+        if (n != numero)
+            gardes += tout.mid(qsizetype(n - 1) * longueur, longueur);
+    }
+    // A longer temporary file left by an interrupted removal must not lend its tail.
+    plat::writeFileAtomically(temporaire, gardes);
+    plat::kill(fichier);
+    plat::rename(temporaire, fichier);
+}

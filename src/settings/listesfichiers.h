@@ -1,0 +1,13 @@
+#pragma once
+// What the lists of fixed records of the data folder share (classe.ini, listens2.ini, and the
+// lists of programs and lookup bases): the removal of one record through a temporary file.
+#include <QString>
+
+// Rewrites `fichier` without its record `numero` (from 1), the others in their order: the kept
+// records go to `temporaire`, emptied first, which then replaces the list. Raises plat::Error;
+// until the list is deleted it is left as it was.
+// The file's path with its extension (after the last ".") replaced: "classe.ini", "$$$" gives
+// "classe.$$$".
+QString AutreExtension(const QString& fichier, const QString& extension);
+
+void SupprimeEnregistrement(const QString& fichier, const QString& temporaire, int longueur, int numero);

@@ -1,0 +1,312 @@
+#include "settings/ongletclasses.h"
+#include "frame/depart.h"
+#include "frame/messages.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/vb.h"
+#include "settings/classes.h"
+#include "settings/enseignants.h"
+#include "settings/panneauensei.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/help.h"
+#include "ui/twips.h"
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+QPushButton* bouton(QWidget* parent, const QString& nom, const QString& texte, const QString& tag)
+{
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(nom);
+    ui::setTag(b, tag);
+    return b;
+}
+
+QLabel* etiquette(QWidget* parent, const QString& nom, const QString& texte)
+{
+    auto* l = new QLabel(texte, parent);
+    l->setObjectName(nom);
+    return l;
+}
+
+QListWidget* liste(QWidget* parent, const QString& nom, const QString& tag)
+{
+    auto* l = new QListWidget(parent);
+    l->setObjectName(nom);
+    ui::setTag(l, tag);
+    return l;
+}
+
+void AucuneSelection(const QString& texte)
+{
+    ui::MsgBox(texte, ui::vbExclamation, QStringLiteral("Aucune sélection"));
+}
+
+const QString SelectionClasse = QStringLiteral("Sélectionnez une classe, SVP");
+const QString SelectionEnseignant = QStringLiteral("Sélectionnez un Enseignant, SVP");
+const QString Defilement = QStringLiteral("Vous pouvez sélectionner un item ci-dessus et faire défiler");
+
+// A file test that cannot be answered counts as a missing file: the operation does nothing.
+bool present(const QString& fichier)
+{
+    try {
+        return plat::fileExists(fichier);
+    } catch (const plat::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+OngletClasses::OngletClasses(Depart& depart, PanneauEnseignant& panneau, QWidget* parent)
+    : QWidget(parent), depart_(depart), panneau_(panneau)
+{
+    Shape8 = new QGroupBox(this);
+    Shape8->setObjectName(QStringLiteral("Shape8"));
+    ui::place(Shape8, 60, 60, 6435, 2175);
+    ui::setTag(Shape8, QStringLiteral("Commencer toujours par entrer ou modifier les données concernant les classes, "
+                                      "avant de vous occuper de celles concernat les enseignants."));
+    Label20 = etiquette(Shape8, QStringLiteral("Label20"), QStringLiteral("NOM DES CLASSES"));
+    ui::place(Label20, 120, 120, 4215, 255);
+    ListClas = liste(Shape8, QStringLiteral("ListClas"),
+                     QStringLiteral("Liste des classes de l'école. Pour en modifier ou supprimer une, la sélectionner "
+                                    "en cliquant une fois dessus."));
+    ui::place(ListClas, 120, 420, 4215, 1335);
+    Label21 = etiquette(Shape8, QStringLiteral("Label21"), Defilement);
+    ui::place(Label21, 120, 1800, 4215, 255);
+    AjouterClas = bouton(Shape8, QStringLiteral("AjouterClas"), QStringLiteral("Ajouter"),
+                         QStringLiteral("Pour ajouter une nouvelle classe."));
+    ModifierClas = bouton(Shape8, QStringLiteral("ModifierClas"), QStringLiteral("Modifier"),
+                          QStringLiteral("Pour modifier le nom d'une classe."));
+    SupprimerClas = bouton(Shape8, QStringLiteral("SupprimerClas"), QStringLiteral("Supprimer"),
+                           QStringLiteral("Pour supprimer une classe."));
+
+    Shape1 = new QGroupBox(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    ui::place(Shape1, 60, 2295, 6435, 2175);
+    Label26 = etiquette(Shape1, QStringLiteral("Label26"), QStringLiteral("ENSEIGNANTS"));
+    ui::place(Label26, 120, 120, 4215, 255);
+    ListEns = liste(Shape1, QStringLiteral("ListEns"),
+                    QStringLiteral("Liste des enseignants de l'école. Pour en sélectionner un, cliquez une seule fois "
+                                   "sur son nom pour le mettre en surbrillance."));
+    ui::place(ListEns, 120, 420, 4215, 1335);
+    Label23 = etiquette(Shape1, QStringLiteral("Label23"), Defilement);
+    ui::place(Label23, 120, 1800, 4215, 255);
+    AjoutEns = bouton(Shape1, QStringLiteral("AjoutEns"), QStringLiteral("Ajouter"),
+                      QStringLiteral("Pour ajouter un enseignant à la liste."));
+    ModifEns = bouton(Shape1, QStringLiteral("ModifEns"), QStringLiteral("Modifier"),
+                      QStringLiteral("Pour modifier les caractéristiques liées à un enseignant. (Par exemple, sa "
+                                     "classe, le niveau affecté etc.)"));
+    SupprEns = bouton(Shape1, QStringLiteral("SupprEns"), QStringLiteral("Supprimer"),
+                      QStringLiteral("Pour supprimer un enseignant de la liste."));
+
+    int haut = 420;
+    for (QPushButton* b : {AjouterClas, ModifierClas, SupprimerClas}) {
+        ui::place(b, 4560, haut, 1695, 375);
+        haut += 450;
+    }
+    haut = 420;
+    for (QPushButton* b : {AjoutEns, ModifEns, SupprEns}) {
+        ui::place(b, 4560, haut, 1695, 375);
+        haut += 450;
+    }
+
+    depart_.hoverHelp({Shape8, ListClas, AjouterClas, ModifierClas, SupprimerClas, ListEns, AjoutEns, ModifEns,
+                       SupprEns});
+    depart_.handle(AjouterClas, &QPushButton::clicked, [this] { AjoutClasse(); });
+    depart_.handle(ModifierClas, &QPushButton::clicked, [this] { ModifierClas_Click(); });
+    depart_.handle(SupprimerClas, &QPushButton::clicked, [this] { SupprimerClas_Click(); });
+    depart_.handle(AjoutEns, &QPushButton::clicked, [this] { AjoutEns_Click(); });
+    depart_.handle(ModifEns, &QPushButton::clicked, [this] { ModifEns_Click(); });
+    depart_.handle(SupprEns, &QPushButton::clicked, [this] { SupprEns_Click(); });
+    depart_.handle(panneau_.Sauver_, &QPushButton::clicked, [this] { Sauver__Click(); });
+    depart_.handle(panneau_.Annuler_, &QPushButton::clicked, [this] { Annuler__Click(); });
+}
+
+void OngletClasses::RemplitListesClasses()
+{
+    ListesClasses listes;
+    try {
+        listes = LitListesClasses(FichierClasses());
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    ListClas->clear();
+    ListClas->addItems(listes.lignes);
+    ListClas->setCurrentRow(-1);
+    panneau_.remplitClasses(listes.noms);
+}
+
+void OngletClasses::RemplitListEns()
+{
+    QStringList lignes;
+    try {
+        lignes = LignesEnseignants(FichierEnseignants());
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    ListEns->clear();
+    ListEns->addItems(lignes);
+    ListEns->setCurrentRow(-1);
+}
+
+void OngletClasses::AjoutClasse()
+{
+    const QString fichier = FichierClasses();
+    for (;;) {
+        const QString reponse =
+            ui::InputBox(QStringLiteral("Entrez le nom de la classe (ex: CE1A à ne pas confondre avec le niveau CE1"),
+                         QStringLiteral("Classes de l'école"));
+        if (vb::Trim(reponse).isEmpty())
+            return;
+        bool existe = false;
+        try {
+            existe = ClasseExiste(fichier, reponse);
+        } catch (const plat::Error&) {
+            // the comparison is passed over; the write below says what is wrong with the file
+        }
+        if (!existe) {
+            try {
+                AjouteClasse(fichier, reponse);
+            } catch (const plat::Error& e) {
+                AfficheErreur(e, ui::vbExclamation);
+                return;
+            }
+            RemplitListesClasses();
+            return;
+        }
+        ui::MsgBox(QStringLiteral("Deux classes ne peuvent porter le même nom. Donnez-en un autre."));
+    }
+}
+
+void OngletClasses::ModifierClas_Click()
+{
+    const QString fichier = FichierClasses();
+    if (!present(fichier))
+        return;
+    const int ligne = ListClas->currentRow();
+    if (ligne < 0) {
+        AucuneSelection(SelectionClasse);
+        return;
+    }
+    try {
+        const QString stocke = LitClasse(fichier, ligne + 1);
+        const QString reponse = ui::InputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), stocke);
+        RenommeClasse(fichier, ligne + 1, reponse);
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    RemplitListesClasses();
+}
+
+void OngletClasses::SupprimerClas_Click()
+{
+    const QString fichier = FichierClasses();
+    if (!present(fichier))
+        return;
+    const int ligne = ListClas->currentRow();
+    if (ligne < 0) {
+        AucuneSelection(SelectionClasse);
+        return;
+    }
+    try {
+        SupprimeClasse(fichier, ligne + 1);
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    RemplitListesClasses();
+}
+
+void OngletClasses::AjoutEns_Click()
+{
+    depart_.NumeroEnseignant = NouvelEnseignant;
+    QStringList classes;
+    try {
+        classes = ClassesProposees(FichierClasses());
+    } catch (const plat::Error&) {
+        // an unreadable class list leaves the class to be typed
+    }
+    panneau_.remplitClasses(classes);
+    panneau_.videPourNouveau();
+    ouvrePanneau(true);
+}
+
+void OngletClasses::ModifEns_Click()
+{
+    const QString fichier = FichierEnseignants();
+    if (!present(fichier))
+        return;
+    const int ligne = ListEns->currentRow();
+    if (ligne < 0) {
+        AucuneSelection(SelectionEnseignant);
+        return;
+    }
+    // A record that cannot be read opens nothing: saving a panel left as it was would write
+    // another teacher over this one.
+    FicheEnseignant fiche;
+    try {
+        fiche = LitEnseignant(fichier, ligne + 1);
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    ouvrePanneau(true);
+    panneau_.montre(fiche);
+    depart_.NumeroEnseignant = ligne + 1;
+}
+
+void OngletClasses::SupprEns_Click()
+{
+    const QString fichier = FichierEnseignants();
+    if (!present(fichier))
+        return;
+    const int ligne = ListEns->currentRow();
+    if (ligne < 0) {
+        AucuneSelection(SelectionEnseignant);
+        return;
+    }
+    try {
+        SupprimeEnseignant(fichier, ligne + 1);
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    RemplitListEns();
+}
+
+void OngletClasses::Sauver__Click()
+{
+    if (vb::Trim(panneau_.NomEns->text()).isEmpty()) {
+        ui::MsgBox(QStringLiteral("Entrez un Nom svp"));
+        return;
+    }
+    try {
+        EcritEnseignant(FichierEnseignants(), depart_.NumeroEnseignant, panneau_.saisie());
+    } catch (const plat::Error& e) {
+        // The panel stays open with what was typed.
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    RemplitListEns();
+    ouvrePanneau(false);
+}
+
+void OngletClasses::Annuler__Click()
+{
+    ouvrePanneau(false);
+}
+
+void OngletClasses::ouvrePanneau(bool ouvert)
+{
+    depart_.Fond->setVisible(!ouvert);
+    panneau_.setVisible(ouvert);
+    if (ouvert)
+        panneau_.raise();
+}

@@ -1,0 +1,180 @@
+// The class and teacher lists on small files: add, rename, delete, the lines the two lists
+// show, and the removal through the temporary file.
+#include "frame/globals.h"
+#include "platform/files.h"
+#include "settings/classes.h"
+#include "settings/enseignants.h"
+#include "settings/ficheclasse.h"
+#include "support/errorof.h"
+#include "support/testroot.h"
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+
+QByteArray classe(const char* nom)
+{
+    QByteArray b(nom);
+    return b + QByteArray(20 - b.size(), ' ');
+}
+
+class Listes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(root_.native(Donnees));
+        DossierDonnees = Donnees;
+    }
+    TestRoot root_;
+    const QString classes_ = Donnees + QStringLiteral("classe.ini");
+    const QString enseignants_ = Donnees + QStringLiteral("listens2.ini");
+};
+
+} // namespace
+
+TEST(FicheClasse, KeepsTheStoredName)
+{
+    EXPECT_EQ(FicheClasse{QStringLiteral("CÉ1")}.write().toHex(), (QByteArray::fromHex("43c931") + QByteArray(17, ' ')).toHex());
+    EXPECT_EQ(FicheClasse::read(classe("CP")).nom, QStringLiteral("CP") + QString(18, QLatin1Char(' ')));
+}
+
+TEST_F(Listes, ClassesAddedTrimmedUpperCaseAndCut)
+{
+    EXPECT_EQ(FichierClasses(), classes_);
+    AjouteClasse(classes_, QStringLiteral("  ce1 a  "));
+    AjouteClasse(classes_, QStringLiteral("grande section des moyens"));
+    EXPECT_EQ(root_.readFile(classes_), classe("CE1 A") + classe("GRANDE SECTION DES M"));
+}
+
+TEST_F(Listes, DuplicatesComparedAsStored)
+{
+    root_.writeFile(classes_, classe("CE1 A") + classe("GRANDE SECTION DES M") + classe(""));
+    const struct {
+        const char* saisie;
+        bool existe;
+    } cas[] = {
+        {"ce1 a", true},
+        {"   CE1 A   ", true},
+        {"CE1", false},
+        {"CE1 AB", false},
+        // Cut to 20 characters, it would repeat the second class.
+        {"grande section des moyens", true},
+        {"GRANDE SECTION DES MINIS", true},
+        {"GRANDE SECTION DE", false},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(ClasseExiste(classes_, QString::fromUtf8(c.saisie)), c.existe) << c.saisie;
+}
+
+TEST_F(Listes, ClassListsShowStoredNamesAndTrimmedNames)
+{
+    EXPECT_TRUE(LitListesClasses(classes_).lignes.isEmpty());
+    EXPECT_FALSE(plat::fileExists(classes_));
+    root_.writeFile(classes_, classe("CP") + classe("") + classe("CM2 B"));
+    const ListesClasses l = LitListesClasses(classes_);
+    EXPECT_EQ(l.lignes, QStringList({QStringLiteral("CP") + QString(18, QLatin1Char(' ')), QString(20, QLatin1Char(' ')),
+                                     QStringLiteral("CM2 B") + QString(15, QLatin1Char(' '))}));
+    EXPECT_EQ(l.noms, QStringList({QStringLiteral("CP"), QStringLiteral("CM2 B")}));
+    EXPECT_EQ(ClassesProposees(classes_), l.noms);
+    // The teacher panel creates the missing file when it opens.
+    const QString autre = Donnees + QStringLiteral("autre.ini");
+    EXPECT_TRUE(ClassesProposees(autre).isEmpty());
+    EXPECT_TRUE(plat::fileExists(autre));
+}
+
+TEST_F(Listes, Rename)
+{
+    root_.writeFile(classes_, classe("CP") + classe("CE1"));
+    EXPECT_EQ(LitClasse(classes_, 2), QStringLiteral("CE1") + QString(17, QLatin1Char(' ')));
+    const struct {
+        const char* reponse;
+        QByteArray enregistrement2;
+    } cas[] = {
+        {"", classe("CE1")},                    // Cancel: the old name written back
+        {"   ", classe("CE1")},
+        {"cp", classe("CP")},                   // no test: the name may repeat another
+        {" ce2 b", classe(" CE2 B")},            // leading blanks kept
+        {"classe des tout petits x", classe("CLASSE DES TOUT PETI")},
+    };
+    for (const auto& c : cas) {
+        RenommeClasse(classes_, 2, QString::fromUtf8(c.reponse));
+        EXPECT_EQ(root_.readFile(classes_), classe("CP") + c.enregistrement2) << c.reponse;
+    }
+}
+
+TEST_F(Listes, DeleteThroughTheTemporaryFile)
+{
+    root_.writeFile(classes_, classe("A") + classe("B") + classe("C") + classe("D") + classe("E"));
+    // Left longer by an interrupted removal: nothing of it comes back.
+    root_.writeFile(Donnees + QStringLiteral("classe.$$$"), classe("X").repeated(9));
+    SupprimeClasse(classes_, 3);
+    EXPECT_EQ(root_.readFile(classes_), classe("A") + classe("B") + classe("D") + classe("E"));
+    EXPECT_FALSE(plat::fileExists(Donnees + QStringLiteral("classe.$$$")));
+    SupprimeClasse(classes_, 4);
+    SupprimeClasse(classes_, 1);
+    EXPECT_EQ(root_.readFile(classes_), classe("B") + classe("D"));
+    SupprimeClasse(classes_, 1);
+    SupprimeClasse(classes_, 1);
+    EXPECT_TRUE(plat::fileExists(classes_));
+    EXPECT_EQ(root_.readFile(classes_), QByteArray());
+}
+
+TEST_F(Listes, FailedDeleteKeepsTheList)
+{
+    const QByteArray avant = classe("A") + classe("B");
+    root_.writeFile(classes_, avant);
+    // A folder where the temporary file goes.
+    QDir().mkpath(root_.native(Donnees + QStringLiteral("classe.$$$")));
+    EXPECT_NE(errorOf([&] { SupprimeClasse(classes_, 1); }), 0);
+    EXPECT_EQ(root_.readFile(classes_), avant);
+}
+
+TEST(FicheEnseignant, PanelRecordAndFlags)
+{
+    std::array<bool, 25> coches{};
+    coches[0] = coches[22] = coches[24] = true;
+    const FicheEnseignant f = FicheEnseignant::saisie(QStringLiteral("  dupont "), QStringLiteral(" Marie "),
+                                                      QStringLiteral(" Classe de petite section "), coches);
+    const QByteArray attendu = QByteArray("Marie") + QByteArray(25, ' ') + QByteArray("DUPONT") + QByteArray(24, ' ')
+        + QByteArray("Classe de petite") + QByteArray("1000000000000000000000101") + QByteArray(5, ' ');
+    EXPECT_EQ(f.write(), attendu);
+
+    // As stored for the panel; the flags read from the trimmed field, a missing one as no.
+    const FicheEnseignant lu = FicheEnseignant::read(QByteArray("Ann") + QByteArray(27, ' ') + QByteArray("LEE")
+                                                         + QByteArray(27, ' ') + QByteArray("CP") + QByteArray(14, ' ')
+                                                         + QByteArray("  0101") + QByteArray(24, ' '),
+                                                     false);
+    EXPECT_EQ(lu.nom, QStringLiteral("LEE") + QString(27, QLatin1Char(' ')));
+    EXPECT_EQ(lu.classe, QStringLiteral("CP") + QString(14, QLatin1Char(' ')));
+    const bool attendus[] = {false, false, true, false, true, false, false};
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(lu.drapeau(k), attendus[k]) << k;
+    EXPECT_FALSE(lu.drapeau(25));
+}
+
+TEST_F(Listes, TeachersWrittenListedAndDeleted)
+{
+    EXPECT_EQ(FichierEnseignants(), enseignants_);
+    EXPECT_TRUE(LignesEnseignants(enseignants_).isEmpty());
+    std::array<bool, 25> coches{};
+    const FicheEnseignant a = FicheEnseignant::saisie(QStringLiteral("martin"), QStringLiteral("Paul"),
+                                                      QStringLiteral("CP"), coches);
+    const FicheEnseignant b = FicheEnseignant::saisie(QStringLiteral("Durand"), QStringLiteral("Léa"),
+                                                      QStringLiteral("Sans classe"), coches);
+    EcritEnseignant(enseignants_, NouvelEnseignant, a);
+    EcritEnseignant(enseignants_, NouvelEnseignant, a); // the same name twice is appended
+    EcritEnseignant(enseignants_, 2, b);
+    EXPECT_EQ(root_.readFile(enseignants_), a.write() + b.write());
+    EXPECT_EQ(LignesEnseignants(enseignants_),
+              QStringList({QStringLiteral("MARTIN Paul CP"), QStringLiteral("DURAND Léa Sans classe")}));
+    EXPECT_EQ(LitEnseignant(enseignants_, 2).prenom, QStringLiteral("Léa") + QString(27, QLatin1Char(' ')));
+
+    root_.writeFile(Donnees + QStringLiteral("listens2.$$$"), QByteArray(106 * 4, 'x'));
+    SupprimeEnseignant(enseignants_, 1);
+    EXPECT_EQ(root_.readFile(enseignants_), b.write());
+    SupprimeEnseignant(enseignants_, 1);
+    EXPECT_TRUE(plat::fileExists(enseignants_));
+    EXPECT_EQ(root_.readFile(enseignants_), QByteArray());
+}

@@ -1,4 +1,5 @@
 #include "frame/formulaires.h"
+#include "frame/aid.h"
 #include "frame/apropos.h"
 #include "frame/depart.h"
 #include "frame/globals.h"
@@ -11,5 +12,10 @@ void EnregistreFormulairesCadre()
     ui::Forms::registerForm(QStringLiteral("MERE"), [] { return new MERE(); });
     ui::Forms::registerForm(QStringLiteral("APROPOSDE"), [] { return new APROPOSDE(); });
     ui::Forms::registerForm(QStringLiteral("Depart"), [] { return new Depart(); });
+    ui::Forms::registerForm(QStringLiteral("Aid"), [] { return new Aid(); });
     ui::setHelpPageSource([] { return RubriqueAide; });
+    ui::setHelpViewer([](int) {
+        if (Aid* aid = ui::Forms::load<Aid>(QStringLiteral("Aid")))
+            aid->ouvre();
+    });
 }

@@ -1,6 +1,8 @@
 // Writes the empty templates of the program folder: one database per schema that has a
-// template name, the empty saved-selections file and the empty library borrower table.
-// Usage: mktemplates OUTPUT_FOLDER
+// template name, the empty saved-selections file and the empty library borrower table; and,
+// from the page sources, the help files.
+// Usage: mktemplates OUTPUT_FOLDER [HELP_SOURCES_FOLDER]
+#include "pagesaide.h"
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "platform/drivemap.h"
@@ -108,12 +110,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: mktemplates OUTPUT_FOLDER\n");
+    if (args.size() != 2 && args.size() != 3) {
+        std::fprintf(stderr, "usage: mktemplates OUTPUT_FOLDER [HELP_SOURCES_FOLDER]\n");
         return 2;
     }
     try {
         writeTemplates(QDir(args.at(1)).absolutePath());
+        if (args.size() == 3)
+            ecritPagesAide(args.at(2), QDir(args.at(1)).absolutePath());
     } catch (const plat::Error& e) {
         std::fprintf(stderr, "mktemplates: erreur %d : %s\n", e.number(), qPrintable(e.description()));
         return 1;

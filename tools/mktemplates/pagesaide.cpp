@@ -1,0 +1,116 @@
+#include "pagesaide.h"
+#include "frame/fichaide.h"
+#include "platform/encoding.h"
+#include "platform/error.h"
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+// Text in RTF: the three reserved characters escaped, every byte outside ASCII as \'hh.
+QByteArray rtfTexte(const QString& texte)
+{
+    if (plat::fromAnsi(plat::toAnsi(texte)) != texte)
+        throw plat::Error(5, QStringLiteral("Caractère hors du jeu Windows-1252 : %1").arg(texte));
+    QByteArray out;
+    for (const char c : plat::toAnsi(texte)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '{' || c == '}')
+            out += '\\' + QByteArray(1, c);
+        else if (b >= 0x80)
+            out += "\\'" + QByteArray::number(b, 16).rightJustified(2, '0');
+        else
+            out += c;
+    }
+    return out;
+}
+
+QStringList lignes(const QString& source)
+{
+    QString s = source;
+    s.remove(QLatin1Char('\r'));
+    return s.split(QLatin1Char('\n'));
+}
+
+QString titreDe(const QString& source)
+{
+    return lignes(source).value(0).trimmed();
+}
+
+void ecrit(const QString& chemin, const QByteArray& octets)
+{
+    QSaveFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
+        throw plat::Error(75, QStringLiteral("Écriture impossible : %1 (%2)").arg(chemin, f.errorString()));
+}
+
+QByteArray pageAideRtf(const QString& source)
+{
+    const QStringList ls = lignes(source);
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+                     "\\pard\\plain\\f0\\fs22{\\b\\fs32 "
+                     + rtfTexte(titreDe(source)) + "}\\par\r\n";
+    // Paragraphs: the lines of a block joined, each "- " line an item of its own.
+    QStringList paragraphes;
+    bool nouveauBloc = true;
+    for (qsizetype i = 1; i < ls.size(); ++i) {
+        const QString l = ls.at(i).trimmed();
+        if (l.isEmpty()) {
+            nouveauBloc = true;
+            continue;
+        }
+        if (nouveauBloc && !paragraphes.isEmpty())
+            paragraphes << QString(); // the blank line between two blocks
+        if (nouveauBloc || l.startsWith(QLatin1String("- ")))
+            paragraphes << l;
+        else
+            paragraphes.last() += QLatin1Char(' ') + l;
+        nouveauBloc = false;
+    }
+    if (!paragraphes.isEmpty())
+        rtf += "\\par\r\n";
+    for (const QString& p : paragraphes) {
+        if (p.startsWith(QLatin1String("- ")))
+            rtf += "\\'95 " + rtfTexte(p.mid(2).trimmed()) + "\\par\r\n";
+        else
+            rtf += rtfTexte(p) + "\\par\r\n";
+    }
+    return rtf + "}\r\n";
+}
+
+} // namespace
+
+void ecritPagesAide(const QString& sourceDir, const QString& outDir)
+{
+    QMap<int, QString> pages;
+    static const QRegularExpression numero(QStringLiteral("^(\\d+)"));
+    const QDir dir(sourceDir);
+    for (const QString& nom : dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+        const QRegularExpressionMatch m = numero.match(nom);
+        if (!m.hasMatch())
+            throw plat::Error(5, QStringLiteral("Page d'aide sans numéro : %1").arg(nom));
+        const int n = m.captured(1).toInt();
+        if (pages.contains(n))
+            throw plat::Error(5, QStringLiteral("Deux pages d'aide numéro %1").arg(n));
+        QFile f(dir.filePath(nom));
+        if (!f.open(QIODevice::ReadOnly))
+            throw plat::Error(53, QStringLiteral("Lecture impossible : %1").arg(f.fileName()));
+        pages.insert(n, QString::fromUtf8(f.readAll()));
+    }
+    QByteArray index;
+    int attendu = 1;
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it, ++attendu) {
+        if (it.key() != attendu)
+            throw plat::Error(5, QStringLiteral("Page d'aide %1 manquante").arg(attendu));
+        const QString titre = titreDe(it.value());
+        if (titre.isEmpty())
+            throw plat::Error(5, QStringLiteral("Page d'aide %1 sans titre").arg(attendu));
+        index += TitreAide{titre}.write();
+        ecrit(outDir + QStringLiteral("/aide%1.aid").arg(attendu), pageAideRtf(it.value()));
+    }
+    ecrit(outDir + QLatin1Char('/') + FichierAide::nomIndex(), index);
+}

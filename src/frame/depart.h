@@ -80,6 +80,12 @@ public:
     void SvgEleves_Click();       // the menu's SElèves too
     void SvgTous_Click();         // the menu's STousLesFichiers too
     void Restaure_Click();        // the menu's restauree too
+    // Imports of pupils' records (page "Import Fiches externes Perlinor"): ImpPre and diruzocc,
+    // Command5 and Ajoutxt, Command3 and Ajoutxt2, Command6 and Ajoutxt3.
+    void ImpPre_Click();
+    void Command5_Click();
+    void Command3_Click();
+    void Command6_Click();
 
     // The parameters tab (departparametres.cpp): the page switch and the pages' loaders.
     void OngletPar_Click();
@@ -148,6 +154,12 @@ public:
     QPushButton* SvgTous = nullptr;
     QLabel* Label22 = nullptr;
     QPushButton* Restaure = nullptr;
+    // Tab "Import Fiches externes Perlinor".
+    QLabel* Label9 = nullptr;
+    QPushButton* ImpPre = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command6 = nullptr;
 
     // Tab "Classes et Enseignants", and its teacher panel.
     OngletClasses* Classes = nullptr;

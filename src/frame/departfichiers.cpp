@@ -1,6 +1,8 @@
-// The start module's pages of file operations: backups and restore, and their items of the
-// "&Fichiers" menu. The work is done by the data maintenance's plain procedures.
+// The start module's pages of file operations: backups, restore and imports, and their items
+// of the "&Fichiers" menu. The work is done by the plain procedures of the data maintenance
+// and of the imports.
 #include "frame/depart.h"
+#include "exchange/import/importfiches.h"
 #include "frame/globals.h"
 #include "maintenance/restauration.h"
 #include "ui/help.h"
@@ -61,6 +63,46 @@ void Depart::construitOngletsFichiers()
     handle(SEleves, &QAction::triggered, [this] { SvgEleves_Click(); });
     handle(STousLesFichiers, &QAction::triggered, [this] { SvgTous_Click(); });
 
+    QWidget* imports = OngletFic->widget(1);
+    Label9 = etiquette(imports, QStringLiteral("Label9"),
+                       QStringLiteral("Ces commandes ajoutent des fiches au fichier des élèves, une à une et après "
+                                      "confirmation : celles des préinscriptions, ou celles d'un fichier créé par une "
+                                      "autre installation ou une version précédente de Perlinor."),
+                       120, 735);
+    ImpPre = bouton(imports, QStringLiteral("ImpPre"),
+                    QStringLiteral("Incorporer les fiches de préinscription au fichier définitif des élèves de "
+                                   "l'école"),
+                    960);
+    // Its help text has no hover handler: the help panel never shows it.
+    ui::setTag(ImpPre, QStringLiteral("Les fiches de préinscription sont incorporées au fichier définitif, et "
+                                      "effacées du précédent."));
+    Command5 = bouton(imports, QStringLiteral("Command5"), QStringLiteral("Importer des fiches au format Perlinor 1"),
+                      1500);
+    ui::setTag(Command5, QStringLiteral("Pour importer des fichiers au format Perlinor 1.xx"));
+    Command3 = bouton(imports, QStringLiteral("Command3"),
+                      QStringLiteral("Importer des fiches au format Perlinor 2/98"), 2040);
+    ui::setTag(Command3, QStringLiteral("Pour importer des fiches au format Perlinor 2 ou 98."));
+    Command6 = bouton(imports, QStringLiteral("Command6"),
+                      QStringLiteral("Importer des fiches au format Perlinor 2000"), 2580);
+    ui::setTag(Command6, QStringLiteral("Pour importer des fiches au format Perlinor 2000."));
+    hoverHelp({Command5, Command3, Command6});
+    const std::pair<QPushButton*, void (Depart::*)()> boutons[] = {
+        {ImpPre, &Depart::ImpPre_Click},
+        {Command5, &Depart::Command5_Click},
+        {Command3, &Depart::Command3_Click},
+        {Command6, &Depart::Command6_Click},
+    };
+    for (const auto& [b, clic] : boutons)
+        handle(b, &QPushButton::clicked, [this, clic = clic] { (this->*clic)(); });
+    const std::pair<QAction*, void (Depart::*)()> elements[] = {
+        {diruzocc, &Depart::ImpPre_Click},
+        {Ajoutxt, &Depart::Command5_Click},
+        {Ajoutxt2, &Depart::Command3_Click},
+        {Ajoutxt3, &Depart::Command6_Click},
+    };
+    for (const auto& [a, clic] : elements)
+        handle(a, &QAction::triggered, [this, clic = clic] { (this->*clic)(); });
+
     QWidget* restauration = OngletFic->widget(3);
     Label22 = etiquette(restauration, QStringLiteral("Label22"),
                         QStringLiteral("Cette commande vous permet de restaurer des fichiers qui ont été préalablement "
@@ -95,4 +137,24 @@ void Depart::SvgTous_Click()
 void Depart::Restaure_Click()
 {
     RestaureFichiers();
+}
+
+void Depart::ImpPre_Click()
+{
+    AjoutFichesDiruzo();
+}
+
+void Depart::Command5_Click()
+{
+    AjoutFichesV1();
+}
+
+void Depart::Command3_Click()
+{
+    AjoutFiches298();
+}
+
+void Depart::Command6_Click()
+{
+    AjoutFiches2000();
 }

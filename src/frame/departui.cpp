@@ -283,6 +283,7 @@ void Depart::construitMenus()
     fpresences = AjouteElement(Sauvegarder, QStringLiteral("fprésences"),
                                QStringLiteral("Mise à jour du Fichier des &Présences"));
     restauree = AjouteElement(fichiers, QStringLiteral("restauree"), QStringLiteral("&Restaurer"));
+    fichiers->addSeparator();
     diruzocc = AjouteElement(fichiers, QStringLiteral("diruzocc"), QStringLiteral("&Incorporer les  préinscriptions"));
     Ajoutxt = AjouteElement(fichiers, QStringLiteral("Ajoutxt"), QStringLiteral("&Ajouter fiches d'un fichier Perlinor 1"));
     Ajoutxt2 = AjouteElement(fichiers, QStringLiteral("Ajoutxt2"),
@@ -296,8 +297,8 @@ void Depart::construitMenus()
     quitter = AjouteElement(fichiers, QStringLiteral("quitter"), QStringLiteral("&Quitter l'Application"), ctrl(Qt::Key_Q));
     relie(quitter, &Depart::QuitterApplication);
     handle(fpresences, &QAction::triggered, [] { fpresences_Click(); });
-    // Imports, change of year and consistency come with their modules.
-    for (QAction* a : {diruzocc, Ajoutxt, Ajoutxt2, Ajoutxt3, ImpTxtExt, feleves, cohe})
+    // The text import, change of year and consistency come with their modules.
+    for (QAction* a : {ImpTxtExt, feleves, cohe})
         handle(a, &QAction::triggered, [] { FonctionIndisponible(); });
 
     parametres = AjouteMenu(this, QStringLiteral("paramètres"), QStringLiteral("&Paramètres"));

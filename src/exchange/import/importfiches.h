@@ -1,0 +1,53 @@
+#pragma once
+// The record-by-record imports of pupils into the pupils' table eleves of eleves2000.mdb:
+// from the pre-enrolment database diruzo2000.mdb, and from databases of the version-1, 2/98
+// and 2000 field sets. One engine walks the source and asks about each record; each source
+// format is a table of fields and rules, with its own messages.
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+// What a field of the new pupil gets from the source record.
+enum class RegleChamp {
+    Copie,       // as stored, Null included
+    Garnie,      // as stored; the empty text becomes one blank (Null stays Null)
+    Fixe,        // the fixed value, whatever the source holds
+    TroisBlancs, // as stored; Null gives "   "
+    UnBlanc,     // as stored; Null and the empty text give " "
+    SiNonNul,    // as stored; Null leaves the new record's default
+    DeSexe,      // "e" when the source's Sexe upper-cased is "F", else " "
+};
+
+struct ChampImporte {
+    QString champ;  // the destination field, read from the source under the same name
+    RegleChamp regle;
+    QVariant valeur; // the fixed value
+};
+
+struct FormatImport {
+    std::vector<ChampImporte> champs; // in the table's order
+    QString erreurGenerale;           // the general message up to " L'erreur détectée porte le n°"
+    bool supprimeSource = false;      // the pre-enrolments leave their file once incorporated
+};
+
+// The four formats, built from the schema's field sets.
+const FormatImport& FormatPreinscriptions(); // 55 fields as stored
+const FormatImport& FormatVersion1();        // 47 copied, 8 fixed
+const FormatImport& Format298();             // 52 copied, 3 fixed
+const FormatImport& Format2000();            // 58 read with their Null rules, Sélection 1
+
+// How a record is named in the question: its Nom when not Null, then a blank and its Prénom
+// when that is not Null.
+QString NomDeFiche(const QVariant& nom, const QVariant& prenom);
+
+// The walk over the source database at chemin: each record asked about, copied on Yes.
+// Every outcome is told through the dialog service; both databases are closed on every way
+// out. Raises nothing.
+void ImporteFiches(const FormatImport& format, const QString& chemin);
+
+// The start module's commands.
+void AjoutFichesDiruzo();
+void AjoutFichesV1();
+void AjoutFiches298();
+void AjoutFiches2000();
+void AjoutFichesExternes(const QString& chemin);

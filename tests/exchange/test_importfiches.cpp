@@ -1,0 +1,336 @@
+#include "db/database.h"
+#include "db/schema/schema.h"
+#include "exchange/import/importfiches.h"
+#include "frame/globals.h"
+#include "support/testroot.h"
+#include "ui/dialogs.h"
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using db::schema::FieldType;
+
+const QString Donnees = QStringLiteral("C:\\datas\\");
+const QString Eleves = QStringLiteral("C:\\datas\\eleves2000.mdb");
+const QString Source = QStringLiteral("C:\\import\\source.mdb");
+const QString Diruzo = QStringLiteral("C:\\datas\\diruzo2000.mdb");
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// A value for every field of a source record, by kind; the endings empty.
+QVariant plein(const db::schema::Field& f)
+{
+    switch (f.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (f.name.startsWith(u("Ter_")))
+            return QString();
+        return f.name.left(f.size > 0 ? f.size : 255);
+    case FieldType::DateTime:
+        return QDate(2015, 3, 4);
+    case FieldType::YesNo:
+        return -1;
+    case FieldType::Double:
+        return 2.5;
+    default:
+        return f.name == u("Sélection") ? 2 : 79;
+    }
+}
+
+using Fiche = QMap<QString, QVariant>;
+
+const db::schema::Table& table(const char* cle)
+{
+    return *db::schema::database(QString::fromLatin1(cle)).table(QStringLiteral("eleves"));
+}
+
+Fiche fichePleine(const char* cle, const QString& nom, const QString& prenom)
+{
+    Fiche f;
+    for (const auto& c : table(cle).fields)
+        f[c.name] = plein(c);
+    f[u("Nom")] = nom;
+    f[u("Prénom")] = prenom;
+    return f;
+}
+
+void cree(const QString& chemin, const char* cle, const std::vector<Fiche>& fiches)
+{
+    auto base = db::Database::create(chemin, db::schema::database(QString::fromLatin1(cle)));
+    auto rs = base->openRecordset(QStringLiteral("eleves"));
+    for (const Fiche& f : fiches) {
+        rs->AddNew();
+        for (auto it = f.begin(); it != f.end(); ++it)
+            rs->setValue(it.key(), it.value());
+        rs->Update();
+    }
+    base->close();
+}
+
+std::vector<Fiche> lit(const QString& chemin)
+{
+    auto base = db::Database::open(chemin, true);
+    auto rs = base->openRecordset(QStringLiteral("eleves"));
+    std::vector<Fiche> out;
+    while (!rs->isEOF()) {
+        Fiche f;
+        for (const QString& n : rs->fieldNames())
+            f[n] = rs->value(n);
+        out.push_back(f);
+        rs->MoveNext();
+    }
+    base->close();
+    return out;
+}
+
+QStringList noms(const QString& chemin)
+{
+    QStringList out;
+    for (const Fiche& f : lit(chemin))
+        out += f[u("Prénom")].toString();
+    return out;
+}
+
+const QString Doublon = u("MSGBOX Fichier externe | Cette fiche ne peut pas être importée : une fiche comportant les "
+                          "mêmes renseignements (En particulier du même nom et même prénom) semble être présente "
+                          "dans votre fichier élèves actuel. -> ok");
+
+QString erreur(int n, bool courte = false)
+{
+    return u("MSGBOX Fichier externe | Erreur fichier externe, fichier non compatible, ou opération annulée. ")
+        + (courte ? QString()
+                  : u("Vérifiez que vous n'essayez pas d'ajouter des fiches prises dans votre fichier en cours.  Le "
+                      "fichier que vous avez sélectionné n'est peut-être pas un fichier créé avec Perlinor, ou "
+                      "n'est pas un fichier des élèves."))
+        + u(" L'erreur détectée porte le n° ") + QString::number(n)
+        + u(", numéro que vous pouvez donner pour la maintenance. -> ok");
+}
+
+QString question(const QString& nom, const char* reponse)
+{
+    return u("MSGBOX Ajouter une fiche externe | Voulez-vous ajouter la fiche de ") + nom + u(" ? -> ")
+        + QString::fromLatin1(reponse);
+}
+
+class Import : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DossierDonnees = Donnees;
+        QDir().mkpath(root_.native(QStringLiteral("C:\\datas")));
+        QDir().mkpath(root_.native(QStringLiteral("C:\\import")));
+        cree(Eleves, "eleves2000", {fichePleine("eleves2000", u("DÉJÀ"), u("Là"))});
+    }
+    QStringList importe(const FormatImport& f, const QString& chemin, const QList<int>& reponses)
+    {
+        d_->clear();
+        for (int r : reponses)
+            d_->answer(r);
+        ImporteFiches(f, chemin);
+        EXPECT_TRUE(d_->errors().isEmpty()) << qPrintable(d_->errors().join(u'\n'));
+        EXPECT_TRUE(d_->unused().isEmpty()) << qPrintable(d_->unused().join(u'\n'));
+        return d_->transcript();
+    }
+    Fiche dernier() const { return lit(Eleves).back(); }
+
+    TestRoot root_;
+    ui::ScopedScriptedDialogs d_;
+};
+
+// Each format field by field: what the new pupil holds for a full record of its source.
+TEST_F(Import, EachFormatFieldByField)
+{
+    const QVariant un = QStringLiteral(" ");
+    const QVariant nc = QStringLiteral("n.c.");
+    const struct {
+        const char* nom;
+        const FormatImport& format;
+        const char* cle;
+        Fiche attendus; // the fields that differ from the source
+        int copies;
+    } cas[] = {
+        {"preinscriptions", FormatPreinscriptions(), "eleves2000", {{u("Ter_élève"), un}, {u("Ter_Responsable"), un}}, 55},
+        {"version 1", FormatVersion1(), "eleves_old",
+         {{u("Ter_élève"), un}, {u("Ter_Responsable"), un}, {u("ProfPere"), nc}, {u("ProfMere"), nc},
+          {u("NumPere"), nc}, {u("NumMere"), nc}, {u("Etude"), 0}, {u("NP"), nc}, {u("NM"), nc},
+          {u("Vitesse"), u("Standard")}}, 47},
+        {"2/98", Format298(), "eleves298",
+         {{u("Ter_élève"), un}, {u("Ter_Responsable"), un}, {u("NP"), nc}, {u("NM"), nc},
+          {u("Vitesse"), u("Standard")}}, 52},
+        {"2000", Format2000(), "eleves2000",
+         {{u("Ter_élève"), un}, {u("Ter_Responsable"), un}, {u("Sélection"), 1}}, 59},
+    };
+    for (const auto& c : cas) {
+        // Version 1 and 2/98 sources of the later sets hold what the fixed values replace.
+        const Fiche source = fichePleine(c.cle, u("DURAND"), u("Zoé"));
+        cree(Source, c.cle, {source});
+        importe(c.format, Source, {ui::vbYes});
+        const Fiche nouveau = dernier();
+        const db::schema::Table& t = table("eleves2000");
+        int pris = 0;
+        for (const auto& champ : t.fields) {
+            QVariant attendu;
+            if (c.attendus.contains(champ.name))
+                attendu = c.attendus[champ.name];
+            else if (source.contains(champ.name) && c.format.champs.end() != std::find_if(c.format.champs.begin(), c.format.champs.end(), [&](const ChampImporte& x) { return x.champ == champ.name; }))
+                attendu = source[champ.name], ++pris;
+            else
+                attendu = champ.defaultValue;
+            EXPECT_EQ(nouveau[champ.name].toString(), attendu.toString()) << c.nom << " " << qPrintable(champ.name);
+            EXPECT_EQ(nouveau[champ.name].isNull(), attendu.isNull()) << c.nom << " " << qPrintable(champ.name);
+        }
+        EXPECT_GE(pris + int(c.attendus.size()), c.copies - 3) << c.nom;
+        EXPECT_EQ(lit(Source).size(), c.format.supprimeSource ? 0u : 1u) << c.nom;
+        // The next format starts again from the one pupil already there.
+        cree(Eleves, "eleves2000", {fichePleine("eleves2000", u("DÉJÀ"), u("Là"))});
+    }
+}
+
+TEST_F(Import, NullsAndEndings)
+{
+    // Only the key filled: every other field Null, the endings empty or Null.
+    const QVariant trois = QStringLiteral("   ");
+    for (const auto* format : {&FormatPreinscriptions(), &Format2000()}) {
+        cree(Source, "eleves2000",
+             {{{u("Nom"), u("A")}, {u("Prénom"), u("a")}, {u("Ter_élève"), QString()}},
+              {{u("Nom"), u("B")}, {u("Prénom"), u("b")}}});
+        importe(*format, Source, {ui::vbYes, ui::vbYes});
+        const std::vector<Fiche> f = lit(Eleves);
+        ASSERT_EQ(f.size(), 3u);
+        if (format == &Format2000()) {
+            for (const Fiche& n : {f[1], f[2]}) {
+                EXPECT_EQ(n[u("Sexe")], QStringLiteral(" "));
+                EXPECT_EQ(n[u("Ter_élève")], QStringLiteral(" "));
+                EXPECT_EQ(n[u("Ter_Responsable")], QStringLiteral(" "));
+                EXPECT_EQ(n[u("Lieu")], trois);
+                EXPECT_EQ(n[u("text4")], trois);
+                EXPECT_EQ(n[u("Scolarité")], trois);
+                EXPECT_TRUE(n[u("Naissance")].isNull());
+                EXPECT_TRUE(n[u("inscript")].isNull());
+                EXPECT_EQ(n[u("département")].toInt(), 0);
+                EXPECT_EQ(n[u("Sélection")].toInt(), 1);
+            }
+        } else {
+            EXPECT_EQ(f[1][u("Ter_élève")], QStringLiteral(" "));
+            EXPECT_TRUE(f[2][u("Ter_élève")].isNull());
+            EXPECT_TRUE(f[1][u("Lieu")].isNull());
+        }
+        cree(Eleves, "eleves2000", {fichePleine("eleves2000", u("DÉJÀ"), u("Là"))});
+    }
+}
+
+TEST_F(Import, EndingOfThePupilFromHisSex)
+{
+    const struct {
+        QVariant sexe;
+        const char* fin;
+    } cas[] = {{u("F"), "e"}, {u("f"), "e"}, {u("M"), " "}, {QVariant(), " "}, {u("X"), " "}};
+    std::vector<Fiche> fiches;
+    for (int i = 0; i < int(std::size(cas)); ++i)
+        fiches.push_back({{u("Nom"), u("N")}, {u("Prénom"), QString::number(i)}, {u("Sexe"), cas[i].sexe},
+                          {u("Ter_élève"), u("x")}});
+    cree(Source, "eleves2000", fiches);
+    importe(Format2000(), Source, QList<int>(std::size(cas), ui::vbYes));
+    const std::vector<Fiche> f = lit(Eleves);
+    ASSERT_EQ(f.size(), std::size(cas) + 1);
+    for (size_t i = 0; i < std::size(cas); ++i)
+        EXPECT_EQ(f[i + 1][u("Ter_élève")].toString(), QString::fromLatin1(cas[i].fin)) << i;
+}
+
+TEST_F(Import, YesNoAndCancelAlongTheWalk)
+{
+    const struct {
+        QList<int> reponses;
+        QStringList ajoutes;
+        QStringList restants; // of the pre-enrolments
+    } cas[] = {
+        {{ui::vbCancel}, {}, {"a", "b", "c"}},
+        {{ui::vbYes, ui::vbCancel}, {"a"}, {"b", "c"}},
+        {{ui::vbNo, ui::vbYes, ui::vbNo}, {"b"}, {"a", "c"}},
+        {{ui::vbNo, ui::vbNo, ui::vbNo}, {}, {"a", "b", "c"}},
+    };
+    for (const auto& c : cas) {
+        cree(Diruzo, "eleves2000",
+             {fichePleine("eleves2000", u("A"), u("a")), fichePleine("eleves2000", u("B"), u("b")),
+              fichePleine("eleves2000", u("C"), u("c"))});
+        cree(Eleves, "eleves2000", {fichePleine("eleves2000", u("DÉJÀ"), u("Là"))});
+        const QStringList t = importe(FormatPreinscriptions(), Diruzo, c.reponses);
+        EXPECT_EQ(t.size(), c.reponses.size());
+        EXPECT_EQ(t[0], question(u("A a"), c.reponses[0] == ui::vbCancel ? "cancel" : c.reponses[0] == ui::vbYes ? "yes" : "no"));
+        EXPECT_EQ(noms(Eleves), QStringList{u("Là")} + c.ajoutes);
+        EXPECT_EQ(noms(Diruzo), c.restants);
+    }
+}
+
+TEST_F(Import, DuplicatesAreSaidAndTheWalkGoesOn)
+{
+    cree(Eleves, "eleves2000",
+         {fichePleine("eleves2000", u("A"), u("a")), fichePleine("eleves2000", u("B"), u("b"))});
+    // The pupils' own database as the source: every Yes is a duplicate.
+    const QStringList t = importe(Format2000(), Eleves, {ui::vbYes, ui::vbOK, ui::vbYes, ui::vbOK});
+    EXPECT_EQ(t, (QStringList{question(u("A a"), "yes"), Doublon, question(u("B b"), "yes"), Doublon}));
+    EXPECT_EQ(noms(Eleves), (QStringList{"a", "b"}));
+    // A pre-enrolment refused as a duplicate stays in its file.
+    cree(Diruzo, "eleves2000", {fichePleine("eleves2000", u("a"), u("A")), fichePleine("eleves2000", u("C"), u("c"))});
+    importe(FormatPreinscriptions(), Diruzo, {ui::vbYes, ui::vbOK, ui::vbYes});
+    EXPECT_EQ(noms(Eleves), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(noms(Diruzo), QStringList{"A"});
+}
+
+TEST_F(Import, WrongSourcesGetTheGeneralMessage)
+{
+    cree(Source, "eleves298", {fichePleine("eleves298", u("A"), u("a")), fichePleine("eleves298", u("B"), u("b"))});
+    // No to every record: silent.
+    EXPECT_EQ(importe(Format2000(), Source, {ui::vbNo, ui::vbNo}).size(), 2);
+    // A 2/98 source in the 2000 import fails at the first Yes, a version-1 one in the 2/98 import.
+    EXPECT_EQ(importe(Format2000(), Source, {ui::vbYes, ui::vbOK}).last(), erreur(3265));
+    cree(Source, "eleves_old", {fichePleine("eleves_old", u("A"), u("a"))});
+    EXPECT_EQ(importe(Format298(), Source, {ui::vbYes, ui::vbOK}).last(), erreur(3265));
+    EXPECT_EQ(noms(Eleves), QStringList{u("Là")});
+    // An empty table, a cancelled dialog, a missing file.
+    cree(Source, "eleves2000", {});
+    EXPECT_EQ(importe(Format2000(), Source, {ui::vbOK}), QStringList{erreur(3021)});
+    EXPECT_EQ(importe(Format2000(), QString(), {ui::vbOK}).size(), 1);
+    EXPECT_EQ(importe(FormatVersion1(), u("C:\\import\\absent.mdb"), {ui::vbOK}), QStringList{erreur(3024)});
+    // A file that is no database (an older Windows one) is left as it was.
+    const QByteArray jet = QByteArray::fromHex("00010000") + "Standard Jet DB" + QByteArray(100, '\0');
+    root_.writeFile(u("C:\\import\\ELEVES.MDB"), jet);
+    EXPECT_EQ(importe(FormatVersion1(), u("C:\\import\\ELEVES.MDB"), {ui::vbOK}), QStringList{erreur(3343)});
+    EXPECT_EQ(root_.readFile(u("C:\\import\\ELEVES.MDB")), jet);
+    // A source that cannot be written stops before its first question.
+    cree(Source, "eleves2000", {fichePleine("eleves2000", u("A"), u("a"))});
+    QFile::setPermissions(root_.native(Source), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_EQ(importe(Format2000(), Source, {ui::vbOK}), QStringList{erreur(3027)});
+    EXPECT_EQ(noms(Eleves), QStringList{u("Là")});
+}
+
+TEST_F(Import, PreEnrolmentsMissingOrEmpty)
+{
+    d_->answer(ui::vbOK);
+    AjoutFichesDiruzo();
+    cree(Diruzo, "eleves2000", {});
+    d_->answer(ui::vbOK);
+    AjoutFichesDiruzo();
+    EXPECT_EQ(d_->transcript(),
+              (QStringList{u("MSGBOX PERLINOR | Il n'y a actuellement pas de fichier de préinscriptions existant. -> ok"),
+                           u("MSGBOX PERLINOR | Votre fichier de préinscriptions est actuellement vide. -> ok")}));
+    // A read-only pre-enrolment file holding records: the short general message.
+    cree(Diruzo, "eleves2000", {fichePleine("eleves2000", u("A"), u("a"))});
+    QFile::setPermissions(root_.native(Diruzo), QFile::ReadOwner);
+    EXPECT_EQ(importe(FormatPreinscriptions(), Diruzo, {ui::vbOK}), QStringList{erreur(3027, true)});
+}
+
+TEST(NomDeFiche, NullPartsLeftOut)
+{
+    EXPECT_EQ(NomDeFiche(u("DURAND"), u("Zoé")), u("DURAND Zoé"));
+    EXPECT_EQ(NomDeFiche(u("DURAND"), QVariant()), u("DURAND"));
+    EXPECT_EQ(NomDeFiche(QVariant(), u("Zoé")), u(" Zoé"));
+    EXPECT_EQ(NomDeFiche(QVariant(), QVariant()), QString());
+}
+
+} // namespace

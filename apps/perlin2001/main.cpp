@@ -1,5 +1,6 @@
 #include "accounts/formulaires.h"
 #include "attendance/entry/presence.h"
+#include "attendance/reports/rapportspresences.h"
 #include "frame/formulaires.h"
 #include "pupils/record/directio.h"
 #include "supplies/formulaires.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     EnregistreFormulairesCadre();
     EnregistreFormulaireEleves();
     EnregistreFormulairesPresences();
+    EnregistreRapportsPresences();
     EnregistreFormulairesFournitures();
     EnregistreFormulairesFinances();
     EnregistreFormulairesOutils();

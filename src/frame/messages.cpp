@@ -15,6 +15,12 @@ void AfficheErreur(const plat::Error& e, int icone)
     ui::MsgBox(TexteErreur(e), icone, QStringLiteral("Perlinor"));
 }
 
+void ErreurImpression(const plat::Error& e)
+{
+    ui::MsgBox(TexteErreur(e) + QStringLiteral(" Erreur Imprimante ou d'Impression..."), ui::vbExclamation,
+               QStringLiteral("Perlinor - Impression"));
+}
+
 void AnnulationApplication()
 {
     ui::MsgBox(QStringLiteral("Annulation. Application terminée..."), ui::vbInformation,

@@ -9,6 +9,9 @@ class Error;
 // "Erreur n° 76 (…)" in a box titled "Perlinor".
 QString TexteErreur(const plat::Error& e);
 void AfficheErreur(const plat::Error& e, int icone);
+// The printed documents' one error message: the word processor could not be started or the
+// document not written ("Perlinor - Impression").
+void ErreurImpression(const plat::Error& e);
 
 // "Annulation. Application terminée...", then the end of the program. Code that calls it
 // returns at once: under a recording process service the end comes back to the caller.

@@ -20,6 +20,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -490,6 +492,20 @@ private:
             giveFocus(w);
             s->scenarioSet(value);
             takeFocus(w);
+        } else if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->inputMask().isEmpty()) {
+            if (e->isReadOnly())
+                cannot(QStringLiteral("%1 is locked").arg(c.target));
+            // A masked box is typed into key by key from its start, as a user would: the
+            // mask's separators are passed over and what it refuses is dropped.
+            giveFocus(e);
+            e->selectAll();
+            e->del();
+            e->home(false);
+            for (const QChar ch : value) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QCoreApplication::sendEvent(e, &press);
+            }
+            takeFocus(e);
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             if (e->isReadOnly())
                 cannot(QStringLiteral("%1 is locked").arg(c.target));
@@ -547,7 +563,14 @@ private:
             if (found.isEmpty())
                 cannot(QStringLiteral("%1 has no entry \"%2\"").arg(c.target, value));
             giveFocus(v);
-            v->setCurrentIndex(found.first());
+            const auto mode = v->selectionMode();
+            if ((mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection)
+                && v->selectionModel()) {
+                // As a Ctrl+click on the line: added to the lines already selected.
+                v->selectionModel()->setCurrentIndex(found.first(), QItemSelectionModel::Select);
+            } else {
+                v->setCurrentIndex(found.first());
+            }
             emit v->clicked(found.first());
         } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
             for (int i = 0; i < t->count(); ++i)
@@ -620,18 +643,38 @@ private:
         f->mouseMoveOn(w, x, y);
     }
 
+    static QString actionValue(const QAction* a)
+    {
+        QString value = a->text();
+        if (!a->isEnabled())
+            value += QStringLiteral(" [disabled]");
+        if (!a->isVisible())
+            value += QStringLiteral(" [hidden]");
+        return value;
+    }
+
     void show(const Command& c)
     {
+        if (!c.target.isEmpty() && !c.target.contains(QLatin1Char('.'))) {
+            // A form alone: its caption.
+            Form* f = Forms::get(c.target);
+            if (!f)
+                cannot(QStringLiteral("form %1 is not loaded").arg(c.target));
+            writeLine(QStringLiteral("%1 = %2").arg(c.target, oneLine(f->windowTitle())));
+            return;
+        }
         Form* f = form(c);
         QString value;
         if (QWidget* w = f->control(controlName(c))) {
-            value = scenarioShow(w);
+            // A menu of the menu bar shows its entry there, not its closed popup.
+            const auto* barre = qobject_cast<const QMenuBar*>(f->menuWidget());
+            const auto* m = qobject_cast<const QMenu*>(w);
+            if (m && barre && barre->actions().contains(m->menuAction()))
+                value = actionValue(m->menuAction());
+            else
+                value = scenarioShow(w);
         } else if (QAction* a = f->findChild<QAction*>(controlName(c))) {
-            value = a->text();
-            if (!a->isEnabled())
-                value += QStringLiteral(" [disabled]");
-            if (!a->isVisible())
-                value += QStringLiteral(" [hidden]");
+            value = actionValue(a);
         } else {
             cannot(QStringLiteral("no control %1").arg(c.target));
         }

@@ -1,0 +1,310 @@
+// The entry of a day's attendance for the service in CodeModule, the correction of a stored
+// class day, and the daily management that runs the entries service after service.
+#include "attendance/entry/presence.h"
+#include "attendance/entry/registrejours.h"
+#include "attendance/entry/saisiejour.h"
+#include "frame/globals.h"
+#include "frame/messages.h"
+#include "platform/clock.h"
+#include "platform/error.h"
+#include "platform/textfile.h"
+#include "platform/vb.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/twips.h"
+#include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+const QString MasqueDate = QStringLiteral("99/99/99");
+
+// Enter in a box, whatever its mask says of the text typed so far.
+class ToucheEntree : public QObject {
+public:
+    ToucheEntree(QObject* parent, std::function<void()> action) : QObject(parent), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                action_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+void MessageGestion(const plat::Error& e)
+{
+    ui::MsgBox(TexteErreur(e), ui::vbExclamation, QStringLiteral("Perlinor - Gestion des présences"));
+}
+
+} // namespace
+
+void Presence::construitSaisie()
+{
+    Saisie_3 = new ui::Panel(fond(), QStringLiteral("Saisie_3"));
+    Saisie_3->hide();
+    Panel3D1 = new ui::Panel(Saisie_3, QStringLiteral("Panel3D1"));
+    Panel3D1->setCaption(QStringLiteral("Entrez la date voulue"));
+    Panel3D1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ui::place(Panel3D1, 120, 120, 4215, 495);
+    Jour3 = new QLineEdit(Panel3D1);
+    Jour3->setObjectName(QStringLiteral("Jour3"));
+    Jour3->setInputMask(MasqueDate);
+    ui::place(Jour3, 2640, 75, 1455, 345);
+    Jour3->installEventFilter(new ToucheEntree(Jour3, [this] {
+        ui::HandlerScope scope(this);
+        Jour3_KeyPress();
+    }));
+    Jour_3 = new ui::Panel(Saisie_3, QStringLiteral("Jour_3"));
+    ui::place(Jour_3, 4440, 120, 4695, 495);
+    CadreListJR = new ui::Panel(Saisie_3, QStringLiteral("CadreListJR"));
+    CadreListJR->hide();
+    ui::place(CadreListJR, 120, 720, 9015, 4815);
+    ListJr = new QListWidget(CadreListJR);
+    ListJr->setObjectName(QStringLiteral("ListJr"));
+    ListJr->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListJr->setSortingEnabled(false);
+    ui::place(ListJr, 60, 60, 6375, 4695);
+    Valide3 = new QPushButton(QStringLiteral("Enregistrer les absents"), CadreListJR);
+    Valide3->setObjectName(QStringLiteral("Valide3"));
+    ui::place(Valide3, 6555, 2040, 2355, 615);
+    handle(Valide3, &QPushButton::clicked, [this] { EnregistreJour(); });
+    Command3D1 = new QPushButton(QStringLiteral("Annuler"), Saisie_3);
+    Command3D1->setObjectName(QStringLiteral("Command3D1"));
+    ui::place(Command3D1, 6675, 5640, 2355, 495);
+    handle(Command3D1, &QPushButton::clicked, [this] { Command3D1_Click(); });
+    Note2 = new ui::Panel(Saisie_3, QStringLiteral("Note2"));
+    ui::place(Note2, 120, 5640, 6435, 495);
+}
+
+void Presence::DebutSaisie()
+{
+    EcranSaisie();
+    quit->menuAction()->setVisible(false);
+    propos->setVisible(false);
+    boutons->hide();
+}
+
+void Presence::VideDate()
+{
+    Jour3->setInputMask(QString());
+    Jour3->setText(QString());
+    Jour3->setInputMask(MasqueDate);
+}
+
+void Presence::EcranSaisie()
+{
+    Panel3D1->show();
+    Jour_3->setCaption(QStringLiteral("Nous sommes aujourd'hui le ") + vb::shortDate(plat::Clock::today()));
+    VideDate();
+    Saisie_3->show();
+    if (EtatApplication() == QLatin1String("O")) {
+        Panel3D1->hide();
+        Jour3->setInputMask(QString());
+        Jour3->setText(vb::shortDate(plat::Clock::today()));
+        Jour3->setInputMask(MasqueDate);
+        SaisieAujourdhui();
+    }
+}
+
+void Presence::Jour3_KeyPress()
+{
+    QDate jour;
+    try {
+        // An incomplete date is no date.
+        const std::optional<QDate> d = Jour3->hasAcceptableInput() ? vb::parseDate(Jour3->text()) : std::nullopt;
+        if (!d)
+            throw plat::Error(13);
+        jour = *d;
+    } catch (const plat::Error& e) {
+        ui::MsgBox(TexteErreur(e) + QStringLiteral(" Date non reconnue ou inexistante"), ui::vbExclamation,
+                   QStringLiteral("Problème de Date"));
+        VideDate();
+        return;
+    }
+    if (jour < QDate(1980, 1, 1)) {
+        VideDate();
+        return;
+    }
+    if (jour > plat::Clock::today()) {
+        ui::MsgBox(QStringLiteral("Nous ne sommes pas encore arrivés à cette date..."), ui::vbExclamation,
+                   QStringLiteral("Perlinor - Dates"));
+        VideDate();
+        return;
+    }
+    TrouveJourSaisie(jour, true);
+}
+
+void Presence::SaisieAujourdhui()
+{
+    // The class list of a daily run comes while the form is still loading: no focus to move.
+    TrouveJourSaisie(plat::Clock::today(), CodeModule != 3);
+}
+
+void Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
+{
+    try {
+        const ResultatJour r = TrouveOuCreeJour(jour, CodeModule);
+        switch (r.issue) {
+        case ResultatJour::Complet:
+            ui::MsgBox(QStringLiteral("Le registre compte déjà 160 jours : aucun jour ne peut plus être ajouté."),
+                       ui::vbExclamation, QStringLiteral("Perlinor - Dates"));
+            VideDate();
+            return;
+        case ResultatJour::Absent:
+            ui::MsgBox(QStringLiteral("L'état des présences/absences est inexistant pour ce jour\n"
+                                      "Commencez par le saisir"),
+                       ui::vbExclamation, QStringLiteral("Opération non permise"));
+            Saisie_3->hide();
+            grillaffiche->hide();
+            return;
+        case ResultatJour::Trouve:
+            etat_.DateDebut = jour;
+            etat_.NumJour = float(r.numero);
+            if (CodeModule == 3) {
+                EtatDuJour();
+                return;
+            }
+            break;
+        case ResultatJour::Cree:
+            etat_.NumJour = float(r.numero);
+            break;
+        }
+        ListeEleves(CodeModule);
+        CadreListJR->show();
+        if (focusListe)
+            ListJr->setFocus();
+    } catch (const plat::Error& e) {
+        ui::MsgBox(TexteErreur(e) + QStringLiteral(" Date non reconnue ou inexistante"), ui::vbExclamation,
+                   QStringLiteral("Problème de Date"));
+        VideDate();
+    }
+}
+
+void Presence::ListeEleves(int service)
+{
+    ListJr->clear();
+    ListJr->addItems(ListeSaisie(service));
+}
+
+void Presence::EnregistreJour()
+{
+    const int service = CodeModule;
+    std::vector<bool> selection(size_t(ListJr->count()));
+    for (int k = 0; k < ListJr->count(); ++k)
+        selection[size_t(k)] = ListJr->item(k)->isSelected();
+    try {
+        EnregistreJourService(service, vb::CInt(etat_.NumJour), selection,
+                              [](const QString& prompt, const QString& titre, const QString& defaut) {
+                                  return ui::InputBox(prompt, titre, defaut);
+                              });
+    } catch (const plat::Error& e) {
+        // Nothing was written: the entry stays on its list.
+        MessageGestion(e);
+        return;
+    }
+    const bool journee = EtatApplication() == QLatin1String("O");
+    if (journee && service >= 3 && service <= 6) {
+        DrapeauxEtat[size_t(service - 2)] = QStringLiteral("N");
+        Saisie_3->hide();
+        CadreListJR->hide();
+        CodeModule = qint16(service + 1);
+        switch (service) {
+        case 3: PrepareCantine(); break;
+        case 4: PrepareGarderieMatin(); break;
+        case 5: PrepareGarderieSoir(); break;
+        case 6: PrepareEtude(); break;
+        }
+        return;
+    }
+    if (journee)
+        DrapeauxEtat[5] = QStringLiteral("N");
+    Saisie_3->hide();
+    CadreListJR->hide();
+    boutons->show();
+    quit->menuAction()->setVisible(true);
+    propos->setVisible(true);
+    if (journee)
+        FinJournee();
+}
+
+void Presence::Command3D1_Click()
+{
+    Saisie_3->hide();
+    CadreListJR->hide();
+    saisiejour->setVisible(true);
+    affichage->menuAction()->setVisible(false);
+    quit->menuAction()->setVisible(true);
+    propos->setVisible(true);
+    boutons->show();
+}
+
+void Presence::modifier_Click()
+{
+    Terminer->setText(QStringLiteral("Terminer"));
+    FermeGrille();
+    ListeCorrection();
+}
+
+void Presence::ListeCorrection()
+{
+    try {
+        ListeEleves(3);
+    } catch (const plat::Error& e) {
+        MessageGestion(e);
+        return;
+    }
+    CadreListJR->show();
+    ListJr->setFocus();
+}
+
+void Presence::SuiteJournee(int service)
+{
+    if (EtatApplication() != QLatin1String("O"))
+        return;
+    // The entry started below is that of this service.
+    CodeModule = qint16(service);
+    if (DrapeauxEtat[size_t(service - 2)] == QLatin1String("O")) {
+        DebutSaisie();
+        return;
+    }
+    switch (service) {
+    case 4: CodeModule = 5; PrepareGarderieMatin(); break;
+    case 5: CodeModule = 6; PrepareGarderieSoir(); break;
+    case 6: CodeModule = 7; PrepareEtude(); break;
+    default: FinJournee(); break;
+    }
+}
+
+void Presence::FinJournee()
+{
+    EtatApplication() = QStringLiteral("N");
+    const QString fichier = DossierDonnees + QStringLiteral("GESTJ.INI");
+    try {
+        QStringList lignes;
+        plat::TextReader r(fichier);
+        for (int i = 0; i < 5 && !r.atEnd(); ++i)
+            lignes << r.readLine();
+        while (lignes.size() < 5)
+            lignes << QString();
+        lignes << vb::shortDate(plat::Clock::today());
+        plat::writeLines(fichier, lignes);
+    } catch (const plat::Error& e) {
+        MessageGestion(e);
+    }
+    RetourChoix();
+}

@@ -1,0 +1,139 @@
+#include "attendance/entry/saisiejour.h"
+#include "frame/globals.h"
+#include "platform/error.h"
+#include "platform/recordfile.h"
+#include "platform/textfile.h"
+#include "platform/vb.h"
+
+namespace {
+
+QString cheminPresences()
+{
+    return DossierDonnees + QStringLiteral("ELEVES2.PRS");
+}
+
+// Offset of element 0 of a service's day array in the record.
+int DebutJoursDuService(int service)
+{
+    switch (service) {
+    case 4: return 410;
+    case 5: return 734;
+    case 6: return 1058;
+    case 7: return 1382;
+    default: return 88;
+    }
+}
+
+} // namespace
+
+FicheAssiduite::Jours& JoursDuService(FicheAssiduite& f, int service)
+{
+    switch (service) {
+    case 4: return f.JoursCantine;
+    case 5: return f.JoursGarderieM;
+    case 6: return f.JoursGarderieS;
+    case 7: return f.JoursEtude;
+    default: return f.JoursClasse;
+    }
+}
+
+const FicheAssiduite::Jours& JoursDuService(const FicheAssiduite& f, int service)
+{
+    return JoursDuService(const_cast<FicheAssiduite&>(f), service);
+}
+
+qint16 InscritAuService(const FicheAssiduite& f, int service)
+{
+    switch (service) {
+    case 4: return f.InscritCantine;
+    case 5: return f.InscritGarderieM;
+    case 6: return f.InscritGarderieS;
+    case 7: return f.InscritEtude;
+    default: return -1;
+    }
+}
+
+bool ConcerneParService(const FicheAssiduite& f, int service)
+{
+    return f.EtatRadie != -1 && InscritAuService(f, service) == -1;
+}
+
+QStringList ListeSaisie(int service)
+{
+    QStringList noms;
+    plat::RecordFile f(cheminPresences(), FicheAssiduite::Length);
+    const int n = f.count();
+    for (int i = 1; i <= n; ++i) {
+        const FicheAssiduite fiche = FicheAssiduite::read(f.read(i));
+        if (ConcerneParService(fiche, service))
+            noms << fiche.NomPrenom.trimmed();
+    }
+    f.close();
+    return noms;
+}
+
+int CodeReponse(const QString& reponse, int service)
+{
+    const int plafond = service == 3 ? 5 : 3;
+    double v = 0;
+    try {
+        v = vb::Val(reponse);
+    } catch (const plat::Error&) {
+        return 0; // a number too large for any code
+    }
+    if (v < 1 || v >= plafond)
+        return 0;
+    // Rounded, 4.6 would be 5 (struck off) and 2.6 would be 3: such answers are asked again.
+    const int code = vb::CInt(v);
+    return code >= 1 && code < plafond ? code : 0;
+}
+
+void EnregistreJourService(int service, int numJour, const std::vector<bool>& selection, const DemandeCode& demande)
+{
+    if (numJour < 1 || numJour > FicheAssiduite::DernierJour)
+        throw plat::Error(9);
+    const QString prompt = service == 3 ? QStringLiteral("Présent : tapez 4 + entrée\n"
+                                                         " Absent le matin : taper 1 + entrée\n"
+                                                         " Absent la soirée : tapez 2 + entrée\n"
+                                                         " Absent la journée : Tapez 3 + entrée")
+                                        : QStringLiteral("Absent : tapez 1 + entrée\nPrésent : tapez 2 + entrée");
+    const QString defaut = service == 3 ? QStringLiteral("3") : QStringLiteral("1");
+    const int decalage = DebutJoursDuService(service) + 2 * numJour;
+
+    const QString chemin = cheminPresences();
+    QByteArray contenu;
+    {
+        plat::RecordFile f(chemin, FicheAssiduite::Length);
+        const int n = f.count();
+        contenu.reserve(qsizetype(n) * FicheAssiduite::Length);
+        int p = 0; // line of the list
+        for (int i = 1; i <= n; ++i) {
+            QByteArray rec = f.read(i);
+            const FicheAssiduite fiche = FicheAssiduite::read(rec);
+            const bool radie = fiche.EtatRadie == -1;
+            const bool inscrit = InscritAuService(fiche, service) == -1;
+            int code = -1; // -1: the record is left as it is
+            if (radie && inscrit) {
+                code = service == 3 ? 5 : 3;
+            } else if (inscrit) {
+                if (p < int(selection.size()) && selection[size_t(p)]) {
+                    const QString titre = QStringLiteral("Présence de ") + fiche.NomPrenom.trimmed();
+                    // The boxes cannot be cancelled: asked again until the code is valid.
+                    do
+                        code = CodeReponse(demande(prompt, titre, defaut), service);
+                    while (code == 0);
+                } else {
+                    code = service == 3 ? 4 : 2;
+                }
+                ++p;
+            }
+            if (code >= 0) {
+                rec[decalage] = char(code & 0xFF);
+                rec[decalage + 1] = char((code >> 8) & 0xFF);
+            }
+            contenu += rec;
+        }
+        f.close();
+    }
+    plat::writeFileAtomically(chemin, contenu);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The entry of a day apart from its window: which records of ELEVES2.PRS a service concerns
+// (the k-th concerned record is line k of the entry's list), and the store of the day's codes.
+#include "attendance/entry/ficheassiduite.h"
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// service: 3 class attendance, 4 canteen, 5 morning day-care, 6 evening day-care, 7 study.
+FicheAssiduite::Jours& JoursDuService(FicheAssiduite& f, int service);
+const FicheAssiduite::Jours& JoursDuService(const FicheAssiduite& f, int service);
+// The registered flag of a service (-1 registered); class attendance has none and gives -1.
+qint16 InscritAuService(const FicheAssiduite& f, int service);
+// Listed for the entry: not struck off, and registered for the service.
+bool ConcerneParService(const FicheAssiduite& f, int service);
+
+// The trimmed names of the concerned records of ELEVES2.PRS, in file order.
+QStringList ListeSaisie(int service);
+
+// The code of an answer to a code box, or 0 when the box must be asked again: the answer's
+// leading number, rounded half to even, from 1 to 4 (class attendance) or 1 to 2 (services),
+// the unrounded value below 5 (or 3) as well.
+int CodeReponse(const QString& reponse, int service);
+
+// Asks the code of one selected pupil: given the box's prompt, title and default answer,
+// returns the text typed ("" for Cancel).
+using DemandeCode = std::function<QString(const QString& prompt, const QString& titre, const QString& defaut)>;
+
+// Stores day numJour of the service: the codes of the selected lines are asked first (each
+// box again until its answer is valid), then ELEVES2.PRS is rewritten whole in one pass, so a
+// failure leaves it as it was. selection[k] is line k of the list. Raises 9 for a day outside
+// 1..160 before anything is asked or written.
+void EnregistreJourService(int service, int numJour, const std::vector<bool>& selection, const DemandeCode& demande);

@@ -1,0 +1,137 @@
+// The report screen apart from its window: the layout of the panels, the procedure a
+// double-click reaches, and the stored state of one day.
+#include "attendance/entry/ficheassiduite.h"
+#include "attendance/entry/presence.h"
+#include "attendance/entry/registrejours.h"
+#include "db/database.h"
+#include "frame/globals.h"
+#include "platform/error.h"
+#include "platform/recordfile.h"
+#include "support/testroot.h"
+#include "ui/controls.h"
+#include "ui/uitest.h"
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+
+TEST(EcranRapport, PanelsOnAScreenOf15360By11520)
+{
+    const PositionsPanneaux p = CalculePanneaux(15360, 11520);
+    EXPECT_EQ(p.ChoixGestion.left, 4680);
+    EXPECT_EQ(p.ChoixGestion.top, 3260);
+    EXPECT_EQ(p.ChoixGestion.width, 5535);
+    EXPECT_EQ(p.ChoixGestion.height, 4575);
+    for (const PositionPanneau& grand : {p.Saisie_3, p.grillaffiche}) {
+        EXPECT_EQ(grand.left, 3052.5);
+        EXPECT_EQ(grand.top, 2632.5);
+        EXPECT_EQ(grand.width, 9255);
+        EXPECT_EQ(grand.height, 6255);
+    }
+    EXPECT_EQ(p.boutons.left, (15360 - 4815) / 2.0);
+    EXPECT_EQ(p.Boutaff.top, (11520 - 2655) / 2.0);
+}
+
+TEST(EcranRapport, DoubleClickReachesOneProcedureByStateAndService)
+{
+    const struct {
+        std::optional<int> etat;
+        int service;
+        const char* procedure; // "" : none
+    } cas[] = {
+        {10, 3, "EtatPresencesJour"},
+        {10, 7, "FrequentationServiceJour"},
+        {11, 3, ""}, // a one-day report is made: nothing more
+        {std::nullopt, 4, ""},
+        {20, 3, "EtatPresencesJourClasse"},
+        {22, 4, "FrequentationServiceJourClasse"},
+        {29, 5, "FrequentationServiceJourClasse"},
+        {30, 3, "AbsencesEntreDates"},
+        {32, 6, "FrequentationServiceEntreDates"},
+        {41, 3, "AbsencesClasseEntreDates"},
+        {43, 7, "FrequentationServiceClasseEntreDates"},
+        {50, 3, "AbsencesEleveEntreDates"},
+        {53, 4, "FrequentationServiceEleveEntreDates"},
+        {60, 3, ""},
+        {9, 3, ""},
+        {-5, 3, ""},
+        {10, 2, ""}, // no service chosen
+    };
+    for (const auto& c : cas) {
+        const auto p = ProcedureDuDoubleClic(c.etat, c.service);
+        const QString nom = p ? NomProcedure(*p) : QString();
+        EXPECT_EQ(nom.toStdString(), c.procedure) << c.etat.value_or(-1) << " " << c.service;
+        if (p) {
+            EXPECT_EQ(p->service, c.service);
+            EXPECT_EQ(p->genre, *c.etat / 10 * 10);
+        }
+    }
+}
+
+class EtatDuJourTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        QDir().mkpath(root.native(Donnees));
+        DossierDonnees = Donnees;
+        NombreJours = 0;
+        db::Database::create(Donnees + QStringLiteral("dates.mdb"), db::schema::database(QStringLiteral("dates")));
+    }
+    TestRoot root;
+};
+
+TEST_F(EtatDuJourTest, EveryCodeHasItsTextAndTheDayItsNumberFromTheRegister)
+{
+    // Days entered out of order: the 10th is day 2.
+    TrouveOuCreeJour(QDate(2026, 12, 11), 3);
+    TrouveOuCreeJour(QDate(2026, 12, 10), 3);
+    const struct {
+        const char* nom;
+        qint16 code;
+        const char* ligne;
+    } eleves[] = {
+        {"DUPONT Marie", 4, "DUPONT Marie  -  Présent"},
+        {"MARTIN Léo", 1, "MARTIN Léo  -  Absent le matin"},
+        {"BERNARD Inès", 2, "BERNARD Inès  -  Absent la soirée"},
+        {"PETIT Hugo", 3, "PETIT Hugo  -  Absent toute la journée"},
+        {"ROUX Anna", 5, "ROUX Anna - Non inscrit"},
+        {"FAURE Jules", 0, "FAURE Jules - Non inscrit"},
+    };
+    {
+        plat::RecordFile f(Donnees + QStringLiteral("ELEVES2.PRS"), FicheAssiduite::Length);
+        for (const auto& e : eleves) {
+            FicheAssiduite fiche;
+            fiche.NomPrenom = QString::fromUtf8(e.nom);
+            fiche.NomCours = QStringLiteral("CP");
+            fiche.EtatRadie = 1;
+            fiche.JoursClasse[1] = 4; // another day: never shown
+            fiche.JoursClasse[2] = e.code;
+            f.append(fiche.write());
+        }
+    }
+    Presence form;
+    form.etat().DateDebut = QDate(2026, 12, 10);
+    form.EtatDuJour();
+    EXPECT_EQ(form.etat().NumJour, 2.0f);
+    EXPECT_EQ(form.Messagerie->caption(), QStringLiteral("Etat des présences le 10/12/2026"));
+    ASSERT_EQ(form.affpres->count(), int(std::size(eleves)));
+    for (int i = 0; i < form.affpres->count(); ++i)
+        EXPECT_EQ(form.affpres->item(i)->text(), QString::fromUtf8(eleves[i].ligne));
+    EXPECT_FALSE(form.affpres->isHidden());
+    EXPECT_TRUE(form.CadreListrec->isHidden());
+    EXPECT_FALSE(form.modifier->isHidden());
+    EXPECT_FALSE(form.Terminer->isEnabled());
+}
+
+TEST_F(EtatDuJourTest, DayNumbersOutsideTheArraysAreRefused)
+{
+    for (int n : {-1, 161})
+        EXPECT_THROW(LignesEtatDuJour(n), plat::Error) << n;
+}
+
+} // namespace

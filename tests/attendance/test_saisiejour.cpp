@@ -1,0 +1,158 @@
+// The store of a day's entry: which records a service concerns and the code each one gets.
+#include "attendance/entry/ficheassiduite.h"
+#include "attendance/entry/saisiejour.h"
+#include "frame/globals.h"
+#include "platform/error.h"
+#include "platform/recordfile.h"
+#include "support/testroot.h"
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+
+struct Eleve {
+    const char* nom;
+    bool radie;
+    bool inscrit;       // for the service under test
+    const char* reponses; // the answers typed, "|" between the boxes; nullptr: not selected
+    qint16 attendu;     // the code stored; -1: the record left as it was
+};
+
+class SaisieJour : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(root.native(Donnees));
+        DossierDonnees = Donnees;
+    }
+
+    // Writes the records (every day code 7 before the store, so that an untouched one shows).
+    void ecrit(const std::vector<Eleve>& eleves, int service)
+    {
+        plat::RecordFile f(Donnees + QStringLiteral("ELEVES2.PRS"), FicheAssiduite::Length);
+        for (const Eleve& e : eleves) {
+            FicheAssiduite fiche;
+            fiche.NomPrenom = QString::fromUtf8(e.nom);
+            fiche.NomCours = QStringLiteral("CE1");
+            fiche.EtatRadie = e.radie ? -1 : 1;
+            const qint16 drapeau = e.inscrit ? -1 : 0;
+            fiche.InscritCantine = service == 4 ? drapeau : 0;
+            fiche.InscritEtude = service == 7 ? drapeau : 0;
+            JoursDuService(fiche, service).fill(7);
+            f.append(fiche.write());
+        }
+    }
+
+    void verifie(const std::vector<Eleve>& eleves, int service, int jour, int offset0)
+    {
+        // The list: not struck off and registered, in file order.
+        QStringList liste;
+        std::vector<bool> selection;
+        QStringList reponses;
+        for (const Eleve& e : eleves)
+            if (!e.radie && (service == 3 || e.inscrit)) {
+                liste << QString::fromUtf8(e.nom);
+                selection.push_back(e.reponses != nullptr);
+                if (e.reponses)
+                    reponses << QString::fromUtf8(e.reponses).split(QLatin1Char('|'));
+            }
+        EXPECT_EQ(ListeSaisie(service), liste);
+        const QByteArray avant = root.readFile(Donnees + QStringLiteral("ELEVES2.PRS"));
+        QStringList titres;
+        EnregistreJourService(service, jour, selection, [&](const QString&, const QString& titre, const QString&) {
+            titres << titre;
+            return reponses.isEmpty() ? QString() : reponses.takeFirst();
+        });
+        EXPECT_TRUE(reponses.isEmpty()) << "answers left";
+        const QByteArray apres = root.readFile(Donnees + QStringLiteral("ELEVES2.PRS"));
+        ASSERT_EQ(apres.size(), avant.size());
+        for (size_t i = 0; i < eleves.size(); ++i) {
+            const int at = int(i) * FicheAssiduite::Length + offset0 + 2 * jour;
+            const qint16 code = qint16(quint8(apres[at]) | (quint8(apres[at + 1]) << 8));
+            EXPECT_EQ(code, eleves[i].attendu == -1 ? 7 : eleves[i].attendu) << eleves[i].nom;
+            // Nothing else of the record moves.
+            QByteArray a = avant.mid(int(i) * FicheAssiduite::Length, FicheAssiduite::Length);
+            QByteArray b = apres.mid(int(i) * FicheAssiduite::Length, FicheAssiduite::Length);
+            a.remove(offset0 + 2 * jour, 2);
+            b.remove(offset0 + 2 * jour, 2);
+            EXPECT_EQ(a, b) << eleves[i].nom;
+        }
+        for (const QString& t : titres)
+            EXPECT_TRUE(t.startsWith(QStringLiteral("Présence de "))) << t.toStdString();
+    }
+    TestRoot root;
+};
+
+TEST_F(SaisieJour, ClassAttendanceCodes)
+{
+    const std::vector<Eleve> eleves = {
+        {"DUPONT Marie", false, true, nullptr, 4},      // not selected: present
+        {"MARTIN Léo", false, true, "1", 1},
+        {"ROUX Anna", true, true, nullptr, 5},          // struck off: never listed
+        {"BERNARD Inès", false, true, "2", 2},
+        {"PETIT Hugo", false, true, "0|5|4.6|abc||3", 3}, // asked again until valid
+        {"FAURE Jules", false, true, "2.5", 2},         // half to even
+        {"LEROY Emma", false, true, "4", 4},
+        {"GIRARD Tom", false, true, "1.5", 2},
+    };
+    ecrit(eleves, 3);
+    verifie(eleves, 3, 12, 88);
+}
+
+TEST_F(SaisieJour, ServiceCodes)
+{
+    const std::vector<Eleve> eleves = {
+        {"DUPONT Marie", false, true, nullptr, 2},   // present
+        {"MARTIN Léo", false, false, nullptr, -1},   // not registered: untouched
+        {"ROUX Anna", true, true, nullptr, 3},       // struck off and registered
+        {"SIMON Zoé", true, false, nullptr, -1},     // struck off, not registered
+        {"BERNARD Inès", false, true, "3|2.6|0|1", 1},
+        {"PETIT Hugo", false, true, "1.5", 2},
+    };
+    ecrit(eleves, 4);
+    verifie(eleves, 4, 160, 410);
+}
+
+TEST_F(SaisieJour, StudyCodesAtTheirOffset)
+{
+    const std::vector<Eleve> eleves = {
+        {"DUPONT Marie", false, true, "2", 2},
+        {"MARTIN Léo", false, true, nullptr, 2},
+    };
+    ecrit(eleves, 7);
+    verifie(eleves, 7, 1, 1382);
+}
+
+TEST_F(SaisieJour, DayOutsideTheArraysWritesNothing)
+{
+    ecrit({{"DUPONT Marie", false, true, nullptr, 4}}, 3);
+    const QByteArray avant = root.readFile(Donnees + QStringLiteral("ELEVES2.PRS"));
+    for (int jour : {0, 161}) {
+        try {
+            EnregistreJourService(3, jour, {false}, [](auto&&...) { return QString(); });
+            ADD_FAILURE() << jour;
+        } catch (const plat::Error& e) {
+            EXPECT_EQ(e.number(), 9);
+        }
+    }
+    EXPECT_EQ(root.readFile(Donnees + QStringLiteral("ELEVES2.PRS")), avant);
+}
+
+TEST(CodeReponse, AnswersTable)
+{
+    const struct {
+        const char* reponse;
+        int service;
+        int code;
+    } cas[] = {
+        {"1", 3, 1}, {"4", 3, 4}, {"4.6", 3, 0}, {"4.4", 3, 4}, {"5", 3, 0}, {"0", 3, 0}, {"", 3, 0},
+        {"abc", 3, 0}, {" 2 ", 3, 2}, {"3 jours", 3, 3}, {"2.5", 3, 2}, {"1E400", 3, 0},
+        {"2", 5, 2}, {"2.6", 5, 0}, {"3", 5, 0}, {"1.5", 6, 2}, {"0.9", 6, 0},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(CodeReponse(QString::fromUtf8(c.reponse), c.service), c.code) << c.reponse << " " << c.service;
+}
+
+} // namespace

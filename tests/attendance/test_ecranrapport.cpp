@@ -135,3 +135,18 @@ TEST_F(EtatDuJourTest, DayNumbersOutsideTheArraysAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EtatDuJourTest, DoubleClickPickingNoLineLeavesTheReportAsItIs)
+{
+    Presence form;
+    form.etat().EtatAffichage = 22;
+    CodeModule = 4;
+    form.setMessagerie(QStringLiteral("Rationnaires le 10/12/2026 classe : CP"));
+    form.ListRec_DblClick();
+    EXPECT_EQ(form.messagerie(), QStringLiteral("Rationnaires le 10/12/2026 classe : CP"));
+    EXPECT_EQ(form.etat().EtatAffichage, 22);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "attendance/reports/cadrerapport.h"
 #include "attendance/entry/saisiejour.h"
 #include "frame/globals.h"
+#include "settings/ficheclasse.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
@@ -139,10 +140,10 @@ FicheAssiduite LitFiche(int numero)
 QStringList Classes()
 {
     QStringList classes;
-    plat::RecordFile fichier(DossierDonnees + QStringLiteral("classe.ini"), 20);
+    plat::RecordFile fichier(DossierDonnees + QStringLiteral("classe.ini"), FicheClasse::Length);
     const int n = fichier.count();
     for (int i = 1; i <= n; ++i)
-        classes << vb::Trim(plat::FieldReader(fichier.read(i)).text(20, false));
+        classes << vb::Trim(FicheClasse::read(fichier.read(i)).nom);
     fichier.close();
     return classes;
 }
@@ -187,8 +188,8 @@ void listeClasses(EcranRapport& ecran)
 void etapeClasse(EcranRapport& ecran)
 {
     const int ligne = LigneChoisie(ecran);
-    plat::RecordFile fichier(DossierDonnees + QStringLiteral("classe.ini"), 20);
-    ecran.etat().ChoixRapport = vb::Trim(plat::FieldReader(fichier.read(ligne + 1)).text(20, false));
+    plat::RecordFile fichier(DossierDonnees + QStringLiteral("classe.ini"), FicheClasse::Length);
+    ecran.etat().ChoixRapport = vb::Trim(FicheClasse::read(fichier.read(ligne + 1)).nom);
     fichier.close();
     ecran.videListRec();
 }

@@ -1,0 +1,253 @@
+// The report frame and the steps of every kind, and the reports of one day, without a window.
+#include "platform/error.h"
+#include "platform/files.h"
+#include "rapportsfixture.h"
+
+namespace {
+
+const std::vector<FicheTest> Eleves = {
+    {"DUPONT Marie", "CP", {0, 4, 1, 2}},
+    {"MARTIN Léo", "CE1", {0, 2, 3, 1}},
+    {"ROUX Anna", "  CP  ", {0, 5, 0, 2}, false},
+    {"BERNARD Inès", "cp", {0, 3, 4, 2}},
+};
+
+TEST_F(Rapports, StepsOfEveryKind)
+{
+    fiches(Eleves, 4);
+    const QStringList jours = {"08/12/2026", "09/12/2026", "10/12/2026"};
+    const QStringList classes = {"CP", "CE1"};
+    const struct Pas {
+        int genre;
+        const char* ligne;
+        int etat;                 // after the double-click
+        QStringList liste;        // ListRec afterwards
+        bool listeVisible;
+        const char* messagerie;   // "" : not checked (a report's title)
+    } pas[] = {
+        {10, "10/12/2026", 11, {}, false, ""},
+        {20, "10/12/2026", 21, classes, true, "Cliquez deux fois sur la classe choisie"},
+        {20, "CE1", 22, {}, true, ""},
+        {30, "10/12/2026", 31, jours, true, "Cliquez deux fois sur une date"},
+        {30, "08/12/2026", 32, {}, false, ""},
+        {40, "09/12/2026", 41, jours, true, "Cliquez deux fois sur une date"},
+        {40, "09/12/2026", 42, classes, true, "Cliquez deux fois sur la classe choisie"},
+        {40, "CP", 43, {}, true, ""},
+        {50, "08/12/2026", 51, jours, true, "Cliquez deux fois sur une date"},
+        // The canteen lists its registered pupils only.
+        {50, "10/12/2026", 52, {"DUPONT Marie", "MARTIN Léo", "BERNARD Inès"}, true,
+         "Cliquez deux fois sur l'élève choisi"},
+        {50, "BERNARD Inès", 53, {}, true, ""},
+    };
+    int genre = 0;
+    for (const Pas& p : pas) {
+        if (p.genre != genre)
+            demarre(genre = p.genre, 4);
+        choisit(QString::fromUtf8(p.ligne));
+        const std::string ou = std::to_string(p.genre) + " " + p.ligne;
+        EXPECT_EQ(ecran.etat_.EtatAffichage, p.etat) << ou;
+        EXPECT_EQ(ecran.listRec, p.liste) << ou;
+        EXPECT_EQ(ecran.listRecVisible_, p.listeVisible) << ou;
+        if (*p.messagerie) {
+            EXPECT_EQ(ecran.messagerie_, QString::fromUtf8(p.messagerie)) << ou;
+        }
+    }
+    EXPECT_TRUE(boites->transcript().isEmpty()) << boites->transcript().join('\n').toStdString();
+    // What the steps stored: kind 50 picked the later day first.
+    const EtatRapport& e = ecran.etat_;
+    EXPECT_EQ(e.DateDebut, QDate(2026, 12, 8));
+    EXPECT_EQ(e.DateDebutTriee, QDate(2026, 12, 8));
+    EXPECT_EQ(e.DateFin, QDate(2026, 12, 10));
+    EXPECT_EQ(e.ChoixRapport, QStringLiteral("BERNARD Inès"));
+}
+
+TEST_F(Rapports, PeriodOrdering)
+{
+    fiches(Eleves, 3);
+    const struct {
+        const char* premier;
+        const char* second;
+        QDate debut, debutTriee, fin;
+    } cas[] = {
+        {"09/12/2026", "10/12/2026", {2026, 12, 9}, {2026, 12, 9}, {2026, 12, 10}},
+        {"10/12/2026", "08/12/2026", {2026, 12, 10}, {2026, 12, 8}, {2026, 12, 10}},
+        {"09/12/2026", "09/12/2026", {2026, 12, 9}, {2026, 12, 9}, {2026, 12, 9}},
+    };
+    for (const auto& c : cas) {
+        demarre(30, 3);
+        choisit(QString::fromUtf8(c.premier));
+        choisit(QString::fromUtf8(c.second));
+        EXPECT_EQ(ecran.etat_.DateDebut, c.debut) << c.premier << " " << c.second;
+        EXPECT_EQ(ecran.etat_.DateDebutTriee, c.debutTriee) << c.premier << " " << c.second;
+        EXPECT_EQ(ecran.etat_.DateFin, c.fin) << c.premier << " " << c.second;
+    }
+}
+
+TEST_F(Rapports, ClassAttendanceOfOneDayByteForByte)
+{
+    fiches(Eleves, 3);
+    demarre(10, 3);
+    choisit(QStringLiteral("09/12/2026")); // day 3
+    EXPECT_EQ(ecran.etat_.NumJour, 3.0f);
+    const QString titre = QStringLiteral("Etat des présences le 09/12/2026");
+    EXPECT_EQ(ecran.messagerie_, titre);
+    EXPECT_EQ(ecran.affpres, (QStringList{"DUPONT Marie  -  Absent la soirée", "MARTIN Léo  -  Absent le matin",
+                                          "ROUX Anna  -  Absent la soirée", "BERNARD Inès  -  Absent la soirée"}));
+    EXPECT_TRUE(ecran.affpresVisible);
+    EXPECT_TRUE(ecran.impr);
+    EXPECT_EQ(sortie(), lignesFichier({titre, "", nom60("DUPONT Marie") + "\t  -  Absent la soirée",
+                                       nom60("MARTIN Léo") + "\t  -  Absent le matin",
+                                       nom60("ROUX Anna") + "\t  -  Absent la soirée",
+                                       nom60("BERNARD Inès") + "\t  -  Absent la soirée"}));
+    EXPECT_EQ(root.readFile(Donnees + QStringLiteral("~ficimp.tmp")), lignesFichier({titre}).chopped(2).leftJustified(50, ' '));
+}
+
+TEST_F(Rapports, StatusTextsByServiceAndCode)
+{
+    // Day 2 (10/12) holds the codes 1, 0, 3 / 4 / 5: every text of each member.
+    const struct {
+        int service;
+        int genre;
+        QStringList lignes;
+    } cas[] = {
+        {3, 10, {"A  -  Absent le matin", "B  -  Absent toute la journée", "C - Non inscrit à cette date",
+                 "D  -  Présent", "E  -  Radié à cette date", "F  -  Absent la soirée"}},
+        {3, 20, {"A  -  Absent le matin", "B  -  Absent toute la journée", "C - non inscrit à cette date",
+                 "D  -  Présent", "E  -  Radié à cette date", "F  -  Absent la soirée"}},
+        {4, 10, {"A  était absent", "B non inscrit ce jour", "C non inscrit ce jour", "D non inscrit ce jour",
+                 "E non inscrit ce jour", "F  a mangé"}},
+        {6, 20, {"A  était absent", "B non inscrit ce jour", "C non inscrit ce jour", "D non inscrit ce jour",
+                 "E non inscrit ce jour", "F  était présent"}},
+    };
+    for (const auto& c : cas) {
+        fiches({{"A", "CP", {0, 0, 1, 0}}, {"B", "CP", {0, 0, 3, 0}}, {"C", "CP", {0, 0, 0, 0}},
+                {"D", "CP", {0, 0, 4, 0}}, {"E", "CP", {0, 0, 5, 0}}, {"F", "CP", {0, 0, 2, 0}},
+                {"G", "CP", {0, 0, 2, 0}, false}},
+               c.service);
+        demarre(c.genre, c.service);
+        choisit(QStringLiteral("10/12/2026"));
+        if (c.genre == 20)
+            choisit(QStringLiteral("CP"));
+        QStringList attendu = c.lignes;
+        // The class-attendance reports list every record; the services their registered pupils.
+        if (c.service == 3)
+            attendu << QStringLiteral("G  -  Absent la soirée");
+        EXPECT_EQ(ecran.affpres, attendu) << c.service << " " << c.genre;
+        root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), {});
+    }
+}
+
+TEST_F(Rapports, ClassFilterAndTotals)
+{
+    fiches(Eleves, 5);
+    demarre(20, 5);
+    choisit(QStringLiteral("10/12/2026"));
+    choisit(QStringLiteral("CP"));
+    // "  CP  " is the class CP, "cp" is not; ROUX Anna is not registered.
+    EXPECT_EQ(ecran.affpres, QStringList{"DUPONT Marie  était absent"});
+    EXPECT_EQ(ecran.messagerie_, QStringLiteral("Garderie du matin le 10/12/2026 classe : CP"));
+    EXPECT_EQ(sortie(),
+              lignesFichier({"Présence(s) à la garderie du matin le 10/12/2026 - Classe : CP", "",
+                             nom60("DUPONT Marie") + "\t  était absent", "",
+                             " 0 enfant(s) de la classe de CP présent(s) à la garderie du matin le 10/12/2026"}));
+
+    const struct {
+        int service;
+        const char* titre;
+        const char* total;
+    } jour[] = {
+        {4, "Présences au Restaurant Scolaire le 08/12/2026", " 1 repas pris le 08/12/2026"},
+        {5, "Présences à la garderie du matin le 08/12/2026", " 1 présence(s) à la date du 08/12/2026"},
+        {6, "Présence(s) à la garderie du soir le 08/12/2026", " 1 présence(s) à la garderie du soir le 08/12/2026"},
+        {7, "Présence(s) à l'étude du soir le 08/12/2026", " 1 présence(s) à l'étude du soir le 08/12/2026"},
+    };
+    for (const auto& j : jour) {
+        fiches(Eleves, j.service);
+        demarre(10, j.service);
+        choisit(QStringLiteral("08/12/2026"));
+        const QByteArray attendu = lignesFichier({j.titre});
+        EXPECT_TRUE(sortie().startsWith(attendu)) << j.service;
+        EXPECT_TRUE(sortie().endsWith("\r\n" + lignesFichier({"", j.total}))) << j.service;
+        root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), {});
+    }
+}
+
+TEST_F(Rapports, ErrorTailFor53And9AndTheFilesClosed)
+{
+    // A day numbered beyond the arrays: error 9 at the first pupil, after the title.
+    fiches(Eleves, 7);
+    {
+        auto base = db::Database::open(Donnees + QStringLiteral("dates.mdb"));
+        base->execute(QStringLiteral("UPDATE datalpha SET [Numéro] = 161 WHERE JOURS = #12/10/2026#"));
+    }
+    boites->answer(ui::vbOK);
+    demarre(10, 7);
+    choisit(QStringLiteral("10/12/2026"));
+    ASSERT_EQ(boites->transcript().size(), 1);
+    EXPECT_EQ(boites->transcript()[0],
+              QStringLiteral("MSGBOX PERLINOR | Erreur n° 9 (L'indice n'appartient pas à la sélection) Retournez à "
+                             "Write (Alt+Echap plusieurs fois)\\net fermez-le (Alt+F4) pour\\npour pouvoir "
+                             "continuer... -> ok"));
+    EXPECT_EQ(sortie(), lignesFichier({"Présence(s) à l'étude du soir le 10/12/2026", ""}));
+    EXPECT_TRUE(ecran.affpres.isEmpty());
+    EXPECT_FALSE(ecran.impr);
+
+    // The class attendance shows it too (and for 53, a missing register).
+    boites->clear();
+    boites->answer(ui::vbOK);
+    demarre(20, 3);
+    plat::kill(Donnees + QStringLiteral("dates.mdb"));
+    choisit(QStringLiteral("08/12/2026"));
+    ASSERT_EQ(boites->transcript().size(), 1);
+    EXPECT_TRUE(boites->transcript()[0].startsWith(QStringLiteral("MSGBOX PERLINOR | Erreur n° 3024 ")))
+        << boites->transcript()[0].toStdString();
+
+    // Nothing stays open: the next report rebuilds ~Liste.txt.
+    db::Database::create(Donnees + QStringLiteral("dates.mdb"), db::schema::database(QStringLiteral("dates")));
+    TrouveOuCreeJour(QDate(2026, 12, 8), 3);
+    demarre(10, 3);
+    choisit(QStringLiteral("08/12/2026"));
+    EXPECT_TRUE(sortie().startsWith(lignesFichier({"Etat des présences le 08/12/2026"})));
+}
+
+TEST_F(Rapports, PupilPickedIsTheRecordOfItsLine)
+{
+    // Two pupils of one name: the second line is the second record.
+    fiches({{"MARTIN Léo", "CP", {0, 2, 2, 2}}, {"DUPONT Marie", "CP", {0, 1, 1, 1}},
+            {"MARTIN Léo", "CE1", {0, 1, 1, 1}}},
+           4);
+    demarre(50, 4);
+    choisit(QStringLiteral("08/12/2026"));
+    choisit(QStringLiteral("10/12/2026"));
+    ecran.choisie = 2;
+    rapports::Execute(ecran, {50, 4});
+    EXPECT_EQ(ecran.etat_.EtatAffichage, 53);
+    EXPECT_EQ(ecran.etat_.ChoixRapport, QStringLiteral("MARTIN Léo"));
+    EXPECT_EQ(ecran.etat_.FichesListees, (std::vector<int>{1, 2, 3}));
+
+    // A record gone from the file meanwhile ends the call through the tail, no report.
+    demarre(50, 4);
+    choisit(QStringLiteral("08/12/2026"));
+    choisit(QStringLiteral("10/12/2026"));
+    root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), root.readFile(Donnees + QStringLiteral("ELEVES2.PRS")).left(2 * 1708));
+    boites->answer(ui::vbOK);
+    ecran.choisie = 2;
+    ecran.affpres.clear();
+    rapports::Execute(ecran, {50, 4});
+    ASSERT_EQ(boites->transcript().size(), 1);
+    EXPECT_TRUE(boites->transcript()[0].startsWith(QStringLiteral("MSGBOX PERLINOR | Erreur n° 63 ")));
+    EXPECT_TRUE(ecran.affpres.isEmpty());
+}
+
+TEST_F(Rapports, CanteenEnablesPrintFromTheChoiceOfTheDay)
+{
+    fiches(Eleves, 4);
+    for (int service : {4, 5}) {
+        ecran.impr = false;
+        demarre(20, service);
+        choisit(QStringLiteral("08/12/2026"));
+        EXPECT_EQ(ecran.impr, service == 4) << service;
+    }
+}
+
+} // namespace

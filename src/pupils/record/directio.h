@@ -8,7 +8,9 @@
 // directio_fiche.cpp (record buttons), directio_validation.cpp (validation, strike-off,
 // deletion, box rules, leaving), directio_selection.cpp (the current selection),
 // directio_tris.cpp (the selection and sort panel, OngletTri, whose controls are its own
-// class) and directio_liste.cpp (the list view).
+// class), directio_liste.cpp (the list view) and directio_export.cpp (the export menu and the
+// exchange exports).
+#include "exchange/export/jeuxchamps.h"
 #include "pupils/record/profileleves.h"
 #include "ui/form.h"
 #include <QSet>
@@ -76,6 +78,8 @@ public:
     void ajouter_Click();
     void FicPhoto_Click();
     void Data1_Validate(int& action, int& save);
+    // The exchange export of the current selection in one field set.
+    void ExportFiches_Click(JeuChamps jeu);
 
     // Hover help: AfficheAideNote on Pann, or AfficheBulle for the few controls that use it.
     void mouseMoveOn(QWidget* control, int xTwips, int yTwips) override;
@@ -272,6 +276,17 @@ public:
     // Menus. radies is null under a profile without struck-off pupils.
     QMenu* fichier = nullptr;
     QMenu* exporter = nullptr;             // "E&xporter des données"
+    QAction* Format1 = nullptr;            // the three exchange exports
+    QAction* Format298 = nullptr;
+    QAction* Format2000 = nullptr;
+    QAction* Word = nullptr;
+    QAction* Ftexte = nullptr;
+    QAction* bcdi = nullptr;
+    QAction* bcdi2 = nullptr;
+    QAction* bcdi3 = nullptr;
+    QAction* Vcas = nullptr;
+    QAction* ExpJade = nullptr;
+    ui::DataControl* Data2 = nullptr;      // invisible: the exchange database of the last export
     QAction* ConfImp = nullptr;
     QMenu* imprimer = nullptr;
     QAction* impform = nullptr;
@@ -306,6 +321,7 @@ private:
     void construitOngletDivers(QWidget* page);
     void construitPanneauListe(QWidget* parent);
     void construitMenus();
+    void construitExport();
     void lieChamps();
     void metAides();
     void connecteGestionnaires();

@@ -391,6 +391,7 @@ void directio::construitMenus()
 
     fichier = menu("fichier", QStringLiteral("&Fichier"));
     exporter = sousMenu(fichier, "export", QStringLiteral("E&xporter des données"));
+    construitExport();
     ConfImp = action(fichier, "ConfImp", QStringLiteral("&Choisir le mode d'Impression"));
     imprimer = sousMenu(fichier, "imprimer", QStringLiteral("&Imprimer"));
     impform = action(imprimer, "impform", QStringLiteral("Mode &Formulaire"));

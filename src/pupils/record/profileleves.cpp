@@ -29,6 +29,7 @@ ProfilEleves ProfilEleves::enrolpad()
     p.ageNiveau = false;
     p.presences = false;
     p.parentsEnCapitales = false;
+    p.echange2000 = false;
     p.moduleDuDepart = false;
     return p;
 }

@@ -24,11 +24,10 @@
 
 namespace {
 
-QPushButton* bouton(QWidget* parent, const QString& nom, const QString& texte, int gauche)
+QPushButton* bouton(QWidget* parent, const QString& nom, const QString& texte)
 {
     auto* b = new QPushButton(texte, parent);
     b->setObjectName(nom);
-    ui::place(b, gauche, 60, 1395, 375);
     return b;
 }
 
@@ -66,14 +65,22 @@ Aid::Aid() : ui::Form(QStringLiteral("Aid"))
 
     numpage = new ui::Panel(centre, QStringLiteral("numpage"));
     ui::place(numpage, 60, 60, 1215, 375);
-    CIndex = bouton(centre, QStringLiteral("CIndex"), QStringLiteral("Index alphab."), 1335);
-    Aller = bouton(centre, QStringLiteral("Aller"), QStringLiteral("Index chronolog."), 2790);
-    Precedent = bouton(centre, QStringLiteral("Précédent"), QStringLiteral("Page précédente"), 4245);
-    suite = bouton(centre, QStringLiteral("suite"), QStringLiteral("Page suivante"), 5700);
-    Hitor = bouton(centre, QStringLiteral("Hitor"), QStringLiteral("Historique"), 7155);
-    Impression = bouton(centre, QStringLiteral("Impression"), QStringLiteral("Imprimer"), 8610);
-    fermer = bouton(centre, QStringLiteral("fermer"), QStringLiteral("fermer"), 10065);
+    CIndex = bouton(centre, QStringLiteral("CIndex"), QStringLiteral("Index alphab."));
+    Aller = bouton(centre, QStringLiteral("Aller"), QStringLiteral("Index chronolog."));
+    Precedent = bouton(centre, QStringLiteral("Précédent"), QStringLiteral("Page précédente"));
+    suite = bouton(centre, QStringLiteral("suite"), QStringLiteral("Page suivante"));
+    Hitor = bouton(centre, QStringLiteral("Hitor"), QStringLiteral("Historique"));
+    Impression = bouton(centre, QStringLiteral("Impression"), QStringLiteral("Imprimer"));
+    fermer = bouton(centre, QStringLiteral("fermer"), QStringLiteral("fermer"));
+    // The row from left to right, each button wide enough for its caption in the style's font.
+    int gauche = 1335;
+    for (QPushButton* b : {CIndex, Aller, Precedent, suite, Hitor, Impression, fermer}) {
+        const int largeur = std::max(1100, ui::textWidth(b->text(), b) + 300);
+        ui::place(b, gauche, 60, largeur, 375);
+        gauche += largeur + 60;
+    }
     Ctitre = new ui::Panel(centre, QStringLiteral("Ctitre"));
+    Ctitre->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ui::place(Ctitre, 60, 495, 11400, 435);
 
     Text1 = new QTextEdit(centre);

@@ -48,14 +48,30 @@ void ecrit(const QString& chemin, const QByteArray& octets)
         throw plat::Error(75, QStringLiteral("Écriture impossible : %1 (%2)").arg(chemin, f.errorString()));
 }
 
+// A block's first line without a final punctuation mark names what follows: a subheading.
+bool intertitre(const QString& ligne)
+{
+    static const QString ponctuation = QStringLiteral(".:;,!?»)");
+    return !ligne.startsWith(QLatin1String("- ")) && !ponctuation.contains(ligne.back());
+}
+
 QByteArray pageAideRtf(const QString& source)
 {
     const QStringList ls = lignes(source);
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
                      "\\pard\\plain\\f0\\fs22{\\b\\fs32 "
                      + rtfTexte(titreDe(source)) + "}\\par\r\n";
-    // Paragraphs: the lines of a block joined, each "- " line an item of its own.
-    QStringList paragraphes;
+    // Paragraphs: the lines of a block joined, each "- " line an item of its own, a subheading on
+    // its own; the blocks apart by an empty paragraph.
+    QByteArray corps;
+    QString courant;
+    const auto termine = [&] {
+        if (!courant.isEmpty())
+            corps += (courant.startsWith(QLatin1String("- ")) ? "\\'95 " + rtfTexte(courant.mid(2).trimmed())
+                                                              : rtfTexte(courant))
+                     + "\\par\r\n";
+        courant.clear();
+    };
     bool nouveauBloc = true;
     for (qsizetype i = 1; i < ls.size(); ++i) {
         const QString l = ls.at(i).trimmed();
@@ -63,23 +79,25 @@ QByteArray pageAideRtf(const QString& source)
             nouveauBloc = true;
             continue;
         }
-        if (nouveauBloc && !paragraphes.isEmpty())
-            paragraphes << QString(); // the blank line between two blocks
-        if (nouveauBloc || l.startsWith(QLatin1String("- ")))
-            paragraphes << l;
-        else
-            paragraphes.last() += QLatin1Char(' ') + l;
+        if (nouveauBloc) {
+            termine();
+            corps += "\\par\r\n";
+            if (intertitre(l)) {
+                corps += "{\\b " + rtfTexte(l) + "}\\par\r\n";
+                nouveauBloc = false;
+                continue;
+            }
+            courant = l;
+        } else if (l.startsWith(QLatin1String("- ")) || courant.isEmpty()) {
+            termine();
+            courant = l;
+        } else {
+            courant += QLatin1Char(' ') + l;
+        }
         nouveauBloc = false;
     }
-    if (!paragraphes.isEmpty())
-        rtf += "\\par\r\n";
-    for (const QString& p : paragraphes) {
-        if (p.startsWith(QLatin1String("- ")))
-            rtf += "\\'95 " + rtfTexte(p.mid(2).trimmed()) + "\\par\r\n";
-        else
-            rtf += rtfTexte(p) + "\\par\r\n";
-    }
-    return rtf + "}\r\n";
+    termine();
+    return rtf + corps + "}\r\n";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "attendance/entry/saisiejour.h"
 #include "frame/globals.h"
 #include "settings/ficheclasse.h"
+#include "platform/encoding.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
@@ -26,12 +27,24 @@ constexpr int IndiceListeInvalide = 381;
 
 } // namespace
 
-Sortie::Sortie()
+Sortie::Sortie() : chemin_(cheminSortie())
 {
     const QString ancienne = DossierDonnees + QStringLiteral("~liste.txt");
     if (plat::fileExists(ancienne))
         plat::kill(ancienne);
-    plat::writeLines(cheminSortie(), {});
+    plat::writeFileAtomically(chemin_, {});
+}
+
+void Sortie::ligne(const QString& texte)
+{
+    octets_ += plat::toAnsi(texte);
+    octets_ += "\r\n";
+}
+
+void Sortie::ligneEncodee(const QByteArray& octets)
+{
+    octets_ += octets;
+    octets_ += "\r\n";
 }
 
 void Sortie::ferme()
@@ -39,8 +52,8 @@ void Sortie::ferme()
     if (ferme_)
         return;
     ferme_ = true;
-    if (!lignes_.isEmpty())
-        plat::writeLines(cheminSortie(), lignes_);
+    if (!octets_.isEmpty())
+        plat::writeFileAtomically(chemin_, octets_);
 }
 
 QString TexteQueueErreur(const plat::Error& e)

@@ -22,11 +22,13 @@ namespace rapports {
 class Sortie {
 public:
     Sortie();
-    void ligne(const QString& texte) { lignes_ << texte; }
+    void ligne(const QString& texte);
+    void ligneEncodee(const QByteArray& octets); // a line already in Windows-1252
     void ferme();
 
 private:
-    QStringList lignes_;
+    QByteArray octets_; // Windows-1252, CR LF
+    QString chemin_;
     bool ferme_ = false;
 };
 

@@ -2,9 +2,12 @@
 #include "attendance/entry/saisiejour.h"
 #include "attendance/reports/cadrerapport.h"
 #include "db/database.h"
+#include "platform/encoding.h"
+#include "platform/error.h"
 #include "frame/globals.h"
 #include "platform/recordfile.h"
 #include "platform/vb.h"
+#include <array>
 
 namespace rapports {
 
@@ -297,65 +300,138 @@ public:
     {
         if (!lus_) {
             jours_ = JoursDeLaPeriode(etat_.DateDebutTriee, etat_.DateFin);
-            for (const JourRegistre& j : jours_)
+            for (const JourRegistre& j : jours_) {
                 textes_ << vb::shortDate(j.jour);
+                int index = -1;
+                try {
+                    index = IndexJour(float(j.numero));
+                } catch (const plat::Error&) {
+                    // a number outside the arrays fails where a record reads it
+                }
+                index_.push_back(index);
+            }
             lus_ = true;
         }
         return jours_;
     }
     const QString& date(size_t i) const { return textes_[qsizetype(i)]; }
+    size_t taille() { return jours().size(); }
+    // The element of day i in the day arrays; raises 9, as the read does, outside them.
+    size_t index(size_t i)
+    {
+        if (index_[i] < 0) {
+            etat_.NumJour = float(jours_[i].numero);
+            throw plat::Error(9);
+        }
+        return size_t(index_[i]);
+    }
+    // NumJour keeps the last day walked.
+    void fin()
+    {
+        if (!jours_.empty())
+            etat_.NumJour = float(jours_.back().numero);
+    }
 
 private:
     EtatRapport& etat_;
     std::vector<JourRegistre> jours_;
     QStringList textes_;
+    std::vector<int> index_;
     bool lus_ = false;
 };
 
 // The lines of one record over the period: its first listed day on the name line, each
 // further one behind a row of full stops.
 struct FormeBloc {
-    QString pointsEcran;   // in place of the name on screen
-    QString avantSuite;    // in the file, in place of the name and its Tab
-    QString nomEcran;      // after the trimmed name on screen
-    QString nomFichier;    // after the name and its Tab in the file
-    QString suiteFichier;  // after avantSuite in the file
+    QString pointsEcran; // in place of the name on screen
+    QString avantSuite;  // in the file, in place of the name and its Tab, then the text
+    QString nomEcran;    // after the trimmed name on screen
+    QString nomFichier;  // after the name and its Tab in the file
 };
 
-template <class TexteDuJour>
+// A day's text, with its further lines made once for the report (every record shares them).
+struct TexteJour {
+    QString texte;
+    QString suiteEcran;      // the full stops and the text
+    QByteArray suiteFichier; // the file's line, encoded
+};
+
+TexteJour texteJour(const QString& texte, const FormeBloc& forme)
+{
+    return {texte, forme.pointsEcran + texte, plat::toAnsi(forme.avantSuite + texte)};
+}
+
+// choix(code, i): the text of day i for that code, null when the day gives no line.
+template <class Choix>
 void bloc(EcranRapport& ecran, Sortie& sortie, const FicheAssiduite& fiche, JoursPeriode& periode,
-          const FicheAssiduite::Jours& codes, const FormeBloc& forme, TexteDuJour texteDuJour)
+          const FicheAssiduite::Jours& codes, const FormeBloc& forme, Choix choix)
 {
     bool nomEcrit = false;
-    const auto& jours = periode.jours();
-    for (size_t i = 0; i < jours.size(); ++i) {
-        ecran.etat().NumJour = float(jours[i].numero);
-        const QString texte = texteDuJour(codes[size_t(IndexJour(ecran.etat().NumJour))], periode.date(i));
-        if (texte.isNull())
+    const size_t n = periode.taille();
+    for (size_t i = 0; i < n; ++i) {
+        const TexteJour* jour = choix(codes[periode.index(i)], i);
+        if (!jour)
             continue;
         if (nomEcrit) {
-            ecran.ajouteAffpres(forme.pointsEcran + texte);
-            sortie.ligne(forme.avantSuite + forme.suiteFichier + texte);
+            ecran.ajouteAffpres(jour->suiteEcran);
+            sortie.ligneEncodee(jour->suiteFichier);
         } else {
             nomEcrit = true;
-            ecran.ajouteAffpres(vb::Trim(fiche.NomPrenom) + forme.nomEcran + texte);
-            sortie.ligne(Nom60(fiche) + QLatin1Char('\t') + forme.nomFichier + texte);
+            ecran.ajouteAffpres(vb::Trim(fiche.NomPrenom) + forme.nomEcran + jour->texte);
+            sortie.ligne(Nom60(fiche) + QLatin1Char('\t') + forme.nomFichier + jour->texte);
         }
     }
 }
 
-// Class attendance: the text of a day of absence, and its half days.
-QString absence(int code, const QString& date, long long& demiJournees)
-{
-    switch (code) {
-    case 1: demiJournees += 1; return QStringLiteral("  - le ") + date + QStringLiteral(", le matin");
-    case 2: demiJournees += 1; return QStringLiteral("  - le ") + date + QStringLiteral(", la soirée");
-    case 3: demiJournees += 2; return QStringLiteral("  - le ") + date + QStringLiteral(", toute la journée");
+// Class attendance: the texts of the days of absence of the period, by day and code, and
+// the half days each code counts.
+class TextesAbsences {
+public:
+    TextesAbsences(JoursPeriode& jours, const FormeBloc& forme) : jours_(jours), forme_(forme) {}
+    const TexteJour* texte(int code, size_t i, long long& demiJournees)
+    {
+        if (code < 1 || code > 3)
+            return nullptr;
+        if (textes_.empty()) {
+            for (size_t j = 0; j < jours_.taille(); ++j) {
+                const QString debut = QStringLiteral("  - le ") + jours_.date(j);
+                textes_.push_back({texteJour(debut + QStringLiteral(", le matin"), forme_),
+                                   texteJour(debut + QStringLiteral(", la soirée"), forme_),
+                                   texteJour(debut + QStringLiteral(", toute la journée"), forme_)});
+            }
+        }
+        demiJournees += code == 3 ? 2 : 1;
+        return &textes_[i][size_t(code - 1)];
     }
-    return {};
-}
 
-const FormeBloc BlocAbsences{QString(17, u'.'), QStringLiteral("\t"), {}, {}, {}};
+private:
+    JoursPeriode& jours_;
+    const FormeBloc& forme_;
+    std::vector<std::array<TexteJour, 3>> textes_;
+};
+
+// The service reports of a period: "  le " and the date of each day of presence.
+class TextesPresences {
+public:
+    TextesPresences(JoursPeriode& jours, const FormeBloc& forme) : jours_(jours), forme_(forme) {}
+    const TexteJour* texte(int code, size_t i, long long& presences)
+    {
+        if (code != 2)
+            return nullptr;
+        if (textes_.empty())
+            for (size_t j = 0; j < jours_.taille(); ++j)
+                textes_.push_back(texteJour(QStringLiteral("  le ") + jours_.date(j), forme_));
+        ++presences;
+        return &textes_[i];
+    }
+
+private:
+    JoursPeriode& jours_;
+    const FormeBloc& forme_;
+    std::vector<TexteJour> textes_;
+};
+
+const FormeBloc BlocAbsences{QString(17, u'.'), QStringLiteral("\t"), {}, {}};
 
 // The closing caption and the file's total of the class-attendance reports of a period.
 void finAbsences(EcranRapport& ecran, Sortie& sortie, long long demiJournees, const QString& totalFichier)
@@ -379,14 +455,16 @@ void absencesEntreDates(EcranRapport& ecran, Sortie& sortie, bool classe)
     sortie.ligne(QString());
     long long demiJournees = 0;
     JoursPeriode jours(e);
+    TextesAbsences textes(jours, BlocAbsences);
     ParcoursFiches([&](const FicheAssiduite& fiche, int) {
         if (classe && !MemeClasse(fiche, e.ChoixRapport)) {
             jours.jours(); // every record walks the days
             return;
         }
         bloc(ecran, sortie, fiche, jours, fiche.JoursClasse, BlocAbsences,
-             [&](int code, const QString& date) { return absence(code, date, demiJournees); });
+             [&](int code, size_t i) { return textes.texte(code, i, demiJournees); });
     });
+    jours.fin();
     finAbsences(ecran, sortie, demiJournees,
                 QStringLiteral(" demi-journée(s) d'absences entre le ") + periode(e));
 }
@@ -425,14 +503,15 @@ void AbsencesEleveEntreDates(EcranRapport& ecran)
         sortie.ligne(QString());
         long long demiJournees = 0;
         JoursPeriode jours(e);
-        for (size_t i = 0; i < jours.jours().size(); ++i) {
-            e.NumJour = float(jours.jours()[i].numero);
-            const QString texte = absence(fiche.JoursClasse[size_t(IndexJour(e.NumJour))], jours.date(i), demiJournees);
-            if (texte.isNull())
+        TextesAbsences textes(jours, BlocAbsences);
+        for (size_t i = 0; i < jours.taille(); ++i) {
+            const TexteJour* jour = textes.texte(fiche.JoursClasse[jours.index(i)], i, demiJournees);
+            if (!jour)
                 continue;
-            ecran.ajouteAffpres(texte);
-            sortie.ligne(texte);
+            ecran.ajouteAffpres(jour->texte);
+            sortie.ligne(jour->texte);
         }
+        jours.fin();
         finAbsences(ecran, sortie, demiJournees, QStringLiteral(" demi-journée(s) d'absences"));
     });
 }
@@ -445,18 +524,15 @@ void FrequentationServiceEntreDates(EcranRapport& ecran, int service)
         titre(ecran, sortie, t.titrePeriode + periode(e), t.titrePeriodeFichier + periode(e));
         ecran.videAffpres();
         long long presences = 0;
-        const FormeBloc forme{QString(30, u'.'), QString(60, u'.') + QStringLiteral("\t\t"), t.presencePeriode,
-                              t.presencePeriodeFichier, t.presencePeriodeFichier};
+        const FormeBloc forme{QString(30, u'.'), QString(60, u'.') + QStringLiteral("\t\t") + t.presencePeriodeFichier,
+                              t.presencePeriode, t.presencePeriodeFichier};
         JoursPeriode jours(e);
+        TextesPresences textes(jours, forme);
         ParcoursFiches([&](const FicheAssiduite& fiche, int) {
             bloc(ecran, sortie, fiche, jours, JoursDuService(fiche, service), forme,
-                 [&](int code, const QString& date) {
-                     if (code != 2)
-                         return QString();
-                     ++presences;
-                     return QStringLiteral("  le ") + date;
-                 });
+                 [&](int code, size_t i) { return textes.texte(code, i, presences); });
         });
+        jours.fin();
         ecran.montreAffpres(true);
         ecran.setMessagerie(vb::Str(presences) + t.totalPeriode + periode(e));
         sortie.ligne(QString());
@@ -486,22 +562,19 @@ void FrequentationServiceClasseEntreDates(EcranRapport& ecran, int service)
         if (!t.titreAvantOuverture)
             titreFichier();
         long long presences = 0;
-        const FormeBloc forme{QString(30, u'.'), QString(60, u'.') + QStringLiteral("\t\t"), t.presenceClassePeriode,
+        const FormeBloc forme{QString(30, u'.'), QString(60, u'.') + QStringLiteral("\t\t") + t.presenceClassePeriode,
                               t.presenceClassePeriode, t.presenceClassePeriode};
         JoursPeriode jours(e);
+        TextesPresences textes(jours, forme);
         ParcoursFiches([&](const FicheAssiduite& fiche, int) {
             if (!MemeClasse(fiche, e.ChoixRapport)) {
                 jours.jours(); // every record walks the days
                 return;
             }
             bloc(ecran, sortie, fiche, jours, JoursDuService(fiche, service), forme,
-                 [&](int code, const QString& date) {
-                     if (code != 2)
-                         return QString();
-                     ++presences;
-                     return QStringLiteral("  le ") + date;
-                 });
+                 [&](int code, size_t i) { return textes.texte(code, i, presences); });
         });
+        jours.fin();
         ecran.montreAffpres(true);
         ecran.setMessagerie(vb::Str(presences) + t.totalClassePeriode + periode(e));
         if (t.blancAvantTotalClasse)
@@ -525,12 +598,12 @@ void FrequentationServiceEleveEntreDates(EcranRapport& ecran, int service)
         ecran.ajouteAffpres(QString());
         long long presences = 0;
         const FicheAssiduite::Jours& codes = JoursDuService(fiche, service);
-        for (size_t i = 0; i < jours.jours().size(); ++i) {
-            e.NumJour = float(jours.jours()[i].numero);
-            const QString texte = jourEleve(codes[size_t(IndexJour(e.NumJour))], jours.date(i), t, presences);
+        for (size_t i = 0; i < jours.taille(); ++i) {
+            const QString texte = jourEleve(codes[jours.index(i)], jours.date(i), t, presences);
             ecran.ajouteAffpres(texte);
             sortie.ligne(texte);
         }
+        jours.fin();
         ecran.montreAffpres(true);
         ecran.setMessagerie(vb::Str(presences) + t.totalEleve + periode(e));
         sortie.ligne(QString());

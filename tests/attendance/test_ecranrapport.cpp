@@ -8,9 +8,12 @@
 #include "platform/error.h"
 #include "platform/recordfile.h"
 #include "support/testroot.h"
+#include "platform/files.h"
 #include "ui/controls.h"
+#include "ui/dialogs.h"
 #include "ui/uitest.h"
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -147,6 +150,54 @@ TEST_F(EtatDuJourTest, DoubleClickPickingNoLineLeavesTheReportAsItIs)
     form.ListRec_DblClick();
     EXPECT_EQ(form.messagerie(), QStringLiteral("Rationnaires le 10/12/2026 classe : CP"));
     EXPECT_EQ(form.etat().EtatAffichage, 22);
+}
+
+} // namespace
+
+namespace {
+
+// The boxes of the form's own failures, each answered once.
+TEST_F(EtatDuJourTest, FailuresAreSaidAndLeaveTheFilesAsTheyWere)
+{
+    ui::ScopedScriptedDialogs boites;
+    Presence form;
+
+    // The word processor that cannot be started: the prints' message.
+    root.writeFile(Donnees + QStringLiteral("logicimp.ini"), {});
+    boites->answer(ui::vbOK);
+    form.impr_Click();
+    ASSERT_EQ(boites->transcript().size(), 1);
+    EXPECT_TRUE(boites->transcript()[0].startsWith(QStringLiteral("MSGBOX Perlinor - Impression | Erreur n° 62 (")));
+    EXPECT_TRUE(boites->transcript()[0].endsWith(QStringLiteral(") Erreur Imprimante ou d'Impression... -> ok")));
+
+    // A 161st day is refused before anything is written.
+    boites->clear();
+    EcritNombreJours(160);
+    CodeModule = 3;
+    EtatApplication() = QStringLiteral("N");
+    form.DebutSaisie();
+    form.Jour3->setText(QStringLiteral("11/12/26"));
+    boites->answer(ui::vbOK);
+    form.Jour3_KeyPress();
+    ASSERT_EQ(boites->transcript().size(), 1);
+    EXPECT_EQ(boites->transcript()[0],
+              QStringLiteral("MSGBOX Perlinor - Dates | Le registre compte déjà 160 jours : aucun jour ne peut plus "
+                             "être ajouté. -> ok"));
+    EXPECT_TRUE(JoursParDate().empty());
+    EXPECT_EQ(root.readFile(Donnees + QStringLiteral("Nombre.jrs")).toHex(), QByteArray("00002043"));
+    EXPECT_TRUE(form.CadreListJR->isHidden());
+
+    // The end of a daily run without GESTJ.INI: said, and the run ends all the same.
+    boites->clear();
+    EtatApplication() = QStringLiteral("O");
+    boites->answer(ui::vbOK);
+    form.FinJournee();
+    ASSERT_EQ(boites->transcript().size(), 1);
+    EXPECT_TRUE(boites->transcript()[0].startsWith(
+        QStringLiteral("MSGBOX Perlinor - Gestion des présences | Erreur n° 53 (")));
+    EXPECT_EQ(EtatApplication(), QStringLiteral("N"));
+    EXPECT_FALSE(plat::fileExists(Donnees + QStringLiteral("GESTJ.INI")));
+    EXPECT_FALSE(form.ChoixGestion->isHidden());
 }
 
 } // namespace

@@ -199,7 +199,8 @@ TEST_F(Rapports, ErrorTailFor53And9AndTheFilesClosed)
     plat::kill(Donnees + QStringLiteral("dates.mdb"));
     choisit(QStringLiteral("08/12/2026"));
     ASSERT_EQ(boites->transcript().size(), 1);
-    EXPECT_TRUE(boites->transcript()[0].startsWith(QStringLiteral("MSGBOX PERLINOR | Erreur n° 3024 ")))
+    EXPECT_TRUE(boites->transcript()[0].startsWith(
+        QStringLiteral("MSGBOX PERLINOR | Erreur n° 3024 (Erreur définie par l'application ou par l'objet) ")))
         << boites->transcript()[0].toStdString();
 
     // Nothing stays open: the next report rebuilds ~Liste.txt.

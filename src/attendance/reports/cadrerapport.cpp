@@ -58,7 +58,9 @@ void Sortie::ferme()
 
 QString TexteQueueErreur(const plat::Error& e)
 {
-    QString description = plat::errorText(e.number());
+    // The platform's own description; the database engine's numbers get the generic one.
+    const bool moteur = e.number() >= 3000 && e.number() < 4000;
+    QString description = moteur ? QString() : plat::errorText(e.number());
     if (description.isEmpty())
         description = QStringLiteral("Erreur définie par l'application ou par l'objet");
     return QStringLiteral("Erreur n°") + vb::Str(e.number()) + QStringLiteral(" (") + description

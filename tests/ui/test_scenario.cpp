@@ -192,3 +192,54 @@ TEST(RunScenario, LeadingAnswersServeTheStartUp)
     EXPECT_EQ(answer, vbNo);
     EXPECT_EQ(typed, QStringLiteral("C:\\Perlinor"));
 }
+
+namespace {
+
+// A masked date box and a list of several selected lines.
+class MaskForm : public Form {
+public:
+    MaskForm() : Form(QStringLiteral("Masque"))
+    {
+        date = new QLineEdit(this);
+        date->setObjectName(QStringLiteral("date"));
+        date->setInputMask(QStringLiteral("99/99/99"));
+        liste = new QListWidget(this);
+        liste->setObjectName(QStringLiteral("liste"));
+        liste->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        liste->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    }
+    QLineEdit* date;
+    QListWidget* liste;
+};
+
+} // namespace
+
+TEST(RunScenario, MaskedBoxTypedKeyByKeyAndListLinesAdded)
+{
+    ensureApp();
+    Forms::registerForm(QStringLiteral("Masque"), [] { return new MaskForm; });
+    QTemporaryDir dir;
+    const QString file =
+        writeScenario(dir, "set Masque.date 1203\nset Masque.date 12/03/26\nset Masque.liste C\nset Masque.liste A\n");
+    ASSERT_FALSE(file.isEmpty());
+
+    QString text;
+    bool acceptable = false;
+    QList<int> selected;
+    const int status = runScenario(file, *qApp, [&] {
+        Forms::show(QStringLiteral("Masque"));
+        auto* form = Forms::get<MaskForm>(QStringLiteral("Masque"));
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, form, [&, form] {
+            text = form->date->text();
+            acceptable = form->date->hasAcceptableInput();
+            for (int i = 0; i < form->liste->count(); ++i)
+                if (form->liste->item(i)->isSelected())
+                    selected << i;
+        });
+    });
+    EXPECT_EQ(status, 0);
+    // The second typing replaced the first; the separators were passed over.
+    EXPECT_EQ(text, QStringLiteral("12/03/26"));
+    EXPECT_TRUE(acceptable);
+    EXPECT_EQ(selected, (QList<int>{0, 2}));
+}

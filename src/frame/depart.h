@@ -86,6 +86,7 @@ public:
     void Command5_Click();
     void Command3_Click();
     void Command6_Click();
+    void ImpFicExtnonXch_Click(); // the menu's ImpTxtExt too: the text import
 
     // The parameters tab (departparametres.cpp): the page switch and the pages' loaders.
     void OngletPar_Click();
@@ -160,6 +161,9 @@ public:
     QPushButton* Command5 = nullptr;
     QPushButton* Command3 = nullptr;
     QPushButton* Command6 = nullptr;
+    // Tab "Import Fiches Externes non Perlinor".
+    ui::Panel* expli = nullptr;
+    QPushButton* ImpFicExtnonXch = nullptr;
 
     // Tab "Classes et Enseignants", and its teacher panel.
     OngletClasses* Classes = nullptr;

@@ -3,6 +3,8 @@
 // and of the imports.
 #include "frame/depart.h"
 #include "exchange/import/importfiches.h"
+#include "exchange/import/importtexte.h"
+#include "ui/controls.h"
 #include "frame/globals.h"
 #include "maintenance/restauration.h"
 #include "ui/help.h"
@@ -103,6 +105,23 @@ void Depart::construitOngletsFichiers()
     for (const auto& [a, clic] : elements)
         handle(a, &QAction::triggered, [this, clic = clic] { (this->*clic)(); });
 
+    QWidget* texte = OngletFic->widget(4);
+    expli = new ui::Panel(texte, QStringLiteral("expli"));
+    expli->setCaption(QStringLiteral("Cette option permet d'importer des fichiers d'élèves non Perlinor. Pour cela, il "
+                                     "faut qu'ils aient été exportés ou se présentent sous la forme d'un fichier texte "
+                                     "(extention .TXT) avec comme option \"séparateurs points virgules, virgules, ou "
+                                     "tabulations\"). Si vous ne connaissez pas le séparateur, le logiciel tentera de "
+                                     "le retrouver ou vous l'indiquera."));
+    ui::place(expli, 120, 120, 6255, 1695);
+    ImpFicExtnonXch = bouton(texte, QStringLiteral("ImpFicExtnonXch"),
+                             QStringLiteral("Importer Fiche d'un fichier externe non Perlinor"), 1980);
+    ui::setTag(ImpFicExtnonXch, QStringLiteral("Importation de fiches élèves d'un fichier réalisé avec un autre logiciel "
+                                               "que Perlinor. Ce fichier devra être au format texte, séparé par des "
+                                               "virgules, points virgules ou tabulations."));
+    hoverHelp(ImpFicExtnonXch);
+    handle(ImpFicExtnonXch, &QPushButton::clicked, [this] { ImpFicExtnonXch_Click(); });
+    handle(ImpTxtExt, &QAction::triggered, [this] { ImpFicExtnonXch_Click(); });
+
     QWidget* restauration = OngletFic->widget(3);
     Label22 = etiquette(restauration, QStringLiteral("Label22"),
                         QStringLiteral("Cette commande vous permet de restaurer des fichiers qui ont été préalablement "
@@ -157,4 +176,9 @@ void Depart::Command3_Click()
 void Depart::Command6_Click()
 {
     AjoutFiches2000();
+}
+
+void Depart::ImpFicExtnonXch_Click()
+{
+    ImportTexte();
 }

@@ -297,8 +297,8 @@ void Depart::construitMenus()
     quitter = AjouteElement(fichiers, QStringLiteral("quitter"), QStringLiteral("&Quitter l'Application"), ctrl(Qt::Key_Q));
     relie(quitter, &Depart::QuitterApplication);
     handle(fpresences, &QAction::triggered, [] { fpresences_Click(); });
-    // The text import, change of year and consistency come with their modules.
-    for (QAction* a : {ImpTxtExt, feleves, cohe})
+    // The change of year and consistency come with their modules.
+    for (QAction* a : {feleves, cohe})
         handle(a, &QAction::triggered, [] { FonctionIndisponible(); });
 
     parametres = AjouteMenu(this, QStringLiteral("paramètres"), QStringLiteral("&Paramètres"));

@@ -12,6 +12,11 @@ class Migration;
 
 void VerifFichiers(Depart& depart);
 
+// The databases the program keeps in the data folder (pupils', pre-enrolment, dates,
+// supplies, inventory, notepad, statistics) and the older ones the check migrates: no file
+// made from outside may take one of these names.
+const QStringList& BasesDePerlinor();
+
 // The first-run settings that end the check: school labels and code, teachers' list, class
 // lists. Filled in with the parameters.
 void ParametrageInitial(Depart& depart);

@@ -78,8 +78,8 @@ void writeFileAtomically(const QString& winPath, const QByteArray& bytes)
         detail::raiseWriteError();
 }
 
-TextReader::TextReader(const QString& winPath)
-    : data_(readAll(winPath))
+TextReader::TextReader(const QString& winPath, LineEnds ends)
+    : data_(readAll(winPath)), lfEnds_(ends == LineEnds::CrLfOrLf || !data_.contains('\r'))
 {
 }
 
@@ -88,7 +88,7 @@ QString TextReader::readLine()
     if (atEnd())
         throw Error(62);
     qsizetype end = pos_;
-    while (end < data_.size() && data_.at(end) != '\r' && data_.at(end) != '\n')
+    while (end < data_.size() && data_.at(end) != '\r' && (!lfEnds_ || data_.at(end) != '\n'))
         ++end;
     const QString line = fromAnsi(data_.mid(pos_, end - pos_));
     pos_ = end;

@@ -20,12 +20,19 @@ QByteArray readAll(const QString& winPath);
 // Line-by-line reader, for files read as the Parts read them (Line Input until EOF).
 class TextReader {
 public:
-    explicit TextReader(const QString& winPath); // raises 53 when missing
+    enum class LineEnds {
+        CrLfOrLf, // CR LF, CR or a lone LF end a line
+        // CR ends a line (an LF right after it skipped) and a lone LF stays inside it, as a
+        // spreadsheet writes a cell of several lines; a file without any CR ends them at LF.
+        CarriageReturn,
+    };
+    explicit TextReader(const QString& winPath, LineEnds ends = LineEnds::CrLfOrLf); // 53 when missing
     bool atEnd() const { return pos_ >= data_.size(); }
-    QString readLine(); // without its CR LF
+    QString readLine(); // without its line end
 private:
     QByteArray data_;
     qsizetype pos_ = 0;
+    bool lfEnds_ = true;
 };
 
 } // namespace plat

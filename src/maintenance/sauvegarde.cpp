@@ -69,6 +69,9 @@ Copie copie(const QString& source, const QString& cible, const CibleSauvegarde& 
         plat::fileCopy(source, cible);
         return Copie::Faite;
     } catch (const plat::Error& e) {
+        if (e.number() == plat::FileNotFound || e.number() == plat::DeviceUnavailable
+            || e.number() == plat::PathFileAccessError)
+            ui::setHourglass(false); // the backup ends on this message
         switch (e.number()) {
         case plat::FileNotFound:
             ui::MsgBox(QStringLiteral("Fichier manquant ") + source + QStringLiteral(" - ") + cible);

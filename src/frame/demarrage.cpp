@@ -2,6 +2,7 @@
 #include "frame/configinitiale.h"
 #include "frame/configuration.h"
 #include "frame/globals.h"
+#include "frame/lanceurs.h"
 #include "frame/messages.h"
 #include "platform/clock.h"
 #include "platform/drivemap.h"
@@ -202,31 +203,25 @@ std::optional<FicheCode> PrepareMotDePasse()
 
 bool GestJourDisponible()
 {
-    const QString chemin = DossierDonnees + QStringLiteral("GESTJ.INI");
     QStringList lignes;
-    bool existe = true;
+    bool cree = false;
     try {
-        existe = plat::fileExists(chemin);
-    } catch (const plat::Error&) {
-        // a folder that cannot be read: nothing to create there either
+        cree = CreeOptionsGestJour(QStringLiteral("N"));
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        cree = true; // the new file's line 6 is taken all the same
     }
-    if (!existe) {
-        lignes = QStringList{QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"),
-                             QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("01/01/80")};
-        try {
-            plat::writeLines(chemin, lignes);
-        } catch (const plat::Error& e) {
-            AfficheErreur(e, ui::vbExclamation);
-        }
-    } else {
-        try {
-            lignes = plat::readLines(chemin);
-        } catch (const plat::Error&) {
-            // options that cannot be read leave the button on, as a new file does
-        }
-    }
-    if (lignes.size() < 6)
+    if (cree) {
         return true;
+    }
+    try {
+        lignes = plat::readLines(FichierGestJour());
+    } catch (const plat::Error&) {
+        // options that cannot be read have no date: the button goes off
+    }
+    // A line 6 that is missing, empty or not a date leaves the daily management off.
+    if (lignes.size() < 6)
+        return false;
     const auto jour = vb::parseDate(vb::Trim(lignes[5]));
-    return !(jour && *jour == plat::Clock::today());
+    return jour && *jour != plat::Clock::today();
 }

@@ -17,7 +17,9 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableWidget;
+class CadreGestJour;
 class OngletClasses;
+class OngletLibelles;
 class PanneauEnseignant;
 class QTimer;
 namespace ui {
@@ -89,6 +91,9 @@ public:
     void ImpFicExtnonXch_Click(); // the menu's ImpTxtExt too: the text import
 
     // The parameters tab (departparametres.cpp): the page switch and the pages' loaders.
+    // A page opened by the program itself (the first-run settings): OngletPrecedent kept,
+    // OngletCourant set, no loader run.
+    void OuvreOngletPar(int onglet);
     void OngletPar_Click();
     void ListeEnseignants();
     void RemplitListesClasses();  // ListClas and NomClasse from classe.ini
@@ -169,6 +174,10 @@ public:
     OngletClasses* Classes = nullptr;
     QPushButton* ContChg = nullptr;
     PanneauEnseignant* PanneauEnsei = nullptr;
+
+    // Tabs "Libellés et champs divers" and "Gestion journalière".
+    OngletLibelles* Libelles = nullptr;
+    CadreGestJour* CadreGestJ = nullptr;
 
     // The class-migration panel of the change of school year.
     ui::Panel* CadreMAJE = nullptr;

@@ -2,7 +2,9 @@
 // the pages' loaders. Each page with its own state is its own widget (src/settings).
 #include "frame/depart.h"
 #include "frame/globals.h"
+#include "settings/cadregestj.h"
 #include "settings/ongletclasses.h"
+#include "settings/ongletlibelles.h"
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -15,6 +17,13 @@ void Depart::selectionneOngletPar(int onglet)
     OngletGen->setCurrentIndex(1);
     OngletPar->setCurrentIndex(onglet);
     ongletParParCode_ = avant;
+}
+
+void Depart::OuvreOngletPar(int onglet)
+{
+    selectionneOngletPar(onglet);
+    OngletPrecedent = OngletCourant;
+    OngletCourant = onglet;
 }
 
 void Depart::OngletPar_Click()
@@ -43,6 +52,7 @@ void Depart::entreOngletPar(int p)
         PrepareMigration();
     if (p == 3) {
         OngletCourant = 3;
+        CadreGestJ->show();
         ChargeGestJour();
     }
     if (p == 4) {
@@ -86,10 +96,12 @@ void Depart::RemplitListesClasses()
 
 void Depart::ChargeLibelles()
 {
+    Libelles->ChargeLibelles();
 }
 
 void Depart::ChargeGestJour()
 {
+    CadreGestJ->ChargeGestJour();
 }
 
 void Depart::ListeLogicielsParam()

@@ -2,7 +2,9 @@
 #include "frame/depart.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "frame/modules.h"
+#include "settings/cadregestj.h"
 #include "settings/ongletclasses.h"
+#include "settings/ongletlibelles.h"
 #include "settings/panneauensei.h"
 #include "ui/controls.h"
 #include "ui/help.h"
@@ -81,7 +83,11 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     ui::setTag(ContChg, QStringLiteral("Cliquez sur ce bouton quand vous avez terminé les différentes opérations à "
                                        "effectuer sur cette feuille."));
     handle(ContChg, &QPushButton::clicked, [this] { ContChg_Click(); });
-    for (const char* t : {"Libellés et champs divers", "Gestion journalière", "Logiciels externes", "Fichiers .INI"})
+    Libelles = new OngletLibelles(*this, OngletPar);
+    OngletPar->addTab(Libelles, QStringLiteral("Libellés et champs divers"));
+    CadreGestJ = new CadreGestJour(*this, page(OngletPar, QStringLiteral("Gestion journalière")));
+    ui::place(CadreGestJ, 120, 120, 6255, 4335);
+    for (const char* t : {"Logiciels externes", "Fichiers .INI"})
         page(OngletPar, QString::fromUtf8(t));
     QWidget* repertoires = page(OngletPar, QStringLiteral("Répertoires "));
     CDRM = new QLineEdit(repertoires);

@@ -7,9 +7,15 @@
 #include "frame/migrationfournitures.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
+#include "settings/fichelibelle.h"
+#include "settings/ongletlibelles.h"
+#include "settings/parascol.h"
 #include "ui/dialogs.h"
+#include <QLineEdit>
+#include <QPushButton>
 #include "ui/form.h"
 
 namespace {
@@ -53,12 +59,64 @@ const QStringList& BasesDePerlinor()
 void VerifFichiers(Depart& depart)
 {
     VerificationFichiers verification;
-    verification.execute(
-        {[&depart] { return depart.ReverifConfiguration(); }, [&depart] { ParametrageInitial(depart); }});
+    verification.execute({[&depart] { return depart.ReverifConfiguration(); },
+                          [&depart, &verification] { ParametrageInitial(depart, verification); }});
 }
 
-void ParametrageInitial(Depart& /*depart*/)
+void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
 {
+    const QString titre = QStringLiteral("Perlinor - Paramétrage du logiciel");
+    QLineEdit* rne = depart.Libelles->RNE;
+
+    // The school labels and the school code.
+    if (!present(QStringLiteral("PARASCOL.INI"))) {
+        ui::MsgBox(QStringLiteral("Vous allez entrer les libellés de l'école qui pourront paraître dans certaines "
+                                  "impressions."),
+                   ui::vbInformation, titre);
+        depart.OuvreOngletPar(2);
+        depart.ChargeLibelles();
+    } else {
+        EtatApplication() = QStringLiteral("YD");
+        const QString fichier = donnees(QStringLiteral("parascol.ini"));
+        try {
+            plat::RecordFile f(fichier, FicheLibelle::Length);
+            const double n = double(plat::fileLen(fichier)) / FicheLibelle::Length;
+            if (n > 12) {
+                CodeRne = vb::Trim(FicheLibelle::read(f.read(13)).texte);
+                rne->setText(CodeRne);
+            }
+            if (rne->text().isEmpty() || n < 13) {
+                const QString reponse =
+                    ui::InputBox(QStringLiteral("Entrez le code RNE de votre école sous la forme 2 079 0001 Z "));
+                rne->setText(reponse);
+                CodeRne = vb::Trim(reponse);
+                RedemandeCodeRne(CodeRne, [rne](const QString& r) {
+                    rne->setText(r);
+                    CodeRne = r;
+                });
+                f.write(13, FicheLibelle{CodeRne}.write());
+            }
+        } catch (const plat::Error& e) {
+            verification.signale(QStringLiteral("Le code RNE n'a pas pu être écrit dans ") + fichier
+                                 + QStringLiteral(" (") + numero(e.number()) + QStringLiteral(")."));
+        }
+    }
+
+    // The teachers' list.
+    if (present(QStringLiteral("LISTENS2.INI"))) {
+        EtatApplication() = QStringLiteral("YA");
+    } else {
+        ui::MsgBox(QStringLiteral("Vous allez paramétrer la liste des enseignants, des classes et des niveaux de "
+                                  "l'école."),
+                   ui::vbInformation, titre);
+        depart.OuvreOngletPar(1);
+        depart.ContChg->show();
+        depart.ListeEnseignants();
+    }
+
+    // The class lists.
+    if (present(QStringLiteral("classe.INI")))
+        depart.RemplitListesClasses();
 }
 
 bool VerificationFichiers::execute(const Appels& appels)

@@ -17,9 +17,11 @@ void VerifFichiers(Depart& depart);
 // made from outside may take one of these names.
 const QStringList& BasesDePerlinor();
 
+class VerificationFichiers;
+
 // The first-run settings that end the check: school labels and code, teachers' list, class
-// lists. Filled in with the parameters.
-void ParametrageInitial(Depart& depart);
+// lists. What it could not write goes into the check's closing message.
+void ParametrageInitial(Depart& depart, VerificationFichiers& verification);
 
 // The check apart from the start module, on DossierDonnees and DossierProgramme as they are
 // at each step. What it could not do is told in one message at its end.
@@ -40,6 +42,8 @@ public:
     void remiseAZeroPresences(); // steps 2 and 3
     void migrations();           // steps 4 to 9
     bool manquants() const { return manquants_; }
+    // A failure of the first-run settings, one sentence for the closing message.
+    void signale(const QString& phrase) { autres_ << phrase; }
     QString question() const;    // the text of step 10
     void recreations();          // step 11
     void ecritEuro();            // step 12

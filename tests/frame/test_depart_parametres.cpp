@@ -2,14 +2,21 @@
 // switch and the teacher list's loader.
 #include "frame/depart.h"
 #include "frame/globals.h"
+#include "settings/cadregestj.h"
 #include "settings/ongletclasses.h"
+#include "settings/ongletlibelles.h"
 #include "settings/panneauensei.h"
 #include "support/testroot.h"
+#include "frame/demarrage.h"
 #include "ui/controls.h"
+#include "ui/dialogs.h"
 #include "ui/twips.h"
 #include <QApplication>
 #include <QDir>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -111,4 +118,84 @@ TEST_F(Parametres, PageSwitchRecordsThePage)
     depart_->ChoisitOngletPar(4);
     EXPECT_EQ(depart_->OngletPar->currentIndex(), 4);
     EXPECT_EQ(depart_->OngletCourant, 4);
+}
+
+TEST_F(Parametres, LabelsSavedByteForByte)
+{
+    const QString parascol = QStringLiteral("C:\\Perlinor\\datas\\parascol.ini");
+    const QString libel = QStringLiteral("C:\\Perlinor\\datas\\LIBEL.INI");
+    // A 14th record is kept; an old libel.ini gives way to LIBEL.INI.
+    root_.writeFile(parascol, QByteArray(13 * 50, ' ') + QByteArray("quatorze"));
+    root_.writeFile(QStringLiteral("C:\\Perlinor\\datas\\libel.ini"), "ancien\r\n");
+    depart_->ChargeLibelles();
+    OngletLibelles& l = *depart_->Libelles;
+    EXPECT_EQ(l.Div[0]->text(), QString(50, QLatin1Char(' ')));
+    l.Libellecole1->setPlainText(QStringLiteral("  Ecole publique\nmixte "));
+    l.libellecole2->setPlainText(QString());
+    l.adresse1->setPlainText(QString(60, QLatin1Char('a')));
+    l.TeleFax->setText(QStringLiteral("05 49 00 00 00"));
+    l.EMail->setText(QStringLiteral(" ecole@exemple.fr "));
+    l.Div[1]->setText(QStringLiteral("Piscine"));
+    l.RNE->setText(QStringLiteral(" 2 079 0001 Z"));
+    ui::ScopedScriptedDialogs d;
+    l.SauveEcole->click();
+    EXPECT_TRUE(d->transcript().isEmpty());
+    auto rec = [](const QByteArray& t) { return t + QByteArray(50 - t.size(), ' '); };
+    const QByteArray attendu = rec("  Ecole publique\r\nmixte ") + rec("") + QByteArray(50, 'a') + rec("") + rec("")
+        + rec("05 49 00 00 00") + rec("") + rec("Divers 1") + rec("Piscine") + rec("Divers 3") + rec("Divers 4")
+        + rec(" ecole@exemple.fr ") + rec(" 2 079 0001 Z") + QByteArray("quatorze");
+    EXPECT_EQ(root_.readFile(parascol), attendu);
+    EXPECT_EQ(root_.readFile(libel), QByteArray("Ecole publique\r\nmixte \r\n ecole@exemple.fr \r\n"));
+    EXPECT_EQ(QDir(root_.native(QStringLiteral("C:\\Perlinor\\datas"))).entryList({QStringLiteral("libel.ini")}, QDir::Files,
+                                                                                  QDir::Name | QDir::IgnoreCase),
+              QStringList{QStringLiteral("LIBEL.INI")});
+    EXPECT_EQ(RubriqueAide, 1);
+
+    // Both labels empty: line 1 is one blank.
+    l.Libellecole1->setPlainText(QString());
+    l.SauveEcole->click();
+    EXPECT_EQ(root_.readFile(libel), QByteArray(" \r\n ecole@exemple.fr \r\n"));
+}
+
+TEST_F(Parametres, FirstRunStatesAtTheLabelsSave)
+{
+    depart_->OngletGen->setCurrentIndex(1);
+    depart_->OngletPar->setCurrentIndex(2);
+    depart_->Libelles->RNE->setText(QStringLiteral("2 079 0001 Z"));
+    ui::ScopedScriptedDialogs d;
+    d->answer(ui::vbOK);
+    EtatApplication() = QStringLiteral("YDE");
+    depart_->Libelles->SauveEcole->click();
+    EXPECT_EQ(EtatApplication(), QStringLiteral("N"));
+    EXPECT_EQ(depart_->OngletPar->currentIndex(), 0);
+    ASSERT_EQ(d->transcript().size(), 1);
+    EXPECT_TRUE(d->transcript()[0].startsWith(QStringLiteral("MSGBOX Perlinor - Paramétrage du logiciel | Votre logiciel "
+                                                             "peut maintenant fonctionner.Quand")));
+}
+
+TEST_F(Parametres, DailyButtonFollowsLineSix)
+{
+    const QString gestj = QStringLiteral("C:\\Perlinor\\datas\\GESTJ.INI");
+    const struct {
+        QByteArray contenu;
+        bool active;
+    } cas[] = {
+        {"N\r\nN\r\nN\r\nN\r\nN\r\n01/01/80\r\n", true},
+        {"N\r\nN\r\nN\r\nN\r\nN\r\n11/12/2026\r\n", true},
+        {"N\r\nN\r\nN\r\nN\r\nN\r\n12/12/2026\r\n", false}, // the run of today is done
+        {"N\r\nN\r\nN\r\nN\r\nN\r\n", false},
+        {"N\r\nN\r\nN\r\nN\r\nN\r\n\r\n", false},
+        {"N\r\nN\r\nN\r\nN\r\nN\r\nhier\r\n", false},
+        {"", false},
+    };
+    for (const auto& c : cas) {
+        root_.writeFile(gestj, c.contenu);
+        depart_->VerifGestJour();
+        EXPECT_EQ(depart_->GestJour->isEnabled(), c.active) << c.contenu.constData();
+    }
+    // "Valider" rewrites the file and turns the button on again.
+    depart_->CadreGestJ->PresRest->click();
+    depart_->CadreGestJ->ValidGest->click();
+    EXPECT_EQ(root_.readFile(gestj), QByteArray("1\r\n1\r\n0\r\n0\r\n0\r\n01/01/80\r\n"));
+    EXPECT_TRUE(depart_->GestJour->isEnabled());
 }

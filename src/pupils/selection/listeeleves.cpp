@@ -7,6 +7,7 @@
 #include "platform/vb.h"
 #include "settings/fichelibelle.h"
 #include "settings/fieldchoice.h"
+#include "settings/parascol.h"
 #include "ui/twips.h"
 #include <QFont>
 #include <QHeaderView>
@@ -186,13 +187,9 @@ std::pair<QString, QString> cellule(const Colonne& c, const LectureChamp& champ)
 
 TitresDivers LitTitresDivers()
 {
-    const QString chemin = DossierDonnees + QStringLiteral("parascol.ini");
-    const bool existait = plat::fileExists(chemin);
+    const QString chemin = FichierParascol();
+    CreeParascol(chemin);
     plat::RecordFile f(chemin, FicheLibelle::Length);
-    if (!existait) {
-        for (int n : {1, 2, 3, 4, 5, 6, 7, 12, 13})
-            f.write(n, FicheLibelle{}.write());
-    }
     TitresDivers t;
     for (int i = 0; i < 4; ++i) {
         t[size_t(i)] = FicheLibelle::read(f.read(8 + i)).texte;

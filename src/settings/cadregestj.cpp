@@ -1,0 +1,83 @@
+#include "settings/cadregestj.h"
+#include "frame/depart.h"
+#include "frame/globals.h"
+#include "frame/lanceurs.h"
+#include "frame/messages.h"
+#include "platform/error.h"
+#include "ui/dialogs.h"
+#include "ui/twips.h"
+#include <QCheckBox>
+#include <QPushButton>
+
+CadreGestJour::CadreGestJour(Depart& depart, QWidget* parent)
+    : ui::Panel(parent, QStringLiteral("CadreGestJ")), depart_(depart)
+{
+    Panel3D3 = new ui::Panel(this, QStringLiteral("Panel3D3"));
+    Panel3D3->setCaption(QStringLiteral("Cochez les travaux qui doivent se réaliser chaque jour."));
+    ui::place(Panel3D3, 120, 120, 6015, 495);
+    const struct {
+        QCheckBox** membre;
+        const char* nom;
+        const char* texte;
+    } boites[] = {
+        {&PresEc, "PresEc", "Saisie des Présences à l'école"},
+        {&PresRest, "PresRest", "Saisie des Présences au Restaurant Scolaire"},
+        {&presGardM, "presGardM", "Saisie des Présences à la Garderie  du Matin"},
+        {&PresGardS, "PresGardS", "Saisie des Présences à la Garderie du Soir"},
+        {&PresEtude, "PresEtude", "Saisie des Présences à l'Etude du Soir"},
+    };
+    int haut = 840;
+    for (const auto& b : boites) {
+        *b.membre = new QCheckBox(QString::fromUtf8(b.texte), this);
+        (*b.membre)->setObjectName(QString::fromUtf8(b.nom));
+        ui::place(*b.membre, 480, haut, 5415, 375);
+        haut += 480;
+    }
+    ValidGest = new QPushButton(QStringLiteral("Valider"), this);
+    ValidGest->setObjectName(QStringLiteral("ValidGest"));
+    ui::place(ValidGest, 2160, haut + 120, 1935, 495);
+
+    // Canteen and day-care children are at school: ticking one of them ticks class attendance.
+    for (QCheckBox* c : {PresRest, presGardM, PresGardS}) {
+        depart_.handle(c, &QCheckBox::clicked, [this, c] {
+            if (c->isChecked())
+                PresEc->setChecked(true);
+        });
+    }
+    depart_.handle(ValidGest, &QPushButton::clicked, [this] { ValidGest_Click(); });
+}
+
+void CadreGestJour::ChargeGestJour()
+{
+    RubriqueAide = 9;
+    std::optional<std::array<bool, 5>> options;
+    try {
+        CreeOptionsGestJour(QStringLiteral("0"));
+        options = LitOptionsGestJour();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    if (options) {
+        for (int k = 0; k < 5; ++k)
+            cases()[size_t(k)]->setChecked((*options)[size_t(k)]);
+    }
+    for (int k = 4; k >= 0; --k)
+        cases()[size_t(k)]->setFocus();
+    show();
+}
+
+void CadreGestJour::ValidGest_Click()
+{
+    std::array<bool, 5> options{};
+    for (int k = 0; k < 5; ++k)
+        options[size_t(k)] = cases()[size_t(k)]->isChecked();
+    try {
+        EcritOptionsGestJour(options);
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    depart_.VerifGestJour();
+    RubriqueAide = 1;
+}

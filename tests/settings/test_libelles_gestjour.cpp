@@ -1,0 +1,94 @@
+// parascol.ini created and read for the captions, the school-code check, and the options of
+// the daily management in GESTJ.INI.
+#include "frame/globals.h"
+#include "frame/lanceurs.h"
+#include "settings/parascol.h"
+#include "support/testroot.h"
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+
+class Fichiers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(root_.native(Donnees));
+        DossierDonnees = Donnees;
+    }
+    TestRoot root_;
+};
+
+QByteArray enregistrement(const QByteArray& texte)
+{
+    return texte + QByteArray(50 - texte.size(), ' ');
+}
+
+} // namespace
+
+TEST(CodeRne, Check)
+{
+    const struct {
+        const char* code;
+        bool valide;
+    } cas[] = {
+        {"2 079 0001 Z", true},
+        {"0 691 2345 A", true},
+        {"2 079 0001 Z et la suite", true}, // not examined past the 12th
+        {"2 079 0001 z", false},
+        {"2 079 0001 É", false},
+        {"2 079 0001 1", false},
+        {"2 0790001 Z", false},
+        {"2 079 O001 Z", false},
+        {"20 79 0001 Z", false},
+        {"2 079 0001 ", false},
+        {" 2 079 0001 Z", false}, // tested as given: callers trim the first code only
+        {"", false},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(CodeRneValide(QString::fromUtf8(c.code)), c.valide) << c.code;
+}
+
+TEST_F(Fichiers, ParascolCreatedWithBlankRecordsAndZeroCaptions)
+{
+    const QString f = FichierParascol();
+    EXPECT_TRUE(CreeParascol(f));
+    const QByteArray attendu = enregistrement("").repeated(7) + QByteArray(200, '\0') + enregistrement("").repeated(2);
+    EXPECT_EQ(root_.readFile(f), attendu);
+    EXPECT_FALSE(CreeParascol(f));
+    EXPECT_EQ(root_.readFile(f), attendu);
+    // Zero bytes give the default caption; a record of blanks stays blanks.
+    EXPECT_EQ(LegendesDivers(f)[0], QStringLiteral("Divers 1"));
+    root_.writeFile(f, enregistrement("").repeated(7) + enregistrement("Piscine") + enregistrement("")
+                           + QByteArray(50, '\0'));
+    const auto l = LegendesDivers(f);
+    EXPECT_EQ(l[0], QStringLiteral("Piscine") + QString(43, QLatin1Char(' ')));
+    EXPECT_EQ(l[1], QString(50, QLatin1Char(' ')));
+    EXPECT_EQ(l[2], QStringLiteral("Divers 3"));
+    EXPECT_EQ(l[3], QStringLiteral("Divers 4")); // past the end of the file
+}
+
+TEST_F(Fichiers, DailyOptions)
+{
+    const QString f = FichierGestJour();
+    EXPECT_TRUE(CreeOptionsGestJour(QStringLiteral("0")));
+    EXPECT_EQ(root_.readFile(f), QByteArray("0\r\n0\r\n0\r\n0\r\n0\r\n01/01/80\r\n"));
+    EXPECT_FALSE(CreeOptionsGestJour(QStringLiteral("N")));
+    EcritOptionsGestJour({true, false, true, false, false});
+    EXPECT_EQ(root_.readFile(f), QByteArray("1\r\n0\r\n1\r\n0\r\n0\r\n01/01/80\r\n"));
+
+    const struct {
+        QByteArray contenu;
+        std::optional<std::array<bool, 5>> lu;
+    } cas[] = {
+        {"1\r\nN\r\nO\r\n\r\n0\r\n12/12/2026\r\n", std::array<bool, 5>{true, true, true, true, false}},
+        {"0\r\n0\r\n", std::array<bool, 5>{false, false, true, true, true}}, // missing lines count as empty
+        {"", std::nullopt},
+    };
+    for (const auto& c : cas) {
+        root_.writeFile(f, c.contenu);
+        EXPECT_EQ(LitOptionsGestJour(), c.lu) << c.contenu.constData();
+    }
+}

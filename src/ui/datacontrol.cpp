@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QToolButton>
 #include <stdexcept>
@@ -497,6 +498,7 @@ void DataControl::recordsetClose()
 
 void DataControl::showRow()
 {
+    const QScopedValueRollback<bool> filling(showingRow_, true);
     db::Recordset* rs = rs_.get();
     const bool current
         = rs && (rs->editMode() == EditMode::AddNew || (!rs->isEOF() && !rs->isBOF()));

@@ -92,6 +92,8 @@ public:
 
     // Binds a widget to a field of the record source (matched without regard to case).
     void bind(QWidget* widget, const QString& field);
+    // Whether a row is being shown: its boxes are being filled (and their change signals fire).
+    bool showingRow() const { return showingRow_; }
     // Whether any bound widget (or this one) changed since the row was shown.
     bool DataChanged(const QWidget* widget = nullptr) const;
     // Marks a widget (or, with nullptr, every widget) as changed or not.
@@ -158,6 +160,7 @@ private:
     std::vector<Binding> bindings_;
     QObject* showing_ = nullptr; // the widget being filled by showRow
     bool showingSignalled_ = false;
+    bool showingRow_ = false;
     QLabel* caption_;
     QToolButton* first_;
     QToolButton* previous_;

@@ -108,6 +108,8 @@ TEST_F(Formulaire, LoadShowsTheFirstPupilOnEveryTab)
     // The load reads the data folder again from the configuration file.
     QDir().mkpath(root_.native(QStringLiteral("C:\\ailleurs")));
     DossierDonnees = QStringLiteral("C:\\ailleurs\\");
+    // The data folder's check has made the teacher list there.
+    root_.writeFile(Donnees + QStringLiteral("listens2.ini"), QByteArray());
     ui::Forms::registerForm(QStringLiteral("Depart"), [] { return new FauxDepart(); });
     ui::Forms::load(QStringLiteral("Depart"));
     directio* f = charge();

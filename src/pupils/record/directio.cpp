@@ -79,6 +79,8 @@ void directio::connecteGestionnaires()
     connectHelpCommand(maide);
     connecteSelection();
     connecteValidation();
+    connecteChamps();
+    connecteEnseignant();
 }
 
 // ---- load ----
@@ -232,6 +234,8 @@ void directio::ChargeEnseignants()
     classec->clear();
     niveau->clear();
     classec->addItems(EnseignantsAvecClasse(DossierDonnees + QStringLiteral("listens2.ini")));
+    // Opening the chooser shows no teacher until one is chosen.
+    classec->setCurrentIndex(-1);
 }
 
 void directio::AfficheNomEleve()

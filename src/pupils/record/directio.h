@@ -132,6 +132,36 @@ public:
     void sexe_LostFocus();
     void departement_Click();
     void departement_LostFocus();
+    // Nationality, guardian, parents' codes and names (directio_champs.cpp).
+    void Nationalite_Click();
+    void Nationalite_GotFocus();
+    void DNationalite_Click();
+    void DNationalite_LostFocus();
+    void type_responsable_Change();
+    void type_responsable_DblClick();
+    void type_responsable_LostFocus();
+    void Dresp_Click();
+    void Dresp_LostFocus();
+    void Ter_responsable_LostFocus();
+    void telephone_LostFocus();
+    void nom_LostFocus();
+    void Num_pere_GotFocus();
+    void Num_mere_GotFocus();
+    void Listcode1_Click();
+    void ListCode2_Click();
+
+    // Teacher, class and level (directio_enseignant.cpp).
+    void RechercheEnseignant(const QString& clef);
+    void enseignant_Click();
+    void enseignant_GotFocus();
+    void enseignant_Change();
+    void classec_Click();
+    void classec_KeyPress(int& touche);
+    void classec_LostFocus();
+    void classe_Click();
+    void niveau_Click();
+    void niveau_KeyPress(int& touche);
+
     // The commands an addition disables (actif false), and validation or cancellation enables:
     // ajouter, Radier, supprimer, Data1, Command1, jumelles, with FicPhoto and Photo shown.
     void ActiveCommandesFiche(bool actif);
@@ -328,6 +358,16 @@ private:
     void connecteSelection();
     void connecteTris();
     void connecteValidation();
+    void connecteChamps();
+    void connecteEnseignant();
+    void ouvreNationalites(int haut);
+    void ouvreCodes(QListWidget* liste, QWidget* profession, QWidget* code);
+    // The teacher lookup of the row shown; a list that cannot be read changes nothing.
+    void chercheEnseignantAffiche();
+    // Whether a box gets the focus because Qt carries it into the tab just brought to the
+    // front: no GotFocus of the Parts' platform, whose tabs leave the focus where it was.
+    bool focusParChangementOnglet() const;
+    int ongletAffiche_ = 0; // the tab of ongletRens in front once its change is complete
     // The folders and the database the load works on, as the profile reads them.
     void lisDossiers();
     void preparePanneauFiche(); // form mode: RensGen shown on the first pupil

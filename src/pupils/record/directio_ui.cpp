@@ -2,6 +2,7 @@
 #include "pupils/record/directio.h"
 #include "pupils/record/onglettri.h"
 #include "pupils/selection/listeeleves.h"
+#include "pupils/record/reglesfiche.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/datepicker.h"
@@ -76,11 +77,11 @@ QCheckBox* caseACocher(QWidget* parent, const char* nom, const QString& legende,
     return c;
 }
 
-// A lookup list, hidden until its box calls it.
-QListWidget* liste(QWidget* parent, const char* nom, int x, int y, int w, int h, bool triee)
+// A lookup list, hidden until its box calls it. The sorted ones are filled through
+// ui::fillSorted, in the platform's order, never by Qt's own sorting.
+QListWidget* liste(QWidget* parent, const char* nom, int x, int y, int w, int h)
 {
     auto* l = nomme(new QListWidget(parent), nom);
-    l->setSortingEnabled(triee);
     ui::place(l, x, y, w, h);
     l->hide();
     return l;
@@ -218,7 +219,8 @@ void directio::construitOngletEnfant(QWidget* p)
     departement = boite(p, "département", 5300, rang(5), 700);
     etiquette(p, QStringLiteral("Nationalité :"), 120, rang(7), 1000);
     Nationalite = boite(p, "Nationalité", 1200, rang(7), 2400);
-    DNationalite = liste(p, "DNationalité", 3720, rang(4), 3300, 2400, false);
+    DNationalite = liste(p, "DNationalité", 3720, rang(4), 3300, 2400);
+    DNationalite->addItems(ItemsNationalite());
     if (profil_.courriels) {
         etiquette(p, QStringLiteral("E-mail"), 120, rang(8), 1000);
         mail_enf = boite(p, "mail_enf", 1200, rang(8), 4000);
@@ -237,7 +239,7 @@ void directio::construitOngletResponsable(QWidget* p)
         etiquette(p, QStringLiteral("E-mail"), 2700, rang(1), 600);
         mail_resp = boite(p, "mail_resp", 3350, rang(1), 3550);
     }
-    Dresp = liste(p, "Dresp", 1700, rang(0), 900, 1100, true);
+    Dresp = liste(p, "Dresp", 1700, rang(0), 900, 1100);
     etiquette(p, QStringLiteral("Nom du Père"), 120, rang(2), 1500);
     NomPere = boite(p, "NomPere", 1700, rang(2), 2200);
     etiquette(p, QStringLiteral("Nom de la Mère"), 4000, rang(2), 1300);
@@ -258,9 +260,9 @@ void directio::construitOngletResponsable(QWidget* p)
     telephone = boite(p, "telephone", 1700, rang(7), 2200);
     etiquette(p, QStringLiteral("Fratrie"), 4000, rang(7), 700);
     fratrie = boite(p, "fratrie", 4750, rang(7), 2150);
-    DVille = liste(p, "DVille", 1700, rang(6), 3000, 1500, true);
-    dlieudit = liste(p, "dlieudit", 1700, rang(5), 5200, 1500, true);
-    drue = liste(p, "drue", 3050, rang(4), 3850, 1500, true);
+    DVille = liste(p, "DVille", 1700, rang(6), 3000, 1500);
+    dlieudit = liste(p, "dlieudit", 1700, rang(5), 5200, 1500);
+    drue = liste(p, "drue", 3050, rang(4), 3850, 1500);
 }
 
 void directio::construitOngletUrgences(QWidget* p)
@@ -281,7 +283,7 @@ void directio::construitOngletUrgences(QWidget* p)
     assurance = boite(p, "assurance", 2100, rang(6), 4800);
     etiquette(p, QStringLiteral("Contrat n° :"), 120, rang(7), 1950);
     contrat = boite(p, "contrat", 2100, rang(7), 3000);
-    Dmed = liste(p, "Dmed", 2100, rang(1), 2600, 1500, true);
+    Dmed = liste(p, "Dmed", 2100, rang(1), 2600, 1500);
 }
 
 void directio::construitOngletScolarite(QWidget* p)
@@ -330,8 +332,10 @@ void directio::construitOngletDivers(QWidget* p)
     etiquette(p, QStringLiteral("Mère"), 120, rang(2), 1000);
     Prof_mere = boite(p, "Prof_mere", 1200, rang(2), 2500);
     Num_mere = boite(p, "Num_mere", 3800, rang(2), 600);
-    Listcode1 = liste(p, "Listcode1", 1200, rang(1), 5000, 1500, false);
-    ListCode2 = liste(p, "ListCode2", 1200, rang(2), 5000, 1500, false);
+    Listcode1 = liste(p, "Listcode1", 1200, rang(1), 5000, 1500);
+    ListCode2 = liste(p, "ListCode2", 1200, rang(2), 5000, 1500);
+    Listcode1->addItems(ItemsCodesProfession());
+    ListCode2->addItems(ItemsCodesProfession());
     const char* noms[] = {"Champ1", "CHAMP2", "Champ3", "Champ4"};
     QLineEdit** boites[] = {&Champ1, &CHAMP2, &Champ3, &Champ4};
     for (int i = 0; i < 4; ++i) {

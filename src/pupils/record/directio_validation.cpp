@@ -115,25 +115,30 @@ void directio::ActiveCommandesFiche(bool actif)
 
 void directio::ValideFiche()
 {
-    // The defaults of the empty boxes, the codes, the parents' names and the e-mails.
-    QHash<QString, QWidget*> boites;
-    TextesFiche textes;
-    const auto retiens = [&](const QString& nom) {
-        if (QWidget* b = control(nom)) {
-            boites.insert(nom, b);
-            textes.insert(nom, ui::caption(b));
-        }
-    };
-    for (const DefautBoite& d : DefautsFiche())
-        retiens(QString::fromUtf8(d.boite));
-    for (const char* nom : {"Num_mere", "Num_pere", "NomPere", "NomMere", "mail_enf", "mail_resp"})
-        retiens(QString::fromUtf8(nom));
-    CompleteFiche(textes, profil_.parentsEnCapitales);
-    for (auto it = textes.cbegin(); it != textes.cend(); ++it)
-        if (ui::caption(boites.value(it.key())) != it.value())
-            ui::setCaption(boites.value(it.key()), it.value());
+    // The defaults of the empty boxes, one box after the other in their order, so that each
+    // box's own rule has run before the next is tested: the civility's blank empties the
+    // ending, whose own blank then goes in.
+    for (const DefautBoite& d : DefautsFiche()) {
+        QWidget* b = control(QString::fromUtf8(d.boite));
+        if (b && ui::caption(b).isEmpty())
+            ui::setCaption(b, QString::fromUtf8(d.valeur));
+    }
     if (!naissance->hasDate())
         naissance->setDate(DateNaissanceParDefaut());
+    // The codes, the parents' names and the e-mails.
+    QHash<QString, QWidget*> boites;
+    TextesFiche textes;
+    for (const char* nomBoite : {"Num_mere", "Num_pere", "NomPere", "NomMere", "mail_enf", "mail_resp"})
+        if (QWidget* b = control(QString::fromUtf8(nomBoite))) {
+            boites.insert(QString::fromUtf8(nomBoite), b);
+            textes.insert(QString::fromUtf8(nomBoite), ui::caption(b));
+        }
+    CompleteFiche(textes, profil_.parentsEnCapitales);
+    for (const char* nomBoite : {"Num_mere", "Num_pere", "NomPere", "NomMere", "mail_enf", "mail_resp"}) {
+        const QString n = QString::fromUtf8(nomBoite);
+        if (boites.contains(n) && ui::caption(boites.value(n)) != textes.value(n))
+            ui::setCaption(boites.value(n), textes.value(n));
+    }
 
     // The standing by age and level, unless no level is known.
     if (NiveauAClasser(classe->text()))

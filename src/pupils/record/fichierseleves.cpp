@@ -32,6 +32,17 @@ QStringList EnseignantsAvecClasse(const QString& cheminListe)
     return clefs;
 }
 
+std::optional<EnseignantTrouve> TrouveEnseignant(const QString& cheminListe, const QString& clef)
+{
+    for (const FicheEnseignant& fiche : LitFichesEnseignants(cheminListe)) {
+        if (vb::Trim(fiche.nom).isEmpty())
+            continue;
+        if (ClefEnseignant(fiche) == clef)
+            return EnseignantTrouve{vb::Trim(fiche.classe), vb::Trim(fiche.drapeaux)};
+    }
+    return std::nullopt;
+}
+
 std::optional<std::array<QString, 4>> LibellesDivers(const QString& cheminParascol)
 {
     plat::RecordFile f(cheminParascol, FicheLibelle::Length);

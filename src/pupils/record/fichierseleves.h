@@ -22,6 +22,16 @@ QString ClefEnseignant(const FicheEnseignant& fiche);
 // opening it for records does. Raises plat::Error.
 QStringList EnseignantsAvecClasse(const QString& cheminListe);
 
+// The teacher whose key is clef, read from listens2.ini (Windows path) counting its records as
+// EnseignantsAvecClasse does: the class name and the flag string (both trimmed) of the first
+// matching record in file order, records with an empty name never matching; nothing when no
+// record matches. A missing file is created empty. Raises plat::Error.
+struct EnseignantTrouve {
+    QString classe;
+    QString drapeaux;
+};
+std::optional<EnseignantTrouve> TrouveEnseignant(const QString& cheminListe, const QString& clef);
+
 // The captions of the free fields Champ1 to Champ4: records 8 to 11 of parascol.ini as stored
 // (trailing blanks kept, a blank record giving a blank caption) when its length / 50 is more
 // than 7; nothing otherwise, and the form keeps "Divers 1" to "Divers 4". A missing file is

@@ -1,0 +1,209 @@
+// The record panel's nationality, guardian and family boxes: the nationality
+// list, the civility list and its agreement ending, the parents' code lists,
+// the names and the boxes' lengths.
+#include "platform/vb.h"
+#include "pupils/record/directio.h"
+#include "pupils/record/reglesfiche.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/events.h"
+#include "ui/help.h"
+#include "ui/sortedlist.h"
+#include "ui/twips.h"
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace {
+
+QString TexteCourant(const QListWidget* liste)
+{
+    return liste->currentItem() ? liste->currentItem()->text() : QString();
+}
+
+} // namespace
+
+bool directio::focusParChangementOnglet() const
+{
+    return ongletRens->currentIndex() != ongletAffiche_;
+}
+
+void directio::connecteChamps()
+{
+    // Qt moves the focus into the new tab before it tells of the change.
+    connect(ongletRens, &QTabWidget::currentChanged, this, [this](int onglet) { ongletAffiche_ = onglet; });
+    const auto perteFocus = [this](QWidget* boite, std::function<void()> gestionnaire) {
+        ui::onLostFocus(boite, [this, gestionnaire] {
+            ui::HandlerScope scope(this);
+            gestionnaire();
+        });
+    };
+    // Nationality.
+    ui::onClick(Nationalite, [this] { Nationalite_Click(); });
+    ui::onGotFocus(Nationalite, [this] { Nationalite_GotFocus(); });
+    ui::limitLengthOnFocusOut(Nationalite, 30);
+    ui::onListClick(DNationalite, [this] { DNationalite_Click(); });
+    perteFocus(DNationalite, [this] { DNationalite_LostFocus(); });
+    // Guardian.
+    handle(type_responsable, &QLineEdit::textChanged, [this] { type_responsable_Change(); });
+    ui::onClick(type_responsable, [this] { type_responsable_Change(); });
+    ui::onDoubleClick(type_responsable, [this] { type_responsable_DblClick(); });
+    perteFocus(type_responsable, [this] { type_responsable_LostFocus(); });
+    ui::onListClick(Dresp, [this] { Dresp_Click(); });
+    handle(Dresp, &QListWidget::itemDoubleClicked, [this] { Dresp_Click(); });
+    ui::onKeyPress(Dresp, [this](int&) { Dresp_Click(); });
+    perteFocus(Dresp, [this] { Dresp_LostFocus(); });
+    perteFocus(Ter_responsable, [this] { Ter_responsable_LostFocus(); });
+    perteFocus(telephone, [this] { telephone_LostFocus(); });
+    perteFocus(nom, [this] { nom_LostFocus(); });
+    // Parents' codes.
+    ui::onGotFocus(Num_pere, [this] { Num_pere_GotFocus(); });
+    ui::onGotFocus(Num_mere, [this] { Num_mere_GotFocus(); });
+    ui::onListClick(Listcode1, [this] { Listcode1_Click(); });
+    ui::onListClick(ListCode2, [this] { ListCode2_Click(); });
+    // Each box keeps the width of its field.
+    const std::pair<QWidget*, int> limites[] = {
+        {Nom_Responsable, 50}, {urgence, 50}, {telephone_urg, 20}, {TravPere, 30}, {TravMere, 30}, {nourrice, 120},
+    };
+    for (const auto& [boite, n] : limites)
+        ui::limitLengthOnFocusOut(boite, n);
+}
+
+// ---- nationality ----
+
+void directio::ouvreNationalites(int haut)
+{
+    ui::place(DNationalite, ui::left(Nationalite), haut, ui::width(Nationalite), ui::height(DNationalite));
+    DNationalite->show();
+    DNationalite->setFocus();
+    Nationalite->hide();
+}
+
+void directio::Nationalite_Click()
+{
+    if (Nationalite->isVisible()) // its focus has not opened the list already
+        ouvreNationalites(ui::top(departement));
+}
+
+void directio::Nationalite_GotFocus()
+{
+    if (focusParChangementOnglet())
+        return;
+    ouvreNationalites(ui::top(Nationalite));
+}
+
+void directio::DNationalite_Click()
+{
+    QString valeur = TexteCourant(DNationalite);
+    if (const auto groupe = GroupeDeNationalite(valeur))
+        valeur = NationaliteDeGroupe(groupe->prefixe,
+                                     ui::InputBox(groupe->question, QStringLiteral("Perlinor - Nationalités")));
+    Nationalite->setText(valeur);
+    Nationalite->show();
+    DNationalite->hide();
+}
+
+void directio::DNationalite_LostFocus()
+{
+    Nationalite->show();
+    DNationalite->hide();
+    // On another tab: the focus waits there without bringing the tab to the
+    // front.
+    type_responsable->setFocus();
+}
+
+// ---- guardian ----
+
+void directio::type_responsable_Change()
+{
+    if (const auto terminaison = TerminaisonCivilite(type_responsable->text()))
+        Ter_responsable->setText(*terminaison);
+}
+
+void directio::type_responsable_DblClick()
+{
+    ui::fillSorted(Dresp, CivilitesResponsable());
+    ui::place(Dresp, ui::left(type_responsable), ui::top(type_responsable), ui::width(type_responsable),
+              ui::height(Dresp));
+    Dresp->show();
+    type_responsable->hide();
+}
+
+void directio::type_responsable_LostFocus()
+{
+    ui::LongueurChamp(type_responsable, 10);
+    type_responsable_Change();
+}
+
+void directio::Dresp_Click()
+{
+    type_responsable->setText(TexteCourant(Dresp));
+    type_responsable->show();
+    Dresp->hide();
+}
+
+void directio::Dresp_LostFocus()
+{
+    Dresp_Click();
+    type_responsable_Change();
+}
+
+void directio::Ter_responsable_LostFocus()
+{
+    ui::LongueurChamp(Ter_responsable, 2);
+    if (Ter_responsable->text().isEmpty())
+        Ter_responsable->setText(QStringLiteral(" "));
+}
+
+void directio::telephone_LostFocus()
+{
+    const QString propre = NettoieTelephone(telephone->text());
+    if (propre != telephone->text())
+        telephone->setText(propre);
+}
+
+void directio::nom_LostFocus()
+{
+    if (Nom_Responsable->text().isEmpty())
+        Nom_Responsable->setText(vb::UCase(nom->text()));
+    AfficheNomEleve();
+}
+
+// ---- parents' codes ----
+
+void directio::ouvreCodes(QListWidget* liste, QWidget* profession, QWidget* code)
+{
+    ui::place(liste, ui::left(profession), ui::top(profession), ui::width(liste), ui::height(liste));
+    liste->show();
+    liste->setFocus();
+    code->hide();
+}
+
+void directio::Num_pere_GotFocus()
+{
+    if (focusParChangementOnglet())
+        return;
+    ouvreCodes(Listcode1, prof_pere, Num_pere);
+}
+
+void directio::Num_mere_GotFocus()
+{
+    if (focusParChangementOnglet())
+        return;
+    ouvreCodes(ListCode2, Prof_mere, Num_mere);
+}
+
+void directio::Listcode1_Click()
+{
+    Num_pere->setText(CodeDeLigne(TexteCourant(Listcode1)));
+    Num_pere->show();
+    Listcode1->hide();
+}
+
+void directio::ListCode2_Click()
+{
+    Num_mere->setText(CodeDeLigne(TexteCourant(ListCode2)));
+    Num_mere->show();
+    ListCode2->hide();
+}

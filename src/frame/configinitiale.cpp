@@ -57,9 +57,11 @@ Dossier PrepareDossierDonnees(const QString& donnees)
             return Dossier::Fin;
         }
         try {
-            dm.mkDir(donnees);
-        } catch (const plat::Error&) {
-            // the start module's folder check asks again for a folder still missing
+            dm.mkPath(donnees);
+        } catch (const plat::Error& e) {
+            // Said once; the data-folder question comes again for another folder.
+            DossierNonCree(donnees, e);
+            return Dossier::AutreDossier;
         }
     }
     return Dossier::Pret;

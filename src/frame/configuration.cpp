@@ -17,6 +17,13 @@ QByteArray FicheConfig::write() const
     return w.data();
 }
 
+void EcritEnregistrementConfig(int n, const QString& texte)
+{
+    plat::RecordFile f(CheminConfig(), FicheConfig::Length);
+    f.write(n, FicheConfig{texte}.write());
+    f.close();
+}
+
 QString CheminConfig()
 {
     return DossierConfig + QStringLiteral("\\PERLIN32.INI");

@@ -13,6 +13,8 @@ struct FicheConfig {                  // PERLIN32.INI
 
 // DossierConfig & "\PERLIN32.INI".
 QString CheminConfig();
+// Writes record n of PERLIN32.INI (raises plat::Error).
+void EcritEnregistrementConfig(int n, const QString& texte);
 
 // The school year a run computes from today's date: the calendar year, plus one from
 // August on.

@@ -51,13 +51,6 @@ void PrepareDossierConfigSansErreur()
     DossierConfig = QStringLiteral("C:\\KTREP");
 }
 
-void EcritEnregistrementConfig(int n, const QString& texte)
-{
-    plat::RecordFile f(CheminConfig(), FicheConfig::Length);
-    f.write(n, FicheConfig{texte}.write());
-    f.close();
-}
-
 enum class Etape { Suite, Recommence, Fin };
 
 // Step 12: a program folder that is not found is asked again and written as record 2.
@@ -106,9 +99,14 @@ Etape VerifieDossierDonnees()
         AnnulationApplication();
         return Etape::Fin;
     }
-    // A folder that cannot be made is asked about again by the next pass.
-    IgnoreErreur([&] { dm.chDrive(DossierDonnees); });
-    IgnoreErreur([&] { dm.mkDir(DossierDonnees); });
+    // A folder that cannot be made is said once, and the program ends as after No.
+    try {
+        dm.mkPath(DossierDonnees);
+    } catch (const plat::Error& e) {
+        DossierNonCree(DossierDonnees, e);
+        AnnulationApplication();
+        return Etape::Fin;
+    }
     IgnoreErreur([&] { dm.chDrive(DossierProgramme); });
     IgnoreErreur([&] { dm.chDir(DossierProgramme); });
     return Etape::Recommence;

@@ -19,7 +19,9 @@ class QTabWidget;
 class QTableWidget;
 class CadreGestJour;
 class OngletClasses;
+class OngletImpression;
 class OngletLibelles;
+class OngletRepertoires;
 class PanneauEnseignant;
 class QTimer;
 namespace ui {
@@ -103,6 +105,7 @@ public:
     void AfficheRepertoires();
     void LitLogicImp();
     void PrepareMigration();      // the change of school year's class migration
+    void ModifAnScol_Click();
 
     // Form variables.
     int OngletCourant = 0;
@@ -145,6 +148,7 @@ public:
     // Tab "Protection et année en cours".
     ui::Panel* AnScolPan = nullptr;
     QLabel* AnScolAf = nullptr;
+    QPushButton* ModifAnScol = nullptr;
     QGroupBox* Frame1 = nullptr;
     QRadioButton* protectact = nullptr;
     QRadioButton* Protectnonact = nullptr;
@@ -183,8 +187,10 @@ public:
     ui::Panel* CadreMAJE = nullptr;
     QTableWidget* ListNouv = nullptr;
 
-    // Tab "Répertoires ".
-    QLineEdit* CDRM = nullptr;
+    // Tabs "Répertoires " and "Logiciel d'Impression".
+    OngletRepertoires* Repertoires = nullptr;
+    QLineEdit* CDRM = nullptr; // on Repertoires
+    OngletImpression* Impression = nullptr;
 
     // Menus.
     QMenu* fichiers = nullptr;

@@ -1,10 +1,17 @@
 // The start module's parameters tab: the page switch, the menu items of "&Paramètres" and
 // the pages' loaders. Each page with its own state is its own widget (src/settings).
 #include "frame/depart.h"
+#include "frame/configuration.h"
 #include "frame/globals.h"
+#include "frame/messages.h"
+#include "platform/error.h"
+#include "platform/vb.h"
+#include "ui/dialogs.h"
 #include "settings/cadregestj.h"
 #include "settings/ongletclasses.h"
 #include "settings/ongletlibelles.h"
+#include "settings/ongletrepertoires.h"
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -110,10 +117,35 @@ void Depart::ListeLogicielsParam()
 
 void Depart::AfficheRepertoires()
 {
+    Repertoires->AfficheRepertoires();
 }
 
 void Depart::LitLogicImp()
 {
+    Impression->LitLogicImp();
+}
+
+void Depart::ModifAnScol_Click()
+{
+    double annee = 0;
+    for (;;) {
+        const QString reponse = ui::InputBox(
+            QStringLiteral("Entrez l'année en cours au mois de septembre (1999 pour l'année 1999-2000 par exemple)"), {},
+            vb::Str(AnneeScolaire - 1));
+        if (reponse.isEmpty())
+            return;
+        annee = vb::Val(reponse);
+        if (annee >= 1900 && annee <= 2099)
+            break;
+        ui::MsgBox(QStringLiteral("Valeur erronée... Veuillez en choisir une autre comprise entre 1900 et 2099."));
+    }
+    AnneeScolaire = vb::CInt(annee + 1);
+    try {
+        EcritEnregistrementConfig(4, vb::Str(AnneeScolaire));
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    AnScolAf->setText(TexteAnneeScolaire(AnneeScolaire));
 }
 
 void Depart::PrepareMigration()

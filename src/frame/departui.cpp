@@ -5,6 +5,7 @@
 #include "settings/cadregestj.h"
 #include "settings/ongletclasses.h"
 #include "settings/ongletlibelles.h"
+#include "settings/ongletrepertoires.h"
 #include "settings/panneauensei.h"
 #include "ui/controls.h"
 #include "ui/help.h"
@@ -89,12 +90,11 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     ui::place(CadreGestJ, 120, 120, 6255, 4335);
     for (const char* t : {"Logiciels externes", "Fichiers .INI"})
         page(OngletPar, QString::fromUtf8(t));
-    QWidget* repertoires = page(OngletPar, QStringLiteral("Répertoires "));
-    CDRM = new QLineEdit(repertoires);
-    CDRM->setObjectName(QStringLiteral("CDRM"));
-    CDRM->setReadOnly(true);
-    ui::place(CDRM, 2400, 2400, 615, 315);
-    page(OngletPar, QStringLiteral("Logiciel d'Impression"));
+    Repertoires = new OngletRepertoires(*this, OngletPar);
+    OngletPar->addTab(Repertoires, QStringLiteral("Répertoires "));
+    CDRM = Repertoires->CDRM;
+    Impression = new OngletImpression(*this, OngletPar);
+    OngletPar->addTab(Impression, QStringLiteral("Logiciel d'Impression"));
 
     hoverHelp({OngletGen, OngletPar, ContChg});
     handle(OngletGen, &QTabWidget::currentChanged, [this] { OngletGen_Click(); });
@@ -212,7 +212,7 @@ void Depart::construitClavier(QWidget* parent)
 void Depart::construitOngletProtection(QWidget* page)
 {
     AnScolPan = new ui::Panel(page, QStringLiteral("AnScolPan"));
-    ui::place(AnScolPan, 120, 120, 3015, 735);
+    ui::place(AnScolPan, 120, 120, 3015, 1395);
     ui::setTag(AnScolPan, QStringLiteral("L'année scolaire qui s'affiche est celle en cours pour la gestion. Pour "
                                          "passer à l'année prochaine, choisissez l'onglet fichiers, changement "
                                          "d'année scolaire."));
@@ -226,10 +226,17 @@ void Depart::construitOngletProtection(QWidget* page)
     AnScolAf->setObjectName(QStringLiteral("AnScolAf"));
     AnScolAf->setAlignment(Qt::AlignCenter);
     ui::place(AnScolAf, 120, 420, 2775, 255);
+    ModifAnScol = bouton(AnScolPan, QStringLiteral("ModifAnScol"),
+                         QStringLiteral("Si les dates de l'année scolaire en cours sont erronées, cliquez ici pour les "
+                                        "modifier."));
+    ui::place(ModifAnScol, 120, 780, 2775, 495);
+    ui::setTag(ModifAnScol, QStringLiteral("Pour changer l'année courante, dans le cas où l'année affichée est erronée."));
+    hoverHelp(ModifAnScol);
+    handle(ModifAnScol, &QPushButton::clicked, [this] { ModifAnScol_Click(); });
 
     Frame1 = new QGroupBox(page);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    ui::place(Frame1, 120, 1020, 3015, 1095);
+    ui::place(Frame1, 120, 1620, 3015, 1095);
     ui::setTag(Frame1, QStringLiteral("Permet de rendre la protection active ou inactive (selon son état "
                                       "actuel) au prochain démarrage."));
     hoverHelp(Frame1);
@@ -243,7 +250,7 @@ void Depart::construitOngletProtection(QWidget* page)
     handle(Protectnonact, &QRadioButton::clicked, [this] { Protectnonact_Click(); });
 
     Command4 = bouton(page, QStringLiteral("Command4"), QStringLiteral("Modifier le Code Cofidentiel"));
-    ui::place(Command4, 120, 2280, 3015, 495);
+    ui::place(Command4, 120, 2880, 3015, 495);
     ui::setTag(Command4, QStringLiteral("Le code confidentiel, par défaut, est le 7359. Pour le changer, "
                                         "cliquez ici et entrez-en un nouveau pour le rendre justement "
                                         "confidentiel."));

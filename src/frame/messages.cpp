@@ -21,6 +21,12 @@ void ErreurImpression(const plat::Error& e)
                QStringLiteral("Perlinor - Impression"));
 }
 
+void DossierNonCree(const QString& dossier, const plat::Error& e)
+{
+    ui::MsgBox(QStringLiteral("Le répertoire ") + dossier + QStringLiteral(" n'a pas pu être créé.\n") + TexteErreur(e),
+               ui::vbExclamation, QStringLiteral("Perlinor"));
+}
+
 void AnnulationApplication()
 {
     ui::MsgBox(QStringLiteral("Annulation. Application terminée..."), ui::vbInformation,

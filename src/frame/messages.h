@@ -13,6 +13,9 @@ void AfficheErreur(const plat::Error& e, int icone);
 // document not written ("Perlinor - Impression").
 void ErreurImpression(const plat::Error& e);
 
+// "Le répertoire X n'a pas pu être créé." and the error, exclamation icon, title "Perlinor".
+void DossierNonCree(const QString& dossier, const plat::Error& e);
+
 // "Annulation. Application terminée...", then the end of the program. Code that calls it
 // returns at once: under a recording process service the end comes back to the caller.
 void AnnulationApplication();

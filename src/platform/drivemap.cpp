@@ -227,6 +227,24 @@ void DriveMap::mkDir(const QString& winPath)
         throw Error(PathFileAccessError);
 }
 
+void DriveMap::mkPath(const QString& winPath)
+{
+    const Parsed p = parse(winPath, drive_, folders_);
+    if (!driveExists(p.drive))
+        throw Error(DeviceUnavailable);
+    QString chemin = QString(p.drive) + QStringLiteral(":");
+    for (const QString& part : p.parts) {
+        chemin += u'\\' + part;
+        const QFileInfo fi(resolve(chemin));
+        if (fi.isDir())
+            continue;
+        if (fi.exists() || fi.isSymLink())
+            throw Error(PathFileAccessError);
+        if (!QDir().mkdir(fi.filePath()))
+            throw Error(PermissionDenied);
+    }
+}
+
 void DriveMap::rmDir(const QString& winPath)
 {
     const QString native = resolve(winPath);

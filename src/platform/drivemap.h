@@ -31,6 +31,9 @@ public:
     // "C:\" or "C:\Perlinor" (no trailing "\"); 68 for a named drive that does not exist.
     QString curDir(QChar drive = QChar()) const;
     void mkDir(const QString& winPath);     // 75 when it exists, 76 when the parent is missing
+    // The folder and every missing parent; nothing when it exists. 68 for a drive that does
+    // not exist, 75 when a file stands in the way, 70 when a level cannot be made.
+    void mkPath(const QString& winPath);
     void rmDir(const QString& winPath);     // 75 when not empty, 76 when missing
 
 private:

@@ -41,6 +41,22 @@ PrintProgram readPrintProgram(const QString& dataFolder, const HandOffOptions& o
     return p;
 }
 
+LignesLogicImp readPrintProgramLines(const QString& winFile)
+{
+    TextReader r(winFile);
+    LignesLogicImp l;
+    if (!r.atEnd())
+        l.programme = r.readLine();
+    if (!r.atEnd())
+        l.touches = r.readLine();
+    return l;
+}
+
+void writePrintProgramLines(const QString& winFile, const LignesLogicImp& lignes)
+{
+    writeLines(winFile, {lignes.programme, lignes.touches});
+}
+
 void handOffDocument(const QString& dataFolder, const QString& winDocument, const HandOffOptions& options)
 {
     const PrintProgram p = readPrintProgram(dataFolder, options);

@@ -5,6 +5,7 @@
 #include "settings/cadregestj.h"
 #include "settings/ongletclasses.h"
 #include "settings/ongletlibelles.h"
+#include "settings/ongletrepertoires.h"
 #include "settings/panneauensei.h"
 #include "support/testroot.h"
 #include "frame/demarrage.h"
@@ -198,4 +199,40 @@ TEST_F(Parametres, DailyButtonFollowsLineSix)
     depart_->CadreGestJ->ValidGest->click();
     EXPECT_EQ(root_.readFile(gestj), QByteArray("1\r\n1\r\n0\r\n0\r\n0\r\n01/01/80\r\n"));
     EXPECT_TRUE(depart_->GestJour->isEnabled());
+}
+
+TEST_F(Parametres, PrintingProgramFile)
+{
+    const QString fichier = QStringLiteral("C:\\Perlinor\\datas\\logicimp.ini");
+    depart_->LitLogicImp();
+    EXPECT_EQ(root_.readFile(fichier), QByteArray("C:\\WINDOWS\\WRITE.EXE \r\nP\r\n"));
+    ui::ScopedScriptedDialogs d;
+    d->file(QStringLiteral("C:\\Programmes\\Traitement de texte é"));
+    d->input(QString());
+    depart_->Impression->ModifLogImp->click();
+    EXPECT_EQ(root_.readFile(fichier), QByteArray("C:\\Programmes\\Traitement de texte \xe9\r\n\r\n"));
+    EXPECT_EQ(depart_->Impression->AffLogImp->text(), QStringLiteral("C:\\Programmes\\Traitement de texte é"));
+    // A file of one line reads its keys as empty; line 1 is shown as read.
+    root_.writeFile(fichier, "  \\D:\\Word  \r\n");
+    depart_->LitLogicImp();
+    EXPECT_EQ(depart_->Impression->AffLogImp->text(), QStringLiteral("  \\D:\\Word  "));
+    EXPECT_TRUE(d->unused().isEmpty());
+}
+
+TEST_F(Parametres, ConfigurationRecordsWrittenOneByOne)
+{
+    const QString ini = QStringLiteral("C:\\KTREP\\PERLIN32.INI");
+    auto rec = [](const QByteArray& t) { return t + QByteArray(128 - t.size(), ' '); };
+    const QByteArray avant = rec("C:\\Perlinor\\datas") + rec("C:\\Perlinor\\") + rec("Z") + rec(" 2027") + rec("OUI");
+    root_.writeFile(ini, avant);
+    DossierConfig = QStringLiteral("C:\\KTREP");
+    AnneeScolaire = 2027;
+    ui::ScopedScriptedDialogs d;
+    d->input(QStringLiteral("e:"));
+    depart_->Repertoires->ModifCDROM->click();
+    d->input(QStringLiteral("1999"));
+    depart_->ModifAnScol->click();
+    EXPECT_EQ(root_.readFile(ini), rec("C:\\Perlinor\\datas") + rec("C:\\Perlinor\\") + rec("E") + rec(" 2000") + rec("OUI"));
+    EXPECT_EQ(depart_->AnScolAf->text(), QStringLiteral(" 1999 -  2000"));
+    EXPECT_EQ(LecteurCDROM, QStringLiteral("E"));
 }

@@ -288,9 +288,13 @@ TEST_F(Demarrage, FolderChecks)
          {"n'existe pas. Veuillez redonner", "Annulation. Application terminée..."}, true, "C:\\Ailleurs\\", {}},
         {"data folder made", {"C:\\Perlinor\\neuf", "C:\\Perlinor\\", "Z", " 2027", "OUI"}, {}, {ui::vbYes},
          {"Le répertoire C:\\Perlinor\\neuf\\ n'existe pas. Faut-il le créer ?"}, false, {}, "C:\\Perlinor\\neuf"},
-        {"data folder that cannot be made", {"C:\\Perlinor\\a\\b", "C:\\Perlinor\\", "Z", " 2027", "OUI"}, {},
-         {ui::vbYes, ui::vbNo, ui::vbOK},
-         {"C:\\Perlinor\\a\\b\\ n'existe pas. Faut-il", "C:\\Perlinor\\a\\b\\ n'existe pas. Faut-il",
+        {"data folder made two levels deep", {"C:\\Perlinor\\a\\b", "C:\\Perlinor\\", "Z", " 2027", "OUI"}, {},
+         {ui::vbYes}, {"C:\\Perlinor\\a\\b\\ n'existe pas. Faut-il"}, false, {}, "C:\\Perlinor\\a\\b"},
+        // Said once, then the end as after No.
+        {"data folder that cannot be made", {"C:\\Perlinor\\fichier\\b", "C:\\Perlinor\\", "Z", " 2027", "OUI"},
+         {}, {ui::vbYes, ui::vbOK, ui::vbOK},
+         {"C:\\Perlinor\\fichier\\b\\ n'existe pas. Faut-il",
+          "Le répertoire C:\\Perlinor\\fichier\\b\\ n'a pas pu être créé.\\nErreur n° 75 (",
           "Annulation. Application terminée..."}, true, {}, {}},
         {"no configuration file", {}, {"C:\\Perlinor", datas, "Z"}, {}, {"d'installation", "où vous voulez", "CD-ROM"},
          false, "C:\\Perlinor\\", {}},
@@ -299,6 +303,7 @@ TEST_F(Demarrage, FolderChecks)
         SCOPED_TRACE(c.nom);
         TestRoot root(QDate(2026, 8, 1));
         dossier(root, datas);
+        root.writeFile(QStringLiteral("C:\\Perlinor\\fichier"), "x");
         if (!c.enregistrements.isEmpty())
             root.writeFile(Ini, fichierConfig(c.enregistrements));
         ui::ScopedScriptedDialogs d;

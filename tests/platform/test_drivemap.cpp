@@ -125,3 +125,26 @@ TEST_F(DriveMapTest, NativePathsBackToWindows)
     EXPECT_EQ(map().toWindows(root.path() + QStringLiteral("/C")), QStringLiteral("C:\\"));
     EXPECT_EQ(map().toWindows(QStringLiteral("/etc/passwd")), QString());
 }
+
+TEST(DriveMapMkPath, MakesEveryMissingLevel)
+{
+    TestRoot root;
+    auto& dm = plat::DriveMap::instance();
+    dm.mkPath(QStringLiteral("C:\\Ecole\\donnees\\2026"));
+    EXPECT_TRUE(QFileInfo(root.native(QStringLiteral("C:\\Ecole\\donnees\\2026"))).isDir());
+    // Existing levels are found without regard to case and kept.
+    dm.mkPath(QStringLiteral("c:\\ECOLE\\Donnees\\2027\\"));
+    EXPECT_TRUE(QFileInfo(root.path() + QStringLiteral("/C/Ecole/donnees/2027")).isDir());
+    dm.mkPath(QStringLiteral("C:\\Ecole"));
+    root.writeFile(QStringLiteral("C:\\Ecole\\fichier"), "x");
+    const struct {
+        const char* chemin;
+        int erreur;
+    } cas[] = {
+        {"C:\\Ecole\\fichier\\sous", plat::PathFileAccessError},
+        {"C:\\Ecole\\fichier", plat::PathFileAccessError},
+        {"Q:\\Ecole", plat::DeviceUnavailable},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(errorOf([&] { dm.mkPath(QString::fromUtf8(c.chemin)); }), c.erreur) << c.chemin;
+}

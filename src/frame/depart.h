@@ -21,6 +21,7 @@ class CadreGestJour;
 class OngletClasses;
 class OngletImpression;
 class OngletLibelles;
+class OngletLogiciels;
 class OngletRepertoires;
 class PanneauEnseignant;
 class QTimer;
@@ -182,6 +183,7 @@ public:
     // Tabs "Libellés et champs divers" and "Gestion journalière".
     OngletLibelles* Libelles = nullptr;
     CadreGestJour* CadreGestJ = nullptr;
+    OngletLogiciels* Logiciels = nullptr; // "Logiciels externes"
 
     // The class-migration panel of the change of school year.
     ui::Panel* CadreMAJE = nullptr;

@@ -128,12 +128,6 @@ void Depart::LogiExt_Click()
     ListeLogicielsLancement();
 }
 
-void Depart::ListeLogicielsLancement()
-{
-    // The external programs' list comes with the parameters.
-    FonctionIndisponible();
-}
-
 void Depart::FicEcole_Click()
 {
     afficheAttente(2, QStringLiteral("Veuillez patienter, S.V.P., pendant que le logiciel vérifie la cohérence des "

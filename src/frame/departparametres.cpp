@@ -10,6 +10,7 @@
 #include "settings/cadregestj.h"
 #include "settings/ongletclasses.h"
 #include "settings/ongletlibelles.h"
+#include "settings/ongletlogiciels.h"
 #include "settings/ongletrepertoires.h"
 #include <QLabel>
 #include <QPushButton>
@@ -113,6 +114,12 @@ void Depart::ChargeGestJour()
 
 void Depart::ListeLogicielsParam()
 {
+    Logiciels->ListeLogicielsParam();
+}
+
+void Depart::ListeLogicielsLancement()
+{
+    Logiciels->ListeLogicielsLancement();
 }
 
 void Depart::AfficheRepertoires()

@@ -5,6 +5,7 @@
 #include "settings/cadregestj.h"
 #include "settings/ongletclasses.h"
 #include "settings/ongletlibelles.h"
+#include "settings/ongletlogiciels.h"
 #include "settings/ongletrepertoires.h"
 #include "settings/panneauensei.h"
 #include "ui/controls.h"
@@ -88,8 +89,9 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     OngletPar->addTab(Libelles, QStringLiteral("Libellés et champs divers"));
     CadreGestJ = new CadreGestJour(*this, page(OngletPar, QStringLiteral("Gestion journalière")));
     ui::place(CadreGestJ, 120, 120, 6255, 4335);
-    for (const char* t : {"Logiciels externes", "Fichiers .INI"})
-        page(OngletPar, QString::fromUtf8(t));
+    Logiciels = new OngletLogiciels(*this, OngletPar);
+    OngletPar->addTab(Logiciels, QStringLiteral("Logiciels externes"));
+    page(OngletPar, QStringLiteral("Fichiers .INI"));
     Repertoires = new OngletRepertoires(*this, OngletPar);
     OngletPar->addTab(Repertoires, QStringLiteral("Répertoires "));
     CDRM = Repertoires->CDRM;

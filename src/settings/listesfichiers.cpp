@@ -10,11 +10,17 @@ QString AutreExtension(const QString& fichier, const QString& extension)
 
 void SupprimeEnregistrement(const QString& fichier, const QString& temporaire, int longueur, int numero)
 {
+    GardeEnregistrements(fichier, temporaire, longueur, [numero](int n) { return n != numero; });
+}
+
+void GardeEnregistrements(const QString& fichier, const QString& temporaire, int longueur,
+                          const std::function<bool(int)>& garde)
+{
     const QByteArray tout = plat::readAll(fichier);
     const int nombre = int(tout.size() / longueur);
     QByteArray gardes;
     for (int n = 1; n <= nombre; ++n) {
-        if (n != numero)
+        if (garde(n))
             gardes += tout.mid(qsizetype(n - 1) * longueur, longueur);
     }
     // A longer temporary file left by an interrupted removal must not lend its tail.

@@ -2,6 +2,7 @@
 // What the lists of fixed records of the data folder share (classe.ini, listens2.ini, and the
 // lists of programs and lookup bases): the removal of one record through a temporary file.
 #include <QString>
+#include <functional>
 
 // Rewrites `fichier` without its record `numero` (from 1), the others in their order: the kept
 // records go to `temporaire`, emptied first, which then replaces the list. Raises plat::Error;
@@ -11,3 +12,6 @@
 QString AutreExtension(const QString& fichier, const QString& extension);
 
 void SupprimeEnregistrement(const QString& fichier, const QString& temporaire, int longueur, int numero);
+// The same with the records for which garde(n) is true kept, in their order.
+void GardeEnregistrements(const QString& fichier, const QString& temporaire, int longueur,
+                          const std::function<bool(int)>& garde);

@@ -5,6 +5,7 @@
 #include "settings/cadregestj.h"
 #include "settings/ongletclasses.h"
 #include "settings/ongletlibelles.h"
+#include "settings/ongletlogiciels.h"
 #include "settings/ongletrepertoires.h"
 #include "settings/panneauensei.h"
 #include "support/testroot.h"
@@ -235,4 +236,25 @@ TEST_F(Parametres, ConfigurationRecordsWrittenOneByOne)
     EXPECT_EQ(root_.readFile(ini), rec("C:\\Perlinor\\datas") + rec("C:\\Perlinor\\") + rec("E") + rec(" 2000") + rec("OUI"));
     EXPECT_EQ(depart_->AnScolAf->text(), QStringLiteral(" 1999 -  2000"));
     EXPECT_EQ(LecteurCDROM, QStringLiteral("E"));
+}
+
+TEST_F(Parametres, ExternalProgramsFile)
+{
+    const QString fichier = QStringLiteral("C:\\Perlinor\\datas\\LOGEXT.INI");
+    depart_->ListeLogicielsParam();
+    EXPECT_EQ(root_.readFile(fichier), QByteArray());
+    ui::ScopedScriptedDialogs d;
+    d->input(QStringLiteral("Éditeur de texte de l'école"));
+    d->file(QStringLiteral("C:\\Programmes\\editeur"));
+    depart_->Logiciels->AjouterLogExt->click();
+    const QByteArray attendu = QByteArray("\xc9") + QByteArray("diteur de texte de ") + QByteArray("C:\\Programmes\\editeur")
+        + QByteArray(60 - 21, ' ');
+    EXPECT_EQ(root_.readFile(fichier), attendu);
+    // The only program removed: the file stays, empty, and still enables the launch button.
+    depart_->Logiciels->ListLogExt->setCurrentRow(0);
+    depart_->Logiciels->RetirerLogExt->click();
+    EXPECT_EQ(root_.readFile(fichier), QByteArray());
+    depart_->ActiveBoutonsModules();
+    EXPECT_TRUE(depart_->LogiExt->isEnabled());
+    EXPECT_EQ(RubriqueAide, 1);
 }

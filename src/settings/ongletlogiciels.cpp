@@ -1,0 +1,208 @@
+#include "settings/ongletlogiciels.h"
+#include "frame/depart.h"
+#include "frame/globals.h"
+#include "frame/messages.h"
+#include "platform/drivemap.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/recordfile.h"
+#include "platform/vb.h"
+#include "settings/fichelogiciel.h"
+#include "settings/listesfichiers.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/form.h"
+#include "ui/help.h"
+#include "ui/twips.h"
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+QString fichier()
+{
+    return DossierDonnees + QStringLiteral("LOGEXT.INI");
+}
+
+// The record count rounded to a whole number, as the list is numbered.
+int nombre(const QString& f)
+{
+    return vb::CInt(double(plat::fileLen(f)) / FicheLogiciel::Length);
+}
+
+void revientAuProgramme()
+{
+    auto& dm = plat::DriveMap::instance();
+    try {
+        dm.chDrive(DossierProgramme);
+        dm.chDir(DossierProgramme);
+    } catch (const plat::Error&) {
+        // a program folder gone since the start: the current folder stays where it is
+    }
+}
+
+} // namespace
+
+OngletLogiciels::OngletLogiciels(Depart& depart, QWidget* parent) : QWidget(parent), depart_(depart)
+{
+    VoirLgExt = new ui::Panel(this, QStringLiteral("VoirLgExt"));
+    ui::place(VoirLgExt, 120, 120, 6255, 4335);
+    Panel3D1 = new ui::Panel(VoirLgExt, QStringLiteral("Panel3D1"));
+    Panel3D1->setCaption(QStringLiteral("Logiciels paramétrés"));
+    ui::place(Panel3D1, 120, 120, 3855, 375);
+    ListLogExt = new QListWidget(VoirLgExt);
+    ListLogExt->setObjectName(QStringLiteral("ListLogExt"));
+    ui::setTag(ListLogExt, QStringLiteral("Liste des logiciels externes paramétrés pour démarrer  de Perlinor, en "
+                                          "double-cliquant dessus."));
+    ui::place(ListLogExt, 120, 600, 3855, 3255);
+    AjouterLogExt = new QPushButton(QStringLiteral("Ajouter un logiciel"), VoirLgExt);
+    AjouterLogExt->setObjectName(QStringLiteral("AjouterLogExt"));
+    ui::setTag(AjouterLogExt, QStringLiteral("Pour ajouter un logiciel à la liste."));
+    ui::place(AjouterLogExt, 4200, 600, 1935, 495);
+    RetirerLogExt = new QPushButton(QStringLiteral("Retirer un logiciel"), VoirLgExt);
+    RetirerLogExt->setObjectName(QStringLiteral("RetirerLogExt"));
+    ui::setTag(RetirerLogExt, QStringLiteral("Pour retirer un logiciel externe de la liste, après l'avoir sélectionné "
+                                             "en cliquant une fois dessus."));
+    ui::place(RetirerLogExt, 4200, 1200, 1935, 495);
+    logInfo = new QLabel(QStringLiteral("Double-cliquer sur le nom de l'application que vous voulez lancer."), VoirLgExt);
+    logInfo->setObjectName(QStringLiteral("logInfo"));
+    logInfo->setWordWrap(true);
+    ui::place(logInfo, 4200, 600, 1935, 1095);
+    logInfo->hide();
+
+    depart_.hoverHelp({ListLogExt, AjouterLogExt, RetirerLogExt});
+    depart_.handle(ListLogExt, &QListWidget::doubleClicked, [this] { ListLogExt_DblClick(); });
+    depart_.handle(AjouterLogExt, &QPushButton::clicked, [this] { AjouterLogExt_Click(); });
+    depart_.handle(RetirerLogExt, &QPushButton::clicked, [this] { RetirerLogExt_Click(); });
+}
+
+void OngletLogiciels::remplit(bool numerote)
+{
+    QStringList lignes;
+    try {
+        plat::RecordFile f(fichier(), FicheLogiciel::Length);
+        const int n = nombre(fichier());
+        for (int i = 1; i <= n; ++i) {
+            const QString nom = FicheLogiciel::read(f.read(i)).nom;
+            lignes << (numerote ? vb::Str(i) + QStringLiteral(" - ") + vb::Trim(nom) : nom);
+        }
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    ListLogExt->clear();
+    ListLogExt->addItems(lignes);
+}
+
+void OngletLogiciels::ListeLogicielsParam()
+{
+    RubriqueAide = 10;
+    ModeLogiciels = 0;
+    logInfo->hide();
+    AjouterLogExt->show();
+    RetirerLogExt->show();
+    remplit(true);
+}
+
+void OngletLogiciels::ListeLogicielsLancement()
+{
+    RubriqueAide = 10;
+    ModeLogiciels = 1;
+    QStringList noms;
+    try {
+        plat::RecordFile f(fichier(), FicheLogiciel::Length);
+        const int n = nombre(fichier());
+        for (int i = 1; i <= n; ++i)
+            noms << vb::Trim(FicheLogiciel::read(f.read(i)).nom);
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    ListLogExt->clear();
+    ListLogExt->addItems(noms);
+    depart_.OuvreOngletPar(4);
+    AjouterLogExt->hide();
+    RetirerLogExt->hide();
+    logInfo->show();
+    ModeLogiciels = 1;
+}
+
+void OngletLogiciels::ListLogExt_DblClick()
+{
+    if (ModeLogiciels != 1)
+        return;
+    ui::Hourglass sablier;
+    const int ligne = ListLogExt->currentRow();
+    if (ligne >= 0) {
+        try {
+            plat::RecordFile f(fichier(), FicheLogiciel::Length);
+            const QString chemin = vb::Trim(FicheLogiciel::read(f.read(ligne + 1)).chemin);
+            f.close();
+            plat::processes().start(chemin, {}, plat::WindowStyle::Maximized);
+        } catch (const plat::Error&) {
+            // a program that cannot be started is passed over, as the list allows
+        }
+    }
+    depart_.OuvreOngletPar(0);
+    ModeLogiciels = 0;
+}
+
+void OngletLogiciels::AjouterLogExt_Click()
+{
+    int n = 0;
+    try {
+        plat::RecordFile(fichier(), FicheLogiciel::Length).close();
+        n = nombre(fichier());
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    const QString nom =
+        ui::InputBox(QStringLiteral("Entrez le nom du Logiciel à lier"), QStringLiteral("Lancement direct de logiciel"));
+    // No name, no program: the add stops before the file dialog.
+    if (vb::Trim(nom).isEmpty())
+        return;
+    ui::FileDialogRequest demande;
+    demande.fileName = QStringLiteral("*.exe");
+    // Programs here have no extension: every file is offered too.
+    demande.filter = QStringLiteral("Programmes (*.exe)|*.exe|Tous les fichiers|*");
+    demande.initDir = QStringLiteral("C:\\");
+    const QString chemin = ui::FileOpenDialog(demande);
+    if (chemin.isEmpty()) {
+        revientAuProgramme();
+        return;
+    }
+    // A path cut to the field's 60 characters could never be started.
+    if (chemin.size() > FicheLogiciel::LongueurChemin) {
+        ui::MsgBox(QStringLiteral("Le chemin du programme ne peut pas dépasser 60 caractères : ce logiciel n'est pas "
+                                  "ajouté."),
+                   ui::vbExclamation, QStringLiteral("Lancement direct de logiciel"));
+        revientAuProgramme();
+        return;
+    }
+    try {
+        plat::RecordFile f(fichier(), FicheLogiciel::Length);
+        f.write(n + 1, FicheLogiciel{nom, chemin}.write());
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    revientAuProgramme();
+    remplit(false);
+}
+
+void OngletLogiciels::RetirerLogExt_Click()
+{
+    {
+        ui::Hourglass sablier;
+        const int lignes = ListLogExt->count();
+        try {
+            GardeEnregistrements(fichier(), DossierDonnees + QStringLiteral("LOGEXT.$$$"), FicheLogiciel::Length,
+                                 [this, lignes](int n) { return n <= lignes && !ListLogExt->item(n - 1)->isSelected(); });
+        } catch (const plat::Error& e) {
+            AfficheErreur(e, ui::vbExclamation);
+        }
+        remplit(false);
+        depart_.Acces->setVisible(true);
+        RubriqueAide = 1;
+    }
+}

@@ -18,6 +18,7 @@ class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 class CadreGestJour;
+class OngletBases;
 class OngletClasses;
 class OngletImpression;
 class OngletLibelles;
@@ -184,6 +185,7 @@ public:
     OngletLibelles* Libelles = nullptr;
     CadreGestJour* CadreGestJ = nullptr;
     OngletLogiciels* Logiciels = nullptr; // "Logiciels externes"
+    OngletBases* Bases = nullptr;         // "Fichiers .INI"
 
     // The class-migration panel of the change of school year.
     ui::Panel* CadreMAJE = nullptr;

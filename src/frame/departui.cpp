@@ -3,6 +3,7 @@
 #include "attendance/entry/majfichierpresences.h"
 #include "frame/modules.h"
 #include "settings/cadregestj.h"
+#include "settings/ongletbases.h"
 #include "settings/ongletclasses.h"
 #include "settings/ongletlibelles.h"
 #include "settings/ongletlogiciels.h"
@@ -91,7 +92,8 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     ui::place(CadreGestJ, 120, 120, 6255, 4335);
     Logiciels = new OngletLogiciels(*this, OngletPar);
     OngletPar->addTab(Logiciels, QStringLiteral("Logiciels externes"));
-    page(OngletPar, QStringLiteral("Fichiers .INI"));
+    Bases = new OngletBases(*this, OngletPar);
+    OngletPar->addTab(Bases, QStringLiteral("Fichiers .INI"));
     Repertoires = new OngletRepertoires(*this, OngletPar);
     OngletPar->addTab(Repertoires, QStringLiteral("Répertoires "));
     CDRM = Repertoires->CDRM;

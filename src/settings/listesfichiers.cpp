@@ -23,8 +23,13 @@ void GardeEnregistrements(const QString& fichier, const QString& temporaire, int
         if (garde(n))
             gardes += tout.mid(qsizetype(n - 1) * longueur, longueur);
     }
+    RemplaceParTemporaire(fichier, temporaire, gardes);
+}
+
+void RemplaceParTemporaire(const QString& fichier, const QString& temporaire, const QByteArray& contenu)
+{
     // A longer temporary file left by an interrupted removal must not lend its tail.
-    plat::writeFileAtomically(temporaire, gardes);
+    plat::writeFileAtomically(temporaire, contenu);
     plat::kill(fichier);
     plat::rename(temporaire, fichier);
 }

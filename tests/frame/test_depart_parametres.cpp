@@ -4,6 +4,7 @@
 #include "frame/globals.h"
 #include "settings/cadregestj.h"
 #include "settings/ongletclasses.h"
+#include "settings/ongletbases.h"
 #include "settings/ongletlibelles.h"
 #include "settings/ongletlogiciels.h"
 #include "settings/ongletrepertoires.h"
@@ -257,4 +258,33 @@ TEST_F(Parametres, ExternalProgramsFile)
     depart_->ActiveBoutonsModules();
     EXPECT_TRUE(depart_->LogiExt->isEnabled());
     EXPECT_EQ(RubriqueAide, 1);
+}
+
+TEST_F(Parametres, DoctorsKeepTheirAddresses)
+{
+    const QString fichier = QStringLiteral("C:\\Perlinor\\datas\\MEDECIN.INI");
+    auto medecin = [](const QByteArray& nom, const QByteArray& adresse) {
+        return nom + QByteArray(30 - nom.size(), ' ') + adresse + QByteArray(60 - adresse.size(), ' ');
+    };
+    root_.writeFile(fichier, medecin("Dr A", "1 rue A") + medecin("Dr B", "2 rue B") + medecin("Dr C", "3 rue C"));
+    // A stale longer temporary file puts nothing back.
+    root_.writeFile(QStringLiteral("C:\\Perlinor\\datas\\Medecin.IN~"), QByteArray(90 * 5, 'x'));
+    OngletBases& b = *depart_->Bases;
+    b.Omedecins->click();
+    ui::ScopedScriptedDialogs d;
+    d->input(QStringLiteral("Dr Élise D"));
+    d->input(QString());
+    b.Command2->click();
+    b.List1->item(1)->setSelected(true);
+    b.Command1->click();
+    EXPECT_EQ(root_.readFile(fichier), medecin("Dr A", "1 rue A") + medecin("Dr C", "3 rue C") + medecin("Dr \xc9lise D", "n.c."));
+    EXPECT_EQ(depart_->BaseAffichee, 5);
+    // Every town deleted leaves an empty file.
+    b.Ovilles->click();
+    d->input(QStringLiteral("niort"));
+    b.Command2->click();
+    EXPECT_EQ(root_.readFile(QStringLiteral("C:\\Perlinor\\datas\\VILLE.INI")), QByteArray("niort") + QByteArray(25, ' '));
+    b.List1->selectAll();
+    b.Command1->click();
+    EXPECT_EQ(root_.readFile(QStringLiteral("C:\\Perlinor\\datas\\VILLE.INI")), QByteArray());
 }

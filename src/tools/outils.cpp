@@ -1,6 +1,9 @@
 #include "tools/outils.h"
+#include "db/recordset.h"
 #include "frame/globals.h"
+#include "platform/error.h"
 #include "ui/controls.h"
+#include "ui/datacontrol.h"
 #include "ui/help.h"
 #include "ui/twips.h"
 #include <QAction>
@@ -9,30 +12,144 @@
 #include <QPushButton>
 #include <QStyle>
 
+namespace {
+
+QPushButton* bouton(QWidget* parent, const QString& nom, const QString& texte, int x, int y, int w, int h)
+{
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(nom);
+    ui::place(b, x, y, w, h);
+    return b;
+}
+
+ui::Panel* panneau(QWidget* parent, const QString& nom)
+{
+    auto* p = new ui::Panel(parent, nom);
+    p->hide();
+    return p;
+}
+
+} // namespace
+
 outils::outils() : FormulaireModule(QStringLiteral("outils"))
 {
-    Choix = new ui::Panel(fond(), QStringLiteral("Choix"));
+    setWindowTitle(QStringLiteral("OUTILS"));
+    ui::setTag(this, QStringLiteral("Accès aux statistiques, listes, certificats, électeurs etc."));
+    construitChoix();
+    // The panels of the tools still to come keep their places in the layout.
+    CadreStat = panneau(fond(), QStringLiteral("CadreStat"));
+    ChoixEleves = panneau(fond(), QStringLiteral("ChoixElèves"));
+    ChoixElect = panneau(fond(), QStringLiteral("ChoixElect"));
+    construitDocuments();
+    construitBlocNotes();
+    construitAgenda();
+    construitMenus();
+
+    Data1 = new ui::DataControl(fond());
+    Data1->setObjectName(QStringLiteral("Data1"));
+    Data1->hide();
+    Data4 = new ui::DataControl(fond());
+    Data4->setObjectName(QStringLiteral("Data4"));
+    Data4->hide();
+}
+
+void outils::construitChoix()
+{
+    Choix = panneau(fond(), QStringLiteral("Choix"));
     Panel3D1 = new ui::Panel(Choix, QStringLiteral("Panel3D1"));
     Panel3D1->setCaption(QStringLiteral("Choisissez votre outil"));
     ui::place(Panel3D1, 120, 120, 8895, 495);
     Panel3D2 = new ui::Panel(Choix, QStringLiteral("Panel3D2"));
-    // The tools come with the module itself.
-    Panel3D2->setCaption(QStringLiteral("Ce module n'est pas encore disponible."));
-    ui::place(Panel3D2, 120, 720, 8895, 2895);
-    // A picture button, as the exit of every tools panel.
-    Sortie_module = new QPushButton(Panel3D2);
-    Sortie_module->setObjectName(QStringLiteral("Sortie_module"));
+    ui::place(Panel3D2, 120, 720, 8895, 3825);
+
+    const struct {
+        QPushButton** membre;
+        const char* nom;
+        const char* texte;
+        const char* tag;
+        void (outils::*action)();
+    } outilsDuChoix[] = {
+        {&BStatistiques, "BStatistiques", "Statistiques",
+         "Pour faire des statistiques à partir des données entrées dans Perlinor. Pour des statistiques à envoyer à "
+         "votre IEN, passez plutôt au module \"Vozoroz Uvadu\" qui est plus complet.",
+         nullptr},
+        {&BElecteurs, "BElecteurs", "Liste des Electeurs",
+         "Pour faire la liste des électeurs de votre école. Cette liste est paramétrable, avec ou sans les adresses, "
+         "par classe ou par o. alphabétique, pour émargement (avec lignes séparatrices) ou liste simple, etc.",
+         nullptr},
+        {&BCertificat, "BCertificat", "Certificat de Scolarité",
+         "Pour faire des certificats de scolarité aux élèves normalement inscrits dans l'école.", nullptr},
+        {&blocnotes, "blocnotes", "Bloc-Notes",
+         "Un Bloc Note qui permet de marquer plus particulièrement des rendez-vous, avec alarme pour le jour "
+         "concerné. Ce jour là, le logiciel vous avertit qu'il y a un évènement de prévu.",
+         &outils::OuvreBlocNotes},
+        {&BRadiation, "BRadiation", "Certificat de Radiation",
+         "Pour faire des certificats de radiation. Attention, on ne peut choisir que parmi les élèves radiés, et non "
+         "parmi les autres.",
+         nullptr},
+        {&BAPE, "BAPE", "Listes pour A.P.E.",
+         "Pour editer des listes des familles qui peuvent être remises aux APE, sur leur demande.", nullptr},
+        {&BBulletins, "BBulletins", "Documents divers",
+         "Des documents, créés dans différents logiciels, peuvent être consultés ou modifiés de Perlinor. Il suffit "
+         "qu'ils soient correctement paramétrés pour pouvoir être lancés en double-cliquant dessus.",
+         &outils::ChargeDocuments},
+        {&Numtel, "Numtel", "Téléphones Divers", "Petit agenda qui permet d'entrer des adresses et n° de téléphone.",
+         &outils::OuvreAgenda},
+    };
+    int i = 0;
+    for (const auto& o : outilsDuChoix) {
+        QPushButton* b = bouton(Panel3D2, QString::fromUtf8(o.nom), QString::fromUtf8(o.texte), 120 + (i % 4) * 2160,
+                                120 + (i / 4) * 915, 2100, 855);
+        *o.membre = b;
+        ui::setTag(b, QString::fromUtf8(o.tag));
+        if (o.action)
+            handle(b, &QPushButton::clicked, [this, action = o.action] { (this->*action)(); });
+        else
+            // The statistics, certificates and lists come with their own tools.
+            handle(b, &QPushButton::clicked, [] { FonctionIndisponible(); });
+        hoverHelp(b);
+        ++i;
+    }
+    // A picture button across the four columns.
+    Sortie_module = bouton(Panel3D2, QStringLiteral("Sortie_module"), QString(), 120, 1950, 8655, 615);
     Sortie_module->setIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowBack));
-    ui::place(Sortie_module, 120, 2160, 8655, 615);
     ui::setTag(Sortie_module, QStringLiteral("Pour retourner au module de départ."));
     handle(Sortie_module, &QPushButton::clicked, [this] { QuitterModule(); });
-    Note2 = new ui::Panel(Choix, QStringLiteral("Note2"));
-    ui::place(Note2, 120, 3720, 8895, 825);
+    Note2 = new ui::Panel(Panel3D2, QStringLiteral("Note2"));
+    ui::place(Note2, 120, 2685, 8655, 1020);
     ui::setTag(Note2, QStringLiteral("La présente aide contextuelle"));
     hoverHelp({Sortie_module, Note2});
     setHelpPanel(Note2);
+}
 
+void outils::construitMenus()
+{
     A_outil = AjouteMenu(this, QStringLiteral("A_outil"), QStringLiteral("Accès aux &Outils"));
+    const struct {
+        QAction** membre;
+        const char* nom;
+        const char* texte;
+        Qt::Key touche;
+        void (outils::*action)();
+    } elements[] = {
+        {&MCertificat, "MCertificat", "&Certificat de Scolarité", Qt::Key_C, nullptr},
+        {&MRadiation, "MRadiation", "Certificat de &Radiation", Qt::Key_R, nullptr},
+        {&mbulletins, "mbulletins", "&Documents divers", Qt::Key_D, &outils::ChargeDocuments},
+        {&MElecteurs, "MElecteurs", "Liste des &Electeurs", Qt::Key_E, nullptr},
+        {&M_APE, "M_APE", "Listes pour les &A.P.E.", Qt::Key_A, nullptr},
+        {&Noter2, "Noter2", "&Bloc Notes", Qt::Key_B, &outils::OuvreBlocNotes},
+        {&T_Tele, "T_Télé", "&Téléphones Divers", Qt::Key_T, &outils::OuvreAgenda},
+        {&MStatistiques, "MStatistiques", "&Statistiques", Qt::Key_S, nullptr},
+    };
+    for (const auto& e : elements) {
+        *e.membre = AjouteElement(A_outil, QString::fromUtf8(e.nom), QString::fromUtf8(e.texte),
+                                  QKeySequence(Qt::CTRL | e.touche));
+        if (e.action)
+            handle(*e.membre, &QAction::triggered, [this, action = e.action] { (this->*action)(); });
+        else
+            handle(*e.membre, &QAction::triggered, [] { FonctionIndisponible(); });
+    }
+    A_outil->addSeparator();
     quitte = AjouteElement(A_outil, QStringLiteral("quitte"), QStringLiteral("&Quitter le module"),
                            QKeySequence(Qt::CTRL | Qt::Key_Q));
     handle(quitte, &QAction::triggered, [this] { QuitterModule(); });
@@ -54,11 +171,61 @@ void outils::Form_Load()
 
 void outils::DisposePanneaux()
 {
-    // Centred as a panel 5500 high, a little above the middle.
-    ui::place(Choix, (ui::screenWidth() - 9135) / 2, (ui::screenHeight() - 5500) / 2, 9135, 4665);
+    const struct {
+        QWidget* panneau;
+        int largeur, hauteur, constante;
+    } panneaux[] = {
+        {Choix, 9135, 4665, 5500},   {ChoixElect, 9135, 3750, 4100}, {CadreStat, 9135, 6135, 6600},
+        {ChoixEleves, 4815, 5535, 6000}, {CadreDocu, 6255, 4785, 5000}, {telep, 8532, 5676, 5676},
+        {blocN, 8532, 5676, 5676},
+    };
+    const float ecranL = float(ui::screenWidth());
+    const float ecranH = float(ui::screenHeight());
+    for (const auto& p : panneaux) {
+        // Single precision, as the layout was always computed; five panels sit above the middle.
+        const float gauche = (ecranL - float(p.largeur)) / 2.0f;
+        const float haut = (ecranH - float(p.constante)) / 2.0f;
+        ui::place(p.panneau, qRound(gauche), qRound(haut), p.largeur, p.hauteur);
+    }
+}
+
+void outils::mouseMoveOn(QWidget* control, int xTwips, int yTwips)
+{
+    ui::AfficheAideNote(control, xTwips, yTwips, Note2);
+}
+
+void outils::ouvrePanneau(QWidget* panneau)
+{
+    Choix->hide();
+    panneau->show();
+    panneau->raise();
+}
+
+void outils::fermePanneau(QWidget* panneau)
+{
+    panneau->hide();
+    Choix->show();
 }
 
 void outils::QuitterModule()
 {
+    // Nothing is saved on leaving: a note or an entry being added or changed is dropped. A
+    // control that was never bound has nothing to close.
+    for (ui::DataControl* d : {Data1, Data2, Data3, Data4}) {
+        try {
+            if (db::Recordset* rs = d->Recordset()) {
+                if (rs->editMode() != db::EditMode::None)
+                    rs->CancelUpdate();
+                d->UpdateControls();
+            }
+        } catch (const plat::Error&) {
+        }
+    }
+    for (ui::DataControl* d : {Data1, Data2, Data3, Data4}) {
+        try {
+            d->Close();
+        } catch (const plat::Error&) {
+        }
+    }
     RetourDepart();
 }

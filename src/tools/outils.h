@@ -1,14 +1,24 @@
 #pragma once
-// The tools module: opened by the start module with CodeModule 10, left through
-// QuitterModule back to the start module.
+// The tools module: opened by the start module with CodeModule 10 on its choice of tools,
+// left through QuitterModule back to the start module. Files: outils.cpp (the form, the
+// choice, the panels' places, the hover help, the leaving), outils_blocnotes.cpp (the
+// notepad), outils_agenda.cpp (the phone book), outils_documents.cpp (the outside
+// documents). The rules and files they use are in registres.h and fichedocument.h.
 #include "frame/modules.h"
 
 class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
+class QTableWidget;
 namespace ui {
+class DataControl;
 class Panel;
-}
+} // namespace ui
 
 class outils : public FormulaireModule {
     Q_OBJECT
@@ -17,16 +27,134 @@ public:
     void Form_Load() override;
     void DisposePanneaux();
     void QuitterModule() override;
+    void mouseMoveOn(QWidget* control, int xTwips, int yTwips) override;
 
+    // The notepad.
+    void OuvreBlocNotes();
+    void B_Ajouter_Click();
+    void B_Valider_Click();
+    void B_Annuler_Click();
+    void B_Supprimer_Click();
+    void B_Alerte_Click();
+    void B_Quitter_Click();
+
+    // The phone book.
+    void OuvreAgenda();
+    void RemplitAgenda();
+    void GrilleTelep_Click();
+    void ChampTelep_GotFocus();
+    void modif_Click();
+    void T_Ajouter_Click();
+    void T_Valider_Click();
+    void T_Annuler_Click();
+    void T_Supprimer_Click();
+    void T_rechercher_Click();
+    void T_Quitter_Click();
+
+    // The outside documents.
+    void ChargeDocuments();
+    void Ajoutdoc_Click();
+    void ListDoc_DblClick();
+    void Supprimedoc_Click();
+    void terminer_Click();
+
+    // 1 certificates of schooling, 2 of radiation.
+    int ModeChoix = 0;
+
+    // The choice of tools.
     ui::Panel* Choix = nullptr;
     ui::Panel* Panel3D1 = nullptr;
     ui::Panel* Panel3D2 = nullptr;
+    QPushButton* BStatistiques = nullptr;
+    QPushButton* BElecteurs = nullptr;
+    QPushButton* BCertificat = nullptr;
+    QPushButton* blocnotes = nullptr;
+    QPushButton* BRadiation = nullptr;
+    QPushButton* BAPE = nullptr;
+    QPushButton* BBulletins = nullptr;
+    QPushButton* Numtel = nullptr;
     QPushButton* Sortie_module = nullptr;
     ui::Panel* Note2 = nullptr;
 
+    // The tools' panels.
+    ui::Panel* CadreStat = nullptr;
+    ui::Panel* ChoixEleves = nullptr;
+    ui::Panel* ChoixElect = nullptr;
+    ui::Panel* CadreDocu = nullptr;
+    ui::Panel* blocN = nullptr;
+    ui::Panel* telep = nullptr;
+
+    // Notepad.
+    QLabel* Label6 = nullptr;
+    QLineEdit* B_Date = nullptr;
+    QCheckBox* B_Alarme = nullptr;
+    QLabel* Label4 = nullptr;
+    QPlainTextEdit* B_Nom = nullptr;
+    QPushButton* B_Ajouter = nullptr;
+    QPushButton* B_Valider = nullptr;
+    QPushButton* B_Supprimer = nullptr;
+    QPushButton* B_Annuler = nullptr;
+    QPushButton* B_Alerte = nullptr;
+    QPushButton* B_Quitter = nullptr;
+
+    // Phone book.
+    QLabel* Label1 = nullptr;
+    QLineEdit* NomTelep = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* NumTelep = nullptr;
+    QLabel* Label3 = nullptr;
+    QPlainTextEdit* T_Adresse = nullptr;
+    QPushButton* T_Ajouter = nullptr;
+    QPushButton* T_Valider = nullptr;
+    QPushButton* T_Supprimer = nullptr;
+    QPushButton* modif = nullptr;
+    QPushButton* T_Annuler = nullptr;
+    QPushButton* T_rechercher = nullptr;
+    QPushButton* T_Quitter = nullptr;
+    QTableWidget* GrilleTelep = nullptr;
+    ui::Panel* Panel3D15 = nullptr;
+
+    // Outside documents.
+    QListWidget* ListDoc = nullptr;
+    QPushButton* Ajoutdoc = nullptr;
+    QPushButton* Supprimedoc = nullptr;
+    QPushButton* terminer = nullptr;
+
+    // Data1 the pupils, Data2 the phone book, Data3 the notepad, Data4 unused.
+    ui::DataControl* Data1 = nullptr;
+    ui::DataControl* Data2 = nullptr;
+    ui::DataControl* Data3 = nullptr;
+    ui::DataControl* Data4 = nullptr;
+
     QMenu* A_outil = nullptr;
+    QAction* MCertificat = nullptr;
+    QAction* MRadiation = nullptr;
+    QAction* mbulletins = nullptr;
+    QAction* MElecteurs = nullptr;
+    QAction* M_APE = nullptr;
+    QAction* Noter2 = nullptr;
+    QAction* T_Tele = nullptr;
+    QAction* MStatistiques = nullptr;
     QAction* quitte = nullptr;
     QMenu* aaaa = nullptr;
     QAction* Maide = nullptr;
     QAction* propos = nullptr;
+
+private:
+    void construitChoix();
+    void construitMenus();
+    void construitBlocNotes();
+    void construitAgenda();
+    void construitDocuments();
+    // An opener: the choice hidden, the tool's panel shown; no other panel changes.
+    void ouvrePanneau(QWidget* panneau);
+    // A closer: the tool's panel hidden, the choice shown again.
+    void fermePanneau(QWidget* panneau);
+    // The notepad's buttons after a store or a cancel, and with no note left.
+    void blocNotesAuRepos();
+    void blocNotesVide(bool alerteAussi);
+    bool noteCourante() const;
+    // The phone book's buttons after a store or a cancel.
+    void agendaAuRepos();
+    bool agendaVide() const;
 };

@@ -1,0 +1,90 @@
+#include "tools/fichedocument.h"
+#include "frame/globals.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/recordfile.h"
+#include "platform/textfile.h"
+#include "platform/vb.h"
+
+FicheDocument FicheDocument::read(const QByteArray& rec)
+{
+    plat::FieldReader r(rec);
+    FicheDocument f;
+    f.Nom = r.text(LongueurNom, false);
+    f.Document = r.text(LongueurChemin, false);
+    f.Logiciel = r.text(LongueurChemin, false);
+    return f;
+}
+
+QByteArray FicheDocument::write() const
+{
+    plat::FieldWriter w;
+    w.text(Nom, LongueurNom).text(Document, LongueurChemin).text(Logiciel, LongueurChemin);
+    return w.data();
+}
+
+QString FichierDocuments()
+{
+    return DossierDonnees + QStringLiteral("Document.ini");
+}
+
+QStringList NomsDocuments(const QString& fichier)
+{
+    plat::RecordFile f(fichier, FicheDocument::Length);
+    QStringList noms;
+    for (int n = 1; n <= f.count(); ++n)
+        noms << FicheDocument::read(f.read(n)).Nom;
+    f.close();
+    return noms;
+}
+
+FicheDocument LitDocument(const QString& fichier, int n)
+{
+    plat::RecordFile f(fichier, FicheDocument::Length);
+    const FicheDocument fiche = FicheDocument::read(f.read(n));
+    f.close();
+    return fiche;
+}
+
+void AjouteDocument(const QString& fichier, const FicheDocument& fiche)
+{
+    plat::RecordFile f(fichier, FicheDocument::Length);
+    f.append(fiche.write());
+    f.close();
+}
+
+void SupprimeDocuments(const QString& fichier, const QList<int>& entrees)
+{
+    QByteArray gardees;
+    {
+        plat::RecordFile f(fichier, FicheDocument::Length);
+        for (int n = 1; n <= f.count(); ++n)
+            if (!entrees.contains(n - 1))
+                gardees += f.read(n);
+        f.close();
+    }
+    // The kept records replace the file in one rename: a leftover of an older deletion can
+    // bring nothing back.
+    plat::writeFileAtomically(fichier, gardees);
+    const QString ancien = fichier.left(fichier.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".tmp");
+    try {
+        if (plat::fileExists(ancien))
+            plat::kill(ancien);
+    } catch (const plat::Error&) {
+        // the list is already right; the leftover is never read
+    }
+}
+
+void OuvreDocument(const FicheDocument& fiche)
+{
+    const QString document = vb::Trim(fiche.Document);
+    plat::processes().start(vb::Trim(fiche.Logiciel), document.isEmpty() ? QStringList() : QStringList{document},
+                            plat::WindowStyle::Maximized);
+}
+
+QString TexteLogicielNonLance(int numero, const QString& description)
+{
+    return QStringLiteral("Erreur n° ") + QString::number(numero) + QStringLiteral(" (") + description
+        + QStringLiteral(") Logiciel Externe Non trouvé\nRefaites son paramétrage");
+}

@@ -1,0 +1,229 @@
+// The notepad of the tools module: dated notes, each with its alarm, in BLOCNOTES of
+// BLOCAGEN.MDB through the data control Data3.
+#include "db/recordset.h"
+#include "frame/globals.h"
+#include "frame/messages.h"
+#include "platform/clock.h"
+#include "platform/error.h"
+#include "platform/vb.h"
+#include "tools/outils.h"
+#include "tools/registres.h"
+#include "ui/controls.h"
+#include "ui/datacontrol.h"
+#include "ui/dialogs.h"
+#include "ui/twips.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+QPushButton* bouton(QWidget* parent, const QString& nom, const QString& texte, int x, int y, int w, int h)
+{
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(nom);
+    ui::place(b, x, y, w, h);
+    return b;
+}
+
+QLabel* etiquette(QWidget* parent, const QString& nom, const QString& texte, int x, int y, int w, int h)
+{
+    auto* l = new QLabel(texte, parent);
+    l->setObjectName(nom);
+    ui::place(l, x, y, w, h);
+    return l;
+}
+
+} // namespace
+
+void outils::construitBlocNotes()
+{
+    blocN = new ui::Panel(fond(), QStringLiteral("blocN"));
+    blocN->hide();
+    Label6 = etiquette(blocN, QStringLiteral("Label6"), QStringLiteral("Date :"), 240, 240, 735, 315);
+    B_Date = new QLineEdit(blocN);
+    B_Date->setObjectName(QStringLiteral("B_Date"));
+    ui::place(B_Date, 1080, 180, 1935, 405);
+    B_Alarme = new QCheckBox(QStringLiteral("Alarme programmée"), blocN);
+    B_Alarme->setObjectName(QStringLiteral("B_Alarme"));
+    ui::place(B_Alarme, 3240, 180, 2415, 405);
+    Label4 = etiquette(blocN, QStringLiteral("Label4"), QStringLiteral("MESSAGE A  ENTRER :"), 240, 720, 2895, 315);
+    B_Nom = new QPlainTextEdit(blocN);
+    B_Nom->setObjectName(QStringLiteral("B_Nom"));
+    ui::place(B_Nom, 240, 1080, 8052, 2655);
+
+    Data3 = new ui::DataControl(blocN);
+    Data3->setObjectName(QStringLiteral("Data3"));
+    ui::place(Data3, 240, 3960, 8052, 495);
+    Data3->bind(B_Date, QStringLiteral("date"));
+    Data3->bind(B_Nom, QStringLiteral("nom"));
+    Data3->bind(B_Alarme, QStringLiteral("alarme"));
+    // Laid over the middle of the bar: only its arrows show at both ends.
+    B_Ajouter = bouton(blocN, QStringLiteral("B_Ajouter"), QStringLiteral("Ajouter"), 960, 3960, 2204, 495);
+    B_Valider = bouton(blocN, QStringLiteral("B_Valider"), QStringLiteral("Valider"), 3164, 3960, 2204, 495);
+    B_Supprimer = bouton(blocN, QStringLiteral("B_Supprimer"), QStringLiteral("Supprimer"), 5368, 3960, 2204, 495);
+    B_Annuler = bouton(blocN, QStringLiteral("B_Annuler"), QStringLiteral("Annuler"), 240, 4620, 1815, 495);
+    B_Alerte = bouton(blocN, QStringLiteral("B_Alerte"), QStringLiteral("Alarme"), 2160, 4620, 1815, 495);
+    B_Quitter = bouton(blocN, QStringLiteral("B_Quitter"), QString(), 7557, 4620, 735, 735);
+    B_Quitter->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));
+
+    handle(B_Ajouter, &QPushButton::clicked, [this] { B_Ajouter_Click(); });
+    handle(B_Valider, &QPushButton::clicked, [this] { B_Valider_Click(); });
+    handle(B_Supprimer, &QPushButton::clicked, [this] { B_Supprimer_Click(); });
+    handle(B_Annuler, &QPushButton::clicked, [this] { B_Annuler_Click(); });
+    handle(B_Alerte, &QPushButton::clicked, [this] { B_Alerte_Click(); });
+    handle(B_Quitter, &QPushButton::clicked, [this] { B_Quitter_Click(); });
+}
+
+bool outils::noteCourante() const
+{
+    db::Recordset* rs = Data3->Recordset();
+    return rs && !rs->isEOF() && !rs->isBOF();
+}
+
+void outils::blocNotesAuRepos()
+{
+    B_Valider->setEnabled(false);
+    B_Annuler->setEnabled(false);
+    for (QWidget* w : {static_cast<QWidget*>(B_Quitter), static_cast<QWidget*>(B_Ajouter),
+                       static_cast<QWidget*>(B_Alerte), static_cast<QWidget*>(Data3),
+                       static_cast<QWidget*>(B_Supprimer)})
+        w->setEnabled(true);
+}
+
+void outils::blocNotesVide(bool alerteAussi)
+{
+    B_Supprimer->setEnabled(false);
+    Data3->setEnabled(false);
+    if (alerteAussi)
+        B_Alerte->setEnabled(false);
+}
+
+void outils::OuvreBlocNotes()
+{
+    ouvrePanneau(blocN);
+    try {
+        Data3->setDatabaseName(DossierDonnees + QStringLiteral("BLOCAGEN.MDB"));
+        Data3->setRecordSource(SourceBlocNotes());
+        Data3->Refresh();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    B_Valider->setEnabled(false);
+    B_Annuler->setEnabled(false);
+    if (!noteCourante())
+        blocNotesVide(false);
+}
+
+void outils::B_Ajouter_Click()
+{
+    try {
+        Data3->setRecordSource(SourceBlocNotes());
+        Data3->Refresh();
+        Data3->Recordset()->AddNew();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(B_Ajouter), static_cast<QWidget*>(B_Supprimer),
+                       static_cast<QWidget*>(B_Alerte), static_cast<QWidget*>(B_Quitter)})
+        w->setEnabled(false);
+    B_Valider->setEnabled(true);
+    B_Annuler->setEnabled(true);
+    B_Date->setText(vb::shortDate(plat::Clock::today()));
+    B_Nom->setPlainText(QString());
+    B_Alarme->setChecked(false);
+    B_Date->setFocus();
+}
+
+void outils::B_Valider_Click()
+{
+    const auto date = DateDeNote(B_Date->text(), plat::Clock::today());
+    if (!date) {
+        // Nothing is stored: the addition waits for a date that reads as one.
+        ui::MsgBox(TexteDateInvalide(), ui::vbExclamation, QStringLiteral("Perlinor"));
+        B_Date->setFocus();
+        return;
+    }
+    B_Date->setText(*date);
+    if (B_Nom->toPlainText().isEmpty())
+        B_Nom->setPlainText(MessageDeNote(QString()));
+    try {
+        Data3->Recordset()->Update();
+        Data3->Refresh();
+    } catch (const plat::Error& e) {
+        // The note stays on screen as typed.
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    blocNotesAuRepos();
+}
+
+void outils::B_Annuler_Click()
+{
+    try {
+        Data3->Refresh();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    blocNotesAuRepos();
+    if (!noteCourante()) {
+        blocNotesVide(true);
+        return;
+    }
+    try {
+        Data3->setRecordSource(QStringLiteral("Select * from BLOCNOTES order by Date"));
+        Data3->Refresh();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+}
+
+void outils::B_Supprimer_Click()
+{
+    if (!noteCourante())
+        return;
+    if (ui::MsgBox(QStringLiteral("Voulez-vous vraiment effacer cette fiche ?"), ui::vbYesNo + ui::vbQuestion,
+                   QStringLiteral("Effacement d'une fiche téléphonique"))
+        != ui::vbYes)
+        return;
+    try {
+        Data3->Recordset()->Delete();
+        Data3->setRecordSource(SourceBlocNotes());
+        Data3->Refresh();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    if (!noteCourante())
+        blocNotesVide(true);
+}
+
+void outils::B_Alerte_Click()
+{
+    if (!noteCourante())
+        return;
+    db::Recordset* rs = Data3->Recordset();
+    try {
+        const QVariant alarme = rs->value(QStringLiteral("alarme"));
+        const bool active = alarme.isValid() && !alarme.isNull() && alarme.toInt() != 0;
+        rs->Edit();
+        rs->setValue(QStringLiteral("alarme"), active ? 0 : -1);
+        rs->Update();
+    } catch (const plat::Error& e) {
+        try {
+            if (rs->editMode() != db::EditMode::None)
+                rs->CancelUpdate();
+        } catch (const plat::Error&) {
+        }
+        AfficheErreur(e, ui::vbExclamation);
+    }
+}
+
+void outils::B_Quitter_Click()
+{
+    fermePanneau(blocN);
+}

@@ -1,0 +1,110 @@
+// The outside documents of the tools module: a list kept in Document.ini, each entry opened
+// in its own program by a double click.
+#include "frame/globals.h"
+#include "frame/messages.h"
+#include "platform/error.h"
+#include "platform/vb.h"
+#include "tools/fichedocument.h"
+#include "tools/outils.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/twips.h"
+#include <QListWidget>
+#include <QPushButton>
+
+void outils::construitDocuments()
+{
+    CadreDocu = new ui::Panel(fond(), QStringLiteral("CadreDocu"));
+    CadreDocu->hide();
+    ListDoc = new QListWidget(CadreDocu);
+    ListDoc->setObjectName(QStringLiteral("ListDoc"));
+    ListDoc->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui::place(ListDoc, 120, 120, 6015, 3735);
+    handle(ListDoc, &QListWidget::doubleClicked, [this] { ListDoc_DblClick(); });
+    const struct {
+        QPushButton** membre;
+        const char* nom;
+        const char* texte;
+        void (outils::*action)();
+    } boutons[] = {
+        {&Ajoutdoc, "Ajoutdoc", "Ajouter un Doc.", &outils::Ajoutdoc_Click},
+        {&Supprimedoc, "Supprimedoc", "Supprimer un Doc.", &outils::Supprimedoc_Click},
+        {&terminer, "terminer", "Terminer", &outils::terminer_Click},
+    };
+    int x = 120;
+    for (const auto& b : boutons) {
+        *b.membre = new QPushButton(QString::fromUtf8(b.texte), CadreDocu);
+        (*b.membre)->setObjectName(QString::fromUtf8(b.nom));
+        ui::place(*b.membre, x, 3975, 1935, 495);
+        handle(*b.membre, &QPushButton::clicked, [this, action = b.action] { (this->*action)(); });
+        x += 2040;
+    }
+}
+
+void outils::ChargeDocuments()
+{
+    ouvrePanneau(CadreDocu);
+    ListDoc->clear();
+    try {
+        ListDoc->addItems(NomsDocuments(FichierDocuments()));
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+}
+
+void outils::Ajoutdoc_Click()
+{
+    const QString nom = ui::InputBox(QStringLiteral("Entrez le nom que vous souhaitez donner à votre document :"));
+    if (nom.isEmpty())
+        return;
+    const QString document = vb::Trim(ui::FileOpenDialog(
+        {QStringLiteral("Localisez votre document"), QStringLiteral("*.*"), DossierDonnees, QStringLiteral("*.*"), {}}));
+    if (document.isEmpty())
+        return;
+    // Programs here have no extension: every file is offered beside the ".EXE" ones.
+    const QString logiciel = vb::Trim(ui::FileOpenDialog({QStringLiteral("Localisez le logiciel qui a servi à le créer"),
+                                                          QStringLiteral("Programmes|*.EXE|Tous les fichiers|*"),
+                                                          DossierDonnees, QString(), {}}));
+    if (logiciel.isEmpty())
+        return;
+    try {
+        AjouteDocument(FichierDocuments(), {nom, document, logiciel});
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    ChargeDocuments();
+}
+
+void outils::ListDoc_DblClick()
+{
+    const int entree = ListDoc->currentRow();
+    if (entree < 0 || !ListDoc->item(entree)->isSelected())
+        return;
+    try {
+        OuvreDocument(LitDocument(FichierDocuments(), entree + 1));
+    } catch (const plat::Error& e) {
+        ui::MsgBox(TexteLogicielNonLance(e.number(), e.description()), ui::vbExclamation,
+                   QStringLiteral("Logiciel non lancé"));
+    }
+}
+
+void outils::Supprimedoc_Click()
+{
+    QList<int> choisies;
+    for (int i = 0; i < ListDoc->count(); ++i)
+        if (ListDoc->item(i)->isSelected())
+            choisies << i;
+    try {
+        SupprimeDocuments(FichierDocuments(), choisies);
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    ChargeDocuments();
+}
+
+void outils::terminer_Click()
+{
+    fermePanneau(CadreDocu);
+}

@@ -1,0 +1,56 @@
+#include "tools/registres.h"
+#include "platform/vb.h"
+
+QString SourceBlocNotes()
+{
+    return QStringLiteral("Select * from BLOCNOTES order by DATE");
+}
+
+std::optional<QString> DateDeNote(const QString& saisie, const QDate& aujourdhui)
+{
+    if (vb::Trim(saisie).isEmpty())
+        return vb::shortDate(aujourdhui);
+    if (const auto d = vb::parseDate(saisie))
+        return vb::shortDate(*d);
+    return std::nullopt;
+}
+
+QString MessageDeNote(const QString& saisie)
+{
+    return saisie.isEmpty() ? QStringLiteral("N.C.") : saisie;
+}
+
+QString TexteDateInvalide()
+{
+    return QStringLiteral("La date tapée n'est pas valide : tapez-la sous la forme jj/mm/aa.");
+}
+
+QString SourceAgenda()
+{
+    return QStringLiteral("Select * from AGENDA order by nom");
+}
+
+namespace {
+
+QString regle(const QString& texte, int longueur)
+{
+    const QString t = texte.isEmpty() ? QStringLiteral("N.C.") : texte;
+    return vb::UCase(longueur > 0 ? vb::Left(t, longueur) : t);
+}
+
+} // namespace
+
+EntreeAgenda NouvelleEntree(const EntreeAgenda& saisie)
+{
+    return {regle(saisie.nom, 40), regle(saisie.telephone, 20), regle(saisie.adresse, 0)};
+}
+
+QString SourceRechercheAgenda()
+{
+    return QStringLiteral("Select * from Agenda where nom like ?");
+}
+
+QVariantList ParametresRechercheAgenda(const QString& saisie)
+{
+    return {QLatin1Char('*') + saisie + QLatin1Char('*')};
+}

@@ -3,6 +3,7 @@
 #include "attendance/reports/rapportspresences.h"
 #include "frame/formulaires.h"
 #include "pupils/record/directio.h"
+#include "settings/paramt.h"
 #include "supplies/formulaires.h"
 #include "tools/formulaires.h"
 #include "ui/forms.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     EnregistreFormulairesCadre();
     EnregistreFormulaireEleves();
+    EnregistreFormulaireParamt();
     EnregistreFormulairesPresences();
     EnregistreRapportsPresences();
     EnregistreFormulairesFournitures();

@@ -96,6 +96,7 @@ public:
     void jumelles_Click();
     void radies_Click();
     void chlistepar_Click();
+    void ficexport_Click();
     void EnregistreRequete();
     // The hover help of the selection and sort panel: AfficheAideNote's rule on Pann2.
     void AfficheAideNote2(QWidget* control, int xTwips, int yTwips);

@@ -72,3 +72,10 @@ void directio::chlistepar_Click()
     ModeSauvegardeChamps = 1;
     ui::Forms::load(QStringLiteral("Paramt"));
 }
+
+void directio::ficexport_Click()
+{
+    ModeOuvertureChamps = 2;
+    ModeSauvegardeChamps = 2;
+    ui::Forms::load(QStringLiteral("Paramt"));
+}

@@ -19,6 +19,7 @@ void directio::connecteSelection()
     if (radies)
         handle(radies, &QAction::triggered, [this] { radies_Click(); });
     handle(chlistepar, &QAction::triggered, [this] { chlistepar_Click(); });
+    handle(ficexport, &QAction::triggered, [this] { ficexport_Click(); });
     connecteTris();
 }
 

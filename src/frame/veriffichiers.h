@@ -12,9 +12,10 @@ class Migration;
 
 void VerifFichiers(Depart& depart);
 
-// The databases the program keeps in the data folder (pupils', pre-enrolment, dates,
-// supplies, inventory, notepad, statistics) and the older ones the check migrates: no file
-// made from outside may take one of these names.
+// The databases the program keeps in the data folder under fixed names (pupils',
+// pre-enrolment, dates, supplies, inventory, notepad; the statistics database is named from
+// the school code) and the older ones the check migrates: no file made from outside may take
+// one of these names.
 const QStringList& BasesDePerlinor();
 
 class VerificationFichiers;

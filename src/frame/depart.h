@@ -7,11 +7,14 @@
 #include "maintenance/sauvegarde.h"
 #include "ui/form.h"
 #include <array>
+#include <functional>
 
 class QAction;
 class QGroupBox;
 class QLabel;
+class QComboBox;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -28,6 +31,9 @@ class PanneauEnseignant;
 class QTimer;
 namespace ui {
 class Panel;
+}
+namespace db {
+class Recordset;
 }
 
 class Depart : public ui::Form {
@@ -109,6 +115,14 @@ public:
     void PrepareMigration();      // the change of school year's class migration
     void ModifAnScol_Click();
 
+    // The change of school year (departannee.cpp): ChgtAnneeScol and félèves, then the
+    // promotion panel CadreMAJE.
+    void ChangementAnnee();
+    void ChoixClasse_Click();
+    void PassageMAJE_Click();
+    void SupprimeMAJE_Click();
+    void TermineMAJE_Click();
+
     // Form variables.
     int OngletCourant = 0;
     int OngletPrecedent = 0;
@@ -187,9 +201,20 @@ public:
     OngletLogiciels* Logiciels = nullptr; // "Logiciels externes"
     OngletBases* Bases = nullptr;         // "Fichiers .INI"
 
+    // Tab "Chgt d'année scolaire" of OngletFic.
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QPushButton* ChgtAnneeScol = nullptr;
+
     // The class-migration panel of the change of school year.
     ui::Panel* CadreMAJE = nullptr;
     QTableWidget* ListNouv = nullptr;
+    QListWidget* ListAnc = nullptr;
+    QComboBox* ChoixClasse = nullptr;
+    QComboBox* CoursMAJE = nullptr;
+    QPushButton* PassageMAJE = nullptr;
+    QPushButton* SupprimeMAJE = nullptr;
+    QPushButton* TermineMAJE = nullptr;
 
     // Tabs "Répertoires " and "Logiciel d'Impression".
     OngletRepertoires* Repertoires = nullptr;
@@ -248,6 +273,10 @@ private:
     void construitMenus();
     // The pages of OngletFic and their "&Fichiers" menu items (after the menus).
     void construitOngletsFichiers();
+    // The page "Chgt d'année scolaire", its menu item and the contents of CadreMAJE.
+    void construitChangementAnnee();
+    // The walk of the promotion panel over the selected entries of ListAnc.
+    void parcoursMAJE(const std::function<bool(db::Recordset&)>& traite);
     // The hub while the access code is asked: disabled and hidden, then given back.
     void bloqueModule(bool bloque);
     // A module form loaded by a launcher; CodeModule set first when the module needs it.

@@ -173,5 +173,6 @@ void Depart::ContChg_Click()
     ContChg->hide();
     if (EtatApplication() == QLatin1String("Y"))
         VerifFichiers(*this);
-    // "Z", the change of school year, goes on with the data maintenance.
+    if (EtatApplication() == QLatin1String("Z"))
+        PrepareMigration();
 }

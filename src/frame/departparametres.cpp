@@ -154,7 +154,3 @@ void Depart::ModifAnScol_Click()
     }
     AnScolAf->setText(TexteAnneeScolaire(AnneeScolaire));
 }
-
-void Depart::PrepareMigration()
-{
-}

@@ -121,6 +121,7 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     ListNouv->setObjectName(QStringLiteral("ListNouv"));
     construitMenus();
     construitOngletsFichiers();
+    construitChangementAnnee();
 }
 
 void Depart::construitAcces(QWidget* parent)
@@ -314,8 +315,8 @@ void Depart::construitMenus()
     quitter = AjouteElement(fichiers, QStringLiteral("quitter"), QStringLiteral("&Quitter l'Application"), ctrl(Qt::Key_Q));
     relie(quitter, &Depart::QuitterApplication);
     handle(fpresences, &QAction::triggered, [] { fpresences_Click(); });
-    // The change of year and consistency come with their modules.
-    for (QAction* a : {feleves, cohe})
+    // The consistency check comes with its module.
+    for (QAction* a : {cohe})
         handle(a, &QAction::triggered, [] { FonctionIndisponible(); });
 
     parametres = AjouteMenu(this, QStringLiteral("paramètres"), QStringLiteral("&Paramètres"));

@@ -5,7 +5,6 @@
 #include "frame/messages.h"
 #include "platform/error.h"
 #include "platform/files.h"
-#include "platform/recordfile.h"
 #include "platform/vb.h"
 #include "ui/dialogs.h"
 #include <optional>
@@ -46,8 +45,7 @@ bool ChangementAnneeFichiers(const std::function<void()>& conseil)
         return false;
     }
     try {
-        plat::RecordFile f(CheminConfig(), FicheConfig::Length);
-        f.write(4, FicheConfig{vb::Str(AnneeScolaire + 1)}.write());
+        EcritEnregistrementConfig(4, vb::Str(AnneeScolaire + 1));
     } catch (const plat::Error& e) {
         signale(e, CheminConfig());
         try {

@@ -4,6 +4,7 @@
 // Usage: mktemplates OUTPUT_FOLDER [HELP_SOURCES_FOLDER]
 #include "pagesaide.h"
 #include "db/database.h"
+#include "db/dbf.h"
 #include "db/schema/schema.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <cstdio>
 
 namespace {
@@ -32,42 +32,20 @@ QByteArray readWhole(const QString& path)
     return f.readAll();
 }
 
-struct DbfField {
-    const char* name;
-    quint8 width;
-};
-
-// An empty dBASE IV table of character fields: header, one descriptor per field, the
-// header terminator and the end-of-file mark. The date is fixed so the build is repeatable.
-QByteArray emptyDbf(std::initializer_list<DbfField> fields)
+// The empty dBASE IV borrower table, its text in Windows-1252 (language driver 0x03). The date
+// is fixed so the build is repeatable.
+db::dbf::Table bcdi2()
 {
-    const int headerLength = 32 + 32 * int(fields.size()) + 1;
-    int recordLength = 1; // the deletion flag
-    for (const DbfField& f : fields)
-        recordLength += f.width;
-
-    QByteArray header(32, '\0');
-    header[0] = 0x03;                    // dBASE III/IV table without memo
-    header[1] = char(101);               // last update 2001-01-01
-    header[2] = 1;
-    header[3] = 1;
-    qToLittleEndian<quint32>(0, header.data() + 4);
-    qToLittleEndian<quint16>(quint16(headerLength), header.data() + 8);
-    qToLittleEndian<quint16>(quint16(recordLength), header.data() + 10);
-    header[29] = 0x03;                   // language driver: Windows ANSI (1252)
-
-    QByteArray out = header;
-    for (const DbfField& f : fields) {
-        QByteArray d(32, '\0');
-        const QByteArray name(f.name);
-        d.replace(0, name.size(), name);
-        d[11] = 'C';
-        d[16] = char(f.width);
-        out += d;
-    }
-    out += char(0x0D);
-    out += char(0x1A);
-    return out;
+    db::dbf::Table t({{"EMPRUNTE_M", 65},
+                      {"CLASSE_M", 20},
+                      {"ADRESSE_M", 65},
+                      {"CODEPOST_M", 6},
+                      {"VILLE_M", 20},
+                      {"TEL_M", 14},
+                      {"IDENTIFI_M", 16}},
+                     0x03, 0x03);
+    t.setDate(QDate(2001, 1, 1));
+    return t;
 }
 
 void writeTemplates(const QString& outDir)
@@ -95,13 +73,7 @@ void writeTemplates(const QString& outDir)
     writeWhole(outDir + QStringLiteral("/REQUETE.I~I"), QByteArray());
     // The library borrower table, copied and appended to by its export.
     writeWhole(outDir + QStringLiteral("/WBCDI2.D~F"),
-               emptyDbf({{"EMPRUNTE_M", 65},
-                         {"CLASSE_M", 20},
-                         {"ADRESSE_M", 65},
-                         {"CODEPOST_M", 6},
-                         {"VILLE_M", 20},
-                         {"TEL_M", 14},
-                         {"IDENTIFI_M", 16}}));
+               bcdi2().octets(true));
 }
 
 } // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// dBASE III/IV tables of character fields, read and written as bytes: the 32-byte header
+// (version, last-update date, record count, header and record lengths, language driver), one
+// 32-byte descriptor per field, the terminator 0x0D, the fixed-length records (deletion flag,
+// then each field cut to its width and filled with blanks) and, as an option, the end byte
+// 0x1A. A table is built in memory and written whole by its caller.
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace db::dbf {
+
+struct Champ {
+    QByteArray nom; // ASCII, at most 10 characters
+    int largeur;    // bytes, 1 to 254
+    bool operator==(const Champ&) const = default;
+};
+
+// A record's values by field name (matched without regard to case), or by the field's index,
+// already in the table's character set.
+using Valeurs = std::vector<std::pair<QString, QByteArray>>;
+using ValeursParIndex = std::vector<std::pair<int, QByteArray>>;
+
+class Table {
+public:
+    // A new table of these character fields, without a record.
+    explicit Table(std::vector<Champ> champs, quint8 version = 0x03, quint8 langue = 0x00);
+    // An existing table, by its header and descriptors; its records are kept as they stand.
+    // Raises plat::Error 3343 when the bytes are not such a table.
+    static Table lis(const QByteArray& octets);
+
+    const std::vector<Champ>& champs() const { return champs_; }
+    int longueurEntete() const { return 32 + 32 * int(champs_.size()) + 1; }
+    int longueurEnregistrement() const;
+    quint32 nombre() const { return nombre_; }
+    quint8 langue() const { return langue_; }
+    QDate date() const;
+
+    void setDate(const QDate& d); // the last-update date, years 1900 to 2155
+    // Appends a record: the flag 0x20, each named field cut to its width and filled with
+    // blanks; fields not named are blank. A name the table does not have raises 3265.
+    void ajoute(const Valeurs& valeurs);
+    void ajoute(const ValeursParIndex& valeurs);
+    // The index of a field by name, without regard to case (-1 when none).
+    int indexChamp(const QString& nom) const;
+    // The whole file, 0x1A after the last record when finDeFichier.
+    QByteArray octets(bool finDeFichier) const;
+
+private:
+    Table() = default;
+    void placeChamps();
+    std::vector<Champ> champs_;
+    std::vector<int> positions_; // each field's offset in a record
+    QByteArray entete_ = QByteArray(32, '\0'); // the header as read: reserved bytes kept
+    QByteArray enregistrements_;
+    quint32 nombre_ = 0;
+    quint8 langue_ = 0;
+};
+
+} // namespace db::dbf

@@ -81,6 +81,7 @@ void directio::connecteGestionnaires()
     connecteValidation();
     connecteChamps();
     connecteEnseignant();
+    connecteExport();
 }
 
 // ---- load ----

@@ -8,10 +8,12 @@
 // directio_fiche.cpp (record buttons), directio_validation.cpp (validation, strike-off,
 // deletion, box rules, leaving), directio_selection.cpp (the current selection),
 // directio_tris.cpp (the selection and sort panel, OngletTri, whose controls are its own
-// class), directio_liste.cpp (the list view) and directio_export.cpp (the export menu and the
-// exchange exports).
+// class), directio_liste.cpp (the list view) and directio_export.cpp (the export menu, the
+// exchange exports and the exports for other programs).
 #include "exchange/export/jeuxchamps.h"
+#include "exchange/external/bcdi.h"
 #include "pupils/record/profileleves.h"
+#include "settings/fieldchoice.h"
 #include "ui/form.h"
 #include <QSet>
 #include <QString>
@@ -80,6 +82,16 @@ public:
     void Data1_Validate(int& action, int& save);
     // The exchange export of the current selection in one field set.
     void ExportFiches_Click(JeuChamps jeu);
+    // The exports for other programs (directio_export.cpp).
+    void Ftexte_Click();
+    void Word_Click();
+    void ExpJade_Click();
+    void Vcas_Click();
+    void bcdi_Click();
+    void bcdi2_Click();
+    void bcdi3_Click();
+    QString NomFichierExport;  // the base name of the last text or mail-merge export
+    TableChamps TableExport;   // export.ini as the last export read it
 
     // Hover help: AfficheAideNote on Pann, or AfficheBulle for the few controls that use it.
     void mouseMoveOn(QWidget* control, int xTwips, int yTwips) override;
@@ -318,6 +330,7 @@ public:
     QAction* Vcas = nullptr;
     QAction* ExpJade = nullptr;
     ui::DataControl* Data2 = nullptr;      // invisible: the exchange database of the last export
+    LiaisonDbf Data3;                      // dBASE IV: the data folder and "WBCDI2" once exported
     QAction* ConfImp = nullptr;
     QMenu* imprimer = nullptr;
     QAction* impform = nullptr;
@@ -353,6 +366,7 @@ private:
     void construitPanneauListe(QWidget* parent);
     void construitMenus();
     void construitExport();
+    void connecteExport();
     void lieChamps();
     void metAides();
     void connecteGestionnaires();

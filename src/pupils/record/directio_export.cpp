@@ -1,6 +1,8 @@
-// The menu "E&xporter des données" and the exchange exports of the current selection.
+// The menu "E&xporter des données", the exchange exports of the current selection and its
+// exports for other programs.
 #include "pupils/record/directio.h"
 #include "exchange/export/exportfiches.h"
+#include "exchange/external/exportsexternes.h"
 #include "frame/globals.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
@@ -45,4 +47,59 @@ void directio::ExportFiches_Click(JeuChamps jeu)
     if (!selection)
         return;
     ExportFiches(*selection, *Data2, DossierProgramme, ui::dialogs()).lance(commandeEchange(jeu));
+}
+
+void directio::connecteExport()
+{
+    handle(Ftexte, &QAction::triggered, [this] { Ftexte_Click(); });
+    handle(Word, &QAction::triggered, [this] { Word_Click(); });
+    if (profil_.exportsClasse) {
+        handle(ExpJade, &QAction::triggered, [this] { ExpJade_Click(); });
+        handle(Vcas, &QAction::triggered, [this] { Vcas_Click(); });
+        handle(bcdi, &QAction::triggered, [this] { bcdi_Click(); });
+        handle(bcdi2, &QAction::triggered, [this] { bcdi2_Click(); });
+        handle(bcdi3, &QAction::triggered, [this] { bcdi3_Click(); });
+    }
+}
+
+void directio::Ftexte_Click()
+{
+    if (db::Recordset* selection = Data1->Recordset())
+        ExportsExternes(*selection, ui::dialogs()).ExportTexte(NomFichierExport, TableExport, profil_.courriels);
+}
+
+void directio::Word_Click()
+{
+    if (db::Recordset* selection = Data1->Recordset())
+        ExportsExternes(*selection, ui::dialogs()).ExportMailing(NomFichierExport, TableExport, profil_.courriels);
+}
+
+void directio::ExpJade_Click()
+{
+    if (db::Recordset* selection = Data1->Recordset())
+        ExportsExternes(*selection, ui::dialogs()).ExportJade();
+}
+
+void directio::Vcas_Click()
+{
+    if (db::Recordset* selection = Data1->Recordset())
+        ExportsExternes(*selection, ui::dialogs()).ExportCasimir(TableExport);
+}
+
+void directio::bcdi_Click()
+{
+    if (db::Recordset* selection = Data1->Recordset())
+        ExportsExternes(*selection, ui::dialogs()).ExportBcdi();
+}
+
+void directio::bcdi2_Click()
+{
+    if (db::Recordset* selection = Data1->Recordset())
+        ExportsExternes(*selection, ui::dialogs()).ExportBcdi2(Data3, DossierProgramme);
+}
+
+void directio::bcdi3_Click()
+{
+    if (db::Recordset* selection = Data1->Recordset())
+        ExportsExternes(*selection, ui::dialogs()).ExportBcdi3();
 }

@@ -30,6 +30,7 @@ ProfilEleves ProfilEleves::enrolpad()
     p.presences = false;
     p.parentsEnCapitales = false;
     p.echange2000 = false;
+    p.exportsClasse = false;
     p.moduleDuDepart = false;
     return p;
 }

@@ -185,6 +185,18 @@ std::pair<QString, QString> cellule(const Colonne& c, const LectureChamp& champ)
 
 } // namespace
 
+const std::vector<ChampsColonne>& OrdreColonnes()
+{
+    static const std::vector<ChampsColonne> ordre = [] {
+        std::vector<ChampsColonne> o;
+        for (const Colonne& c : Colonnes)
+            o.push_back({c.index, u8(c.champ), c.champ2 ? u8(c.champ2) : QString(),
+                         c.genre == Genre::Divers ? c.mot[0] - '0' : -1});
+        return o;
+    }();
+    return ordre;
+}
+
 TitresDivers LitTitresDivers()
 {
     const QString chemin = FichierParascol();

@@ -1,0 +1,210 @@
+// The exports of 10 000 pupils, from a recordset opened on the selection to the file written:
+// the text export with all 46 columns chosen, and the library program's dBASE III and dBASE IV
+// borrower files; each beside the plain cost of the same work in the same run: one SQLite pass
+// over the same rows and fields, then one write of the same bytes. Target: each export costs at
+// most three times its plain work.
+#include "db/database.h"
+#include "db/recordset.h"
+#include "db/schema/schema.h"
+#include "db/dbf.h"
+#include "exchange/external/bcdi.h"
+#include "exchange/external/lignesexport.h"
+#include "platform/encoding.h"
+#include "platform/drivemap.h"
+#include "platform/textfile.h"
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h> // the baseline only: the plain pass the export is measured against
+
+namespace {
+
+const QString Selection =
+    QStringLiteral("select * from eleves where (eleves.Sélection<>2) order by eleves.Nom, eleves.Prénom");
+const QString Fichier = QStringLiteral("C:\\liste.TXT");
+constexpr int Pupils = 10000;
+
+QVariant sample(const db::schema::Field& f, int i)
+{
+    using FT = db::schema::FieldType;
+    const QString n = f.name;
+    if (n == QStringLiteral("Nom"))
+        return QStringLiteral("NOM%1").arg(i, 5, 10, QLatin1Char('0'));
+    if (n == QStringLiteral("Sélection"))
+        return i % 2;
+    if (n.startsWith(QStringLiteral("date0")) || n == QStringLiteral("photo"))
+        return QVariant();
+    switch (f.type) {
+    case FT::Text: return (i % 3 ? QStringLiteral("Pré") : QStringLiteral("%1 é %2").arg(f.name).arg(i)).left(f.size);
+    case FT::Memo: return QStringLiteral("PS\r\nMS");
+    case FT::DateTime: return QDate(2012, 1, 1).addDays(i % 3000);
+    case FT::YesNo: return i % 2 != 0;
+    case FT::Double: return 0.0;
+    default: return i % 100;
+    }
+}
+
+db::Database& database()
+{
+    static QTemporaryDir dir;
+    static std::shared_ptr<db::Database> d = [] {
+        QDir(dir.path()).mkpath(QStringLiteral("C"));
+        plat::DriveMap::instance().setRoot(dir.path());
+        const db::schema::DatabaseSchema& s = db::schema::database(QStringLiteral("eleves2000"));
+        auto created = db::Database::create(QStringLiteral("C:\\eleves2000.mdb"), s);
+        const db::schema::Table& t = *s.table(QStringLiteral("eleves"));
+        created->BeginTrans();
+        auto rs = created->openRecordset(QStringLiteral("eleves"));
+        for (int i = 0; i < Pupils; ++i) {
+            rs->AddNew();
+            for (size_t f = 0; f < t.fields.size(); ++f)
+                rs->setValue(int(f), sample(t.fields[f], i));
+            rs->Update();
+        }
+        created->CommitTrans();
+        return created;
+    }();
+    return *d;
+}
+
+ChoixChamps tous()
+{
+    ChoixChamps c{};
+    for (const ColonneExport& col : ColonnesExport())
+        c[size_t(col.index)] = 1;
+    return c;
+}
+
+// The export's own work: the lines of the selection, then the file.
+QStringList lignes(db::Database& d)
+{
+    auto rs = d.openRecordset(Selection);
+    const ConstructeurLigne constructeur(*rs, ColonnesExport(), tous());
+    QStringList l;
+    QString ligne;
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        constructeur.LigneExport(ligne);
+        l << ligne;
+    }
+    return l;
+}
+
+void TextExport(benchmark::State& state)
+{
+    db::Database& d = database();
+    for (auto _ : state) {
+        const QStringList l = lignes(d);
+        plat::writeLines(Fichier, l);
+        if (l.size() != Pupils)
+            state.SkipWithError("wrong line count");
+    }
+    state.SetItemsProcessed(state.iterations() * Pupils);
+}
+
+// The plain work: the same fields of the same rows stepped through SQLite, then the export's
+// bytes written once.
+void plainPass(benchmark::State& state, const QStringList& fields, const QByteArray& octets)
+{
+    db::Database& d = database();
+    QStringList champs;
+    for (const QString& f : fields)
+        champs << QStringLiteral("eleves.[%1]").arg(f);
+    const QString source = QString(Selection).replace(QStringLiteral("select *"),
+                                                     QStringLiteral("select ") + champs.join(QStringLiteral(", ")));
+    const QByteArray sql = d.translate(source).toUtf8();
+    const QString chemin = plat::DriveMap::instance().resolve(QStringLiteral("C:\\brut.TXT"));
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(d.handle(), sql.constData(), int(sql.size()), &st, nullptr);
+        const int n = sqlite3_column_count(st);
+        qint64 rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < n; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
+                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
+                case SQLITE_TEXT:
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                    benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+                    break;
+                default: break;
+                }
+            }
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        QFile f(chemin);
+        if (rows != Pupils || n != champs.size() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || f.write(octets) != octets.size())
+            state.SkipWithError("plain pass failed");
+    }
+    state.SetItemsProcessed(state.iterations() * Pupils);
+}
+
+void PlainForText(benchmark::State& state)
+{
+    QStringList fields;
+    for (const ColonneExport& c : ColonnesExport()) {
+        fields << c.champ;
+        if (!c.champ2.isEmpty())
+            fields << c.champ2;
+    }
+    QByteArray octets;
+    for (const QString& l : lignes(database()))
+        octets += plat::toAnsi(l) + "\r\n";
+    plainPass(state, fields, octets);
+}
+
+const QStringList ChampsBcdi = {QStringLiteral("Nom"),     QStringLiteral("Prénom"),      QStringLiteral("Classe"),
+                                QStringLiteral("Num_rue"), QStringLiteral("adresse"),     QStringLiteral("rue"),
+                                QStringLiteral("Code_Postal"), QStringLiteral("Ville")};
+
+QByteArray modeleBcdi2()
+{
+    return db::dbf::Table({{"EMPRUNTE_M", 65}, {"CLASSE_M", 20}, {"ADRESSE_M", 65}, {"CODEPOST_M", 6},
+                           {"VILLE_M", 20}, {"TEL_M", 14}, {"IDENTIFI_M", 16}},
+                          0x03, 0x03)
+        .octets(true);
+}
+
+QByteArray bcdi(int version)
+{
+    auto rs = database().openRecordset(Selection);
+    return version == 3 ? FichierBcdi(*rs) : FichierBcdi2(*rs, modeleBcdi2(), QDate(2026, 12, 12));
+}
+
+void BcdiDbaseIii(benchmark::State& state)
+{
+    for (auto _ : state)
+        plat::writeFileAtomically(QStringLiteral("C:\\WBCDI.DBF"), bcdi(3));
+    state.SetItemsProcessed(state.iterations() * Pupils);
+}
+
+void PlainForDbaseIii(benchmark::State& state)
+{
+    plainPass(state, ChampsBcdi, bcdi(3));
+}
+
+void BcdiDbaseIv(benchmark::State& state)
+{
+    for (auto _ : state)
+        plat::writeFileAtomically(QStringLiteral("C:\\WBCDI2.DBF"), bcdi(4));
+    state.SetItemsProcessed(state.iterations() * Pupils);
+}
+
+void PlainForDbaseIv(benchmark::State& state)
+{
+    plainPass(state, ChampsBcdi + QStringList{QStringLiteral("Téléphone"), QStringLiteral("Enseignant")}, bcdi(4));
+}
+
+} // namespace
+
+BENCHMARK(PlainForText)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainForDbaseIii)->Unit(benchmark::kMillisecond);
+BENCHMARK(BcdiDbaseIii)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainForDbaseIv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BcdiDbaseIv)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,207 @@
+#include "exchange/external/lignesexport.h"
+#include "db/recordset.h"
+#include "frame/globals.h"
+#include "platform/error.h"
+#include "platform/vb.h"
+#include <QDate>
+#include <QVariant>
+
+namespace {
+
+struct Regle {
+    int index;
+    GenreExport genre;
+    const char* titre; // nullptr: a free field
+};
+
+using G = GenreExport;
+// Each column's value rule and header label; the order and the fields are the list's.
+const Regle Regles[] = {
+    {champ::Ordre, G::Texte, "N° d'Ordre"},
+    {champ::Nom, G::Texte, "Nom"},
+    {champ::Prenom, G::Texte, "prénom"},
+    {champ::Sexe, G::Texte, "sexe"},
+    {champ::Terminaison, G::Texte, "term."},
+    {champ::MailEleve, G::Texte, "mail élève"},
+    {champ::Naissance, G::Naissance, "naissance"},
+    {champ::Lieu, G::Texte, "lieu"},
+    {champ::Departement, G::Nombre, "département"},
+    {champ::Nationalite, G::Texte, "nationalité"},
+    {champ::Niveau, G::Texte, "niveau"},
+    {champ::Enseignant, G::Texte, "Enseignant"},
+    {champ::Cours, G::Texte, "classe"},
+    {champ::AgeNiveau, G::Texte, "Age/Niv"},
+    {champ::Cantine, G::OuiNon, "Cantine"},
+    {champ::GarderieMatin, G::OuiNon, "garderiem"},
+    {champ::GarderieSoir, G::OuiNon, "garderies"},
+    {champ::Etude, G::OuiNon, "Etude"},
+    {champ::Ramassage, G::OuiNon, "Ramassage"},
+    {champ::Assurance, G::Texte, "Assurance"},
+    {champ::Contrat, G::Texte, "contrat"},
+    {champ::Responsable, G::Responsable, "Responsable"},
+    {champ::TermResponsable, G::Texte, "term.R."},
+    {champ::MailResponsable, G::Texte, "mail resp."},
+    {champ::Electeur, G::OuiNon, "Electeur"},
+    {champ::Adresse, G::Rue, "Adresse"},
+    {champ::LieuDit, G::LieuDit, "Lieu dit"},
+    {champ::Ville, G::Ville, "Ville"},
+    {champ::Telephone, G::Texte, "Téléphone"},
+    {champ::Urgence, G::Urgence, "Urgence"},
+    {champ::Medecin, G::Texte, "Médecin"},
+    {champ::Retard, G::OuiNon, "Retard"},
+    {champ::NomPere, G::Texte, "Nom Père"},
+    {champ::NomMere, G::Texte, "Nom Mère"},
+    {champ::ProfPere, G::Texte, "profession père"},
+    {champ::CodePere, G::Texte, "Code du père"},
+    {champ::TravailPere, G::Texte, "Tél. Travail père"},
+    {champ::ProfMere, G::Texte, "profession mère"},
+    {champ::CodeMere, G::Texte, "Code de la mère"},
+    {champ::TravailMere, G::Texte, "Travail mère"},
+    {champ::Nourrice, G::Texte, "Nourrice"},
+    {champ::Accompagnateur, G::Texte, "Accompagnateur"},
+    {champ::Divers1, G::Texte, nullptr},
+    {champ::Divers2, G::Texte, nullptr},
+    {champ::Divers3, G::Texte, nullptr},
+    {champ::Divers4, G::Texte, nullptr},
+};
+
+std::vector<ColonneExport> colonnes(bool courriels)
+{
+    std::vector<ColonneExport> c;
+    for (const ChampsColonne& o : OrdreColonnes()) {
+        if (!courriels && (o.index == champ::MailEleve || o.index == champ::MailResponsable))
+            continue;
+        for (const Regle& r : Regles) {
+            if (r.index == o.index)
+                c.push_back({r.index, r.genre, r.titre ? QString::fromUtf8(r.titre) : QString(), o.champ,
+                             o.champ2, o.divers});
+        }
+    }
+    return c;
+}
+
+bool choisi(const ChoixChamps& choix, int index)
+{
+    return choix[size_t(index)] == 1;
+}
+
+// Present: neither Null nor the empty text (a text of blanks is present).
+bool present(const QVariant& v)
+{
+    return !v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+QString net(const QVariant& v)
+{
+    return vb::Trim(v.toString());
+}
+
+const QString Blanc = QStringLiteral(" ");
+
+} // namespace
+
+void ChargeChampsExport(TableChamps& tableExport)
+{
+    tableExport = ChargeTableChamps(FichierExport(), TableChamps{});
+    for (int i = 1; i < TableChamps::Nombre; ++i)
+        ChampsChoisis[size_t(i)] = tableExport[i];
+}
+
+const std::vector<ColonneExport>& ColonnesExport(bool courriels)
+{
+    static const std::vector<ColonneExport> toutes = colonnes(true);
+    static const std::vector<ColonneExport> sansCourriel = colonnes(false);
+    return courriels ? toutes : sansCourriel;
+}
+
+ConstructeurLigne::ConstructeurLigne(const db::Recordset& rs, const std::vector<ColonneExport>& colonnes,
+                                     const ChoixChamps& choix)
+    : rs_(rs)
+{
+    for (const ColonneExport& c : colonnes) {
+        if (choisi(choix, c.index))
+            choisies_.push_back(
+                {&c, rs.fieldIndex(c.champ), c.champ2.isEmpty() ? -1 : rs.fieldIndex(c.champ2)});
+    }
+}
+
+void ConstructeurLigne::LigneExport(QString& ligne) const
+{
+    ligne.clear();
+    const auto lis = [this](int i, const QString& nom) {
+        return i < 0 ? rs_.value(nom) : rs_.value(i); // by name: the recordset's own 3265
+    };
+    for (const Choisie& ch : choisies_) {
+        const ColonneExport& c = *ch.colonne;
+        const QVariant v = lis(ch.champ, c.champ);
+        QString cellule;
+        switch (c.genre) {
+        case G::Texte:
+            cellule = present(v) ? net(v) : Blanc;
+            break;
+        case G::Naissance: {
+            const QDate d = v.toDate();
+            cellule = !v.isNull() && d.isValid() && d > QDate(1899, 12, 30) ? vb::shortDate(d) : Blanc;
+            break;
+        }
+        case G::Nombre:
+            if (!present(v))
+                cellule = Blanc;
+            else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+                cellule = vb::Str(v.toDouble());
+            else
+                cellule = vb::Str(v.toLongLong());
+            break;
+        case G::OuiNon:
+            cellule = !v.isNull() && v.toInt() != 0 ? QStringLiteral("oui") : QStringLiteral("non");
+            break;
+        case G::LieuDit:
+            if (present(v))
+                cellule = net(v);
+            break;
+        case G::Responsable:
+        case G::Rue:
+        case G::Ville:
+        case G::Urgence: {
+            const QVariant v2 = lis(ch.champ2, c.champ2);
+            const bool p1 = present(v);
+            const bool p2 = present(v2);
+            if (c.genre == G::Rue) {
+                if (p1)
+                    cellule = net(v) + Blanc;
+                if (p2)
+                    cellule += QStringLiteral("rue : ") + net(v2);
+            } else {
+                // The first part is followed by a blank; a missing one stands as one blank
+                // (guardian, emergency) or nothing (town).
+                if (p1)
+                    cellule = net(v) + Blanc;
+                else if (c.genre != G::Ville)
+                    cellule = Blanc;
+                if (p2)
+                    cellule += net(v2);
+                else if (c.genre != G::Urgence)
+                    cellule += Blanc;
+            }
+            break;
+        }
+        }
+        if (!ligne.isEmpty())
+            ligne += QLatin1Char(';');
+        ligne += cellule;
+    }
+}
+
+QString EnteteExport(const std::vector<ColonneExport>& colonnes, const ChoixChamps& choix,
+                     const TitresDivers& divers)
+{
+    QString ligne;
+    for (const ColonneExport& c : colonnes) {
+        if (!choisi(choix, c.index))
+            continue;
+        if (!ligne.isEmpty())
+            ligne += QLatin1Char(';');
+        ligne += c.divers >= 0 ? divers[size_t(c.divers)] : c.titre;
+    }
+    return ligne;
+}

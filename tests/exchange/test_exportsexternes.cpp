@@ -1,0 +1,609 @@
+#include "db/database.h"
+#include "db/recordset.h"
+#include "db/schema/schema.h"
+#include "db/dbf.h"
+#include "exchange/external/bcdi.h"
+#include "exchange/external/exportsexternes.h"
+#include "exchange/external/lignesexport.h"
+#include "frame/globals.h"
+#include "frame/messages.h"
+#include "platform/error.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
+#include "platform/textfile.h"
+#include "settings/fichelibelle.h"
+#include "support/testroot.h"
+#include "ui/dialogs.h"
+#include "ui/uitest.h"
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+QByteArray ansi(const char* s)
+{
+    return u(s).toLatin1();
+}
+
+ChoixChamps choix(std::initializer_list<int> drapeaux, qint16 valeur = 1)
+{
+    ChoixChamps c{};
+    for (int d : drapeaux)
+        c[size_t(d)] = valeur;
+    return c;
+}
+
+ChoixChamps tous()
+{
+    ChoixChamps c{};
+    for (const ColonneExport& col : ColonnesExport())
+        c[size_t(col.index)] = 1;
+    return c;
+}
+
+class ExportExterne : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        QDir().mkpath(root_.native(Donnees));
+        DossierDonnees = Donnees;
+        CodeRne = QStringLiteral("0 791 2345 K");
+        ChampsChoisis.fill(0);
+        base_ = db::Database::create(Donnees + u("eleves2000.mdb"), db::schema::database(QStringLiteral("eleves2000")));
+    }
+    void TearDown() override
+    {
+        selection_.reset();
+        if (base_)
+            base_->close();
+    }
+    // A pupil on the roll; the first name, required, is empty unless given.
+    void ajoute(QVariantMap champs)
+    {
+        if (!champs.contains(u("Prénom")))
+            champs.insert(u("Prénom"), QString());
+        champs.insert(u("Sélection"), 0);
+        QStringList noms;
+        QStringList marques;
+        QVariantList valeurs;
+        for (auto it = champs.cbegin(); it != champs.cend(); ++it) {
+            noms << it.key();
+            valeurs << it.value();
+            marques << QStringLiteral("?");
+        }
+        base_->execute(QStringLiteral("INSERT INTO eleves (%1) VALUES (%2)").arg(noms.join(u", "), marques.join(u", ")),
+                       valeurs);
+    }
+    db::Recordset& selection()
+    {
+        selection_ = base_->openRecordset(u("select * from eleves where (eleves.Sélection<>2) order by eleves.Nom, "
+                                            "eleves.Prénom"));
+        return *selection_;
+    }
+    void parascol(int numero, const QString& texte)
+    {
+        QByteArray f = QFile::exists(root_.native(Donnees + u("parascol.ini")))
+                           ? root_.readFile(Donnees + u("parascol.ini"))
+                           : QByteArray();
+        f = f.leftJustified(13 * FicheLibelle::Length, ' ');
+        f.replace((numero - 1) * FicheLibelle::Length, FicheLibelle::Length, FicheLibelle{texte}.write());
+        root_.writeFile(Donnees + u("parascol.ini"), f);
+    }
+    void choixExport(const ChoixChamps& c)
+    {
+        TableChamps t;
+        for (int i = 0; i < TableChamps::Nombre; ++i)
+            t[i] = c[size_t(i)];
+        root_.writeFile(Donnees + u("export.ini"), t.write());
+    }
+    QByteArray fichier(const QString& nom) const { return root_.readFile(Donnees + nom); }
+    bool existe(const QString& nom) const { return QFile::exists(root_.native(Donnees + nom)); }
+    // Runs a command with these inputs, every message answered OK; gives the transcript.
+    QStringList lance(const std::function<void(ExportsExternes&)>& commande, const QStringList& entrees,
+                      int messages)
+    {
+        boites_->clear();
+        for (const QString& e : entrees)
+            boites_->input(e);
+        for (int i = 0; i < messages; ++i)
+            boites_->answer(ui::vbOK);
+        ExportsExternes x(selection_ ? *selection_ : selection(), *boites_);
+        commande(x);
+        EXPECT_TRUE(boites_->unused().isEmpty()) << boites_->unused().join(u"\n").toStdString();
+        return boites_->transcript();
+    }
+
+    TestRoot root_{QDate(2026, 12, 12)};
+    ui::ScopedScriptedDialogs boites_;
+    std::shared_ptr<db::Database> base_;
+    std::unique_ptr<db::Recordset> selection_;
+    QString nomExport_;
+    TableChamps tableExport_;
+};
+
+} // namespace
+
+TEST(ColonnesExport, TheListsOrderAndFieldsWithTheExportsLabels)
+{
+    const auto& c = ColonnesExport();
+    ASSERT_EQ(c.size(), 46u);
+    EXPECT_EQ(c.front().index, champ::Ordre);
+    EXPECT_EQ(c.front().titre, u("N° d'Ordre"));
+    EXPECT_EQ(c[21].champ, u("Type_Responsable"));
+    EXPECT_EQ(c[21].champ2, u("Nom_Responsable"));
+    EXPECT_EQ(c.back().divers, 3);
+    EXPECT_EQ(c.back().champ, u("Champ4"));
+    // enrolpad's line: the same columns without the two e-mail columns.
+    const auto& e = ColonnesExport(false);
+    ASSERT_EQ(e.size(), 44u);
+    for (const ColonneExport& col : e)
+        EXPECT_TRUE(col.index != champ::MailEleve && col.index != champ::MailResponsable);
+}
+
+TEST_F(ExportExterne, LineValuesAndSeparators)
+{
+    struct Cas {
+        const char* nom;
+        QVariantMap champs;
+        ChoixChamps choix;
+        const char* ligne;
+    };
+    const auto v = [](std::initializer_list<std::pair<const char*, QVariant>> l) {
+        QVariantMap m;
+        for (const auto& [k, x] : l)
+            m.insert(u(k), x);
+        return m;
+    };
+    const Cas cas[] = {
+        {"A", {}, choix({}), ""},
+        {"B", v({{"Prénom", u("  Léa ")}}), choix({champ::Prenom}), "Léa"},
+        {"C", v({{"Prénom", u("Léa")}}), choix({champ::Prenom}, 2), ""},
+        {"D", v({{"Prénom", u("Léa")}}), choix({champ::Prenom, champ::Compte, 46}), "Léa"},
+        {"E", v({{"Sexe", u("   ")}, {"Lieu", QVariant()}}), choix({champ::Sexe, champ::Lieu}), " "},
+        // Leading empty columns put no ";" before the first value.
+        {"F", v({{"rue", u("  ")}, {"Médecin", u("Dr X")}}), choix({champ::Adresse, champ::LieuDit, champ::Medecin}),
+         "Dr X"},
+        {"G", v({{"Num_rue", u("12")}, {"adresse", u(" des Lilas ")}}), choix({champ::Adresse}), "12 rue : des Lilas"},
+        {"H", v({{"adresse", u("des Lilas")}}), choix({champ::Adresse}), "rue : des Lilas"},
+        {"I", v({{"Num_rue", u("12")}}), choix({champ::Adresse}), "12 "},
+        {"J", v({{"Ville", u("NIORT")}}), choix({champ::Ville}), "NIORT"},
+        {"K", v({{"Code_Postal", u("79000")}}), choix({champ::Ville}), "79000  "},
+        {"L", {}, choix({champ::Ville, champ::Responsable, champ::Urgence}), "  ; ; "},
+        {"M", v({{"Contact_urgence", u("Mamie")}, {"Téléphone_urgence", u("0549")}}), choix({champ::Urgence}),
+         "Mamie 0549"},
+        {"N", v({{"Téléphone_urgence", u("0549")}, {"Type_Responsable", u("Mme")}}),
+         choix({champ::Urgence, champ::Responsable}), "Mme  ; 0549"},
+        {"O", v({{"Naissance", QDate(2019, 3, 5)}, {"département", 79}}), choix({champ::Naissance, champ::Departement}),
+         "05/03/2019; 79"},
+        {"P", v({{"Naissance", QDate(1899, 12, 30)}, {"département", 0}}),
+         choix({champ::Naissance, champ::Departement}), " ; 0"},
+        {"Q", v({{"Naissance", QDate(1899, 12, 29)}}), choix({champ::Naissance, champ::Departement}), " ; "},
+        {"R", v({{"Cantine", true}, {"Etude", false}}), choix({champ::Cantine, champ::Etude, champ::Retard}),
+         "oui;non;non"},
+        {"S", v({{"Observ", u("x")}, {"Champ1", u("a;b\r\nc")}}), choix({champ::Divers1}), "a;b\r\nc"},
+    };
+    for (const Cas& c : cas) {
+        QVariantMap champs = c.champs;
+        champs.insert(QStringLiteral("Nom"), u(c.nom));
+        ajoute(champs);
+    }
+    db::Recordset& rs = selection();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_EQ(rs.value(QStringLiteral("Nom")).toString(), u(c.nom));
+        QString ligne = QStringLiteral("ancienne");
+        ConstructeurLigne(rs, ColonnesExport(), c.choix).LigneExport(ligne);
+        EXPECT_EQ(ligne, u(c.ligne));
+        rs.MoveNext();
+    }
+}
+
+TEST_F(ExportExterne, AllColumnsGiveFortyFiveSeparatorsAndTheHeaderItsLabels)
+{
+    QVariantMap champs;
+    for (const ColonneExport& c : ColonnesExport()) {
+        champs.insert(c.champ, c.genre == GenreExport::OuiNon ? QVariant(true) : QVariant(u("1")));
+        if (!c.champ2.isEmpty())
+            champs.insert(c.champ2, u("2"));
+    }
+    champs.insert(QStringLiteral("Naissance"), QDate(2018, 1, 2));
+    champs.insert(u("département"), 79);
+    ajoute(champs);
+    QString ligne;
+    ConstructeurLigne(selection(), ColonnesExport(), tous()).LigneExport(ligne);
+    EXPECT_EQ(ligne.count(QLatin1Char(';')), 45);
+    EXPECT_TRUE(ligne.startsWith(u("1;1;1;1;1;1;02/01/2018;1; 79;1;1;1;1;1;oui;oui;oui;oui;oui;1;1;1 2;1;1;oui;"
+                                    "1 rue : 2;1;1 2;1;1 2;1;oui;")))
+        << ligne.toStdString();
+
+    parascol(9, u("Allergies"));
+    const QString entete = EnteteExport(ColonnesExport(), tous(), LitTitresDivers());
+    EXPECT_EQ(entete,
+              u("N° d'Ordre;Nom;prénom;sexe;term.;mail élève;naissance;lieu;département;nationalité;niveau;"
+                "Enseignant;classe;Age/Niv;Cantine;garderiem;garderies;Etude;Ramassage;Assurance;contrat;"
+                "Responsable;term.R.;mail resp.;Electeur;Adresse;Lieu dit;Ville;Téléphone;Urgence;Médecin;Retard;"
+                "Nom Père;Nom Mère;profession père;Code du père;Tél. Travail père;profession mère;"
+                "Code de la mère;Travail mère;Nourrice;Accompagnateur;Divers 1;")
+                  + u("Allergies").leftJustified(50, QLatin1Char(' ')) + u(";Divers 3;Divers 4"));
+    EXPECT_EQ(EnteteExport(ColonnesExport(), choix({}), LitTitresDivers()), QString());
+}
+
+TEST_F(ExportExterne, FieldChoiceLoadedFromAMissingOrShortFile)
+{
+    ChampsChoisis[0] = 7;
+    ChampsChoisis[5] = 1;
+    ChargeChampsExport(tableExport_);
+    EXPECT_EQ(fichier(u("export.ini")), QByteArray(98, '\0'));
+    EXPECT_EQ(tableExport_, TableChamps{});
+    EXPECT_EQ(ChampsChoisis[5], 0);
+    EXPECT_EQ(ChampsChoisis[0], 7); // entry 0 is not the file's
+
+    QByteArray court(94, '\0');
+    court[2] = 1;  // flag 1
+    court[92] = 1; // flag 46
+    root_.writeFile(Donnees + u("export.ini"), court);
+    ChargeChampsExport(tableExport_);
+    EXPECT_EQ(ChampsChoisis[1], 1);
+    EXPECT_EQ(ChampsChoisis[46], 1);
+    EXPECT_EQ(ChampsChoisis[47], 0);
+    EXPECT_EQ(ChampsChoisis[48], 0);
+}
+
+TEST(NomsExport, CutTrimmedAndRefused)
+{
+    const std::pair<const char*, const char*> coupes[] = {
+        {"classement", "classeme"}, {"liste", "liste"},  {"liste.ce", "liste.ce"},
+        {"Ab   cdefg", "Ab"},        {"  x  ", "  x"},   {"", ""},
+    };
+    for (const auto& [reponse, nom] : coupes)
+        EXPECT_EQ(CoupeNomExport(u(reponse)), u(nom)) << reponse;
+    for (const char* bon : {"liste.ce", "CE2 b", "", "é"})
+        EXPECT_TRUE(NomFichierValide(u(bon))) << bon;
+    for (const char* mauvais : {"CE2/CM1", "a\\b", "c:x", "a*", "a?", "a\"", "<a", "a>", "a|b"})
+        EXPECT_FALSE(NomFichierValide(u(mauvais))) << mauvais;
+    const std::pair<const char*, const char*> numeros[] = {{"1", "01"}, {" 7 ", "07"}, {"12", "12"}, {"123", "123"},
+                                                          {"ab", "ab"}, {"", ""}};
+    for (const auto& [reponse, numero] : numeros)
+        EXPECT_EQ(NumeroClasseCasimir(u(reponse)), u(numero)) << reponse;
+    EXPECT_EQ(BaseCasimir(u("0 791 2345 K")), u("79123450"));
+}
+
+TEST_F(ExportExterne, TextAndMailMergeFilesByteForByte)
+{
+    ajoute({{u("Nom"), u("BERNARD")}, {u("Prénom"), u("Léa")}, {u("Naissance"), QDate(2019, 3, 5)}});
+    ajoute({{u("Nom"), u("ADAM")}, {u("Prénom"), u("Zoé")}});
+    choixExport(choix({champ::Nom, champ::Prenom, champ::Naissance}));
+    root_.writeFile(Donnees + u("liste.TXT"), QByteArray(500, 'x'));
+    selection().MoveLast();
+
+    QStringList t = lance([&](ExportsExternes& x) { x.ExportTexte(nomExport_, tableExport_, true); }, {u("liste")}, 1);
+    EXPECT_EQ(fichier(u("liste.TXT")), ansi("ADAM;Zoé; \r\nBERNARD;Léa;05/03/2019\r\n"));
+    EXPECT_EQ(t.last(), u("MSGBOX Exportation de données | Le Fichier LISTE.TXT a été créé dans le répertoire "
+                          "C:\\Perlinor\\datas\\ . -> ok"));
+    EXPECT_EQ(selection_->value(QStringLiteral("Nom")).toString(), u("ADAM"));
+    EXPECT_EQ(nomExport_, u("liste"));
+
+    t = lance([&](ExportsExternes& x) { x.ExportMailing(nomExport_, tableExport_, true); }, {u("publipostage")}, 1);
+    EXPECT_EQ(t.first(), u("INPUTBOX Fichier export | Entrez le nom de votre fichier sans répertoire et sans "
+                           "extension |  -> publipostage"));
+    EXPECT_EQ(fichier(u("publipos.DOC")), ansi("Nom;prénom;naissance\r\nADAM;Zoé; \r\nBERNARD;Léa;05/03/2019\r\n"));
+    EXPECT_TRUE(t.last().contains(u("Le Fichier PUBLIPOS.DOC a été créé")));
+
+    // A missing export.ini: created with nothing chosen, one empty line per pupil.
+    plat::kill(Donnees + u("export.ini"));
+    lance([&](ExportsExternes& x) { x.ExportTexte(nomExport_, tableExport_, true); }, {QString()}, 1);
+    EXPECT_EQ(fichier(u(".TXT")), QByteArray("\r\n\r\n"));
+    EXPECT_EQ(fichier(u("export.ini")), QByteArray(98, '\0'));
+}
+
+TEST_F(ExportExterne, EmptySelectionRefusedNameAndUnwritableFolder)
+{
+    choixExport(choix({champ::Nom}));
+    lance([&](ExportsExternes& x) { x.ExportTexte(nomExport_, tableExport_, true); }, {u("vide")}, 1);
+    EXPECT_EQ(fichier(u("vide.TXT")), QByteArray());
+    lance([&](ExportsExternes& x) { x.ExportMailing(nomExport_, tableExport_, true); }, {u("vide")}, 1);
+    EXPECT_EQ(fichier(u("vide.DOC")), QByteArray("Nom\r\n"));
+    lance([&](ExportsExternes& x) { x.ExportJade(); }, {QString()}, 2);
+    EXPECT_EQ(fichier(u("ce2.txt")), QByteArray());
+
+    QStringList t = lance([&](ExportsExternes& x) { x.ExportJade(); }, {u(" CE2/CM1 ")}, 2);
+    EXPECT_EQ(t.last(), u("MSGBOX Exportation de données pour JADE | Nom de fichier incorrect : CE2/CM1.txt -> ok"));
+    t = lance([&](ExportsExternes& x) { x.ExportTexte(nomExport_, tableExport_, true); }, {u("a:b")}, 1);
+    EXPECT_EQ(t.last(), u("MSGBOX Exportation de données | Nom de fichier incorrect : a:b -> ok"));
+    EXPECT_EQ(QDir(root_.native(Donnees)).entryList({u("a*")}, QDir::Files).size(), 0);
+
+    ajoute({{u("Nom"), u("BERNARD")}});
+    selection_.reset();
+    DossierDonnees = u("C:\\absent\\");
+    t = lance([&](ExportsExternes& x) { x.ExportTexte(nomExport_, tableExport_, true); }, {u("liste")}, 1);
+    EXPECT_TRUE(t.last().startsWith(u("MSGBOX Exportation de données | ")));
+    EXPECT_TRUE(t.last().endsWith(
+        u(" Le Fichier LISTE.TXT n'a pas pu être créé dans le répertoire C:\\absent\\ . -> ok")))
+        << t.last().toStdString();
+    EXPECT_TRUE(t.last().contains(u("Erreur n°"))) << t.last().toStdString();
+}
+
+TEST_F(ExportExterne, ClassFilesForJadeAndCasimir)
+{
+    parascol(13, u("0 791 2345 K"));
+    ajoute({{u("Nom"), u(" MARTIN ")}, {u("Prénom"), u("Hugo")}, {u("Sexe"), u("M")},
+            {u("Naissance"), QDate(1996, 3, 5)}});
+    ajoute({{u("Nom"), u("ANDRÉ")}});
+    root_.writeFile(Donnees + u("CE2 b.txt"), QByteArray(300, 'x'));
+
+    QStringList t = lance([&](ExportsExternes& x) { x.ExportJade(); }, {u(" CE2 b ")}, 2);
+    EXPECT_EQ(fichier(u("CE2 b.txt")), ansi("ANDRÉ;;;;99;7912345K\r\nMARTIN;Hugo;05/03/1996;M;99;7912345K\r\n"));
+    ASSERT_EQ(t.size(), 3);
+    EXPECT_EQ(t[0], u("MSGBOX PERLINOR | Si votre école comprend plusieurs classes de ce2, exportez-les les unes après les "
+                      "autres. Vous entrerez leurs noms à la demande.\\n\\nLe PCS exporté est le n°99 (= non renseigné). "
+                      "Effectivement, il n'est\\nactuellement pas précisé si le PCS exporté est celui du père ou de la "
+                      "mère...\\nDe même, le n°UAI (ex-RNE) de l'école d'origine ne figurant pas dans Perlinor,\\nc'est "
+                      "donc celui de votre établissement qui est exporté par défaut. -> ok"));
+    EXPECT_EQ(t[2], u("MSGBOX Exportation de données pour JADE | Le Fichier CE2 B.TXT a été créé dans le répertoire "
+                      "C:\\Perlinor\\datas\\ . -> ok"));
+
+    t = lance([&](ExportsExternes& x) { x.ExportCasimir(tableExport_); }, {u("1")}, 1);
+    EXPECT_EQ(fichier(u("79123450.c01")), ansi("ANDRÉ;;7912345K;99;;\r\nMARTIN;Hugo;7912345K;99;M;05/03/96\r\n"));
+    EXPECT_EQ(t[1], u("MSGBOX Exportation de données | Le Fichier 79123450.C01 a été créé dans le répertoire "
+                      "C:\\Perlinor\\datas\\ . -> ok"));
+    EXPECT_TRUE(existe(u("export.ini")));
+    EXPECT_EQ(selection_->value(QStringLiteral("Nom")).toString(), u("ANDRÉ"));
+}
+
+// ---- the library program's borrower files ----
+
+namespace {
+
+QByteArray hex(const char* h)
+{
+    return QByteArray::fromHex(QByteArray(h));
+}
+
+QByteArray descripteur(const char* nom, int largeur)
+{
+    QByteArray d(32, '\0');
+    d.replace(0, int(qstrlen(nom)), nom);
+    d[11] = 'C';
+    d[16] = char(largeur);
+    return d;
+}
+
+QByteArray rempli(const QByteArray& octets, int largeur)
+{
+    return octets.leftJustified(largeur, ' ');
+}
+
+} // namespace
+
+TEST(Bcdi, AnsiVersOemLettersAndTheRest)
+{
+    const std::pair<const char*, const char*> cas[] = {
+        {"ÇüéâäàçêëèïîÉôöûù", "8081828384858788898a8b8c9093949697"},
+        {"ÀÂÈÊËÎÏÔÖÙÛÜ", "c0c2c8cacbcecfd4d6d9dbdc"},
+        {"ÿæœ€’", "ffe69c8092"},
+        {"Aa 1-Ω", "416120312d3f"},
+        {"", ""},
+    };
+    for (const auto& [texte, octets] : cas)
+        EXPECT_EQ(AnsiVersOem(u(texte)).toHex(), QByteArray(octets)) << texte;
+}
+
+TEST(Bcdi, DbfTableAppendedByNameKeepsItsRecordsAndLayout)
+{
+    // A table of another program: an extra field, another order, a record already there.
+    db::dbf::Table origine({{"VILLE_M", 5}, {"NOTE", 3}, {"EMPRUNTE_M", 4}}, 0x03, 0x57);
+    origine.setDate(QDate(2001, 1, 1));
+    origine.ajoute(db::dbf::Valeurs{{u("NOTE"), "abc"}});
+    const QByteArray avant = origine.octets(true);
+    ASSERT_EQ(avant.size(), 32 + 3 * 32 + 1 + 13 + 1);
+
+    db::dbf::Table t = db::dbf::Table::lis(avant);
+    EXPECT_EQ(t.nombre(), 1u);
+    EXPECT_EQ(t.langue(), 0x57);
+    t.ajoute(db::dbf::Valeurs{{u("emprunte_m"), "DUPONTX"}, {u("Ville_M"), "NIORT"}});
+    t.setDate(QDate(2026, 12, 12));
+    const QByteArray apres = t.octets(true);
+    const QByteArray attendu = hex("03 7e 0c 0c 02000000 8100 0d00 0000000000000000000000000000000000 57 0000")
+                               + descripteur("VILLE_M", 5) + descripteur("NOTE", 3) + descripteur("EMPRUNTE_M", 4)
+                               + "\x0D" + "      abc    " + " NIORT   DUPO" + "\x1A";
+    EXPECT_EQ(apres.toHex(' '), attendu.toHex(' '));
+    EXPECT_EQ(t.octets(false), apres.chopped(1));
+
+    EXPECT_THROW(t.ajoute(db::dbf::Valeurs{{u("ABSENT"), "x"}}), plat::Error);
+    EXPECT_THROW(db::dbf::Table::lis(QByteArray("pas une table")), plat::Error);
+}
+
+TEST_F(ExportExterne, BcdiDbaseIiiFileByteForByte)
+{
+    ajoute({{u("Nom"), u("DUPONT")}, {u("Prénom"), u("Léa")}, {u("Classe"), u("CE1")}, {u("Num_rue"), u("12")},
+            {u("adresse"), u("rue des Écoles")}, {u("Code_Postal"), u("75001")}, {u("Ville"), u("PARIS")}});
+    ajoute({{u("Nom"), u("ZOLA")}, {u("Prénom"), u("Émile-Ferdinand-Alexandre-Jean")}, {u("rue"), u("Les Prés")},
+            {u("Code_Postal"), u("7é")}, {u("Ville"), u("SAINT-RÉMY-DE-PROVENCE-ET-AUTRES")}});
+    root_.writeFile(Donnees + u("WBCDI.DBF"), QByteArray(5000, 'x'));
+    selection().MoveLast();
+
+    const QStringList t = lance([](ExportsExternes& x) { x.ExportBcdi(); }, {}, 1);
+    const QByteArray entete = hex("03 600201 02000000 e100 a200 0000000000000000000000000000000000000000")
+                              + descripteur("EMPRUNT_M", 30) + descripteur("CATEGOR_M", 20)
+                              + descripteur("CLASSE_M", 20) + descripteur("ADRESSE_M", 65)
+                              + descripteur("CODEPOST_M", 6) + descripteur("VILLE_M", 20) + "\x0D";
+    ASSERT_EQ(entete.size(), 225);
+    const QByteArray categorie = rempli("El\x8A"
+                                       "ve",
+                                       20);
+    const QByteArray dupont = " " + rempli("DUPONT L\x82" "a", 30) + categorie + rempli("CE1", 20)
+                              + rempli("12 rue des \x90" "coles ", 65) + rempli("75001", 6) + rempli("PARIS", 20);
+    const QByteArray zola = " " + rempli("ZOLA \x90mile-Ferdinand-Alexandre", 30) + categorie + rempli("", 20)
+                            + rempli("Les Pr\x82s", 65) + rempli("7\xE9", 6) + rempli("SAINT-R\xC9MY-DE-PROVEN", 20);
+    ASSERT_EQ(dupont.size(), 162);
+    EXPECT_EQ(fichier(u("WBCDI.DBF")).toHex(' '), (entete + dupont + zola).toHex(' '));
+    EXPECT_EQ(t.last(), u("MSGBOX Exportation vers BCDI | Le Fichier WBCDI.DBF a été créé dans le répertoire "
+                          "C:\\Perlinor\\datas\\ . -> ok"));
+    EXPECT_EQ(selection_->value(QStringLiteral("Nom")).toString(), u("DUPONT"));
+}
+
+// The shipped empty table, laid in the program folder; false when the build gives none.
+bool posModele(const TestRoot& root)
+{
+    QFile f(qEnvironmentVariable("PERLINOR_TEMPLATES") + u("/WBCDI2.D~F"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    root.writeFile(u("C:\\Perlinor\\WBCDI2.D~F"), f.readAll());
+    return true;
+}
+
+TEST_F(ExportExterne, BcdiDbaseIvValueRules)
+{
+    if (!posModele(root_))
+        GTEST_SKIP() << "PERLINOR_TEMPLATES is not set";
+    struct Cas {
+        QVariantMap champs;
+        const char* emprunte;
+        const char* adresse;
+        const char* autres; // CLASSE_M, CODEPOST_M, VILLE_M, TEL_M, IDENTIFI_M joined by "|"
+    };
+    const QString long70 = QString(70, QLatin1Char('r'));
+    const Cas cas[] = {
+        {{{u("Nom"), u("   ")}, {u("Prénom"), u(" Léa ")}}, " Léa", " ", " | | | | "},
+        {{{u("Nom"), u("A")}, {u("Num_rue"), u(" 12 ")}, {u("Classe"), u("   ")}}, "A", "12  ", " | | | | "},
+        {{{u("Nom"), u("B")}, {u("Prénom"), u("x")}, {u("adresse"), u("rue X")},
+          {u("Ville"), u("SAINT-ÉTIENNE-DU-GRÈS-X")}, {u("Téléphone"), u("05 49 00 00 00 12")},
+          {u("Enseignant"), u("MARTIN Paul-Alexandre")}, {u("Classe"), u(" CE1 ")}, {u("Code_Postal"), u("79000")}},
+         "B x", "rue X ", "CE1|79000|SAINT-ÉTIENNE-DU-GRÈ|05 49 00 00 00|MARTIN Paul-Alex"},
+        {{{u("Nom"), u("C")}, {u("Num_rue"), u("3")}, {u("rue"), u("Le Bourg")}}, "C", "3  Le Bourg", " | | | | "},
+        {{{u("Nom"), u("D")}, {u("Num_rue"), u("1")}, {u("adresse"), long70}, {u("rue"), u("L")}}, "D",
+         nullptr, " | | | | "},
+        {{{u("Nom"), u("E")}, {u("rue"), u("Le Bourg")}}, "E", "Le Bourg", " | | | | "},
+    };
+    for (const Cas& c : cas)
+        ajoute(c.champs);
+    root_.writeFile(Donnees + u("WBCDI2.DBF"), QByteArray(5000, 'x'));
+    LiaisonDbf data3;
+    const QStringList t = lance([&](ExportsExternes& x) { x.ExportBcdi2(data3, u("C:\\Perlinor\\")); }, {}, 1);
+    EXPECT_EQ(t.last(), u("MSGBOX Exportation vers BCDI | Le Fichier WBCDI2.DBF a été créé dans le répertoire "
+                          "C:\\Perlinor\\datas\\ . -> ok"));
+    EXPECT_EQ(data3.DatabaseName, Donnees);
+    EXPECT_EQ(data3.RecordSource, u("WBCDI2"));
+
+    const QByteArray octets = fichier(u("WBCDI2.DBF"));
+    const db::dbf::Table table = db::dbf::Table::lis(octets);
+    ASSERT_EQ(table.nombre(), 6u);
+    EXPECT_EQ(table.date(), QDate(2026, 12, 12));
+    EXPECT_EQ(table.langue(), 0x03);
+    EXPECT_EQ(octets.size(), table.longueurEntete() + 6 * table.longueurEnregistrement() + 1);
+    EXPECT_EQ(octets.back(), '\x1A');
+    const auto valeur = [&](int r, int f) {
+        int p = table.longueurEntete() + r * table.longueurEnregistrement() + 1;
+        for (int i = 0; i < f; ++i)
+            p += table.champs()[size_t(i)].largeur;
+        return octets.mid(p, table.champs()[size_t(f)].largeur);
+    };
+    for (int r = 0; r < 6; ++r) {
+        const Cas& c = cas[r];
+        SCOPED_TRACE(r);
+        EXPECT_EQ(octets.at(table.longueurEntete() + r * table.longueurEnregistrement()), ' ');
+        EXPECT_EQ(valeur(r, 0), rempli(plat::toAnsi(u(c.emprunte)), 65));
+        const QString adresse = c.adresse ? u(c.adresse) : (u("1 ") + long70).left(65);
+        EXPECT_EQ(valeur(r, 2), rempli(plat::toAnsi(adresse), 65));
+        const QStringList autres = u(c.autres).split(QLatin1Char('|'));
+        const int index[] = {1, 3, 4, 5, 6};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(valeur(r, index[i]), rempli(plat::toAnsi(autres[i]), table.champs()[size_t(index[i])].largeur));
+    }
+}
+
+TEST_F(ExportExterne, BcdiXmlLinesByteForByteAndWellFormed)
+{
+    ajoute({{u("Nom"), u("DUPONT")}, {u("Prénom"), u("Léa")}, {u("Ordre"), u("12")}, {u("Num_rue"), u("3")},
+            {u("adresse"), u("rue \"Haute\" & <Basse>")}, {u("Code_Postal"), u("79000")}, {u("Ville"), u("NIORT")},
+            {u("Classe"), u("CE1")}});
+    ajoute({{u("Nom"), u("CŒUR\x01")}, {u("rue"), u("Les Prés")}});
+    selection().MoveLast();
+    const QStringList t = lance([](ExportsExternes& x) { x.ExportBcdi3(); }, {}, 1);
+    const QByteArray attendu = QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<FICHES_XML>\r\n")
+                               + "<EMPRUNTEURS>\r\n<EMPRUNTEUR_M>C&#338;UR</EMPRUNTEUR_M>\r\n"
+                                 "<IDENTITE_E_M> </IDENTITE_E_M>\r\n<ADRESSE_M>Les Pr\xE9s</ADRESSE_M>\r\n"
+                                 "<CODE_POSTAL_M> </CODE_POSTAL_M>\r\n<VILLE_M> </VILLE_M>\r\n"
+                                 "<TELEPHONE_M>0000000000</TELEPHONE_M>\r\n<MEL_M>emprunteur@perlinor.invalid</MEL_M>\r\n"
+                                 "<CATEGORIE_M>El\xE8ve</CATEGORIE_M>\r\n<CLASSE_M> </CLASSE_M>\r\n</EMPRUNTEURS>\r\n"
+                               + "<EMPRUNTEURS>\r\n<EMPRUNTEUR_M>DUPONT L\xE9"
+                                 "a</EMPRUNTEUR_M>\r\n"
+                                 "<IDENTITE_E_M>12</IDENTITE_E_M>\r\n"
+                                 "<ADRESSE_M>3 rue \"Haute\" &amp; &lt;Basse&gt; </ADRESSE_M>\r\n"
+                                 "<CODE_POSTAL_M>79000</CODE_POSTAL_M>\r\n<VILLE_M>NIORT</VILLE_M>\r\n"
+                                 "<TELEPHONE_M>0000000000</TELEPHONE_M>\r\n<MEL_M>emprunteur@perlinor.invalid</MEL_M>\r\n"
+                                 "<CATEGORIE_M>El\xE8ve</CATEGORIE_M>\r\n<CLASSE_M>CE1</CLASSE_M>\r\n</EMPRUNTEURS>\r\n"
+                               + "</FICHES_XML>\r\n";
+    const QByteArray xml = fichier(u("WBCDI3.XML"));
+    EXPECT_EQ(xml, attendu);
+    EXPECT_EQ(t.last(), u("MSGBOX Exportation vers BCDI | Le Fichier WBCDI3.XML a été créé dans le répertoire "
+                          "C:\\Perlinor\\datas\\ . -> ok"));
+    EXPECT_EQ(selection_->value(QStringLiteral("Nom")).toString(), u("CŒUR\x01"));
+
+    QXmlStreamReader lecteur(xml);
+    QStringList valeurs;
+    while (!lecteur.atEnd()) {
+        if (lecteur.readNext() == QXmlStreamReader::StartElement && lecteur.name() == u("EMPRUNTEUR_M"))
+            valeurs << lecteur.readElementText();
+        else if (lecteur.isStartElement() && lecteur.name() == u("ADRESSE_M"))
+            valeurs << lecteur.readElementText();
+    }
+    EXPECT_FALSE(lecteur.hasError()) << lecteur.errorString().toStdString();
+    EXPECT_EQ(valeurs, (QStringList{u("CŒUR"), u("Les Prés"), u("DUPONT Léa"), u("3 rue \"Haute\" & <Basse> ")}));
+
+    // A second export holds the second selection only.
+    base_->execute(u("DELETE FROM eleves WHERE Nom = 'DUPONT'"));
+    selection_.reset();
+    lance([](ExportsExternes& x) { x.ExportBcdi3(); }, {}, 1);
+    EXPECT_EQ(fichier(u("WBCDI3.XML")).count("<EMPRUNTEURS>"), 1);
+}
+
+TEST_F(ExportExterne, BcdiEmptySelectionAndFailures)
+{
+    const bool modele = posModele(root_);
+    LiaisonDbf data3;
+    lance([](ExportsExternes& x) { x.ExportBcdi(); }, {}, 1);
+    const QByteArray dbf = fichier(u("WBCDI.DBF"));
+    ASSERT_EQ(dbf.size(), 225);
+    EXPECT_EQ(dbf.mid(4, 4), QByteArray(4, '\0'));
+    lance([](ExportsExternes& x) { x.ExportBcdi3(); }, {}, 1);
+    EXPECT_EQ(fichier(u("WBCDI3.XML")),
+              QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<FICHES_XML>\r\n</FICHES_XML>\r\n"));
+    if (modele) {
+        lance([&](ExportsExternes& x) { x.ExportBcdi2(data3, u("C:\\Perlinor\\")); }, {}, 1);
+        const db::dbf::Table t = db::dbf::Table::lis(fichier(u("WBCDI2.DBF")));
+        EXPECT_EQ(t.nombre(), 0u);
+        EXPECT_EQ(fichier(u("WBCDI2.DBF")).size(), t.longueurEntete() + 1);
+    }
+
+    // Without the template: said, and the earlier file kept as it was.
+    ajoute({{u("Nom"), u("DUPONT")}});
+    selection_.reset();
+    root_.writeFile(Donnees + u("WBCDI2.DBF"), QByteArray("ancien"));
+    QStringList t = lance([&](ExportsExternes& x) { x.ExportBcdi2(data3, u("C:\\Absent\\")); }, {}, 1);
+    EXPECT_EQ(t.last(), u("MSGBOX Exportation vers BCDI | ") + TexteErreur(plat::Error(53))
+                            + u(" Le Fichier WBCDI2.DBF n'a pas pu être créé dans le répertoire C:\\Perlinor\\datas\\ "
+                                ". -> ok"));
+    EXPECT_EQ(fichier(u("WBCDI2.DBF")), QByteArray("ancien"));
+
+    DossierDonnees = u("C:\\absent\\");
+    for (const auto& [commande, nom] : {std::pair<std::function<void(ExportsExternes&)>, const char*>{
+                                            [](ExportsExternes& x) { x.ExportBcdi(); }, "WBCDI.DBF"},
+                                        {[](ExportsExternes& x) { x.ExportBcdi3(); }, "WBCDI3.XML"}}) {
+        t = lance(commande, {}, 1);
+        EXPECT_TRUE(t.last().endsWith(u(" Le Fichier ") + u(nom)
+                                      + u(" n'a pas pu être créé dans le répertoire C:\\absent\\ . -> ok")))
+            << t.last().toStdString();
+    }
+}

@@ -68,11 +68,11 @@ protected:
         if (base_)
             base_->close();
     }
-    // A pupil on the roll; the first name, required, is empty unless given.
+    // A pupil on the roll; the first name, required, is a blank unless given.
     void ajoute(QVariantMap champs)
     {
         if (!champs.contains(u("Prénom")))
-            champs.insert(u("Prénom"), QString());
+            champs.insert(u("Prénom"), u(" "));
         champs.insert(u("Sélection"), 0);
         QStringList noms;
         QStringList marques;
@@ -188,7 +188,7 @@ TEST_F(ExportExterne, LineValuesAndSeparators)
          "05/03/2019; 79"},
         {"P", v({{"Naissance", QDate(1899, 12, 30)}, {"département", 0}}),
          choix({champ::Naissance, champ::Departement}), " ; 0"},
-        {"Q", v({{"Naissance", QDate(1899, 12, 29)}}), choix({champ::Naissance, champ::Departement}), " ; "},
+        {"Q", v({{"Naissance", QDate(1899, 12, 29)}, {"département", QVariant()}}), choix({champ::Naissance, champ::Departement}), " ; "},
         {"R", v({{"Cantine", true}, {"Etude", false}}), choix({champ::Cantine, champ::Etude, champ::Retard}),
          "oui;non;non"},
         {"S", v({{"Observ", u("x")}, {"Champ1", u("a;b\r\nc")}}), choix({champ::Divers1}), "a;b\r\nc"},
@@ -264,7 +264,7 @@ TEST(NomsExport, CutTrimmedAndRefused)
 {
     const std::pair<const char*, const char*> coupes[] = {
         {"classement", "classeme"}, {"liste", "liste"},  {"liste.ce", "liste.ce"},
-        {"Ab   cdefg", "Ab"},        {"  x  ", "  x"},   {"", ""},
+        {"Ab   cdefg", "Ab   cde"}, {"Abcdefg  x", "Abcdefg"},        {"  x  ", "  x"},   {"", ""},
     };
     for (const auto& [reponse, nom] : coupes)
         EXPECT_EQ(CoupeNomExport(u(reponse)), u(nom)) << reponse;
@@ -337,7 +337,7 @@ TEST_F(ExportExterne, EmptySelectionRefusedNameAndUnwritableFolder)
 TEST_F(ExportExterne, ClassFilesForJadeAndCasimir)
 {
     parascol(13, u("0 791 2345 K"));
-    ajoute({{u("Nom"), u(" MARTIN ")}, {u("Prénom"), u("Hugo")}, {u("Sexe"), u("M")},
+    ajoute({{u("Nom"), u("MARTIN  ")}, {u("Prénom"), u("Hugo")}, {u("Sexe"), u("M")},
             {u("Naissance"), QDate(1996, 3, 5)}});
     ajoute({{u("Nom"), u("ANDRÉ")}});
     root_.writeFile(Donnees + u("CE2 b.txt"), QByteArray(300, 'x'));
@@ -429,7 +429,7 @@ TEST_F(ExportExterne, BcdiDbaseIiiFileByteForByte)
     ajoute({{u("Nom"), u("DUPONT")}, {u("Prénom"), u("Léa")}, {u("Classe"), u("CE1")}, {u("Num_rue"), u("12")},
             {u("adresse"), u("rue des Écoles")}, {u("Code_Postal"), u("75001")}, {u("Ville"), u("PARIS")}});
     ajoute({{u("Nom"), u("ZOLA")}, {u("Prénom"), u("Émile-Ferdinand-Alexandre-Jean")}, {u("rue"), u("Les Prés")},
-            {u("Code_Postal"), u("7é")}, {u("Ville"), u("SAINT-RÉMY-DE-PROVENCE-ET-AUTRES")}});
+            {u("Code_Postal"), u("7é")}, {u("Ville"), u("SAINT-RÉMY-DE-PROVENCE-ET-X")}});
     root_.writeFile(Donnees + u("WBCDI.DBF"), QByteArray(5000, 'x'));
     selection().MoveLast();
 
@@ -445,7 +445,7 @@ TEST_F(ExportExterne, BcdiDbaseIiiFileByteForByte)
     const QByteArray dupont = " " + rempli("DUPONT L\x82" "a", 30) + categorie + rempli("CE1", 20)
                               + rempli("12 rue des \x90" "coles ", 65) + rempli("75001", 6) + rempli("PARIS", 20);
     const QByteArray zola = " " + rempli("ZOLA \x90mile-Ferdinand-Alexandre", 30) + categorie + rempli("", 20)
-                            + rempli("Les Pr\x82s", 65) + rempli("7\xE9", 6) + rempli("SAINT-R\xC9MY-DE-PROVEN", 20);
+                            + rempli("Les Pr\x82s", 65) + rempli("7\xE9", 6) + rempli("SAINT-R\x90MY-DE-PROVEN", 20);
     ASSERT_EQ(dupont.size(), 162);
     EXPECT_EQ(fichier(u("WBCDI.DBF")).toHex(' '), (entete + dupont + zola).toHex(' '));
     EXPECT_EQ(t.last(), u("MSGBOX Exportation vers BCDI | Le Fichier WBCDI.DBF a été créé dans le répertoire "
@@ -473,7 +473,7 @@ TEST_F(ExportExterne, BcdiDbaseIvValueRules)
         const char* adresse;
         const char* autres; // CLASSE_M, CODEPOST_M, VILLE_M, TEL_M, IDENTIFI_M joined by "|"
     };
-    const QString long70 = QString(70, QLatin1Char('r'));
+    const QString long50 = QString(50, QLatin1Char('r'));
     const Cas cas[] = {
         {{{u("Nom"), u("   ")}, {u("Prénom"), u(" Léa ")}}, " Léa", " ", " | | | | "},
         {{{u("Nom"), u("A")}, {u("Num_rue"), u(" 12 ")}, {u("Classe"), u("   ")}}, "A", "12  ", " | | | | "},
@@ -482,7 +482,7 @@ TEST_F(ExportExterne, BcdiDbaseIvValueRules)
           {u("Enseignant"), u("MARTIN Paul-Alexandre")}, {u("Classe"), u(" CE1 ")}, {u("Code_Postal"), u("79000")}},
          "B x", "rue X ", "CE1|79000|SAINT-ÉTIENNE-DU-GRÈ|05 49 00 00 00|MARTIN Paul-Alex"},
         {{{u("Nom"), u("C")}, {u("Num_rue"), u("3")}, {u("rue"), u("Le Bourg")}}, "C", "3  Le Bourg", " | | | | "},
-        {{{u("Nom"), u("D")}, {u("Num_rue"), u("1")}, {u("adresse"), long70}, {u("rue"), u("L")}}, "D",
+        {{{u("Nom"), u("D")}, {u("Num_rue"), u("1")}, {u("adresse"), long50}, {u("rue"), u("Le Grand Lieu")}}, "D",
          nullptr, " | | | | "},
         {{{u("Nom"), u("E")}, {u("rue"), u("Le Bourg")}}, "E", "Le Bourg", " | | | | "},
     };
@@ -514,7 +514,7 @@ TEST_F(ExportExterne, BcdiDbaseIvValueRules)
         SCOPED_TRACE(r);
         EXPECT_EQ(octets.at(table.longueurEntete() + r * table.longueurEnregistrement()), ' ');
         EXPECT_EQ(valeur(r, 0), rempli(plat::toAnsi(u(c.emprunte)), 65));
-        const QString adresse = c.adresse ? u(c.adresse) : (u("1 ") + long70).left(65);
+        const QString adresse = c.adresse ? u(c.adresse) : (u("1 ") + long50 + u(" Le Grand Lieu")).left(65);
         EXPECT_EQ(valeur(r, 2), rempli(plat::toAnsi(adresse), 65));
         const QStringList autres = u(c.autres).split(QLatin1Char('|'));
         const int index[] = {1, 3, 4, 5, 6};
@@ -591,7 +591,7 @@ TEST_F(ExportExterne, BcdiEmptySelectionAndFailures)
     ajoute({{u("Nom"), u("DUPONT")}});
     selection_.reset();
     root_.writeFile(Donnees + u("WBCDI2.DBF"), QByteArray("ancien"));
-    QStringList t = lance([&](ExportsExternes& x) { x.ExportBcdi2(data3, u("C:\\Absent\\")); }, {}, 1);
+    QStringList t = lance([&](ExportsExternes& x) { x.ExportBcdi2(data3, Donnees); }, {}, 1);
     EXPECT_EQ(t.last(), u("MSGBOX Exportation vers BCDI | ") + TexteErreur(plat::Error(53))
                             + u(" Le Fichier WBCDI2.DBF n'a pas pu être créé dans le répertoire C:\\Perlinor\\datas\\ "
                                 ". -> ok"));

@@ -15,7 +15,7 @@ struct ProfilEleves {
     bool ageNiveau = true;      // the label Label48 beside Vitesse
     bool presences = true;      // the forced update rebuilds the attendance file
     bool parentsEnCapitales = true; // validation trims the parents' names and puts them in capitals
-    bool exportsClasse = true;  // the field chooser for exports, the library and class-file exports
+    bool exportsClasse = true;  // the library and class-file exports (enrolpad has neither)
     bool echange2000 = true;    // the exchange export in the 2000 field set (enrolpad's item runs nothing)
     // perlin2001: a module of the start module, which has settled the folders: the load
     // reads the data folder again from DossierConfig and ends by unloading Depart and Paramt.

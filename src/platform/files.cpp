@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace plat {
 
@@ -180,6 +182,19 @@ void rename(const QString& from, const QString& to)
     }
     if (!QDir().rename(src, dst))
         throw Error(PathFileAccessError);
+}
+
+void replaceFile(const QString& from, const QString& to)
+{
+    DriveMap& map = DriveMap::instance();
+    const QString src = map.resolve(from);
+    const QFileInfo si(src);
+    if (!si.exists())
+        throw Error(si.dir().exists() ? FileNotFound : PathNotFound);
+    const QByteArray source = QFile::encodeName(src);
+    const QByteArray target = QFile::encodeName(map.resolve(to));
+    if (std::rename(source.constData(), target.constData()) != 0)
+        throw Error(errno == EACCES ? PermissionDenied : PathFileAccessError);
 }
 
 QStringList dir(const QString& winPattern, bool folders)

@@ -11,6 +11,9 @@ qint64 fileLen(const QString& winPath);    // 53 when missing
 void fileCopy(const QString& from, const QString& to); // overwrites the target
 void kill(const QString& winPath);         // 53 when missing
 void rename(const QString& from, const QString& to);   // 58 when the target exists
+// Puts `from` in the place of `to` in one rename, `to` replaced when it exists: there is never a
+// moment without `to`, and a failure leaves it as it was.
+void replaceFile(const QString& from, const QString& to);
 // Names (not paths) of the files matching a pattern with * and ?, matched without case,
 // sorted; "C:\data\SVG*" lists folders too when folders is true.
 QStringList dir(const QString& winPattern, bool folders = false);

@@ -4,6 +4,7 @@
 #include "formfixture.h"
 #include "platform/files.h"
 #include "pupils/record/onglettri.h"
+#include "pupils/selection/ficherequete.h"
 #include "pupils/selection/selectioncourante.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -101,11 +103,16 @@ TEST_F(PanneauTris, OpeningResetsKeysClauseAndTabs)
     ClauseSelection = u("vieux");
     ClausePrecedente = u("plus vieux");
     p->OngletTri1->setCurrentIndex(2);
+    // Each change of the request tab loads the saved requests; there are none.
+    boites_->answer(ui::vbOK);
     p->Ongletrequete->setCurrentIndex(1);
     f->OngletUtilise = 3;
     p->Tri[1]->setEnabled(true);
     p->Tri[0]->setEditText(u("Sexe"));
+    boites_->answer(ui::vbOK);
     f->Command2->click();
+    const QString aucune = u("MSGBOX Enregistrement des requêtes | Aucune requête enregistrée... -> ok");
+    EXPECT_EQ(boites_->transcript(), (QStringList{aucune, aucune}));
     EXPECT_TRUE(p->isVisible());
     EXPECT_TRUE(f->RensGen->isHidden());
     EXPECT_EQ(f->OngletUtilise, 0);
@@ -250,6 +257,130 @@ TEST_F(PanneauTris, LaunchAppliesCriterionSortOrNothing)
     p->TrierOui->click();
     EXPECT_TRUE(f->CadreImpression->isVisible());
     EXPECT_TRUE(f->RensGen->isHidden());
+}
+
+TEST_F(PanneauTris, RequestBuiltWithTheBoxesAndItsUndo)
+{
+    f->req->trigger();
+    ASSERT_EQ(p->ChampsRequete->count(), 34);
+    EXPECT_EQ(p->ChampsRequete->itemText(30), u("Divers 1")); // parascol.ini names no free field
+    EXPECT_EQ(p->ChampsRequete->currentIndex(), -1);
+    const auto choisitDans = [](QComboBox* c, const QString& texte) {
+        c->setCurrentIndex(c->findText(texte));
+        emit c->activated(c->currentIndex());
+    };
+    choisitDans(p->ChampsRequete, u("Nom de l'enfant"));
+    choisitDans(p->OperateursRequete, u("= (égal, identique)"));
+    boites_->input(u("D\"UPONT"));
+    p->AutreCondition->click();
+    EXPECT_EQ(p->AffichageRequete->toPlainText(), u(" NOM = \"D\"\"UPONT\""));
+    // The undo twice: back, then forth again.
+    p->Annulederope->click();
+    EXPECT_EQ(p->AffichageRequete->toPlainText(), u(" NOM ="));
+    p->Annulederope->click();
+    EXPECT_EQ(p->AffichageRequete->toPlainText(), u(" NOM = \"D\"\"UPONT\""));
+
+    // A date step whose operator is refused leaves both clauses as they were.
+    choisitDans(p->OperateursRequete, u("ET"));
+    const QString avant = ClauseSelection;
+    const QString precedente = ClausePrecedente;
+    boites_->input(u("=>"));
+    choisitDans(p->ChampsRequete, u("Date de naissance"));
+    EXPECT_EQ(ClauseSelection, avant);
+    EXPECT_EQ(ClausePrecedente, precedente);
+    boites_->input(u(">"));
+    boites_->input(u("12/05/2018"));
+    choisitDans(p->ChampsRequete, u("Date de naissance"));
+    EXPECT_EQ(ClauseSelection, avant + u(" NAISSANCE> datevalue(\"12/05/2018\")"));
+    EXPECT_EQ(ClausePrecedente, avant);
+
+    // Département takes a whole number only.
+    choisitDans(p->OperateursRequete, u("OU"));
+    choisitDans(p->ChampsRequete, u("Département"));
+    EXPECT_EQ(f->ChampNumerique, 1);
+    choisitDans(p->OperateursRequete, u("<> (différent de)"));
+    const QString sansValeur = ClauseSelection;
+    boites_->input(u("79 or 1=1"));
+    boites_->answer(ui::vbOK);
+    p->AutreCondition->click();
+    EXPECT_EQ(ClauseSelection, sansValeur);
+    EXPECT_EQ(boites_->transcript().last(),
+              u("MSGBOX Autre condition | Le département doit être un nombre. -> ok"));
+    boites_->input(u("79"));
+    p->AutreCondition->click();
+    EXPECT_TRUE(ClauseSelection.endsWith(u(" OR Département <> 79")));
+
+    // "Requête terminée" closes it without rewriting the box; "Annuler" drops it.
+    p->FinRequete->click();
+    EXPECT_EQ(f->OngletUtilise, 2);
+    EXPECT_TRUE(ClauseSelection.endsWith(u(" AND Sélection<>2")));
+    EXPECT_FALSE(p->AffichageRequete->toPlainText().endsWith(u("Sélection<>2")));
+    p->AnnulerRequete->click();
+    EXPECT_TRUE(ClauseSelection.isEmpty());
+    EXPECT_TRUE(p->isHidden());
+    EXPECT_TRUE(f->RensGen->isVisible());
+    EXPECT_EQ(f->Data1->RecordSource(), SelectionParDefaut());
+}
+
+TEST_F(PanneauTris, TypedRequestLaunchedAndSavedToTheByte)
+{
+    f->req->trigger();
+    p->OngletTri1->setCurrentIndex(1);
+    p->AffichageRequete->setPlainText(u(" Classe = \"CP\"  "));
+    p->FinRequete->click();
+    boites_->answer(ui::vbOK);  // the count
+    boites_->answer(ui::vbYes); // saved
+    boites_->input(u("Les CP"));
+    p->TrierOui->click();
+    EXPECT_EQ(boites_->transcript().size(), 3);
+    const QByteArray clause = QByteArray(" Classe = \"CP\" AND S\xe9lection<>2");
+    EXPECT_EQ(root_.readFile(Donnees + u("requete.ini")),
+              QByteArray("\x01\x00", 2) + QByteArray("Les CP") + QByteArray(44, ' ') + clause
+                  + QByteArray(200 - clause.size(), ' '));
+}
+
+TEST_F(PanneauTris, SavedRequestsLoadedAndDeletedByTheirOwnRecord)
+{
+    const QString fichier = Donnees + u("requete.ini");
+    // A clause too long for its record is refused, nothing written.
+    ClauseSelection = QString(201, QLatin1Char('x'));
+    boites_->answer(ui::vbOK);
+    f->EnregistreRequete();
+    EXPECT_EQ(boites_->transcript(), QStringList{u("MSGBOX Enregistrer une requête | Cette requête dépasse 200 caractères : "
+                                                   "elle ne peut pas être enregistrée. -> ok")});
+    EXPECT_FALSE(plat::fileExists(fichier));
+
+    for (int i = 1; i <= 102; ++i)
+        AjouteRequete(fichier, QStringLiteral("R%1").arg(i), QStringLiteral(" Classe = \"CP\" AND %1=%1").arg(i));
+    f->req->trigger();
+    p->OngletTri1->setCurrentIndex(1);
+    p->Ongletrequete->setCurrentIndex(1);
+    ASSERT_EQ(p->titresel->count(), 102);
+    EXPECT_EQ(p->titresel->currentIndex(), -1);
+    EXPECT_EQ(p->titresel->itemText(100), u(" 101   - R101"));
+    EXPECT_FALSE(p->SupprimerSel->isEnabled());
+
+    p->titresel->setCurrentIndex(100);
+    emit p->titresel->activated(100);
+    EXPECT_EQ(f->OngletUtilise, 3);
+    EXPECT_EQ(ClauseSelection, u(" Classe = \"CP\" AND 101=101"));
+    EXPECT_EQ(p->affSel->toPlainText(), ClauseSelection);
+    ASSERT_TRUE(p->SupprimerSel->isEnabled());
+
+    p->SupprimerSel->click();
+    const QList<FicheRequete> restent = LitRequetes(fichier);
+    ASSERT_EQ(restent.size(), 101);
+    EXPECT_EQ(restent[99].titre, u("R100"));
+    EXPECT_EQ(restent[100].titre, u("R102"));
+    // The list follows the file at once, nothing chosen, the text emptied.
+    EXPECT_EQ(p->titresel->count(), 101);
+    EXPECT_EQ(p->titresel->itemText(100), u(" 101   - R102"));
+    EXPECT_EQ(p->titresel->currentIndex(), -1);
+    EXPECT_TRUE(p->affSel->toPlainText().isEmpty());
+    // With no entry chosen, "Supprimer" deletes nothing.
+    p->SupprimerSel->click();
+    EXPECT_EQ(LitRequetes(fichier).size(), 101);
+    EXPECT_EQ(boites_->transcript().size(), 1);
 }
 
 } // namespace

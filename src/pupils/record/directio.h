@@ -129,6 +129,22 @@ public:
     void AppliqueTypeSelection();
     void ConstruitTri();
     void AppliqueTri();
+    // Its tab "Requêtes" (directio_requetes.cpp): the typed-query builder and the saved requests.
+    void ChampsRequete_Click();
+    void ConditionDateNaissance();
+    void ConditionDateInscription();
+    void OperateursRequete_Click();
+    void ConditionsRequete_Click();
+    void AutreCondition_Click();
+    void Annulederope_Click();
+    void FinRequete_Click();
+    void AnnulerRequete_Click();
+    void ChargeRequetes();
+    void titresel_Click();
+    void affSel_LostFocus();
+    void SupprimerSel_Click();
+    int ChampNumerique = 0;                // 1: the field chosen takes its value without quotes
+    std::array<QString, 4> LibelleChamp;   // LibelleChamp1 to 4, the free fields' labels
     int ModeImpression = 0;                  // 1 pupil sheets, 2 a list being prepared, 0 none
     std::array<QString, 46> TitresColonnes;  // the list's headings, by column
     QString LigneCourante;                   // the line built for the current pupil
@@ -372,6 +388,7 @@ private:
     void connecteGestionnaires();
     void connecteSelection();
     void connecteTris();
+    void connecteRequetes();
     void connecteValidation();
     void connecteChamps();
     void connecteEnseignant();

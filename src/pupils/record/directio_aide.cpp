@@ -99,9 +99,26 @@ const Texte AidesTri[] = {
         {"AnnuleTri", "Annulation de la demande de sélection ou de tri."},
         {"TrierOui", "Permet de lancer la sélection ou : et le tri."},
         {"PanneauTri", "Choisissez le tri à effectuer, sachant que lorsqu'un premier filtre est donné, vous pouvez en donner un deuxième, puis un troisième etc. (4 possibles). Attention à l'ordre des filtres. Par sexe par niveau donnera toutes les filles par niveau puis tous les garçons par niveau. Par niveau, par sexe donnera tous les niveaux avec, pour chaque niveau, les filles puis les garçons."},
+        {"Annulederopé", "Annule la dernière opération entrée."},
+        {"AnnulerRequête", "Annule la demande de requête."},
+        {"FinRequête", "Cliquer OBLIGATOIREMENT sur ce bouton quand la requête est terminée, avant de lancer la sélection ou le tri."},
+        {"SupprimerSel", "Permet de supprimer de la base une requête existante, quand elle est sélectionnée."},
+        {"Ongletrequete", "Pour faire une nouvelle requête, faites vos choix dans les différentes boîtes ci-dessus, en suivant également ce qui est indiqué en bleu. Vous trouverez un exemple dans l'aide (F1). Pour utiliser une requête enregistrée précédemment, choisissez l'onglet Requête(s) existante(s), à droite."},
 };
 // The controls of the panel whose tooltip repeats their help text.
-const char* const BullesTri[] = {"AnnuleTri", "TrierOui"};
+const char* const BullesTri[] = {"AnnuleTri", "TrierOui", "Annulederopé", "AnnulerRequête", "FinRequête"};
+// The query builder's boxes: a help text and a tooltip, but no hover handler.
+struct AideBulle {
+    const char* controle;
+    const char* texte;
+    const char* bulle;
+};
+const AideBulle AidesRequete[] = {
+        {"ChampsRequete", "Choisissez dans cette boîte \"combo\" un des champs de la base \"élèves\" de Perlinor.", nullptr},
+        {"OpérateursRequete", "Choisissez l'opérateur que vous désirez lui appliquer.", nullptr},
+        {"ConditionsRequete", "Si la codition est vrai ou fausse, choisissez la dans cette boîte. Sinon, cliquez sur Autre condition pour donner la condition désirée.", "Si la codition est vrai ou fausse, choisissez la dans cette boîte."},
+        {"AutreCondition", "", "Si ce n'est pas une condition vrai ou fausse."},
+};
 
 // Tooltips shorter than the help text; the other controls of the table above repeat their
 // help text, except those of SansBulle.
@@ -207,6 +224,11 @@ void directio::metAides()
     for (const char* n : BullesTri)
         if (QWidget* w = control(QString::fromUtf8(n)))
             w->setToolTip(ui::tag(w));
+    for (const AideBulle& a : AidesRequete) {
+        QWidget* w = control(QString::fromUtf8(a.controle));
+        ui::setTag(w, QString::fromUtf8(a.texte));
+        w->setToolTip(QString::fromUtf8(a.bulle ? a.bulle : a.texte));
+    }
 
 }
 

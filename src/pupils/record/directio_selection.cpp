@@ -21,6 +21,7 @@ void directio::connecteSelection()
     handle(chlistepar, &QAction::triggered, [this] { chlistepar_Click(); });
     handle(ficexport, &QAction::triggered, [this] { ficexport_Click(); });
     connecteTris();
+    connecteRequetes();
 }
 
 void directio::AppliqueSelection()
@@ -57,9 +58,6 @@ void directio::AppliqueSelection()
             == ui::vbYes)
         EnregistreRequete();
 }
-
-// The saving of a request comes with the saved requests.
-void directio::EnregistreRequete() {}
 
 void directio::CompteSelection()
 {

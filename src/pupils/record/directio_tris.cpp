@@ -5,12 +5,15 @@
 #include "pupils/record/directio.h"
 #include "pupils/record/onglettri.h"
 #include "pupils/selection/selectioncourante.h"
+#include "platform/error.h"
+#include "pupils/selection/requetes.h"
 #include "pupils/selection/selectionspredefinies.h"
 #include "pupils/selection/tris.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include <QAction>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -49,8 +52,25 @@ void directio::OuvreSelectionsTris()
 void directio::InitRequete()
 {
     MasquePanneauCourant();
+    OngletTri->ChampsRequete->clear();
+    OngletTri->OperateursRequete->clear();
+    OngletTri->ConditionsRequete->clear();
+    LibelleChamp = {QStringLiteral("Divers 1"), QStringLiteral("Divers 2"), QStringLiteral("Divers 3"),
+                    QStringLiteral("Divers 4")};
+    try {
+        LibelleChamp = LitLibellesChamps(DossierDonnees + QStringLiteral("parascol.ini"));
+    } catch (const plat::Error&) {
+        // Unreadable labels: the builder offers the free fields as "Divers 1" to "Divers 4".
+    }
+    for (const ChampRequete& c : ChampsRequete(LibelleChamp))
+        OngletTri->ChampsRequete->addItem(c.libelle);
+    OngletTri->OperateursRequete->addItems(OperateursRequete());
+    OngletTri->ConditionsRequete->addItems(ConditionsRequete());
+    for (QComboBox* c : {OngletTri->ChampsRequete, OngletTri->OperateursRequete, OngletTri->ConditionsRequete})
+        c->setCurrentIndex(-1);
     ClauseSelection.clear();
     ClausePrecedente.clear();
+    OngletTri->AffichageRequete->clear();
 }
 
 // ---- ready-made criteria ----

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -24,6 +25,13 @@ QWidget* page(QTabWidget* onglets, const QString& titre)
     return p;
 }
 
+QPushButton* bouton(QWidget* parent, const char* nom, const QString& legende, int x, int y, int w, int h)
+{
+    auto* b = nomme(new QPushButton(legende, parent), nom);
+    ui::place(b, x, y, w, h);
+    return b;
+}
+
 // An editable combo whose typed text never becomes one of its entries.
 QComboBox* comboSaisie(QWidget* parent, const QString& nom, int x, int y, int w)
 {
@@ -33,6 +41,27 @@ QComboBox* comboSaisie(QWidget* parent, const QString& nom, int x, int y, int w)
     c->setInsertPolicy(QComboBox::NoInsert);
     ui::place(c, x, y, w, 315);
     return c;
+}
+
+// A drop-down list: its entries only, on its own colour (none when invalid).
+QComboBox* liste(QWidget* parent, const char* nom, int x, int y, int w, const QColor& fond)
+{
+    auto* c = nomme(new QComboBox(parent), nom);
+    if (fond.isValid()) {
+        QPalette p = c->palette();
+        p.setColor(QPalette::Button, fond);
+        p.setColor(QPalette::Base, fond);
+        c->setPalette(p);
+    }
+    ui::place(c, x, y, w, 315);
+    return c;
+}
+
+void couleurDeFond(QWidget* w, const QColor& fond)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, fond);
+    w->setPalette(p);
 }
 
 // The right column, from the top.
@@ -85,8 +114,8 @@ OngletTri::OngletTri(QWidget* parent) : ui::Panel(parent, QStringLiteral("Onglet
     p = page(OngletTri1, QStringLiteral("Requêtes"));
     Ongletrequete = nomme(new QTabWidget(p), "Ongletrequete");
     ui::place(Ongletrequete, 120, 120, 8640, 3735);
-    NouvelleRequete = page(Ongletrequete, QStringLiteral(" Nouvelle Requête"));
-    RequetesExistantes = page(Ongletrequete, QStringLiteral("Requête(s) existante(s)"));
+    construitNouvelleRequete(page(Ongletrequete, QStringLiteral(" Nouvelle Requête")));
+    construitRequetesExistantes(page(Ongletrequete, QStringLiteral("Requête(s) existante(s)")));
 
     // "Tris": four keys, one under the other.
     p = page(OngletTri1, QStringLiteral("Tris"));
@@ -106,10 +135,62 @@ OngletTri::OngletTri(QWidget* parent) : ui::Panel(parent, QStringLiteral("Onglet
     Pann2 = new ui::Panel(this, QStringLiteral("Pann2"));
     Pann2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ui::place(Pann2, 120, 4755, 5880, 1140);
-    TrierOui = nomme(new QPushButton(QStringLiteral("Lancer la sélection et/ou le Tri"), this), "TrierOui");
-    ui::place(TrierOui, 6120, 4755, 3000, 555);
-    AnnuleTri = nomme(new QPushButton(QStringLiteral("Annuler"), this), "AnnuleTri");
-    ui::place(AnnuleTri, 6120, 5340, 3000, 555);
+    TrierOui = bouton(this, "TrierOui", QStringLiteral("Lancer la sélection et/ou le Tri"), 6120, 4755, 3000, 555);
+    AnnuleTri = bouton(this, "AnnuleTri", QStringLiteral("Annuler"), 6120, 5340, 3000, 555);
+}
+
+void OngletTri::construitNouvelleRequete(QWidget* p)
+{
+    ChampsRequete = liste(p, "ChampsRequete", 120, 120, 3000, QColor(0xC0, 0xFF, 0xC0));
+    OperateursRequete = liste(p, "OpérateursRequete", 3240, 120, 2400, QColor(0xFF, 0xFF, 0x80));
+    ConditionsRequete = liste(p, "ConditionsRequete", 5760, 120, 1500, QColor());
+    AutreCondition = bouton(p, "AutreCondition", QStringLiteral("Autre Condition"), 5760, 495, 1500, 375);
+    Label28 = nomme(new QLabel(QStringLiteral("Choisir l'un ou l'autre"), p), "Label28");
+    Label28->setWordWrap(true);
+    ui::place(Label28, 7380, 240, 1080, 555);
+    AffichageRequete = nomme(new QPlainTextEdit(p), "AffichageRequete");
+    AffichageRequete->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AffichageRequete->setTabChangesFocus(true);
+    couleurDeFond(AffichageRequete, QColor(0xC0, 0xFF, 0xFF));
+    ui::place(AffichageRequete, 120, 990, 5520, 1140);
+    Label30 = nomme(new QLabel(QStringLiteral("Pour que le dernier choix fait soit pris en compte, appuyer sur le bouton de "
+                                              "commande \"Requête terminée\". Vous pouvez entrer votre requête en vous aidant "
+                                              "des trois boîtes de choix ou bien, si vous le désirez, en la tapant directement "
+                                              "dans le cadre bleu clair ci-dessus. La requête entrée automatiquement par les "
+                                              "boîtes de choix peut être modifiée dans le cadre."),
+                            p),
+                    "Label30");
+    Label30->setWordWrap(true);
+    QPalette bleu = Label30->palette();
+    bleu.setColor(QPalette::WindowText, Qt::blue);
+    Label30->setPalette(bleu);
+    ui::place(Label30, 120, 2190, 5520, 1095);
+    Annulederope = bouton(p, "Annulederopé", QStringLiteral("Annuler la dernière opération"), 5760, 990, 2640, 375);
+    AnnulerRequete = bouton(p, "AnnulerRequête", QStringLiteral("Annuler"), 5760, 1455, 2640, 375);
+    FinRequete = bouton(p, "FinRequête", QStringLiteral("Requête terminée"), 5760, 1920, 2640, 375);
+}
+
+void OngletTri::construitRequetesExistantes(QWidget* p)
+{
+    titresel = liste(p, "titresel", 120, 120, 5040, QColor(0xFF, 0xFF, 0x80));
+    QFont gras = titresel->font();
+    gras.setBold(true);
+    titresel->setFont(gras);
+    affSel = nomme(new QPlainTextEdit(p), "affSel");
+    affSel->setTabChangesFocus(true);
+    couleurDeFond(affSel, QColor(0xC0, 0xFF, 0xC0));
+    ui::place(affSel, 120, 555, 5040, 1455);
+    SupprimerSel = bouton(p, "SupprimerSel", QStringLiteral("Supprimer"), 5400, 120, 1800, 375);
+    SupprimerSel->setEnabled(false);
+    Label29 = nomme(new QLabel(QStringLiteral("Choisissez dans la barre jaune la requête désirée. La formule s'affiche dans "
+                                              "le panneau vert. Si elle vous convient, vous pouvez lancer la sélection. "
+                                              "Sinon, vous pouvez la modifier directement dans le cadre vert si vous "
+                                              "connaissez les rudiments du langage de requête SQL, ou simplement la "
+                                              "supprimer."),
+                            p),
+                    "Label29");
+    Label29->setWordWrap(true);
+    ui::place(Label29, 120, 2130, 8280, 855);
 }
 
 void OngletTri::RemplitTris()

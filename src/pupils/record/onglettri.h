@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -48,10 +49,22 @@ public:
     QGroupBox* sechoix = nullptr;
     QLabel* Label38 = nullptr;
     QComboBox* sechx = nullptr;
-    // Tab "Requêtes".
+    // Tab "Requêtes", and its tabs " Nouvelle Requête" and "Requête(s) existante(s)".
     QTabWidget* Ongletrequete = nullptr;
-    QWidget* NouvelleRequete = nullptr;   // its tab " Nouvelle Requête"
-    QWidget* RequetesExistantes = nullptr; // its tab "Requête(s) existante(s)"
+    QComboBox* ChampsRequete = nullptr;
+    QComboBox* OperateursRequete = nullptr;
+    QComboBox* ConditionsRequete = nullptr;
+    QPushButton* AutreCondition = nullptr;
+    QLabel* Label28 = nullptr;
+    QPlainTextEdit* AffichageRequete = nullptr;
+    QLabel* Label30 = nullptr;
+    QPushButton* Annulederope = nullptr;
+    QPushButton* AnnulerRequete = nullptr;
+    QPushButton* FinRequete = nullptr;
+    QComboBox* titresel = nullptr; // each entry's data: its record number
+    QPlainTextEdit* affSel = nullptr;
+    QPushButton* SupprimerSel = nullptr;
+    QLabel* Label29 = nullptr;
     // Tab "Tris".
     ui::Panel* PanneauTri = nullptr;
     QLabel* Label32 = nullptr;
@@ -64,6 +77,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void construitNouvelleRequete(QWidget* page);
+    void construitRequetesExistantes(QWidget* page);
     // Click and KeyUp of Tri1 to Tri3: a text, even of blanks, enables the next combo (and
     // the launch, for Tri1).
     void Tri_Change(size_t i);

@@ -1,0 +1,88 @@
+#include "pupils/selection/ficherequete.h"
+#include "frame/globals.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/recordfile.h"
+#include "platform/vb.h"
+
+FicheRequete FicheRequete::read(const QByteArray& rec)
+{
+    plat::FieldReader r(rec);
+    FicheRequete f;
+    f.numero = r.int16();
+    f.titre = vb::RTrim(r.text(LongueurTitre, false));
+    f.clause = vb::RTrim(r.text(LongueurClause, false));
+    return f;
+}
+
+QByteArray FicheRequete::write() const
+{
+    plat::FieldWriter w;
+    w.int16(numero).text(titre.left(LongueurTitre), LongueurTitre).text(clause.left(LongueurClause), LongueurClause);
+    return w.data();
+}
+
+QString FichierRequetes()
+{
+    return DossierDonnees + QStringLiteral("requete.ini");
+}
+
+QList<FicheRequete> LitRequetes(const QString& chemin)
+{
+    plat::RecordFile f(chemin, FicheRequete::Length);
+    QList<FicheRequete> requetes;
+    for (int n = 1; n <= f.count(); ++n)
+        requetes << FicheRequete::read(f.read(n));
+    return requetes;
+}
+
+FicheRequete LitRequete(const QString& chemin, int numero)
+{
+    plat::RecordFile f(chemin, FicheRequete::Length);
+    if (numero < 1 || numero > f.count())
+        throw plat::Error(63); // bad record number
+    return FicheRequete::read(f.read(numero));
+}
+
+QString EntreeRequete(int numero, const QString& titre)
+{
+    return vb::Str(numero) + QStringLiteral("   - ") + vb::RTrim(titre);
+}
+
+bool ClauseEnregistrable(const QString& clause)
+{
+    return clause.size() <= FicheRequete::LongueurClause;
+}
+
+void AjouteRequete(const QString& chemin, const QString& titre, const QString& clause)
+{
+    plat::RecordFile f(chemin, FicheRequete::Length);
+    const int n = f.count();
+    FicheRequete r;
+    r.numero = qint16(n + 1);
+    r.titre = titre;
+    r.clause = clause;
+    f.write(n + 1, r.write());
+    f.close();
+}
+
+void SupprimeRequete(const QString& chemin, int numero)
+{
+    const QString dossier = chemin.left(chemin.lastIndexOf(QLatin1Char('\\')) + 1);
+    const QString temporaire = dossier + QStringLiteral("~requ.tmp");
+    {
+        plat::RecordFile source(chemin, FicheRequete::Length);
+        // Records left in an older ~requ.tmp must not come back.
+        if (plat::fileExists(temporaire))
+            plat::kill(temporaire);
+        plat::RecordFile copie(temporaire, FicheRequete::Length);
+        int j = 1;
+        for (int i = 1; i <= source.count(); ++i) {
+            if (i != numero)
+                copie.write(j++, source.read(i));
+        }
+        copie.close();
+        source.close();
+    }
+    plat::replaceFile(temporaire, chemin);
+}

@@ -1,29 +1,117 @@
 #include "accounts/finans.h"
+#include "accounts/creation.h"
+#include "accounts/reparation.h"
 #include "frame/globals.h"
+#include "frame/messages.h"
+#include "frame/procgen2.h"
+#include "platform/error.h"
+#include "platform/files.h"
 #include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/help.h"
 #include "ui/twips.h"
 #include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+QWidget* page(QTabWidget* onglets, const QString& titre)
+{
+    auto* p = new QWidget(onglets);
+    onglets->addTab(p, titre);
+    return p;
+}
+
+} // namespace
 
 Finans::Finans() : FormulaireModule(QStringLiteral("Finans"))
 {
     setWindowTitle(QStringLiteral(" "));
     CadreFond = new ui::Panel(fond(), QStringLiteral("CadreFond"));
-    // The operations, balances and lists come with the accounts themselves.
-    CadreFond->setCaption(QStringLiteral("Ce module n'est pas encore disponible."));
-    Sortie_module = new QPushButton(QStringLiteral("Quitter"), CadreFond);
-    Sortie_module->setObjectName(QStringLiteral("Sortie_module"));
-    ui::place(Sortie_module, 7920, 4440, 1215, 435);
-    handle(Sortie_module, &QPushButton::clicked, [this] { QuitterModule(); });
+    Ongletgen = new QTabWidget(CadreFond);
+    Ongletgen->setObjectName(QStringLiteral("Ongletgen"));
+    ui::place(Ongletgen, 60, 60, 9135, 4860);
+    ui::setTag(Ongletgen, QStringLiteral("Choisissez l'onglet de l'opération que vous souhaitez effectuer."));
+    QWidget* pageSaisies = page(Ongletgen, QStringLiteral("Saisies"));
+    for (const char* t : {"Bilans et soldes", "Listes des Opérations", "Comptes", "Classes", "Chapitres"})
+        page(Ongletgen, QString::fromUtf8(t));
+    QWidget* pageDivers = page(Ongletgen, QStringLiteral("Paramètres divers"));
     Note = new ui::Panel(CadreFond, QStringLiteral("Note"));
     ui::place(Note, 120, 4980, 9015, 675);
     setHelpPanel(Note);
+    construitSaisies(pageSaisies);
+    construitParametres(pageDivers);
+    construitMenus();
+    hoverHelp(Ongletgen);
+    handle(Ongletgen, &QTabWidget::currentChanged, [this] { ChangeOnglet(); });
+}
 
+void Finans::construitParametres(QWidget* p)
+{
+    MiseAZero = new QPushButton(QStringLiteral("Remettre les Finances à 0"), p);
+    MiseAZero->setObjectName(QStringLiteral("MiseAZero"));
+    ui::place(MiseAZero, 600, 3570, 7845, 435);
+    ui::setTag(MiseAZero, QStringLiteral("Ce bouton met de côté les opérations, et les fichiers cochés, puis les "
+                                         "remet à 0."));
+    handle(MiseAZero, &QPushButton::clicked, [this] { MiseAZero_Click(); });
+    SSFrame1 = new QGroupBox(p);
+    SSFrame1->setObjectName(QStringLiteral("SSFrame1"));
+    ui::place(SSFrame1, 360, 1200, 8475, 2985);
+    MiseAZero->raise();
+    auto coche = [this](const char* nom, const char* texte, int x, int y, const char* aide) {
+        auto* c = new QCheckBox(QString::fromUtf8(texte), SSFrame1);
+        c->setObjectName(QString::fromUtf8(nom));
+        ui::place(c, x, y, 2700, 255);
+        ui::setTag(c, QString::fromUtf8(aide));
+        return c;
+    };
+    Eff1 = coche("Eff1", "Effacement de tous les comptes", 90, 1110,
+                 "Cochez cette case pour effacer aussi tous les comptes lors de la remise à 0.");
+    Eff2 = coche("Eff2", "Effacement de toutes les classes", 2880, 1140,
+                 "Cochez cette case pour effacer aussi toutes les classes lors de la remise à 0.");
+    Eff3 = coche("Eff3", "Effacement de tous les chapitres", 5670, 1140,
+                 "Cochez cette case pour effacer aussi tous les chapitres lors de la remise à 0.");
+    Label44 = new QLabel(QStringLiteral("Cochez les options voulues avant de cliquer sur le bouton \"Remettre les "
+                                        "Crédits à 0\". Si aucune option n'est cochée, seules les opérations sont "
+                                        "effacées et les soldes remis à 0. Le fichier actuel est sauvegardé "
+                                        "automatiquement avant la remise à 0."),
+                         SSFrame1);
+    Label44->setObjectName(QStringLiteral("Label44"));
+    ui::place(Label44, 120, 300, 8265, 675);
+    Label44->setAlignment(Qt::AlignCenter);
+    Label44->setWordWrap(true);
+    Label44->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
+    Label43 = new QLabel(QStringLiteral("Dans tous les cas choisis, les soldes sont remis à 0 : donnez ensuite les "
+                                        "nouvelles sommes de départ sur les onglets avant de commencer une "
+                                        "nouvelle période. Toutes les opérations sont effacées."),
+                         SSFrame1);
+    Label43->setObjectName(QStringLiteral("Label43"));
+    ui::place(Label43, 180, 1590, 8235, 765);
+    Label43->setWordWrap(true);
+    Label43->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+    hoverHelp({MiseAZero, Eff1, Eff2, Eff3});
+}
+
+void Finans::construitMenus()
+{
     fichier = AjouteMenu(this, QStringLiteral("fichier"), QStringLiteral("&Fichier"));
     quitte = AjouteElement(fichier, QStringLiteral("quitte"), QStringLiteral("&Quitter le module"),
                            QKeySequence(Qt::CTRL | Qt::Key_Q));
     handle(quitte, &QAction::triggered, [this] { QuitterModule(); });
+    para = AjouteMenu(this, QStringLiteral("para"), QStringLiteral("P&aramètres"));
+    M_Reparation = AjouteElement(para, QStringLiteral("M_Reparation"), QStringLiteral("&Réparation des bases"));
+    handle(M_Reparation, &QAction::triggered, [this] { ReparationBases(); });
+    para4 = AjouteElement(para, QStringLiteral("para4"), QStringLiteral("Paramètres &Divers"),
+                          QKeySequence(Qt::CTRL | Qt::Key_D));
+    afficher = AjouteMenu(this, QStringLiteral("afficher"), QStringLiteral("Affi&cher"));
+    M_Saisie = AjouteElement(afficher, QStringLiteral("M_Saisie"), QStringLiteral("&Saisie des Opérations"),
+                             QKeySequence(Qt::Key_F2));
     aaaa = AjouteMenu(this, QStringLiteral("aaaa"), QStringLiteral("&?"));
     maide = AjouteElement(aaaa, QStringLiteral("maide"), QStringLiteral("&Aide"), QKeySequence(Qt::Key_F1));
     connectHelpCommand(maide);
@@ -32,11 +120,40 @@ Finans::Finans() : FormulaireModule(QStringLiteral("Finans"))
     handle(propos, &QAction::triggered, [] { AfficheAPropos(); });
 }
 
+FichiersFinanciers Finans::fichiers() const
+{
+    return FichiersFinanciers(DossierDonnees);
+}
+
 void Finans::Form_Load()
 {
     RubriqueAide = 15;
     CentreCadre();
+    for (QWidget* b : std::initializer_list<QWidget*>{ajouter, Annulop, Valider, pointer, supprimer, compte2,
+                                                      Organisme2, Chapitre2})
+        b->setEnabled(false);
     OuvreModule(*this);
+    const FichiersFinanciers f = fichiers();
+    try {
+        if (f.existe(Fichier::Finances)) {
+            for (QWidget* b : std::initializer_list<QWidget*>{ajouter, precedent, suivant, pointer, supprimer})
+                b->setEnabled(true);
+            Soldes->hide();
+            AffichePremiereOperation();
+            AfficheTous->setChecked(true);
+            AffichePremiereOperation();
+        } else if (plat::fileExists(DossierDonnees + QStringLiteral("finances2.mdb"))
+                   || plat::fileExists(DossierDonnees + QStringLiteral("finances.mdb"))) {
+            ProcedureVide();
+        } else if (ui::MsgBox(QStringLiteral("Il n'existe pas de fichier financier. voulez-vous le créer ?"),
+                              ui::vbYesNo, QStringLiteral("Création d'un fichier financier"))
+                   == ui::vbYes) {
+            CreeFichiersFinanciers(f);
+            ajouter->setEnabled(true);
+        }
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
 }
 
 void Finans::CentreCadre()
@@ -49,4 +166,50 @@ void Finans::QuitterModule()
 {
     // Every action of the module closes its files: nothing is open here.
     RetourDepart();
+}
+
+void Finans::ChangeOnglet()
+{
+    const int onglet = Ongletgen->currentIndex();
+    // An entry lives on its tab only: left by any way, it is abandoned.
+    if (ongletPrecedent_ == 0 && onglet != 0 && enSaisie_)
+        annuleSaisie();
+    ongletPrecedent_ = onglet;
+    switch (onglet) {
+    case 0:
+        AffichePremiereOperation();
+        break;
+    case 6:
+        ProcedureVide();
+        break;
+    default:
+        break;
+    }
+}
+
+void Finans::ReparationBases()
+{
+    Note->setCaption(QStringLiteral("----- VEUILLEZ PATIENTER, SVP, TRAVAIL EN COURS ---------"));
+    try {
+        ui::Hourglass sablier;
+        RecalculeBases(fichiers());
+    } catch (const plat::Error& e) {
+        Note->setCaption(QString());
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    Note->setCaption(QString());
+    ui::MsgBox(QStringLiteral("Réparation terminée."));
+}
+
+void Finans::MiseAZero_Click()
+{
+    try {
+        if (!RemetAZero(fichiers(), {Eff1->isChecked(), Eff2->isChecked(), Eff3->isChecked()}))
+            return;
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Remise à 0 effectuée"), ui::vbInformation, QStringLiteral("Mise à 0"));
 }

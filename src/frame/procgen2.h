@@ -20,6 +20,8 @@ QString AccentsRtf(const QString& texte);
 // "." turned into ",", everything else dropped. The result is not checked.
 QString NettoieSomme(const QString& valeur);
 QString NettoieSomme(double valeur);
+// No arguments, no result, no effect: what a command that does nothing calls.
+inline void ProcedureVide() {}
 
 // The last ";", "," or tab of the line, or "" when it holds none.
 QString TrouveSeparateur(const QString& ligne);

@@ -197,6 +197,28 @@ void replaceFile(const QString& from, const QString& to)
         throw Error(errno == EACCES ? PermissionDenied : PathFileAccessError);
 }
 
+void writeTemporaryFile(const QString& tempWinPath, const QByteArray& bytes)
+{
+    const QString native = DriveMap::instance().resolve(tempWinPath);
+    QFile f(native);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        detail::raiseOpenError(native, false);
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        f.close();
+        QFile::remove(native);
+        detail::raiseWriteError();
+    }
+}
+
+void discardTemporaryFile(const QString& tempWinPath) noexcept
+{
+    try {
+        QFile::remove(DriveMap::instance().resolve(tempWinPath));
+    } catch (...) {
+        // Nothing to tidy when the path does not even resolve.
+    }
+}
+
 QStringList dir(const QString& winPattern, bool folders)
 {
     QString folder, name;

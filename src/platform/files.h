@@ -17,6 +17,10 @@ void replaceFile(const QString& from, const QString& to);
 // Names (not paths) of the files matching a pattern with * and ?, matched without case,
 // sorted; "C:\data\SVG*" lists folders too when folders is true.
 QStringList dir(const QString& winPattern, bool folders = false);
+// A rewrite through a temporary file of the caller's naming: the temporary file emptied and
+// written whole (removed again when that fails), then put in place by replaceFile.
+void writeTemporaryFile(const QString& tempWinPath, const QByteArray& bytes);
+void discardTemporaryFile(const QString& tempWinPath) noexcept;
 // First name from base + number + ext that does not exist in the folder.
 QString freeName(const QString& winFolder, const QString& base, const QString& ext);
 

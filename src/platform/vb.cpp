@@ -399,7 +399,30 @@ int64_t CCur(double v)
     return tenThousandths(d, v < 0);
 }
 
-QString Format(double v, const QString& pattern)
+namespace {
+
+// The exact decimal of |units| / 10^scale.
+Digits exactDigits(unsigned __int128 units, int scale)
+{
+    QString all;
+    do {
+        all.prepend(QChar(u'0' + int(units % 10)));
+        units /= 10;
+    } while (units != 0);
+    if (all.size() <= scale)
+        all = QString(scale - all.size() + 1, u'0') + all;
+    Digits d;
+    d.intPart = all.left(all.size() - scale);
+    d.fracPart = all.right(scale);
+    return d;
+}
+
+unsigned __int128 magnitude(__int128 v)
+{
+    return v < 0 ? static_cast<unsigned __int128>(-v) : static_cast<unsigned __int128>(v);
+}
+
+QString formatDigits(Digits d, bool negative, const QString& pattern)
 {
     qsizetype first = -1, last = -1;
     for (qsizetype i = 0; i < pattern.size(); ++i)
@@ -425,9 +448,8 @@ QString Format(double v, const QString& pattern)
     const int decimals = int(fp.count(u'0') + fp.count(u'#'));
     const int minDec = int(fp.count(u'0'));
 
-    Digits d = toDigits(std::fabs(v));
     roundDigits(d, decimals, Half::AwayFromZero);
-    const bool neg = v < 0 && !isZero(d);
+    const bool neg = negative && !isZero(d);
     QString i = d.intPart;
     while (!i.isEmpty() && i.front() == u'0')
         i.remove(0, 1);
@@ -443,6 +465,58 @@ QString Format(double v, const QString& pattern)
     if (dot >= 0)
         num += DecimalMark + f;
     return (neg ? QStringLiteral("-") : QString()) + prefix + num + suffix;
+}
+
+} // namespace
+
+QString Format(double v, const QString& pattern)
+{
+    return formatDigits(toDigits(std::fabs(v)), v < 0, pattern);
+}
+
+Currency operator+(Currency a, Currency b)
+{
+    int64_t r;
+    if (__builtin_add_overflow(a.value, b.value, &r))
+        throw Error(6);
+    return Currency(r);
+}
+
+Currency operator-(Currency a, Currency b)
+{
+    int64_t r;
+    if (__builtin_sub_overflow(a.value, b.value, &r))
+        throw Error(6);
+    return Currency(r);
+}
+
+Currency operator-(Currency a)
+{
+    return Currency(0) - a;
+}
+
+QString Format(Currency v, const QString& pattern)
+{
+    return formatDigits(exactDigits(magnitude(v.value), 4), v.value < 0, pattern);
+}
+
+QString FormatFrancs(Currency euros, const QString& pattern)
+{
+    // ten-thousandths times hundred-thousandths: nine decimals, exact in 128 bits
+    const __int128 p = static_cast<__int128>(euros.value) * TauxEuroNumerateur;
+    return formatDigits(exactDigits(magnitude(p), 9), p < 0, pattern);
+}
+
+Currency FrancsEnEuros(Currency francs)
+{
+    const __int128 num = static_cast<__int128>(francs.value) * TauxEuroDenominateur;
+    const __int128 den = TauxEuroNumerateur;
+    __int128 q = num / den;
+    const __int128 r = num % den; // the sign of num
+    const __int128 twice = 2 * (r < 0 ? -r : r);
+    if (twice > den || (twice == den && (q % 2) != 0))
+        q += num < 0 ? -1 : 1;
+    return Currency(static_cast<int64_t>(q));
 }
 
 int Asc(const QString& s)

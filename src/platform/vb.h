@@ -52,6 +52,34 @@ QString Format(double v, const QString& pattern);
 inline constexpr char16_t DecimalMark = u',';
 inline constexpr char16_t GroupMark = u' ';
 
+// An amount of money as the files hold it: a signed count of ten-thousandths, exact from the
+// file to the screen. Sums that leave the 64-bit range raise 6, as the platform's do.
+struct Currency {
+    int64_t value = 0; // ten-thousandths
+    constexpr Currency() = default;
+    constexpr explicit Currency(int64_t tenThousandths) : value(tenThousandths) {}
+    friend constexpr bool operator==(Currency, Currency) = default;
+    friend constexpr auto operator<=>(Currency, Currency) = default;
+};
+Currency operator+(Currency a, Currency b);
+Currency operator-(Currency a, Currency b);
+Currency operator-(Currency a);
+inline Currency& operator+=(Currency& a, Currency b) { return a = a + b; }
+inline Currency& operator-=(Currency& a, Currency b) { return a = a - b; }
+// The same patterns as Format(double), on the exact amount (halves away from zero):
+// Format(Currency(12345000), "##,##0.00 €") gives "1 234,50 €".
+QString Format(Currency v, const QString& pattern);
+
+// TauxEuro: 6.55957 francs to the euro, the figure of Euro.ini, held exactly.
+inline constexpr int64_t TauxEuroNumerateur = 655957;
+inline constexpr int64_t TauxEuroDenominateur = 100000;
+// The euro amount in francs, the exact product by TauxEuro, written with a pattern
+// ("0.00 F", "##,##0.00 F"; halves away from zero).
+QString FormatFrancs(Currency euros, const QString& pattern);
+// A franc amount in euros: the exact quotient by TauxEuro rounded to four decimals, halves
+// to even (100 F gives 15,2449 €).
+Currency FrancsEnEuros(Currency francs);
+
 // Windows-1252 code of the first character (5 when empty), and the character of a code
 // (5 outside 0-255).
 int Asc(const QString& s);

@@ -213,3 +213,41 @@ TEST(Errors, NumbersCarryTheirFrenchText)
         EXPECT_FALSE(plat::errorText(n).isEmpty()) << n;
     EXPECT_EQ(plat::errorText(99999), QString());
 }
+
+TEST(Conversions, MoneyExactly)
+{
+    using vb::Currency;
+    const struct {
+        int64_t v;
+        const char* pattern;
+        const char* text;
+    } cases[] = {
+        {12345000, "0.00 €", "1234,50 €"},
+        {12345000, "##,##0.00 €", "1 234,50 €"},
+        {12345000, "##,##00.00 €", "1 234,50 €"},
+        {50000, "##,##00.00 €", "05,00 €"},
+        {50000, "##,##0.00 €", "5,00 €"},
+        {12345, "0.00 €", "1,23 €"},
+        {12350, "0.00 €", "1,24 €"},     // a half cent, away from zero
+        {-12350, "0.00 €", "-1,24 €"},
+        {-49, "0.00 €", "0,00 €"},       // no "-0,00"
+        {INT64_MAX, "##,##0.00 €", "922 337 203 685 477,58 €"},
+        {INT64_MIN, "0.00 €", "-922337203685477,58 €"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vb::Format(Currency(c.v), W(c.pattern)), W(c.text)) << c.v << " " << c.pattern;
+    // Francs: the exact product by 6.55957, rounded only when written.
+    EXPECT_EQ(vb::FormatFrancs(Currency(12345000), W("0.00 F")), W("8097,79 F"));
+    EXPECT_EQ(vb::FormatFrancs(Currency(12345000), W("##,##0.00 F")), W("8 097,79 F"));
+    EXPECT_EQ(vb::FormatFrancs(Currency(-400000), W("##,##0.00 F")), W("-262,38 F"));
+    EXPECT_EQ(vb::FormatFrancs(Currency(INT64_MAX), W("0.00 F")), W("6050135451179148,17 F"));
+    // Francs to euros: four decimals, halves to even.
+    EXPECT_EQ(vb::FrancsEnEuros(Currency(1000000)), Currency(152449));  // 100 F
+    EXPECT_EQ(vb::FrancsEnEuros(Currency(10000000)), Currency(1524490)); // 1000 F
+    EXPECT_EQ(vb::FrancsEnEuros(Currency(-1000000)), Currency(-152449));
+    EXPECT_EQ(vb::FrancsEnEuros(Currency(65595700)), Currency(10000000)); // 6559,57 F = 1000 €
+    EXPECT_EQ(vb::FrancsEnEuros(Currency(1)), Currency(0));
+    EXPECT_EQ(vb::FrancsEnEuros(Currency(4)), Currency(1)); // 0,6098 ten-thousandths
+    EXPECT_EQ(errorOf([] { return vb::Currency(INT64_MAX) + vb::Currency(1); }), 6);
+    EXPECT_EQ(errorOf([] { return vb::Currency(INT64_MIN) - vb::Currency(1); }), 6);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The accounts files made when the module starts without them, and the first account that
+// the creation and the reset ask for.
+#include "accounts/fichiersfinanciers.h"
+
+// The name box "Entrez le nom d'un compte" (a blank answer gives "Compte", cut to 30
+// characters) and the starting sum in euros or francs: record 1 of a new comptes.fin.
+FicheCompte DemandePremierCompte();
+
+// Creates the files that are missing: finances.fin empty, comptes.fin with the account asked
+// for, classes.fin with "Sans classe", chapitres.fin with "Sans chapitre". An existing file
+// is never touched.
+void CreeFichiersFinanciers(const FichiersFinanciers& fichiers);
+
+// A kind's first record, with every sum 0: "Sans classe", "Sans chapitre".
+FicheCompte FicheSysteme(Fichier f);

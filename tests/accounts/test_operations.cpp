@@ -1,0 +1,120 @@
+// The entry, the walks, pointing and deletion of operations, on the files.
+#include "accounts/operations.h"
+#include "comptesfixture.h"
+
+namespace {
+
+FicheOperation nouvelle(const char* compteNom, const char* classe, const char* chapitre, vb::Currency m)
+{
+    FicheOperation op;
+    op.compte = NomSur30(u(compteNom));
+    op.classe = NomSur30(u(classe));
+    op.chapitre = NomSur30(u(chapitre));
+    op.montant = m;
+    op.setJour(QDate(2024, 9, 2));
+    return op;
+}
+
+} // namespace
+
+TEST_F(Comptes, EntryAddsToTheThreeRecords)
+{
+    base();
+    ecrit(Fichier::Finances, {operation("Banque", "CP", "Kermesse", E(1)), operation("Banque", "CP", "Kermesse", E(2))});
+    ChoixSaisie choix{{1, 2, 2}};
+    const ResultatSaisie r = EnregistreOperation(fichiers_, nouvelle("Banque", "CP", "Kermesse", E(-25)), choix);
+    ASSERT_TRUE(r.ecrit);
+    EXPECT_EQ(r.numOperation, 3);
+    EXPECT_EQ(lit(Fichier::Finances).size(), 570);
+    EXPECT_EQ(lit(Fichier::Finances).mid(380), operation("Banque", "CP", "Kermesse", E(-25)));
+    EXPECT_EQ(lit(Fichier::Comptes).left(54), compte("Banque", E(100), E(75), E(-25)));
+    EXPECT_EQ(lit(Fichier::Comptes).mid(54), compte("Caisse", E(20), E(20), E(0)));
+    EXPECT_EQ(lit(Fichier::Classes).mid(54), compte("CP", E(300), E(275), E(-25)));
+    EXPECT_EQ(lit(Fichier::Chapitres).mid(54), compte("Kermesse", E(0), E(-25), E(-25)));
+    EXPECT_EQ(r.fiches[1].solde, E(275));
+}
+
+TEST_F(Comptes, EntryFollowsTheNamesNotStaleNumbers)
+{
+    base();
+    // The chosen class's line now holds another name: the first "CP" is used instead.
+    ecrit(Fichier::Classes, {compte("Sans classe", E(0), E(0), E(0)), compte("CE1", E(0), E(0), E(0)),
+                             compte("CP", E(300), E(300), E(0)), compte("CP", E(9), E(9), E(0))});
+    ChoixSaisie choix{{1, 2, 2}};
+    ResultatSaisie r = EnregistreOperation(fichiers_, nouvelle("Banque", "CP", "Kermesse", E(10)), choix);
+    ASSERT_TRUE(r.ecrit);
+    EXPECT_EQ(choix.numeros[1], 3);
+    EXPECT_EQ(fiche(Fichier::Classes, 2).bilan, E(0));
+    EXPECT_EQ(fiche(Fichier::Classes, 3).solde, E(310));
+    // A chapter that no longer exists anywhere: nothing is written at all.
+    const QByteArray avant = lit(Fichier::Finances) + lit(Fichier::Comptes) + lit(Fichier::Classes);
+    choix = {{1, 3, 2}};
+    r = EnregistreOperation(fichiers_, nouvelle("Banque", "CP", "Disparu", E(10)), choix);
+    EXPECT_FALSE(r.ecrit);
+    EXPECT_EQ(lit(Fichier::Finances) + lit(Fichier::Comptes) + lit(Fichier::Classes), avant);
+    // A number past the end of the file is no record either.
+    choix = {{7, 3, 2}};
+    r = EnregistreOperation(fichiers_, nouvelle("Caisse", "CP", "Kermesse", E(1)), choix);
+    ASSERT_TRUE(r.ecrit);
+    EXPECT_EQ(choix.numeros[0], 2);
+}
+
+TEST_F(Comptes, WalksUnderEachOption)
+{
+    // 1 to 5, the 2nd and 4th pointed.
+    QList<QByteArray> ops;
+    for (int i = 1; i <= 5; ++i)
+        ops << operation("A", "B", "C", E(i), i == 2 || i == 4);
+    ecrit(Fichier::Finances, ops);
+    const struct {
+        OptionAffichage option;
+        int debut, pas, attendu;
+    } cas[] = {
+        {OptionAffichage::Tous, 1, 1, 1},         {OptionAffichage::Tous, 5, 1, 5},
+        {OptionAffichage::Tous, 6, 1, 0},         {OptionAffichage::Tous, 0, -1, 0},
+        {OptionAffichage::Pointees, 1, 1, 2},     {OptionAffichage::Pointees, 3, 1, 4},
+        {OptionAffichage::Pointees, 5, 1, 0},     {OptionAffichage::Pointees, 3, -1, 2},
+        {OptionAffichage::Pointees, 1, -1, 0},    {OptionAffichage::NonPointees, 2, 1, 3},
+        {OptionAffichage::NonPointees, 4, -1, 3}, {OptionAffichage::NonPointees, 9, -1, 0},
+        {OptionAffichage::Aucune, 1, 1, 0},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(ChercheOperation(fichiers_, c.option, c.debut, c.pas), c.attendu)
+            << int(c.option) << " " << c.debut << " " << c.pas;
+    ecrit(Fichier::Finances, {});
+    EXPECT_EQ(ChercheOperation(fichiers_, OptionAffichage::Tous, 1, 1), 0);
+}
+
+TEST_F(Comptes, PointingTwiceRestoresTheFlag)
+{
+    base();
+    ecrit(Fichier::Finances, {operation("Banque", "CP", "Kermesse", E(5)), operation("Banque", "CP", "Kermesse", E(7))});
+    const QByteArray comptes = lit(Fichier::Comptes);
+    EXPECT_EQ(PointeOperation(fichiers_, 2).pointee, -1);
+    EXPECT_EQ(lit(Fichier::Finances).mid(190), operation("Banque", "CP", "Kermesse", E(7), true));
+    EXPECT_EQ(PointeOperation(fichiers_, 2).pointee, 0);
+    EXPECT_EQ(lit(Fichier::Finances).mid(190), operation("Banque", "CP", "Kermesse", E(7)));
+    EXPECT_EQ(lit(Fichier::Comptes), comptes);
+}
+
+TEST_F(Comptes, DeletionTakesTheAmountBack)
+{
+    ecrit(Fichier::Comptes, {compte("A", E(100), E(75), E(-25))});
+    ecrit(Fichier::Classes, {compte("Sans classe", E(0), E(-25), E(-25))});
+    ecrit(Fichier::Chapitres, {compte("Sans chapitre", E(0), E(0), E(0)), compte("C", E(50), E(25), E(-25))});
+    const QByteArray op1 = operation("A", "Sans classe", "Sans chapitre", E(3));
+    const QByteArray op3 = operation("A", "Sans classe", "C", E(4));
+    ecrit(Fichier::Finances, {op1, operation("A", "Sans classe", "C", E(-25)), op3});
+    SupprimeOperation(fichiers_, 2);
+    EXPECT_EQ(lit(Fichier::Finances), op1 + op3);
+    EXPECT_FALSE(existe(u("financestmp.fin")));
+    EXPECT_EQ(lit(Fichier::Comptes), compte("A", E(100), E(100), E(0)));
+    EXPECT_EQ(lit(Fichier::Classes), compte("Sans classe", E(0), E(0), E(0)));
+    EXPECT_EQ(lit(Fichier::Chapitres).mid(54), compte("C", E(50), E(50), E(0)));
+    // An account renamed since: no account changes, the class still does.
+    ecrit(Fichier::Finances, {operation("Ancien", "Sans classe", "C", E(10))});
+    SupprimeOperation(fichiers_, 1);
+    EXPECT_EQ(lit(Fichier::Finances), QByteArray());
+    EXPECT_EQ(lit(Fichier::Comptes), compte("A", E(100), E(100), E(0)));
+    EXPECT_EQ(fiche(Fichier::Classes, 1).bilan, E(-10));
+}

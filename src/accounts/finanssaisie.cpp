@@ -452,10 +452,7 @@ void Finans::etatParcours()
 void Finans::Annulop_Click()
 {
     AffichePremiereOperation();
-    etatParcours();
-    Soldes->hide();
-    for (QListWidget* l : {ChoixCt, Choixorg, ChoixCp})
-        l->hide();
+    annuleSaisie();
 }
 
 void Finans::annuleSaisie()

@@ -50,6 +50,7 @@ const QHash<int, QString>& table()
         {424, QStringLiteral("Objet requis")},
         {438, QStringLiteral("Cet objet ne gère pas cette propriété ou cette méthode")},
         {440, QStringLiteral("Erreur Automation")},
+        {481, QStringLiteral("Image incorrecte")},
         {482, QStringLiteral("Erreur d'imprimante")},
         // Database engine errors.
         {3001, QStringLiteral("Argument incorrect.")},

@@ -32,6 +32,7 @@ enum ErrorNumber {
     DiskNotReady = 71,
     PathFileAccessError = 75,
     PathNotFound = 76,
+    InvalidPicture = 481,
 };
 
 } // namespace plat

@@ -73,6 +73,7 @@ void directio::connecteGestionnaires()
         handle(Deradie2, &QPushButton::clicked, [this] { Deradie2_Click(); });
     handle(ajouter, &QPushButton::clicked, [this] { ajouter_Click(); });
     handle(FicPhoto, &QPushButton::clicked, [this] { FicPhoto_Click(); });
+    handle(Photo, &QPushButton::clicked, [this] { Photo_Click(); });
     handle(Data1, &ui::DataControl::Validate, [this](int& action, int& save) { Data1_Validate(action, save); });
     handle(nom, &QLineEdit::textChanged, [this] { AfficheNomEleve(); });
     handle(prenom, &QLineEdit::textChanged, [this] { AfficheNomEleve(); });

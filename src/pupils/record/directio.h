@@ -79,6 +79,7 @@ public:
     void Deradie2_Click();
     void ajouter_Click();
     void FicPhoto_Click();
+    void Photo_Click();
     void Data1_Validate(int& action, int& save);
     // The exchange export of the current selection in one field set.
     void ExportFiches_Click(JeuChamps jeu);
@@ -222,6 +223,8 @@ public:
     QPushButton* jumelles = nullptr;
     QPushButton* Command3 = nullptr;
     ui::Panel* cadrephoto = nullptr;
+    QLabel* Cphoto = nullptr;              // the picture, stretched to the frame's inside
+    QLabel* Picture1 = nullptr;            // hidden: the picture at its natural size
     QPushButton* FicPhoto = nullptr;
     QPushButton* Photo = nullptr;
     QPushButton* Command1 = nullptr;
@@ -391,6 +394,10 @@ private:
     void connecteRequetes();
     void connecteValidation();
     void connecteChamps();
+    // The photo (directio_photo.cpp): the path written through the current row; the picture
+    // loaded and the frame sized (plat::Error 481 for a file that is no picture).
+    void ecritPhoto(const QString& chemin);
+    void chargePhoto(const QString& chemin);
     void connecteEnseignant();
     void ouvreNationalites(int haut);
     void ouvreCodes(QListWidget* liste, QWidget* profession, QWidget* code);

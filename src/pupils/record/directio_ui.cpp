@@ -147,21 +147,27 @@ void directio::construitPanneauFiche(QWidget* parent)
     jumelles = bouton(RensGen, "jumelles", QStringLiteral("Recherche rapide"), 120, 480, 1815, 375);
     Command3 = bouton(RensGen, "Command3", QStringLiteral("Tous les inscrits"), 120, 900, 1815, 375);
     FicPhoto = bouton(RensGen, "FicPhoto", QStringLiteral("Fichier Photo"), 120, 1380, 1815, 330);
-    Photo = bouton(RensGen, "Photo", QStringLiteral("Photo"), 120, 1755, 1815, 330);
-    Command1 = bouton(RensGen, "Command1", QStringLiteral("Afficher en liste"), 120, 2190, 1815, 375);
+    Command1 = bouton(RensGen, "Command1", QStringLiteral("Afficher en liste"), 120, 1800, 1815, 375);
+    Photo = bouton(RensGen, "Photo", QStringLiteral("Photo"), 120, 2400, 1455, 315);
     if (profil_.radiation) {
-        Deradie2 = bouton(RensGen, "Déradie2", QStringLiteral("Réinscrire"), 120, 2610, 1815, 375);
+        Deradie2 = bouton(RensGen, "Déradie2", QStringLiteral("Réinscrire"), 120, 2760, 1815, 375);
         Deradie2->hide();
     }
     Nomel = panneau(RensGen, "Nomel");
-    ui::place(Nomel, 120, 3030, 1815, 405);
-    impFormCours = bouton(RensGen, "impFormCours", QString(), 120, 3480, 1815, 330);
+    ui::place(Nomel, 120, 3150, 1815, 405);
+    impFormCours = bouton(RensGen, "impFormCours", QString(), 120, 3570, 1815, 330);
     impFormCours->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    Impvierge = bouton(RensGen, "Impvierge", QStringLiteral("Formulaire vierge"), 120, 3855, 1815, 330);
-    // Laid over the buttons when the photo is shown.
+    Impvierge = bouton(RensGen, "Impvierge", QStringLiteral("Formulaire vierge"), 120, 3915, 1815, 330);
+    // Laid over the buttons above Photo when the photo is shown; its height follows the picture.
     cadrephoto = panneau(RensGen, "cadrephoto");
-    ui::place(cadrephoto, 120, 2190, 1815, 1815);
+    ui::place(cadrephoto, 120, 150, 1455, 1725);
+    Cphoto = nomme(new QLabel(cadrephoto), "Cphoto");
+    Cphoto->setScaledContents(true);
+    ui::place(Cphoto, 60, 60, 1365, 1605);
+    Picture1 = nomme(new QLabel(cadrephoto), "Picture1");
+    Picture1->hide();
     cadrephoto->hide();
+    Photo->raise(); // a tall picture never hides the button that hides it
 
     ongletRens = nomme(new QTabWidget(RensGen), "ongletRens");
     ui::place(ongletRens, 1995, 60, 7260, 4155);

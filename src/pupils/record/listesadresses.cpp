@@ -1,0 +1,108 @@
+#include "pupils/record/listesadresses.h"
+#include "platform/recordfile.h"
+#include "platform/vb.h"
+#include "pupils/record/fichecodepostal.h"
+#include "settings/fichelibelle.h"
+#include "settings/fichesbases.h"
+
+namespace {
+
+template <class Fiche, class Texte> QStringList entrees(const QString& fichier, Texte texte)
+{
+    plat::RecordFile f(fichier, Fiche::Length);
+    QStringList liste;
+    const int nombre = f.count();
+    for (int n = 1; n <= nombre; ++n) {
+        const QString t = texte(Fiche::read(f.read(n)));
+        if (!vb::Trim(t).isEmpty())
+            liste << t;
+    }
+    return liste;
+}
+
+} // namespace
+
+QStringList EntreesVilles(const QString& fichier)
+{
+    return entrees<FicheVille>(fichier, [](const FicheVille& f) { return f.ville; });
+}
+
+QStringList EntreesLibelles(const QString& fichier)
+{
+    return entrees<FicheLibelle>(fichier, [](const FicheLibelle& f) { return f.texte; });
+}
+
+QStringList EntreesMedecins(const QString& fichier)
+{
+    return entrees<FicheMedecin>(fichier, [](const FicheMedecin& f) { return f.nom; });
+}
+
+void AjouteVille(const QString& fichier, const QString& ville)
+{
+    plat::RecordFile(fichier, FicheVille::Length).append(FicheVille{ville}.write());
+}
+
+void AjouteLibelle(const QString& fichier, const QString& texte)
+{
+    plat::RecordFile(fichier, FicheLibelle::Length).append(FicheLibelle{texte}.write());
+}
+
+void AjouteMedecin(const QString& fichier, const QString& nom, const QString& adresse)
+{
+    plat::RecordFile(fichier, FicheMedecin::Length).append(FicheMedecin{nom, adresse}.write());
+}
+
+std::optional<QString> AdresseMedecin(const QString& fichier, const QString& nom)
+{
+    plat::RecordFile f(fichier, FicheMedecin::Length);
+    const QString cherche = vb::Trim(nom);
+    const int nombre = f.count();
+    for (int n = 1; n <= nombre; ++n) {
+        const FicheMedecin m = FicheMedecin::read(f.read(n));
+        if (vb::Trim(m.nom) == cherche)
+            return m.adresse;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> CodePostalDeVille(const QString& fichier, const QString& ville)
+{
+    plat::RecordFile f(fichier, FicheCodePostal::Length);
+    const QString cherche = vb::UCase(vb::Trim(ville));
+    const int nombre = f.count();
+    for (int n = 1; n <= nombre; ++n) {
+        const FicheCodePostal p = FicheCodePostal::read(f.read(n));
+        if (vb::UCase(vb::Trim(p.ville)) == cherche)
+            return p.code;
+    }
+    return std::nullopt;
+}
+
+std::optional<PaireCodePostal> PaireExacte(const QString& fichier, const QString& ville)
+{
+    plat::RecordFile f(fichier, FicheCodePostal::Length);
+    const QString cherche = vb::UCase(ville);
+    const int nombre = f.count();
+    for (int n = 1; n <= nombre; ++n) {
+        const FicheCodePostal p = FicheCodePostal::read(f.read(n));
+        // The stored town keeps its blanks: only a town with the same ones is found.
+        if (vb::UCase(p.ville.leftJustified(FicheCodePostal::LongueurVille)) == cherche)
+            return PaireCodePostal{n, p.code};
+    }
+    return std::nullopt;
+}
+
+void AjoutePaire(const QString& fichier, const QString& ville, const QString& code)
+{
+    plat::RecordFile(fichier, FicheCodePostal::Length)
+        .append(FicheCodePostal{vb::UCase(ville), vb::Left(code, FicheCodePostal::LongueurCode)}.write());
+}
+
+QString CorrigeCode(const QString& fichier, int numero, const QString& code)
+{
+    plat::RecordFile f(fichier, FicheCodePostal::Length);
+    FicheCodePostal p = FicheCodePostal::read(f.read(numero));
+    p.code = vb::Left(code, FicheCodePostal::LongueurCode);
+    f.write(numero, p.write());
+    return FicheCodePostal::read(f.read(numero)).code;
+}

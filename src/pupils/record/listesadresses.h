@@ -1,0 +1,39 @@
+#pragma once
+// The lookup files of the record panel's address and doctor lists, without the form: the
+// entries each list shows, the appends of "Autre", the postal codes of CodeVill.INI and the
+// doctors' addresses. Every function opens and closes its file (a missing file is created
+// empty) and raises plat::Error when it cannot; a failed append leaves the file as it was.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The entries of VILLE.INI, RUE.INI or LIEUX.INI, and MEDECIN.INI (the names): the records
+// whose text is not blank, as stored (trailing blanks kept), in file order.
+QStringList EntreesVilles(const QString& fichier);
+QStringList EntreesLibelles(const QString& fichier);
+QStringList EntreesMedecins(const QString& fichier);
+
+// Appends a record as record count + 1 (a trailing partial record is written over).
+void AjouteVille(const QString& fichier, const QString& ville);
+void AjouteLibelle(const QString& fichier, const QString& texte);
+void AjouteMedecin(const QString& fichier, const QString& nom, const QString& adresse);
+
+// The doctor's address (60 characters as stored) of the first record whose trimmed name is the
+// trimmed name given (letter case counting).
+std::optional<QString> AdresseMedecin(const QString& fichier, const QString& nom);
+
+// CodeVill.INI. The code (5 characters as stored) of the first pair whose town, trimmed and in
+// capitals, is the town given, trimmed and in capitals.
+std::optional<QString> CodePostalDeVille(const QString& fichier, const QString& ville);
+// The first pair whose town as stored (its 30 characters, in capitals) is the town given in
+// capitals, exactly: its record number and code.
+struct PaireCodePostal {
+    int numero = 0;
+    QString code;
+};
+std::optional<PaireCodePostal> PaireExacte(const QString& fichier, const QString& ville);
+// Appends the pair (the town in capitals, the first 5 characters of the code).
+void AjoutePaire(const QString& fichier, const QString& ville, const QString& code);
+// Writes the first 5 characters of code as the code of pair numero, in place; returns the code
+// as now stored.
+QString CorrigeCode(const QString& fichier, int numero, const QString& code);

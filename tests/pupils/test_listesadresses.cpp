@@ -1,0 +1,107 @@
+// The lookup files of the record panel's lists, without the form: the records' bytes, the
+// entries listed, the postal codes found, asked and corrected, the doctors' addresses.
+#include "platform/files.h"
+#include "pupils/record/fichecodepostal.h"
+#include "pupils/record/listesadresses.h"
+#include "settings/fichelibelle.h"
+#include "settings/fichesbases.h"
+#include "support/testroot.h"
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray blancs(int n)
+{
+    return QByteArray(n, ' ');
+}
+
+class ListesAdresses : public ::testing::Test {
+protected:
+    void SetUp() override { QDir().mkpath(root_.native(QStringLiteral("C:\\datas"))); }
+    TestRoot root_;
+    const QString villes_ = QStringLiteral("C:\\datas\\VILLE.INI");
+    const QString rues_ = QStringLiteral("C:\\datas\\RUE.INI");
+    const QString medecins_ = QStringLiteral("C:\\datas\\MEDECIN.INI");
+    const QString codes_ = QStringLiteral("C:\\datas\\CodeVill.INI");
+};
+
+} // namespace
+
+TEST(FichesAdresses, RecordBytes)
+{
+    // ÉVREUX: É is C9 in Windows-1252.
+    const QByteArray ville = QByteArray::fromHex("c956524555") + QByteArray("X") + blancs(24);
+    EXPECT_EQ(FicheVille{QStringLiteral("ÉVREUX")}.write().toHex(), ville.toHex());
+    EXPECT_EQ(FicheVille::read(ville).ville, QStringLiteral("ÉVREUX").leftJustified(30));
+
+    const QByteArray medecin = QByteArray("Dr L") + QByteArray::fromHex("e9") + QByteArray("a") + blancs(24)
+        + QByteArray("2 rue Pasteur") + blancs(47);
+    ASSERT_EQ(medecin.size(), FicheMedecin::Length);
+    EXPECT_EQ((FicheMedecin{QStringLiteral("Dr Léa"), QStringLiteral("2 rue Pasteur")}.write().toHex()), medecin.toHex());
+    const FicheMedecin m = FicheMedecin::read(medecin);
+    EXPECT_EQ(m.nom, QStringLiteral("Dr Léa").leftJustified(30));
+    EXPECT_EQ(m.adresse, QStringLiteral("2 rue Pasteur").leftJustified(60));
+
+    const QByteArray paire = QByteArray("LYON") + blancs(26) + QByteArray("69") + blancs(3);
+    ASSERT_EQ(paire.size(), FicheCodePostal::Length);
+    EXPECT_EQ((FicheCodePostal{QStringLiteral("LYON"), QStringLiteral("69")}.write().toHex()), paire.toHex());
+    EXPECT_EQ(FicheCodePostal::read(paire).code, QStringLiteral("69   "));
+}
+
+TEST_F(ListesAdresses, EntriesAsStoredBlankAndPartialRecordsLeftOut)
+{
+    EXPECT_TRUE(EntreesVilles(villes_).isEmpty()); // missing: created empty
+    EXPECT_TRUE(plat::fileExists(villes_));
+    root_.writeFile(rues_, FicheLibelle{QStringLiteral("rue des Lilas")}.write() + FicheLibelle{}.write()
+                               + FicheLibelle{QStringLiteral("Autre")}.write() + QByteArray("place du Ma"));
+    EXPECT_EQ(EntreesLibelles(rues_),
+              (QStringList{QStringLiteral("rue des Lilas").leftJustified(50), QStringLiteral("Autre").leftJustified(50)}));
+    // The next append writes over the partial record.
+    AjouteLibelle(rues_, QStringLiteral("allée Verte"));
+    EXPECT_EQ(plat::fileLen(rues_), 4 * 50);
+    EXPECT_EQ(EntreesLibelles(rues_).last(), QStringLiteral("allée Verte").leftJustified(50));
+
+    AjouteMedecin(medecins_, QStringLiteral("Dr HOUSE"), QString(80, QLatin1Char('a')));
+    AjouteMedecin(medecins_, QStringLiteral("Dr WHO"), QStringLiteral("n.c."));
+    AjouteMedecin(medecins_, QStringLiteral("Dr HOUSE"), QStringLiteral("ailleurs"));
+    EXPECT_EQ(EntreesMedecins(medecins_).size(), 3);
+    EXPECT_EQ(AdresseMedecin(medecins_, QStringLiteral("  Dr HOUSE ")), QString(60, QLatin1Char('a'))); // 60 kept
+    EXPECT_EQ(AdresseMedecin(medecins_, QStringLiteral("Dr WHO")), QStringLiteral("n.c.").leftJustified(60));
+    EXPECT_FALSE(AdresseMedecin(medecins_, QStringLiteral("dr who"))); // case counts
+    EXPECT_FALSE(AdresseMedecin(medecins_, QStringLiteral("Autre")));
+}
+
+TEST_F(ListesAdresses, PostalCodesFoundAskedAndCorrected)
+{
+    EXPECT_FALSE(CodePostalDeVille(codes_, QStringLiteral("LYON")));
+    AjoutePaire(codes_, QStringLiteral("Lyon"), QStringLiteral("690019")); // 6 characters: 5 kept
+    AjoutePaire(codes_, QStringLiteral("LYON"), QStringLiteral("69002"));  // a second pair, never found
+    AjoutePaire(codes_, QString(), QStringLiteral("     "));             // an empty town
+    AjoutePaire(codes_, QStringLiteral("VIENNE"), QStringLiteral("382"));  // 3 characters and 2 blanks
+    const struct {
+        const char* ville;
+        const char* code; // nullptr: not found
+    } resolution[] = {
+        {"LYON", "69001"}, {" lyon  ", "69001"}, {"", "     "}, {"VIENNE", "382  "}, {"NICE", nullptr},
+    };
+    for (const auto& c : resolution) {
+        const auto code = CodePostalDeVille(codes_, QString::fromUtf8(c.ville));
+        ASSERT_EQ(code.has_value(), c.code != nullptr) << c.ville;
+        if (code) {
+            EXPECT_EQ(*code, QString::fromUtf8(c.code)) << c.ville;
+        }
+    }
+    // The correction compares the 30 stored characters: a town from the list (trailing blanks)
+    // is found, the same town without them is not.
+    EXPECT_FALSE(PaireExacte(codes_, QStringLiteral("LYON")));
+    const auto paire = PaireExacte(codes_, QStringLiteral("lyon").leftJustified(30));
+    ASSERT_TRUE(paire);
+    EXPECT_EQ(paire->numero, 1);
+    EXPECT_EQ(paire->code, QStringLiteral("69001"));
+    EXPECT_EQ(CorrigeCode(codes_, paire->numero, QStringLiteral("69009X")), QStringLiteral("69009"));
+    EXPECT_EQ(CorrigeCode(codes_, 4, QStringLiteral("38")), QStringLiteral("38   "));
+    EXPECT_EQ(CodePostalDeVille(codes_, QStringLiteral("LYON")), QStringLiteral("69009"));
+    EXPECT_EQ(root_.readFile(codes_).size(), 4 * 35);
+    EXPECT_EQ(root_.readFile(codes_).left(35), QByteArray("LYON") + blancs(26) + QByteArray("69009"));
+}

@@ -326,8 +326,15 @@ void RecordingProcessService::record(ProcessEvent e)
     events_.push_back(std::move(e));
 }
 
+void RecordingProcessService::refuse(const QString& winProgram)
+{
+    refused_ += winProgram.trimmed();
+}
+
 void RecordingProcessService::start(const QString& winProgram, const QStringList& args, WindowStyle style)
 {
+    if (refused_.contains(winProgram.trimmed(), Qt::CaseInsensitive))
+        throw Error(FileNotFound);
     ProcessEvent e;
     e.program = winProgram;
     e.args = args;

@@ -72,6 +72,10 @@ public:
     void beep() override;
     void end() override; // records, tells the observer, then throws ProgramEnded
 
+    // From now on, starting this program (a Windows path, matched without case and outer
+    // blanks) raises 53 and records nothing, as the real service does for a missing program.
+    void refuse(const QString& winProgram);
+
     const std::vector<ProcessEvent>& events() const { return events_; }
     QStringList lines() const; // every event's line()
     bool ended() const;
@@ -82,6 +86,7 @@ private:
     void record(ProcessEvent e);
     Observer observer_;
     std::vector<ProcessEvent> events_;
+    QStringList refused_;
 };
 
 // The xdotool key names of a VB key sequence, one entry per key press ("%{F4}" gives

@@ -208,11 +208,13 @@ public:
         dialogs_->setUnexpectedHandler([this](const QString& what) { fail(what); });
         // What the program starts, the keys it sends and its beeps are written as they come
         // (nothing is started for real); its end stops the run.
-        plat::setProcessService(std::make_unique<plat::RecordingProcessService>([this](const plat::ProcessEvent& e) {
+        auto service = std::make_unique<plat::RecordingProcessService>([this](const plat::ProcessEvent& e) {
             if (e.kind == plat::ProcessEvent::End)
                 programEnd();
             writeLine(e.line());
-        }));
+        });
+        processes_ = service.get();
+        plat::setProcessService(std::move(service));
 
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
                 &ScenarioRun::idle);
@@ -323,7 +325,8 @@ private:
 
     static bool queues(const Command& c)
     {
-        return c.verb == QLatin1String("answer") || c.verb == QLatin1String("input") || c.verb == QLatin1String("file");
+        return c.verb == QLatin1String("answer") || c.verb == QLatin1String("input") || c.verb == QLatin1String("file")
+            || c.verb == QLatin1String("nostart");
     }
 
     void execute(const Command& c)
@@ -337,6 +340,10 @@ private:
             dialogs_->input(c.rest);
         } else if (c.verb == QLatin1String("file")) {
             dialogs_->file(c.rest.trimmed());
+        } else if (c.verb == QLatin1String("nostart")) {
+            if (c.rest.trimmed().isEmpty())
+                cannot(QStringLiteral("nostart needs a program"));
+            processes_->refuse(c.rest);
         } else if (c.verb == QLatin1String("wait")) {
             bool ok = false;
             const int ms = c.rest.trimmed().toInt(&ok);
@@ -694,6 +701,7 @@ private:
     std::function<void()> start_;
     QList<Command> commands_;
     ScriptedDialogs* dialogs_ = nullptr;
+    plat::RecordingProcessService* processes_ = nullptr;
     qsizetype pos_ = 0;
     int depth_ = 0;
     bool started_ = false;

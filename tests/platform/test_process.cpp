@@ -75,6 +75,19 @@ TEST(RecordingProcesses, RecordsAndEndsTheRun)
     EXPECT_EQ(errorOf([&rec] { rec.sendKeys(W("{F4")); }), 5);
 }
 
+// A refused program fails as a missing one would, and leaves no trace; the others still start.
+TEST(RecordingProcesses, RefusedProgramFailsWith53)
+{
+    QStringList seen;
+    plat::RecordingProcessService rec([&seen](const plat::ProcessEvent& e) { seen += e.line(); });
+    rec.refuse(W(" C:\\WINDOWS\\WRITE.EXE "));
+    EXPECT_EQ(errorOf([&rec] { rec.start(W("c:\\windows\\write.exe"), {W("C:\\a.txt")}, plat::WindowStyle::Maximized); }),
+              53);
+    rec.start(W("C:\\Outils\\Autre.exe"), {}, plat::WindowStyle::Maximized);
+    EXPECT_EQ(seen, QStringList{W("START C:\\Outils\\Autre.exe | ")});
+    EXPECT_EQ(rec.lines(), seen);
+}
+
 // The real service: the document reaches the program as one argument, folders with blanks
 // included, whether the program is executable or a plain script.
 TEST(RealProcesses, ProgramAndDocumentAreSeparateArguments)

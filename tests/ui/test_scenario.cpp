@@ -1,4 +1,6 @@
 #include "uitest.h"
+#include "platform/error.h"
+#include "platform/process.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -242,4 +245,77 @@ TEST(RunScenario, MaskedBoxTypedKeyByKeyAndListLinesAdded)
     EXPECT_EQ(text, QStringLiteral("12/03/26"));
     EXPECT_TRUE(acceptable);
     EXPECT_EQ(selected, (QList<int>{0, 2}));
+}
+
+namespace {
+
+// A list where several entries can be selected, and a button that starts two programs.
+class ListForm : public Form {
+public:
+    ListForm() : Form(QStringLiteral("Choix"))
+    {
+        list = new QListWidget(this);
+        list->setObjectName(QStringLiteral("B_Liste"));
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list->addItems({QStringLiteral("un"), QStringLiteral("deux"), QStringLiteral("trois")});
+        list->setGeometry(0, 0, 200, 100);
+        single = new QListWidget(this);
+        single->setObjectName(QStringLiteral("simple"));
+        single->addItems({QStringLiteral("un"), QStringLiteral("deux")});
+        single->setGeometry(0, 100, 200, 100);
+        auto* start = new QPushButton(this);
+        start->setObjectName(QStringLiteral("lance"));
+        start->setGeometry(0, 200, 100, 30);
+        connect(start, &QPushButton::clicked, this, [this] {
+            for (const QString& program : {QStringLiteral("c:\\windows\\write.exe"), QStringLiteral("C:\\Autre.exe")}) {
+                try {
+                    plat::processes().start(program, {QStringLiteral("C:\\doc.rtf")});
+                    results << 0;
+                } catch (const plat::Error& e) {
+                    results << e.number();
+                }
+            }
+        });
+    }
+    QStringList selected(QListWidget* l) const
+    {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->isSelected())
+                out << l->item(i)->text();
+        return out;
+    }
+    QListWidget* list;
+    QListWidget* single;
+    QList<int> results;
+};
+
+} // namespace
+
+// set adds an entry to the selection of a list that allows several, replaces it in a list that
+// allows one; nostart makes the start of that program fail with 53, the others still start.
+TEST(RunScenario, SetAddsToAMultipleSelectionAndNostartRefusesAProgram)
+{
+    ensureApp();
+    Forms::registerForm(QStringLiteral("Choix"), [] { return new ListForm; });
+    QTemporaryDir dir;
+    const QString file = writeScenario(dir, "nostart C:\\WINDOWS\\WRITE.EXE\n"
+                                            "set Choix.B_Liste un\nset Choix.B_Liste trois\n"
+                                            "set Choix.simple un\nset Choix.simple deux\nclick Choix.lance\n");
+    ASSERT_FALSE(file.isEmpty());
+    QStringList multiple, simple;
+    QList<int> results;
+    const int status = runScenario(file, *qApp, [&] {
+        Forms::show(QStringLiteral("Choix"));
+        auto* form = Forms::get<ListForm>(QStringLiteral("Choix"));
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, form, [&, form] {
+            multiple = form->selected(form->list);
+            simple = form->selected(form->single);
+            results = form->results;
+        });
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(multiple, (QStringList{QStringLiteral("un"), QStringLiteral("trois")}));
+    EXPECT_EQ(simple, QStringList{QStringLiteral("deux")});
+    EXPECT_EQ(results, (QList<int>{53, 0}));
 }

@@ -62,19 +62,45 @@ void appendLines(const QString& winPath, const QStringList& lines)
 
 void writeFileAtomically(const QString& winPath, const QByteArray& bytes)
 {
+    AtomicFile f(winPath);
+    f.write(bytes);
+    f.commit();
+}
+
+struct AtomicFile::Impl {
+    explicit Impl(const QString& native) : file(native) {}
+    QSaveFile file;
+};
+
+AtomicFile::AtomicFile(const QString& winPath)
+{
     const QString native = DriveMap::instance().resolve(winPath);
     const QFileInfo fi(native);
     // The rename would replace a protected file; refuse as a write in place would.
     if (fi.exists() && (fi.isDir() || !fi.isWritable()))
         throw Error(fi.isDir() ? PathFileAccessError : PermissionDenied);
-    QSaveFile f(native);
-    if (!f.open(QIODevice::WriteOnly))
+    d_ = std::make_unique<Impl>(native);
+    if (!d_->file.open(QIODevice::WriteOnly))
         detail::raiseOpenError(native, false);
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
+}
+
+AtomicFile::~AtomicFile()
+{
+    if (d_ && d_->file.isOpen())
+        d_->file.cancelWriting(); // the temporary file goes, the file stays as it was
+}
+
+void AtomicFile::write(const QByteArray& bytes)
+{
+    if (d_->file.write(bytes) != bytes.size()) {
+        d_->file.cancelWriting();
         detail::raiseWriteError();
     }
-    if (!f.commit())
+}
+
+void AtomicFile::commit()
+{
+    if (!d_->file.commit())
         detail::raiseWriteError();
 }
 

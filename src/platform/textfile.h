@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace plat {
 
@@ -16,6 +17,23 @@ void appendLines(const QString& winPath, const QStringList& lines);
 // Rewrites a file whole with these bytes: temporary file (truncated first), then rename.
 void writeFileAtomically(const QString& winPath, const QByteArray& bytes);
 QByteArray readAll(const QString& winPath);
+
+// A file written bit by bit that takes its name only once complete: the bytes go to a
+// temporary file beside it, which replaces the file at commit(). Destroyed without commit()
+// (a failure on the way), it leaves the file as it was. Failures raise plat::Error.
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& winPath);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    void write(const QByteArray& bytes);
+    void commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
 
 // Line-by-line reader, for files read as the Parts read them (Line Input until EOF).
 class TextReader {

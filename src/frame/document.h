@@ -1,0 +1,79 @@
+#pragma once
+// The one writer of the documents handed to the word processor (the pupils' sheets and lists,
+// merged templates, blank forms, the other modules' lists and reports): lines of
+// Windows-1252 text ended by CR LF, streamed into a temporary file that takes the document's
+// name only once the document is complete, so the word processor never opens half a
+// document. A document given up before it is complete (destroyed without termine(), a
+// failure on the way) leaves the file as it was.
+//
+//     DocumentRtf doc(DossierDonnees + "~Liste.rtf");   // the head is written
+//     doc.ligne(DocumentRtf::valeur(nom) + "\\par ");     // a pupil's name, escaped
+//     doc.saut();                                          // "\page " between two sheets
+//     doc.termine();                                       // the tail, then in place
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace plat {
+class AtomicFile;
+}
+
+class DocumentTexte {
+public:
+    enum class Ouverture {
+        Remplace, // a new document in place of the file
+        Ajoute,   // the file's present content first (none when missing), then the new lines
+    };
+    // Raises plat::Error when the document cannot be made (folder missing, file protected).
+    explicit DocumentTexte(const QString& winPath, Ouverture ouverture = Ouverture::Remplace);
+    virtual ~DocumentTexte();
+    DocumentTexte(const DocumentTexte&) = delete;
+    DocumentTexte& operator=(const DocumentTexte&) = delete;
+
+    QString chemin() const { return chemin_; }
+    // The text, then CR LF.
+    void ligne(const QString& texte = {});
+    // The text without a line end: the next write continues the line.
+    void texte(const QString& texte);
+    // The document takes its name. Raises plat::Error; the file is then as it was.
+    virtual void termine();
+    bool termineDeja() const { return termine_; }
+
+protected:
+    void vide();
+
+private:
+    QString chemin_;
+    std::unique_ptr<plat::AtomicFile> fichier_;
+    QByteArray tampon_;
+    bool termine_ = false;
+};
+
+class DocumentRtf : public DocumentTexte {
+public:
+    // The head of the pupils' documents: a font table (f0 MS Sans Serif, f1 Symbol, f2 System,
+    // f3 and f5 Times New Roman, f4 Courier New, f6 Arial) and a colour table (black), five
+    // lines. Other documents may give their own head and tail.
+    static const QStringList& EnteteStandard();
+    static const QString& QueueStandard(); // "\par  \par  \par \par } "
+    static const QString& Saut();          // "\page "
+
+    // Writes the head, each line ended by CR LF.
+    explicit DocumentRtf(const QString& winPath, const QStringList& entete = EnteteStandard(),
+                         const QString& queue = QueueStandard());
+    // "\page " and CR LF: between two pages (two sheets).
+    void saut();
+    // The tail and CR LF, then the document takes its name.
+    void termine() override;
+
+    // A value put into RTF: "\" "{" "}" escaped as "\\" "\{" "\}", so no value can open or
+    // close a group or start a control word. Literals are never escaped.
+    static QString echappe(const QString& valeur);
+    // echappe, then the accents of AccentsRtf: what every value of a pupil or of the school
+    // becomes in the pupils' documents.
+    static QString valeur(const QString& valeur);
+
+private:
+    QString queue_;
+};

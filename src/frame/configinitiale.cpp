@@ -1,5 +1,6 @@
 #include "frame/configinitiale.h"
 #include "frame/configuration.h"
+#include "frame/ficheimpression.h"
 #include "frame/globals.h"
 #include "frame/messages.h"
 #include "platform/drivemap.h"
@@ -143,11 +144,11 @@ bool ConfigInitiale()
 
 void CreeImpressionIni()
 {
-    const QString chemin = DossierDonnees + QStringLiteral("impression.ini");
+    const QString chemin = FichierImpression();
     if (plat::fileExists(chemin))
         return;
-    plat::FieldWriter w;
-    for (int i = 0; i < 20; ++i)
-        w.int16(0).text(QString(), 50);
-    plat::writeFileAtomically(chemin, w.data());
+    QByteArray fiches;
+    for (int i = 0; i < FicheImpression::NombreFiches; ++i)
+        fiches += FicheImpression{}.write();
+    plat::writeFileAtomically(chemin, fiches);
 }

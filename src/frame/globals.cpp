@@ -20,6 +20,7 @@ QString& EtatApplication()
 qint16 ModeAffichage = 0;
 qint16 ModeOuvertureChamps = 0;
 qint16 ModeSauvegardeChamps = 0;
+qint16 SelectionManuelle = 0;
 
 QString ClauseSelection;
 QString ClausePrecedente;

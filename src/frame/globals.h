@@ -27,6 +27,8 @@ QString& EtatApplication();
 extern qint16 ModeAffichage;        // 0 not chosen, 1 record form, 2 list
 extern qint16 ModeOuvertureChamps;  // field-choice file the chooser loads: 1, 2, 3
 extern qint16 ModeSauvegardeChamps; // field-choice file the chooser saves: 0 none, 1, 2, 3
+// The pupils' print scope: 0 the whole current selection, 1 the pupils ticked in the print frame.
+extern qint16 SelectionManuelle;
 
 // Current pupil selection (Jet SQL conditions) and the previous one, for one undo.
 extern QString ClauseSelection;

@@ -21,6 +21,18 @@ bool CreeParascol(const QString& fichier)
     return true;
 }
 
+LibellesEcole LitParascol()
+{
+    const QString fichier = FichierParascol();
+    CreeParascol(fichier);
+    plat::RecordFile f(fichier, FicheLibelle::Length);
+    LibellesEcole l;
+    for (int n = 1; n <= 13; ++n)
+        l[size_t(n)] = FicheLibelle::read(f.read(n)).texte;
+    f.close();
+    return l;
+}
+
 std::array<QString, 4> LegendesDivers(const QString& fichier)
 {
     CreeParascol(fichier);

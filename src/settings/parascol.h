@@ -12,6 +12,11 @@ QString FichierParascol(); // DossierDonnees + "parascol.ini"
 // left as the zero bytes the gap gets). true when it was created. Raises plat::Error.
 bool CreeParascol(const QString& fichier);
 
+// Records 1 to 13 as stored (index 0 unused), the file created first when missing. Raises
+// plat::Error.
+using LibellesEcole = std::array<QString, 14>;
+LibellesEcole LitParascol();
+
 // The captions of the free fields as the settings show them: each record up to its first zero
 // byte, and "Divers 1" to "Divers 4" only for an empty one (a record of blanks stays blanks).
 std::array<QString, 4> LegendesDivers(const QString& fichier);

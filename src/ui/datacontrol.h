@@ -60,6 +60,7 @@ public:
     {
         recordSource_ = source;
         recordParams_ = params;
+        emit RecordSourceChanged();
     }
     QVariantList RecordSourceParameters() const { return recordParams_; }
     QString Caption() const;
@@ -109,6 +110,8 @@ signals:
     void Validate(int& action, int& save);
     // After a row became current (or none, past either end or on an empty set).
     void Reposition();
+    // The record source was replaced (even by the same text): a new selection is coming.
+    void RecordSourceChanged();
 
 private:
     friend class BoundRecordset;

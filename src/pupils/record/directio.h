@@ -8,10 +8,13 @@
 // directio_fiche.cpp (record buttons), directio_validation.cpp (validation, strike-off,
 // deletion, box rules, leaving), directio_selection.cpp (the current selection),
 // directio_tris.cpp (the selection and sort panel, OngletTri, whose controls are its own
-// class), directio_liste.cpp (the list view) and directio_export.cpp (the export menu, the
-// exchange exports and the exports for other programs).
+// class), directio_liste.cpp (the list view), directio_export.cpp (the export menu, the
+// exchange exports and the exports for other programs) and directio_impression.cpp (the record
+// form's print look and the sheet's hand-off); the print frame is its own class,
+// CadreImpression.
 #include "exchange/export/jeuxchamps.h"
 #include "exchange/external/bcdi.h"
+#include "pupils/record/cadreimpression.h"
 #include "pupils/record/profileleves.h"
 #include "settings/fieldchoice.h"
 #include "ui/form.h"
@@ -147,6 +150,14 @@ public:
     int ChampNumerique = 0;                // 1: the field chosen takes its value without quotes
     std::array<QString, 4> LibelleChamp;   // LibelleChamp1 to 4, the free fields' labels
     int ModeImpression = 0;                  // 1 pupil sheets, 2 a list being prepared, 0 none
+    // Printing (directio_impression.cpp): the record form's print look, put on before the
+    // current pupil's sheet is printed and taken off by the sheet's hand-off.
+    void PrepareImpressionEcran();
+    void RestaureImpressionEcran();
+    // The current pupil's sheet (~liste.txt, ~liste.rtf) to the word processor, then the
+    // record form restored; a failed start shows the print error message.
+    void OuvreListeTexte();
+    void OuvreListeRtf();
     std::array<QString, 46> TitresColonnes;  // the list's headings, by column
     QString LigneCourante;                   // the line built for the current pupil
 
@@ -215,7 +226,7 @@ public:
     ::OngletTri* OngletTri = nullptr;      // selection and sort panel
     QTabWidget* OngletTri1 = nullptr;
     ui::Panel* Pann2 = nullptr;            // its help panel
-    ui::Panel* CadreImpression = nullptr;  // print frame
+    ::CadreImpression* CadreImpression = nullptr; // print frame
 
     // Record panel, around the tabs. Radier and Deradie2 are null under a profile without
     // struck-off pupils.
@@ -375,6 +386,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    friend class ::CadreImpression;
+    void OuvreListe(const QString& nom);
     void construitPanneauFiche(QWidget* parent);
     void construitOngletEnfant(QWidget* page);
     void construitOngletResponsable(QWidget* page);

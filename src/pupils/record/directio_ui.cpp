@@ -128,10 +128,8 @@ directio::directio(const ProfilEleves& profil) : ui::Form(QStringLiteral("direct
     OngletTri->hide();
     OngletTri1 = OngletTri->OngletTri1;
     Pann2 = OngletTri->Pann2;
-    CadreImpression = panneau(centre, "CadreImpression");
-    CadreImpression->hide();
-
     construitMenus();
+    CadreImpression = new ::CadreImpression(*this, centre);
     lieChamps();
     metAides();
     connecteGestionnaires();

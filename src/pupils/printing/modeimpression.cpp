@@ -1,0 +1,106 @@
+#include "pupils/printing/modeimpression.h"
+#include "frame/ficheimpression.h"
+#include "frame/globals.h"
+#include "frame/messages.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/vb.h"
+#include "settings/parascol.h"
+#include "ui/dialogs.h"
+
+QString NomDeBaseModele(const QString& choisi)
+{
+    QString base;
+    for (const QChar c : choisi) {
+        if (c == u'.')
+            break;
+        if (c == u'\\' || c == u':')
+            base.clear();
+        else
+            base += c;
+    }
+    return base;
+}
+
+QString CheminModeleLibre(const QString& base, const QString& extension)
+{
+    QString nom = base;
+    for (int n = 0; plat::fileExists(DossierDonnees + nom + extension); ++n)
+        nom += QString::number(n);
+    return DossierDonnees + nom + extension;
+}
+
+namespace {
+
+bool tropLong(const QString& chemin, int longueurMax)
+{
+    if (longueurMax <= 0 || chemin.size() <= longueurMax)
+        return false;
+    // Stored cut, the path would name a file that does not exist at the next print.
+    ui::MsgBox(QStringLiteral("Le chemin du modèle dépasse %1 caractères : choisissez un fichier au nom plus court.")
+                   .arg(longueurMax),
+               ui::vbExclamation, QStringLiteral("Perlinor - Impression"));
+    return true;
+}
+
+} // namespace
+
+QString ChoisitModele(const QString& message, const QString& motif, const QString& extension, int longueurMax)
+{
+    ui::MsgBox(message, ui::vbOKOnly);
+    ui::FileDialogRequest req;
+    req.filter = motif;
+    req.fileName = motif;
+    req.initDir = DossierDonnees;
+    const QString choisi = ui::FileOpenDialog(req);
+    if (choisi.isEmpty())
+        return {};
+    if (vb::UCase(vb::Right(choisi, 3)) != QLatin1String("RTF"))
+        return tropLong(choisi, longueurMax) ? QString() : choisi;
+    const QString copie = CheminModeleLibre(NomDeBaseModele(choisi), extension);
+    if (tropLong(copie, longueurMax))
+        return {};
+    plat::fileCopy(choisi, copie);
+    return copie;
+}
+
+void ConfImp()
+{
+    const QString invite = QStringLiteral("Voulez-vous, pour imprimer une fiche individuelle :") + QStringLiteral("\r\r")
+        + QStringLiteral("    -1- Garder le mode d'impression prédéfini") + QLatin1Char('\r')
+        + QStringLiteral("    -2- Choisir un modèle par défaut") + QLatin1Char('\r')
+        + QStringLiteral("    -3- Choisir un modèle pour chaque impression") + QLatin1Char('\r');
+    double choix = 0;
+    for (;;) {
+        const QString reponse =
+            ui::InputBox(invite, QStringLiteral("Choisissez en tapant le nombre choisi"), QStringLiteral("1"));
+        if (reponse.isEmpty())
+            return;
+        choix = vb::Val(reponse);
+        if (choix > 0 && choix < 4)
+            break;
+    }
+    try {
+        FicheImpression fiche;
+        fiche.cheminZero = true;
+        if (choix == 2) {
+            const QString modele = ChoisitModele(
+                QStringLiteral("Vous allez choisir un fichier .rtf ou .z01 qui vous servira de modèle"),
+                QStringLiteral("*.rtf;*.z01"), QStringLiteral(".z01"), FicheImpression::LongueurChemin);
+            if (modele.isEmpty())
+                return;
+            fiche = FicheImpression{-1, modele};
+        } else if (choix == 3) {
+            fiche = FicheImpression{-1, QString()};
+        }
+        EcritFicheImpression(1, fiche);
+    } catch (const plat::Error& e) {
+        ErreurImpression(e);
+    }
+}
+
+QString EnteteImpressionEcran()
+{
+    const LibellesEcole l = LitParascol();
+    return vb::Trim(l[1]) + QLatin1Char(' ') + vb::Trim(l[2]);
+}

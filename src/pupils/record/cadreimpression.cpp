@@ -1,0 +1,140 @@
+#include "pupils/record/cadreimpression.h"
+#include "frame/globals.h"
+#include "pupils/printing/lancedocument.h"
+#include "pupils/printing/modeimpression.h"
+#include "pupils/printing/selectionmanuelle.h"
+#include "pupils/record/directio.h"
+#include "ui/controls.h"
+#include "ui/datacontrol.h"
+#include "ui/dialogs.h"
+#include "ui/form.h"
+#include "ui/twips.h"
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+template <class T> T* nomme(T* w, const char* nom)
+{
+    w->setObjectName(QString::fromUtf8(nom));
+    return w;
+}
+
+} // namespace
+
+CadreImpression::CadreImpression(directio& form, QWidget* parent) : QGroupBox(parent), form_(form)
+{
+    setObjectName(QStringLiteral("CadreImpression"));
+    setTitle(QStringLiteral("Impression"));
+    QFont police(QStringLiteral("MS Sans Serif"));
+    police.setPointSizeF(8.25);
+    police.setBold(true);
+    police.setUnderline(true);
+    setFont(police);
+    hide();
+
+    QFont normale = form.font();
+    SSPanel2 = new ui::Panel(this, QStringLiteral("SSPanel2"));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(8.25);
+    SSPanel2->setFont(arial);
+    SSPanel2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    SSPanel2->setCaption(QStringLiteral(
+        "Vous pouvez sélectionner manuellement, parmi les fiches sélectionnées dans le logiciel, celles qui vous "
+        "intéressent en cliquant  sur le 1er nom à imprimer, puis, en gardant la touche Ctrl enfoncée, sur les autres "
+        "noms. Si vous ne choisissez pas la sélection manuelle, toutes les fiches sélectionnées dans la gestion des "
+        "élèves seront prises en compte pour l'impression."));
+    ui::place(SSPanel2, 60, 240, 3525, 2595);
+    B_Selmanuelle = nomme(new QPushButton(QStringLiteral("Sélectionner manuellement"), SSPanel2), "B_Selmanuelle");
+    ui::place(B_Selmanuelle, 360, 1800, 2865, 615);
+    B_Liste = nomme(new QListWidget(this), "B_Liste");
+    B_Liste->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ui::place(B_Liste, 3660, 180, 4095, 4515);
+    B_Liste->hide();
+    B_Imprimer = nomme(new QPushButton(QStringLiteral("Lancer l'Impression"), this), "B_Imprimer");
+    ui::place(B_Imprimer, 420, 2910, 2895, 885);
+    AnnuleImprimer = nomme(new QPushButton(QStringLiteral("Annuler"), this), "AnnuleImprimer");
+    ui::place(AnnuleImprimer, 420, 3810, 2895, 375);
+    for (QWidget* w : {static_cast<QWidget*>(B_Selmanuelle), static_cast<QWidget*>(B_Liste),
+                       static_cast<QWidget*>(B_Imprimer), static_cast<QWidget*>(AnnuleImprimer)})
+        w->setFont(normale);
+
+    form.handle(B_Selmanuelle, &QPushButton::clicked, [this] { B_Selmanuelle_Click(); });
+    form.handle(AnnuleImprimer, &QPushButton::clicked, [this] { AnnuleImprimer_Click(); });
+    form.handle(form.ConfImp, &QAction::triggered, [this] { ConfImp_Click(); });
+    form.handle(form.impform, &QAction::triggered, [this] { impform_Click(); });
+    form.handle(form.Impliste, &QAction::triggered, [this] { Impliste_Click(); });
+    connect(form.Data1, &ui::DataControl::RecordSourceChanged, this, &CadreImpression::OublieSelectionManuelle);
+}
+
+void CadreImpression::AfficheCadreImpression()
+{
+    form_.MasquePanneauCourant();
+    show();
+    setEnabled(true);
+    B_Imprimer->setText(form_.ModeImpression == 2 ? QStringLiteral("Impression dans Write")
+                                                  : QStringLiteral("Lancer l'Impression"));
+}
+
+void CadreImpression::OublieSelectionManuelle()
+{
+    B_Liste->clear();
+    B_Liste->hide();
+    SelectionManuelle = 0;
+}
+
+void CadreImpression::ConfImp_Click()
+{
+    ConfImp();
+}
+
+void CadreImpression::impform_Click()
+{
+    SelectionManuelle = 0;
+    form_.ModeImpression = 1;
+    AfficheCadreImpression();
+}
+
+void CadreImpression::Impliste_Click()
+{
+    if (ModeAffichage == 2)
+        LanceTraitementTexte();
+    else
+        ui::MsgBox(QStringLiteral("Passez en mode liste pour imprimer et relancez l'impression."), ui::vbCritical,
+                   QStringLiteral("Impression de la liste"));
+}
+
+void CadreImpression::B_Selmanuelle_Click()
+{
+    if (!form_.ListeDesEleves2->isHidden())
+        form_.ListeDesEleves2->hide();
+    if (!form_.RensGen->isHidden())
+        form_.RensGen->hide();
+    B_Liste->clear();
+    SelectionManuelle = 1;
+    {
+        ui::Hourglass sablier;
+        QStringList items;
+        form_.essaie([this, &items] {
+            if (db::Recordset* rs = form_.Data1->Recordset())
+                items = ItemsSelectionManuelle(*rs);
+        });
+        B_Liste->addItems(items);
+    }
+    B_Liste->show();
+}
+
+void CadreImpression::AnnuleImprimer_Click()
+{
+    B_Liste->hide();
+    B_Liste->clear();
+    hide();
+    if (ModeSauvegardeChamps == 1)
+        form_.ListeDesEleves2->show();
+    else
+        form_.RensGen->show();
+    form_.ModeImpression = 0;
+    SelectionManuelle = 0;
+    form_.essaie([this] { form_.Data1->Refresh(); });
+}

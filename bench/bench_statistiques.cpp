@@ -5,6 +5,7 @@
 // and a file of the report's size written. Target: at most three times the plain pass.
 #include "db/database.h"
 #include "db/schema/schema.h"
+#include "frame/document.h"
 #include "platform/drivemap.h"
 #include "platform/textfile.h"
 #include "settings/ficheclasse.h"
@@ -108,10 +109,10 @@ QByteArray rapport()
     l << StatEnseignants(r.classes, r.enseignants) << StatSexes(e) << StatNiveaux(e) << StatParEnseignant(e)
       << StatAnneesNaissance(e) << StatEffectifsDetailles(e, 2026) << StatServices(e) << StatNationalites(e)
       << StatCodesPostaux(e) << StatCommunes(e) << StatElecteurs(e);
-    QStringList lignes;
+    DocumentTexte document(QStringLiteral("C:\\~liste.txt"));
     for (const LigneStat& x : l)
-        lignes << x.ligneFichier();
-    plat::writeLines(QStringLiteral("C:\\~liste.txt"), lignes);
+        document.ligne(x.ligneFichier());
+    document.termine();
     return {};
 }
 

@@ -37,7 +37,7 @@ outils::outils() : FormulaireModule(QStringLiteral("outils"))
     ui::setTag(this, QStringLiteral("Accès aux statistiques, listes, certificats, électeurs etc."));
     construitChoix();
     // The panels of the tools still to come keep their places in the layout.
-    CadreStat = panneau(fond(), QStringLiteral("CadreStat"));
+    construitStatistiques();
     ChoixEleves = panneau(fond(), QStringLiteral("ChoixElèves"));
     ChoixElect = panneau(fond(), QStringLiteral("ChoixElect"));
     construitDocuments();
@@ -72,7 +72,7 @@ void outils::construitChoix()
         {&BStatistiques, "BStatistiques", "Statistiques",
          "Pour faire des statistiques à partir des données entrées dans Perlinor. Pour des statistiques à envoyer à "
          "votre IEN, passez plutôt au module \"Vozoroz Uvadu\" qui est plus complet.",
-         nullptr},
+         &outils::EditeStatistiques},
         {&BElecteurs, "BElecteurs", "Liste des Electeurs",
          "Pour faire la liste des électeurs de votre école. Cette liste est paramétrable, avec ou sans les adresses, "
          "par classe ou par o. alphabétique, pour émargement (avec lignes séparatrices) ou liste simple, etc.",
@@ -139,7 +139,7 @@ void outils::construitMenus()
         {&M_APE, "M_APE", "Listes pour les &A.P.E.", Qt::Key_A, nullptr},
         {&Noter2, "Noter2", "&Bloc Notes", Qt::Key_B, &outils::OuvreBlocNotes},
         {&T_Tele, "T_Télé", "&Téléphones Divers", Qt::Key_T, &outils::OuvreAgenda},
-        {&MStatistiques, "MStatistiques", "&Statistiques", Qt::Key_S, nullptr},
+        {&MStatistiques, "MStatistiques", "&Statistiques", Qt::Key_S, &outils::EditeStatistiques},
     };
     for (const auto& e : elements) {
         *e.membre = AjouteElement(A_outil, QString::fromUtf8(e.nom), QString::fromUtf8(e.texte),

@@ -5,6 +5,7 @@
 // notepad), outils_agenda.cpp (the phone book), outils_documents.cpp (the outside
 // documents). The rules and files they use are in registres.h and fichedocument.h.
 #include "frame/modules.h"
+#include <QStringList>
 
 class QAction;
 class QCheckBox;
@@ -15,6 +16,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+struct LigneStat;
 namespace ui {
 class DataControl;
 class Panel;
@@ -28,6 +30,16 @@ public:
     void DisposePanneaux();
     void QuitterModule() override;
     void mouseMoveOn(QWidget* control, int xTwips, int yTwips) override;
+
+    // The statistics report.
+    void EditeStatistiques();
+    void EcritLigneStat(const QString& texte);
+    void SauteLigneStat();
+    void impFormCours_Click();
+    void QuitteStat_Click();
+    // The school code of this run: record 13 of parascol.ini when it names a sound database,
+    // otherwise asked until a well-formed one is typed.
+    QString CodeDeLEcole(const QString& enregistre);
 
     // The notepad.
     void OuvreBlocNotes();
@@ -83,6 +95,12 @@ public:
     ui::Panel* CadreDocu = nullptr;
     ui::Panel* blocN = nullptr;
     ui::Panel* telep = nullptr;
+
+    // Report.
+    QListWidget* ListStat = nullptr;
+    ui::Panel* Panel3D4 = nullptr;
+    QPushButton* impFormCours = nullptr;
+    QPushButton* QuitteStat = nullptr;
 
     // Notepad.
     QLabel* Label6 = nullptr;
@@ -142,6 +160,8 @@ public:
 
 private:
     void construitChoix();
+    void construitStatistiques();
+    void ecritLignes(const QList<LigneStat>& lignes);
     void construitMenus();
     void construitBlocNotes();
     void construitAgenda();
@@ -157,4 +177,7 @@ private:
     // The phone book's buttons after a store or a cancel.
     void agendaAuRepos();
     bool agendaVide() const;
+
+    // The lines of the report (or of the electors list) as the file gets them.
+    QStringList lignesRapport_;
 };

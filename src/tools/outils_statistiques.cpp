@@ -73,8 +73,9 @@ void outils::ecritLignes(const QList<LigneStat>& lignes)
 
 namespace {
 
-// Records 1 to 13 of parascol.ini as stored; a missing file or record reads as blank.
-QStringList LitParascol()
+// Records 1 to 13 of parascol.ini as stored, as a list; a missing file or record reads as
+// blank and nothing is created, since the report only reads.
+QStringList LibellesParascol()
 {
     QStringList r;
     try {
@@ -113,7 +114,7 @@ void outils::EditeStatistiques()
     ouvrePanneau(CadreStat);
     ui::Hourglass sablier;
 
-    const QStringList parascol = LitParascol();
+    const QStringList parascol = LibellesParascol();
     MailEcole = vb::Trim(parascol[11]);
     ecritLignes(EnteteStatistiques(parascol, plat::Clock::today()));
 

@@ -4,8 +4,9 @@
 # The root gets the program folder C:\Perlinor as the installation lays it, then the files of
 # FILE.root/ when that folder exists. "# today: dd/mm/yyyy" and "# now: hh:mm:ss" lines of the
 # scenario set the date and time of the run; "# files: C:\folder" lines list a folder's files
-# after the transcript. A transcript ending with "SCENARIO ERROR" (before those FILE lines) must
-# come with exit status 3, any other with 0.
+# after the transcript, and "# compare:" lines then say whether a file holds a reference's bytes.
+# A transcript ending with "SCENARIO ERROR" (before those lines) must come with exit status 3,
+# any other with 0.
 set -uo pipefail
 program=$1 scn=$2 expected=$3 build=$4 source=$5
 
@@ -63,13 +64,32 @@ sed -n 's/^#[[:space:]]*files:[[:space:]]*\(.*[^[:space:]]\)[[:space:]]*$/\1/p' 
     while IFS= read -r name; do printf 'FILE %s\\%s\n' "$folder" "$name"; done
 done >>"$actual"
 
+# "# compare: C:\folder\NAME = REFERENCE" lines: then one line each, SAME when the file holds the
+# bytes of REFERENCE (a file beside the scenario, or a Windows path of the root), DIFFERENT or
+# MISSING otherwise.
+sed -n 's/^#[[:space:]]*compare:[[:space:]]*\(.*[^[:space:]]\)[[:space:]]*$/\1/p' "$scn" | while IFS= read -r line; do
+  path=${line%% = *} reference=${line#* = }
+  case $reference in
+    [A-Za-z]:\\*) reference=$(resolve "$reference") || reference=/nonexistent ;;
+    *) reference="$(dirname "$scn")/$reference" ;;
+  esac
+  if ! native=$(resolve "$path") || [ ! -f "$native" ] || [ ! -f "$reference" ]; then
+    echo "MISSING $path"
+  elif cmp -s "$native" "$reference"; then
+    echo "SAME $path"
+  else
+    echo "DIFFERENT $path"
+    { echo "--- $path against $reference:"; diff <(cat -A "$reference") <(cat -A "$native"); } >>"$actual.err"
+  fi
+done >>"$actual"
+
 failed=0
 if ! diff -u "$expected" "$actual"; then
   failed=1
 fi
 want=0
-# The transcript's last line, before the FILE lines of "# files:".
-grep -v '^FILE ' "$expected" | tail -n 1 | grep -q '^SCENARIO ERROR' && want=3
+# The transcript's last line, before the lines of "# files:" and "# compare:".
+grep -Ev '^(FILE|SAME|DIFFERENT|MISSING) ' "$expected" | tail -n 1 | grep -q '^SCENARIO ERROR' && want=3
 if [ "$status" -ne "$want" ]; then
   echo "exit status $status, expected $want"
   failed=1

@@ -1,5 +1,6 @@
 // The lookup files of the record panel's lists, without the form: the records' bytes, the
 // entries listed, the postal codes found, asked and corrected, the doctors' addresses.
+#include "platform/error.h"
 #include "platform/files.h"
 #include "pupils/record/fichecodepostal.h"
 #include "pupils/record/listesadresses.h"
@@ -104,4 +105,18 @@ TEST_F(ListesAdresses, PostalCodesFoundAskedAndCorrected)
     EXPECT_EQ(CodePostalDeVille(codes_, QStringLiteral("LYON")), QStringLiteral("69009"));
     EXPECT_EQ(root_.readFile(codes_).size(), 4 * 35);
     EXPECT_EQ(root_.readFile(codes_).left(35), QByteArray("LYON") + blancs(26) + QByteArray("69009"));
+}
+
+TEST_F(ListesAdresses, NewTownAndItsPairOrNeither)
+{
+    root_.writeFile(villes_, QByteArray("LYON") + blancs(26) + QByteArray("PART"));
+    AjouteVilleEtPaire(villes_, codes_, QStringLiteral("BREST"), QStringLiteral("292001"));
+    EXPECT_EQ(root_.readFile(villes_), QByteArray("LYON") + blancs(26) + QByteArray("BREST") + blancs(25));
+    EXPECT_EQ(root_.readFile(codes_), QByteArray("BREST") + blancs(25) + QByteArray("29200"));
+
+    // A postal-code file that cannot be opened: the town is not written either.
+    const QString ailleurs = QStringLiteral("C:\\datas\\bloque\\CodeVill.INI");
+    QDir().mkpath(root_.native(ailleurs));
+    EXPECT_THROW(AjouteVilleEtPaire(villes_, ailleurs, QStringLiteral("NICE"), QStringLiteral("06000")), plat::Error);
+    EXPECT_EQ(plat::fileLen(villes_), 2 * 30);
 }

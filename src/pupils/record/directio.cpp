@@ -82,6 +82,7 @@ void directio::connecteGestionnaires()
     connecteValidation();
     connecteChamps();
     connecteEnseignant();
+    connecteAdresses();
     connecteExport();
 }
 

@@ -63,8 +63,36 @@ public:
     // Nomel's caption: the name in capitals, a blank, the first name.
     void AfficheNomEleve();
 
-    // Lookup lists of the record panel (towns, streets, lieux-dits, doctors).
+    // Lookup lists of the record panel (towns, streets, lieux-dits, doctors) and their boxes
+    // (directio_adresses.cpp).
     void ChargeListesAdresses();
+    void Ville_GotFocus();
+    void Ville_Click();
+    void Ville_LostFocus();
+    void DVille_Click();
+    void DVille_DblClick();
+    void DVille_KeyPress(int& touche);
+    void DVille_LostFocus();
+    void code_postal_DblClick();
+    void adresse_GotFocus();
+    void adresse_DblClick();
+    void adresse_KeyDown(int& code, int shift);
+    void adresse_KeyPress(int& touche);
+    void drue_Click();
+    void drue_KeyPress(int& touche);
+    void drue_LostFocus();
+    void rue_GotFocus();
+    void rue_DblClick();
+    void rue_KeyDown(int& code, int shift);
+    void rue_KeyPress(int& touche);
+    void dlieudit_Click();
+    void dlieudit_KeyPress(int& touche);
+    void dlieudit_LostFocus();
+    void medecin_DblClick();
+    void medecin_KeyDown(int& code, int shift);
+    void Dmed_Click();
+    void Dmed_KeyPress(int& touche);
+    void Dmed_LostFocus();
     // Record operations.
     void AjoutEleve();
     void ValideFiche();
@@ -412,6 +440,12 @@ private:
     void ecritPhoto(const QString& chemin);
     void chargePhoto(const QString& chemin);
     void connecteEnseignant();
+    void connecteAdresses();
+    // The choices of the street, lieu-dit and doctor lists; false when "Autre" could not store.
+    bool drue_Choix();
+    bool dlieudit_Choix();
+    bool choisitMedecin(bool parEntree);
+    bool medecinChoisi_ = false; // a doctor chosen since his list opened: leaving it fills AdrMed
     void ouvreNationalites(int haut);
     void ouvreCodes(QListWidget* liste, QWidget* profession, QWidget* code);
     // The teacher lookup of the row shown; a list that cannot be read changes nothing.

@@ -1,5 +1,502 @@
-// The lookup lists of the record panel: towns, streets, lieux-dits and doctors.
+// The lookup lists of the record panel: towns (with the postal codes of CodeVill.INI),
+// streets, lieux-dits and doctors, and the boxes that open them. Each list pops up over its
+// box, hands its choice to the box and takes "Autre" as a new entry for its file.
+#include "frame/globals.h"
+#include "frame/messages.h"
+#include "platform/error.h"
+#include "platform/vb.h"
 #include "pupils/record/directio.h"
+#include "pupils/record/listesadresses.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/events.h"
+#include "ui/form.h"
+#include "ui/help.h"
+#include "ui/sortedlist.h"
+#include "ui/twips.h"
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <functional>
+#include <optional>
 
-// Filled from VILLE.INI, RUE.INI, LIEUX.INI and MEDECIN.INI with the lookup lists' issue.
-void directio::ChargeListesAdresses() {}
+namespace {
+
+const QString Autre = QStringLiteral("Autre");
+const QString QuestionCode = QStringLiteral("Entrez le Code postal de cette ville,SVP");
+const QString TitreCodeInconnu = QStringLiteral("Code postal inconnu");
+constexpr int LongueurCode = 5;
+constexpr int AdresseMedecinTapee = 120; // the pupil's field
+constexpr int AdresseMedecinFichier = 60;
+
+QString fichier(const char* nom)
+{
+    return DossierDonnees + QString::fromLatin1(nom);
+}
+
+QString villes()
+{
+    return fichier("VILLE.INI");
+}
+
+QString codesPostaux()
+{
+    return fichier("CodeVill.INI");
+}
+
+QString rues()
+{
+    return fichier("RUE.INI");
+}
+
+QString lieuxDits()
+{
+    return fichier("LIEUX.INI");
+}
+
+QString medecins()
+{
+    return fichier("MEDECIN.INI");
+}
+
+QString texteCourant(const QListWidget* liste)
+{
+    return liste->currentItem() ? liste->currentItem()->text() : QString();
+}
+
+// An entry added while the form is open goes last, highlighted without counting as a choice.
+void ajouteEnFin(QListWidget* liste, const QString& texte, bool surligne)
+{
+    liste->addItem(texte);
+    if (!surligne)
+        return;
+    const QSignalBlocker silence(liste->selectionModel());
+    liste->setCurrentRow(liste->count() - 1);
+    liste->viewport()->update();
+}
+
+// The list over its box: same left edge, top and width, its own height.
+void ouvreSur(QListWidget* liste, QWidget* boite, int haut)
+{
+    ui::place(liste, ui::left(boite), haut, ui::width(boite), ui::height(liste));
+    liste->show();
+    liste->setFocus();
+}
+
+// The designed height and look of a list.
+void aspect(QListWidget* liste, int hauteur, bool vert)
+{
+    ui::resize(liste, ui::width(liste), hauteur);
+    QFont police(QStringLiteral("MS Sans Serif"));
+    police.setPointSizeF(8.25);
+    police.setBold(vert);
+    liste->setFont(police);
+    if (vert) {
+        QPalette p = liste->palette();
+        p.setColor(QPalette::Text, QColor(0, 128, 0));
+        liste->setPalette(p);
+    }
+}
+
+} // namespace
+
+void directio::connecteAdresses()
+{
+    aspect(DVille, 810, true);
+    aspect(drue, 1005, true);
+    aspect(dlieudit, 1005, true);
+    aspect(Dmed, 615, false);
+
+    const auto perteFocus = [this](QWidget* boite, void (directio::*gestionnaire)()) {
+        ui::onLostFocus(boite, [this, gestionnaire] {
+            ui::HandlerScope scope(this);
+            (this->*gestionnaire)();
+        });
+    };
+    // Town and postal code.
+    ui::onGotFocus(Ville, [this] { Ville_GotFocus(); });
+    ui::onClick(Ville, [this] { Ville_Click(); });
+    perteFocus(Ville, &directio::Ville_LostFocus);
+    ui::onListClick(DVille, [this] { DVille_Click(); });
+    handle(DVille, &QListWidget::itemDoubleClicked, [this] { DVille_DblClick(); });
+    ui::onKeyPress(DVille, [this](int& touche) { DVille_KeyPress(touche); });
+    perteFocus(DVille, &directio::DVille_LostFocus);
+    ui::onDoubleClick(code_postal, [this] { code_postal_DblClick(); });
+    // Street.
+    ui::onGotFocus(adresse, [this] { adresse_GotFocus(); });
+    ui::onDoubleClick(adresse, [this] { adresse_DblClick(); });
+    ui::onKeyDown(adresse, [this](int& code, int shift) { adresse_KeyDown(code, shift); });
+    ui::onKeyPress(adresse, [this](int& touche) { adresse_KeyPress(touche); });
+    ui::onListClick(drue, [this] { drue_Click(); });
+    handle(drue, &QListWidget::itemDoubleClicked, [this] { drue_LostFocus(); });
+    ui::onKeyPress(drue, [this](int& touche) { drue_KeyPress(touche); });
+    perteFocus(drue, &directio::drue_LostFocus);
+    // Lieu-dit.
+    ui::onGotFocus(rue, [this] { rue_GotFocus(); });
+    ui::onDoubleClick(rue, [this] { rue_DblClick(); });
+    ui::onKeyDown(rue, [this](int& code, int shift) { rue_KeyDown(code, shift); });
+    ui::onKeyPress(rue, [this](int& touche) { rue_KeyPress(touche); });
+    ui::onListClick(dlieudit, [this] { dlieudit_Click(); });
+    handle(dlieudit, &QListWidget::itemDoubleClicked, [this] { dlieudit_LostFocus(); });
+    ui::onKeyPress(dlieudit, [this](int& touche) { dlieudit_KeyPress(touche); });
+    perteFocus(dlieudit, &directio::dlieudit_LostFocus);
+    // Doctor.
+    ui::onDoubleClick(medecin, [this] { medecin_DblClick(); });
+    ui::onKeyDown(medecin, [this](int& code, int shift) { medecin_KeyDown(code, shift); });
+    ui::onListClick(Dmed, [this] { Dmed_Click(); });
+    handle(Dmed, &QListWidget::itemDoubleClicked, [this] {
+        medecin->show();
+        Dmed->hide();
+    });
+    ui::onKeyPress(Dmed, [this](int& touche) { Dmed_KeyPress(touche); });
+    perteFocus(Dmed, &directio::Dmed_LostFocus);
+    // Each box keeps the width of its field.
+    const std::pair<QWidget*, int> limites[] = {
+        {num_rue, 10}, {adresse, 50}, {rue, 50}, {medecin, 30}, {AdrMed, 60}, {Lieu, 30},
+    };
+    for (const auto& [boite, n] : limites)
+        ui::limitLengthOnFocusOut(boite, n);
+}
+
+void directio::ChargeListesAdresses()
+{
+    // A file that cannot be read leaves its list with "Autre" alone; the first failure is told.
+    std::optional<plat::Error> erreur;
+    const auto charge = [&erreur](QListWidget* liste, QStringList (*lit)(const QString&), const QString& nom) {
+        QStringList entrees;
+        try {
+            entrees = lit(nom);
+        } catch (const plat::Error& e) {
+            if (!erreur)
+                erreur = e;
+        }
+        entrees << Autre;
+        ui::fillSorted(liste, entrees);
+    };
+    charge(DVille, &EntreesVilles, villes());
+    charge(drue, &EntreesLibelles, rues());
+    charge(dlieudit, &EntreesLibelles, lieuxDits());
+    charge(Dmed, &EntreesMedecins, medecins());
+    if (erreur)
+        AfficheErreur(*erreur, ui::vbExclamation);
+}
+
+// ---- town and postal code ----
+
+void directio::Ville_GotFocus()
+{
+    if (focusParChangementOnglet())
+        return;
+    ouvreSur(DVille, Ville, ui::top(Ville));
+}
+
+void directio::Ville_Click()
+{
+    ouvreSur(DVille, Ville, ui::top(Ville) + ui::height(Ville));
+}
+
+void directio::Ville_LostFocus()
+{
+    if (ui::LongueurChamp(Ville, 30))
+        Ville->setText(vb::UCase(Ville->text()));
+}
+
+void directio::DVille_Click()
+{
+    QString ville = vb::UCase(texteCourant(DVille));
+    if (ville == QLatin1String("AUTRE")) {
+        const QString nouvelle = vb::UCase(ui::InputBox(QStringLiteral("Entrez la Nouvelle Ville"),
+                                                        QStringLiteral("Perlinor - Villes")));
+        // Asked even when no town was given.
+        const QString code = vb::Left(ui::InputBox(QuestionCode, QStringLiteral("Code postal")), LongueurCode);
+        if (!nouvelle.isEmpty()) {
+            // Its pair is appended without looking for one of that town: an older pair stays
+            // the one found. Files that cannot take them leave the list open as it was.
+            if (!essaie([&nouvelle, &code] { AjouteVilleEtPaire(villes(), codesPostaux(), nouvelle, code); }))
+                return;
+            ajouteEnFin(DVille, nouvelle, true);
+        }
+        ville = nouvelle;
+        code_postal->setText(code);
+    }
+    Ville->setText(ville);
+    // The focus leaves before the list hides, so that Qt does not carry it elsewhere first;
+    // leaving the list finds the postal code.
+    telephone->setFocus();
+    DVille->hide();
+}
+
+void directio::DVille_DblClick()
+{
+    Ville->setText(vb::UCase(texteCourant(DVille)));
+    telephone->setFocus();
+    DVille->hide();
+}
+
+void directio::DVille_KeyPress(int& touche)
+{
+    if (touche == ui::vbKeyReturn || touche == ui::vbKeyTab) {
+        DVille_Click();
+        touche = 0;
+    }
+}
+
+void directio::DVille_LostFocus()
+{
+    Ville->show();
+    DVille->hide();
+    const QString ville = Ville->text();
+    std::optional<QString> code;
+    if (!essaie([&ville, &code] { code = CodePostalDeVille(codesPostaux(), ville); }))
+        return;
+    if (code) {
+        code_postal->setText(*code);
+    } else {
+        QString tape = vb::Left(ui::InputBox(QuestionCode, TitreCodeInconnu), LongueurCode);
+        if (tape.isEmpty())
+            tape = QString(LongueurCode, QLatin1Char(' '));
+        if (essaie([&ville, &tape] { AjoutePaire(codesPostaux(), ville, tape); }))
+            code_postal->setText(tape);
+    }
+    telephone->setFocus();
+}
+
+void directio::code_postal_DblClick()
+{
+    const QString ville = Ville->text();
+    std::optional<PaireCodePostal> paire;
+    if (!essaie([&ville, &paire] { paire = PaireExacte(codesPostaux(), ville); }))
+        return;
+    if (paire) {
+        const QString tape = ui::InputBox(QuestionCode, QStringLiteral("Code postal"), paire->code);
+        if (tape.isEmpty())
+            return;
+        QString stocke;
+        if (essaie([&paire, &tape, &stocke] { stocke = CorrigeCode(codesPostaux(), paire->numero, tape); }))
+            code_postal->setText(stocke);
+    } else {
+        const QString code = vb::Left(ui::InputBox(QuestionCode, TitreCodeInconnu), LongueurCode);
+        if (essaie([&ville, &code] { AjoutePaire(codesPostaux(), ville, code); }))
+            code_postal->setText(code);
+    }
+}
+
+// ---- street and lieu-dit ----
+
+namespace {
+
+// The choice of the street or lieu-dit list: the entry as it stands, or for "Autre" the new
+// one, stored when it is not blank; an empty answer gives the remembered text back. Nothing
+// when the new entry could not be stored (stocke tells the failure).
+std::optional<QString> choixLibelle(QListWidget* liste, const QString& ancien, const QString& question,
+                                    const QString& titre, const std::function<bool(const QString&)>& stocke)
+{
+    const QString entree = texteCourant(liste);
+    if (entree != Autre)
+        return entree;
+    const QString tape = ui::InputBox(question, titre, ancien);
+    if (!vb::Trim(tape).isEmpty()) {
+        if (!stocke(tape))
+            return std::nullopt;
+        ajouteEnFin(liste, tape, false);
+    }
+    return tape.isEmpty() ? ancien : tape;
+}
+
+} // namespace
+
+void directio::adresse_GotFocus()
+{
+    AncienTexte = adresse->text();
+}
+
+void directio::adresse_DblClick()
+{
+    AncienTexte = adresse->text();
+    ouvreSur(drue, adresse, ui::top(adresse));
+    adresse->hide();
+}
+
+void directio::adresse_KeyDown(int& code, int /*shift*/)
+{
+    if (code == ui::vbKeyF2)
+        adresse_DblClick();
+}
+
+void directio::adresse_KeyPress(int& touche)
+{
+    if (touche == 10) {
+        ouvreSur(drue, adresse, ui::top(adresse));
+        adresse->hide();
+    }
+}
+
+bool directio::drue_Choix()
+{
+    const auto choix = choixLibelle(drue, AncienTexte, QStringLiteral("Entrez la nouvelle rue"),
+                                    QStringLiteral("Perlinor - Rue"), [this](const QString& tape) {
+                                        return essaie([&tape] { AjouteLibelle(rues(), tape); });
+                                    });
+    if (!choix)
+        return false;
+    adresse->setText(*choix);
+    adresse->show();
+    // The box takes the focus back before the list hides, which Qt would carry elsewhere.
+    adresse->setFocus();
+    drue->hide();
+    return true;
+}
+
+void directio::drue_Click()
+{
+    drue_Choix();
+}
+
+void directio::drue_KeyPress(int& touche)
+{
+    if (touche == ui::vbKeyReturn && !drue_Choix())
+        return;
+    // Any key moves on to the lieu-dit box, which closes the list.
+    rue->setFocus();
+    touche = 0;
+}
+
+void directio::drue_LostFocus()
+{
+    adresse->show();
+    drue->hide();
+}
+
+void directio::rue_GotFocus()
+{
+    AncienTexte = rue->text();
+}
+
+void directio::rue_DblClick()
+{
+    ouvreSur(dlieudit, rue, ui::top(rue));
+    rue->hide();
+}
+
+void directio::rue_KeyDown(int& code, int /*shift*/)
+{
+    if (code == ui::vbKeyF2)
+        rue_DblClick();
+}
+
+void directio::rue_KeyPress(int& touche)
+{
+    if (touche == 10)
+        rue_DblClick();
+}
+
+bool directio::dlieudit_Choix()
+{
+    const auto choix = choixLibelle(dlieudit, AncienTexte, QStringLiteral("Entrez le nouveau lieu dit"),
+                                    QStringLiteral("Perlinor - Lieu dit"), [this](const QString& tape) {
+                                        return essaie([&tape] { AjouteLibelle(lieuxDits(), tape); });
+                                    });
+    if (!choix)
+        return false;
+    rue->setText(*choix);
+    rue->show();
+    rue->setFocus();
+    dlieudit->hide();
+    return true;
+}
+
+void directio::dlieudit_Click()
+{
+    dlieudit_Choix();
+}
+
+void directio::dlieudit_KeyPress(int& touche)
+{
+    if (touche != ui::vbKeyReturn || !dlieudit_Choix())
+        return;
+    // On to the town box, which opens the town list.
+    Ville->setFocus();
+    touche = 0;
+}
+
+void directio::dlieudit_LostFocus()
+{
+    rue->show();
+    dlieudit->hide();
+}
+
+// ---- doctor ----
+
+void directio::medecin_DblClick()
+{
+    AncienTexte = medecin->text();
+    medecinChoisi_ = false;
+    ouvreSur(Dmed, medecin, ui::top(medecin));
+    medecin->hide();
+}
+
+void directio::medecin_KeyDown(int& code, int /*shift*/)
+{
+    if (code == ui::vbKeyF2)
+        medecin_DblClick();
+}
+
+bool directio::choisitMedecin(bool parEntree)
+{
+    QString nom = texteCourant(Dmed);
+    if (nom == Autre) {
+        const QString tape = ui::InputBox(QStringLiteral("Entrez le nouveau médecin"), QStringLiteral("Perlinor - Médecin"),
+                                          AncienTexte);
+        if (!vb::Trim(tape).isEmpty()) {
+            QString adresseTapee = ui::InputBox(
+                parEntree ? QStringLiteral("Entrez son adresse pour nqu'elle tienne dans le cadre")
+                          : QStringLiteral("Entrez l'adresse pour qu'elle tienne dans le cadre"),
+                QStringLiteral("Perlinor - Adresse Médecin"));
+            if (vb::Trim(adresseTapee).isEmpty())
+                adresseTapee = QStringLiteral("n.c.");
+            else
+                adresseTapee = vb::Left(adresseTapee, parEntree ? AdresseMedecinFichier : AdresseMedecinTapee);
+            if (!essaie([&tape, &adresseTapee] { AjouteMedecin(medecins(), tape, adresseTapee); }))
+                return false;
+            AdrMed->setPlainText(adresseTapee);
+            ajouteEnFin(Dmed, tape, false);
+        }
+        nom = tape.isEmpty() ? AncienTexte : tape;
+    }
+    medecinChoisi_ = true;
+    medecin->setText(nom);
+    medecin->show();
+    medecin->setFocus();
+    Dmed->hide();
+    return true;
+}
+
+void directio::Dmed_Click()
+{
+    choisitMedecin(false);
+}
+
+void directio::Dmed_KeyPress(int& touche)
+{
+    if (touche == ui::vbKeyReturn && !choisitMedecin(true))
+        return;
+    // Any key moves on to the doctor box, which closes the list.
+    medecin->show();
+    medecin->setFocus();
+    touche = 0;
+}
+
+void directio::Dmed_LostFocus()
+{
+    medecin->show();
+    Dmed->hide();
+    // Left without a choice, the address stays the one of the doctor the box names.
+    if (!medecinChoisi_)
+        return;
+    medecinChoisi_ = false;
+    const QString nom = texteCourant(Dmed);
+    std::optional<QString> adresseTrouvee;
+    if (essaie([&nom, &adresseTrouvee] { adresseTrouvee = AdresseMedecin(medecins(), nom); }) && adresseTrouvee)
+        AdrMed->setPlainText(*adresseTrouvee);
+}

@@ -37,11 +37,6 @@ QStringList EntreesMedecins(const QString& fichier)
     return entrees<FicheMedecin>(fichier, [](const FicheMedecin& f) { return f.nom; });
 }
 
-void AjouteVille(const QString& fichier, const QString& ville)
-{
-    plat::RecordFile(fichier, FicheVille::Length).append(FicheVille{ville}.write());
-}
-
 void AjouteLibelle(const QString& fichier, const QString& texte)
 {
     plat::RecordFile(fichier, FicheLibelle::Length).append(FicheLibelle{texte}.write());
@@ -96,6 +91,14 @@ void AjoutePaire(const QString& fichier, const QString& ville, const QString& co
 {
     plat::RecordFile(fichier, FicheCodePostal::Length)
         .append(FicheCodePostal{vb::UCase(ville), vb::Left(code, FicheCodePostal::LongueurCode)}.write());
+}
+
+void AjouteVilleEtPaire(const QString& villes, const QString& codes, const QString& ville, const QString& code)
+{
+    plat::RecordFile fVilles(villes, FicheVille::Length);
+    plat::RecordFile fCodes(codes, FicheCodePostal::Length);
+    fVilles.append(FicheVille{ville}.write());
+    fCodes.append(FicheCodePostal{vb::UCase(ville), vb::Left(code, FicheCodePostal::LongueurCode)}.write());
 }
 
 QString CorrigeCode(const QString& fichier, int numero, const QString& code)

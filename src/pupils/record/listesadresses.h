@@ -14,7 +14,6 @@ QStringList EntreesLibelles(const QString& fichier);
 QStringList EntreesMedecins(const QString& fichier);
 
 // Appends a record as record count + 1 (a trailing partial record is written over).
-void AjouteVille(const QString& fichier, const QString& ville);
 void AjouteLibelle(const QString& fichier, const QString& texte);
 void AjouteMedecin(const QString& fichier, const QString& nom, const QString& adresse);
 
@@ -34,6 +33,9 @@ struct PaireCodePostal {
 std::optional<PaireCodePostal> PaireExacte(const QString& fichier, const QString& ville);
 // Appends the pair (the town in capitals, the first 5 characters of the code).
 void AjoutePaire(const QString& fichier, const QString& ville, const QString& code);
+// A new town: appended to the towns' file and its pair to the postal codes' file, both files
+// opened before either is written, so that one that cannot be opened leaves both as they were.
+void AjouteVilleEtPaire(const QString& villes, const QString& codes, const QString& ville, const QString& code);
 // Writes the first 5 characters of code as the code of pair numero, in place; returns the code
 // as now stored.
 QString CorrigeCode(const QString& fichier, int numero, const QString& code);

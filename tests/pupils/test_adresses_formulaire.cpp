@@ -1,0 +1,88 @@
+// The lookup lists on the pupils' form: their designed heights and looks, the town list opened
+// over or under its box and left without a choice, and the town box's length rule.
+#include "formfixture.h"
+#include "ui/twips.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace {
+
+class ListesFormulaire : public FormulaireEleves {
+protected:
+    directio* chargeAvecUnEleve()
+    {
+        base_->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Ville, Médecin, AdMéd) VALUES "
+                                      "('DUPONT', 'Marie', 'LYON', 'Dr PETIT', '5 rue Haute')"));
+        directio* f = charge();
+        f->show();
+        QApplication::setActiveWindow(f);
+        return f;
+    }
+};
+
+} // namespace
+
+TEST_F(ListesFormulaire, HeightsAndLooks)
+{
+    directio* f = chargeAvecUnEleve();
+    const struct {
+        QListWidget* liste;
+        int hauteur;
+        bool gras;
+    } listes[] = {{f->DVille, 810, true}, {f->drue, 1005, true}, {f->dlieudit, 1005, true}, {f->Dmed, 615, false}};
+    for (const auto& l : listes) {
+        EXPECT_EQ(ui::height(l.liste), l.hauteur) << l.liste->objectName().toStdString();
+        EXPECT_EQ(l.liste->font().bold(), l.gras) << l.liste->objectName().toStdString();
+        EXPECT_EQ(l.liste->palette().color(QPalette::Text) == QColor(0, 128, 0), l.gras);
+        EXPECT_TRUE(l.liste->isHidden());
+        EXPECT_EQ(l.liste->count(), 1); // "Autre" alone over missing files
+    }
+}
+
+TEST_F(ListesFormulaire, TownListOverTheBoxOnTheFocusUnderItOnAClick)
+{
+    root_.writeFile(Donnees + QStringLiteral("CodeVill.INI"), QByteArray("LYON") + QByteArray(26, ' ') + "69001");
+    directio* f = chargeAvecUnEleve();
+    f->ongletRens->setCurrentIndex(1);
+    f->num_rue->setFocus(Qt::TabFocusReason);
+    f->Ville->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(f->DVille->isVisible());
+    EXPECT_TRUE(f->DVille->hasFocus());
+    EXPECT_TRUE(f->Ville->isVisible());
+    EXPECT_EQ(ui::top(f->DVille), ui::top(f->Ville));
+    EXPECT_EQ(ui::left(f->DVille), ui::left(f->Ville));
+    EXPECT_EQ(ui::width(f->DVille), ui::width(f->Ville));
+    f->Ville_Click();
+    EXPECT_EQ(ui::top(f->DVille), ui::top(f->Ville) + ui::height(f->Ville));
+    // Left without a choice: LYON's code, and on to the telephone.
+    f->num_rue->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(f->DVille->isHidden());
+    EXPECT_EQ(f->code_postal->text(), QStringLiteral("69001"));
+    EXPECT_TRUE(f->telephone->hasFocus());
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join('\n').toStdString();
+}
+
+TEST_F(ListesFormulaire, TownBoxCutToThirtyInCapitals)
+{
+    directio* f = chargeAvecUnEleve();
+    const struct {
+        QString tape, garde;
+        bool message;
+    } cas[] = {
+        {QStringLiteral("saint-étienne"), QStringLiteral("saint-étienne"), false},
+        {QString(30, QLatin1Char('a')), QString(30, QLatin1Char('a')), false},
+        {QString(30, QLatin1Char('a')) + QLatin1Char('b'), QString(30, QLatin1Char('A')), true},
+    };
+    for (const auto& c : cas) {
+        boites_->clear();
+        if (c.message)
+            boites_->answer(ui::vbOK);
+        f->Ville->setText(c.tape);
+        f->Ville_LostFocus();
+        EXPECT_EQ(f->Ville->text(), c.garde);
+        EXPECT_EQ(boites_->transcript().size(), c.message ? 1 : 0);
+    }
+}

@@ -17,10 +17,12 @@ struct FicheClasse;
 struct FicheEnseignant;
 
 // One line of the report: a text (EcritLigneStat), or a blank line (SauteLigneStat), which
-// is an empty line of the file and an item of one blank in the list.
+// is an empty line of the file and an item of one blank in the list. A line for the file only
+// is not listed.
 struct LigneStat {
     QString texte;
     bool blanche = false;
+    bool fichierSeul = false;
     QString ligneFichier() const { return blanche ? QString() : texte; }
     QString elementListe() const { return blanche ? QStringLiteral(" ") : texte; }
     bool operator==(const LigneStat&) const = default;

@@ -36,10 +36,9 @@ outils::outils() : FormulaireModule(QStringLiteral("outils"))
     setWindowTitle(QStringLiteral("OUTILS"));
     ui::setTag(this, QStringLiteral("Accès aux statistiques, listes, certificats, électeurs etc."));
     construitChoix();
-    // The panels of the tools still to come keep their places in the layout.
     construitStatistiques();
-    ChoixEleves = panneau(fond(), QStringLiteral("ChoixElèves"));
-    ChoixElect = panneau(fond(), QStringLiteral("ChoixElect"));
+    construitChoixEleves();
+    construitChoixElect();
     construitDocuments();
     construitBlocNotes();
     construitAgenda();
@@ -76,9 +75,10 @@ void outils::construitChoix()
         {&BElecteurs, "BElecteurs", "Liste des Electeurs",
          "Pour faire la liste des électeurs de votre école. Cette liste est paramétrable, avec ou sans les adresses, "
          "par classe ou par o. alphabétique, pour émargement (avec lignes séparatrices) ou liste simple, etc.",
-         nullptr},
+         &outils::EnteteElecteurs},
         {&BCertificat, "BCertificat", "Certificat de Scolarité",
-         "Pour faire des certificats de scolarité aux élèves normalement inscrits dans l'école.", nullptr},
+         "Pour faire des certificats de scolarité aux élèves normalement inscrits dans l'école.",
+         &outils::BCertificat_Click},
         {&blocnotes, "blocnotes", "Bloc-Notes",
          "Un Bloc Note qui permet de marquer plus particulièrement des rendez-vous, avec alarme pour le jour "
          "concerné. Ce jour là, le logiciel vous avertit qu'il y a un évènement de prévu.",
@@ -86,9 +86,10 @@ void outils::construitChoix()
         {&BRadiation, "BRadiation", "Certificat de Radiation",
          "Pour faire des certificats de radiation. Attention, on ne peut choisir que parmi les élèves radiés, et non "
          "parmi les autres.",
-         nullptr},
+         &outils::BRadiation_Click},
         {&BAPE, "BAPE", "Listes pour A.P.E.",
-         "Pour editer des listes des familles qui peuvent être remises aux APE, sur leur demande.", nullptr},
+         "Pour editer des listes des familles qui peuvent être remises aux APE, sur leur demande.",
+         &outils::BAPE_Click},
         {&BBulletins, "BBulletins", "Documents divers",
          "Des documents, créés dans différents logiciels, peuvent être consultés ou modifiés de Perlinor. Il suffit "
          "qu'ils soient correctement paramétrés pour pouvoir être lancés en double-cliquant dessus.",
@@ -102,11 +103,7 @@ void outils::construitChoix()
                                 120 + (i / 4) * 915, 2100, 855);
         *o.membre = b;
         ui::setTag(b, QString::fromUtf8(o.tag));
-        if (o.action)
-            handle(b, &QPushButton::clicked, [this, action = o.action] { (this->*action)(); });
-        else
-            // The statistics, certificates and lists come with their own tools.
-            handle(b, &QPushButton::clicked, [] { FonctionIndisponible(); });
+        handle(b, &QPushButton::clicked, [this, action = o.action] { (this->*action)(); });
         hoverHelp(b);
         ++i;
     }
@@ -132,11 +129,11 @@ void outils::construitMenus()
         Qt::Key touche;
         void (outils::*action)();
     } elements[] = {
-        {&MCertificat, "MCertificat", "&Certificat de Scolarité", Qt::Key_C, nullptr},
-        {&MRadiation, "MRadiation", "Certificat de &Radiation", Qt::Key_R, nullptr},
+        {&MCertificat, "MCertificat", "&Certificat de Scolarité", Qt::Key_C, &outils::BCertificat_Click},
+        {&MRadiation, "MRadiation", "Certificat de &Radiation", Qt::Key_R, &outils::BRadiation_Click},
         {&mbulletins, "mbulletins", "&Documents divers", Qt::Key_D, &outils::ChargeDocuments},
-        {&MElecteurs, "MElecteurs", "Liste des &Electeurs", Qt::Key_E, nullptr},
-        {&M_APE, "M_APE", "Listes pour les &A.P.E.", Qt::Key_A, nullptr},
+        {&MElecteurs, "MElecteurs", "Liste des &Electeurs", Qt::Key_E, &outils::EnteteElecteurs},
+        {&M_APE, "M_APE", "Listes pour les &A.P.E.", Qt::Key_A, &outils::PrepareListesAPE},
         {&Noter2, "Noter2", "&Bloc Notes", Qt::Key_B, &outils::OuvreBlocNotes},
         {&T_Tele, "T_Télé", "&Téléphones Divers", Qt::Key_T, &outils::OuvreAgenda},
         {&MStatistiques, "MStatistiques", "&Statistiques", Qt::Key_S, &outils::EditeStatistiques},
@@ -144,10 +141,7 @@ void outils::construitMenus()
     for (const auto& e : elements) {
         *e.membre = AjouteElement(A_outil, QString::fromUtf8(e.nom), QString::fromUtf8(e.texte),
                                   QKeySequence(Qt::CTRL | e.touche));
-        if (e.action)
-            handle(*e.membre, &QAction::triggered, [this, action = e.action] { (this->*action)(); });
-        else
-            handle(*e.membre, &QAction::triggered, [] { FonctionIndisponible(); });
+        handle(*e.membre, &QAction::triggered, [this, action = e.action] { (this->*action)(); });
     }
     A_outil->addSeparator();
     quitte = AjouteElement(A_outil, QStringLiteral("quitte"), QStringLiteral("&Quitter le module"),
@@ -191,7 +185,8 @@ void outils::DisposePanneaux()
 
 void outils::mouseMoveOn(QWidget* control, int xTwips, int yTwips)
 {
-    ui::AfficheAideNote(control, xTwips, yTwips, Note2);
+    // The pupil-choice panel has a help panel of its own, which shows even while hidden.
+    ui::AfficheAideNote(control, xTwips, yTwips, ChoixEleves->isAncestorOf(control) ? Note : Note2);
 }
 
 void outils::ouvrePanneau(QWidget* panneau)

@@ -1,11 +1,16 @@
 #pragma once
 // The tools module: opened by the start module with CodeModule 10 on its choice of tools,
 // left through QuitterModule back to the start module. Files: outils.cpp (the form, the
-// choice, the panels' places, the hover help, the leaving), outils_blocnotes.cpp (the
+// choice, the panels' places, the hover help, the leaving), outils_statistiques.cpp (the
+// report), outils_certificats.cpp (the pupil-choice list: certificates and the parents'
+// association lists), outils_electeurs.cpp (the electors list), outils_blocnotes.cpp (the
 // notepad), outils_agenda.cpp (the phone book), outils_documents.cpp (the outside
-// documents). The rules and files they use are in registres.h and fichedocument.h.
+// documents). The rules and files they use are in statistiques.h, certificats.h,
+// electeurs.h, registres.h and fichedocument.h.
 #include "frame/modules.h"
+#include "tools/statistiques.h"
 #include <QStringList>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -15,12 +20,17 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QTableWidget;
-struct LigneStat;
+struct EleveOutil;
 namespace ui {
 class DataControl;
 class Panel;
 } // namespace ui
+
+// Records 1 to 13 of parascol.ini as stored; a missing file or record reads as blank and
+// nothing is created, since the tools only read them.
+QStringList LibellesParascol();
 
 class outils : public FormulaireModule {
     Q_OBJECT
@@ -40,6 +50,23 @@ public:
     // The school code of this run: record 13 of parascol.ini when it names a sound database,
     // otherwise asked until a well-formed one is typed.
     QString CodeDeLEcole(const QString& enregistre);
+
+    // The pupil-choice list: the certificates and the parents' association lists.
+    void BCertificat_Click();
+    void BRadiation_Click();
+    void RemplitListeCertificats();
+    void OKSelEleves_Click();
+    void AnnuleEl_Click();
+    void BAPE_Click();
+    void PrepareListesAPE();
+    void Adroui_Click();
+    void Adrnon_Click();
+    void RemplitListeAPE();
+    void impape_Click();
+
+    // The electors list.
+    void EnteteElecteurs();
+    void OKElect_Click();
 
     // The notepad.
     void OuvreBlocNotes();
@@ -70,7 +97,8 @@ public:
     void Supprimedoc_Click();
     void terminer_Click();
 
-    // 1 certificates of schooling, 2 of radiation.
+    // 1 certificates of schooling, 2 of radiation, 3 the communicable addresses, 4 the others
+    // (ModeChoixEleves); 0 before the first choice.
     int ModeChoix = 0;
 
     // The choice of tools.
@@ -132,6 +160,34 @@ public:
     QTableWidget* GrilleTelep = nullptr;
     ui::Panel* Panel3D15 = nullptr;
 
+    // Pupil-choice list.
+    ui::Panel* Panel3D3 = nullptr;
+    QListWidget* Listeleves = nullptr;
+    QPushButton* AnnuleEl = nullptr;
+    QPushButton* OKSelEleves = nullptr;
+    ui::Panel* Note = nullptr;
+    ui::Panel* indic = nullptr;
+    QPushButton* Adroui = nullptr;
+    QPushButton* Adrnon = nullptr;
+    QPushButton* impape = nullptr;
+    ui::Panel* indic2 = nullptr;
+    QLabel* indic3 = nullptr;
+    QLabel* indic4 = nullptr;
+
+    // Electors list.
+    ui::Panel* Panel3D5 = nullptr;
+    ui::Panel* Panel3D6 = nullptr;
+    ui::Panel* Panel3D7 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QRadioButton* Option3 = nullptr;
+    QRadioButton* Option4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QCheckBox* P_Adresse = nullptr;
+    QCheckBox* P_Lieux = nullptr;
+    QCheckBox* P_Ville = nullptr;
+    QPushButton* OKElect = nullptr;
+
     // Outside documents.
     QListWidget* ListDoc = nullptr;
     QPushButton* Ajoutdoc = nullptr;
@@ -161,7 +217,11 @@ public:
 private:
     void construitChoix();
     void construitStatistiques();
+    void construitChoixEleves();
+    void construitChoixElect();
     void ecritLignes(const QList<LigneStat>& lignes);
+    // The report's lines so far written whole to ~liste.txt; a failure is told.
+    void ecritRapport();
     void construitMenus();
     void construitBlocNotes();
     void construitAgenda();
@@ -177,7 +237,11 @@ private:
     // The phone book's buttons after a store or a cancel.
     void agendaAuRepos();
     bool agendaVide() const;
+    // Data1 bound to the pupils' database on that query; its rows. Raises plat::Error.
+    std::vector<EleveOutil> lisEleves(const QString& requete);
 
     // The lines of the report (or of the electors list) as the file gets them.
     QStringList lignesRapport_;
+    // The electors list's heading, kept from its request to its OK.
+    QList<LigneStat> enteteElecteurs_;
 };

@@ -64,17 +64,15 @@ void outils::SauteLigneStat()
 void outils::ecritLignes(const QList<LigneStat>& lignes)
 {
     for (const LigneStat& l : lignes) {
-        if (l.blanche)
+        if (l.fichierSeul)
+            lignesRapport_ << l.ligneFichier();
+        else if (l.blanche)
             SauteLigneStat();
         else
             EcritLigneStat(l.texte);
     }
 }
 
-namespace {
-
-// Records 1 to 13 of parascol.ini as stored, as a list; a missing file or record reads as
-// blank and nothing is created, since the report only reads.
 QStringList LibellesParascol()
 {
     QStringList r;
@@ -91,8 +89,6 @@ QStringList LibellesParascol()
         r << QString();
     return r;
 }
-
-} // namespace
 
 // The school code this run uses: record 13 when it names a sound database, else asked.
 QString outils::CodeDeLEcole(const QString& enregistre)
@@ -162,6 +158,11 @@ void outils::EditeStatistiques()
         ecritLignes(StatElecteurs(e));
     }
 
+    ecritRapport();
+}
+
+void outils::ecritRapport()
+{
     try {
         DocumentTexte document(DossierDonnees + QStringLiteral("~liste.txt"));
         for (const QString& l : lignesRapport_)

@@ -160,6 +160,22 @@ QString boundText(const QVariant& value)
     }
 }
 
+QString boundText(const QVariant& value, FieldType type)
+{
+    if (type != FieldType::Currency || !value.isValid() || value.isNull()
+        || (value.metaType().id() != QMetaType::LongLong && value.metaType().id() != QMetaType::Int))
+        return boundText(value);
+    const qint64 units = value.toLongLong();
+    const quint64 magnitude = units < 0 ? 0 - quint64(units) : quint64(units);
+    QString text = QString::number(magnitude / 10000);
+    QString frac = QString::number(magnitude % 10000).rightJustified(4, QLatin1Char('0'));
+    while (frac.endsWith(QLatin1Char('0')))
+        frac.chop(1);
+    if (!frac.isEmpty())
+        text += QLatin1Char(',') + frac;
+    return units < 0 ? QLatin1Char('-') + text : text;
+}
+
 QVariant boundFieldValue(const QString& text, FieldType type)
 {
     if (text.isEmpty())

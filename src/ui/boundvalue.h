@@ -10,6 +10,9 @@ namespace ui {
 // The text a box shows for a field value: "" for Null, dates as dd/mm/yyyy (with the time
 // when there is one), numbers without a leading blank.
 QString boundText(const QVariant& value);
+// The same for a field of a known type: a currency amount (ten-thousandths) as its decimal,
+// "," as mark and no trailing zero ("12,5", "-0,0001", "3").
+QString boundText(const QVariant& value, db::schema::FieldType type);
 
 // The value a box's text stores into a field of that type: "" stores Null; numbers accept
 // blanks around them and "," or "." as decimal mark (a currency amount is kept exact, in

@@ -532,16 +532,16 @@ void DataControl::showValue(Binding& b, const QVariant& v)
     switch (b.kind) {
     case Kind::Line: {
         auto* e = static_cast<QLineEdit*>(w);
-        e->setText(boundText(v));
+        e->setText(boundText(v, typeOf(b)));
         if (!showingSignalled_)
             emit e->textChanged(e->text());
         break;
     }
     case Kind::Plain:
-        showLines(static_cast<QPlainTextEdit*>(w), fromFieldLines(boundText(v)), showingSignalled_);
+        showLines(static_cast<QPlainTextEdit*>(w), fromFieldLines(boundText(v, typeOf(b))), showingSignalled_);
         break;
     case Kind::Rich:
-        showLines(static_cast<QTextEdit*>(w), fromFieldLines(boundText(v)), showingSignalled_);
+        showLines(static_cast<QTextEdit*>(w), fromFieldLines(boundText(v, typeOf(b))), showingSignalled_);
         break;
     case Kind::Check:
         // A check box signals only a change of state, as its click does.

@@ -398,6 +398,13 @@ TEST(BoundValue, TextToFieldTable)
     EXPECT_EQ(ui::boundText(QVariant()), "");
     EXPECT_EQ(ui::boundText(QDate(2024, 2, 12)), "12/02/2024");
     EXPECT_EQ(ui::boundText(12), "12");
+    // A currency field shows its amount, not its count of ten-thousandths.
+    using db::schema::FieldType;
+    EXPECT_EQ(ui::boundText(qint64(125000), FieldType::Currency), "12,5");
+    EXPECT_EQ(ui::boundText(qint64(-1), FieldType::Currency), "-0,0001");
+    EXPECT_EQ(ui::boundText(qint64(30000), FieldType::Currency), "3");
+    EXPECT_EQ(ui::boundText(qint64(0), FieldType::Currency), "0");
+    EXPECT_EQ(ui::boundText(QVariant(), FieldType::Currency), "");
 }
 
 TEST(DatePicker, NoDateStateTextAndSignal)

@@ -1,0 +1,203 @@
+// The article card: Ajouter, Valider, Supprimer, the classification labels and
+// the guards.
+#include "db/recordset.h"
+#include "frame/messages.h"
+#include "platform/clock.h"
+#include "platform/error.h"
+#include "platform/vb.h"
+#include "supplies/fournit.h"
+#include "ui/controls.h"
+#include "ui/datacontrol.h"
+#include "ui/dialogs.h"
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString TexteGarde = QStringLiteral("Appuyez d'abord sur le bouton Ajouter avant d'entrer une valeur.");
+
+// The layer's conversion failure reads as the platform's type mismatch.
+constexpr int ErreurConversion = 3421;
+constexpr int TypeIncompatible = 13;
+constexpr int Verrouillage = 3260;
+constexpr int VerrouillageEcriture = 3046;
+
+QString TexteDeLErreur(int numero)
+{
+    switch (numero) {
+    case 6:
+        return QStringLiteral("Nombre trop élevé");
+    case 13:
+        return QStringLiteral("Mauvais Nombre ou Mauvaise date ");
+    case 14:
+    case 3163:
+        return QStringLiteral("Nom de Matériel ou de classification trop long");
+    case 3021:
+        return QStringLiteral("Vous devez d'abord appuyer sur AJOUTER");
+    case 3022:
+        return QStringLiteral("Cette référence existe déjà\nVous devez en entrer une nouvelle");
+    case VerrouillageEcriture:
+    case Verrouillage:
+        return QStringLiteral("Sauvegarde impossible. Fermez l'application\net "
+                              "modifiez votre Autoexec.bat en ajoutant\n"
+                              "SHARE.EXE /L:500 /F:5100 et relancez le système");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+bool Fournit::articleCourant() const
+{
+    db::Recordset* rs = Data1->Recordset();
+    return rs && !rs->isEOF() && !rs->isBOF();
+}
+
+void Fournit::boutonsActifs()
+{
+    const bool vide = !articleCourant();
+    for (QWidget* w :
+         {static_cast<QWidget*>(C_valider), static_cast<QWidget*>(Data1), static_cast<QWidget*>(C_supprimer)})
+        w->setEnabled(!vide);
+    C_nouveau->setEnabled(true);
+    if (vide)
+        Rzoom1->setEnabled(false);
+}
+
+void Fournit::C_nouveau_Click()
+{
+    BaseVide = false;
+    AjoutFourniture = 1;
+    try {
+        Data1->Recordset()->AddNew();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    Fourniture->setFocus();
+    C_valider->setEnabled(true);
+    Data1->setEnabled(false);
+    C_supprimer->setEnabled(false);
+    C_nouveau->setEnabled(false);
+    nombre->setText(QStringLiteral("0"));
+    Rzoom1->setEnabled(true);
+}
+
+void Fournit::C_valider_Click()
+{
+    try {
+        db::Recordset* rs = Data1->Recordset();
+        if (!rs)
+            throw plat::Error(3021);
+        if (AjoutFourniture == 0)
+            rs->Edit();
+        else
+            AjoutFourniture = 0;
+        rs->Update();
+        Data1->Refresh();
+        boutonsActifs();
+    } catch (const plat::Error& e) {
+        erreurValidation(e.number(), e.description());
+    }
+}
+
+void Fournit::erreurValidation(int numero, const QString& description)
+{
+    QString texte = description;
+    if (numero == ErreurConversion) {
+        numero = TypeIncompatible;
+        texte = plat::errorText(TypeIncompatible);
+    }
+    ui::MsgBox(QStringLiteral("Erreur n°") + vb::Str(numero) + QStringLiteral(" (") + texte + QStringLiteral(") ")
+                   + TexteDeLErreur(numero),
+               ui::vbExclamation, QStringLiteral("Perlinor"));
+    AjoutFourniture = 0;
+    try {
+        Data1->Refresh();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    boutonsActifs();
+}
+
+bool Fournit::supprimeFiche(ui::DataControl* donnees)
+{
+    if (ui::MsgBox(QStringLiteral("Voulez-vous vraiment supprimer cette fiche ?"),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Supprimer une fiche"))
+        != ui::vbYes)
+        return false;
+    try {
+        donnees->Recordset()->Delete();
+    } catch (const plat::Error& e) {
+        // The row stays; the user is told rather than left to guess (no row shown: nothing to say).
+        if (e.number() != 3021)
+            AfficheErreur(e, ui::vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+void Fournit::C_supprimer_Click()
+{
+    if (supprimeFiche(Data1)) {
+        // The moves that follow may fail on an emptied table: each is passed over.
+        try {
+            Data1->Recordset()->MoveNext();
+        } catch (const plat::Error&) {
+        }
+        db::Recordset* rs = Data1->Recordset();
+        if (rs && rs->isEOF()) {
+            try {
+                rs->MoveLast();
+            } catch (const plat::Error&) {
+            }
+            try {
+                Data1->Refresh();
+            } catch (const plat::Error&) {
+            }
+            if (!articleCourant())
+                BaseVide = true;
+        }
+    }
+    Fourniture->setFocus();
+}
+
+void Fournit::Classification_Click(int i)
+{
+    if (BaseVide) {
+        ui::MsgBox(TexteGarde, ui::vbCritical, QStringLiteral("Fournitures"));
+        return;
+    }
+    classification->setText(QString::fromUtf8(Classes[i].valeur));
+    datemvt->setText(vb::shortDate(plat::Clock::today()));
+    datemvt->setFocus();
+}
+
+void Fournit::GardeChamp()
+{
+    if (BaseVide)
+        ui::MsgBox(TexteGarde, ui::vbCritical, QStringLiteral("Fournitures"));
+}
+
+void Fournit::nombre_LostFocus()
+{
+    if (nombre->text().isEmpty())
+        nombre->setText(QStringLiteral("0"));
+}
+
+void Fournit::c_toutselectionner_Click()
+{
+    try {
+        Data1->setRecordSource(QStringLiteral("Fournit1"));
+        Data1->Refresh();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    RafraichitListe();
+}
+
+void Fournit::RafraichitListe()
+{
+    // The listings come with the list view; in form mode there is nothing to run
+    // again.
+}

@@ -1,0 +1,52 @@
+// VAT on the article card: the price including VAT and the five rate menus.
+#include "frame/globals.h"
+#include "frame/messages.h"
+#include "platform/error.h"
+#include "platform/vb.h"
+#include "supplies/fournit.h"
+#include "supplies/tva.h"
+#include "ui/datacontrol.h"
+#include "ui/dialogs.h"
+#include <QLabel>
+#include <QLineEdit>
+
+void Fournit::CalculePrixTTC()
+{
+    // A box filled while a row is being shown may belong to the row before: the
+    // whole row is priced once it is shown (Reposition).
+    if (Data1->showingRow())
+        return;
+    const QString prix = NormalisePrix(vb::Trim(Prix_ht->text()));
+    if (Prix_ht->text() != prix)
+        Prix_ht->setText(prix);
+    Prixttc->setText(TextePrixTTC(prix, Code_TVA->text(), FichierTVA(DossierDonnees)));
+}
+
+void Fournit::Code_TVA_LostFocus()
+{
+    const QString code = VerifieCodeTVA(Code_TVA->text());
+    if (code != Code_TVA->text())
+        Code_TVA->setText(code);
+    CalculePrixTTC();
+}
+
+void Fournit::MenuTaux(int n)
+{
+    const FichierTVA fichier(DossierDonnees);
+    try {
+        TamponTVA = fichier.litPourMenu(n);
+    } catch (const plat::Error&) {
+        // An unreadable file proposes 0; the write below says what is wrong with
+        // it.
+        TamponTVA = 0;
+    }
+    const QString reponse
+        = ui::InputBox(QStringLiteral("Entrez le taux n°%1 sous la forme xx.x (exemple: 18.6 pour 18,6%)").arg(n),
+                       QStringLiteral("Taux de la TVA"), ReponseParDefautTaux(TamponTVA));
+    TamponTVA = TauxDeLaReponse(reponse, TamponTVA);
+    try {
+        fichier.ecrit(n, TamponTVA);
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+}

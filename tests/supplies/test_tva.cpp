@@ -1,0 +1,147 @@
+// TVA.ini byte for byte, the typed price made a price, and the price including
+// VAT.
+#include "platform/error.h"
+#include "platform/files.h"
+#include "supplies/tva.h"
+#include "support/testroot.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+const QString CheminTVA = Donnees + QStringLiteral("TVA.ini");
+
+QByteArray taux(std::initializer_list<const char*> hex)
+{
+    QByteArray b;
+    for (const char* h : hex)
+        b += QByteArray::fromHex(h);
+    return b;
+}
+
+} // namespace
+
+TEST(FichierTVA, BytesOfTheFile)
+{
+    TestRoot root;
+    root.writeFile(Donnees + QStringLiteral("autre.txt"), "x");
+    const FichierTVA f(Donnees);
+    EXPECT_FALSE(f.existe());
+    // Reading a missing file gives nothing and does not create it.
+    EXPECT_FALSE(f.taux(1).has_value());
+    EXPECT_FALSE(f.existe());
+    f.cree();
+    EXPECT_EQ(root.readFile(CheminTVA).toHex(' '),
+              taux({"0000803F", "0000803F", "0000803F", "0000803F", "0000803F"}).toHex(' '));
+    f.ecrit(2, 19.6f);
+    f.ecrit(3, 5.5f);
+    EXPECT_EQ(root.readFile(CheminTVA).toHex(' '),
+              taux({"0000803F", "CDCC9C41", "0000B040", "0000803F", "0000803F"}).toHex(' '));
+    EXPECT_EQ(f.taux(2), 19.6f);
+    EXPECT_FALSE(f.taux(6).has_value());
+    EXPECT_FALSE(f.taux(0).has_value());
+    // A rate menu on a short file reads 0 and writes its record in place, the gap
+    // zero-filled.
+    root.writeFile(CheminTVA, taux({"0000803F"}));
+    EXPECT_EQ(f.litPourMenu(3), 0.0f);
+    f.ecrit(3, 19.0f);
+    EXPECT_EQ(root.readFile(CheminTVA).toHex(' '), taux({"0000803F", "00000000", "00009841"}).toHex(' '));
+}
+
+TEST(FichierTVA, RateMenuAnswers)
+{
+    EXPECT_EQ(ReponseParDefautTaux(19.6f), " 19.6");
+    EXPECT_EQ(ReponseParDefautTaux(1.0f), " 1");
+    EXPECT_EQ(ReponseParDefautTaux(-5.0f), "-5");
+    const struct {
+        const char* reponse;
+        float attendu;
+    } cas[] = {
+        {"19.6", 19.6f}, {"19,6", 19.0f}, {"", 7.25f},      {" 5.5", 5.5f},   {"-5", -5.0f},
+        {"abc", 0.0f},   {"2x", 2.0f},    {"1e100", 7.25f}, {"1e400", 7.25f},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.reponse);
+        EXPECT_EQ(TauxDeLaReponse(QString::fromUtf8(c.reponse), 7.25f), c.attendu);
+    }
+}
+
+TEST(PrixTTC, NormalisationOfThePrice)
+{
+    const struct {
+        const char* saisi;
+        const char* attendu;
+    } cas[] = {
+        {"12.5", "12,5"}, {"12.345", "12,34"}, {"12,3,4", "12,3,4"}, {"abc", "000"},
+        {"-5", "05"},     {"1 500", "10500"},  {"7", "7"},           {"", ""},
+        {"12,", "12,"},   {",999", ",99"},     {"3.1€", "3,10"},     {"0,5x7", "0,50"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.saisi);
+        EXPECT_EQ(NormalisePrix(QString::fromUtf8(c.saisi)), QString::fromUtf8(c.attendu));
+    }
+}
+
+TEST(PrixTTC, CodeCheck)
+{
+    const struct {
+        const char* code;
+        const char* attendu;
+    } cas[] = {{"1", "1"}, {"5", "5"}, {"7", "1"}, {"0", "1"}, {"x", "1"}, {"10", "1"}, {"-2", "1"}, {"3x", "3x"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(VerifieCodeTVA(QString::fromUtf8(c.code)), QString::fromUtf8(c.attendu));
+    }
+}
+
+TEST(PrixTTC, PriceIncludingVat)
+{
+    TestRoot root;
+    // Rates: 1 (default), 19.6, 5.5, 5.1, 1.
+    root.writeFile(CheminTVA, taux({"0000803F", "CDCC9C41", "0000B040", "3333A340", "0000803F"}));
+    const FichierTVA f(Donnees);
+    const struct {
+        const char* prix;
+        const char* code;
+        const char* attendu;
+    } cas[] = {
+        {"10", "1", "10,10 €"},        {"10", "2", "11,96 €"},
+        {"12,5", "2", "14,95 €"},      {"12,5", "3", "13,19 €"}, // 13,1875
+        {"5", "4", "5,26 €"}, // 5,255 exactly: a float product would give 5,25
+        {"1234,56", "2", "1476,53 €"}, {"10", "0", "0,00 €"},
+        {"10", "6", "0,00 €"},         {"10", "7", "0,00 €"},
+        {"10", "x", "0,00 €"},         {"10", "5.7", "0,00 €"}, // rounds to 6: no rate of its own
+        {"10", "0.5", "0,00 €"}, // rounds to 0
+        {"10", "1.5", "11,96 €"}, // rounds to 2
+        {"10", "2.5", "11,96 €"}, // halves to the even neighbour
+        {"10", "2x", "11,96 €"},       {"", "2", "0,00 €"},
+        {"12,3,4", "2", "0,00 €"},     {",", "2", "0,00 €"},
+        {"0", "2", "0,00 €"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.prix) + " / " + c.code);
+        EXPECT_EQ(TextePrixTTC(QString::fromUtf8(c.prix), QString::fromUtf8(c.code), f), QString::fromUtf8(c.attendu));
+    }
+    // A file of two records has no rate 3; without a file there is no rate at
+    // all.
+    root.writeFile(CheminTVA, taux({"0000803F", "CDCC9C41"}));
+    EXPECT_EQ(TextePrixTTC(QStringLiteral("10"), QStringLiteral("2"), f), "11,96 €");
+    EXPECT_EQ(TextePrixTTC(QStringLiteral("10"), QStringLiteral("3"), f), "0,00 €");
+    plat::kill(CheminTVA);
+    EXPECT_EQ(TextePrixTTC(QStringLiteral("10"), QStringLiteral("1"), f), "0,00 €");
+}
+
+TEST(PrixTTC, ExactAmounts)
+{
+    // Products added unrounded, rounded only when written, halves away from zero.
+    const MontantExact ligne = AvecTVA(MontantExact::de(vb::Currency(12500)), 19.6f); // 1,25 × 1,196
+    EXPECT_EQ(FormatMontant(ligne), "1,50 €"); // 1,495
+    EXPECT_EQ(FormatMontant(ligne + ligne), "2,99 €"); // 2,990
+    EXPECT_EQ(FormatMontant(MontantExact::de(vb::Currency(-12500)) * 3), "-3,75 €");
+    EXPECT_EQ(FormatMontant(AvecTVA(MontantExact::de(vb::Currency(-50000)), 5.1f)), "-5,26 €");
+    EXPECT_EQ(FormatMontant(AvecTVA(MontantExact::de(vb::Currency(100000)), -5.0f)), "9,50 €");
+    EXPECT_EQ(FormatMontant(AvecTVA(MontantExact::de(vb::Currency(100000)), 1.5e-5f)), "10,00 €");
+    const TauxDecimal d = DecimalDuTaux(19.6f);
+    EXPECT_EQ(d.mantisse, 196);
+    EXPECT_EQ(d.exposant, -1);
+}

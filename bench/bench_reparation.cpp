@@ -4,9 +4,6 @@
 #include "accounts/fichiersfinanciers.h"
 #include "accounts/reparation.h"
 #include "comptesgeneres.h"
-#include "platform/drivemap.h"
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -16,25 +13,10 @@
 
 namespace {
 
+using comptesgeneres::litTout;
+using comptesgeneres::racine;
+
 const QString Donnees = QStringLiteral("C:\\datas\\");
-
-struct Racine {
-    QTemporaryDir dir;
-    std::string natif;
-    Racine()
-    {
-        QDir(dir.path()).mkpath(QStringLiteral("C/datas"));
-        plat::DriveMap::instance().setRoot(dir.path());
-        natif = (dir.path() + QStringLiteral("/C/datas")).toStdString();
-        comptesgeneres::genere(QString::fromStdString(natif));
-    }
-};
-
-Racine& racine()
-{
-    static Racine r;
-    return r;
-}
 
 void BM_ReparationBases(benchmark::State& state)
 {
@@ -43,19 +25,6 @@ void BM_ReparationBases(benchmark::State& state)
     for (auto _ : state)
         RecalculeBases(fichiers);
     state.SetItemsProcessed(state.iterations() * comptesgeneres::Operations);
-}
-
-std::string litTout(const std::string& chemin)
-{
-    std::string s;
-    if (FILE* f = std::fopen(chemin.c_str(), "rb")) {
-        char tampon[1 << 16];
-        size_t n;
-        while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0)
-            s.append(tampon, n);
-        std::fclose(f);
-    }
-    return s;
 }
 
 void BM_Plain(benchmark::State& state)

@@ -1,11 +1,16 @@
 #pragma once
 // A generated accounts folder for the benchmarks: 100 000 operations over 1 000 accounts,
 // 1 000 classes and 1 000 chapters, every name 30 bytes, written straight from the layouts.
+#include "platform/drivemap.h"
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtEndian>
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace comptesgeneres {
 
@@ -56,6 +61,39 @@ inline void genere(const QString& dossier)
             + QByteArray(i % 3 ? 0 : 2, '\0') + QByteArray(2, '\0');
     }
     ecrit(dossier + QStringLiteral("/finances.fin"), ops);
+}
+
+// A root whose data folder C:\datas holds the generated files, made once per run.
+struct Racine {
+    QTemporaryDir dir;
+    std::string natif; // the data folder, native
+    Racine()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("C/datas"));
+        plat::DriveMap::instance().setRoot(dir.path());
+        natif = (dir.path() + QStringLiteral("/C/datas")).toStdString();
+        genere(QString::fromStdString(natif));
+    }
+};
+
+inline Racine& racine()
+{
+    static Racine r;
+    return r;
+}
+
+// A whole file, read without Qt ("" when missing).
+inline std::string litTout(const std::string& chemin)
+{
+    std::string s;
+    if (FILE* f = std::fopen(chemin.c_str(), "rb")) {
+        char tampon[1 << 16];
+        size_t n;
+        while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0)
+            s.append(tampon, n);
+        std::fclose(f);
+    }
+    return s;
 }
 
 } // namespace comptesgeneres

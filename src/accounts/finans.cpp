@@ -39,13 +39,19 @@ Finans::Finans() : FormulaireModule(QStringLiteral("Finans"))
     ui::place(Ongletgen, 60, 60, 9135, 4860);
     ui::setTag(Ongletgen, QStringLiteral("Choisissez l'onglet de l'opération que vous souhaitez effectuer."));
     QWidget* pageSaisies = page(Ongletgen, QStringLiteral("Saisies"));
-    for (const char* t : {"Bilans et soldes", "Listes des Opérations", "Comptes", "Classes", "Chapitres"})
-        page(Ongletgen, QString::fromUtf8(t));
+    QWidget* pageBilans = page(Ongletgen, QStringLiteral("Bilans et soldes"));
+    QWidget* pageListes = page(Ongletgen, QStringLiteral("Listes des Opérations"));
+    QWidget* pageComptes = page(Ongletgen, QStringLiteral("Comptes"));
+    QWidget* pageClasses = page(Ongletgen, QStringLiteral("Classes"));
+    QWidget* pageChapitres = page(Ongletgen, QStringLiteral("Chapitres"));
     QWidget* pageDivers = page(Ongletgen, QStringLiteral("Paramètres divers"));
     Note = new ui::Panel(CadreFond, QStringLiteral("Note"));
     ui::place(Note, 120, 4980, 9015, 675);
     setHelpPanel(Note);
     construitSaisies(pageSaisies);
+    construitBilans(pageBilans);
+    construitListes(pageListes);
+    construitFiches(pageComptes, pageClasses, pageChapitres);
     construitParametres(pageDivers);
     construitMenus();
     hoverHelp(Ongletgen);
@@ -101,17 +107,35 @@ void Finans::construitParametres(QWidget* p)
 void Finans::construitMenus()
 {
     fichier = AjouteMenu(this, QStringLiteral("fichier"), QStringLiteral("&Fichier"));
+    M_Imprimer = AjouteElement(fichier, QStringLiteral("M_Imprimer"), QStringLiteral("&Imprimer"),
+                               QKeySequence(Qt::CTRL | Qt::Key_I));
+    handle(M_Imprimer, &QAction::triggered, [this] { OuvreListeTexte(); });
     quitte = AjouteElement(fichier, QStringLiteral("quitte"), QStringLiteral("&Quitter le module"),
                            QKeySequence(Qt::CTRL | Qt::Key_Q));
     handle(quitte, &QAction::triggered, [this] { QuitterModule(); });
     para = AjouteMenu(this, QStringLiteral("para"), QStringLiteral("P&aramètres"));
     M_Reparation = AjouteElement(para, QStringLiteral("M_Reparation"), QStringLiteral("&Réparation des bases"));
     handle(M_Reparation, &QAction::triggered, [this] { ReparationBases(); });
+    para1 = AjouteElement(para, QStringLiteral("para1"), QStringLiteral("Paramètrer les &Comptes"),
+                          QKeySequence(Qt::CTRL | Qt::Key_C));
+    handle(para1, &QAction::triggered, [this] { ChargeListeComptes(); });
+    para2 = AjouteElement(para, QStringLiteral("para2"), QStringLiteral("Paramètrer les Cla&sses"),
+                          QKeySequence(Qt::CTRL | Qt::Key_O));
+    handle(para2, &QAction::triggered, [this] { ChargeListeClasses(); });
+    Para3 = AjouteElement(para, QStringLiteral("Para3"), QStringLiteral("Paramètrer les C&hapitres"),
+                          QKeySequence(Qt::CTRL | Qt::Key_H));
+    handle(Para3, &QAction::triggered, [this] { ChargeListeChapitres(); });
     para4 = AjouteElement(para, QStringLiteral("para4"), QStringLiteral("Paramètres &Divers"),
                           QKeySequence(Qt::CTRL | Qt::Key_D));
     afficher = AjouteMenu(this, QStringLiteral("afficher"), QStringLiteral("Affi&cher"));
     M_Saisie = AjouteElement(afficher, QStringLiteral("M_Saisie"), QStringLiteral("&Saisie des Opérations"),
                              QKeySequence(Qt::Key_F2));
+    M_Soldes = AjouteElement(afficher, QStringLiteral("M_Soldes"), QStringLiteral("&Affichage des Soldes"),
+                             QKeySequence(Qt::Key_F3));
+    handle(M_Soldes, &QAction::triggered, [this] { OngletBilans(); });
+    M_listOpe = AjouteElement(afficher, QStringLiteral("M_listOpé"), QStringLiteral("&Lister les Opérations"),
+                              QKeySequence(Qt::Key_F4));
+    handle(M_listOpe, &QAction::triggered, [this] { OngletListes(); });
     aaaa = AjouteMenu(this, QStringLiteral("aaaa"), QStringLiteral("&?"));
     maide = AjouteElement(aaaa, QStringLiteral("maide"), QStringLiteral("&Aide"), QKeySequence(Qt::Key_F1));
     connectHelpCommand(maide);
@@ -178,6 +202,21 @@ void Finans::ChangeOnglet()
     switch (onglet) {
     case 0:
         AffichePremiereOperation();
+        break;
+    case 1:
+        OngletBilans();
+        break;
+    case 2:
+        OngletListes();
+        break;
+    case 3:
+        ChargeListeComptes();
+        break;
+    case 4:
+        ChargeListeClasses();
+        break;
+    case 5:
+        ChargeListeChapitres();
         break;
     case 6:
         ProcedureVide();

@@ -2,21 +2,28 @@
 // The accounts module: opened by the start module with CodeModule 9, left through
 // QuitterModule back to the start module. The form holds the controls and the state of the
 // tabs; what they do to the four files lives in the plain units beside it (operations.h,
-// reparation.h, creation.h). finans.cpp: the load, the tabs, the menus; finanssaisie.cpp: the
-// tab "Saisies" (entry, browsing, pointing, deletion).
+// reparation.h, creation.h, parametrage.h, listes.h, bilans.h). finans.cpp: the load, the
+// tabs, the menus, the print; finanssaisie.cpp: the tab "Saisies" (entry, browsing, pointing,
+// deletion); finansfiches.cpp: the tabs "Comptes", "Classes", "Chapitres"; finanslistes.cpp:
+// the tab "Listes des Opérations"; finansbilans.cpp: the tab "Bilans et soldes".
+#include "accounts/bilans.h"
 #include "accounts/operations.h"
 #include "frame/modules.h"
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QPlainTextEdit;
 class QRadioButton;
 class QTabWidget;
+class QTableWidget;
+class QTextEdit;
 namespace ui {
 class DatePicker;
 class Panel;
@@ -49,7 +56,54 @@ public:
     void Annulop_Click();
     void MiseAZero_Click();
 
+    // Tabs "Comptes", "Classes", "Chapitres".
+    void ChargeListeComptes();
+    void ChargeListeClasses();
+    void ChargeListeChapitres();
+    void ChargeListe(Fichier f);
+    void ClicListe(Fichier f);
+    void AjouteFiche_Click(Fichier f);
+    void ModifieFiche_Click(Fichier f);
+    void SupprimeFiche_Click(Fichier f);
+
+    // Tab "Listes des Opérations".
+    void OngletListes();
+    void DimensionneGrilleListe();
+    void RemplitCriteresListe();
+    void Combo1_Click();
+    void OK_Click();
+    void ListeToutesOperations();
+    void ListeParCompte();
+    void ListeParClasse();
+    void ListeParChapitre();
+
+    // Tab "Bilans et soldes".
+    void OngletBilans();
+    void ComboBil_Click();
+    void BilanGeneral();
+    void BilanTousComptes();
+    void BilanToutesClasses();
+    void BilanTousChapitres();
+    void ProposeComptes();
+    void ProposeClasses();
+    void ProposeChapitres();
+    void BilanCompte(int p);
+    void BilanClasse(int p);
+    void BilanChapitre(int p);
+
+    // Hands ~liste.txt, the last list or bilan written, to the word processor.
+    void OuvreListeTexte();
+
     FichiersFinanciers fichiers() const;
+
+    // The lines last clicked in the tabs "Comptes", "Classes", "Chapitres", from 0. The entry
+    // keeps its own record numbers: a line clicked here never reaches an operation.
+    int NumCompte = 0;
+    int NumClasse = 0;
+    int NumChapitre = 0;
+    // What a pick in ComboBil means: 0 the type list, 1 to 3 the names of accounts, classes,
+    // chapters.
+    int ModeBilan = 0;
 
     // TauxEuro (6.55957) is vb's exact rate. The operation shown, 0 when none.
     int NumOperation = 0;
@@ -104,6 +158,55 @@ public:
     ui::Panel* SolOrgEur = nullptr;
     ui::Panel* SolChaEur = nullptr;
 
+    // Tab "Comptes".
+    QLabel* Label15 = nullptr;
+    QListWidget* ListCom = nullptr;
+    QLineEdit* Com_nom = nullptr;
+    QLineEdit* Com_somme = nullptr;
+    QPushButton* SupprimeCom = nullptr;
+    QPushButton* AjouteCom = nullptr;
+    QPushButton* ValidModifCom = nullptr;
+    // Tab "Classes".
+    QLabel* Label2 = nullptr;
+    QListWidget* ListOr = nullptr;
+    QLineEdit* Org_nom = nullptr;
+    QLineEdit* Org_somme = nullptr;
+    QPushButton* ajoutOr = nullptr;
+    QPushButton* SupprimOr = nullptr;
+    QPushButton* ModifOr = nullptr;
+    // Tab "Chapitres".
+    QLabel* Label14 = nullptr;
+    QListWidget* ListCha = nullptr;
+    QPlainTextEdit* Cha_nom = nullptr;
+    QLineEdit* Cha_somme = nullptr;
+    QPushButton* AjoutCha = nullptr;
+    QPushButton* SupprimeCha = nullptr;
+    QPushButton* ValidModifCha = nullptr;
+
+    // Tab "Listes des Opérations".
+    ui::Panel* Panel3D11 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QRadioButton* Toutes = nullptr;
+    QRadioButton* pointees = nullptr;
+    QRadioButton* Nonpointees = nullptr;
+    QPushButton* OK = nullptr;
+    ui::Panel* Panel3D12 = nullptr;
+    ui::Panel* Panel3D14 = nullptr;
+    QTableWidget* GrilListe = nullptr;
+    ui::Panel* TotalListe = nullptr;
+    QPushButton* imp_liste = nullptr;
+    QPushButton* QuitteMod2 = nullptr;
+
+    // Tab "Bilans et soldes".
+    QLabel* ordre = nullptr;
+    QComboBox* ComboBil = nullptr;
+    ui::Panel* Panel3D6 = nullptr;
+    ui::Panel* AffBilTitre = nullptr;
+    QTextEdit* AffBil = nullptr;
+    QPushButton* Imp_Soldes = nullptr;
+    QPushButton* QuitteMod = nullptr;
+
     // Tab "Paramètres divers".
     QPushButton* MiseAZero = nullptr;
     QGroupBox* SSFrame1 = nullptr;
@@ -114,12 +217,18 @@ public:
     QLabel* Label43 = nullptr;
 
     QMenu* fichier = nullptr;
+    QAction* M_Imprimer = nullptr;
     QAction* quitte = nullptr;
     QMenu* para = nullptr;
     QAction* M_Reparation = nullptr;
+    QAction* para1 = nullptr;
+    QAction* para2 = nullptr;
+    QAction* Para3 = nullptr;
     QAction* para4 = nullptr;
     QMenu* afficher = nullptr;
     QAction* M_Saisie = nullptr;
+    QAction* M_Soldes = nullptr;
+    QAction* M_listOpe = nullptr;
     QMenu* aaaa = nullptr;
     QAction* maide = nullptr;
     QAction* propos = nullptr;
@@ -127,6 +236,26 @@ public:
 private:
     void construitSaisies(QWidget* page);
     void construitParametres(QWidget* page);
+    void construitFiches(QWidget* comptes, QWidget* classes, QWidget* chapitres);
+    void construitListes(QWidget* page);
+    void construitBilans(QWidget* page);
+    struct ControlesFiches {
+        QListWidget* liste;
+        QWidget* nom;
+        QLineEdit* somme;
+        QPushButton* ajoute;
+        QPushButton* supprime;
+        QPushButton* modifie;
+        int* ligne;
+    };
+    ControlesFiches controles(Fichier f);
+    static void colore(std::initializer_list<QWidget*> controles, unsigned rgb);
+    void listeOperations(Fichier critere);
+    void montreEtat(const Etat& e);
+    void restaureTypes();
+    void proposeNoms(Fichier f);
+    void bilanUn(Fichier f, int p);
+    void bilanTous(Fichier f);
     void construitMenus();
     void choisit(int i, int ligne);
     void etatParcours();

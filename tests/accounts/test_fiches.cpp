@@ -1,0 +1,186 @@
+// The tabs "Comptes", "Classes" and "Chapitres": creation, modification, deletion, through the
+// form with scripted boxes.
+#include "accounts/finans.h"
+#include "comptesfixture.h"
+#include "frame/globals.h"
+#include "ui/uitest.h"
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+class Fiches : public Comptes {
+protected:
+    void SetUp() override
+    {
+        Comptes::SetUp();
+        ensureApp();
+        DossierDonnees = Donnees;
+        base();
+        forme_ = std::make_unique<Finans>();
+    }
+    // Clicks line `ligne` of the kind's list, freshly loaded.
+    void clique(Fichier f, int ligne)
+    {
+        QListWidget* l = f == Fichier::Comptes ? forme_->ListCom : f == Fichier::Classes ? forme_->ListOr : forme_->ListCha;
+        forme_->ChargeListe(f);
+        l->setCurrentRow(ligne);
+        forme_->ClicListe(f);
+    }
+    QStringList transcript() const { return boites_->transcript(); }
+
+    std::unique_ptr<Finans> forme_;
+};
+
+} // namespace
+
+TEST_F(Fiches, CreationOfEachKind)
+{
+    struct Cas {
+        Fichier f;
+        QStringList entrees; // name, then amounts
+        QList<int> reponses; // currency, then any message
+        QByteArray fiche;
+    };
+    const QString long35 = u("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678");
+    const Cas cas[] = {
+        {Fichier::Comptes, {u("Epargne"), u("150")}, {ui::vbYes}, compte("Epargne", E(150), E(150), E(0))},
+        {Fichier::Classes, {u("BCD"), u("1000")}, {ui::vbNo},
+         compte("BCD", vb::Currency(1524490), vb::Currency(1524490), E(0))},
+        {Fichier::Chapitres, {u(""), u("")}, {ui::vbNo}, compte("Chapitre", E(0), E(0), E(0))},
+        // A sum that is not a number is asked again.
+        {Fichier::Comptes, {long35, u("abc"), u("12,5")}, {ui::vbYes, ui::vbOK},
+         compte("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", E(12, 50), E(12, 50), E(0))},
+    };
+    for (const Cas& c : cas) {
+        forme_->ChargeListe(c.f);
+        const QByteArray avant = lit(c.f);
+        for (const QString& e : c.entrees)
+            boites_->input(e);
+        for (int r : c.reponses)
+            boites_->answer(r);
+        (c.f == Fichier::Comptes ? forme_->AjouteCom : c.f == Fichier::Classes ? forme_->ajoutOr : forme_->AjoutCha)
+            ->click();
+        EXPECT_TRUE(boites_->errors().isEmpty()) << boites_->errors().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(lit(c.f), avant + c.fiche) << c.fiche.left(30).toStdString();
+    }
+    EXPECT_EQ(forme_->ListCom->count(), 4);
+    EXPECT_EQ(forme_->ListCom->item(3)->text(), u("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"));
+    EXPECT_TRUE(transcript().contains(u("INPUTBOX Création de classe | Entrez la somme affectée à votre classe en F (FRANCS) |  -> 1000")));
+    EXPECT_TRUE(transcript().contains(u("INPUTBOX Création de chapitre | Entrez le nom d'un chapitre | Chapitre -> ")));
+}
+
+TEST_F(Fiches, DuplicateNameIsRefused)
+{
+    ecrit(Fichier::Comptes, {compte("Banque", E(100), E(100), E(0)), compte("Epargne", E(1), E(1), E(0))});
+    const QByteArray avant = lit(Fichier::Comptes);
+    boites_->input(u(" epargne "));
+    boites_->answer(ui::vbOK);
+    forme_->AjouteFiche_Click(Fichier::Comptes);
+    EXPECT_EQ(transcript().last(), u("MSGBOX Création de compte |  epargne : ce nom de compte existe déjà. Veuillez en "
+                                     "choisir un autre. -> ok"));
+    EXPECT_EQ(lit(Fichier::Comptes), avant);
+}
+
+TEST_F(Fiches, FirstLineIsLocked)
+{
+    clique(Fichier::Comptes, 0);
+    EXPECT_FALSE(forme_->ValidModifCom->isEnabled());
+    EXPECT_FALSE(forme_->SupprimeCom->isEnabled());
+    EXPECT_EQ(forme_->Com_nom->text(), NomSur30(u("Banque")));
+    EXPECT_EQ(forme_->Com_somme->text(), u("100,00 €"));
+    clique(Fichier::Classes, 1);
+    EXPECT_TRUE(forme_->ModifOr->isEnabled());
+    EXPECT_TRUE(forme_->SupprimOr->isEnabled());
+    EXPECT_EQ(forme_->NumClasse, 1);
+    EXPECT_EQ(forme_->Org_somme->text(), u("300,00 €"));
+    clique(Fichier::Chapitres, 0);
+    EXPECT_FALSE(forme_->ValidModifCha->isEnabled());
+    EXPECT_EQ(forme_->Cha_nom->toPlainText(), NomSur30(u("Sans chapitre")));
+    // Reloading a list disables its buttons again.
+    forme_->ChargeListeClasses();
+    EXPECT_FALSE(forme_->ModifOr->isEnabled());
+    EXPECT_TRUE(forme_->Org_nom->text().isEmpty());
+}
+
+TEST_F(Fiches, ModificationThenRepair)
+{
+    ecrit(Fichier::Finances, {operation("Caisse", "CP", "Kermesse", E(-25))});
+    // The class keeps its sum (No), the repair recomputes its balance.
+    clique(Fichier::Classes, 1);
+    boites_->input(u("CP"));
+    boites_->answer(ui::vbNo);
+    boites_->answer(ui::vbOK);
+    boites_->answer(ui::vbOK);
+    forme_->ModifOr->click();
+    EXPECT_EQ(lit(Fichier::Classes).mid(54), compte("CP", E(300), E(275), E(-25)));
+    EXPECT_EQ(transcript().mid(transcript().size() - 3, 1),
+              QStringList(u("MSGBOX Modification d'une classe | Voulez-vous modifier la somme affectée à votre classe ? -> no")));
+    EXPECT_TRUE(transcript().last().contains(u("Réparation terminée.")));
+    // The account renamed, with a new sum: its operation stays under the old name.
+    clique(Fichier::Comptes, 1);
+    boites_->input(u("Epargne"));
+    boites_->answer(ui::vbYes);
+    boites_->answer(ui::vbNo);
+    boites_->input(u("100"));
+    boites_->answer(ui::vbOK);
+    boites_->answer(ui::vbOK);
+    forme_->ValidModifCom->click();
+    EXPECT_TRUE(boites_->errors().isEmpty()) << boites_->errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lit(Fichier::Comptes).mid(54), compte("Epargne", vb::Currency(152449), vb::Currency(152449), E(0)));
+    EXPECT_TRUE(transcript().contains(u("INPUTBOX Création de compte | Entrez la somme de départ de votre compte en F "
+                                        "(FRANCS) |  -> 100")));
+    EXPECT_EQ(forme_->ListCom->item(1)->text(), NomSur30(u("Epargne")));
+}
+
+TEST_F(Fiches, DeletionRefusedOrDone)
+{
+    ecrit(Fichier::Classes, {compte("Sans classe", E(0), E(5), E(5)), compte("CP", E(300), E(300), E(0)),
+                             compte("CE1", E(200), E(200), E(0))});
+    ecrit(Fichier::Finances, {operation("Banque", "CP", "Kermesse", E(1)), operation("Caisse", "ce1", "Kermesse", E(2))});
+    clique(Fichier::Classes, 1);
+    boites_->answer(ui::vbOK);
+    forme_->SupprimOr->click();
+    EXPECT_EQ(transcript().last(), u("MSGBOX Suppression de la classe non possible | Vous avez  1 opération sur cette "
+                                     "classe. Vous devez la supprimer avant d'effacer la classe. -> ok"));
+    clique(Fichier::Chapitres, 1);
+    boites_->answer(ui::vbOK);
+    forme_->SupprimeCha->click();
+    EXPECT_EQ(transcript().last(), u("MSGBOX Suppression du chapitre non possible | Vous avez  2 opérations sur ce "
+                                     "chapitre. Vous devez les supprimer avant d'effacer le chapitre. -> ok"));
+    // "ce1" is not "CE1": the class goes, its solde to "Sans classe".
+    clique(Fichier::Classes, 2);
+    boites_->answer(ui::vbYes);
+    forme_->SupprimOr->click();
+    EXPECT_EQ(lit(Fichier::Classes),
+              compte("Sans classe", E(0), E(205), E(5)) + compte("CP", E(300), E(300), E(0)));
+    EXPECT_FALSE(existe(u("classestemp.fin")));
+    EXPECT_EQ(forme_->ListOr->count(), 2);
+    // An account: No keeps it; Yes drops it and moves nothing.
+    clique(Fichier::Comptes, 1);
+    ecrit(Fichier::Finances, {});
+    boites_->answer(ui::vbNo);
+    forme_->SupprimeCom->click();
+    EXPECT_EQ(lit(Fichier::Comptes).size(), 108);
+    clique(Fichier::Comptes, 1);
+    boites_->answer(ui::vbYes);
+    forme_->SupprimeCom->click();
+    EXPECT_EQ(lit(Fichier::Comptes), compte("Banque", E(100), E(100), E(0)));
+    EXPECT_TRUE(transcript().contains(u("MSGBOX Supprimer un compte | Attention, vous voulez supprimer un compte... Etes-vous "
+                                        "sûr de vouloir continuer ? -> no")));
+}
+
+TEST_F(Fiches, FailedDeletionIsReportedAndTheListReloaded)
+{
+    const QByteArray avant = lit(Fichier::Comptes);
+    QDir().mkpath(root_.native(fichiers_.temporaire(Fichier::Comptes)) + u("/x"));
+    clique(Fichier::Comptes, 1);
+    boites_->answer(ui::vbYes);
+    boites_->answer(ui::vbOK);
+    forme_->SupprimeCom->click();
+    EXPECT_TRUE(transcript().last().startsWith(u("MSGBOX Perlinor | Erreur n°"))) << transcript().last().toStdString();
+    EXPECT_EQ(lit(Fichier::Comptes), avant);
+    EXPECT_EQ(forme_->ListCom->count(), 2);
+}

@@ -71,6 +71,7 @@ public:
     void ChaineGestJour();
     void LanceGestJour();
     void LanceEnquete();
+    void cohe_Click();              // the teacher-and-level check alone
     void ListeLogicielsLancement();
 
     // Handlers.

@@ -6,6 +6,7 @@
 #include "frame/messages.h"
 #include "frame/modules.h"
 #include "frame/veriffichiers.h"
+#include "maintenance/coherence.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "ui/controls.h"
@@ -137,9 +138,27 @@ void Depart::FicEcole_Click()
 
 void Depart::LanceEnquete()
 {
-    // The consistency passes and the survey program come with the data maintenance.
+    try {
+        PassesEnquete();
+    } catch (const plat::Error& e) {
+        // Data that could not be made consistent would give a false survey: no program.
+        Attente->hide();
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
     Attente->hide();
-    FonctionIndisponible();
+    LanceProgrammeEnquete();
+}
+
+void Depart::cohe_Click()
+{
+    try {
+        CoherenceEleves();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Contrôle terminé"));
 }
 
 void Depart::Timer1_Timer()

@@ -310,14 +310,13 @@ void Depart::construitMenus()
                              QStringLiteral("Aj&outer fiches d'un fichier Perlinor 2000 et suivant"));
     ImpTxtExt = AjouteElement(fichiers, QStringLiteral("ImpTxtExt"), QStringLiteral("&Importer fichier Txt externe"));
     feleves = AjouteElement(fichiers, QStringLiteral("félèves"), QStringLiteral("&Changement d'Année Scolaire"));
+    fichiers->addSeparator();
     cohe = AjouteElement(fichiers, QStringLiteral("cohe"), QStringLiteral("Cohérence du fichier élèves"));
     fichiers->addSeparator();
     quitter = AjouteElement(fichiers, QStringLiteral("quitter"), QStringLiteral("&Quitter l'Application"), ctrl(Qt::Key_Q));
     relie(quitter, &Depart::QuitterApplication);
     handle(fpresences, &QAction::triggered, [] { fpresences_Click(); });
-    // The consistency check comes with its module.
-    for (QAction* a : {cohe})
-        handle(a, &QAction::triggered, [] { FonctionIndisponible(); });
+    relie(cohe, &Depart::cohe_Click);
 
     parametres = AjouteMenu(this, QStringLiteral("paramètres"), QStringLiteral("&Paramètres"));
     code = AjouteElement(parametres, QStringLiteral("code"), QStringLiteral("&Protection par Code Secret"));

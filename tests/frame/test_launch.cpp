@@ -163,6 +163,27 @@ TEST_F(Lanceurs, PupilsThroughTheWaitingPanel)
     EXPECT_TRUE(depart_->Attente->isHidden());
 }
 
+TEST_F(Lanceurs, SurveyStopsWhenThePupilsFileCannotBeChecked)
+{
+    // No pupils' database in the data folder: one message, no survey program, no end message.
+    ui::ScopedScriptedDialogs d;
+    d->answer(ui::vbOK);
+    depart_->FicEcole->click();
+    QEventLoop seconde;
+    QTimer::singleShot(1200, &seconde, &QEventLoop::quit);
+    seconde.exec();
+    const QString erreur =
+        QStringLiteral("MSGBOX Perlinor | Erreur n° 3024 (Fichier « C:\\Perlinor\\datas\\Eleves2000.mdb » "
+                       "introuvable.) -> ok");
+    EXPECT_EQ(d->transcript(), QStringList{erreur});
+    EXPECT_TRUE(depart_->Attente->isHidden());
+    EXPECT_TRUE(root_.processes().events().empty());
+
+    d->answer(ui::vbOK);
+    depart_->cohe->trigger();
+    EXPECT_EQ(d->transcript(), (QStringList{erreur, erreur}));
+}
+
 TEST(GestJour, FlagsFromTheOptions)
 {
     using D = std::array<QString, 5>;

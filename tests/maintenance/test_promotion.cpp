@@ -3,6 +3,7 @@
 #include "attendance/entry/majfichierpresences.h"
 #include "db/database.h"
 #include "frame/globals.h"
+#include "maintenance/enseignants.h"
 #include "maintenance/niveaux.h"
 #include "maintenance/promotion.h"
 #include "platform/error.h"
@@ -15,18 +16,6 @@
 namespace {
 
 const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
-
-FicheEnseignant enseignant(const char* nom, const char* prenom, const char* classe, QList<int> drapeaux)
-{
-    FicheEnseignant f;
-    f.nom = QString::fromUtf8(nom);
-    f.prenom = QString::fromUtf8(prenom);
-    f.classe = QString::fromUtf8(classe);
-    f.drapeaux = QString(30, QLatin1Char('0'));
-    for (int k : drapeaux)
-        f.drapeaux[k - 1] = QLatin1Char('1');
-    return f;
-}
 
 struct Ligne {
     const char* nom;

@@ -1,29 +1,223 @@
 #include "supplies/inventai.h"
+#include "supplies/controles.h"
+#include "db/recordset.h"
 #include "frame/globals.h"
+#include "frame/messages.h"
+#include "platform/error.h"
+#include "platform/vb.h"
 #include "ui/controls.h"
+#include "ui/datacontrol.h"
+#include "ui/dialogs.h"
+#include "ui/help.h"
 #include "ui/twips.h"
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+
+namespace inventaire {
+
+const std::array<Classe, 12> Classes = {{
+    {"Audio-Visuel", "Audio - Visuel"},
+    {"Informatique", "Informatique"},
+    {"Bureautique", "Bureautique"},
+    {"Mobilier", "Mobilier"},
+    {"Mat. d'Enseignement", "Matériel d'Enseignement"},
+    {"Matériel de Sport", "Matériel de Sport"},
+    {"Manuels Scolaires", "Manuels Scolaires"},
+    {"Documentation", "Documentation"},
+    {"Livres Bibliothèque", "Livres Bibliothèque"},
+    {"Mat. Restauration", "Matériel Restauration"},
+    {"Matériel de Musique", "Matériel de Musique"},
+    {"Autre Matériel", "Autre Matériel"},
+}};
+
+} // namespace inventaire
+
+namespace {
+
+using fournitures::bouton;
+using fournitures::etiquette;
+
+ui::Panel* panneau(QWidget* parent, const QString& nom, int x, int y, int l, int h)
+{
+    return fournitures::panneau(parent, nom, QString(), x, y, l, h);
+}
+
+// The card's boxes have no border and centre their text.
+QLineEdit* boite(QWidget* parent, const QString& nom, int x, int y, int l, int h)
+{
+    QLineEdit* b = fournitures::boite(parent, nom, x, y, l, h, true);
+    b->setFrame(false);
+    return b;
+}
+
+} // namespace
 
 inventai::inventai() : FormulaireModule(QStringLiteral("inventai"))
 {
-    setWindowTitle(QStringLiteral("Inventaire"));
-    saisie = new ui::Panel(fond(), QStringLiteral("saisie"));
-    // The item card and the list come with the inventory itself.
-    saisie->setCaption(QStringLiteral("Ce module n'est pas encore disponible."));
-    Quitter = new QPushButton(QStringLiteral("Quitter le Module"), saisie);
-    Quitter->setObjectName(QStringLiteral("Quitter"));
-    ui::place(Quitter, 6780, 4020, 2355, 435);
-    handle(Quitter, &QPushButton::clicked, [this] { QuitterModule(); });
-    Note = new ui::Panel(saisie, QStringLiteral("Note"));
-    ui::place(Note, 120, 5160, 9015, 795);
-    setHelpPanel(Note);
+    setWindowTitle(QStringLiteral("Gestion et Inventaire du Matériel"));
+    QFont police(QStringLiteral("MS Sans Serif"));
+    police.setPointSizeF(8.25);
+    police.setBold(true);
+    setFont(police);
+    construitFiche();
+    construitListe();
+    construitMenus();
+}
 
+void inventai::construitFiche()
+{
+    saisie = new ui::Panel(fond(), QStringLiteral("saisie"));
+    saisie->hide();
+
+    Panel3D1 = panneau(saisie, QStringLiteral("Panel3D1"), 2400, 240, 2295, 495);
+    Label1 = etiquette(Panel3D1, QStringLiteral("Label1"), QStringLiteral("Numéro d'inventaire"), 60, 60, 1095, 375);
+    Label1->setWordWrap(true);
+    numinv = boite(Panel3D1, QStringLiteral("numinv"), 1200, 60, 975, 330);
+    Panel3D2 = panneau(saisie, QStringLiteral("Panel3D2"), 4800, 240, 2175, 495);
+    Label2 = etiquette(Panel3D2, QStringLiteral("Label2"), QStringLiteral("Date d'Entrée"), 60, 60, 735, 375);
+    Label2->setWordWrap(true);
+    Date_entree = boite(Panel3D2, QStringLiteral("Date_entrée"), 840, 90, 1275, 345);
+    Panel3D9 = panneau(saisie, QStringLiteral("Panel3D9"), 7080, 240, 2175, 495);
+    Label21 = etiquette(Panel3D9, QStringLiteral("Label21"), QStringLiteral("Date de Sortie"), 60, 60, 735, 375);
+    Label21->setWordWrap(true);
+    c_sortie = boite(Panel3D9, QStringLiteral("c_sortie"), 840, 60, 1275, 345);
+
+    Panel3D8 = panneau(saisie, QStringLiteral("Panel3D8"), 2400, 825, 6855, 525);
+    Label7 = etiquette(Panel3D8, QStringLiteral("Label7"), QStringLiteral("Matériel"), 60, 120, 975, 330);
+    Objet = boite(Panel3D8, QStringLiteral("Objet"), 1080, 120, 2775, 330);
+    Label20 = etiquette(Panel3D8, QStringLiteral("Label20"), QStringLiteral("Nombre"), 4080, 120, 1155, 330);
+    Label20->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    nbr = boite(Panel3D8, QStringLiteral("nbr"), 5280, 120, 1455, 270);
+
+    Panel3D3 = panneau(saisie, QStringLiteral("Panel3D3"), 2400, 1440, 6855, 495);
+    Label3 = etiquette(Panel3D3, QStringLiteral("Label3"), QStringLiteral("Classification"), 60, 120, 1275, 315);
+    classification = boite(Panel3D3, QStringLiteral("classification"), 1380, 120, 5385, 315);
+
+    Panel3D6 = panneau(saisie, QStringLiteral("Panel3D6"), 2400, 2040, 6840, 1875);
+    Label4 = etiquette(Panel3D6, QStringLiteral("Label4"), QStringLiteral("Description"), 60, 60, 1140, 315);
+    description = new QPlainTextEdit(Panel3D6);
+    description->setObjectName(QStringLiteral("description"));
+    description->setFrameShape(QFrame::NoFrame);
+    description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ui::place(description, 1245, 60, 5535, 1770);
+
+    Panel3D4 = panneau(saisie, QStringLiteral("Panel3D4"), 2400, 4020, 2655, 450);
+    Label5 = etiquette(Panel3D4, QStringLiteral("Label5"), QStringLiteral("Valeur"), 60, 60, 675, 315);
+    valeur = boite(Panel3D4, QStringLiteral("valeur"), 780, 60, 1800, 315);
+    Panel3D5 = panneau(saisie, QStringLiteral("Panel3D5"), 5160, 4020, 1515, 450);
+    Check13D1 = new QCheckBox(QStringLiteral("Au Rebut"), Panel3D5);
+    Check13D1->setObjectName(QStringLiteral("Check13D1"));
+    ui::place(Check13D1, 120, 60, 1365, 405);
+
+    Panel3D7 = panneau(saisie, QStringLiteral("Panel3D7"), 150, 240, 2145, 4275);
+    Label6 = etiquette(Panel3D7, QStringLiteral("Label6"), QStringLiteral("Choix  pour la Classification"), 120, 120,
+                       1935, 435);
+    Label6->setAlignment(Qt::AlignCenter);
+    Label6->setWordWrap(true);
+    for (int i = 0; i < int(LabelsClasses.size()); ++i) {
+        auto* l = new ui::Label(Panel3D7, QStringLiteral("Label%1").arg(i + 8));
+        l->setText(QString::fromUtf8(inventaire::Classes[size_t(i)].legende));
+        l->setAlignment(Qt::AlignCenter);
+        l->setAutoFillBackground(true);
+        l->setStyleSheet(QStringLiteral("color: white; background-color: rgb(64, 64, 96);"));
+        ui::place(l, 120, 600 + 300 * i, 1935, 255);
+        handle(l, &ui::Label::clicked, [this, i] { Classe_Click(i); });
+        LabelsClasses[size_t(i)] = l;
+    }
+
+    Data1 = new ui::DataControl(saisie);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    Data1->setCaption(QStringLiteral("Data1"));
+    ui::place(Data1, 120, 4560, 1140, 495);
+    Data1->bind(numinv, QStringLiteral("numinv"));
+    Data1->bind(Date_entree, QStringLiteral("Date_entrée"));
+    Data1->bind(c_sortie, QStringLiteral("Date_sortie"));
+    Data1->bind(Objet, QStringLiteral("Objet"));
+    Data1->bind(nbr, QStringLiteral("Nombre"));
+    Data1->bind(classification, QStringLiteral("Classification"));
+    Data1->bind(description, QStringLiteral("Description"));
+    Data1->bind(valeur, QStringLiteral("Valeur"));
+    Data1->bind(Check13D1, QStringLiteral("Rebut"));
+
+    Nouveau = bouton(saisie, QStringLiteral("Nouveau"), QStringLiteral("Nouveau"), 1320, 4560, 1215, 495);
+    Valider = bouton(saisie, QStringLiteral("Valider"), QStringLiteral("Valider"), 2640, 4560, 1335, 495);
+    Valider->setEnabled(false);
+    Supprimer = bouton(saisie, QStringLiteral("Supprimer"), QStringLiteral("Supprimer"), 4080, 4560, 1335, 495);
+    Liste = bouton(saisie, QStringLiteral("Liste"), QStringLiteral("Voir la liste du matériel"), 5520, 4560, 3615, 495);
+    Quitter = bouton(saisie, QStringLiteral("Quitter"), QStringLiteral("Quitter le Module"), 6780, 4020, 2355, 435);
+    Note = panneau(saisie, QStringLiteral("Note"), 120, 5160, 9015, 795);
+
+    handle(Nouveau, &QPushButton::clicked, [this] { Nouveau_Click(); });
+    handle(Valider, &QPushButton::clicked, [this] { Valider_Click(); });
+    handle(Supprimer, &QPushButton::clicked, [this] { Supprimer_Click(); });
+    handle(Liste, &QPushButton::clicked, [this] { AfficheListe(); });
+    handle(Quitter, &QPushButton::clicked, [this] { QuitterModule(); });
+    // The guards answer clicks only: the keyboard reaches the boxes without them.
+    for (QWidget* b :
+         {static_cast<QWidget*>(numinv), static_cast<QWidget*>(Date_entree), static_cast<QWidget*>(Objet),
+          static_cast<QWidget*>(classification), static_cast<QWidget*>(description), static_cast<QWidget*>(valeur)})
+        ui::onClick(b, [this] { Garde(true); });
+    for (QWidget* b : {static_cast<QWidget*>(c_sortie), static_cast<QWidget*>(nbr)})
+        ui::onClick(b, [this] { Garde(false); });
+    ui::onLostFocus(Date_entree, [this] { FormateDateEntree(); });
+}
+
+void inventai::construitListe()
+{
+    cadreListe = new ui::Panel(fond(), QStringLiteral("cadreListe"));
+    cadreListe->hide();
+    Panel3D11 = panneau(cadreListe, QStringLiteral("Panel3D11"), 120, 90, 9015, 495);
+    Panel3D11->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Panel3D11->setCaption(QStringLiteral("N° Inventaire") + QString(7, u' ') + QStringLiteral("Classification")
+                          + QString(29, u' ') + QStringLiteral("Matériel") + QString(50, u' ')
+                          + QStringLiteral("Nombre"));
+    Panel3D12 = panneau(cadreListe, QStringLiteral("Panel3D12"), 120, 705, 9015, 3870);
+    List1 = new QTableWidget(1, 4, Panel3D12);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->horizontalHeader()->hide();
+    List1->verticalHeader()->hide();
+    List1->verticalHeader()->setMinimumSectionSize(0);
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui::place(List1, 75, 75, 8865, 3720);
+    imprim = bouton(cadreListe, QStringLiteral("imprim"), QString(), 3780, 4620, 855, 495);
+    imprim->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    imprim->setEnabled(false);
+    B_Quitte =
+        bouton(cadreListe, QStringLiteral("B_Quitte"), QStringLiteral("Quitter le Module"), 120, 4620, 3015, 495);
+    RetourForm =
+        bouton(cadreListe, QStringLiteral("RetourForm"), QStringLiteral("Retour au Formulaire"), 5160, 4620, 3975, 495);
+    Note2 = panneau(cadreListe, QStringLiteral("Note2"), 120, 5160, 9015, 825);
+
+    handle(imprim, &QPushButton::clicked, [this] { imprim_Click(); });
+    handle(B_Quitte, &QPushButton::clicked, [this] { QuitterModule(); });
+    handle(RetourForm, &QPushButton::clicked, [this] { VueFormulaire(); });
+}
+
+void inventai::construitMenus()
+{
     A_Fichier = AjouteMenu(this, QStringLiteral("A_Fichier"), QStringLiteral("&Fichier"));
     A_Quitter = AjouteElement(A_Fichier, QStringLiteral("A_Quitter"), QStringLiteral("&Quitter le module"),
                               QKeySequence(Qt::CTRL | Qt::Key_Q));
     handle(A_Quitter, &QAction::triggered, [this] { QuitterModule(); });
+    A_Edition = AjouteMenu(this, QStringLiteral("A_Edition"), QStringLiteral("&Edition"));
+    construitEdition();
+    A_Affichage = AjouteMenu(this, QStringLiteral("A_Affichage"), QStringLiteral("&Affichage"));
+    A_Formulaire = AjouteElement(A_Affichage, QStringLiteral("A_Formulaire"), QStringLiteral("le &Formulaire"),
+                                 QKeySequence(Qt::Key_F2));
+    handle(A_Formulaire, &QAction::triggered, [this] { VueFormulaire(); });
+    A_Liste =
+        AjouteElement(A_Affichage, QStringLiteral("A_Liste"), QStringLiteral("La &Liste"), QKeySequence(Qt::Key_F3));
+    handle(A_Liste, &QAction::triggered, [this] { AfficheListe(); });
     aaaa = AjouteMenu(this, QStringLiteral("aaaa"), QStringLiteral("&?"));
     maide = AjouteElement(aaaa, QStringLiteral("maide"), QStringLiteral("&Aide"), QKeySequence(Qt::Key_F1));
     connectHelpCommand(maide);
@@ -35,17 +229,176 @@ inventai::inventai() : FormulaireModule(QStringLiteral("inventai"))
 void inventai::Form_Load()
 {
     RubriqueAide = 13;
+    AjoutEnCours = 0;
+    Data1->setDatabaseName(DossierDonnees + QStringLiteral("inventa2.mdb"));
+    Data1->setRecordSource(QStringLiteral("INVENTAI"));
     DisposePanneaux();
+    try {
+        Data1->Refresh();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    db::Recordset* rs = Data1->Recordset();
+    BaseVide = !rs || rs->isEOF();
     saisie->show();
     OuvreModule(*this);
+    Nouveau->setEnabled(true);
+    Nouveau->setFocus();
 }
 
 void inventai::DisposePanneaux()
 {
-    ui::place(saisie, (ui::screenWidth() - 9255) / 2, (ui::screenHeight() - 6135) / 2, 9350, 6090);
+    const int sw = ui::screenWidth();
+    const int sh = ui::screenHeight();
+    ui::place(saisie, (sw - 9255) / 2, (sh - 6135) / 2, 9350, 6090);
+    ui::place(cadreListe, (sw - 9255) / 2, (sh - 6350) / 2, 9300, 6090);
 }
 
 void inventai::QuitterModule()
 {
+    try {
+        // A new item not yet validated is dropped, not written by the closing.
+        db::Recordset* rs = Data1->Recordset();
+        if (rs && rs->editMode() == db::EditMode::AddNew)
+            rs->CancelUpdate();
+        Data1->Close();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
     RetourDepart();
+}
+
+void inventai::rafraichit()
+{
+    Data1->Refresh();
+    etatNavigation();
+}
+
+void inventai::etatNavigation()
+{
+    db::Recordset* rs = Data1->Recordset();
+    if (AjoutEnCours != 1 || (rs && rs->editMode() == db::EditMode::AddNew))
+        return;
+    AjoutEnCours = 0;
+    Nouveau->setEnabled(true);
+    Supprimer->setEnabled(true);
+    Data1->setEnabled(true);
+    Valider->setEnabled(false);
+}
+
+void inventai::Nouveau_Click()
+{
+    try {
+        db::Recordset* rs = Data1->Recordset();
+        if (!rs)
+            throw plat::Error(3021);
+        // With no item shown there is nothing the boxes' changes could be written
+        // to.
+        if (rs->isEOF() || rs->isBOF())
+            Data1->UpdateControls();
+        rs->AddNew();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    numinv->setFocus();
+    Valider->setEnabled(true);
+    Data1->setEnabled(false);
+    Supprimer->setEnabled(false);
+    Nouveau->setEnabled(false);
+    BaseVide = false;
+    AjoutEnCours = 1;
+}
+
+void inventai::Valider_Click()
+{
+    try {
+        db::Recordset* rs = Data1->Recordset();
+        if (!rs)
+            throw plat::Error(3021);
+        if (AjoutEnCours == 1) {
+            rs->Update();
+            AjoutEnCours = 0;
+            Data1->Refresh();
+            Valider->setEnabled(false);
+            Data1->setEnabled(true);
+            Supprimer->setEnabled(true);
+            Nouveau->setEnabled(true);
+        } else {
+            rs->Edit();
+            rs->Update();
+            Data1->Refresh();
+        }
+    } catch (const plat::Error& e) {
+        // Nothing is written: the card goes back to what the table holds.
+        AfficheErreur(e, ui::vbExclamation);
+        try {
+            rafraichit();
+        } catch (const plat::Error& e2) {
+            AfficheErreur(e2, ui::vbExclamation);
+        }
+    }
+}
+
+void inventai::Supprimer_Click()
+{
+    if (ui::MsgBox(QStringLiteral("Voulez-vous vraiment supprimer cette fiche ?"),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Supprimer une fiche"))
+        == ui::vbYes) {
+        // Each step goes on after an error: without a current item nothing is
+        // deleted.
+        db::Recordset* rs = Data1->Recordset();
+        auto pas = [](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const plat::Error&) {
+            }
+        };
+        if (rs) {
+            pas([rs] { rs->Delete(); });
+            pas([rs] { rs->MoveNext(); });
+            if (rs->isEOF()) {
+                pas([rs] { rs->MoveLast(); });
+                pas([this] { rafraichit(); });
+                rs = Data1->Recordset();
+                if (!rs || rs->isEOF())
+                    BaseVide = true;
+            }
+        }
+    }
+    numinv->setFocus();
+}
+
+void inventai::Garde(bool activeValider)
+{
+    if (BaseVide) {
+        ui::MsgBox(QStringLiteral("Appuyez d'abord sur le bouton Nouveau."), ui::vbCritical,
+                   QStringLiteral("Inventaire"));
+        return;
+    }
+    if (activeValider)
+        Valider->setEnabled(true);
+}
+
+void inventai::Classe_Click(int i)
+{
+    classification->setText(QString::fromUtf8(inventaire::Classes[size_t(i)].valeur));
+}
+
+void inventai::FormateDateEntree()
+{
+    if (const std::optional<QDate> d = vb::parseDate(Date_entree->text()))
+        Date_entree->setText(vb::shortDate(*d));
+}
+
+void inventai::VueFormulaire()
+{
+    ModeListe = 1;
+    cadreListe->hide();
+    try {
+        rafraichit();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    saisie->show();
 }

@@ -45,14 +45,26 @@ Groupe GroupeDe(const QList<FicheCompte>& fiches, Fichier f)
             it = paires.insert(v.value, PaireMontants(v));
         return *it;
     };
+    const QString prefixe = T(s.prefixeNom);
+    const QChar fin(u'\n');
     vb::Currency departs, bilans, soldes;
     for (const FicheCompte& c : fiches) {
-        const QString nom = T(s.prefixeNom) + c.nom;
+        const QString nom = prefixe + c.nom;
         const QString depart = paire(c.depart);
         const QString bilan = paire(c.bilan);
         const QString solde = paire(c.solde);
-        g.ecran += nom + u'\n' + s.somme + depart + u'\n' + s.bilanEcran + bilan + u'\n' + s.solde + solde
-            + QStringLiteral("\n\n");
+        g.ecran += nom;
+        g.ecran += fin;
+        g.ecran += s.somme;
+        g.ecran += depart;
+        g.ecran += fin;
+        g.ecran += s.bilanEcran;
+        g.ecran += bilan;
+        g.ecran += fin;
+        g.ecran += s.solde;
+        g.ecran += solde;
+        g.ecran += fin;
+        g.ecran += fin;
         g.fichier << nom << s.somme + depart << s.bilanFichier + bilan << s.solde + solde;
         departs += c.depart;
         bilans += c.bilan;

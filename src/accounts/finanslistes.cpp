@@ -93,7 +93,9 @@ void Finans::construitListes(QWidget* p)
     GrilListe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GrilListe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     GrilListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GrilListe->setFont(QFont(QStringLiteral("Arial"), 7));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(6.75);
+    GrilListe->setFont(arial);
     GrilListe->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(210));
     GrilListe->hide();
 

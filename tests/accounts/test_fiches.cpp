@@ -3,11 +3,15 @@
 #include "accounts/finans.h"
 #include "comptesfixture.h"
 #include "frame/globals.h"
+#include "ui/controls.h"
 #include "ui/uitest.h"
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
 
 namespace {
 
@@ -183,4 +187,25 @@ TEST_F(Fiches, FailedDeletionIsReportedAndTheListReloaded)
     EXPECT_TRUE(transcript().last().startsWith(u("MSGBOX Perlinor | Erreur n°"))) << transcript().last().toStdString();
     EXPECT_EQ(lit(Fichier::Comptes), avant);
     EXPECT_EQ(forme_->ListCom->count(), 2);
+}
+
+TEST_F(Fiches, ListAndBilanKeptOnScreenWhenTheirFileCannotBeWritten)
+{
+    ecrit(Fichier::Finances, {operation("Banque", "CP", "Kermesse", E(12))});
+    QDir().mkpath(root_.native(Donnees + u("~liste.txt")) + u("/x"));
+    forme_->OngletListes();
+    boites_->answer(ui::vbOK);
+    forme_->OK->click();
+    EXPECT_TRUE(transcript().last().startsWith(u("MSGBOX Perlinor | Erreur n°"))) << transcript().last().toStdString();
+    EXPECT_TRUE(forme_->GrilListe->isVisibleTo(forme_.get()));
+    EXPECT_EQ(forme_->GrilListe->rowCount(), 2);
+    EXPECT_EQ(forme_->TotalListe->caption(), u("Total des Opérations affichées: 12,00 €  (78,71 F)"));
+    forme_->OngletBilans();
+    boites_->answer(ui::vbOK);
+    forme_->ComboBil->setCurrentIndex(1);
+    forme_->ComboBil_Click();
+    EXPECT_TRUE(transcript().last().startsWith(u("MSGBOX Perlinor | Erreur n°")));
+    EXPECT_EQ(forme_->AffBilTitre->caption(), u("Bilans et soldes de tous les comptes"));
+    EXPECT_TRUE(forme_->AffBil->toPlainText().startsWith(u("Compte: Banque")));
+    EXPECT_EQ(forme_->ModeBilan, 0);
 }

@@ -54,33 +54,32 @@ ListeOperations ConstruitListe(const FichiersFinanciers& fichiers, Fichier crite
 {
     ListeOperations l;
     const std::vector<FicheOperation> ops = litOperations(fichiers);
+    const bool toutes = critere == Fichier::Finances;
+    const QString& format = toutes ? Ungroupe : Groupe;
+    const QString& formatF = toutes ? UngroupeF : GroupeF;
+    // A line goes both to the grid and to the file.
+    auto ajoute = [&l](const QString& ligne) {
+        l.lignes << ligne;
+        l.fichier << ligne;
+    };
+    auto liste = [&](const FicheOperation& op, vb::Currency& somme) {
+        ajoute(LigneOperation(op, format));
+        somme += op.montant;
+    };
     vb::Currency total;
-    if (critere == Fichier::Finances) {
-        l.fichier << (pointage == OptionAffichage::Pointees      ? T("Liste des opérations effectuées pointées")
-                          : pointage == OptionAffichage::NonPointees ? T("Liste des opérations effectuées non pointées")
-                                                                     : T("Liste de l'ensemble des opérations effectuées"))
-                  << QString();
-        for (const FicheOperation& op : ops) {
-            if (!ConvientA(op, pointage))
-                continue;
-            const QString ligne = LigneOperation(op, Ungroupe);
-            l.lignes << ligne;
-            l.fichier << ligne;
-            total += op.montant;
-        }
-        l.total = QStringLiteral("Total des Opérations affichées: ") + totaux(total, Ungroupe, UngroupeF);
-        l.fichier << QString() << QStringLiteral("Total des Opérations listées: ") + totaux(total, Ungroupe, UngroupeF);
-        return l;
-    }
-
     const Sorte& s = SorteDe(critere);
-    l.fichier << (pointage == OptionAffichage::Pointees      ? T(s.titrePointees)
-                      : pointage == OptionAffichage::NonPointees ? T(s.titreNonPointees)
-                                                                 : T(s.titreToutes))
-            + choix
-              << QString();
+    const QString titre = pointage == OptionAffichage::Pointees
+        ? (toutes ? T("Liste des opérations effectuées pointées") : T(s.titrePointees) + choix)
+        : pointage == OptionAffichage::NonPointees
+        ? (toutes ? T("Liste des opérations effectuées non pointées") : T(s.titreNonPointees) + choix)
+        : (toutes ? T("Liste de l'ensemble des opérations effectuées") : T(s.titreToutes) + choix);
+    l.fichier << titre << QString();
     const QString voulu = vb::Trim(choix);
-    if (voulu.isEmpty() || voulu == T(s.tous)) {
+    if (toutes) {
+        for (const FicheOperation& op : ops)
+            if (ConvientA(op, pointage))
+                liste(op, total);
+    } else if (voulu.isEmpty() || voulu == T(s.tous)) {
         // Each record takes the operations of its trimmed name, in file order: the operations
         // are sorted out by name once rather than read again for every record.
         QHash<QString, std::vector<int>> parNom;
@@ -89,34 +88,21 @@ ListeOperations ConstruitListe(const FichiersFinanciers& fichiers, Fichier crite
                 parNom[vb::Trim(NomDansOperation(ops[i], critere))].push_back(i);
         for (const QString& stocke : NomsDesFiches(fichiers, critere)) {
             const QString nom = vb::Trim(stocke);
-            const QString entete = Tab + T(s.enTete) + Tab + nom;
-            l.lignes << entete;
-            l.fichier << entete;
+            ajoute(Tab + T(s.enTete) + Tab + nom);
             vb::Currency groupe;
-            for (const int i : parNom.value(nom)) {
-                const FicheOperation& op = ops[i];
-                const QString ligne = LigneOperation(op, Groupe);
-                l.lignes << ligne;
-                l.fichier << ligne;
-                groupe += op.montant;
-            }
+            for (const int i : parNom.value(nom))
+                liste(ops[i], groupe);
             total += groupe;
-            const QString pied = T(s.totalGroupe) + nom + Tab + vb::Format(groupe, Groupe) + Tab + QLatin1Char('(')
-                + vb::FormatFrancs(groupe, GroupeF) + QLatin1Char(')');
-            l.lignes << pied << QString();
-            l.fichier << pied << QString();
+            ajoute(T(s.totalGroupe) + nom + Tab + vb::Format(groupe, Groupe) + Tab + QLatin1Char('(')
+                   + vb::FormatFrancs(groupe, GroupeF) + QLatin1Char(')'));
+            ajoute(QString());
         }
     } else {
-        for (const FicheOperation& op : ops) {
-            if (!ConvientA(op, pointage) || vb::Trim(NomDansOperation(op, critere)) != voulu)
-                continue;
-            const QString ligne = LigneOperation(op, Groupe);
-            l.lignes << ligne;
-            l.fichier << ligne;
-            total += op.montant;
-        }
+        for (const FicheOperation& op : ops)
+            if (ConvientA(op, pointage) && vb::Trim(NomDansOperation(op, critere)) == voulu)
+                liste(op, total);
     }
-    l.total = QStringLiteral("Total des Opérations affichées: ") + totaux(total, Groupe, GroupeF);
-    l.fichier << QString() << QStringLiteral("Total des Opérations listées: ") + totaux(total, Groupe, GroupeF);
+    l.total = QStringLiteral("Total des Opérations affichées: ") + totaux(total, format, formatF);
+    l.fichier << QString() << QStringLiteral("Total des Opérations listées: ") + totaux(total, format, formatF);
     return l;
 }

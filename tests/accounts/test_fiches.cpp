@@ -15,7 +15,7 @@
 
 namespace {
 
-class Fiches : public Comptes {
+class FichesComptes : public Comptes {
 protected:
     void SetUp() override
     {
@@ -40,7 +40,7 @@ protected:
 
 } // namespace
 
-TEST_F(Fiches, CreationOfEachKind)
+TEST_F(FichesComptes, CreationOfEachKind)
 {
     struct Cas {
         Fichier f;
@@ -76,7 +76,7 @@ TEST_F(Fiches, CreationOfEachKind)
     EXPECT_TRUE(transcript().contains(u("INPUTBOX Création de chapitre | Entrez le nom d'un chapitre | Chapitre -> ")));
 }
 
-TEST_F(Fiches, DuplicateNameIsRefused)
+TEST_F(FichesComptes, DuplicateNameIsRefused)
 {
     ecrit(Fichier::Comptes, {compte("Banque", E(100), E(100), E(0)), compte("Epargne", E(1), E(1), E(0))});
     const QByteArray avant = lit(Fichier::Comptes);
@@ -88,7 +88,7 @@ TEST_F(Fiches, DuplicateNameIsRefused)
     EXPECT_EQ(lit(Fichier::Comptes), avant);
 }
 
-TEST_F(Fiches, FirstLineIsLocked)
+TEST_F(FichesComptes, FirstLineIsLocked)
 {
     clique(Fichier::Comptes, 0);
     EXPECT_FALSE(forme_->ValidModifCom->isEnabled());
@@ -109,7 +109,7 @@ TEST_F(Fiches, FirstLineIsLocked)
     EXPECT_TRUE(forme_->Org_nom->text().isEmpty());
 }
 
-TEST_F(Fiches, ModificationThenRepair)
+TEST_F(FichesComptes, ModificationThenRepair)
 {
     ecrit(Fichier::Finances, {operation("Caisse", "CP", "Kermesse", E(-25))});
     // The class keeps its sum (No), the repair recomputes its balance.
@@ -139,7 +139,7 @@ TEST_F(Fiches, ModificationThenRepair)
     EXPECT_EQ(forme_->ListCom->item(1)->text(), NomSur30(u("Epargne")));
 }
 
-TEST_F(Fiches, DeletionRefusedOrDone)
+TEST_F(FichesComptes, DeletionRefusedOrDone)
 {
     ecrit(Fichier::Classes, {compte("Sans classe", E(0), E(5), E(5)), compte("CP", E(300), E(300), E(0)),
                              compte("CE1", E(200), E(200), E(0))});
@@ -176,7 +176,7 @@ TEST_F(Fiches, DeletionRefusedOrDone)
                                         "sûr de vouloir continuer ? -> no")));
 }
 
-TEST_F(Fiches, FailedDeletionIsReportedAndTheListReloaded)
+TEST_F(FichesComptes, FailedDeletionIsReportedAndTheListReloaded)
 {
     const QByteArray avant = lit(Fichier::Comptes);
     QDir().mkpath(root_.native(fichiers_.temporaire(Fichier::Comptes)) + u("/x"));
@@ -189,7 +189,7 @@ TEST_F(Fiches, FailedDeletionIsReportedAndTheListReloaded)
     EXPECT_EQ(forme_->ListCom->count(), 2);
 }
 
-TEST_F(Fiches, ListAndBilanKeptOnScreenWhenTheirFileCannotBeWritten)
+TEST_F(FichesComptes, ListAndBilanKeptOnScreenWhenTheirFileCannotBeWritten)
 {
     ecrit(Fichier::Finances, {operation("Banque", "CP", "Kermesse", E(12))});
     QDir().mkpath(root_.native(Donnees + u("~liste.txt")) + u("/x"));

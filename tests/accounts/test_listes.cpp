@@ -16,7 +16,7 @@ QString ligne(std::initializer_list<const char*> champs)
     return l.join(T9);
 }
 
-class Listes : public Comptes {
+class ListesOperations : public Comptes {
 protected:
     void SetUp() override
     {
@@ -32,7 +32,7 @@ protected:
 
 } // namespace
 
-TEST_F(Listes, AllOperationsByPointedState)
+TEST_F(ListesOperations, AllOperationsByPointedState)
 {
     const QString op1 = ligne({"O", "02/09/2024", "Banque", "CP", "Kermesse", "", "Livres", "1234,50 €"});
     const QString op2 = ligne({"N", "05/09/2024", "Caisse", "Sans classe", "Kermesse", "", "Gouter", "-20,00 €"});
@@ -61,7 +61,7 @@ TEST_F(Listes, AllOperationsByPointedState)
     }
 }
 
-TEST_F(Listes, GroupedOverEveryRecord)
+TEST_F(ListesOperations, GroupedOverEveryRecord)
 {
     const ListeOperations l = ConstruitListe(fichiers_, Fichier::Comptes, u("Tous les comptes"), OptionAffichage::Tous);
     const QStringList grille = {
@@ -95,7 +95,7 @@ TEST_F(Listes, GroupedOverEveryRecord)
     EXPECT_EQ(lit(u("~liste.txt")), QByteArray(ansi.encode(l.fichier.join(u("\r\n")) + u("\r\n"))));
 }
 
-TEST_F(Listes, OneRecordAndEmptyFiles)
+TEST_F(ListesOperations, OneRecordAndEmptyFiles)
 {
     const QString cp = NomSur30(u("CP"));
     const ListeOperations l = ConstruitListe(fichiers_, Fichier::Classes, cp, OptionAffichage::NonPointees);

@@ -13,9 +13,8 @@
 #include "platform/drivemap.h"
 #include "platform/textfile.h"
 #include <QDate>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include "baseeleves.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h> // the baseline only: the plain pass the export is measured against
 
@@ -48,25 +47,7 @@ QVariant sample(const db::schema::Field& f, int i)
 
 db::Database& database()
 {
-    static QTemporaryDir dir;
-    static std::shared_ptr<db::Database> d = [] {
-        QDir(dir.path()).mkpath(QStringLiteral("C"));
-        plat::DriveMap::instance().setRoot(dir.path());
-        const db::schema::DatabaseSchema& s = db::schema::database(QStringLiteral("eleves2000"));
-        auto created = db::Database::create(QStringLiteral("C:\\eleves2000.mdb"), s);
-        const db::schema::Table& t = *s.table(QStringLiteral("eleves"));
-        created->BeginTrans();
-        auto rs = created->openRecordset(QStringLiteral("eleves"));
-        for (int i = 0; i < Pupils; ++i) {
-            rs->AddNew();
-            for (size_t f = 0; f < t.fields.size(); ++f)
-                rs->setValue(int(f), sample(t.fields[f], i));
-            rs->Update();
-        }
-        created->CommitTrans();
-        return created;
-    }();
-    return *d;
+    return baseEleves(Pupils, sample);
 }
 
 ChoixChamps tous()

@@ -3,10 +3,8 @@
 // SELECT on the same connection. Target: the walk costs at most twice the loop.
 #include "db/database.h"
 #include "db/schema/schema.h"
-#include "platform/drivemap.h"
 #include <QDate>
-#include <QDir>
-#include <QTemporaryDir>
+#include "baseeleves.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h> // the baseline only: the plain loop the layer is measured against
 
@@ -73,25 +71,7 @@ QVariant sample(const db::schema::Field& f, int i)
 
 db::Database& database()
 {
-    static QTemporaryDir dir;
-    static std::shared_ptr<db::Database> d = [] {
-        QDir(dir.path()).mkpath(QStringLiteral("C"));
-        plat::DriveMap::instance().setRoot(dir.path());
-        const db::schema::DatabaseSchema& s = db::schema::database(QStringLiteral("eleves2000"));
-        auto created = db::Database::create(QStringLiteral("C:\\eleves2000.mdb"), s);
-        const db::schema::Table& t = *s.table(QStringLiteral("eleves"));
-        created->BeginTrans();
-        auto rs = created->openRecordset(QStringLiteral("eleves"));
-        for (int i = 0; i < Pupils; ++i) {
-            rs->AddNew();
-            for (size_t f = 0; f < t.fields.size(); ++f)
-                rs->setValue(int(f), sample(t.fields[f], i));
-            rs->Update();
-        }
-        created->CommitTrans();
-        return created;
-    }();
-    return *d;
+    return baseEleves(Pupils, sample);
 }
 
 // The baseline: one prepared statement stepped to its end, every column read as SQLite gives it.

@@ -2,6 +2,7 @@
 #include "frame/globals.h"
 #include "frame/messages.h"
 #include "platform/error.h"
+#include "supplies/articles.h"
 #include "supplies/controles.h"
 #include "supplies/tva.h"
 #include "ui/controls.h"
@@ -40,8 +41,7 @@ Fournit::Fournit()
 {
     setWindowTitle(QStringLiteral("Fournitures"));
     construitFiche();
-    cadreListe = new ui::Panel(fond(), QStringLiteral("cadreListe"));
-    cadreListe->hide();
+    construitListe();
     construitFournisseur();
     construitMenus();
 }
@@ -241,6 +241,17 @@ void Fournit::construitFiche()
             CalculePrixTTC();
     });
     handle(opt_fourn, &QPushButton::clicked, [this] { OuvreFicheFournisseur(); });
+    handle(Liste, &QPushButton::clicked, [this] { ListeToutes(); });
+    handle(Command3D1, &QPushButton::clicked, [this] {
+        ModeListe = 2;
+        ListeTout();
+    });
+    handle(stock0, &QPushButton::clicked, [this] { ListeStockNul(); });
+    handle(stocknon0, &QPushButton::clicked, [this] { ListeStockNonNul(); });
+    handle(Rzoom1, &QPushButton::clicked, [this] { SelectionReference(); });
+    handle(Commander, &QPushButton::clicked, [this] { PasserCommande(); });
+    handle(Comm_a0, &QPushButton::clicked, [this] { MiseAZeroCommandes(); });
+    handle(Stock_comm, &QPushButton::clicked, [this] { StockerCommandes(); });
 }
 
 void Fournit::construitMenus()
@@ -251,9 +262,72 @@ void Fournit::construitMenus()
     handle(c_quitter, &QAction::triggered, [this] { QuitterModule(); });
     c_edition = AjouteMenu(this, QStringLiteral("c_edition"), QStringLiteral("&Edition"));
     c_selectionner = AjouteSousMenu(c_edition, QStringLiteral("c_sélectionner"), QStringLiteral("&Sélectionner"));
+    sel1 = AjouteSousMenu(c_selectionner, QStringLiteral("sel1"), QStringLiteral("Une &Classe de Fournitures"));
+    static const char* const ClassesMenu[NombreClasses][2] = {
+        {"Cra&yons", "crayons"},
+        {"&Cahiers", "cahiers"},
+        {"&Outils", "outils"},
+        {"&Papier Dessin", "Papier Dessin"},
+        {"&Ramettes papier", "Ramettes papier"},
+        {"Consommables &Duplication", "Consommables Duplication"},
+        {"&Livrets annuels", "Livrets annuels"},
+        {"&Matériel Tableaux", "Matériel Tableaux"},
+        {"Prod&uits d'entretien", "Produits d'entretien"},
+        {"&Fournitures diverses", "Fournitures diverses"},
+    };
+    for (int i = 0; i < NombreClasses; ++i) {
+        sele[i] = AjouteElement(sel1, QStringLiteral("sele%1").arg(i + 1), QString::fromUtf8(ClassesMenu[i][0]));
+        const QString source = SourceClasse(QString::fromUtf8(ClassesMenu[i][1]));
+        handle(sele[i], &QAction::triggered, [this, source] { Selection(source); });
+    }
+    sel2 = AjouteElement(c_selectionner, QStringLiteral("sel2"), QStringLiteral("Une &Référence"));
+    handle(sel2, &QAction::triggered, [this] { SelectionReference(); });
+    sel3 = AjouteElement(c_selectionner, QStringLiteral("sel3"), QStringLiteral("Un &Nom de Fourniture"));
+    handle(sel3, &QAction::triggered, [this] { SelectionNom(); });
+    sel4
+        = AjouteElement(c_selectionner, QStringLiteral("sel4"), QStringLiteral("Des Fournitures selon leur &Quantité"));
+    handle(sel4, &QAction::triggered, [this] { SelectionQuantite(); });
+    UnF = AjouteElement(c_selectionner, QStringLiteral("UnF"), QStringLiteral("Un &Fournisseur"));
+    handle(UnF, &QAction::triggered, [this] { SelectionFournisseur(); });
+    rien1 = c_selectionner->addSeparator();
+    rien1->setObjectName(QStringLiteral("rien1"));
     c_toutselectionner = AjouteElement(c_selectionner, QStringLiteral("c_toutsélectionner"),
                                        QStringLiteral("&Tout sélectionner"), QKeySequence(Qt::Key_F6));
     handle(c_toutselectionner, &QAction::triggered, [this] { c_toutselectionner_Click(); });
+    c_trier = AjouteSousMenu(c_edition, QStringLiteral("c_trier"), QStringLiteral("&Trier"));
+    static const char* const Tris[5][3] = {
+        {"tri1", "Par &Fourniture", "SELECT * FROM Fournit1 ORDER BY Fourniture ASC,Classification ASC"},
+        {"tri2", "Par &Classification", "SELECT * FROM Fournit1 ORDER BY Classification ASC,Fourniture ASC"},
+        {"Tri3", "Par &Référence", "SELECT * FROM Fournit1 ORDER BY Référence ASC"},
+        {"tri4", "Par &Nombre en réserve", "SELECT * FROM Fournit1 ORDER BY Nombre DESC,Fourniture ASC"},
+        {"PF", "Par Fourni&sseur", "SELECT * FROM Fournit1 ORDER BY Fournisseur ASC,Classification ASC,Réf_F ASC"},
+    };
+    for (int i = 0; i < 5; ++i) {
+        tris[i] = AjouteElement(c_trier, QString::fromUtf8(Tris[i][0]), QString::fromUtf8(Tris[i][1]));
+        const QString source = QString::fromUtf8(Tris[i][2]);
+        handle(tris[i], &QAction::triggered, [this, source] { Selection(source); });
+    }
+
+    c_affichage = AjouteMenu(this, QStringLiteral("c_affichage"), QStringLiteral("&Affichage"));
+    c_liste = AjouteSousMenu(c_affichage, QStringLiteral("c_liste"), QStringLiteral("Mode &Liste"));
+    AfT = AjouteElement(c_liste, QStringLiteral("AfT"), QStringLiteral("Afficher &toute la liste"));
+    handle(AfT, &QAction::triggered, [this] { ListeToutes(); });
+    AfZ = AjouteElement(c_liste, QStringLiteral("AfZ"), QStringLiteral("Afficher Stock =&0"));
+    handle(AfZ, &QAction::triggered, [this] { ListeStockNul(); });
+    AfDZ = AjouteElement(c_liste, QStringLiteral("AfDZ"), QStringLiteral("Afficher &Stock <>0"));
+    handle(AfDZ, &QAction::triggered, [this] { ListeStockNonNul(); });
+    c_formulaire = AjouteElement(c_affichage, QStringLiteral("c_formulaire"), QStringLiteral("Mode &Formulaire"),
+                                 QKeySequence(Qt::Key_F2));
+    handle(c_formulaire, &QAction::triggered, [this] { RetourFormulaire(); });
+
+    command = AjouteMenu(this, QStringLiteral("command"), QStringLiteral("&Commande"));
+    pasCom = AjouteElement(command, QStringLiteral("pasCom"), QStringLiteral("&Passer commande"));
+    handle(pasCom, &QAction::triggered, [this] { PasserCommande(); });
+    M0C = AjouteElement(command, QStringLiteral("M0C"), QStringLiteral("&Mettre à 0 la commande"));
+    handle(M0C, &QAction::triggered, [this] { MiseAZeroCommandes(); });
+    SlaC = AjouteElement(command, QStringLiteral("SlaC"), QStringLiteral("&Stocker la commande"));
+    handle(SlaC, &QAction::triggered, [this] { StockerCommandes(); });
+
     tva = AjouteMenu(this, QStringLiteral("tva"), QStringLiteral("&T.V.A."));
     for (int n = 1; n <= 5; ++n) {
         tvaN[n - 1] = AjouteElement(tva, QStringLiteral("tva%1").arg(n), QStringLiteral("Taux &%1").arg(n));

@@ -2,11 +2,12 @@
 // The supplies module: opened by the start module with CodeModule 8, left
 // through QuitterModule back to the start module. The catalogue's articles on
 // the card saisie (Data1 on Fournit1), the supplier card Fd_F (Data2 on
-// Fournisseur) and the list view cadreListe. Files: fournit.cpp (controls,
-// load, leaving), fournit_fiche.cpp (the article card), fournit_tva.cpp (VAT
-// rates, price including VAT), fournit_fournisseur.cpp (supplier card and
-// chooser).
+// Fournisseur) and the list view cadreListe. Files: fournit.cpp (controls, load, leaving),
+// fournit_fiche.cpp (the article card), fournit_tva.cpp (VAT rates, price including VAT),
+// fournit_fournisseur.cpp (supplier card and chooser), fournit_liste.cpp (lists, selections,
+// sorts), fournit_commande.cpp (purchase orders, stock movements).
 #include "frame/modules.h"
+#include <QVariantList>
 #include <array>
 
 class QAction;
@@ -16,6 +17,7 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QTableWidget;
 namespace ui {
 class DataControl;
 class Label;
@@ -38,8 +40,26 @@ public:
     void GardeChamp();
     void nombre_LostFocus();
     void c_toutselectionner_Click();
-    // Lists come with the list view: in list mode the listing is run again.
+
+    // Lists, selections and sorts.
+    void ListeToutes() { Lister(0); }
+    void ListeStockNonNul() { Lister(1); }
+    void ListeStockNul() { Lister(2); }
+    void ListeTout();
+    void RetourFormulaire();
     void RafraichitListe();
+    void SelectionReference();
+    void SelectionNom();
+    void SelectionFournisseur();
+    void SelectionQuantite();
+    void Selection(const QString& source, const QVariantList& parametres = {});
+    void imprim_Click();
+
+    // Orders and stock.
+    void PasserCommande();
+    void BonCommande(bool rtf);
+    void MiseAZeroCommandes() { MouvementCommandes(false); }
+    void StockerCommandes() { MouvementCommandes(true); }
 
     // VAT.
     void CalculePrixTTC();
@@ -129,8 +149,20 @@ public:
     QPushButton* Quitter = nullptr;
     ui::Panel* Note = nullptr;
 
-    // List view (filled with the lists).
+    // List view.
     ui::Panel* cadreListe = nullptr;
+    ui::Panel* Panel3D11 = nullptr;
+    ui::Panel* Panel3D12 = nullptr;
+    QTableWidget* List1 = nullptr;
+    ui::Panel* Note2 = nullptr;
+    QPushButton* B_Quitte = nullptr;
+    QPushButton* imprim = nullptr;
+    QPushButton* listeTout = nullptr;
+    QPushButton* Stock01 = nullptr;
+    QPushButton* Command3D2 = nullptr;
+    QPushButton* Stockdif01 = nullptr;
+    QPushButton* Rzoom2 = nullptr;
+    QPushButton* RetourForm = nullptr;
 
     // Supplier card.
     ui::Panel* Fd_F = nullptr;
@@ -154,7 +186,26 @@ public:
     QAction* c_quitter = nullptr;
     QMenu* c_edition = nullptr;
     QMenu* c_selectionner = nullptr;
+    QMenu* sel1 = nullptr;
+    std::array<QAction*, NombreClasses> sele{};
+    QAction* sel2 = nullptr;
+    QAction* sel3 = nullptr;
+    QAction* sel4 = nullptr;
+    QAction* UnF = nullptr;
+    QAction* rien1 = nullptr;
     QAction* c_toutselectionner = nullptr;
+    QMenu* c_trier = nullptr;
+    std::array<QAction*, 5> tris{};
+    QMenu* c_affichage = nullptr;
+    QMenu* c_liste = nullptr;
+    QAction* AfT = nullptr;
+    QAction* AfZ = nullptr;
+    QAction* AfDZ = nullptr;
+    QAction* c_formulaire = nullptr;
+    QMenu* command = nullptr;
+    QAction* pasCom = nullptr;
+    QAction* M0C = nullptr;
+    QAction* SlaC = nullptr;
     QMenu* tva = nullptr;
     std::array<QAction*, 5> tvaN{};
     QMenu* aaaa = nullptr;
@@ -165,11 +216,17 @@ private:
     void construitFiche();
     void construitFournisseur();
     void construitMenus();
+    void construitListe();
+    void Lister(int type);
+    void MouvementCommandes(bool stocker);
     // The card's buttons and navigator enabled again after a store or a failed
     // one; an empty table keeps them off.
     void boutonsActifs();
     void erreurValidation(int numero, const QString& description);
     bool articleCourant() const;
+    // While a walk moves Data1 over the articles, the card is not priced (a normalised price
+    // would be written by the next move).
+    bool parcours_ = false;
     // "Supprimer une fiche" asked, then the row shown deleted; true when it was.
     bool supprimeFiche(ui::DataControl* donnees);
 };

@@ -195,9 +195,3 @@ void Fournit::c_toutselectionner_Click()
     }
     RafraichitListe();
 }
-
-void Fournit::RafraichitListe()
-{
-    // The listings come with the list view; in form mode there is nothing to run
-    // again.
-}

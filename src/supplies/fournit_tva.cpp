@@ -14,7 +14,7 @@ void Fournit::CalculePrixTTC()
 {
     // A box filled while a row is being shown may belong to the row before: the
     // whole row is priced once it is shown (Reposition).
-    if (Data1->showingRow())
+    if (Data1->showingRow() || parcours_)
         return;
     const QString prix = NormalisePrix(vb::Trim(Prix_ht->text()));
     if (Prix_ht->text() != prix)

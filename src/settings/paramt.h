@@ -36,7 +36,7 @@ private:
         QString (*fichier)();
         TableChamps copie;
     };
-    std::array<Mode, 2> modes_{{{&FichierAffiche, {}}, {&FichierExport, {}}}};
+    std::array<Mode, 3> modes_{{{&FichierAffiche, {}}, {&FichierExport, {}}, {&FichierImpress1, {}}}};
     Mode* mode(int numero);
 };
 

@@ -15,44 +15,36 @@ class DocumentTexte;
 // field that cannot be read counting as empty.
 class LectureFiche {
 public:
-  explicit LectureFiche(LectureChamp champ) : champ_(std::move(champ)) {}
-  QVariant brut(const QString &nom) const; // invalid when missing or unreadable
-  QString T(const QString &nom) const; // the text, blanks trimmed at both ends
-  bool rempli(const QString &nom) const { return !T(nom).isEmpty(); }
-  bool donne(const QString &nom) const; // filled and not "n.c."
-  QString
-  date(const QString &nom) const; // dd/mm/yyyy after 30/12/1899, else 10 dots
-  bool vrai(const QString &nom) const; // a yes/no field set
-  QString ouiNon(const QString &nom) const {
-    return vrai(nom) ? QStringLiteral("Oui") : QStringLiteral("Non");
-  }
+    explicit LectureFiche(LectureChamp champ) : champ_(std::move(champ)) {}
+    QVariant brut(const QString& nom) const; // invalid when missing or unreadable
+    QString T(const QString& nom) const; // the text, blanks trimmed at both ends
+    bool rempli(const QString& nom) const { return !T(nom).isEmpty(); }
+    bool donne(const QString& nom) const; // filled and not "n.c."
+    QString date(const QString& nom) const; // dd/mm/yyyy after 30/12/1899, else 10 dots
+    bool vrai(const QString& nom) const; // a yes/no field set
+    QString ouiNon(const QString& nom) const { return vrai(nom) ? QStringLiteral("Oui") : QStringLiteral("Non"); }
 
 private:
-  LectureChamp champ_;
+    LectureChamp champ_;
 };
 
 // The school's labels as the sheets use them, read once per document: records 1
 // to 13 of parascol.ini, trimmed. A parascol.ini that cannot be read counts as
 // blank.
 struct LibellesFiche {
-  std::array<QString, 14> r; // r[n]: record n trimmed
-  QString
-  divers(int k) const; // caption of free field k (1-4), "Divers k" when blank
-  static LibellesFiche lis(); // creates a missing parascol.ini
+    std::array<QString, 14> r; // r[n]: record n trimmed
+    QString divers(int k) const; // caption of free field k (1-4), "Divers k" when blank
+    static LibellesFiche lis(); // creates a missing parascol.ini
 };
 
 // The text sheet: the school's heading, 52 entries, two lines of one blank.
 // Sets MailEcole.
-void EditeFicheTexte(DocumentTexte &doc, const LectureFiche &eleve,
-                     const LibellesFiche &ecole);
+void EditeFicheTexte(DocumentTexte& doc, const LectureFiche& eleve, const LibellesFiche& ecole);
 // The RTF sheet, 105 rows, without head, page break or tail. Sets MailEcole.
-void EditeFicheRtf(DocumentRtf &doc, const LectureFiche &eleve,
-                   const LibellesFiche &ecole);
+void EditeFicheRtf(DocumentRtf& doc, const LectureFiche& eleve, const LibellesFiche& ecole);
 
 // The writers of one form of the program (perlin2001's sheets, enrolpad's own).
 struct EcrivainsFiche {
-  void (*rtf)(DocumentRtf &, const LectureFiche &,
-              const LibellesFiche &) = &EditeFicheRtf;
-  void (*texte)(DocumentTexte &, const LectureFiche &,
-                const LibellesFiche &) = &EditeFicheTexte;
+    void (*rtf)(DocumentRtf&, const LectureFiche&, const LibellesFiche&) = &EditeFicheRtf;
+    void (*texte)(DocumentTexte&, const LectureFiche&, const LibellesFiche&) = &EditeFicheTexte;
 };

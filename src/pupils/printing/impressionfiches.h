@@ -30,12 +30,10 @@ using Coches = std::vector<bool>;
 // the other, empty when no pupil is printed). Returns the document's name for
 // the hand-off. The document takes its name only once whole: raises plat::Error
 // otherwise, the file as it was.
-QString EcritFiches(db::Recordset &rs, FormeImpression forme,
-                    const Coches *coches, const EcrivainsFiche &ecrivains = {});
+QString EcritFiches(db::Recordset& rs, FormeImpression forme, const Coches* coches,
+                    const EcrivainsFiche& ecrivains = {});
 
 // The sheet of one pupil alone: ~Liste.rtf, a one-sheet document; or the text
 // sheet appended to ~Liste.txt. Raises plat::Error.
-void EditeFicheRtfSeule(const LectureFiche &eleve,
-                        const EcrivainsFiche &ecrivains = {});
-void AjouteFicheTexte(const LectureFiche &eleve,
-                      const EcrivainsFiche &ecrivains = {});
+void EditeFicheRtfSeule(const LectureFiche& eleve, const EcrivainsFiche& ecrivains = {});
+void AjouteFicheTexte(const LectureFiche& eleve, const EcrivainsFiche& ecrivains = {});

@@ -5,57 +5,64 @@
 #include <QDate>
 #include <QDateTime>
 
-QVariant LectureFiche::brut(const QString &nom) const {
-  try {
-    return champ_(nom);
-  } catch (const std::exception &) {
-    return {};
-  }
+QVariant LectureFiche::brut(const QString& nom) const
+{
+    try {
+        return champ_(nom);
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
-QString LectureFiche::T(const QString &nom) const {
-  const QVariant v = brut(nom);
-  if (!v.isValid() || v.isNull())
-    return {};
-  if (v.typeId() == QMetaType::Double) {
-    // A whole number gives its digits, without a decimal part.
-    const double d = v.toDouble();
-    if (d == double(qint64(d)))
-      return QString::number(qint64(d));
-  }
-  return vb::Trim(v.toString());
+QString LectureFiche::T(const QString& nom) const
+{
+    const QVariant v = brut(nom);
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double) {
+        // A whole number gives its digits, without a decimal part.
+        const double d = v.toDouble();
+        if (d == double(qint64(d)))
+            return QString::number(qint64(d));
+    }
+    return vb::Trim(v.toString());
 }
 
-bool LectureFiche::donne(const QString &nom) const {
-  const QString t = T(nom);
-  return !t.isEmpty() && t != QLatin1String("n.c.");
+bool LectureFiche::donne(const QString& nom) const
+{
+    const QString t = T(nom);
+    return !t.isEmpty() && t != QLatin1String("n.c.");
 }
 
-QString LectureFiche::date(const QString &nom) const {
-  const QVariant v = brut(nom);
-  const QDate d = v.isValid() && !v.isNull() ? v.toDate() : QDate();
-  if (d.isValid() && d > QDate(1899, 12, 30))
-    return vb::shortDate(d);
-  return QStringLiteral("..........");
+QString LectureFiche::date(const QString& nom) const
+{
+    const QVariant v = brut(nom);
+    const QDate d = v.isValid() && !v.isNull() ? v.toDate() : QDate();
+    if (d.isValid() && d > QDate(1899, 12, 30))
+        return vb::shortDate(d);
+    return QStringLiteral("..........");
 }
 
-bool LectureFiche::vrai(const QString &nom) const {
-  const QVariant v = brut(nom);
-  return v.isValid() && !v.isNull() && v.toBool();
+bool LectureFiche::vrai(const QString& nom) const
+{
+    const QVariant v = brut(nom);
+    return v.isValid() && !v.isNull() && v.toBool();
 }
 
-QString LibellesFiche::divers(int k) const {
-  const QString l = r[size_t(7 + k)];
-  return l.isEmpty() ? QStringLiteral("Divers %1").arg(k) : l;
+QString LibellesFiche::divers(int k) const
+{
+    const QString l = r[size_t(7 + k)];
+    return l.isEmpty() ? QStringLiteral("Divers %1").arg(k) : l;
 }
 
-LibellesFiche LibellesFiche::lis() {
-  LibellesFiche l;
-  try {
-    const LibellesEcole e = LitParascol();
-    for (size_t n = 1; n < e.size(); ++n)
-      l.r[n] = vb::Trim(e[n]);
-  } catch (const plat::Error &) {
-  }
-  return l;
+LibellesFiche LibellesFiche::lis()
+{
+    LibellesFiche l;
+    try {
+        const LibellesEcole e = LitParascol();
+        for (size_t n = 1; n < e.size(); ++n)
+            l.r[n] = vb::Trim(e[n]);
+    } catch (const plat::Error&) {
+    }
+    return l;
 }

@@ -1,6 +1,12 @@
 #include "pupils/record/cadreimpression.h"
+#include "db/recordset.h"
 #include "frame/globals.h"
+#include "frame/messages.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "pupils/printing/impressionfiches.h"
 #include "pupils/printing/lancedocument.h"
+#include "pupils/printing/listeimprimee.h"
 #include "pupils/printing/modeimpression.h"
 #include "pupils/printing/selectionmanuelle.h"
 #include "pupils/record/directio.h"
@@ -8,6 +14,7 @@
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
+#include "ui/forms.h"
 #include "ui/twips.h"
 #include <QAction>
 #include <QListWidget>
@@ -65,6 +72,10 @@ CadreImpression::CadreImpression(directio& form, QWidget* parent) : QGroupBox(pa
     form.handle(form.ConfImp, &QAction::triggered, [this] { ConfImp_Click(); });
     form.handle(form.impform, &QAction::triggered, [this] { impform_Click(); });
     form.handle(form.Impliste, &QAction::triggered, [this] { Impliste_Click(); });
+    form.handle(form.impcolonnes, &QAction::triggered, [this] { impcolonnes_Click(); });
+    form.handle(form.chimpress, &QAction::triggered, [this] { chimpress_Click(); });
+    form.handle(B_Imprimer, &QPushButton::clicked, [this] { LanceImpression(); });
+    form.handle(B_Liste, &QListWidget::itemDoubleClicked, [this] { LanceImpression(); });
     connect(form.Data1, &ui::DataControl::RecordSourceChanged, this, &CadreImpression::OublieSelectionManuelle);
 }
 
@@ -137,4 +148,122 @@ void CadreImpression::AnnuleImprimer_Click()
     form_.ModeImpression = 0;
     SelectionManuelle = 0;
     form_.essaie([this] { form_.Data1->Refresh(); });
+}
+
+void CadreImpression::impcolonnes_Click()
+{
+    SelectionManuelle = 0;
+    form_.ModeImpression = 2;
+    AfficheCadreImpression();
+}
+
+void CadreImpression::chimpress_Click()
+{
+    ModeOuvertureChamps = 3;
+    ModeSauvegardeChamps = 3;
+    ui::Forms::load(QStringLiteral("Paramt"));
+}
+
+void CadreImpression::LanceImpression()
+{
+    if (form_.ModeImpression == 2) {
+        ImprimeListe();
+        form_.ModeImpression = 0;
+    } else {
+        ImprimeFiches();
+    }
+    hide();
+    form_.AffichePanneauCourant();
+}
+
+bool CadreImpression::selectionNonVide()
+{
+    db::Recordset* rs = form_.Data1->Recordset();
+    if (rs && !(rs->isEOF() && rs->isBOF()))
+        return true;
+    ui::MsgBox(QStringLiteral("Aucune fiche n'est sélectionnée : il n'y a rien à imprimer."), ui::vbInformation,
+               QStringLiteral("Perlinor - Impression"));
+    return false;
+}
+
+std::vector<bool> CadreImpression::coches() const
+{
+    std::vector<bool> c(size_t(B_Liste->count()));
+    for (int i = 0; i < B_Liste->count(); ++i)
+        c[size_t(i)] = B_Liste->item(i)->isSelected();
+    return c;
+}
+
+void CadreImpression::ImprimeFiches()
+{
+    const auto ferme = [this] {
+        setEnabled(false);
+        hide();
+        form_.ModeImpression = 0;
+    };
+    if (!selectionNonVide()) {
+        ferme();
+        return;
+    }
+    try {
+        EffaceSortiesImpression();
+    } catch (const plat::Error& e) {
+        ErreurImpression(e);
+        ferme();
+        return;
+    }
+    const FormeImpression forme = DemandeFormeImpression();
+    const bool manuelle = SelectionManuelle == 1;
+    const std::vector<bool> c = coches();
+    QString document;
+    {
+        ui::Hourglass sablier;
+        try {
+            document = EcritFiches(*form_.Data1->Recordset(), forme, manuelle ? &c : nullptr);
+        } catch (const plat::Error& e) {
+            ErreurImpression(e);
+        }
+    }
+    if (manuelle) {
+        B_Liste->hide();
+        B_Liste->clear();
+    }
+    form_.essaie([this] { form_.Data1->Refresh(); });
+    // A document not written whole is not handed over.
+    if (!document.isEmpty()) {
+        try {
+            LanceDocument(document);
+        } catch (const plat::Error& e) {
+            ErreurImpression(e);
+        }
+    }
+    ferme();
+}
+
+void CadreImpression::ImprimeListe()
+{
+    if (!selectionNonVide())
+        return;
+    try {
+        const ChoixChamps choix = ChargeChampsImpression();
+        for (size_t n = 1; n < choix.size(); ++n)
+            ChampsChoisis[n] = choix[n];
+        if (plat::fileExists(DossierDonnees + QStringLiteral("~liste.txt")))
+            plat::kill(DossierDonnees + QStringLiteral("~liste.txt"));
+        const std::vector<bool> c = coches();
+        EcritListeImprimee(*form_.Data1->Recordset(), choix, SelectionManuelle == 1 ? &c : nullptr);
+        form_.Data1->Refresh();
+        // The list is handed over only when logicimp.ini gives both of its lines.
+        plat::HandOffOptions options;
+        options.requireKeysLine = true;
+        LanceDocument(QStringLiteral("~liste.txt"), options);
+    } catch (const plat::Error& e) {
+        if (e.number() == plat::FileNotFound)
+            ui::MsgBox(QStringLiteral("Retournez à l'application servant à imprimer -comme Write - (Alt+Echap plusieurs "
+                                      "fois)\net fermez-le (Alt+F4) pour\npour pouvoir continuer..."),
+                       ui::vbOKOnly);
+        else
+            ErreurImpression(e);
+        form_.essaie([this] { form_.Data1->Refresh(); });
+    }
 }

@@ -4,6 +4,7 @@
 // the print state (ModeImpression, and the global SelectionManuelle); the frame's handlers and
 // the print menus' live here.
 #include <QGroupBox>
+#include <vector>
 
 class QListWidget;
 class QPushButton;
@@ -22,12 +23,20 @@ public:
     // The ticks stand for pupils by position: a new record source empties them.
     void OublieSelectionManuelle();
 
-    // Menus "&Choisir le mode d'Impression", "Mode &Formulaire", "Mode &Liste".
+    // Menus "&Choisir le mode d'Impression", "Mode &Formulaire", "Mode &Liste", "Liste en
+    // &colonnes", and the chooser of the printed list's columns.
     void ConfImp_Click();
     void impform_Click();
     void Impliste_Click();
+    void impcolonnes_Click();
+    void chimpress_Click();
     void B_Selmanuelle_Click();
     void AnnuleImprimer_Click();
+    // "Lancer l'Impression" and a double click in B_Liste: the sheets (ModeImpression 0 or 1)
+    // or the printed list (2), then the frame closed and the current panel shown again.
+    void LanceImpression();
+    void ImprimeFiches();
+    void ImprimeListe();
 
     ui::Panel* SSPanel2 = nullptr;
     QPushButton* B_Selmanuelle = nullptr;
@@ -36,5 +45,9 @@ public:
     QPushButton* AnnuleImprimer = nullptr;
 
 private:
+    // False, after saying so, when the selection holds no pupil.
+    bool selectionNonVide();
+    // The ticks of B_Liste, item k for the k-th pupil.
+    std::vector<bool> coches() const;
     directio& form_;
 };

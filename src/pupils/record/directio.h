@@ -186,6 +186,10 @@ public:
     // record form restored; a failed start shows the print error message.
     void OuvreListeTexte();
     void OuvreListeRtf();
+    // The current pupil's sheet after the question "Choix du type d'impression": RTF alone in
+    // ~liste.rtf, or text appended to ~liste.txt, then handed over. A sheet that cannot be
+    // written shows the print error message and is not handed over; the form is restored.
+    void ImprimeFicheCourante();
     std::array<QString, 46> TitresColonnes;  // the list's headings, by column
     QString LigneCourante;                   // the line built for the current pupil
 
@@ -393,9 +397,11 @@ public:
     QMenu* imprimer = nullptr;
     QAction* impform = nullptr;
     QAction* Impliste = nullptr;
+    QAction* impcolonnes = nullptr;
     QMenu* champs = nullptr;               // "&Champs à sélectionner"
     QAction* chlistepar = nullptr;
     QAction* ficexport = nullptr;
+    QAction* chimpress = nullptr;
     QAction* ForMiAJ = nullptr;
     QAction* quitte = nullptr;
     QMenu* selection = nullptr;

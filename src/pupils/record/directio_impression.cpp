@@ -1,7 +1,9 @@
 // The record form's print look while the current pupil's sheet is printed, and the sheet's
 // hand-off that takes it off again.
+#include "db/recordset.h"
 #include "frame/messages.h"
 #include "platform/error.h"
+#include "pupils/printing/impressionfiches.h"
 #include "pupils/printing/lancedocument.h"
 #include "pupils/printing/modeimpression.h"
 #include "pupils/record/directio.h"
@@ -63,4 +65,30 @@ void directio::OuvreListeTexte()
 void directio::OuvreListeRtf()
 {
     OuvreListe(QStringLiteral("~liste.rtf"));
+}
+
+void directio::ImprimeFicheCourante()
+{
+    const db::Recordset* rs = Data1->Recordset();
+    // Without a current pupil every field reads as empty.
+    const LectureFiche eleve([rs](const QString& nom) {
+        if (!rs)
+            throw plat::Error(3021);
+        return rs->value(nom);
+    });
+    const bool rtf = DemandeFormeImpression() == FormeImpression::Rtf;
+    try {
+        if (rtf)
+            EditeFicheRtfSeule(eleve);
+        else
+            AjouteFicheTexte(eleve);
+    } catch (const plat::Error& e) {
+        ErreurImpression(e);
+        RestaureImpressionEcran();
+        return;
+    }
+    if (rtf)
+        OuvreListeRtf();
+    else
+        OuvreListeTexte();
 }

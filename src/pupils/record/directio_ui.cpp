@@ -404,9 +404,11 @@ void directio::construitMenus()
     imprimer = sousMenu(fichier, "imprimer", QStringLiteral("&Imprimer"));
     impform = action(imprimer, "impform", QStringLiteral("Mode &Formulaire"));
     Impliste = action(imprimer, "Impliste", QStringLiteral("Mode &Liste"));
+    impcolonnes = action(imprimer, "impcolonnes", QStringLiteral("Liste en &colonnes"));
     champs = sousMenu(fichier, "champs", QStringLiteral("&Champs à sélectionner"));
     chlistepar = action(champs, "chlistepar", QStringLiteral("Pour l'affichage de la &Liste"));
     ficexport = action(champs, "ficexport", QStringLiteral("Pour l'&Exportation de données"));
+    chimpress = action(champs, "chimpress", QStringLiteral("Pour l'&Impression en colonnes"));
     ForMiAJ = action(fichier, "ForMiAJ", QStringLiteral("&Forcer la Mise à Jour du Fichier"));
     fichier->addSeparator();
     quitte = action(fichier, "quitte", QStringLiteral("&Quitter le module"), QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -1,0 +1,142 @@
+// The printed list's line: the columns chosen, in the list's own order, padded with their
+// fillers; a value longer than its column written whole.
+#include "pupils/printing/listeimprimee.h"
+#include "settings/fieldchoice.h"
+#include <QDate>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+#include <initializer_list>
+
+namespace {
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+QString fois(int n, char c)
+{
+    return QString(n, QLatin1Char(c));
+}
+
+// The pupil's fields by name, without regard to case; a field not given reads as Null.
+LectureChamp lecture(const QVariantMap& champs)
+{
+    return [champs](const QString& nom) {
+        for (auto it = champs.begin(); it != champs.end(); ++it)
+            if (it.key().toLower() == nom.toLower())
+                return it.value();
+        return QVariant();
+    };
+}
+
+ChoixChamps choix(std::initializer_list<int> drapeaux)
+{
+    ChoixChamps c{};
+    for (int d : drapeaux)
+        c[size_t(d)] = 1;
+    return c;
+}
+
+TEST(LigneImpressionListe, Columns)
+{
+    using namespace champ;
+    const QString T = QStringLiteral("\t");
+    const struct {
+        const char* cas;
+        ChoixChamps choix;
+        QVariantMap eleve;
+        QString ligne;
+    } cas[] = {
+        {"worked example",
+         choix({Ordre, Nom, Prenom}),
+         {{u("Ordre"), u("12")}, {u("Nom"), u("DUPONT")}, {u("Prénom"), u("Marie")}},
+         u("12") + fois(8, ' ') + T + u("DUPONT") + fois(24, ' ') + T + u("Marie") + fois(25, ' ') + T},
+        {"empty number",
+         choix({Ordre, Nom}),
+         {{u("Ordre"), u("")}, {u("Nom"), u("DUPONT")}},
+         fois(8, '.') + fois(2, ' ') + T + u("DUPONT") + fois(24, ' ') + T},
+        {"no flag", choix({}), {{u("Nom"), u("DUPONT")}}, QString()},
+        {"flags 0, 25 and 26 name no column", choix({0, Compte, Divers1}), {{u("Champ1"), u("x")}}, QString()},
+        {"a flag other than 1 leaves its column out",
+         [] {
+             ChoixChamps c{};
+             c[Nom] = 2;
+             return c;
+         }(),
+         {{u("Nom"), u("DUPONT")}},
+         QString()},
+        {"blanks only count as present", choix({Nom}), {{u("Nom"), u("   ")}}, u("   ") + fois(30, ' ') + T},
+        {"trailing blanks ignored", choix({Nom}), {{u("Nom"), u("DUPONT  ")}}, u("DUPONT  ") + fois(24, ' ') + T},
+        {"both ends ignored", choix({Cours}), {{u("cours"), u(" CP ")}}, u(" CP ") + fois(15, ' ') + T},
+        {"four blanks and their fillers",
+         choix({Sexe, MailEleve, MailResponsable}),
+         {{u("Sexe"), u("F")}, {u("text3"), QVariant()}, {u("text4"), u("a@b.fr")}},
+         u("F    ") + T + u(".... ") + T + u("a@b.fr    ") + T},
+        {"dates", choix({Naissance}), {{u("Naissance"), QDate(2019, 3, 12)}}, u("12/03/2019    ") + T},
+        {"no date", choix({Naissance}), {}, fois(10, '.') + fois(4, ' ') + T},
+        {"the zero date",
+         choix({Naissance}),
+         {{u("Naissance"), QDate(1899, 12, 30)}},
+         fois(10, '.') + fois(4, ' ') + T},
+        {"number text", choix({Departement}), {{u("département"), 79}}, u(" 79  ") + T},
+        {"number text of 4 digits", choix({Departement}), {{u("département"), 1234}}, u(" 1234") + T},
+        {"number text too long, whole", choix({Departement}), {{u("département"), 12345}}, u(" 12345") + T},
+        {"no number", choix({Departement}), {}, fois(5, '.') + T},
+        {"a number that is not one", choix({Departement}), {{u("département"), u("2A")}}, T},
+        {"labels set",
+         choix({Cantine, GarderieMatin, GarderieSoir, Ramassage, Electeur, Retard}),
+         {{u("cantine"), -1},
+          {u("garderiem"), -1},
+          {u("garderies"), -1},
+          {u("ramassage"), -1},
+          {u("électeur"), -1},
+          {u("retard_scol"), -1}},
+         u("Cantine    ") + T + u("garderie du matin    ") + T + u("garderie du soir    ") + T
+             + u("Prend le ramassage    ") + T + u("Electeur    ") + T + u("a un retard scolaire    ") + T},
+        {"labels not set or Null",
+         choix({Cantine, GarderieMatin, GarderieSoir, Ramassage, Electeur, Retard}),
+         {{u("cantine"), 0}},
+         u(".......    ") + T + u(".................    ") + T + u("................    ") + T
+             + u("..................    ") + T + u(".......     ") + T + u(".................       ") + T},
+        {"teacher unpadded, filler",
+         choix({Enseignant, Niveau}),
+         {{u("Classe"), u("CP")}},
+         u("CP") + fois(18, ' ') + T + fois(48, '.') + fois(2, ' ') + T},
+        {"guardian",
+         choix({Responsable}),
+         {{u("Nom_Responsable"), u("DUPONT Anne")}},
+         fois(10, ' ') + u("DUPONT Anne") + fois(39, ' ') + T},
+        {"address, each field on its own",
+         choix({Adresse}),
+         {{u("Num_rue"), u("3")}, {u("adresse"), u("des Lilas")}, {u("Code_Postal"), u("75005")}},
+         u("3") + fois(9, ' ') + u("rue : des Lilas") + fois(41, ' ') + fois(48, '.') + fois(2, ' ') + u("75005  ")
+             + T},
+        {"no address",
+         choix({Adresse}),
+         {},
+         fois(10, ' ') + fois(54, '.') + fois(2, ' ') + fois(48, '.') + fois(2, ' ') + fois(7, ' ') + T},
+        {"a telephone longer than its column, whole",
+         choix({Telephone, Urgence}),
+         {{u("Téléphone"), u("01 23 45 67 89")}, {u("Contact_urgence"), u("Mme X")}},
+         u("01 23 45 67 89") + T + u("Mme X") + fois(45, ' ') + fois(18, '.') + fois(2, ' ') + T},
+        {"the list's own order",
+         choix({MailResponsable, Responsable, AgeNiveau, Cours, MailEleve, Sexe, Nom, Ordre}),
+         {{u("Ordre"), u("1")},
+          {u("Nom"), u("A")},
+          {u("Sexe"), u("M")},
+          {u("text3"), u("e")},
+          {u("cours"), u("c")},
+          {u("Vitesse"), u("v")},
+          {u("Type_Responsable"), u("M.")},
+          {u("Nom_Responsable"), u("R")},
+          {u("text4"), u("f")}},
+         u("1") + fois(9, ' ') + T + u("A") + fois(29, ' ') + T + u("M    ") + T + u("e    ") + T + u("c")
+             + fois(16, ' ') + T + u("v") + fois(16, ' ') + T + u("M.") + fois(8, ' ') + u("R") + fois(49, ' ') + T
+             + u("f    ") + T},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(LigneImpressionListe(c.choix, lecture(c.eleve)), c.ligne) << c.cas;
+}
+
+} // namespace

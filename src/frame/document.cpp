@@ -1,4 +1,5 @@
 #include "frame/document.h"
+#include <algorithm>
 #include "frame/procgen2.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -8,6 +9,27 @@ namespace {
 
 // Written to the temporary file by blocks: ten thousand sheets are no more than a few writes.
 constexpr qsizetype Bloc = 1 << 16;
+
+// The text in Windows-1252 after the bytes already there. Below U+0080 and from U+00A0 to U+00FF
+// the code is the character's own; only a line holding another character goes through the
+// general conversion.
+void ajouteAnsi(QByteArray& tampon, const QString& texte)
+{
+    const qsizetype n = texte.size();
+    const QChar* p = texte.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c > 0xFF || (c >= 0x80 && c < 0xA0)) {
+            tampon += plat::toAnsi(texte);
+            return;
+        }
+    }
+    const qsizetype debut = tampon.size();
+    tampon.resize(debut + n);
+    char* d = tampon.data() + debut;
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = char(p[i].unicode());
+}
 
 } // namespace
 
@@ -33,14 +55,14 @@ void DocumentTexte::vide()
 
 void DocumentTexte::ligne(const QString& texte)
 {
-    tampon_ += plat::toAnsi(texte);
+    ajouteAnsi(tampon_, texte);
     tampon_ += "\r\n";
     vide();
 }
 
 void DocumentTexte::texte(const QString& texte)
 {
-    tampon_ += plat::toAnsi(texte);
+    ajouteAnsi(tampon_, texte);
     vide();
 }
 
@@ -97,6 +119,9 @@ void DocumentRtf::termine()
 
 QString DocumentRtf::echappe(const QString& valeur)
 {
+    const auto special = [](QChar c) { return c == u'\\' || c == u'{' || c == u'}'; };
+    if (std::none_of(valeur.begin(), valeur.end(), special))
+        return valeur;
     QString r;
     r.reserve(valeur.size());
     for (const QChar c : valeur) {

@@ -1,4 +1,5 @@
 #include "frame/procgen2.h"
+#include <algorithm>
 #include "frame/globals.h"
 #include "platform/error.h"
 #include "platform/vb.h"
@@ -80,13 +81,28 @@ QString CalculVitesse(const QVariant& naissance, const QString& niveau)
 
 QString AccentsRtf(const QString& texte)
 {
-    static const QString lettres = QStringLiteral("éèçàùêâôûîäëïüö");
+    // The fifteen letters all lie between U+00E0 and U+00FC, and have the same code in
+    // Windows-1252 as in Latin-1.
+    const auto escapee = [](QChar c) {
+        switch (c.unicode()) {
+        case 0xE9: case 0xE8: case 0xE7: case 0xE0: case 0xF9: case 0xEA: case 0xE2: case 0xF4:
+        case 0xFB: case 0xEE: case 0xE4: case 0xEB: case 0xEF: case 0xFC: case 0xF6:
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (std::none_of(texte.begin(), texte.end(), escapee))
+        return texte; // most values: no copy
+    static const char chiffres[] = "0123456789abcdef";
     QString r;
-    r.reserve(texte.size());
+    r.reserve(texte.size() + 16);
     for (const QChar c : texte) {
-        if (lettres.contains(c)) {
-            // These letters have the same code in Windows-1252 as in Latin-1.
-            r += QStringLiteral("\\'") + QString::number(c.unicode(), 16).rightJustified(2, u'0');
+        if (escapee(c)) {
+            r += u'\\';
+            r += u'\'';
+            r += QLatin1Char(chiffres[c.unicode() >> 4]);
+            r += QLatin1Char(chiffres[c.unicode() & 0xF]);
         } else {
             r += c;
         }

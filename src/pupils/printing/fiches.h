@@ -10,6 +10,13 @@
 
 class DocumentRtf;
 class DocumentTexte;
+namespace db {
+class Recordset;
+}
+
+// The fields of the recordset's current row by name, each name looked up once: the
+// printing of ten thousand pupils reads them by position.
+LectureChamp LectureRecordset(const db::Recordset& rs);
 
 // The fields of one pupil as the sheets read them: each read on its own, a
 // field that cannot be read counting as empty.

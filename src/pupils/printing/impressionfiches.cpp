@@ -43,7 +43,7 @@ void EffaceSortiesImpression()
 QString EcritFiches(db::Recordset& rs, FormeImpression forme, const Coches* coches, const EcrivainsFiche& ecrivains)
 {
     const LibellesFiche ecole = LibellesFiche::lis();
-    const LectureFiche eleve([&rs](const QString& nom) { return rs.value(nom); });
+    const LectureFiche eleve(LectureRecordset(rs));
     std::unique_ptr<DocumentTexte> doc;
     DocumentRtf* rtf = nullptr;
     if (forme == FormeImpression::Rtf) {

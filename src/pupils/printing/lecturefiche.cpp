@@ -1,9 +1,12 @@
+#include "db/recordset.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 #include "pupils/printing/fiches.h"
 #include "settings/parascol.h"
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <memory>
 
 QVariant LectureFiche::brut(const QString& nom) const
 {
@@ -65,4 +68,16 @@ LibellesFiche LibellesFiche::lis()
     } catch (const plat::Error&) {
     }
     return l;
+}
+
+LectureChamp LectureRecordset(const db::Recordset& rs)
+{
+    auto index = std::make_shared<QHash<QString, int>>();
+    return [&rs, index](const QString& nom) {
+        auto it = index->constFind(nom);
+        if (it == index->constEnd())
+            it = index->insert(nom, rs.fieldIndex(nom));
+        // An unknown field fails as a read by name does.
+        return *it < 0 ? rs.value(nom) : rs.value(*it);
+    };
 }

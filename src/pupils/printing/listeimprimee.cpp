@@ -1,4 +1,5 @@
 #include "pupils/printing/listeimprimee.h"
+#include "pupils/printing/fiches.h"
 #include "db/recordset.h"
 #include "frame/document.h"
 #include "frame/globals.h"
@@ -165,7 +166,7 @@ void EcritListeImprimee(db::Recordset& rs, const ChoixChamps& choix, const Coche
 {
     DocumentTexte doc(DossierDonnees + QStringLiteral("~Liste.txt"));
     if (!(rs.isEOF() && rs.isBOF())) {
-        const LectureChamp champ = [&rs](const QString& nom) { return rs.value(nom); };
+        const LectureChamp champ = LectureRecordset(rs);
         rs.MoveFirst();
         for (size_t k = 0; !rs.isEOF(); ++k, rs.MoveNext())
             if (!coches || (k < coches->size() && (*coches)[k]))

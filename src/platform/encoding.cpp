@@ -38,17 +38,23 @@ QString fromAnsi(const QByteArray& bytes)
 
 QByteArray toAnsi(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i; // one character outside the code page, one "?"
-            out += '?';
-            continue;
+    // One byte per UTF-16 unit at most: sized once, cut to length at the end.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* o = out.data();
+    const char16_t* p = QStringView(text).utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) { // ASCII and Latin-1: the byte of the same number
+            *o++ = static_cast<char>(c);
+        } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+            ++p; // one character outside the code page, one "?"
+            *o++ = '?';
+        } else {
+            *o++ = toAnsiChar(c);
         }
-        out += toAnsiChar(c.unicode());
     }
+    out.truncate(o - out.data());
     return out;
 }
 

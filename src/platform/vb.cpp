@@ -1,7 +1,9 @@
 #include "platform/vb.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -93,28 +95,26 @@ void roundDigits(Digits& d, int n, Half half)
     }
     if (!up)
         return;
-    QString all = d.intPart + d.fracPart;
-    qsizetype i = all.size() - 1;
-    for (; i >= 0; --i) {
-        if (all.at(i) == u'9') {
-            all[i] = u'0';
-        } else {
-            all[i] = QChar(all.at(i).unicode() + 1);
-            break;
+    // One unit more in the last place, carried leftwards; all nines grow by a digit.
+    auto addOne = [](QString& digits) {
+        for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+            if (digits.at(i) != u'9') {
+                digits[i] = QChar(digits.at(i).unicode() + 1);
+                return false;
+            }
+            digits[i] = u'0';
         }
-    }
-    if (i < 0)
-        all.prepend(u'1');
-    d.intPart = all.left(all.size() - n);
-    d.fracPart = all.right(n);
+        return true;
+    };
+    if (addOne(d.fracPart) && addOne(d.intPart))
+        d.intPart.prepend(u'1');
 }
 
 bool isZero(const Digits& d)
 {
-    for (const QChar c : d.intPart + d.fracPart)
-        if (c != u'0')
-            return false;
-    return true;
+    const auto zero = [](QChar c) { return c == u'0'; };
+    return std::all_of(d.intPart.cbegin(), d.intPart.cend(), zero)
+        && std::all_of(d.fracPart.cbegin(), d.fracPart.cend(), zero);
 }
 
 // Ten-thousandths of a decimal (already rounded to 4 places); 6 on overflow.
@@ -404,16 +404,18 @@ namespace {
 // The exact decimal of |units| / 10^scale.
 Digits exactDigits(unsigned __int128 units, int scale)
 {
-    QString all;
+    char16_t buf[48]; // 2^128 has 39 digits; scale is at most 9
+    char16_t* const end = buf + sizeof buf / sizeof *buf;
+    char16_t* p = end;
     do {
-        all.prepend(QChar(u'0' + int(units % 10)));
+        *--p = char16_t(u'0' + int(units % 10));
         units /= 10;
     } while (units != 0);
-    if (all.size() <= scale)
-        all = QString(scale - all.size() + 1, u'0') + all;
+    while (end - p <= scale)
+        *--p = u'0';
     Digits d;
-    d.intPart = all.left(all.size() - scale);
-    d.fracPart = all.right(scale);
+    d.intPart = QString(reinterpret_cast<const QChar*>(p), end - p - scale);
+    d.fracPart = QString(reinterpret_cast<const QChar*>(end - scale), scale);
     return d;
 }
 
@@ -422,8 +424,18 @@ unsigned __int128 magnitude(__int128 v)
     return v < 0 ? static_cast<unsigned __int128>(-v) : static_cast<unsigned __int128>(v);
 }
 
-QString formatDigits(Digits d, bool negative, const QString& pattern)
+// A number pattern taken apart: the text around the digits, and what the digits ask for.
+struct Pattern {
+    bool hasDigits = false; // false: the pattern is written as it stands
+    QString prefix, suffix;
+    bool decimalMark = false;
+    bool group = false;
+    int minInt = 0, decimals = 0, minDec = 0;
+};
+
+Pattern parsePattern(const QString& pattern)
 {
+    Pattern p;
     qsizetype first = -1, last = -1;
     for (qsizetype i = 0; i < pattern.size(); ++i)
         if (pattern.at(i) == u'0' || pattern.at(i) == u'#') {
@@ -432,39 +444,71 @@ QString formatDigits(Digits d, bool negative, const QString& pattern)
             last = i;
         }
     if (first < 0)
-        return pattern;
+        return p;
     while (first > 0 && (pattern.at(first - 1) == u'.' || pattern.at(first - 1) == u','))
         --first;
     if (last + 1 < pattern.size() && pattern.at(last + 1) == u'.')
         ++last;
-    const QString prefix = pattern.left(first);
-    const QString body = pattern.mid(first, last - first + 1);
-    const QString suffix = pattern.mid(last + 1);
+    p.hasDigits = true;
+    p.prefix = pattern.left(first);
+    p.suffix = pattern.mid(last + 1);
+    const QStringView body = QStringView(pattern).mid(first, last - first + 1);
     const qsizetype dot = body.indexOf(u'.');
-    const QString ip = dot < 0 ? body : body.left(dot);
-    const QString fp = dot < 0 ? QString() : body.mid(dot + 1);
-    const bool group = ip.contains(u',');
-    const int minInt = int(ip.count(u'0'));
-    const int decimals = int(fp.count(u'0') + fp.count(u'#'));
-    const int minDec = int(fp.count(u'0'));
+    const QStringView ip = dot < 0 ? body : body.left(dot);
+    const QStringView fp = dot < 0 ? QStringView() : body.mid(dot + 1);
+    p.decimalMark = dot >= 0;
+    p.group = ip.contains(u',');
+    p.minInt = int(ip.count(u'0'));
+    p.decimals = int(fp.count(u'0') + fp.count(u'#'));
+    p.minDec = int(fp.count(u'0'));
+    return p;
+}
 
-    roundDigits(d, decimals, Half::AwayFromZero);
+// The few patterns a program uses are each taken apart once (per thread, so no lock).
+const Pattern& parsedPattern(const QString& pattern)
+{
+    thread_local QHash<QString, Pattern> cache;
+    auto it = cache.constFind(pattern);
+    if (it == cache.cend()) {
+        if (cache.size() >= 64) // patterns built on the fly must not grow it without end
+            cache.clear();
+        it = cache.insert(pattern, parsePattern(pattern));
+    }
+    return *it;
+}
+
+QString formatDigits(Digits d, bool negative, const QString& pattern)
+{
+    const Pattern& p = parsedPattern(pattern);
+    if (!p.hasDigits)
+        return pattern;
+    roundDigits(d, p.decimals, Half::AwayFromZero);
     const bool neg = negative && !isZero(d);
-    QString i = d.intPart;
+    QStringView i = d.intPart;
     while (!i.isEmpty() && i.front() == u'0')
-        i.remove(0, 1);
-    while (i.size() < minInt)
-        i.prepend(u'0');
-    QString f = d.fracPart;
-    while (f.size() > minDec && f.endsWith(u'0'))
+        i = i.mid(1);
+    const qsizetype zeros = std::max<qsizetype>(0, p.minInt - i.size());
+    QStringView f = d.fracPart;
+    while (f.size() > p.minDec && f.endsWith(u'0'))
         f.chop(1);
-    if (group)
-        for (qsizetype k = i.size() - 3; k > 0; k -= 3)
-            i.insert(k, GroupMark);
-    QString num = i;
-    if (dot >= 0)
-        num += DecimalMark + f;
-    return (neg ? QStringLiteral("-") : QString()) + prefix + num + suffix;
+
+    const qsizetype intDigits = zeros + i.size();
+    QString out;
+    out.reserve(1 + p.prefix.size() + intDigits * 4 / 3 + 1 + f.size() + p.suffix.size());
+    if (neg)
+        out += u'-';
+    out += p.prefix;
+    for (qsizetype k = 0; k < intDigits; ++k) {
+        if (p.group && k > 0 && (intDigits - k) % 3 == 0)
+            out += GroupMark;
+        out += k < zeros ? QChar(u'0') : i.at(k - zeros);
+    }
+    if (p.decimalMark) {
+        out += DecimalMark;
+        out += f;
+    }
+    out += p.suffix;
+    return out;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/textfile.h"
 #include "support/testroot.h"
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -33,6 +34,34 @@ TEST(Encoding, Windows1252RoundTrips)
     EXPECT_EQ(plat::toAnsi(plat::fromAnsi(all)), all);
     // Outside the code page: one "?" per character, a pair of surrogates included.
     EXPECT_EQ(plat::toAnsi(W("ł😀a")), QByteArray("??a"));
+}
+
+TEST(Encoding, EveryCharacterWrittenAsItsByteOrQuestionMark)
+{
+    // The byte of each character of the code page, as fromAnsi reads them: what toAnsi must
+    // give for every other way in (the ASCII and Latin-1 shortcut, the table, "?").
+    QHash<char16_t, char> byteOf;
+    for (int b = 0; b < 256; ++b)
+        byteOf.insert(plat::fromAnsi(QByteArray(1, char(b))).at(0).unicode(), char(b));
+    QString all;
+    QByteArray expected;
+    for (int u = 0; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u < 0xE000)
+            continue;
+        const QChar c{char16_t(u)};
+        const QByteArray b(1, byteOf.value(char16_t(u), '?'));
+        ASSERT_EQ(plat::toAnsi(QString(c)), b) << Qt::hex << u;
+        all += c;
+        expected += b;
+    }
+    EXPECT_EQ(plat::toAnsi(all), expected);
+    for (const char* t : {"€", "Œ", "ÿ", "ł", "😀", "日本"}) // at the ends of a longer text too
+        EXPECT_EQ(plat::toAnsi(W(t) + W("é") + W(t)), plat::toAnsi(W(t)) + "\xe9" + plat::toAnsi(W(t))) << t;
+    EXPECT_EQ(plat::toAnsi(QString()), QByteArray());
+    EXPECT_EQ(plat::toAnsi(W("")), QByteArray());
+    // A surrogate without its pair is one "?" too, at the end of the text as elsewhere.
+    EXPECT_EQ(plat::toAnsi(W("a") + QChar(char16_t(0xD83D))), QByteArray("a?"));
+    EXPECT_EQ(plat::toAnsi(QString(QChar(char16_t(0xDE00))) + W("b")), QByteArray("?b"));
 }
 
 TEST(Files, ExistenceLengthAndVisibility)

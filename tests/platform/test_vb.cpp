@@ -113,6 +113,11 @@ TEST(Conversions, NumberPatterns)
         {1000 * 6.55957, "##,##0.00 F", "6 559,57 F"},
         {7, "000", "007"},
     };
+    // More patterns than are kept taken apart, then the first ones again.
+    for (int n = 0; n < 100; ++n) {
+        const QString unite = QString(n / 26 + 1, QChar(u'a' + n % 26));
+        EXPECT_EQ(vb::Format(-1234.5, W("##,##0.00 ") + unite), W("-1 234,50 ") + unite);
+    }
     for (const auto& c : cases)
         EXPECT_EQ(vb::Format(c.v, W(c.pattern)), W(c.text)) << c.v << " " << c.pattern;
 }

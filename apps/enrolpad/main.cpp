@@ -1,9 +1,16 @@
+#include "enrolment/preinscriptions.h"
+#include "ui/scenario.h"
 #include <QApplication>
-#include <QTextStream>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QTextStream(stdout) << "enrolpad : le programme n'est pas encore disponible.\n";
-    return 0;
+    EnregistreFormulairesPreinscriptions();
+    // The program is its pupils' form: no about box, start module or access code first.
+    const auto demarre = [] { DemarrePreinscriptions(); };
+    const QString scenario = ui::scenarioArgument(app.arguments());
+    if (!scenario.isEmpty())
+        return ui::runScenario(scenario, app, demarre);
+    demarre();
+    return app.exec();
 }

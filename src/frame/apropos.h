@@ -1,7 +1,8 @@
 #pragma once
 // The about box: the first window of a run, greeting the user; its OK button shows today's
 // alarms of the notepad and, at program start, hands over to the start module. Shown again
-// by the "A &Propos" menu items of every module.
+// by the "A &Propos" menu items of every module. enrolpad's box names the pre-enrolment
+// module, has neither the information lines nor the rights notice, and its OK loads nothing.
 #include "ui/form.h"
 #include <array>
 
@@ -17,7 +18,8 @@ class Panel;
 class APROPOSDE : public ui::Form {
     Q_OBJECT
 public:
-    APROPOSDE();
+    enum class Programme { Principal, Preinscriptions };
+    explicit APROPOSDE(Programme programme = Programme::Principal);
     void Form_Load() override;
     void AfficheBonjour();
 
@@ -26,6 +28,7 @@ public:
     void Label2_Click();
     void Command1_Click();
 
+    const Programme programme;
     ui::Panel* Cadre = nullptr;
     ui::Panel* Panel3D1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -35,8 +38,16 @@ public:
     ui::Panel* Note = nullptr;
     ui::Label* Label2 = nullptr;
     QPushButton* Command3D1 = nullptr;
+    // Principal only (null in the pre-enrolment box).
     QPlainTextEdit* Text1 = nullptr;
     QPushButton* Command1 = nullptr;
+    // Preinscriptions only (null in the main box).
+    ui::Panel* Panel3D3 = nullptr;
+    ui::Panel* Panel3D4 = nullptr;
+
+private:
+    void construitPrincipal();
+    void construitPreinscriptions();
 
 protected:
     // The box has no control box: only its OK button leaves it.

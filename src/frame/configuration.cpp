@@ -1,6 +1,7 @@
 #include "frame/configuration.h"
 #include "frame/globals.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/vb.h"
 
@@ -49,4 +50,18 @@ QString DossierAvecSeparateur(const QString& dossier)
 {
     const QString d = vb::Trim(dossier);
     return d.endsWith(QLatin1Char('\\')) ? d : d + QLatin1Char('\\');
+}
+
+int AnneeScolaireConfig(const QString& cheminConfig)
+{
+    // Read only: a program that does not own the configuration never writes its year.
+    if (plat::fileExists(cheminConfig)) {
+        plat::RecordFile f(cheminConfig, FicheConfig::Length);
+        if (f.count() >= 4) {
+            const double annee = vb::Val(FicheConfig::read(f.read(4)).texte);
+            if (AnneeScolaireValide(annee))
+                return vb::CInt(annee);
+        }
+    }
+    return AnneeScolaireDuJour();
 }

@@ -23,6 +23,10 @@ int AnneeScolaireDuJour();
 // A school year accepted from record 4 (1950 to 2099).
 bool AnneeScolaireValide(double annee);
 
+// The school year of record 4 of a configuration file, which is not written; a missing file
+// or record, or a year that is blank or not valid, gives AnneeScolaireDuJour().
+int AnneeScolaireConfig(const QString& cheminConfig);
+
 // The caption of AnScolAf: " 2025 -  2026".
 QString TexteAnneeScolaire(int annee);
 

@@ -12,6 +12,11 @@ void EnregistreFormulairesCadre()
     ui::Forms::registerForm(QStringLiteral("MERE"), [] { return new MERE(); });
     ui::Forms::registerForm(QStringLiteral("APROPOSDE"), [] { return new APROPOSDE(); });
     ui::Forms::registerForm(QStringLiteral("Depart"), [] { return new Depart(); });
+    EnregistreAide();
+}
+
+void EnregistreAide()
+{
     ui::Forms::registerForm(QStringLiteral("Aid"), [] { return new Aid(); });
     ui::setHelpPageSource([] { return RubriqueAide; });
     ui::setHelpViewer([](int) {

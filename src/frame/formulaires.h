@@ -3,3 +3,5 @@
 // and points the help command at the viewer on RubriqueAide. Called once by the program before
 // MERE is loaded.
 void EnregistreFormulairesCadre();
+// The help viewer Aid alone, for a program without the start-up chain (enrolpad).
+void EnregistreAide();

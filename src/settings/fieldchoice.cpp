@@ -56,22 +56,40 @@ QString FichierImpress1()
     return DossierDonnees + QStringLiteral("impress1.ini");
 }
 
-TableChamps LitTableChamps(const QString& winPath)
+JeuDrapeaux JeuDrapeaux::complet()
 {
-    return TableChamps::read(plat::readAll(winPath).left(TableChamps::Length));
+    return {TableChamps::Nombre, champ::MailResponsable};
 }
 
-void EcritTableChamps(const QString& winPath, const TableChamps& t)
+JeuDrapeaux JeuDrapeaux::preinscriptions()
 {
-    QByteArray bytes = t.write();
+    return {47, champ::AgeNiveau};
+}
+
+bool ChoisitUnChamp(const TableChamps& t, const JeuDrapeaux& jeu)
+{
+    for (int i = 1; i <= jeu.dernier; ++i)
+        if (t[i] == 1)
+            return true;
+    return false;
+}
+
+TableChamps LitTableChamps(const QString& winPath, const JeuDrapeaux& jeu)
+{
+    return TableChamps::read(plat::readAll(winPath).left(jeu.octets()));
+}
+
+void EcritTableChamps(const QString& winPath, const TableChamps& t, const JeuDrapeaux& jeu)
+{
+    QByteArray bytes = t.write().left(jeu.octets());
     if (plat::fileExists(winPath))
-        bytes += plat::readAll(winPath).mid(TableChamps::Length);
+        bytes += plat::readAll(winPath).mid(jeu.octets());
     plat::writeFileAtomically(winPath, bytes);
 }
 
-TableChamps ChargeTableChamps(const QString& winPath, const TableChamps& creation)
+TableChamps ChargeTableChamps(const QString& winPath, const TableChamps& creation, const JeuDrapeaux& jeu)
 {
     if (!plat::fileExists(winPath))
-        EcritTableChamps(winPath, creation);
-    return LitTableChamps(winPath);
+        EcritTableChamps(winPath, creation, jeu);
+    return LitTableChamps(winPath, jeu);
 }

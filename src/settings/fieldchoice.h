@@ -44,15 +44,37 @@ enum Index : int {
 };
 } // namespace champ
 
+// The flags a program keeps in the field-choice files it shares with the other. perlin2001
+// has the 49 of the record; enrolpad the first 47 (94 bytes), without the two e-mail flags:
+// it reads at most 94 bytes (a shorter file reads as 0), writes bytes 0 to 93 in place and
+// leaves what follows them, and its loaders copy and test flags 1 to 45 only.
+struct JeuDrapeaux {
+    int nombre;        // flags of the record: 49 or 47
+    int dernier;       // the last flag the loaders copy into ChampsChoisis: 48 or 45
+    int octets() const { return 2 * nombre; }
+    bool courriels() const { return dernier >= champ::MailResponsable; }
+    bool operator==(const JeuDrapeaux&) const = default;
+    static JeuDrapeaux complet();          // perlin2001
+    static JeuDrapeaux preinscriptions();  // enrolpad
+};
+
+// Whether a display choice lets the list be built: one of flags 1 to jeu.dernier at 1, the
+// count (flag 25) included.
+bool ChoisitUnChamp(const TableChamps& t, const JeuDrapeaux& jeu);
+
 // Full paths in the data folder (DossierDonnees).
 QString FichierAffiche();     // affiche.ini
 QString FichierExport();      // export.ini
 QString FichierImpress1();    // impress1.ini
 
-// Record 1 of a field-choice file. Raises plat::Error (53 when the file is missing).
-TableChamps LitTableChamps(const QString& winPath);
-// Writes t as record 1; whatever follows record 1 in the file is kept. The file is
-// rewritten whole through a temporary file, so a failed write keeps its former content.
-void EcritTableChamps(const QString& winPath, const TableChamps& t);
+// Record 1 of a field-choice file, the flags of `jeu` (the others 0). Raises plat::Error (53
+// when the file is missing).
+TableChamps LitTableChamps(const QString& winPath, const JeuDrapeaux& jeu = JeuDrapeaux::complet());
+// Writes the flags of `jeu` of t at the head of the file; whatever follows them in the file is
+// kept. The file is rewritten whole through a temporary file, so a failed write keeps its
+// former content.
+void EcritTableChamps(const QString& winPath, const TableChamps& t,
+                      const JeuDrapeaux& jeu = JeuDrapeaux::complet());
 // Record 1 of the file; a missing file is first created holding `creation`.
-TableChamps ChargeTableChamps(const QString& winPath, const TableChamps& creation);
+TableChamps ChargeTableChamps(const QString& winPath, const TableChamps& creation,
+                              const JeuDrapeaux& jeu = JeuDrapeaux::complet());

@@ -11,59 +11,148 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <iterator>
 
 namespace {
 
+// One check box: the flag it shows, its name, its caption ("" for a free field, captioned from
+// parascol.ini) and its place in the frame, in twips.
 struct Case {
     int index;
     const char* nom;
-    const char* legende; // "" for the free fields, captioned from parascol.ini
+    const char* legende;
+    int gauche, haut, largeur, hauteur;
 };
 
-// The three columns, top to bottom; a second box of the same row stands on its right.
-const Case Gauche[] = {
-    {champ::Ordre, "A_Ordre", "N° d'Ordre"}, {champ::Nom, "A_nom", "Nom"}, {champ::Prenom, "A_prénom", "Prénom"},
-    {champ::Sexe, "A_sexe", "Sexe"}, {champ::MailEleve, "A_mail_enf", "E-mail élève"},
-    {champ::Naissance, "A_naissance", "Date de naissance"}, {champ::Lieu, "A_lieu", "Lieu de naissance"},
-    {champ::Departement, "A_département", "Département"}, {champ::Nationalite, "A_nationalité", "Nationalité"},
-    {champ::Niveau, "A_niveau", "Niveau suivi"}, {champ::Enseignant, "A_enseignant", "Enseignant"},
-    {champ::Cours, "A_cours", "Nom de la classe"}, {champ::Cantine, "A_cantine", "Mange à la cantine"},
-    {champ::Ramassage, "A_ramassage", "Prend le Ramassage"}, {champ::Etude, "A_etude", "Reste à l'étude"},
+struct Rectangle {
+    int gauche, haut, largeur, hauteur;
 };
-const Case Milieu[] = {
-    {champ::GarderieMatin, "A_garderiem", "Reste à la garderie du matin"},
-    {champ::GarderieSoir, "A_garderies", "Reste à la garderie du soir"},
-    {champ::Responsable, "A_responsable", "Responsable"}, {champ::Adresse, "A_adresse", "N°+Rue"},
-    {champ::LieuDit, "A_Lieudit", "Lieu dit"}, {champ::Ville, "A_ville", "Code Postal + Ville"},
-    {champ::Urgence, "A_urgence", "Contact en cas d'urgence + tél."}, {champ::NomPere, "A_nompere", "Nom du Père"},
-    {champ::NomMere, "A_Nommere", "Nom de la Mère"}, {champ::TravailPere, "A_travpère", "Tél. Travail du père"},
-    {champ::TravailMere, "A_travmère", "Tél. Travail de la mère"}, {champ::ProfPere, "A_profpere", "Prof. père"},
-    {champ::ProfMere, "A_profmere", "Prof. mère"}, {champ::CodePere, "A_numpere", "Code Père"},
-    {champ::CodeMere, "A_nummere", "Code Mère"},
+
+// The chooser of one field set: its boxes, its note and its two buttons.
+struct Disposition {
+    const Case* cases;
+    size_t nombre;
+    Rectangle label32, annuler, valider;
+    // A free field's label made of blanks gives "Divers n" (perlin2001 shows the blanks).
+    bool diversBlancs;
 };
-const Case Droite[] = {
-    {champ::MailResponsable, "A_mail_resp", "E-mail responsable"}, {champ::Assurance, "A_assurance", "Assurance"},
-    {champ::Contrat, "A_contrat", "Contrat"}, {champ::Electeur, "A_électeur", "Electeur"},
-    {champ::Telephone, "A_téléphone", "Téléphone"}, {champ::Medecin, "A_médecin", "Médecin traitant"},
-    {champ::Retard, "A_retard", "Retard scolaire"}, {champ::AgeNiveau, "A_Ageniv", "Age/Niveau"},
-    {champ::Accompagnateur, "A_accompt", "Accompagnateur"}, {champ::Nourrice, "A_nourrice", "Nourrice"},
-    {champ::Divers1, "A_Divers1", ""}, {champ::Divers2, "A_divers2", ""}, {champ::Divers3, "A_divers3", ""},
-    {champ::Divers4, "A_divers4", ""},
+
+// perlin2001: 46 boxes in three columns of rows, "Terminaison" and "Term. Resp." beside
+// "Sexe" and "Responsable".
+const Case CasesCompletes[] = {
+    {champ::Ordre, "A_Ordre", "N° d'Ordre", 120, 300, 2535, 270},
+    {champ::Nom, "A_nom", "Nom", 120, 570, 2535, 270},
+    {champ::Prenom, "A_prénom", "Prénom", 120, 840, 2535, 270},
+    {champ::Sexe, "A_sexe", "Sexe", 120, 1110, 1215, 270},
+    {champ::MailEleve, "A_mail_enf", "E-mail élève", 120, 1380, 2535, 270},
+    {champ::Naissance, "A_naissance", "Date de naissance", 120, 1650, 2535, 270},
+    {champ::Lieu, "A_lieu", "Lieu de naissance", 120, 1920, 2535, 270},
+    {champ::Departement, "A_département", "Département", 120, 2190, 2535, 270},
+    {champ::Nationalite, "A_nationalité", "Nationalité", 120, 2460, 2535, 270},
+    {champ::Niveau, "A_niveau", "Niveau suivi", 120, 2730, 2535, 270},
+    {champ::Enseignant, "A_enseignant", "Enseignant", 120, 3000, 2535, 270},
+    {champ::Cours, "A_cours", "Nom de la classe", 120, 3270, 2535, 270},
+    {champ::Cantine, "A_cantine", "Mange à la cantine", 120, 3540, 2535, 270},
+    {champ::Ramassage, "A_ramassage", "Prend le Ramassage", 120, 3810, 2535, 270},
+    {champ::Etude, "A_etude", "Reste à l'étude", 120, 4080, 2535, 270},
+    {champ::GarderieMatin, "A_garderiem", "Reste à la garderie du matin", 2760, 300, 2655, 270},
+    {champ::GarderieSoir, "A_garderies", "Reste à la garderie du soir", 2760, 570, 2655, 270},
+    {champ::Responsable, "A_responsable", "Responsable", 2760, 840, 1335, 270},
+    {champ::Adresse, "A_adresse", "N°+Rue", 2760, 1110, 2655, 270},
+    {champ::LieuDit, "A_Lieudit", "Lieu dit", 2760, 1380, 2655, 270},
+    {champ::Ville, "A_ville", "Code Postal + Ville", 2760, 1650, 2655, 270},
+    {champ::Urgence, "A_urgence", "Contact en cas d'urgence + tél.", 2760, 1920, 2655, 270},
+    {champ::NomPere, "A_nompere", "Nom du Père", 2760, 2190, 2655, 270},
+    {champ::NomMere, "A_Nommere", "Nom de la Mère", 2760, 2460, 2655, 270},
+    {champ::TravailPere, "A_travpère", "Tél. Travail du père", 2760, 2730, 2655, 270},
+    {champ::TravailMere, "A_travmère", "Tél. Travail de la mère", 2760, 3000, 2655, 270},
+    {champ::ProfPere, "A_profpere", "Prof. père", 2760, 3270, 2655, 270},
+    {champ::ProfMere, "A_profmere", "Prof. mère", 2760, 3540, 2655, 270},
+    {champ::CodePere, "A_numpere", "Code Père", 2760, 3810, 2655, 270},
+    {champ::CodeMere, "A_nummere", "Code Mère", 2760, 4080, 2655, 270},
+    {champ::MailResponsable, "A_mail_resp", "E-mail responsable", 5520, 300, 2535, 270},
+    {champ::Assurance, "A_assurance", "Assurance", 5520, 570, 2535, 270},
+    {champ::Contrat, "A_contrat", "Contrat", 5520, 840, 2535, 270},
+    {champ::Electeur, "A_électeur", "Electeur", 5520, 1110, 2535, 270},
+    {champ::Telephone, "A_téléphone", "Téléphone", 5520, 1380, 2535, 270},
+    {champ::Medecin, "A_médecin", "Médecin traitant", 5520, 1650, 2535, 270},
+    {champ::Retard, "A_retard", "Retard scolaire", 5520, 1920, 2535, 270},
+    {champ::AgeNiveau, "A_Ageniv", "Age/Niveau", 5520, 2190, 2535, 270},
+    {champ::Accompagnateur, "A_accompt", "Accompagnateur", 5520, 2460, 2535, 270},
+    {champ::Nourrice, "A_nourrice", "Nourrice", 5520, 2730, 2535, 270},
+    {champ::Divers1, "A_Divers1", "", 5520, 3000, 2535, 270},
+    {champ::Divers2, "A_divers2", "", 5520, 3270, 2535, 270},
+    {champ::Divers3, "A_divers3", "", 5520, 3540, 2535, 270},
+    {champ::Divers4, "A_divers4", "", 5520, 3810, 2535, 270},
+    {champ::Terminaison, "A_ter", "Terminaison", 1380, 1110, 1275, 270},
+    {champ::TermResponsable, "A_Ter_Resp", "Term. Resp.", 4140, 840, 1275, 270},
 };
-// Beside Sexe and Responsable.
-const Case ADroite[] = {
-    {champ::Terminaison, "A_ter", "Terminaison"},
-    {champ::TermResponsable, "A_Ter_Resp", "Term. Resp."},
+
+// enrolpad: 44 boxes, without the e-mails.
+const Case CasesPreinscriptions[] = {
+    {champ::Nom, "A_nom", "Nom", 240, 480, 1212, 252},
+    {champ::Prenom, "A_prénom", "Prénom", 240, 780, 1092, 252},
+    {champ::Sexe, "A_sexe", "Sexe", 240, 1080, 855, 255},
+    {champ::Naissance, "A_naissance", "Date de naissance", 240, 1380, 1932, 252},
+    {champ::Lieu, "A_lieu", "Lieu de naissance", 240, 1680, 1932, 252},
+    {champ::Departement, "A_département", "Département", 240, 1980, 1812, 252},
+    {champ::Nationalite, "A_nationalité", "Nationalité", 240, 2280, 1692, 252},
+    {champ::Niveau, "A_niveau", "Niveau suivi", 240, 2580, 1332, 252},
+    {champ::Enseignant, "A_enseignant", "Enseignant", 240, 2880, 2172, 252},
+    {champ::Cours, "A_cours", "Nom de la classe", 240, 3180, 1812, 252},
+    {champ::Cantine, "A_cantine", "Mange à la cantine", 240, 3480, 2055, 255},
+    {champ::Ramassage, "A_ramassage", "Prend le Ramassage", 240, 3780, 2172, 252},
+    {champ::GarderieMatin, "A_garderiem", "Reste à la garderie du matin", 2400, 180, 3012, 252},
+    {champ::GarderieSoir, "A_garderies", "Reste à la garderie du soir", 2400, 480, 2652, 252},
+    {champ::Responsable, "A_responsable", "Responsable", 2400, 750, 1275, 255},
+    {champ::Adresse, "A_adresse", "N°+Rue", 2400, 1020, 2655, 255},
+    {champ::Telephone, "A_téléphone", "Téléphone", 5700, 960, 1692, 252},
+    {champ::Urgence, "A_urgence", "Contact en cas d'urgence + tél.", 2400, 1920, 3135, 255},
+    {champ::Assurance, "A_assurance", "Assurance", 5700, 180, 1932, 252},
+    {champ::Contrat, "A_contrat", "Contrat", 5700, 420, 1452, 252},
+    {champ::Electeur, "A_électeur", "Electeur", 5700, 660, 1812, 252},
+    {champ::Ville, "A_ville", "Code Postal + Ville", 2400, 1620, 2772, 252},
+    {champ::Medecin, "A_médecin", "Médecin traitant", 5700, 1260, 1932, 252},
+    {champ::Retard, "A_retard", "Retard scolaire", 5700, 1560, 1932, 252},
+    {champ::Divers1, "A_Divers1", "", 5700, 2760, 2235, 315},
+    {champ::Ordre, "A_Ordre", "N° d'Ordre", 240, 195, 1212, 252},
+    {champ::LieuDit, "A_Lieudit", "Lieu dit", 2400, 1320, 2772, 252},
+    {champ::TravailPere, "A_travpère", "Tél. Travail du père", 2400, 2820, 1932, 252},
+    {champ::TravailMere, "A_travmère", "Tél. Travail de la mère", 2400, 3120, 1932, 252},
+    {champ::Nourrice, "A_nourrice", "Nourrice", 5700, 2460, 1932, 252},
+    {champ::Accompagnateur, "A_accompt", "Accompagnateur", 5700, 2160, 1932, 252},
+    {champ::Divers2, "A_divers2", "", 5700, 3060, 2235, 315},
+    {champ::Divers3, "A_divers3", "", 5700, 3360, 2235, 315},
+    {champ::Divers4, "A_divers4", "", 5700, 3660, 2235, 255},
+    {champ::Terminaison, "A_ter", "Terminaison", 960, 1080, 1215, 255},
+    {champ::TermResponsable, "A_Ter_Resp", "Term. Resp.", 3780, 720, 1455, 315},
+    {champ::ProfPere, "A_profpere", "Prof. père", 2400, 3420, 1932, 252},
+    {champ::ProfMere, "A_profmere", "Prof. mère", 2400, 3720, 1932, 252},
+    {champ::CodePere, "A_numpere", "Code Père", 2400, 4020, 1095, 255},
+    {champ::CodeMere, "A_nummere", "Code Mère", 2400, 4320, 1095, 255},
+    {champ::Etude, "A_etude", "Reste à l'étude", 240, 4080, 1635, 255},
+    {champ::NomPere, "A_nompere", "Nom du Père", 2400, 2220, 1932, 252},
+    {champ::NomMere, "A_Nommere", "Nom de la Mère", 2400, 2520, 1932, 252},
+    {champ::AgeNiveau, "A_Ageniv", "Age/Niveau", 5700, 1860, 1932, 252},
 };
+
+const Disposition Complete = {CasesCompletes, std::size(CasesCompletes), {120, 4440, 7935, 435},
+                              {1800, 4920, 1815, 375}, {4560, 4920, 1815, 375}, false};
+const Disposition Preinscriptions = {CasesPreinscriptions, std::size(CasesPreinscriptions), {240, 4680, 4935, 495},
+                                     {5280, 4740, 975, 375}, {6240, 4740, 975, 375}, true};
+
+const Disposition& disposition(const JeuDrapeaux& jeu)
+{
+    return jeu.courriels() ? Complete : Preinscriptions;
+}
 
 constexpr int Largeur = 8172;
 constexpr int Hauteur = 5412;
-constexpr int Ligne = 270;
 const int DiversIndex[] = {champ::Divers1, champ::Divers2, champ::Divers3, champ::Divers4};
 
 } // namespace
 
-Paramt::Paramt() : ui::Form(QStringLiteral("Paramt"))
+Paramt::Paramt(const JeuDrapeaux& jeu) : ui::Form(QStringLiteral("Paramt")), jeu_(jeu)
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowState(Qt::WindowMaximized);
@@ -73,36 +162,26 @@ Paramt::Paramt() : ui::Form(QStringLiteral("Paramt"))
     paramaffiche->setObjectName(QStringLiteral("paramaffiche"));
     paramaffiche->hide();
 
-    auto ajoute = [this](const Case& c, int gauche, int rang, int largeur) {
+    const Disposition& d = disposition(jeu_);
+    for (size_t i = 0; i < d.nombre; ++i) {
+        const Case& c = d.cases[i];
         auto* b = new QCheckBox(QString::fromUtf8(c.legende), paramaffiche);
         b->setObjectName(QString::fromUtf8(c.nom));
-        ui::place(b, gauche, 300 + rang * Ligne, largeur, Ligne);
+        ui::place(b, c.gauche, c.haut, c.largeur, c.hauteur);
         Cases[size_t(c.index)] = b;
-    };
-    int rang = 0;
-    for (const Case& c : Gauche)
-        ajoute(c, 120, rang++, c.index == champ::Sexe ? 1215 : 2535);
-    rang = 0;
-    for (const Case& c : Milieu)
-        ajoute(c, 2760, rang++, c.index == champ::Responsable ? 1335 : 2655);
-    rang = 0;
-    for (const Case& c : Droite)
-        ajoute(c, 5520, rang++, 2535);
-    ajoute(ADroite[0], 1380, 3, 1275);
-    ajoute(ADroite[1], 4140, 2, 1275);
-
+    }
     Label32 = new QLabel(QStringLiteral("Cliquez sur les cases des champs que vous désirez voir afficher ou imprimer. Si "
                                         "l'option est validée, une croix est inscrite dans la case."),
                          paramaffiche);
     Label32->setObjectName(QStringLiteral("Label32"));
     Label32->setWordWrap(true);
-    ui::place(Label32, 120, 4440, 7935, 435);
+    ui::place(Label32, d.label32.gauche, d.label32.haut, d.label32.largeur, d.label32.hauteur);
     A_annuler = new QPushButton(QStringLiteral("Annuler"), paramaffiche);
     A_annuler->setObjectName(QStringLiteral("A_annuler"));
-    ui::place(A_annuler, 1800, 4920, 1815, 375);
+    ui::place(A_annuler, d.annuler.gauche, d.annuler.haut, d.annuler.largeur, d.annuler.hauteur);
     A_valider = new QPushButton(QStringLiteral("Sauver"), paramaffiche);
     A_valider->setObjectName(QStringLiteral("A_valider"));
-    ui::place(A_valider, 4560, 4920, 1815, 375);
+    ui::place(A_valider, d.valider.gauche, d.valider.haut, d.valider.largeur, d.valider.hauteur);
     handle(A_annuler, &QPushButton::clicked, [this] { A_annuler_Click(); });
     handle(A_valider, &QPushButton::clicked, [this] { A_valider_Click(); });
 }
@@ -123,7 +202,7 @@ void Paramt::LitLibellesDivers()
 {
     std::array<QString, 4> legendes;
     try {
-        legendes = LegendesDivers(FichierParascol());
+        legendes = LegendesDivers(FichierParascol(), disposition(jeu_).diversBlancs);
     } catch (const plat::Error&) {
         // captions that cannot be read give way to the default ones; the chooser goes on
         for (int i = 0; i < 4; ++i)
@@ -146,14 +225,14 @@ void Paramt::Cadre(int numero)
         if (!plat::fileExists(fichier)) {
             TableChamps t = TableChamps::parDefaut();
             t[0] = m->copie[0];
-            EcritTableChamps(fichier, t);
+            EcritTableChamps(fichier, t, jeu_);
         }
-        m->copie = LitTableChamps(fichier);
+        m->copie = LitTableChamps(fichier, jeu_);
         for (int i = 0; i < TableChamps::Nombre; ++i) {
             if (Cases[size_t(i)])
                 Cases[size_t(i)]->setChecked(m->copie[i] == 1);
         }
-        for (int i = 1; i < TableChamps::Nombre; ++i)
+        for (int i = 1; i <= jeu_.dernier; ++i)
             ChampsChoisis[size_t(i)] = m->copie[i];
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
@@ -172,7 +251,7 @@ void Paramt::SauveParametres()
     }
     m->copie[champ::Compte] = m->copie.compte();
     try {
-        EcritTableChamps(m->fichier(), m->copie);
+        EcritTableChamps(m->fichier(), m->copie, jeu_);
     } catch (const plat::Error& e) {
         // The file keeps its former content; the pupils' form comes back all the same.
         AfficheErreur(e, ui::vbExclamation);
@@ -191,7 +270,7 @@ void Paramt::A_annuler_Click()
     ui::Forms::load(QStringLiteral("directio"));
 }
 
-void EnregistreFormulaireParamt()
+void EnregistreFormulaireParamt(const JeuDrapeaux& jeu)
 {
-    ui::Forms::registerForm(QStringLiteral("Paramt"), [] { return new Paramt(); });
+    ui::Forms::registerForm(QStringLiteral("Paramt"), [jeu] { return new Paramt(jeu); });
 }

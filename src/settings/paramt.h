@@ -1,7 +1,8 @@
 #pragma once
 // The field chooser Paramt: the pupil fields of the list view (affiche.ini) or of the exports
-// (export.ini) ticked on 46 check boxes and saved; it replaces the pupils' form while it is
-// shown and goes back by loading that form again.
+// (export.ini) ticked on 46 check boxes and saved (enrolpad: 44, without the e-mails, laid out
+// its own way); it replaces the pupils' form while it is shown and goes back by loading that
+// form again.
 #include "settings/fieldchoice.h"
 #include "ui/form.h"
 #include <array>
@@ -14,7 +15,7 @@ class QPushButton;
 class Paramt : public ui::Form {
     Q_OBJECT
 public:
-    Paramt();
+    explicit Paramt(const JeuDrapeaux& jeu = JeuDrapeaux::complet());
     void Form_Load() override;
 
     void LitLibellesDivers();
@@ -31,6 +32,7 @@ public:
     QPushButton* A_valider = nullptr;
 
 private:
+    const JeuDrapeaux jeu_;
     // One working copy a mode (1 affiche.ini, 2 export.ini), kept while the form lives.
     struct Mode {
         QString (*fichier)();
@@ -41,4 +43,4 @@ private:
 };
 
 // Registers Paramt with the form registry; run by the program's main().
-void EnregistreFormulaireParamt();
+void EnregistreFormulaireParamt(const JeuDrapeaux& jeu = JeuDrapeaux::complet());

@@ -2,6 +2,7 @@
 #include "frame/globals.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
+#include "platform/vb.h"
 #include "settings/fichelibelle.h"
 #include "ui/dialogs.h"
 
@@ -33,14 +34,14 @@ LibellesEcole LitParascol()
     return l;
 }
 
-std::array<QString, 4> LegendesDivers(const QString& fichier)
+std::array<QString, 4> LegendesDivers(const QString& fichier, bool blancsVides)
 {
     CreeParascol(fichier);
     plat::RecordFile f(fichier, FicheLibelle::Length);
     std::array<QString, 4> legendes;
     for (int i = 0; i < 4; ++i) {
         legendes[size_t(i)] = FicheLibelle::read(f.read(8 + i)).texte;
-        if (legendes[size_t(i)].isEmpty())
+        if (legendes[size_t(i)].isEmpty() || (blancsVides && vb::Trim(legendes[size_t(i)]).isEmpty()))
             legendes[size_t(i)] = QStringLiteral("Divers %1").arg(i + 1);
     }
     return legendes;

@@ -18,8 +18,9 @@ using LibellesEcole = std::array<QString, 14>;
 LibellesEcole LitParascol();
 
 // The captions of the free fields as the settings show them: each record up to its first zero
-// byte, and "Divers 1" to "Divers 4" only for an empty one (a record of blanks stays blanks).
-std::array<QString, 4> LegendesDivers(const QString& fichier);
+// byte, and "Divers 1" to "Divers 4" only for an empty one (a record of blanks stays blanks,
+// unless blancsVides: enrolpad's chooser takes blanks as empty).
+std::array<QString, 4> LegendesDivers(const QString& fichier, bool blancsVides = false);
 
 // A school code: a digit, a blank, three digits, a blank, four digits, a blank and a capital
 // "A" to "Z" (by character code); what follows the 12th character is not examined.

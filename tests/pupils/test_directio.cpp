@@ -7,6 +7,7 @@
 #include "frame/globals.h"
 #include "platform/files.h"
 #include "pupils/record/directio.h"
+#include "pupils/record/onglettri.h"
 #include "pupils/selection/listeeleves.h"
 #include "settings/ficheenseignant.h"
 #include "settings/fichelibelle.h"
@@ -29,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -533,4 +535,19 @@ TEST_F(Formulaire, EnrolpadProfile)
     EXPECT_EQ(f->Data1->RecordSource(),
               QStringLiteral("select * from eleves where (eleves.Sélection<>2) order by eleves.Nom, eleves.Prénom"));
     EXPECT_EQ(f->AfSel1->caption(), QStringLiteral("Sélection : \n 0 fiche(s) /  0"));
+
+    // No struck-off option: the option of every pupil stands in its place, under its own
+    // caption. No menu opens the field chooser.
+    EXPECT_EQ(f->OngletTri->SSOption[2], nullptr);
+    EXPECT_EQ(f->OngletTri->SSOption[1]->text(), QStringLiteral("Tous les élèves préinscrits"));
+    EXPECT_EQ(f->OngletTri->SSOption[1]->y() + ui::twipsToPixels(300), f->OngletTri->SSOption[3]->y());
+    EXPECT_EQ(f->control(QStringLiteral("champs")), nullptr);
+    EXPECT_EQ(f->chlistepar, nullptr);
+    // The list file is the pre-enrolled pupils'.
+    f->Data1->setRecordSource(ProfilEleves::enrolpad().sourceParDefaut);
+    f->Data1->Refresh();
+    f->Command1->click();
+    EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("~liste.txt")),
+              QStringLiteral("Liste des Elèves préinscrits\r\n\r\nADAM\tEve\t\r\n").toLatin1());
+    EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("affiche.ini")).size(), 94);
 }

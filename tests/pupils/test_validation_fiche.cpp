@@ -497,3 +497,24 @@ TEST_F(FicheValidation, EnrolpadLeavesByEndingAndKeepsTheParentsNames)
     EXPECT_EQ(rs->value(QStringLiteral("NP")).toString(), u(" adam "));
     EXPECT_EQ(rs->value(QStringLiteral("Vitesse")).toString(), u("Standard"));
 }
+
+TEST_F(FicheValidation, EnrolpadTakesItsSchoolYearFromRecordFour)
+{
+    const QByteArray config = FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write()
+        + FicheConfig{QStringLiteral("C:\\Perlinor")}.write() + FicheConfig{QStringLiteral("Z")}.write()
+        + FicheConfig{QStringLiteral("2028")}.write();
+    root_.writeFile(QStringLiteral("C:\\ktrep\\perlin32.ini"), config);
+    auto diruzo = db::Database::create(Donnees + QStringLiteral("diruzo2000.mdb"), db::schema::database("eleves2000"));
+    diruzo->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Classe, Naissance) VALUES ('ADAM', 'Eve', 'CP', #1/1/2020#)"));
+    diruzo->close();
+    directio* f = charge(ProfilEleves::enrolpad());
+    ASSERT_TRUE(f);
+    EXPECT_EQ(AnneeScolaire, 2028);
+    f->Confirmer->click();
+    EXPECT_THROW(f->Sortie_module->click(), plat::ProgramEnded);
+    diruzo = db::Database::open(Donnees + QStringLiteral("diruzo2000.mdb"));
+    auto rs = diruzo->openRecordset(QStringLiteral("eleves"));
+    EXPECT_EQ(rs->value(QStringLiteral("Vitesse")).toString(), u("1 an de retard"));
+    EXPECT_NE(rs->value(QStringLiteral("Retard_scol")).toInt(), 0);
+    EXPECT_EQ(root_.readFile(QStringLiteral("C:\\ktrep\\perlin32.ini")), config);
+}

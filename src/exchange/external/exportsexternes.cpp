@@ -162,7 +162,7 @@ void ExportsExternes::exporteTexte(QString& nomFichierExport, TableChamps& table
         return;
     const QString extension = mailing ? QStringLiteral(".DOC") : QStringLiteral(".TXT");
     ecritLignes(nomFichierExport + extension, vb::UCase(nomFichierExport) + extension, TitreExport, [&] {
-        ChargeChampsExport(tableExport);
+        ChargeChampsExport(tableExport, courriels ? JeuDrapeaux::complet() : JeuDrapeaux::preinscriptions());
         const std::vector<ColonneExport>& colonnes = ColonnesExport(courriels);
         QStringList lignes;
         if (mailing)

@@ -100,10 +100,10 @@ const QString Blanc = QStringLiteral(" ");
 
 } // namespace
 
-void ChargeChampsExport(TableChamps& tableExport)
+void ChargeChampsExport(TableChamps& tableExport, const JeuDrapeaux& jeu)
 {
-    tableExport = ChargeTableChamps(FichierExport(), TableChamps{});
-    for (int i = 1; i < TableChamps::Nombre; ++i)
+    tableExport = ChargeTableChamps(FichierExport(), TableChamps{}, jeu);
+    for (int i = 1; i <= jeu.dernier; ++i)
         ChampsChoisis[size_t(i)] = tableExport[i];
 }
 

@@ -11,10 +11,10 @@ namespace db {
 class Recordset;
 }
 
-// Loads record 1 of export.ini into tableExport and entries 1 to 48 of ChampsChoisis (entry 0
-// untouched). A missing file is first created with no field chosen; a short record reads as
-// zeros. Raises plat::Error.
-void ChargeChampsExport(TableChamps& tableExport);
+// Loads record 1 of export.ini into tableExport and entries 1 to jeu.dernier (48, or 45 for
+// enrolpad) of ChampsChoisis (the others untouched). A missing file is first created with no
+// field chosen; a short record reads as zeros. Raises plat::Error.
+void ChargeChampsExport(TableChamps& tableExport, const JeuDrapeaux& jeu = JeuDrapeaux::complet());
 
 enum class GenreExport {
     Texte,       // trimmed; one blank when Null or empty

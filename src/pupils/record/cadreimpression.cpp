@@ -73,7 +73,8 @@ CadreImpression::CadreImpression(directio& form, QWidget* parent) : QGroupBox(pa
     form.handle(form.impform, &QAction::triggered, [this] { impform_Click(); });
     form.handle(form.Impliste, &QAction::triggered, [this] { Impliste_Click(); });
     form.handle(form.impcolonnes, &QAction::triggered, [this] { impcolonnes_Click(); });
-    form.handle(form.chimpress, &QAction::triggered, [this] { chimpress_Click(); });
+    if (form.chimpress) // enrolpad has no menu of the field choices
+        form.handle(form.chimpress, &QAction::triggered, [this] { chimpress_Click(); });
     form.handle(B_Imprimer, &QPushButton::clicked, [this] { LanceImpression(); });
     form.handle(B_Liste, &QListWidget::itemDoubleClicked, [this] { LanceImpression(); });
     connect(form.Data1, &ui::DataControl::RecordSourceChanged, this, &CadreImpression::OublieSelectionManuelle);

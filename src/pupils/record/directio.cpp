@@ -123,10 +123,10 @@ void directio::Form_Load()
         return;
     }
     show();
-    if (profil_.moduleDuDepart) {
+    if (profil_.moduleDuDepart)
         ui::Forms::unload(QStringLiteral("Depart"));
-        ui::Forms::unload(QStringLiteral("Paramt"));
-    }
+    // Back from the field chooser, whose buttons only load this form again.
+    ui::Forms::unload(QStringLiteral("Paramt"));
 }
 
 void directio::lisDossiers()
@@ -146,6 +146,9 @@ void directio::lisDossiers()
                               .arg(ConfigPreinscriptions));
     DossierDonnees = donnees;
     DossierProgramme = programme;
+    // The recomputation of the age-to-level fields needs a school year: perlin2001's, from
+    // the same file.
+    AnneeScolaire = AnneeScolaireConfig(ConfigPreinscriptions);
     if (!plat::fileExists(DossierDonnees + profil_.base))
         plat::fileCopy(DossierProgramme + ModeleEleves, DossierDonnees + profil_.base);
 }
@@ -217,12 +220,11 @@ void directio::ChargeChampsAffiches()
     creation.drapeaux = ChampsAffiches;
     for (int n = 1; n <= 25; ++n)
         creation[n] = n <= 2 ? 1 : 0;
-    ChampsAffiches = ChargeTableChamps(FichierAffiche(), creation).drapeaux;
-    for (size_t n = 1; n <= 48; ++n) {
+    const TableChamps lue = ChargeTableChamps(FichierAffiche(), creation, profil_.jeuChamps);
+    ChampsAffiches = lue.drapeaux;
+    for (size_t n = 1; n <= size_t(profil_.jeuChamps.dernier); ++n)
         ChampsChoisis[n] = ChampsAffiches[n];
-        if (ChampsAffiches[n] == 1)
-            ChampChoisi = 1;
-    }
+    ChampChoisi = ChoisitUnChamp(lue, profil_.jeuChamps) ? 1 : 0;
     if (ChampChoisi == 0) {
         ui::MsgBox(QStringLiteral("Il faut paramétrer les champs qui seront affichés. Faites-le maintenant"),
                    ui::vbExclamation, QStringLiteral("Perlinor - Paramètres"));

@@ -21,7 +21,7 @@ void directio::AfficheListe()
         // The chooser has been asked for: the list stays empty and hidden, its file holds its
         // title only.
         ListeDesEleves->remplit({}, {});
-        EcritFichierListe({});
+        EcritFichierListe({}, profil_.titreListe);
         return;
     }
     const TitresDivers divers = LitTitresDivers();
@@ -36,7 +36,7 @@ void directio::AfficheListe()
         if (!liste.lignes.isEmpty())
             LigneCourante = liste.lignes.last();
         ListeDesEleves2->show();
-        EcritFichierListe(liste.lignes);
+        EcritFichierListe(liste.lignes, profil_.titreListe);
     };
     try {
         if (db::Recordset* rs = Data1->Recordset())

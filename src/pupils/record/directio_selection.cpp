@@ -18,8 +18,10 @@ void directio::connecteSelection()
     handle(jumelles, &QPushButton::clicked, [this] { jumelles_Click(); });
     if (radies)
         handle(radies, &QAction::triggered, [this] { radies_Click(); });
-    handle(chlistepar, &QAction::triggered, [this] { chlistepar_Click(); });
-    handle(ficexport, &QAction::triggered, [this] { ficexport_Click(); });
+    if (chlistepar) {
+        handle(chlistepar, &QAction::triggered, [this] { chlistepar_Click(); });
+        handle(ficexport, &QAction::triggered, [this] { ficexport_Click(); });
+    }
     connecteTris();
     connecteRequetes();
 }

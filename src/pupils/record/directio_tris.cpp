@@ -22,7 +22,7 @@ void directio::connecteTris()
 {
     handle(req, &QAction::triggered, [this] { req_Click(); });
     handle(Command2, &QPushButton::clicked, [this] { req_Click(); });
-    for (int n : OptionsSelection)
+    for (int n : OngletTri->options())
         handle(OngletTri->SSOption[size_t(n)], &QRadioButton::clicked, [this, n] { SSOption_Click(n); });
     // A pick comes whenever an entry is chosen, the one already shown included.
     handle(OngletTri->sechx, &QComboBox::activated, [this] { sechx_Click(); });

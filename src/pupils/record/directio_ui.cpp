@@ -124,7 +124,7 @@ directio::directio(const ProfilEleves& profil) : ui::Form(QStringLiteral("direct
     construitPanneauFiche(centre);
     construitPanneauListe(centre);
 
-    OngletTri = new ::OngletTri(centre);
+    OngletTri = new ::OngletTri(centre, profil_.radiation, profil_.optionTous);
     OngletTri->hide();
     OngletTri1 = OngletTri->OngletTri1;
     Pann2 = OngletTri->Pann2;
@@ -405,10 +405,12 @@ void directio::construitMenus()
     impform = action(imprimer, "impform", QStringLiteral("Mode &Formulaire"));
     Impliste = action(imprimer, "Impliste", QStringLiteral("Mode &Liste"));
     impcolonnes = action(imprimer, "impcolonnes", QStringLiteral("Liste en &colonnes"));
-    champs = sousMenu(fichier, "champs", QStringLiteral("&Champs à sélectionner"));
-    chlistepar = action(champs, "chlistepar", QStringLiteral("Pour l'affichage de la &Liste"));
-    ficexport = action(champs, "ficexport", QStringLiteral("Pour l'&Exportation de données"));
-    chimpress = action(champs, "chimpress", QStringLiteral("Pour l'&Impression en colonnes"));
+    if (profil_.menuChamps) {
+        champs = sousMenu(fichier, "champs", QStringLiteral("&Champs à sélectionner"));
+        chlistepar = action(champs, "chlistepar", QStringLiteral("Pour l'affichage de la &Liste"));
+        ficexport = action(champs, "ficexport", QStringLiteral("Pour l'&Exportation de données"));
+        chimpress = action(champs, "chimpress", QStringLiteral("Pour l'&Impression en colonnes"));
+    }
     ForMiAJ = action(fichier, "ForMiAJ", QStringLiteral("&Forcer la Mise à Jour du Fichier"));
     fichier->addSeparator();
     quitte = action(fichier, "quitte", QStringLiteral("&Quitter le module"), QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -69,7 +69,7 @@ constexpr int ColonneDroite[] = {10, 12, 11, 13, 19, 18, 17, 16, 15};
 
 } // namespace
 
-OngletTri::OngletTri(QWidget* parent) : ui::Panel(parent, QStringLiteral("OngletTri"))
+OngletTri::OngletTri(QWidget* parent, bool radies, const QString& tous) : ui::Panel(parent, QStringLiteral("OngletTri"))
 {
     OngletTri1 = nomme(new QTabWidget(this), "OngletTri1");
     ui::place(OngletTri1, 120, 120, 9000, 4515);
@@ -87,9 +87,14 @@ OngletTri::OngletTri(QWidget* parent) : ui::Panel(parent, QStringLiteral("Onglet
         SSOption[size_t(n)] = o;
     };
     for (int i = 0; i < 9; ++i) {
-        option(i + 1, 120, i);
+        if (i + 1 == 2 && !radies)
+            option(1, 120, i);
+        else if (i + 1 != 1 || radies)
+            option(i + 1, 120, i);
         option(ColonneDroite[i], 3060, i);
     }
+    if (!tous.isEmpty())
+        SSOption[1]->setText(tous);
     Averto = nomme(new QLabel(QStringLiteral("Faites OBLIGATOIREMENT un choix dans ce menu, à droite, en cliquant d'abord "
                                              "sur la flèche de droite puis sur votre sélection."),
                               p),
@@ -213,9 +218,18 @@ std::array<ComboTri, 4> OngletTri::combosTri() const
     return combos;
 }
 
+std::vector<int> OngletTri::options() const
+{
+    std::vector<int> presentes;
+    for (int n : OptionsSelection)
+        if (SSOption[size_t(n)])
+            presentes.push_back(n);
+    return presentes;
+}
+
 int OngletTri::optionCochee() const
 {
-    for (int n : OptionsSelection)
+    for (int n : options())
         if (SSOption[size_t(n)]->isChecked())
             return n;
     return 0;
@@ -226,7 +240,7 @@ void OngletTri::decocheOptions()
     // An exclusive group keeps one option on: it lets go only while it is not exclusive.
     QButtonGroup* groupe = SSOption[1]->group();
     groupe->setExclusive(false);
-    for (int n : OptionsSelection)
+    for (int n : options())
         SSOption[size_t(n)]->setChecked(false);
     groupe->setExclusive(true);
 }

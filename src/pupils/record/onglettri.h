@@ -8,6 +8,7 @@
 #include "pupils/selection/tris.h"
 #include "ui/controls.h"
 #include <array>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -19,7 +20,9 @@ class QTabWidget;
 class OngletTri : public ui::Panel {
     Q_OBJECT
 public:
-    explicit OngletTri(QWidget* parent);
+    // Without struck-off pupils (enrolpad) there is no SSOption2: SSOption1 stands in its
+    // place under the caption `tous` (empty: its own).
+    explicit OngletTri(QWidget* parent, bool radies = true, const QString& tous = {});
 
     // Empties the four sort combos, gives each the eleven keys with an empty text, and
     // disables Tri2 to Tri4.
@@ -27,6 +30,8 @@ public:
     // The sort combos as the launch reads them.
     std::array<ComboTri, 4> combosTri() const;
 
+    // The options of the panel, by number.
+    std::vector<int> options() const;
     // The option that is on, looked at in the order 1 to 13 then 15 to 19; 0 when none is.
     int optionCochee() const;
     // Every option off (the group is exclusive again afterwards).
@@ -44,7 +49,7 @@ public:
     ui::Panel* Pann2 = nullptr;
     // Tab "Sélections prédéfinies".
     QGroupBox* SSFrame1 = nullptr;
-    std::array<QRadioButton*, 20> SSOption{}; // by number; 0 and 14 stay null
+    std::array<QRadioButton*, 20> SSOption{}; // by number; 0 and 14 stay null, 2 without radies
     QLabel* Averto = nullptr;
     QGroupBox* sechoix = nullptr;
     QLabel* Label38 = nullptr;

@@ -10,6 +10,7 @@ ProfilEleves ProfilEleves::perlin2001()
     p.titre = QStringLiteral("Gestion des Elèves");
     p.libelleInscription = QStringLiteral("Date d'inscription :");
     p.libelleResponsable = QStringLiteral("Responsable(s) :");
+    p.titreListe = QStringLiteral("Liste des Elèves inscrits");
     return p;
 }
 
@@ -24,6 +25,11 @@ ProfilEleves ProfilEleves::enrolpad()
     p.titre = QStringLiteral("Gestion des Elèves préinscrits");
     p.libelleInscription = QStringLiteral("Date de préinscription :");
     p.libelleResponsable = QStringLiteral("Responsable :");
+    p.titreListe = QStringLiteral("Liste des Elèves préinscrits");
+    p.optionTous = QStringLiteral("Tous les élèves préinscrits");
+    // Without the e-mail flags; the chooser opens only when the list has no field chosen.
+    p.jeuChamps = JeuDrapeaux::preinscriptions();
+    p.menuChamps = false;
     p.radiation = false;
     p.courriels = false;
     p.ageNiveau = false;

@@ -1,6 +1,7 @@
 #pragma once
 // What the pupils' form does differently in each program: perlin2001's pupils' module on
 // eleves2000.mdb, or enrolpad's pre-enrolment form on diruzo2000.mdb. One form, two profiles.
+#include "settings/fieldchoice.h"
 #include <QString>
 
 struct ProfilEleves {
@@ -10,6 +11,10 @@ struct ProfilEleves {
     QString titre;              // the form's caption
     QString libelleInscription; // Label26, beside the enrolment date
     QString libelleResponsable; // Label14, beside the guardian
+    QString titreListe;         // the first line of ~liste.txt
+    QString optionTous;         // SSOption1's caption when it is not its own ("" keeps it)
+    JeuDrapeaux jeuChamps = JeuDrapeaux::complet(); // the flags of affiche.ini and export.ini
+    bool menuChamps = true;     // the menu "&Champs à sélectionner" opens the chooser
     bool radiation = true;      // Radier, Déradie2, the struck-off view, "(sauf radiés)"
     bool courriels = true;      // the e-mail boxes mail_enf and mail_resp with their labels
     bool ageNiveau = true;      // the label Label48 beside Vitesse

@@ -371,7 +371,7 @@ QString FichierListe()
     return DossierDonnees + QStringLiteral("~liste.txt");
 }
 
-void EcritFichierListe(const QStringList& lignes)
+void EcritFichierListe(const QStringList& lignes, const QString& titre)
 {
-    plat::writeLines(FichierListe(), QStringList{QStringLiteral("Liste des Elèves inscrits"), QString()} + lignes);
+    plat::writeLines(FichierListe(), QStringList{titre, QString()} + lignes);
 }

@@ -112,7 +112,8 @@ std::vector<int> LargeursDeDepart(const QTableView& grille, int colonnes);
 // r-th pupil.
 void RemplitGrille(GrilleEleves& grille, const ListeEleves& liste);
 
-// ~liste.txt of the data folder, rewritten whole: "Liste des Elèves inscrits", an empty line,
-// then each line as built (Windows-1252, CR LF).
+// ~liste.txt of the data folder, rewritten whole: the title (enrolpad's "Liste des Elèves
+// préinscrits"), an empty line, then each line as built (Windows-1252, CR LF).
 QString FichierListe();
-void EcritFichierListe(const QStringList& lignes);
+void EcritFichierListe(const QStringList& lignes,
+                       const QString& titre = QStringLiteral("Liste des Elèves inscrits"));

@@ -120,8 +120,8 @@ TEST(FichiersChoix, UnderBothFieldSets)
         {"missing, enrolpad", preins, std::nullopt, {{1, 1}, {2, 1}}, 3, drapeaux({{1, 1}, {2, 1}, {3, 1}}, 94)},
         {"missing, perlin2001", complet, std::nullopt, {{1, 1}, {2, 1}}, 3, drapeaux({{1, 1}, {2, 1}, {3, 1}})},
         // The e-mail flags of perlin2001's file are neither read nor changed.
-        {"98 bytes, enrolpad", preins, drapeaux({{0, 7}, {20, 1}, {46, 5}, {47, 1}, {48, 1}}), {{0, 7}, {20, 1}, {46, 5}},
-         4, drapeaux({{0, 7}, {4, 1}, {20, 1}, {46, 5}, {47, 1}, {48, 1}})},
+        {"98 bytes, enrolpad", preins, drapeaux({{0, 7}, {20, 1}, {46, 5}, {47, 1}, {48, 1}}),
+         {{0, 7}, {20, 1}, {46, 5}}, 4, drapeaux({{0, 7}, {4, 1}, {20, 1}, {46, 5}, {47, 1}, {48, 1}})},
         {"94 bytes, perlin2001", complet, drapeaux({{20, 1}, {46, 5}}, 94), {{20, 1}, {46, 5}}, 47,
          drapeaux({{20, 1}, {46, 5}, {47, 1}})},
         // A short file reads as zeros past its end and is written to the field set's length.
@@ -234,4 +234,23 @@ TEST_F(Choix, EnrolpadChooserOnSharedFiles)
     form_->SauveParametres();
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("affiche.ini")),
               drapeaux({{1, 1}, {20, 1}, {25, 2}, {47, 1}, {48, 1}}));
+}
+
+// A save that cannot be written is said, and the file is left as it was.
+TEST_F(Choix, EnrolpadSaveThatFailsIsReported)
+{
+    form_ = std::make_unique<Paramt>(JeuDrapeaux::preinscriptions());
+    ModeOuvertureChamps = 1;
+    ModeSauvegardeChamps = 1;
+    form_->LitLibellesDivers();
+    // The file turns into a folder of the same name before the save.
+    QFile::remove(root_.native(Donnees + QStringLiteral("affiche.ini")));
+    QDir().mkpath(root_.native(Donnees + QStringLiteral("affiche.ini")));
+    ui::ScopedScriptedDialogs d;
+    d->answer(ui::vbOK);
+    form_->SauveParametres();
+    ASSERT_EQ(d->transcript().size(), 1);
+    EXPECT_TRUE(d->transcript()[0].startsWith(QStringLiteral("MSGBOX Perlinor | Erreur n°")))
+        << qPrintable(d->transcript()[0]);
+    EXPECT_TRUE(QFileInfo(root_.native(Donnees + QStringLiteral("affiche.ini"))).isDir());
 }

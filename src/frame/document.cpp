@@ -10,27 +10,6 @@ namespace {
 // Written to the temporary file by blocks: ten thousand sheets are no more than a few writes.
 constexpr qsizetype Bloc = 1 << 16;
 
-// The text in Windows-1252 after the bytes already there. Below U+0080 and from U+00A0 to U+00FF
-// the code is the character's own; only a line holding another character goes through the
-// general conversion.
-void ajouteAnsi(QByteArray& tampon, const QString& texte)
-{
-    const qsizetype n = texte.size();
-    const QChar* p = texte.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c > 0xFF || (c >= 0x80 && c < 0xA0)) {
-            tampon += plat::toAnsi(texte);
-            return;
-        }
-    }
-    const qsizetype debut = tampon.size();
-    tampon.resize(debut + n);
-    char* d = tampon.data() + debut;
-    for (qsizetype i = 0; i < n; ++i)
-        d[i] = char(p[i].unicode());
-}
-
 } // namespace
 
 DocumentTexte::DocumentTexte(const QString& winPath, Ouverture ouverture) : chemin_(winPath)
@@ -55,14 +34,14 @@ void DocumentTexte::vide()
 
 void DocumentTexte::ligne(const QString& texte)
 {
-    ajouteAnsi(tampon_, texte);
+    plat::appendAnsi(tampon_, texte);
     tampon_ += "\r\n";
     vide();
 }
 
 void DocumentTexte::texte(const QString& texte)
 {
-    ajouteAnsi(tampon_, texte);
+    plat::appendAnsi(tampon_, texte);
     vide();
 }
 

@@ -38,10 +38,18 @@ QString fromAnsi(const QByteArray& bytes)
 
 QByteArray toAnsi(const QString& text)
 {
+    QByteArray out;
+    appendAnsi(out, text);
+    return out;
+}
+
+void appendAnsi(QByteArray& out, QStringView text)
+{
     // One byte per UTF-16 unit at most: sized once, cut to length at the end.
-    QByteArray out(text.size(), Qt::Uninitialized);
-    char* o = out.data();
-    const char16_t* p = QStringView(text).utf16();
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* o = out.data() + start;
+    const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
     while (p < end) {
         const char16_t c = *p++;
@@ -55,7 +63,6 @@ QByteArray toAnsi(const QString& text)
         }
     }
     out.truncate(o - out.data());
-    return out;
 }
 
 } // namespace plat

@@ -13,9 +13,13 @@ namespace {
 
 QByteArray linesBytes(const QStringList& lines)
 {
+    qsizetype size = 0;
+    for (const QString& l : lines)
+        size += l.size() + 2;
     QByteArray out;
+    out.reserve(size);
     for (const QString& l : lines) {
-        out += toAnsi(l);
+        appendAnsi(out, l);
         out += "\r\n";
     }
     return out;

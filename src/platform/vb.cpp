@@ -662,7 +662,18 @@ QString Mid(const QString& s, int start1, int len)
 
 QString shortDate(const QDate& d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    if (!d.isValid())
+        return QString();
+    int year, month, day;
+    d.getDate(&year, &month, &day);
+    if (year < 1000 || year > 9999) // not four digits: as Qt writes it
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    // Written directly: lists show a date a line, and Qt's formatting is slow for that.
+    const char16_t text[10] = {char16_t(u'0' + day / 10),    char16_t(u'0' + day % 10),    u'/',
+                               char16_t(u'0' + month / 10),  char16_t(u'0' + month % 10),  u'/',
+                               char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString longDate(const QDate& d)

@@ -155,6 +155,13 @@ TEST(Conversions, DatesAsText)
     EXPECT_EQ(vb::longTime(QTime(14, 30)), W("14:30:00"));
     EXPECT_EQ(vb::longTime(QTime(9, 5, 3)), W("09:05:03"));
     EXPECT_EQ(vb::shortDate(QDate()), QString());
+    // Every day and month, and years of fewer or more than four digits, as Qt's own pattern.
+    for (QDate d(1999, 1, 1); d < QDate(2001, 1, 1); d = d.addDays(1))
+        ASSERT_EQ(vb::shortDate(d), d.toString(W("dd/MM/yyyy")));
+    for (const QDate d : {QDate(1, 1, 1), QDate(999, 12, 31), QDate(1000, 1, 1), QDate(9999, 12, 31),
+                          QDate(10000, 1, 1), QDate(-44, 3, 15)})
+        EXPECT_EQ(vb::shortDate(d), d.toString(W("dd/MM/yyyy"))) << d.year();
+    EXPECT_EQ(vb::shortDate(QDate(987, 6, 5)), W("05/06/0987"));
 }
 
 TEST(Conversions, DatesReadFromText)

@@ -116,7 +116,7 @@ QByteArray AnsiVersOem(const QString& texte)
             out += char(o);
         } else {
             const qsizetype n = QChar::isHighSurrogate(c) && i + 1 < texte.size() && texte.at(i + 1).isLowSurrogate() ? 2 : 1;
-            out += plat::toAnsi(texte.mid(i, n));
+            plat::appendAnsi(out, QStringView(texte).mid(i, n));
             i += n - 1;
         }
     }

@@ -127,7 +127,11 @@ ConstructeurLigne::ConstructeurLigne(const db::Recordset& rs, const std::vector<
 
 void ConstructeurLigne::LigneExport(QString& ligne) const
 {
+    // The lines of a selection are much alike: room for the last one's length saves growing
+    // this one piece by piece (the last one is often kept by the caller).
+    const qsizetype longueur = ligne.size();
     ligne.clear();
+    ligne.reserve(longueur);
     const auto lis = [this](int i, const QString& nom) {
         return i < 0 ? rs_.value(nom) : rs_.value(i); // by name: the recordset's own 3265
     };

@@ -29,6 +29,7 @@ std::array<qint16, 49> ChampsChoisis{};
 
 QString CodeRne;
 QString MailEcole;
+std::array<QString, 10> ChampsSaisis;
 
 float NombreJours = 0.0f;
 float NombreJoursLu = 0.0f;

@@ -39,6 +39,9 @@ extern std::array<qint16, 49> ChampsChoisis;
 
 extern QString CodeRne;   // the school's national code, record 13 of parascol.ini
 extern QString MailEcole; // the school's e-mail, record 12 of parascol.ini, trimmed
+// The answers typed for a template's codes |900 to |909 (entry d for |90d), emptied at the
+// start of every merge.
+extern std::array<QString, 10> ChampsSaisis;
 
 // Day count of the attendance register (single precision, holds a whole number).
 extern float NombreJours;

@@ -26,6 +26,18 @@ QString E(const QString& v)
 
 } // namespace
 
+void EnteteEcoleRtf(DocumentRtf& doc, const LibellesFiche& ecole)
+{
+    MailEcole = ecole.r[12];
+    doc.texte(u("\\deflang1036\\pard\\tx1278\\tx3834\\tx5964\\plain\\f6\\fs20\\b\\i "));
+    doc.ligne(A(ecole.r[1]) + u(" ") + A(ecole.r[2]) + u("\\par "));
+    for (size_t n = 3; n <= 6; ++n)
+        if (!ecole.r[n].isEmpty())
+            doc.ligne(A(ecole.r[n]) + u("\\par "));
+    if (!ecole.r[12].isEmpty())
+        doc.ligne(A(ecole.r[12]) + u("\\par"));
+}
+
 void EditeFicheRtf(DocumentRtf& doc, const LectureFiche& e, const LibellesFiche& ecole)
 {
     const auto T = [&e](const char* nom) { return e.T(u(nom)); };
@@ -34,14 +46,7 @@ void EditeFicheRtf(DocumentRtf& doc, const LectureFiche& e, const LibellesFiche&
     const auto L = [&doc](const QString& s) { doc.ligne(s); };
     const auto l = [&doc](const char* s) { doc.ligne(u(s)); };
 
-    MailEcole = ecole.r[12];
-    doc.texte(u("\\deflang1036\\pard\\tx1278\\tx3834\\tx5964\\plain\\f6\\fs20\\b\\i "));
-    L(A(ecole.r[1]) + u(" ") + A(ecole.r[2]) + u("\\par "));
-    for (size_t n = 3; n <= 6; ++n)
-        if (!ecole.r[n].isEmpty())
-            L(A(ecole.r[n]) + u("\\par "));
-    if (!ecole.r[12].isEmpty())
-        L(A(ecole.r[12]) + u("\\par"));
+    EnteteEcoleRtf(doc, ecole);
     l("\\pard\\qc\\tx1278\\tx3834\\tx5964\\plain\\f5\\fs24\\b\\i\\ul Fiche "
       "individuelle");
     l("\\plain\\f6\\fs20\\b\\i ");

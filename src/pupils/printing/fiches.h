@@ -44,6 +44,12 @@ struct LibellesFiche {
     static LibellesFiche lis(); // creates a missing parascol.ini
 };
 
+// The school's heading of the sheets and the blank form, from records 1 to 6 and 12; sets
+// MailEcole. RTF: the first line without its end, the lines after it; text: the lines, then one
+// of a blank.
+void EnteteEcoleRtf(DocumentRtf& doc, const LibellesFiche& ecole);
+void EnteteEcoleTexte(DocumentTexte& doc, const LibellesFiche& ecole);
+
 // The text sheet: the school's heading, 52 entries, two lines of one blank.
 // Sets MailEcole.
 void EditeFicheTexte(DocumentTexte& doc, const LectureFiche& eleve, const LibellesFiche& ecole);

@@ -15,7 +15,7 @@ const QString Tirets = QStringLiteral("-----------------------------------------
 
 } // namespace
 
-void EditeFicheTexte(DocumentTexte& doc, const LectureFiche& e, const LibellesFiche& ecole)
+void EnteteEcoleTexte(DocumentTexte& doc, const LibellesFiche& ecole)
 {
     MailEcole = ecole.r[12];
     doc.ligne(ecole.r[1] + QLatin1Char(' ') + ecole.r[2]);
@@ -23,6 +23,11 @@ void EditeFicheTexte(DocumentTexte& doc, const LectureFiche& e, const LibellesFi
         if (!ecole.r[size_t(n)].isEmpty())
             doc.ligne(ecole.r[size_t(n)]);
     doc.ligne(QStringLiteral(" "));
+}
+
+void EditeFicheTexte(DocumentTexte& doc, const LectureFiche& e, const LibellesFiche& ecole)
+{
+    EnteteEcoleTexte(doc, ecole);
 
     doc.ligne(u("Nom : ") + e.T(u("Nom")) + u("    Prénom : ") + e.T(u("Prénom")));
     doc.ligne(u("Numéro d'ordre : ") + e.T(u("Ordre")));

@@ -33,6 +33,12 @@ FormeImpression DemandeFormeImpression()
         : FormeImpression::Texte;
 }
 
+void MessageSelectionVide()
+{
+    ui::MsgBox(QStringLiteral("Aucune fiche n'est sélectionnée : il n'y a rien à imprimer."), ui::vbInformation,
+               QStringLiteral("Perlinor - Impression"));
+}
+
 void EffaceSortiesImpression()
 {
     for (const QString& nom : {QStringLiteral("~liste.txt"), QStringLiteral("~liste.rtf")})

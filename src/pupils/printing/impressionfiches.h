@@ -16,6 +16,10 @@ enum class FormeImpression { Rtf, Texte };
 // sheet print.
 FormeImpression DemandeFormeImpression();
 
+// "Aucune fiche n'est sélectionnée : il n'y a rien à imprimer." (information, "Perlinor -
+// Impression"): what a print says of an empty selection.
+void MessageSelectionVide();
+
 // Deletes ~liste.txt, then ~liste.rtf, from the data folder when they are
 // there. Raises plat::Error (a document the word processor still holds).
 void EffaceSortiesImpression();

@@ -182,8 +182,7 @@ bool CadreImpression::selectionNonVide()
     db::Recordset* rs = form_.Data1->Recordset();
     if (rs && !(rs->isEOF() && rs->isBOF()))
         return true;
-    ui::MsgBox(QStringLiteral("Aucune fiche n'est sélectionnée : il n'y a rien à imprimer."), ui::vbInformation,
-               QStringLiteral("Perlinor - Impression"));
+    MessageSelectionVide();
     return false;
 }
 

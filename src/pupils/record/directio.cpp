@@ -84,6 +84,7 @@ void directio::connecteGestionnaires()
     connecteEnseignant();
     connecteAdresses();
     connecteExport();
+    connecteImpression();
 }
 
 // ---- load ----

@@ -190,6 +190,11 @@ public:
     // ~liste.rtf, or text appended to ~liste.txt, then handed over. A sheet that cannot be
     // written shows the print error message and is not handed over; the form is restored.
     void ImprimeFicheCourante();
+    // The record panel's print of the pupil shown and the list panel's print of the list: through
+    // the template of impression.ini, or as the sheet or the list view wrote it; the blank form.
+    void impFormCours_Click();
+    void ImpListeAff_Click();
+    void imp_vierge();
     std::array<QString, 46> TitresColonnes;  // the list's headings, by column
     QString LigneCourante;                   // the line built for the current pupil
 
@@ -433,6 +438,7 @@ private:
     void construitMenus();
     void construitExport();
     void connecteExport();
+    void connecteImpression();
     void lieChamps();
     void metAides();
     void connecteGestionnaires();

@@ -3,7 +3,14 @@
 #include "db/recordset.h"
 #include "frame/messages.h"
 #include "platform/error.h"
+#include "frame/ficheimpression.h"
+#include "frame/fusion.h"
+#include "platform/vb.h"
+#include "pupils/printing/formulairevierge.h"
 #include "pupils/printing/impressionfiches.h"
+#include "pupils/printing/publipostage.h"
+#include "settings/parascol.h"
+#include "ui/form.h"
 #include "pupils/printing/lancedocument.h"
 #include "pupils/printing/modeimpression.h"
 #include "pupils/record/directio.h"
@@ -71,11 +78,9 @@ void directio::ImprimeFicheCourante()
 {
     const db::Recordset* rs = Data1->Recordset();
     // Without a current pupil every field reads as empty.
-    const LectureFiche eleve([rs](const QString& nom) {
-        if (!rs)
-            throw plat::Error(3021);
-        return rs->value(nom);
-    });
+    const LectureFiche eleve(rs ? LectureRecordset(*rs) : LectureChamp([](const QString&) -> QVariant {
+        throw plat::Error(3021);
+    }));
     const bool rtf = DemandeFormeImpression() == FormeImpression::Rtf;
     try {
         if (rtf)
@@ -91,4 +96,94 @@ void directio::ImprimeFicheCourante()
         OuvreListeRtf();
     else
         OuvreListeTexte();
+}
+
+void directio::impFormCours_Click()
+{
+    // Each step on its own: a failing one is reported and the print goes on with the next.
+    FicheImpression fiche;
+    try {
+        fiche = LitFicheImpression(1);
+    } catch (const plat::Error& e) {
+        ErreurImpression(e);
+    }
+    const db::Recordset* rs = Data1->Recordset();
+    if (!rs || rs->isEOF() || rs->isBOF()) {
+        MessageSelectionVide();
+        return;
+    }
+    if (fiche.AvecModele != 0) {
+        QString modele = vb::Trim(fiche.FichierModele);
+        if (modele.isEmpty()) {
+            try {
+                modele = ChoisitModele(QStringLiteral("Vous allez choisir un fichier .RTF ou .Z01 qui va servir de modèle"),
+                                       QStringLiteral("*.rtf;*.z01"), QStringLiteral(".z01"));
+            } catch (const plat::Error& e) {
+                ErreurImpression(e);
+            }
+            if (modele.isEmpty())
+                return;
+        }
+        try {
+            VariablesPublipostage(QStringLiteral("1"), modele, LectureFiche(LectureRecordset(*rs)));
+        } catch (const plat::Error& e) {
+            ErreurImpression(e);
+        }
+        return;
+    }
+    ui::Hourglass sablier;
+    try {
+        CreeParascol(FichierParascol());
+    } catch (const plat::Error& e) {
+        ErreurImpression(e);
+    }
+    PrepareImpressionEcran();
+    try {
+        EffaceSortiesImpression();
+    } catch (const plat::Error& e) {
+        ErreurImpression(e);
+    }
+    ImprimeFicheCourante();
+}
+
+void directio::ImpListeAff_Click()
+{
+    FicheImpression fiche;
+    try {
+        fiche = LitFicheImpression(2);
+    } catch (const plat::Error& e) {
+        ErreurImpression(e);
+        return;
+    }
+    if (fiche.AvecModele == 0) {
+        LanceTraitementTexte();
+        return;
+    }
+    try {
+        QString modele = vb::Trim(fiche.FichierModele);
+        if (modele.isEmpty())
+            modele = ChoisitModele(QStringLiteral("Vous allez choisir un fichier .RTF ou .Z02 qui va servir de modèle"),
+                                   QStringLiteral("*.rtf;*.z02"), QStringLiteral(".z02"));
+        if (!modele.isEmpty())
+            FusionImprime(QStringLiteral("2"), modele);
+    } catch (const plat::Error& e) {
+        ErreurImpression(e);
+    }
+}
+
+void directio::imp_vierge()
+{
+    const FormeImpression forme = DemandeFormeImpression();
+    try {
+        LanceDocument(EcritFormulaireVierge(forme));
+    } catch (const plat::Error& e) {
+        ErreurImpression(e);
+    }
+}
+
+void directio::connecteImpression()
+{
+    handle(impFormCours, &QPushButton::clicked, [this] { impFormCours_Click(); });
+    handle(ImpListeAff, &QPushButton::clicked, [this] { ImpListeAff_Click(); });
+    handle(Impvierge, &QPushButton::clicked, [this] { imp_vierge(); });
 }

@@ -3,6 +3,7 @@
 // run of text sheets and the printed list with every column; each beside the plain cost of the
 // same work in the same run: one SQLite pass over the same rows and fields, then one write of
 // the same bytes. Target: each print costs at most three times its plain work.
+#include "baseeleves.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
@@ -19,7 +20,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h> // the baseline only: the plain pass the prints are measured against
 
@@ -59,11 +59,9 @@ plat::RecordingProcessService* processus = nullptr;
 
 db::Database& database()
 {
-    static QTemporaryDir dir;
-    static std::shared_ptr<db::Database> d = [] {
-        QDir(dir.path()).mkpath(QStringLiteral("C/datas"));
-        plat::DriveMap::instance().setRoot(dir.path());
-        DossierDonnees = QStringLiteral("C:\\datas\\");
+    db::Database& d = baseEleves(Pupils, sample);
+    static const bool pret = [] {
+        DossierDonnees = QStringLiteral("C:\\");
         auto recording = std::make_unique<plat::RecordingProcessService>();
         processus = recording.get();
         plat::setProcessService(std::move(recording));
@@ -76,21 +74,10 @@ db::Database& database()
         for (int i = 1; i < TableChamps::Nombre; ++i)
             t[i] = 1;
         EcritTableChamps(FichierImpress1(), t);
-        const db::schema::DatabaseSchema& s = db::schema::database(QStringLiteral("eleves2000"));
-        auto created = db::Database::create(DossierDonnees + QStringLiteral("eleves2000.mdb"), s);
-        const db::schema::Table& table = *s.table(QStringLiteral("eleves"));
-        created->BeginTrans();
-        auto rs = created->openRecordset(QStringLiteral("eleves"));
-        for (int i = 0; i < Pupils; ++i) {
-            rs->AddNew();
-            for (size_t f = 0; f < table.fields.size(); ++f)
-                rs->setValue(int(f), sample(table.fields[f], i));
-            rs->Update();
-        }
-        created->CommitTrans();
-        return created;
+        return true;
     }();
-    return *d;
+    (void)pret;
+    return d;
 }
 
 // As the launch does it: the clean-up, the document written whole, then handed over.

@@ -371,41 +371,45 @@ QVariant RecordsetImpl::storedText(const char* p, int n, size_t field) const
 
 void RecordsetImpl::storeRow(sqlite3_stmt* st, Stored* out, std::vector<char>& bytes) const
 {
+    // Each field's value taken once and read through it: the statement's own accessors enter
+    // and leave the connection each time (connections are not shared between threads).
+    const auto keep = [&bytes](Stored& v, const void* p) {
+        v.offset = bytes.size();
+        const char* text = static_cast<const char*>(p);
+        bytes.insert(bytes.end(), text, text + v.size);
+    };
     for (size_t c = 0; c < cols_.size(); ++c) {
-        const int col = int(c + 1);
+        sqlite3_value* value = sqlite3_column_value(st, int(c + 1));
         Stored& v = out[c];
         if (reads_[c] == Read::Text || reads_[c] == Read::Date) {
             // Stored as texts (their affinity makes them so): no need to ask the type.
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            const unsigned char* p = sqlite3_value_text(value);
             if (!p) {
                 v.type = SQLITE_NULL;
                 v.size = 0;
                 continue;
             }
             v.type = SQLITE_TEXT;
-            v.size = sqlite3_column_bytes(st, col);
-            v.offset = bytes.size();
-            bytes.insert(bytes.end(), p, p + v.size);
+            v.size = sqlite3_value_bytes(value);
+            keep(v, p);
             continue;
         }
-        v.type = sqlite3_column_type(st, col);
+        v.type = sqlite3_value_type(value);
         v.size = 0;
         v.offset = 0;
         switch (v.type) {
         case SQLITE_INTEGER:
-            v.i = sqlite3_column_int64(st, col);
+            v.i = sqlite3_value_int64(value);
             break;
         case SQLITE_FLOAT:
-            v.d = sqlite3_column_double(st, col);
+            v.d = sqlite3_value_double(value);
             break;
         case SQLITE_NULL:
             break;
         default: {
-            const char* p = v.type == SQLITE_BLOB ? static_cast<const char*>(sqlite3_column_blob(st, col))
-                                                  : reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-            v.size = sqlite3_column_bytes(st, col);
-            v.offset = bytes.size();
-            bytes.insert(bytes.end(), p, p + v.size);
+            const void* p = v.type == SQLITE_BLOB ? sqlite3_value_blob(value) : sqlite3_value_text(value);
+            v.size = sqlite3_value_bytes(value);
+            keep(v, p);
         }
         }
     }

@@ -104,14 +104,19 @@ void Table::ajoute(const Valeurs& valeurs)
 
 void Table::ajoute(const ValeursParIndex& valeurs)
 {
-    QByteArray r(longueurEnregistrement(), ' ');
-    for (const auto& [i, valeur] : valeurs) {
+    for (const auto& [i, valeur] : valeurs)
         if (i < 0 || size_t(i) >= champs_.size())
             throw plat::Error(3265);
-        const int largeur = champs_[size_t(i)].largeur;
-        r.replace(positions_[size_t(i)], std::min<qsizetype>(largeur, valeur.size()), valeur.left(largeur));
+    // Filled in place at the end of the records: blanks, then each value cut to its field.
+    const int longueur = longueurEnregistrement();
+    const qsizetype debut = enregistrements_.size();
+    enregistrements_.resize(debut + longueur);
+    char* r = enregistrements_.data() + debut;
+    std::fill_n(r, longueur, ' ');
+    for (const auto& [i, valeur] : valeurs) {
+        const qsizetype n = std::min<qsizetype>(champs_[size_t(i)].largeur, valeur.size());
+        std::copy_n(valeur.constData(), n, r + positions_[size_t(i)]);
     }
-    enregistrements_ += r;
     ++nombre_;
 }
 

@@ -122,8 +122,7 @@ Etat EtatUn(const FichiersFinanciers& fichiers, Fichier f, int p)
 void EcritListeTexte(const QString& dossier, const QStringList& lignes)
 {
     DocumentTexte doc(dossier + QStringLiteral("~liste.txt"));
-    // One conversion for the whole text rather than one a line.
-    if (!lignes.isEmpty())
-        doc.texte(lignes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    for (const QString& l : lignes)
+        doc.ligne(l);
     doc.termine();
 }

@@ -4,12 +4,9 @@
 #include "frame/globals.h"
 #include "pupils/printing/fiches.h"
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+namespace {
 
 const QString Tirets = QStringLiteral("------------------------------------------- ");
 
@@ -29,95 +26,95 @@ void EditeFicheTexte(DocumentTexte& doc, const LectureFiche& e, const LibellesFi
 {
     EnteteEcoleTexte(doc, ecole);
 
-    doc.ligne(u("Nom : ") + e.T(u("Nom")) + u("    Prénom : ") + e.T(u("Prénom")));
-    doc.ligne(u("Numéro d'ordre : ") + e.T(u("Ordre")));
-    doc.ligne(e.rempli(u("text3")) ? u("Adresse électronique : ") + e.T(u("text3")) : QString());
-    doc.ligne(u("Date d'inscription :") + e.date(u("inscript")));
+    doc.ligne(u"Nom : "_s + e.T(u"Nom"_s) + u"    Prénom : "_s + e.T(u"Prénom"_s));
+    doc.ligne(u"Numéro d'ordre : "_s + e.T(u"Ordre"_s));
+    doc.ligne(e.rempli(u"text3"_s) ? u"Adresse électronique : "_s + e.T(u"text3"_s) : QString());
+    doc.ligne(u"Date d'inscription :"_s + e.date(u"inscript"_s));
     doc.ligne(Tirets);
-    doc.ligne(u("Sexe :") + e.T(u("Sexe")));
-    doc.ligne(u("Nationalité :") + e.T(u("Nationalité")));
-    doc.ligne(u("Date de Naissance :") + e.date(u("Naissance")));
-    if (e.donne(u("Lieu"))) {
-        QString l = u("Lieu de naissance : ") + e.T(u("Lieu"));
-        const QString dep = e.T(u("département"));
+    doc.ligne(u"Sexe :"_s + e.T(u"Sexe"_s));
+    doc.ligne(u"Nationalité :"_s + e.T(u"Nationalité"_s));
+    doc.ligne(u"Date de Naissance :"_s + e.date(u"Naissance"_s));
+    if (e.donne(u"Lieu"_s)) {
+        QString l = u"Lieu de naissance : "_s + e.T(u"Lieu"_s);
+        const QString dep = e.T(u"département"_s);
         if (!dep.isEmpty() && dep != QLatin1String("0"))
-            l += u("  ( ") + dep + u(" )");
+            l += u"  ( "_s + dep + u" )"_s;
         doc.ligne(l);
     }
     doc.ligne(Tirets);
-    QString resp = u("Responsable :");
-    if (e.rempli(u("Type_Responsable")))
-        resp += e.T(u("Type_Responsable")) + QLatin1Char(' ');
-    resp += e.T(u("Nom_Responsable"));
+    QString resp = u"Responsable :"_s;
+    if (e.rempli(u"Type_Responsable"_s))
+        resp += e.T(u"Type_Responsable"_s) + QLatin1Char(' ');
+    resp += e.T(u"Nom_Responsable"_s);
     doc.ligne(resp);
-    doc.ligne(e.rempli(u("text4")) ? u("Adresse électronique : ") + e.T(u("text4")) : QString());
-    doc.ligne(u("Electeur :") + e.ouiNon(u("électeur")));
-    QString adresse = u("Adresse :");
-    if (e.rempli(u("Num_rue")))
-        adresse += e.T(u("Num_rue")) + QLatin1Char(' ');
-    adresse += e.T(u("adresse"));
+    doc.ligne(e.rempli(u"text4"_s) ? u"Adresse électronique : "_s + e.T(u"text4"_s) : QString());
+    doc.ligne(u"Electeur :"_s + e.ouiNon(u"électeur"_s));
+    QString adresse = u"Adresse :"_s;
+    if (e.rempli(u"Num_rue"_s))
+        adresse += e.T(u"Num_rue"_s) + QLatin1Char(' ');
+    adresse += e.T(u"adresse"_s);
     doc.ligne(adresse);
-    if (e.rempli(u("rue")))
-        doc.ligne(e.T(u("rue")));
+    if (e.rempli(u"rue"_s))
+        doc.ligne(e.T(u"rue"_s));
     QString ville;
-    if (e.rempli(u("Code_Postal")))
-        ville += e.T(u("Code_Postal")) + u("   ");
-    ville += e.T(u("Ville"));
+    if (e.rempli(u"Code_Postal"_s))
+        ville += e.T(u"Code_Postal"_s) + u"   "_s;
+    ville += e.T(u"Ville"_s);
     doc.ligne(ville);
-    doc.ligne(u("Téléphone :") + (e.rempli(u("Téléphone")) ? e.T(u("Téléphone")) : u("sans")));
-    if (e.donne(u("NP")))
-        doc.ligne(u("Nom du père : ") + e.T(u("NP")));
-    if (e.donne(u("NM")))
-        doc.ligne(u("Nom de la mère : ") + e.T(u("NM")));
-    doc.ligne(u("Frères et soeurs :") + (e.rempli(u("fratrie")) ? e.T(u("fratrie")) : u("sans")));
-    if (e.donne(u("TravPère")))
-        doc.ligne(u("Pour contacter le père : ") + e.T(u("TravPère")));
-    if (e.donne(u("TravMère")))
-        doc.ligne(u("Pour contacter la mère : ") + e.T(u("TravMère")));
+    doc.ligne(u"Téléphone :"_s + (e.rempli(u"Téléphone"_s) ? e.T(u"Téléphone"_s) : u"sans"_s));
+    if (e.donne(u"NP"_s))
+        doc.ligne(u"Nom du père : "_s + e.T(u"NP"_s));
+    if (e.donne(u"NM"_s))
+        doc.ligne(u"Nom de la mère : "_s + e.T(u"NM"_s));
+    doc.ligne(u"Frères et soeurs :"_s + (e.rempli(u"fratrie"_s) ? e.T(u"fratrie"_s) : u"sans"_s));
+    if (e.donne(u"TravPère"_s))
+        doc.ligne(u"Pour contacter le père : "_s + e.T(u"TravPère"_s));
+    if (e.donne(u"TravMère"_s))
+        doc.ligne(u"Pour contacter la mère : "_s + e.T(u"TravMère"_s));
     doc.ligne(Tirets);
-    QString urgences = u("Urgences : ");
-    if (e.rempli(u("Contact_urgence")))
-        urgences += e.T(u("Contact_urgence")) + u("    ");
-    if (e.donne(u("Téléphone_urgence")))
-        urgences += e.T(u("Téléphone_urgence"));
+    QString urgences = u"Urgences : "_s;
+    if (e.rempli(u"Contact_urgence"_s))
+        urgences += e.T(u"Contact_urgence"_s) + u"    "_s;
+    if (e.donne(u"Téléphone_urgence"_s))
+        urgences += e.T(u"Téléphone_urgence"_s);
     doc.ligne(urgences);
-    doc.ligne(u("Médecin traitant :") + e.T(u("Médecin")));
-    if (e.donne(u("AdMéd")))
-        doc.ligne(e.T(u("AdMéd")));
+    doc.ligne(u"Médecin traitant :"_s + e.T(u"Médecin"_s));
+    if (e.donne(u"AdMéd"_s))
+        doc.ligne(e.T(u"AdMéd"_s));
     doc.ligne(Tirets);
-    doc.ligne(u("Est demi-pensionnaire :") + e.ouiNon(u("Cantine")));
-    doc.ligne(u("Prend le Ramassage Scolaire :") + e.ouiNon(u("Ramassage")));
-    doc.ligne(u("Reste à la garderie du matin :") + e.ouiNon(u("GarderieM")));
-    doc.ligne(u("Reste à la garderie du soir :") + e.ouiNon(u("GarderieS")));
-    doc.ligne(u("Reste à l'étude du soir :") + e.ouiNon(u("Etude")));
+    doc.ligne(u"Est demi-pensionnaire :"_s + e.ouiNon(u"Cantine"_s));
+    doc.ligne(u"Prend le Ramassage Scolaire :"_s + e.ouiNon(u"Ramassage"_s));
+    doc.ligne(u"Reste à la garderie du matin :"_s + e.ouiNon(u"GarderieM"_s));
+    doc.ligne(u"Reste à la garderie du soir :"_s + e.ouiNon(u"GarderieS"_s));
+    doc.ligne(u"Reste à l'étude du soir :"_s + e.ouiNon(u"Etude"_s));
     doc.ligne(Tirets);
-    doc.ligne(u("Classe fréquentée :") + (e.rempli(u("cours")) ? e.T(u("cours")) : u("........")));
-    doc.ligne(u("Enseignant :") + e.T(u("Enseignant")));
-    doc.ligne(u("Niveau dans la classe :") + e.T(u("Classe")));
-    if (e.donne(u("Scolarité")))
-        doc.ligne(u("Cursus scolaire : ") + e.T(u("Scolarité")));
-    if (e.rempli(u("Vitesse")))
-        doc.ligne(u("Age par rapport au niveau scolaire : ") + e.T(u("Vitesse")));
+    doc.ligne(u"Classe fréquentée :"_s + (e.rempli(u"cours"_s) ? e.T(u"cours"_s) : u"........"_s));
+    doc.ligne(u"Enseignant :"_s + e.T(u"Enseignant"_s));
+    doc.ligne(u"Niveau dans la classe :"_s + e.T(u"Classe"_s));
+    if (e.donne(u"Scolarité"_s))
+        doc.ligne(u"Cursus scolaire : "_s + e.T(u"Scolarité"_s));
+    if (e.rempli(u"Vitesse"_s))
+        doc.ligne(u"Age par rapport au niveau scolaire : "_s + e.T(u"Vitesse"_s));
     doc.ligne(Tirets);
-    QString assurance = u("Assurance :") + (e.rempli(u("Assurance")) ? e.T(u("Assurance")) + u("    ") : u("Inconnue"));
-    if (e.rempli(u("Contrat")))
-        assurance += u(" - N° de police : ") + e.T(u("Contrat"));
+    QString assurance = u"Assurance :"_s + (e.rempli(u"Assurance"_s) ? e.T(u"Assurance"_s) + u"    "_s : u"Inconnue"_s);
+    if (e.rempli(u"Contrat"_s))
+        assurance += u" - N° de police : "_s + e.T(u"Contrat"_s);
     doc.ligne(assurance);
     doc.ligne(Tirets);
-    if (e.donne(u("Nourrice")))
-        doc.ligne(u("Nourrice : ") + e.T(u("Nourrice")));
-    if (e.donne(u("Accompt")))
-        doc.ligne(u("Accompagnateur : ") + e.T(u("Accompt")));
-    if (e.donne(u("ProfPere")))
-        doc.ligne(u("Profession du père : ") + e.T(u("ProfPere")) + u("  ") + e.T(u("NumPere")));
-    if (e.donne(u("ProfMere")))
-        doc.ligne(u("Profession de la mère : ") + e.T(u("ProfMere")) + u("  ") + e.T(u("NumMere")));
-    if (e.donne(u("Observ")))
-        doc.ligne(u("Observations : ") + e.T(u("Observ")));
-    const char* const libres[] = {"Champ1", "Champ2", "Champ3", "Champ4"};
+    if (e.donne(u"Nourrice"_s))
+        doc.ligne(u"Nourrice : "_s + e.T(u"Nourrice"_s));
+    if (e.donne(u"Accompt"_s))
+        doc.ligne(u"Accompagnateur : "_s + e.T(u"Accompt"_s));
+    if (e.donne(u"ProfPere"_s))
+        doc.ligne(u"Profession du père : "_s + e.T(u"ProfPere"_s) + u"  "_s + e.T(u"NumPere"_s));
+    if (e.donne(u"ProfMere"_s))
+        doc.ligne(u"Profession de la mère : "_s + e.T(u"ProfMere"_s) + u"  "_s + e.T(u"NumMere"_s));
+    if (e.donne(u"Observ"_s))
+        doc.ligne(u"Observations : "_s + e.T(u"Observ"_s));
+    static const QString libres[] = {u"Champ1"_s, u"Champ2"_s, u"Champ3"_s, u"Champ4"_s};
     for (int k = 1; k <= 4; ++k)
-        if (e.rempli(u(libres[k - 1])))
-            doc.ligne(ecole.divers(k) + u(" : ") + e.T(u(libres[k - 1])));
+        if (e.rempli(libres[k - 1]))
+            doc.ligne(ecole.divers(k) + u" : "_s + e.T(libres[k - 1]));
     doc.ligne(QStringLiteral(" "));
     doc.ligne(QStringLiteral(" "));
 }

@@ -6,150 +6,186 @@
 #include "platform/vb.h"
 #include "settings/fieldchoice.h"
 #include <QDate>
+#include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-QString u(const char* s)
+// A filler: so many dots, then so many blanks.
+struct Bouche {
+    int points = 0;
+    int blancs = 0;
+};
+
+Bouche pointille(int w)
 {
-    return QString::fromUtf8(s);
+    return {w - 2, 2};
 }
 
-QString points(int n)
+Bouche blancs(int n)
 {
-    return QString(n, u'.');
+    return {0, n};
 }
 
-QString blancs(int n)
+Bouche points(int n)
 {
-    return QString(n, u' ');
+    return {n, 0};
 }
 
-// Reads one field of the current pupil; a field that cannot be read counts as
-// absent.
-class Eleve {
+// One pupil's line, built in place column after column; a field that cannot be
+// read counts as absent.
+class Ligne {
 public:
-    explicit Eleve(const LectureChamp& champ) : champ_(champ) {}
-    QVariant v(const char* nom) const
+    explicit Ligne(const LectureChamp& champ) : champ_(champ) { texte_.reserve(1024); }
+
+    QVariant v(const QString& nom) const
     {
         try {
-            return champ_(u(nom));
+            return champ_(nom);
         } catch (const std::exception&) {
             return {};
         }
     }
     // A text present: neither null nor empty (blanks count as present).
-    std::optional<QString> texte(const char* nom) const
+    std::optional<QString> texte(const QString& nom) const
     {
         const QVariant x = v(nom);
-        if (!x.isValid() || x.isNull() || x.toString().isEmpty())
+        if (!x.isValid() || x.isNull())
             return std::nullopt;
-        return x.toString();
+        QString t = x.toString();
+        if (t.isEmpty())
+            return std::nullopt;
+        return t;
     }
-    bool vrai(const char* nom) const
+    bool vrai(const QString& nom) const
     {
         const QVariant x = v(nom);
         return x.isValid() && !x.isNull() && x.toBool();
     }
 
+    void ajoute(const QString& s) { texte_ += s; }
+    void ajoute(Bouche b)
+    {
+        remplit(u'.', b.points);
+        remplit(u' ', b.blancs);
+    }
+    void remplit(char16_t c, qsizetype n)
+    {
+        if (n > 0)
+            texte_.resize(texte_.size() + n, QChar(c));
+    }
+    // The value followed by W - n blanks, n its length without its trailing blanks
+    // (or without the blanks of both ends); a longer value is written whole.
+    void cadre(const QString& valeur, int w, bool deuxBouts)
+    {
+        texte_ += valeur;
+        const qsizetype n = (deuxBouts ? vb::Trim(valeur) : vb::RTrim(valeur)).size();
+        if (n <= w)
+            remplit(u' ', w - n);
+    }
+    void padde(const QString& nom, int w, bool deuxBouts, Bouche bouche)
+    {
+        if (const auto t = texte(nom))
+            cadre(*t, w, deuxBouts);
+        else
+            ajoute(bouche);
+    }
+    void quatre(const QString& nom)
+    {
+        if (const auto t = texte(nom)) {
+            texte_ += *t;
+            remplit(u' ', 4);
+        } else {
+            texte_ += u".... "_s;
+        }
+    }
+    void libelle(const QString& nom, const QString& oui, const QString& non) { texte_ += vrai(nom) ? oui : non; }
+    void tab() { texte_ += u'\t'; }
+    QString& resultat() { return texte_; }
+
 private:
     const LectureChamp& champ_;
+    QString texte_;
 };
-
-// The value followed by W - n blanks, n its length without its trailing blanks
-// (or without the blanks of both ends); a longer value is written whole.
-QString cadre(const QString& valeur, int w, bool deuxBouts)
-{
-    const int n = int((deuxBouts ? vb::Trim(valeur) : vb::RTrim(valeur)).size());
-    return n > w ? valeur : valeur + blancs(w - n);
-}
-
-QString padde(const Eleve& e, const char* nom, int w, bool deuxBouts, const QString& bouche)
-{
-    const auto t = e.texte(nom);
-    return t ? cadre(*t, w, deuxBouts) : bouche;
-}
-
-QString pointille(int w)
-{
-    return points(w - 2) + blancs(2);
-}
-
-QString quatre(const Eleve& e, const char* nom)
-{
-    const auto t = e.texte(nom);
-    return t ? *t + blancs(4) : u(".... ");
-}
-
-QString libelle(const Eleve& e, const char* nom, const char* oui, const char* non)
-{
-    return e.vrai(nom) ? u(oui) : u(non);
-}
 
 } // namespace
 
 QString LigneImpressionListe(const ChoixChamps& choix, const LectureChamp& champ)
 {
-    const Eleve e(champ);
-    QString ligne;
-    const auto colonne = [&ligne, &choix](int drapeau, const auto& texte) {
+    Ligne e(champ);
+    const auto colonne = [&e, &choix](int drapeau, const auto& ecrit) {
         if (choix[size_t(drapeau)] != 1)
             return;
-        ligne += texte();
-        ligne += u'\t';
+        ecrit();
+        e.tab();
     };
-    colonne(27, [&] { return padde(e, "ordre", 10, false, pointille(10)); });
-    colonne(1, [&] { return padde(e, "nom", 30, false, pointille(30)); });
-    colonne(2, [&] { return padde(e, "prénom", 30, false, pointille(30)); });
-    colonne(3, [&] { return quatre(e, "sexe"); });
-    colonne(47, [&] { return quatre(e, "text3"); });
+    colonne(27, [&] { e.padde(u"ordre"_s, 10, false, pointille(10)); });
+    colonne(1, [&] { e.padde(u"nom"_s, 30, false, pointille(30)); });
+    colonne(2, [&] { e.padde(u"prénom"_s, 30, false, pointille(30)); });
+    colonne(3, [&] { e.quatre(u"sexe"_s); });
+    colonne(47, [&] { e.quatre(u"text3"_s); });
     colonne(4, [&] {
-        const QVariant n = e.v("naissance");
+        const QVariant n = e.v(u"naissance"_s);
         const QDate d = n.isValid() && !n.isNull() ? n.toDate() : QDate();
-        return (d.isValid() && d > QDate(1899, 12, 30) ? vb::shortDate(d) : points(10)) + blancs(4);
+        if (d.isValid() && d > QDate(1899, 12, 30))
+            e.ajoute(vb::shortDate(d));
+        else
+            e.ajoute(points(10));
+        e.remplit(u' ', 4);
     });
-    colonne(5, [&] { return padde(e, "lieu", 30, false, pointille(30)); });
+    colonne(5, [&] { e.padde(u"lieu"_s, 30, false, pointille(30)); });
     colonne(6, [&] {
-        const QVariant d = e.v("département");
+        const QVariant d = e.v(u"département"_s);
         if (!d.isValid() || d.isNull())
-            return points(5);
+            return e.ajoute(points(5));
         bool ok = false;
         const double x = d.toString().trimmed().toDouble(&ok);
-        return ok ? cadre(vb::Str(x), 5, false) : QString(); // a letter code is left out
+        if (ok) // a letter code is left out
+            e.cadre(vb::Str(x), 5, false);
     });
-    colonne(7, [&] { return padde(e, "nationalité", 30, false, pointille(30)); });
-    colonne(8, [&] { return padde(e, "classe", 20, false, pointille(20)); });
-    colonne(9, [&] { return e.texte("enseignant").value_or(pointille(50)); });
-    colonne(10, [&] { return padde(e, "cours", 17, true, points(17)); });
-    colonne(45, [&] { return padde(e, "vitesse", 17, true, points(17)); });
-    colonne(11, [&] { return libelle(e, "cantine", "Cantine    ", ".......    "); });
-    colonne(13, [&] { return libelle(e, "garderiem", "garderie du matin    ", ".................    "); });
-    colonne(14, [&] { return libelle(e, "garderies", "garderie du soir    ", "................    "); });
-    colonne(12, [&] { return libelle(e, "ramassage", "Prend le ramassage    ", "..................    "); });
-    colonne(19, [&] { return padde(e, "assurance", 30, true, pointille(30)); });
-    colonne(20, [&] { return padde(e, "contrat", 50, true, pointille(50)); });
+    colonne(7, [&] { e.padde(u"nationalité"_s, 30, false, pointille(30)); });
+    colonne(8, [&] { e.padde(u"classe"_s, 20, false, pointille(20)); });
+    colonne(9, [&] {
+        if (const auto t = e.texte(u"enseignant"_s))
+            e.ajoute(*t);
+        else
+            e.ajoute(pointille(50));
+    });
+    colonne(10, [&] { e.padde(u"cours"_s, 17, true, points(17)); });
+    colonne(45, [&] { e.padde(u"vitesse"_s, 17, true, points(17)); });
+    colonne(11, [&] { e.libelle(u"cantine"_s, u"Cantine    "_s, u".......    "_s); });
+    colonne(13, [&] { e.libelle(u"garderiem"_s, u"garderie du matin    "_s, u".................    "_s); });
+    colonne(14, [&] { e.libelle(u"garderies"_s, u"garderie du soir    "_s, u"................    "_s); });
+    colonne(12, [&] { e.libelle(u"ramassage"_s, u"Prend le ramassage    "_s, u"..................    "_s); });
+    colonne(19, [&] { e.padde(u"assurance"_s, 30, true, pointille(30)); });
+    colonne(20, [&] { e.padde(u"contrat"_s, 50, true, pointille(50)); });
     colonne(15, [&] {
-        return padde(e, "type_responsable", 10, true, blancs(10))
-            + padde(e, "nom_responsable", 50, true, pointille(50));
+        e.padde(u"type_responsable"_s, 10, true, blancs(10));
+        e.padde(u"nom_responsable"_s, 50, true, pointille(50));
     });
-    colonne(48, [&] { return quatre(e, "text4"); });
-    colonne(21, [&] { return libelle(e, "électeur", "Electeur    ", ".......     "); });
+    colonne(48, [&] { e.quatre(u"text4"_s); });
+    colonne(21, [&] { e.libelle(u"électeur"_s, u"Electeur    "_s, u".......     "_s); });
     colonne(16, [&] {
-        QString s = padde(e, "num_rue", 10, true, blancs(10));
-        const auto adresse = e.texte("adresse");
-        s += adresse ? u("rue : ") + cadre(*adresse, 50, true) : pointille(56);
-        s += padde(e, "rue", 50, true, pointille(50));
-        s += padde(e, "code_postal", 7, true, blancs(7));
-        return s;
+        e.padde(u"num_rue"_s, 10, true, blancs(10));
+        if (const auto adresse = e.texte(u"adresse"_s)) {
+            e.ajoute(u"rue : "_s);
+            e.cadre(*adresse, 50, true);
+        } else {
+            e.ajoute(pointille(56));
+        }
+        e.padde(u"rue"_s, 50, true, pointille(50));
+        e.padde(u"code_postal"_s, 7, true, blancs(7));
     });
-    colonne(22, [&] { return padde(e, "ville", 30, true, pointille(30)); });
-    colonne(17, [&] { return padde(e, "téléphone", 12, true, pointille(12)); });
+    colonne(22, [&] { e.padde(u"ville"_s, 30, true, pointille(30)); });
+    colonne(17, [&] { e.padde(u"téléphone"_s, 12, true, pointille(12)); });
     colonne(18, [&] {
-        return padde(e, "contact_urgence", 50, true, pointille(50))
-            + padde(e, "téléphone_urgence", 20, true, pointille(20));
+        e.padde(u"contact_urgence"_s, 50, true, pointille(50));
+        e.padde(u"téléphone_urgence"_s, 20, true, pointille(20));
     });
-    colonne(23, [&] { return padde(e, "médecin", 30, true, pointille(30)); });
-    colonne(24, [&] { return libelle(e, "retard_scol", "a un retard scolaire    ", ".................       "); });
-    return ligne;
+    colonne(23, [&] { e.padde(u"médecin"_s, 30, true, pointille(30)); });
+    colonne(24, [&] { e.libelle(u"retard_scol"_s, u"a un retard scolaire    "_s, u".................       "_s); });
+    return std::move(e.resultat());
 }
 
 ChoixChamps ChargeChampsImpression()

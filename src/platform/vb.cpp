@@ -407,10 +407,16 @@ Digits exactDigits(unsigned __int128 units, int scale)
     char16_t buf[48]; // 2^128 has 39 digits; scale is at most 9
     char16_t* const end = buf + sizeof buf / sizeof *buf;
     char16_t* p = end;
-    do {
+    // Dividing 128 bits is slow: only the digits above the 64-bit range take it.
+    while (units > std::numeric_limits<uint64_t>::max()) {
         *--p = char16_t(u'0' + int(units % 10));
         units /= 10;
-    } while (units != 0);
+    }
+    uint64_t low = static_cast<uint64_t>(units);
+    do {
+        *--p = char16_t(u'0' + int(low % 10));
+        low /= 10;
+    } while (low != 0);
     while (end - p <= scale)
         *--p = u'0';
     Digits d;

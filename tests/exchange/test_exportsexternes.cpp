@@ -239,6 +239,44 @@ TEST_F(ExportExterne, AllColumnsGiveFortyFiveSeparatorsAndTheHeaderItsLabels)
     EXPECT_EQ(EnteteExport(ColonnesExport(), choix({}), LitTitresDivers()), QString());
 }
 
+// enrolpad's exports: export.ini's flags 47 and 48 are not loaded, so no e-mail column, and
+// every text value goes as stored, blanks around it kept.
+TEST_F(ExportExterne, EnrolpadWritesValuesAsStoredWithoutTheEmailColumns)
+{
+    QVariantMap champs;
+    for (const ColonneExport& c : ColonnesExport()) {
+        champs.insert(c.champ, c.genre == GenreExport::OuiNon ? QVariant(true) : QVariant(u(" 1 ")));
+        if (!c.champ2.isEmpty())
+            champs.insert(c.champ2, u(" 2 "));
+    }
+    champs.insert(QStringLiteral("Naissance"), QDate(2018, 1, 2));
+    champs.insert(u("département"), 79);
+    champs.insert(u("Ter_Responsable"), u(" 1")); // two characters at most
+    ajoute(champs);
+    choixExport(tous());
+    ASSERT_EQ(tous()[size_t(champ::MailEleve)], 1);
+    parascol(9, u("Allergies"));
+
+    lance([&](ExportsExternes& x) { x.ExportMailing(nomExport_, tableExport_, false, false); }, {u("pre")}, 1);
+    const QString entete
+        = u("N° d'Ordre;Nom;prénom;sexe;term.;naissance;lieu;département;nationalité;niveau;"
+            "Enseignant;classe;Age/Niv;Cantine;garderiem;garderies;Etude;Ramassage;Assurance;contrat;"
+            "Responsable;term.R.;Electeur;Adresse;Lieu dit;Ville;Téléphone;Urgence;Médecin;Retard;"
+            "Nom Père;Nom Mère;profession père;Code du père;Tél. Travail père;profession mère;"
+            "Code de la mère;Travail mère;Nourrice;Accompagnateur;Divers 1;")
+        + u("Allergies").leftJustified(50, QLatin1Char(' ')) + u(";Divers 3;Divers 4");
+    QString ligne = u(" 1 ; 1 ; 1 ; 1 ; 1 ;02/01/2018; 1 ; 79; 1 ; 1 ; 1 ; 1 ; 1 ;oui;oui;oui;oui;oui; 1 ; 1 ; 1   2 ;"
+                      " 1;oui; 1  rue :  2 ; 1 ; 1   2 ; 1 ; 1   2 ; 1 ;oui");
+    for (int i = 0; i < 14; ++i)
+        ligne += u("; 1 ");
+    EXPECT_EQ(fichier(u("pre.DOC")), plat::toAnsi(entete + u("\r\n") + ligne + u("\r\n")));
+    EXPECT_EQ(ligne.count(QLatin1Char(';')), 43);
+
+    lance([&](ExportsExternes& x) { x.ExportTexte(nomExport_, tableExport_, false, false); }, {u("pre")}, 1);
+    EXPECT_EQ(fichier(u("pre.TXT")), plat::toAnsi(ligne + u("\r\n")));
+    EXPECT_EQ(ChampsChoisis[size_t(champ::MailEleve)], 0); // never loaded
+}
+
 TEST_F(ExportExterne, FieldChoiceLoadedFromAMissingOrShortFile)
 {
     ChampsChoisis[0] = 7;

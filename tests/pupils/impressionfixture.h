@@ -78,20 +78,22 @@ inline void ecoleComplete()
 
 // One sheet of the pupil written alone into the document `fichier` of the data folder: the
 // text sheet, or the RTF sheet's own lines (no head, no tail).
-inline QByteArray feuilleTexte(const LectureFiche& eleve, const QString& fichier = QStringLiteral("fiche.txt"))
+inline QByteArray feuilleTexte(const LectureFiche& eleve, const QString& fichier = QStringLiteral("fiche.txt"),
+                               bool courriels = true)
 {
     {
         DocumentTexte doc(DossierDonnees + fichier);
-        EditeFicheTexte(doc, eleve, LibellesFiche::lis());
+        EditeFicheTexte(doc, eleve, LibellesFiche::lis(), courriels);
         doc.termine();
     }
     return plat::readAll(DossierDonnees + fichier);
 }
-inline QByteArray feuilleRtf(const LectureFiche& eleve, const QString& fichier = QStringLiteral("fiche.rtf"))
+inline QByteArray feuilleRtf(const LectureFiche& eleve, const QString& fichier = QStringLiteral("fiche.rtf"),
+                             bool courriels = true)
 {
     {
         DocumentRtf doc(DossierDonnees + fichier, {}, QString());
-        EditeFicheRtf(doc, eleve, LibellesFiche::lis());
+        EditeFicheRtf(doc, eleve, LibellesFiche::lis(), courriels);
         doc.termine();
     }
     QByteArray b = plat::readAll(DossierDonnees + fichier);

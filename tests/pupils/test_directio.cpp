@@ -550,4 +550,19 @@ TEST_F(Formulaire, EnrolpadProfile)
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("~liste.txt")),
               QStringLiteral("Liste des Elèves préinscrits\r\n\r\nADAM\tEve\t\r\n").toLatin1());
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("affiche.ini")).size(), 94);
+
+    // The commands that are enrolpad's too; the others perlin2001's alone.
+    const std::pair<const char*, bool> objets[] = {
+        {"Format1", true},   {"Format298", true}, {"Format2000", true},  {"Word", true},       {"Ftexte", true},
+        {"impform", true},   {"Impliste", true},  {"impFormCours", true}, {"ImpListeAff", true}, {"FicPhoto", true},
+        {"Photo", true},     {"bcdi", false},     {"bcdi2", false},      {"bcdi3", false},     {"Vcas", false},
+        {"ExpJade", false},  {"ConfImp", false},  {"impcolonnes", false}, {"chimpress", false}, {"Impvierge", false},
+    };
+    for (const auto& [nom, preinscription] : objets)
+        EXPECT_EQ(f->findChild<QObject*>(QString::fromUtf8(nom)) != nullptr, preinscription) << nom;
+    ui::Forms::clear();
+    boites_->answer(ui::vbOK); // no pupil on the roll either
+    f = charge();
+    for (const auto& [nom, preinscription] : objets)
+        EXPECT_NE(f->findChild<QObject*>(QString::fromUtf8(nom)), nullptr) << nom;
 }

@@ -330,6 +330,54 @@ TEST_F(Fiches, RtfSheetOfAPupilWithoutOptionalFieldsAndNoSchoolLabels)
 }
 
 // The place of birth and its département, in both sheets.
+// enrolpad's sheets: perlin2001's without the e-mail rows, the empty ones included; the rest
+// byte for byte, a Null elector read "Non" and the braces escaped as in perlin2001's.
+TEST_F(Fiches, EnrolpadSheetsLeaveOutTheEmailRows)
+{
+    ecoleComplete();
+    ajoutePlein();
+    ajouteVide();
+    base_->execute(u8s("UPDATE eleves SET électeur = NULL WHERE Nom = 'MARTIN'"));
+    // perlin2001's document without `n` lines from the one `apres` lines after each line `repere`.
+    const auto sans = [](const QByteArray& doc, const char* repere, int apres, int n) {
+        QList<QByteArray> l = doc.split('\n');
+        const QByteArray cherche = plat::toAnsi(u8s(repere)) + '\r';
+        for (qsizetype i = l.size() - 1; i >= 0; --i)
+            if (l[i] == cherche)
+                l.remove(i + apres, n);
+        return l.join('\n');
+    };
+    auto rs = eleves();
+    const auto lecture = [&rs] { return LectureFiche([&rs](const QString& nom) { return rs->value(nom); }); };
+    SCOPED_TRACE("DUPONT");
+    const QByteArray rtfPlein = feuilleRtf(lecture());
+    EXPECT_EQ(feuilleRtf(lecture(), QStringLiteral("e.rtf"), false), sans(rtfPlein, "E-mail : ", -1, 4));
+    EXPECT_EQ(rtfPlein.count("E-mail : "), 2);
+    EXPECT_EQ(feuilleTexte(lecture(), QStringLiteral("e.txt"), false),
+              sans(sans(feuilleTexte(lecture()), "Adresse électronique : elodie@ecole.fr", 0, 1),
+                   "Adresse électronique : helene@x.fr", 0, 1));
+
+    rs->MoveNext();
+    SCOPED_TRACE("MARTIN");
+    const QByteArray texte = feuilleTexte(lecture(), QStringLiteral("e.txt"), false);
+    EXPECT_EQ(texte, sans(sans(feuilleTexte(lecture()), "Numéro d'ordre : 3", 1, 1), "Responsable :", 1, 1));
+    EXPECT_TRUE(texte.contains(plat::toAnsi(u8s("Responsable :\r\nElecteur :Non\r\n"))));
+    const QByteArray rtf = feuilleRtf(lecture(), QStringLiteral("e.rtf"), false);
+    EXPECT_TRUE(rtf.contains("\\tab \\plain\\f4\\fs20 \r\n3\r\n\\par \\plain\\f5\\fs20\\i \\tab \r\n"));
+    EXPECT_TRUE(rtf.contains("\\plain\\f4\\fs24\\b \\tab\r\n\r\n\\plain\\f4\\fs20 \\par \\tab \\plain\\f5\\fs20\\i "
+                             "Electeur :\\tab \\plain\\f4\\fs20 \r\nNon\r\n"));
+    EXPECT_EQ(rtf.size() + 4, feuilleRtf(lecture()).size()); // two empty lines fewer
+
+    // The run of the selection under enrolpad's writers.
+    EcritFiches(*rs, FormeImpression::Rtf, nullptr, EcrivainsFiche{false});
+    const QByteArray run = lis("~Liste.rtf");
+    EXPECT_TRUE(RtfBienForme(run));
+    EXPECT_FALSE(run.contains("E-mail"));
+    EXPECT_TRUE(run.contains("voir \\{dossier\\}"));
+    EcritFiches(*rs, FormeImpression::Texte, nullptr, EcrivainsFiche{false});
+    EXPECT_FALSE(lis("~Liste.txt").contains("lectronique"));
+}
+
 TEST_F(Fiches, PlaceOfBirthAndDepartement)
 {
     const struct {

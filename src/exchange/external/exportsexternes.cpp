@@ -155,7 +155,7 @@ void ExportsExternes::ecrit(const QString& nomAffiche, const QString& titre, con
 }
 
 void ExportsExternes::exporteTexte(QString& nomFichierExport, TableChamps& tableExport, bool courriels,
-                                   bool mailing)
+                                   bool rogne, bool mailing)
 {
     nomFichierExport = DemandeNomExport();
     if (refuse(nomFichierExport, TitreExport))
@@ -167,7 +167,7 @@ void ExportsExternes::exporteTexte(QString& nomFichierExport, TableChamps& table
         QStringList lignes;
         if (mailing)
             lignes << EnteteExport(colonnes, ChampsChoisis, LitTitresDivers());
-        const ConstructeurLigne constructeur(selection_, colonnes, ChampsChoisis);
+        const ConstructeurLigne constructeur(selection_, colonnes, ChampsChoisis, rogne);
         QString ligne;
         lignes << parcours([&] {
             constructeur.LigneExport(ligne);
@@ -177,14 +177,14 @@ void ExportsExternes::exporteTexte(QString& nomFichierExport, TableChamps& table
     });
 }
 
-void ExportsExternes::ExportTexte(QString& nomFichierExport, TableChamps& tableExport, bool courriels)
+void ExportsExternes::ExportTexte(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool rogne)
 {
-    exporteTexte(nomFichierExport, tableExport, courriels, false);
+    exporteTexte(nomFichierExport, tableExport, courriels, rogne, false);
 }
 
-void ExportsExternes::ExportMailing(QString& nomFichierExport, TableChamps& tableExport, bool courriels)
+void ExportsExternes::ExportMailing(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool rogne)
 {
-    exporteTexte(nomFichierExport, tableExport, courriels, true);
+    exporteTexte(nomFichierExport, tableExport, courriels, rogne, true);
 }
 
 void ExportsExternes::ExportJade()

@@ -43,8 +43,9 @@ public:
     QString DemandeNomExport();
     // The text and mail-merge exports. nomFichierExport and tableExport are the form's;
     // courriels false leaves out the e-mail columns.
-    void ExportTexte(QString& nomFichierExport, TableChamps& tableExport, bool courriels);
-    void ExportMailing(QString& nomFichierExport, TableChamps& tableExport, bool courriels);
+    // rogne false writes the text values as stored.
+    void ExportTexte(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool rogne = true);
+    void ExportMailing(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool rogne = true);
     // The class files.
     void ExportJade();
     void ExportCasimir(TableChamps& tableExport);
@@ -55,7 +56,7 @@ public:
     void ExportBcdi3();
 
 private:
-    void exporteTexte(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool mailing);
+    void exporteTexte(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool rogne, bool mailing);
     // The walk from the first pupil: one line per pupil (none for an empty selection).
     QStringList parcours(const std::function<QString()>& ligne);
     // Runs the writing, the selection then back on its first pupil, and shows the closing

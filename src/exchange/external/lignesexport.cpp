@@ -91,11 +91,6 @@ bool present(const QVariant& v)
     return !v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
 
-QString net(const QVariant& v)
-{
-    return vb::Trim(v.toString());
-}
-
 const QString Blanc = QStringLiteral(" ");
 
 } // namespace
@@ -115,8 +110,8 @@ const std::vector<ColonneExport>& ColonnesExport(bool courriels)
 }
 
 ConstructeurLigne::ConstructeurLigne(const db::Recordset& rs, const std::vector<ColonneExport>& colonnes,
-                                     const ChoixChamps& choix)
-    : rs_(rs)
+                                     const ChoixChamps& choix, bool rogne)
+    : rs_(rs), rogne_(rogne)
 {
     for (const ColonneExport& c : colonnes) {
         if (choisi(choix, c.index))
@@ -135,6 +130,7 @@ void ConstructeurLigne::LigneExport(QString& ligne) const
     const auto lis = [this](int i, const QString& nom) {
         return i < 0 ? rs_.value(nom) : rs_.value(i); // by name: the recordset's own 3265
     };
+    const auto net = [this](const QVariant& v) { return rogne_ ? vb::Trim(v.toString()) : v.toString(); };
     for (const Choisie& ch : choisies_) {
         const ColonneExport& c = *ch.colonne;
         const QVariant v = lis(ch.champ, c.champ);

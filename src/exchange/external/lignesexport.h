@@ -17,7 +17,7 @@ class Recordset;
 void ChargeChampsExport(TableChamps& tableExport, const JeuDrapeaux& jeu = JeuDrapeaux::complet());
 
 enum class GenreExport {
-    Texte,       // trimmed; one blank when Null or empty
+    Texte,       // trimmed (or as stored); one blank when Null or empty
     Naissance,   // dd/mm/yyyy after 30/12/1899, else one blank
     Nombre,      // the sign's blank and the number; one blank when Null
     OuiNon,      // "oui" / "non" (Null: "non")
@@ -41,11 +41,11 @@ struct ColonneExport {
 const std::vector<ColonneExport>& ColonnesExport(bool courriels = true);
 
 // Builds the lines of one recordset: the chosen columns and the positions of their fields are
-// found once.
+// found once. Without rogne the text values are written as stored, blanks around them kept.
 class ConstructeurLigne {
 public:
     ConstructeurLigne(const db::Recordset& rs, const std::vector<ColonneExport>& colonnes,
-                      const ChoixChamps& choix);
+                      const ChoixChamps& choix, bool rogne = true);
     // LigneExport: the current record's line into `ligne`, emptied first. A failed read
     // (3265 for an unknown field, 3021 without a current record) is raised with `ligne` as
     // far as it was built.
@@ -59,6 +59,7 @@ private:
     };
     const db::Recordset& rs_;
     std::vector<Choisie> choisies_;
+    bool rogne_;
 };
 
 // EnteteExport: the labels of the chosen columns joined by ";", free fields under `divers`.

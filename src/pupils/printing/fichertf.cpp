@@ -35,7 +35,7 @@ void EnteteEcoleRtf(DocumentRtf& doc, const LibellesFiche& ecole)
         doc.ligne(A(ecole.r[12]) + u"\\par"_s);
 }
 
-void EditeFicheRtf(DocumentRtf& doc, const LectureFiche& e, const LibellesFiche& ecole)
+void EditeFicheRtf(DocumentRtf& doc, const LectureFiche& e, const LibellesFiche& ecole, bool courriels)
 {
     const auto T = [&e](const QString& nom) { return e.T(nom); };
     const auto rempli = [&e](const QString& nom) { return e.rempli(nom); };
@@ -59,12 +59,14 @@ void EditeFicheRtf(DocumentRtf& doc, const LectureFiche& e, const LibellesFiche&
     L(u"Num\\'e9ro d'ordre : "_s);
     L(u"\\tab \\plain\\f4\\fs20 "_s);
     L(E(T(u"Ordre"_s)));
-    if (rempli(u"text3"_s)) {
-        L(u"\\plain\\f4\\fs20 \\par \\plain\\f5\\fs20\\i \\tab "_s);
-        L(u"E-mail : "_s);
-        L(u"\\tab \\plain\\f4\\fs20 "_s);
+    if (courriels) {
+        if (rempli(u"text3"_s)) {
+            L(u"\\plain\\f4\\fs20 \\par \\plain\\f5\\fs20\\i \\tab "_s);
+            L(u"E-mail : "_s);
+            L(u"\\tab \\plain\\f4\\fs20 "_s);
+        }
+        L(E(T(u"text3"_s)));
     }
-    L(E(T(u"text3"_s)));
     L(u"\\par \\plain\\f5\\fs20\\i \\tab "_s);
     L(u"Date d'inscription :"_s);
     L(u"\\tab \\plain\\f4\\fs20 "_s);
@@ -97,12 +99,14 @@ void EditeFicheRtf(DocumentRtf& doc, const LectureFiche& e, const LibellesFiche&
     if (rempli(u"Nom_Responsable"_s))
         resp += A(T(u"Nom_Responsable"_s));
     L(resp);
-    if (rempli(u"text4"_s)) {
-        L(u"\\plain\\f4\\fs20 \\par \\plain\\f5\\fs20\\i \\tab "_s);
-        L(u"E-mail : "_s);
-        L(u"\\tab \\plain\\f4\\fs20 "_s);
+    if (courriels) {
+        if (rempli(u"text4"_s)) {
+            L(u"\\plain\\f4\\fs20 \\par \\plain\\f5\\fs20\\i \\tab "_s);
+            L(u"E-mail : "_s);
+            L(u"\\tab \\plain\\f4\\fs20 "_s);
+        }
+        L(E(T(u"text4"_s)));
     }
-    L(E(T(u"text4"_s)));
     L(u"\\plain\\f4\\fs20 \\par \\tab \\plain\\f5\\fs20\\i Electeur :\\tab "
       "\\plain\\f4\\fs20 "_s);
     L(e.ouiNon(u"électeur"_s));

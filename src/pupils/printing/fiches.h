@@ -51,13 +51,23 @@ void EnteteEcoleRtf(DocumentRtf& doc, const LibellesFiche& ecole);
 void EnteteEcoleTexte(DocumentTexte& doc, const LibellesFiche& ecole);
 
 // The text sheet: the school's heading, 52 entries, two lines of one blank.
-// Sets MailEcole.
-void EditeFicheTexte(DocumentTexte& doc, const LectureFiche& eleve, const LibellesFiche& ecole);
+// Sets MailEcole. Without courriels the two e-mail lines are left out, their place too.
+void EditeFicheTexte(DocumentTexte& doc, const LectureFiche& eleve, const LibellesFiche& ecole,
+                     bool courriels = true);
 // The RTF sheet, 105 rows, without head, page break or tail. Sets MailEcole.
-void EditeFicheRtf(DocumentRtf& doc, const LectureFiche& eleve, const LibellesFiche& ecole);
+// Without courriels the e-mail rows are left out.
+void EditeFicheRtf(DocumentRtf& doc, const LectureFiche& eleve, const LibellesFiche& ecole,
+                   bool courriels = true);
 
-// The writers of one form of the program (perlin2001's sheets, enrolpad's own).
+// The sheets as one form of the program writes them (enrolpad keeps no e-mail).
 struct EcrivainsFiche {
-    void (*rtf)(DocumentRtf&, const LectureFiche&, const LibellesFiche&) = &EditeFicheRtf;
-    void (*texte)(DocumentTexte&, const LectureFiche&, const LibellesFiche&) = &EditeFicheTexte;
+    bool courriels = true;
+    void rtf(DocumentRtf& doc, const LectureFiche& e, const LibellesFiche& ecole) const
+    {
+        EditeFicheRtf(doc, e, ecole, courriels);
+    }
+    void texte(DocumentTexte& doc, const LectureFiche& e, const LibellesFiche& ecole) const
+    {
+        EditeFicheTexte(doc, e, ecole, courriels);
+    }
 };

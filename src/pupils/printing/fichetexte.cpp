@@ -22,13 +22,14 @@ void EnteteEcoleTexte(DocumentTexte& doc, const LibellesFiche& ecole)
     doc.ligne(QStringLiteral(" "));
 }
 
-void EditeFicheTexte(DocumentTexte& doc, const LectureFiche& e, const LibellesFiche& ecole)
+void EditeFicheTexte(DocumentTexte& doc, const LectureFiche& e, const LibellesFiche& ecole, bool courriels)
 {
     EnteteEcoleTexte(doc, ecole);
 
     doc.ligne(u"Nom : "_s + e.T(u"Nom"_s) + u"    Prénom : "_s + e.T(u"Prénom"_s));
     doc.ligne(u"Numéro d'ordre : "_s + e.T(u"Ordre"_s));
-    doc.ligne(e.rempli(u"text3"_s) ? u"Adresse électronique : "_s + e.T(u"text3"_s) : QString());
+    if (courriels)
+        doc.ligne(e.rempli(u"text3"_s) ? u"Adresse électronique : "_s + e.T(u"text3"_s) : QString());
     doc.ligne(u"Date d'inscription :"_s + e.date(u"inscript"_s));
     doc.ligne(Tirets);
     doc.ligne(u"Sexe :"_s + e.T(u"Sexe"_s));
@@ -47,7 +48,8 @@ void EditeFicheTexte(DocumentTexte& doc, const LectureFiche& e, const LibellesFi
         resp += e.T(u"Type_Responsable"_s) + QLatin1Char(' ');
     resp += e.T(u"Nom_Responsable"_s);
     doc.ligne(resp);
-    doc.ligne(e.rempli(u"text4"_s) ? u"Adresse électronique : "_s + e.T(u"text4"_s) : QString());
+    if (courriels)
+        doc.ligne(e.rempli(u"text4"_s) ? u"Adresse électronique : "_s + e.T(u"text4"_s) : QString());
     doc.ligne(u"Electeur :"_s + e.ouiNon(u"électeur"_s));
     QString adresse = u"Adresse :"_s;
     if (e.rempli(u"Num_rue"_s))

@@ -69,11 +69,14 @@ CadreImpression::CadreImpression(directio& form, QWidget* parent) : QGroupBox(pa
 
     form.handle(B_Selmanuelle, &QPushButton::clicked, [this] { B_Selmanuelle_Click(); });
     form.handle(AnnuleImprimer, &QPushButton::clicked, [this] { AnnuleImprimer_Click(); });
-    form.handle(form.ConfImp, &QAction::triggered, [this] { ConfImp_Click(); });
     form.handle(form.impform, &QAction::triggered, [this] { impform_Click(); });
     form.handle(form.Impliste, &QAction::triggered, [this] { Impliste_Click(); });
-    form.handle(form.impcolonnes, &QAction::triggered, [this] { impcolonnes_Click(); });
-    if (form.chimpress) // enrolpad has no menu of the field choices
+    // enrolpad has neither the print modes nor the column list.
+    if (form.ConfImp)
+        form.handle(form.ConfImp, &QAction::triggered, [this] { ConfImp_Click(); });
+    if (form.impcolonnes)
+        form.handle(form.impcolonnes, &QAction::triggered, [this] { impcolonnes_Click(); });
+    if (form.chimpress)
         form.handle(form.chimpress, &QAction::triggered, [this] { chimpress_Click(); });
     form.handle(B_Imprimer, &QPushButton::clicked, [this] { LanceImpression(); });
     form.handle(B_Liste, &QListWidget::itemDoubleClicked, [this] { LanceImpression(); });
@@ -219,7 +222,8 @@ void CadreImpression::ImprimeFiches()
     {
         ui::Hourglass sablier;
         try {
-            document = EcritFiches(*form_.Data1->Recordset(), forme, manuelle ? &c : nullptr);
+            document = EcritFiches(*form_.Data1->Recordset(), forme, manuelle ? &c : nullptr,
+                                   EcrivainsFiche{form_.profil().courriels});
         } catch (const plat::Error& e) {
             ErreurImpression(e);
         }

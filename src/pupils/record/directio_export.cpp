@@ -22,13 +22,15 @@ void directio::construitExport()
     exporter->addSeparator();
     Word = item("Word", QStringLiteral("Format Mailing Word© (.DOC)"));
     Ftexte = item("Ftexte", QStringLiteral("Format Texte Délimité par ; (.TXT)"));
-    exporter->addSeparator();
-    bcdi = item("bcdi", QStringLiteral("Vers fichier compatible BCDI©"));
-    bcdi2 = item("bcdi2", QStringLiteral("Vers fichier compatible BCDI2©"));
-    bcdi3 = item("bcdi3", QStringLiteral("Vers fichier compatible BCDI3©"));
-    exporter->addSeparator();
-    Vcas = item("Vcas", QStringLiteral("Vers fichier CASIMIR©"));
-    ExpJade = item("ExpJade", QStringLiteral("Vers fichier &J'ADE©"));
+    if (profil_.exportsClasse) {
+        exporter->addSeparator();
+        bcdi = item("bcdi", QStringLiteral("Vers fichier compatible BCDI©"));
+        bcdi2 = item("bcdi2", QStringLiteral("Vers fichier compatible BCDI2©"));
+        bcdi3 = item("bcdi3", QStringLiteral("Vers fichier compatible BCDI3©"));
+        exporter->addSeparator();
+        Vcas = item("Vcas", QStringLiteral("Vers fichier CASIMIR©"));
+        ExpJade = item("ExpJade", QStringLiteral("Vers fichier &J'ADE©"));
+    }
 
     // Connect "Access", not exclusive, not read-only; named by the first export.
     Data2 = new ui::DataControl(this);
@@ -65,13 +67,13 @@ void directio::connecteExport()
 void directio::Ftexte_Click()
 {
     if (db::Recordset* selection = Data1->Recordset())
-        ExportsExternes(*selection, ui::dialogs()).ExportTexte(NomFichierExport, TableExport, profil_.courriels);
+        ExportsExternes(*selection, ui::dialogs()).ExportTexte(NomFichierExport, TableExport, profil_.courriels, profil_.exportRogne);
 }
 
 void directio::Word_Click()
 {
     if (db::Recordset* selection = Data1->Recordset())
-        ExportsExternes(*selection, ui::dialogs()).ExportMailing(NomFichierExport, TableExport, profil_.courriels);
+        ExportsExternes(*selection, ui::dialogs()).ExportMailing(NomFichierExport, TableExport, profil_.courriels, profil_.exportRogne);
 }
 
 void directio::ExpJade_Click()

@@ -84,9 +84,9 @@ void directio::ImprimeFicheCourante()
     const bool rtf = DemandeFormeImpression() == FormeImpression::Rtf;
     try {
         if (rtf)
-            EditeFicheRtfSeule(eleve);
+            EditeFicheRtfSeule(eleve, EcrivainsFiche{profil_.courriels});
         else
-            AjouteFicheTexte(eleve);
+            AjouteFicheTexte(eleve, EcrivainsFiche{profil_.courriels});
     } catch (const plat::Error& e) {
         ErreurImpression(e);
         RestaureImpressionEcran();

@@ -22,12 +22,12 @@ namespace {
 constexpr int PasDeLigne = 3021;
 constexpr int TwipsParPixel = 15;
 
-ui::FileDialogRequest DialogueFichierPhoto()
+ui::FileDialogRequest DialogueFichierPhoto(const QString& filtre)
 {
     ui::FileDialogRequest r;
     r.title = QStringLiteral("Recherche de fichier Photo");
-    r.filter = QStringLiteral("*.BMP;*.JPG");
-    r.fileName = QStringLiteral("*.BMP;*.JPG");
+    r.filter = filtre;
+    r.fileName = filtre;
     r.initDir = DossierDonnees;
     return r;
 }
@@ -60,7 +60,7 @@ void directio::FicPhoto_Click()
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Fichier Photo"))
         != ui::vbYes)
         return;
-    const QString chemin = ui::FileOpenDialog(DialogueFichierPhoto());
+    const QString chemin = ui::FileOpenDialog(DialogueFichierPhoto(profil_.filtrePhoto));
     if (chemin.isEmpty())
         return; // a cancelled dialog changes nothing
     db::Recordset* rs = Data1->Recordset();
@@ -101,7 +101,7 @@ void directio::Photo_Click()
                        ui::vbYesNo + ui::vbQuestion, QStringLiteral("Fichier Photo"))
             != ui::vbYes)
             return;
-        const QString choisi = ui::FileOpenDialog(DialogueFichierPhoto());
+        const QString choisi = ui::FileOpenDialog(DialogueFichierPhoto(profil_.filtrePhoto));
         if (choisi.isEmpty())
             return;
         ecritPhoto(choisi);

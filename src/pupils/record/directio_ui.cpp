@@ -155,7 +155,8 @@ void directio::construitPanneauFiche(QWidget* parent)
     ui::place(Nomel, 120, 3150, 1815, 405);
     impFormCours = bouton(RensGen, "impFormCours", QString(), 120, 3570, 1815, 330);
     impFormCours->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    Impvierge = bouton(RensGen, "Impvierge", QStringLiteral("Formulaire vierge"), 120, 3915, 1815, 330);
+    if (profil_.impressionsModeles)
+        Impvierge = bouton(RensGen, "Impvierge", QStringLiteral("Formulaire vierge"), 120, 3915, 1815, 330);
     // Laid over the buttons above Photo when the photo is shown; its height follows the picture.
     cadrephoto = panneau(RensGen, "cadrephoto");
     ui::place(cadrephoto, 120, 150, 1455, 1725);
@@ -400,16 +401,19 @@ void directio::construitMenus()
     fichier = menu("fichier", QStringLiteral("&Fichier"));
     exporter = sousMenu(fichier, "export", QStringLiteral("E&xporter des données"));
     construitExport();
-    ConfImp = action(fichier, "ConfImp", QStringLiteral("&Choisir le mode d'Impression"));
+    if (profil_.impressionsModeles)
+        ConfImp = action(fichier, "ConfImp", QStringLiteral("&Choisir le mode d'Impression"));
     imprimer = sousMenu(fichier, "imprimer", QStringLiteral("&Imprimer"));
     impform = action(imprimer, "impform", QStringLiteral("Mode &Formulaire"));
     Impliste = action(imprimer, "Impliste", QStringLiteral("Mode &Liste"));
-    impcolonnes = action(imprimer, "impcolonnes", QStringLiteral("Liste en &colonnes"));
+    if (profil_.impressionsModeles)
+        impcolonnes = action(imprimer, "impcolonnes", QStringLiteral("Liste en &colonnes"));
     if (profil_.menuChamps) {
         champs = sousMenu(fichier, "champs", QStringLiteral("&Champs à sélectionner"));
         chlistepar = action(champs, "chlistepar", QStringLiteral("Pour l'affichage de la &Liste"));
         ficexport = action(champs, "ficexport", QStringLiteral("Pour l'&Exportation de données"));
-        chimpress = action(champs, "chimpress", QStringLiteral("Pour l'&Impression en colonnes"));
+        if (profil_.impressionsModeles)
+            chimpress = action(champs, "chimpress", QStringLiteral("Pour l'&Impression en colonnes"));
     }
     ForMiAJ = action(fichier, "ForMiAJ", QStringLiteral("&Forcer la Mise à Jour du Fichier"));
     fichier->addSeparator();

@@ -37,6 +37,9 @@ ProfilEleves ProfilEleves::enrolpad()
     p.parentsEnCapitales = false;
     p.echange2000 = false;
     p.exportsClasse = false;
+    p.exportRogne = false;
+    p.impressionsModeles = false;
+    p.filtrePhoto = QStringLiteral("*.BMP");
     p.moduleDuDepart = false;
     return p;
 }

@@ -22,6 +22,11 @@ struct ProfilEleves {
     bool parentsEnCapitales = true; // validation trims the parents' names and puts them in capitals
     bool exportsClasse = true;  // the library and class-file exports (enrolpad has neither)
     bool echange2000 = true;    // the exchange export in the 2000 field set (enrolpad's item runs nothing)
+    bool exportRogne = true;    // the text and mail-merge exports trim text values (enrolpad writes them as stored)
+    // The print-mode command, the templates of impression.ini, the column list with its chooser
+    // item and the blank form; without them the record and list panels print as shown.
+    bool impressionsModeles = true;
+    QString filtrePhoto = QStringLiteral("*.BMP;*.JPG"); // the photo dialog's filter and proposed name
     // perlin2001: a module of the start module, which has settled the folders: the load
     // reads the data folder again from DossierConfig and ends by unloading Depart and Paramt.
     // enrolpad: the program itself: the load reads both folders from C:\ktrep\perlin32.ini

@@ -101,11 +101,14 @@ void directio::ImprimeFicheCourante()
 void directio::impFormCours_Click()
 {
     // Each step on its own: a failing one is reported and the print goes on with the next.
+    // enrolpad prints the sheet itself: impression.ini is not its own.
     FicheImpression fiche;
-    try {
-        fiche = LitFicheImpression(1);
-    } catch (const plat::Error& e) {
-        ErreurImpression(e);
+    if (profil_.impressionsModeles) {
+        try {
+            fiche = LitFicheImpression(1);
+        } catch (const plat::Error& e) {
+            ErreurImpression(e);
+        }
     }
     const db::Recordset* rs = Data1->Recordset();
     if (!rs || rs->isEOF() || rs->isBOF()) {
@@ -148,6 +151,10 @@ void directio::impFormCours_Click()
 
 void directio::ImpListeAff_Click()
 {
+    if (!profil_.impressionsModeles) {
+        LanceTraitementTexte();
+        return;
+    }
     FicheImpression fiche;
     try {
         fiche = LitFicheImpression(2);
@@ -185,5 +192,6 @@ void directio::connecteImpression()
 {
     handle(impFormCours, &QPushButton::clicked, [this] { impFormCours_Click(); });
     handle(ImpListeAff, &QPushButton::clicked, [this] { ImpListeAff_Click(); });
-    handle(Impvierge, &QPushButton::clicked, [this] { imp_vierge(); });
+    if (Impvierge)
+        handle(Impvierge, &QPushButton::clicked, [this] { imp_vierge(); });
 }

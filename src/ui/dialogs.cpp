@@ -343,6 +343,7 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, c
 
 QString ScriptedDialogs::fileOpen(const FileDialogRequest& req)
 {
+    lastFileRequest_ = req;
     const QString box = QStringLiteral("FILEDIALOG %1").arg(oneLine(fileDialogTitle(req.title)));
     if (files_.empty())
         fail(QStringLiteral("no answer for %1").arg(box));

@@ -101,6 +101,8 @@ public:
 
     const QStringList& transcript() const { return transcript_; }
     const QStringList& errors() const { return errors_; }
+    // What the last file dialog was asked to offer (the transcript keeps its title alone).
+    const FileDialogRequest& lastFileRequest() const { return lastFileRequest_; }
     // Answers still queued, one line each ("UNUSED answer yes", "UNUSED input abc" ...).
     QStringList unused() const;
     void clear();
@@ -116,6 +118,7 @@ private:
     std::deque<int> answers_;
     std::deque<QString> inputs_;
     std::deque<QString> files_;
+    FileDialogRequest lastFileRequest_;
     std::deque<std::pair<bool, FontChoice>> fonts_;
     QStringList transcript_;
     QStringList errors_;

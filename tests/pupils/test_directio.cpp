@@ -560,9 +560,18 @@ TEST_F(Formulaire, EnrolpadProfile)
     };
     for (const auto& [nom, preinscription] : objets)
         EXPECT_EQ(f->findChild<QObject*>(QString::fromUtf8(nom)) != nullptr, preinscription) << nom;
+    // The photo dialog offers BMP pictures alone; perlin2001's JPEG ones too.
+    const auto filtrePhoto = [this](directio* form) {
+        boites_->answer(ui::vbYes);
+        boites_->file(QString());
+        form->FicPhoto->click();
+        return std::pair(boites_->lastFileRequest().filter, boites_->lastFileRequest().fileName);
+    };
+    EXPECT_EQ(filtrePhoto(f), std::pair(QStringLiteral("*.BMP"), QStringLiteral("*.BMP")));
     ui::Forms::clear();
     boites_->answer(ui::vbOK); // no pupil on the roll either
     f = charge();
     for (const auto& [nom, preinscription] : objets)
         EXPECT_NE(f->findChild<QObject*>(QString::fromUtf8(nom)), nullptr) << nom;
+    EXPECT_EQ(filtrePhoto(f), std::pair(QStringLiteral("*.BMP;*.JPG"), QStringLiteral("*.BMP;*.JPG")));
 }

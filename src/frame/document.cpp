@@ -115,3 +115,26 @@ QString DocumentRtf::valeur(const QString& valeur)
 {
     return AccentsRtf(echappe(valeur));
 }
+
+void DocumentRtf::ecritEchappe(QStringView valeur, bool accents)
+{
+    const auto ajoute = [this, accents](QStringView morceau) {
+        if (accents)
+            AjouteAccentsRtf(travail_, morceau);
+        else
+            travail_ += morceau;
+    };
+    travail_.resize(0);
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < valeur.size(); ++i) {
+        const QChar c = valeur[i];
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            ajoute(valeur.mid(debut, i - debut));
+            travail_ += u'\\';
+            travail_ += c;
+            debut = i + 1;
+        }
+    }
+    ajoute(valeur.mid(debut));
+    texte(travail_);
+}

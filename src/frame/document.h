@@ -73,7 +73,13 @@ public:
     // echappe, then the accents of AccentsRtf: what every value of a pupil or of the school
     // becomes in the pupils' documents.
     static QString valeur(const QString& valeur);
+    // The value on the current line, without a line end, as valeur() or echappe() gives it.
+    void texteValeur(QStringView valeur) { ecritEchappe(valeur, true); }
+    void texteEchappe(QStringView valeur) { ecritEchappe(valeur, false); }
 
 private:
+    void ecritEchappe(QStringView valeur, bool accents);
+
     QString queue_;
+    QString travail_; // the value being escaped, its room kept from one value to the next
 };

@@ -79,26 +79,28 @@ QString CalculVitesse(const QVariant& naissance, const QString& niveau)
     return QString();
 }
 
-QString AccentsRtf(const QString& texte)
+namespace {
+
+// The fifteen letters all lie between U+00E0 and U+00FC, and have the same code in
+// Windows-1252 as in Latin-1.
+bool AccentRtf(QChar c)
 {
-    // The fifteen letters all lie between U+00E0 and U+00FC, and have the same code in
-    // Windows-1252 as in Latin-1.
-    const auto escapee = [](QChar c) {
-        switch (c.unicode()) {
-        case 0xE9: case 0xE8: case 0xE7: case 0xE0: case 0xF9: case 0xEA: case 0xE2: case 0xF4:
-        case 0xFB: case 0xEE: case 0xE4: case 0xEB: case 0xEF: case 0xFC: case 0xF6:
-            return true;
-        default:
-            return false;
-        }
-    };
-    if (std::none_of(texte.begin(), texte.end(), escapee))
-        return texte; // most values: no copy
+    switch (c.unicode()) {
+    case 0xE9: case 0xE8: case 0xE7: case 0xE0: case 0xF9: case 0xEA: case 0xE2: case 0xF4:
+    case 0xFB: case 0xEE: case 0xE4: case 0xEB: case 0xEF: case 0xFC: case 0xF6:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void AjouteAccentsRtf(QString& r, QStringView texte)
+{
     static const char chiffres[] = "0123456789abcdef";
-    QString r;
-    r.reserve(texte.size() + 16);
     for (const QChar c : texte) {
-        if (escapee(c)) {
+        if (AccentRtf(c)) {
             r += u'\\';
             r += u'\'';
             r += QLatin1Char(chiffres[c.unicode() >> 4]);
@@ -107,6 +109,15 @@ QString AccentsRtf(const QString& texte)
             r += c;
         }
     }
+}
+
+QString AccentsRtf(const QString& texte)
+{
+    if (std::none_of(texte.begin(), texte.end(), AccentRtf))
+        return texte; // most values: no copy
+    QString r;
+    r.reserve(texte.size() + 16);
+    AjouteAccentsRtf(r, texte);
     return r;
 }
 

@@ -15,6 +15,8 @@ QString CalculVitesse(const QVariant& naissance, const QString& niveau);
 // The fifteen lower-case French accented letters as RTF escapes (é → \'e9); every other
 // character, capitals and RTF's own specials included, is copied unchanged.
 QString AccentsRtf(const QString& texte);
+// The same, appended to r: what a writer uses to build a line without copies.
+void AjouteAccentsRtf(QString& r, QStringView texte);
 
 // A typed amount cleaned for conversion under French settings: digits, "-" and "," kept,
 // "." turned into ",", everything else dropped. The result is not checked.

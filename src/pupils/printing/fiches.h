@@ -26,7 +26,8 @@ public:
     QVariant brut(const QString& nom) const; // invalid when missing or unreadable
     QString T(const QString& nom) const; // the text, blanks trimmed at both ends
     bool rempli(const QString& nom) const { return !T(nom).isEmpty(); }
-    bool donne(const QString& nom) const; // filled and not "n.c."
+    bool donne(const QString& nom) const { return donnee(T(nom)); } // filled and not "n.c."
+    static bool donnee(const QString& t) { return !t.isEmpty() && t != QLatin1String("n.c."); }
     QString date(const QString& nom) const; // dd/mm/yyyy after 30/12/1899, else 10 dots
     bool vrai(const QString& nom) const; // a yes/no field set
     QString ouiNon(const QString& nom) const { return vrai(nom) ? QStringLiteral("Oui") : QStringLiteral("Non"); }

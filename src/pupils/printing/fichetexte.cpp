@@ -24,99 +24,169 @@ void EnteteEcoleTexte(DocumentTexte& doc, const LibellesFiche& ecole)
 
 void EditeFicheTexte(DocumentTexte& doc, const LectureFiche& e, const LibellesFiche& ecole, bool courriels)
 {
+    // Each field read once; a line is written piece after piece, without joining them first.
+    const auto T = [&e](const QString& nom) { return e.T(nom); };
+    const auto donne = [](const QString& t) { return LectureFiche::donnee(t); };
+    const auto t = [&doc](const QString& s) { doc.texte(s); };
+    const auto L = [&doc](const QString& s) { doc.ligne(s); };
+    // The label, then the value and the line's end.
+    const auto LV = [&doc](const QString& libelle, const QString& valeur) {
+        doc.texte(libelle);
+        doc.ligne(valeur);
+    };
+
     EnteteEcoleTexte(doc, ecole);
 
-    doc.ligne(u"Nom : "_s + e.T(u"Nom"_s) + u"    Prénom : "_s + e.T(u"Prénom"_s));
-    doc.ligne(u"Numéro d'ordre : "_s + e.T(u"Ordre"_s));
-    if (courriels)
-        doc.ligne(e.rempli(u"text3"_s) ? u"Adresse électronique : "_s + e.T(u"text3"_s) : QString());
-    doc.ligne(u"Date d'inscription :"_s + e.date(u"inscript"_s));
-    doc.ligne(Tirets);
-    doc.ligne(u"Sexe :"_s + e.T(u"Sexe"_s));
-    doc.ligne(u"Nationalité :"_s + e.T(u"Nationalité"_s));
-    doc.ligne(u"Date de Naissance :"_s + e.date(u"Naissance"_s));
-    if (e.donne(u"Lieu"_s)) {
-        QString l = u"Lieu de naissance : "_s + e.T(u"Lieu"_s);
-        const QString dep = e.T(u"département"_s);
-        if (!dep.isEmpty() && dep != QLatin1String("0"))
-            l += u"  ( "_s + dep + u" )"_s;
-        doc.ligne(l);
+    t(u"Nom : "_s);
+    t(T(u"Nom"_s));
+    LV(u"    Prénom : "_s, T(u"Prénom"_s));
+    LV(u"Numéro d'ordre : "_s, T(u"Ordre"_s));
+    if (courriels) {
+        const QString mail = T(u"text3"_s);
+        if (!mail.isEmpty())
+            LV(u"Adresse électronique : "_s, mail);
+        else
+            L({});
     }
-    doc.ligne(Tirets);
-    QString resp = u"Responsable :"_s;
-    if (e.rempli(u"Type_Responsable"_s))
-        resp += e.T(u"Type_Responsable"_s) + QLatin1Char(' ');
-    resp += e.T(u"Nom_Responsable"_s);
-    doc.ligne(resp);
-    if (courriels)
-        doc.ligne(e.rempli(u"text4"_s) ? u"Adresse électronique : "_s + e.T(u"text4"_s) : QString());
-    doc.ligne(u"Electeur :"_s + e.ouiNon(u"électeur"_s));
-    QString adresse = u"Adresse :"_s;
-    if (e.rempli(u"Num_rue"_s))
-        adresse += e.T(u"Num_rue"_s) + QLatin1Char(' ');
-    adresse += e.T(u"adresse"_s);
-    doc.ligne(adresse);
-    if (e.rempli(u"rue"_s))
-        doc.ligne(e.T(u"rue"_s));
-    QString ville;
-    if (e.rempli(u"Code_Postal"_s))
-        ville += e.T(u"Code_Postal"_s) + u"   "_s;
-    ville += e.T(u"Ville"_s);
-    doc.ligne(ville);
-    doc.ligne(u"Téléphone :"_s + (e.rempli(u"Téléphone"_s) ? e.T(u"Téléphone"_s) : u"sans"_s));
-    if (e.donne(u"NP"_s))
-        doc.ligne(u"Nom du père : "_s + e.T(u"NP"_s));
-    if (e.donne(u"NM"_s))
-        doc.ligne(u"Nom de la mère : "_s + e.T(u"NM"_s));
-    doc.ligne(u"Frères et soeurs :"_s + (e.rempli(u"fratrie"_s) ? e.T(u"fratrie"_s) : u"sans"_s));
-    if (e.donne(u"TravPère"_s))
-        doc.ligne(u"Pour contacter le père : "_s + e.T(u"TravPère"_s));
-    if (e.donne(u"TravMère"_s))
-        doc.ligne(u"Pour contacter la mère : "_s + e.T(u"TravMère"_s));
-    doc.ligne(Tirets);
-    QString urgences = u"Urgences : "_s;
-    if (e.rempli(u"Contact_urgence"_s))
-        urgences += e.T(u"Contact_urgence"_s) + u"    "_s;
-    if (e.donne(u"Téléphone_urgence"_s))
-        urgences += e.T(u"Téléphone_urgence"_s);
-    doc.ligne(urgences);
-    doc.ligne(u"Médecin traitant :"_s + e.T(u"Médecin"_s));
-    if (e.donne(u"AdMéd"_s))
-        doc.ligne(e.T(u"AdMéd"_s));
-    doc.ligne(Tirets);
-    doc.ligne(u"Est demi-pensionnaire :"_s + e.ouiNon(u"Cantine"_s));
-    doc.ligne(u"Prend le Ramassage Scolaire :"_s + e.ouiNon(u"Ramassage"_s));
-    doc.ligne(u"Reste à la garderie du matin :"_s + e.ouiNon(u"GarderieM"_s));
-    doc.ligne(u"Reste à la garderie du soir :"_s + e.ouiNon(u"GarderieS"_s));
-    doc.ligne(u"Reste à l'étude du soir :"_s + e.ouiNon(u"Etude"_s));
-    doc.ligne(Tirets);
-    doc.ligne(u"Classe fréquentée :"_s + (e.rempli(u"cours"_s) ? e.T(u"cours"_s) : u"........"_s));
-    doc.ligne(u"Enseignant :"_s + e.T(u"Enseignant"_s));
-    doc.ligne(u"Niveau dans la classe :"_s + e.T(u"Classe"_s));
-    if (e.donne(u"Scolarité"_s))
-        doc.ligne(u"Cursus scolaire : "_s + e.T(u"Scolarité"_s));
-    if (e.rempli(u"Vitesse"_s))
-        doc.ligne(u"Age par rapport au niveau scolaire : "_s + e.T(u"Vitesse"_s));
-    doc.ligne(Tirets);
-    QString assurance = u"Assurance :"_s + (e.rempli(u"Assurance"_s) ? e.T(u"Assurance"_s) + u"    "_s : u"Inconnue"_s);
-    if (e.rempli(u"Contrat"_s))
-        assurance += u" - N° de police : "_s + e.T(u"Contrat"_s);
-    doc.ligne(assurance);
-    doc.ligne(Tirets);
-    if (e.donne(u"Nourrice"_s))
-        doc.ligne(u"Nourrice : "_s + e.T(u"Nourrice"_s));
-    if (e.donne(u"Accompt"_s))
-        doc.ligne(u"Accompagnateur : "_s + e.T(u"Accompt"_s));
-    if (e.donne(u"ProfPere"_s))
-        doc.ligne(u"Profession du père : "_s + e.T(u"ProfPere"_s) + u"  "_s + e.T(u"NumPere"_s));
-    if (e.donne(u"ProfMere"_s))
-        doc.ligne(u"Profession de la mère : "_s + e.T(u"ProfMere"_s) + u"  "_s + e.T(u"NumMere"_s));
-    if (e.donne(u"Observ"_s))
-        doc.ligne(u"Observations : "_s + e.T(u"Observ"_s));
+    LV(u"Date d'inscription :"_s, e.date(u"inscript"_s));
+    L(Tirets);
+    LV(u"Sexe :"_s, T(u"Sexe"_s));
+    LV(u"Nationalité :"_s, T(u"Nationalité"_s));
+    LV(u"Date de Naissance :"_s, e.date(u"Naissance"_s));
+    const QString lieu = T(u"Lieu"_s);
+    if (donne(lieu)) {
+        t(u"Lieu de naissance : "_s);
+        t(lieu);
+        const QString dep = T(u"département"_s);
+        if (!dep.isEmpty() && dep != QLatin1String("0")) {
+            t(u"  ( "_s);
+            LV(dep, u" )"_s);
+        } else {
+            L({});
+        }
+    }
+    L(Tirets);
+    t(u"Responsable :"_s);
+    const QString typeResp = T(u"Type_Responsable"_s);
+    if (!typeResp.isEmpty()) {
+        t(typeResp);
+        t(u" "_s);
+    }
+    L(T(u"Nom_Responsable"_s));
+    if (courriels) {
+        const QString mailResp = T(u"text4"_s);
+        if (!mailResp.isEmpty())
+            LV(u"Adresse électronique : "_s, mailResp);
+        else
+            L({});
+    }
+    LV(u"Electeur :"_s, e.ouiNon(u"électeur"_s));
+    t(u"Adresse :"_s);
+    const QString numero = T(u"Num_rue"_s);
+    if (!numero.isEmpty()) {
+        t(numero);
+        t(u" "_s);
+    }
+    L(T(u"adresse"_s));
+    const QString rue = T(u"rue"_s);
+    if (!rue.isEmpty())
+        L(rue);
+    const QString codePostal = T(u"Code_Postal"_s);
+    if (!codePostal.isEmpty()) {
+        t(codePostal);
+        t(u"   "_s);
+    }
+    L(T(u"Ville"_s));
+    const QString telephone = T(u"Téléphone"_s);
+    LV(u"Téléphone :"_s, !telephone.isEmpty() ? telephone : u"sans"_s);
+    const QString pere = T(u"NP"_s);
+    if (donne(pere))
+        LV(u"Nom du père : "_s, pere);
+    const QString mere = T(u"NM"_s);
+    if (donne(mere))
+        LV(u"Nom de la mère : "_s, mere);
+    const QString fratrie = T(u"fratrie"_s);
+    LV(u"Frères et soeurs :"_s, !fratrie.isEmpty() ? fratrie : u"sans"_s);
+    const QString travPere = T(u"TravPère"_s);
+    if (donne(travPere))
+        LV(u"Pour contacter le père : "_s, travPere);
+    const QString travMere = T(u"TravMère"_s);
+    if (donne(travMere))
+        LV(u"Pour contacter la mère : "_s, travMere);
+    L(Tirets);
+    t(u"Urgences : "_s);
+    const QString contact = T(u"Contact_urgence"_s);
+    if (!contact.isEmpty()) {
+        t(contact);
+        t(u"    "_s);
+    }
+    const QString telUrgence = T(u"Téléphone_urgence"_s);
+    L(donne(telUrgence) ? telUrgence : QString());
+    LV(u"Médecin traitant :"_s, T(u"Médecin"_s));
+    const QString adMed = T(u"AdMéd"_s);
+    if (donne(adMed))
+        L(adMed);
+    L(Tirets);
+    LV(u"Est demi-pensionnaire :"_s, e.ouiNon(u"Cantine"_s));
+    LV(u"Prend le Ramassage Scolaire :"_s, e.ouiNon(u"Ramassage"_s));
+    LV(u"Reste à la garderie du matin :"_s, e.ouiNon(u"GarderieM"_s));
+    LV(u"Reste à la garderie du soir :"_s, e.ouiNon(u"GarderieS"_s));
+    LV(u"Reste à l'étude du soir :"_s, e.ouiNon(u"Etude"_s));
+    L(Tirets);
+    const QString cours = T(u"cours"_s);
+    LV(u"Classe fréquentée :"_s, !cours.isEmpty() ? cours : u"........"_s);
+    LV(u"Enseignant :"_s, T(u"Enseignant"_s));
+    LV(u"Niveau dans la classe :"_s, T(u"Classe"_s));
+    const QString scolarite = T(u"Scolarité"_s);
+    if (donne(scolarite))
+        LV(u"Cursus scolaire : "_s, scolarite);
+    const QString vitesse = T(u"Vitesse"_s);
+    if (!vitesse.isEmpty())
+        LV(u"Age par rapport au niveau scolaire : "_s, vitesse);
+    L(Tirets);
+    t(u"Assurance :"_s);
+    const QString assurance = T(u"Assurance"_s);
+    if (!assurance.isEmpty()) {
+        t(assurance);
+        t(u"    "_s);
+    } else {
+        t(u"Inconnue"_s);
+    }
+    const QString contrat = T(u"Contrat"_s);
+    if (!contrat.isEmpty()) {
+        t(u" - N° de police : "_s);
+        t(contrat);
+    }
+    L({});
+    L(Tirets);
+    const QString nourrice = T(u"Nourrice"_s);
+    if (donne(nourrice))
+        LV(u"Nourrice : "_s, nourrice);
+    const QString accompagnateur = T(u"Accompt"_s);
+    if (donne(accompagnateur))
+        LV(u"Accompagnateur : "_s, accompagnateur);
+    const auto profession = [&](const QString& libelle, const QString& nomProfession, const QString& nomNumero) {
+        const QString prof = T(nomProfession);
+        if (!donne(prof))
+            return;
+        t(libelle);
+        t(prof);
+        t(u"  "_s);
+        L(T(nomNumero));
+    };
+    profession(u"Profession du père : "_s, u"ProfPere"_s, u"NumPere"_s);
+    profession(u"Profession de la mère : "_s, u"ProfMere"_s, u"NumMere"_s);
+    const QString observations = T(u"Observ"_s);
+    if (donne(observations))
+        LV(u"Observations : "_s, observations);
     static const QString libres[] = {u"Champ1"_s, u"Champ2"_s, u"Champ3"_s, u"Champ4"_s};
-    for (int k = 1; k <= 4; ++k)
-        if (e.rempli(libres[k - 1]))
-            doc.ligne(ecole.divers(k) + u" : "_s + e.T(libres[k - 1]));
-    doc.ligne(QStringLiteral(" "));
-    doc.ligne(QStringLiteral(" "));
+    for (int k = 1; k <= 4; ++k) {
+        const QString libre = T(libres[k - 1]);
+        if (libre.isEmpty())
+            continue;
+        t(ecole.divers(k));
+        LV(u" : "_s, libre);
+    }
+    L(u" "_s);
+    L(u" "_s);
 }

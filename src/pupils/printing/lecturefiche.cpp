@@ -31,12 +31,6 @@ QString LectureFiche::T(const QString& nom) const
     return vb::Trim(v.toString());
 }
 
-bool LectureFiche::donne(const QString& nom) const
-{
-    const QString t = T(nom);
-    return !t.isEmpty() && t != QLatin1String("n.c.");
-}
-
 QString LectureFiche::date(const QString& nom) const
 {
     const QVariant v = brut(nom);

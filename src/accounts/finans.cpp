@@ -11,6 +11,7 @@
 #include "ui/help.h"
 #include "ui/twips.h"
 #include <QAction>
+#include <QEvent>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,11 +22,44 @@
 
 namespace {
 
+// The controls of a tab are placed from the top left corner of the tab control, its row of
+// tabs included, so each page holds them in a sheet the size of the whole control, drawn up
+// and left by the place the tab control gives the page.
+class Feuille : public QObject {
+public:
+    Feuille(QTabWidget* onglets, QWidget* page, QWidget* feuille)
+        : QObject(page), onglets_(onglets), page_(page), feuille_(feuille)
+    {
+        page->installEventFilter(this);
+        if (page->parentWidget())
+            page->parentWidget()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show)
+            cale();
+        return false;
+    }
+
+    void cale()
+    {
+        feuille_->setGeometry(QRect(-page_->mapTo(onglets_, QPoint()), onglets_->size()));
+    }
+
+private:
+    QTabWidget* onglets_;
+    QWidget* page_;
+    QWidget* feuille_;
+};
+
 QWidget* page(QTabWidget* onglets, const QString& titre)
 {
     auto* p = new QWidget(onglets);
     onglets->addTab(p, titre);
-    return p;
+    auto* feuille = new QWidget(p);
+    (new Feuille(onglets, p, feuille))->cale();
+    return feuille;
 }
 
 } // namespace

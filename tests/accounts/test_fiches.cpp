@@ -6,10 +6,13 @@
 #include "ui/controls.h"
 #include "ui/uitest.h"
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -208,4 +211,28 @@ TEST_F(FichesComptes, ListAndBilanKeptOnScreenWhenTheirFileCannotBeWritten)
     EXPECT_EQ(forme_->AffBilTitre->caption(), u("Bilans et soldes de tous les comptes"));
     EXPECT_TRUE(forme_->AffBil->toPlainText().startsWith(u("Compte: Banque")));
     EXPECT_EQ(forme_->ModeBilan, 0);
+}
+
+// Every control of a tab, placed from the top of the tab control, row of tabs included, lies
+// inside the page the tab shows: none is cut off at the bottom or the right.
+TEST_F(FichesComptes, TabControlsLieInsideTheirPage)
+{
+    QTabWidget* onglets = forme_->Ongletgen;
+    forme_->show();
+    for (int i = 0; i < onglets->count(); ++i) {
+        {
+            const QSignalBlocker silence(onglets);
+            onglets->setCurrentIndex(i);
+        }
+        QCoreApplication::processEvents();
+        QWidget* page = onglets->widget(i);
+        for (QWidget* c : page->findChildren<QWidget*>()) {
+            if (c->objectName().isEmpty() || !c->isVisibleTo(page))
+                continue;
+            const QRect r(c->mapTo(page, QPoint()), c->size());
+            const QString ou = onglets->tabText(i) + u' ' + c->objectName();
+            EXPECT_LE(r.bottom(), page->rect().bottom()) << qPrintable(ou);
+            EXPECT_LE(r.right(), page->rect().right()) << qPrintable(ou);
+        }
+    }
 }

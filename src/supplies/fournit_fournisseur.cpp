@@ -36,6 +36,8 @@ QString texteDe(const db::Recordset& rs, const QString& champ)
 void Fournit::construitFournisseur()
 {
     Fd_F = new ui::Panel(fond(), QStringLiteral("Fd_F"));
+    // The card opens over the article card, which must not show through it.
+    Fd_F->setAutoFillBackground(true);
     Fd_F->hide();
     struct Ligne {
         QLineEdit** boite;

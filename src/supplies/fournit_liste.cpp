@@ -14,9 +14,11 @@
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include "ui/twips.h"
+#include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QTableWidget>
 
 using namespace fournitures;
@@ -48,7 +50,7 @@ void Fournit::construitListe()
     ui::place(Note2, 120, 5220, 9015, 735);
     B_Quitte = bouton(cadreListe, QStringLiteral("B_Quitte"), QStringLiteral("Quitter"), 120, 4680, 855, 495);
     imprim = bouton(cadreListe, QStringLiteral("imprim"), QString(), 1020, 4680, 855, 495);
-    imprim->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    imprim->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     listeTout = bouton(cadreListe, QStringLiteral("listeTout"), QStringLiteral("Lister"), 2460, 4680, 1035, 495);
     Stock01 = bouton(cadreListe, QStringLiteral("Stock01"), QStringLiteral("Stock=0"), 3540, 4680, 1035, 495);
     Command3D2 = bouton(cadreListe, QStringLiteral("Command3D2"), QStringLiteral("Lister tout"), 4620, 4680, 1095, 495);

@@ -1,5 +1,8 @@
 // The articles as the lists show them, and the record sources of the selections.
 #include "supplies/articles.h"
+#include "supplies/fournit.h"
+#include "ui/uitest.h"
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 TEST(ListeArticles, CountFormat)
@@ -79,4 +82,13 @@ TEST(ListeArticles, SelectionSources)
         SCOPED_TRACE(c.reponse);
         EXPECT_EQ(BorneQuantite(QString::fromUtf8(c.reponse)), c.borne);
     }
+}
+
+// The list's print button has a picture and no caption: the picture must not depend on an icon
+// theme the desktop may not have, or the button shows blank.
+TEST(ListeArticles, PrintButtonShowsItsPicture)
+{
+    ensureApp();
+    Fournit f;
+    EXPECT_FALSE(f.imprim->icon().isNull());
 }

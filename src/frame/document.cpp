@@ -39,6 +39,11 @@ void DocumentTexte::ligne(const QString& texte)
     vide();
 }
 
+void DocumentTexte::ajoute(QStringView texte)
+{
+    plat::appendAnsi(tampon_, texte);
+}
+
 void DocumentTexte::texte(const QString& texte)
 {
     plat::appendAnsi(tampon_, texte);
@@ -118,23 +123,22 @@ QString DocumentRtf::valeur(const QString& valeur)
 
 void DocumentRtf::ecritEchappe(QStringView valeur, bool accents)
 {
-    const auto ajoute = [this, accents](QStringView morceau) {
-        if (accents)
-            AjouteAccentsRtf(travail_, morceau);
-        else
-            travail_ += morceau;
-    };
-    travail_.resize(0);
+    // The letters between two escapes are converted at once; an escape is written as its bytes.
     qsizetype debut = 0;
     for (qsizetype i = 0; i < valeur.size(); ++i) {
         const QChar c = valeur[i];
-        if (c == u'\\' || c == u'{' || c == u'}') {
-            ajoute(valeur.mid(debut, i - debut));
-            travail_ += u'\\';
-            travail_ += c;
-            debut = i + 1;
+        const bool special = c == u'\\' || c == u'{' || c == u'}';
+        if (!special && !(accents && AccentRtf(c)))
+            continue;
+        ajoute(valeur.mid(debut, i - debut));
+        if (special) {
+            const char code[] = {'\\', char(c.unicode())};
+            ajoute(code, 2);
+        } else {
+            ajoute(CodeAccentRtf(c).data(), 4);
         }
+        debut = i + 1;
     }
     ajoute(valeur.mid(debut));
-    texte(travail_);
+    vide();
 }

@@ -42,6 +42,10 @@ public:
 
 protected:
     void vide();
+    // On the current line, without writing to the file: text converted to Windows-1252, or
+    // bytes already in it.
+    void ajoute(QStringView texte);
+    void ajoute(const char* octets, qsizetype n) { tampon_.append(octets, n); }
 
 private:
     QString chemin_;
@@ -81,5 +85,4 @@ private:
     void ecritEchappe(QStringView valeur, bool accents);
 
     QString queue_;
-    QString travail_; // the value being escaped, its room kept from one value to the next
 };

@@ -79,8 +79,6 @@ QString CalculVitesse(const QVariant& naissance, const QString& niveau)
     return QString();
 }
 
-namespace {
-
 // The fifteen letters all lie between U+00E0 and U+00FC, and have the same code in
 // Windows-1252 as in Latin-1.
 bool AccentRtf(QChar c)
@@ -94,21 +92,10 @@ bool AccentRtf(QChar c)
     }
 }
 
-} // namespace
-
-void AjouteAccentsRtf(QString& r, QStringView texte)
+std::array<char, 4> CodeAccentRtf(QChar c)
 {
     static const char chiffres[] = "0123456789abcdef";
-    for (const QChar c : texte) {
-        if (AccentRtf(c)) {
-            r += u'\\';
-            r += u'\'';
-            r += QLatin1Char(chiffres[c.unicode() >> 4]);
-            r += QLatin1Char(chiffres[c.unicode() & 0xF]);
-        } else {
-            r += c;
-        }
-    }
+    return {'\\', '\'', chiffres[c.unicode() >> 4], chiffres[c.unicode() & 0xF]};
 }
 
 QString AccentsRtf(const QString& texte)
@@ -117,7 +104,14 @@ QString AccentsRtf(const QString& texte)
         return texte; // most values: no copy
     QString r;
     r.reserve(texte.size() + 16);
-    AjouteAccentsRtf(r, texte);
+    for (const QChar c : texte) {
+        if (AccentRtf(c)) {
+            for (const char o : CodeAccentRtf(c))
+                r += QLatin1Char(o);
+        } else {
+            r += c;
+        }
+    }
     return r;
 }
 

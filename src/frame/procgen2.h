@@ -2,6 +2,7 @@
 // General procedures shared by the modules: the pupil's progress category and the small
 // text helpers (RTF accents, typed amounts, separated lines).
 #include <QString>
+#include <array>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -15,8 +16,10 @@ QString CalculVitesse(const QVariant& naissance, const QString& niveau);
 // The fifteen lower-case French accented letters as RTF escapes (é → \'e9); every other
 // character, capitals and RTF's own specials included, is copied unchanged.
 QString AccentsRtf(const QString& texte);
-// The same, appended to r: what a writer uses to build a line without copies.
-void AjouteAccentsRtf(QString& r, QStringView texte);
+// Whether AccentsRtf escapes c, and the escape it writes for it (é → \'e9), for a writer
+// that escapes straight into its bytes.
+bool AccentRtf(QChar c);
+std::array<char, 4> CodeAccentRtf(QChar c);
 
 // A typed amount cleaned for conversion under French settings: digits, "-" and "," kept,
 // "." turned into ",", everything else dropped. The result is not checked.

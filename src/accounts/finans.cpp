@@ -53,10 +53,12 @@ private:
     QWidget* feuille_;
 };
 
-QWidget* page(QTabWidget* onglets, const QString& titre)
+QWidget* page(QTabWidget* onglets, const QString& titre, bool dansLaPage = false)
 {
     auto* p = new QWidget(onglets);
     onglets->addTab(p, titre);
+    if (dansLaPage)
+        return p;
     auto* feuille = new QWidget(p);
     (new Feuille(onglets, p, feuille))->cale();
     return feuille;
@@ -72,7 +74,8 @@ Finans::Finans() : FormulaireModule(QStringLiteral("Finans"))
     Ongletgen->setObjectName(QStringLiteral("Ongletgen"));
     ui::place(Ongletgen, 60, 60, 9135, 4860);
     ui::setTag(Ongletgen, QStringLiteral("Choisissez l'onglet de l'opération que vous souhaitez effectuer."));
-    QWidget* pageSaisies = page(Ongletgen, QStringLiteral("Saisies"));
+    // The entry tab alone is laid out within its page, below the row of tabs.
+    QWidget* pageSaisies = page(Ongletgen, QStringLiteral("Saisies"), true);
     QWidget* pageBilans = page(Ongletgen, QStringLiteral("Bilans et soldes"));
     QWidget* pageListes = page(Ongletgen, QStringLiteral("Listes des Opérations"));
     QWidget* pageComptes = page(Ongletgen, QStringLiteral("Comptes"));

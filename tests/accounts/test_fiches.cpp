@@ -213,8 +213,8 @@ TEST_F(FichesComptes, ListAndBilanKeptOnScreenWhenTheirFileCannotBeWritten)
     EXPECT_EQ(forme_->ModeBilan, 0);
 }
 
-// Every control of a tab, placed from the top of the tab control, row of tabs included, lies
-// inside the page the tab shows: none is cut off at the bottom or the right.
+// Every control of a tab lies inside the page the tab shows: none is hidden under the row of
+// tabs or cut off at the bottom or the right.
 TEST_F(FichesComptes, TabControlsLieInsideTheirPage)
 {
     QTabWidget* onglets = forme_->Ongletgen;
@@ -231,6 +231,7 @@ TEST_F(FichesComptes, TabControlsLieInsideTheirPage)
                 continue;
             const QRect r(c->mapTo(page, QPoint()), c->size());
             const QString ou = onglets->tabText(i) + u' ' + c->objectName();
+            EXPECT_GE(r.top(), 0) << qPrintable(ou);
             EXPECT_LE(r.bottom(), page->rect().bottom()) << qPrintable(ou);
             EXPECT_LE(r.right(), page->rect().right()) << qPrintable(ou);
         }

@@ -123,22 +123,22 @@ QString DocumentRtf::valeur(const QString& valeur)
 
 void DocumentRtf::ecritEchappe(QStringView valeur, bool accents)
 {
-    // The letters between two escapes are converted at once; an escape is written as its bytes.
-    qsizetype debut = 0;
-    for (qsizetype i = 0; i < valeur.size(); ++i) {
-        const QChar c = valeur[i];
-        const bool special = c == u'\\' || c == u'{' || c == u'}';
-        if (!special && !(accents && AccentRtf(c)))
-            continue;
-        ajoute(valeur.mid(debut, i - debut));
-        if (special) {
-            const char code[] = {'\\', char(c.unicode())};
-            ajoute(code, 2);
+    // Escaped in one pass into room kept from one value to the next (an accent takes four
+    // characters at most), then converted at once.
+    travail_.resize(valeur.size() * 4);
+    QChar* const debut = travail_.data();
+    QChar* o = debut;
+    for (const QChar c : valeur) {
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            *o++ = u'\\';
+            *o++ = c;
+        } else if (accents && AccentRtf(c)) {
+            for (const char b : CodeAccentRtf(c))
+                *o++ = QLatin1Char(b);
         } else {
-            ajoute(CodeAccentRtf(c).data(), 4);
+            *o++ = c;
         }
-        debut = i + 1;
     }
-    ajoute(valeur.mid(debut));
+    ajoute(QStringView(debut, o));
     vide();
 }

@@ -85,4 +85,5 @@ private:
     void ecritEchappe(QStringView valeur, bool accents);
 
     QString queue_;
+    QString travail_; // the value being escaped
 };

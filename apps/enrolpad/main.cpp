@@ -1,10 +1,12 @@
 #include "enrolment/preinscriptions.h"
+#include "ui/form.h"
 #include "ui/scenario.h"
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ui::useFormFont();
     EnregistreFormulairesPreinscriptions();
     // The program is its pupils' form: no about box, start module or access code first.
     const auto demarre = [] { DemarrePreinscriptions(); };

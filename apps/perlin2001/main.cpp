@@ -7,12 +7,14 @@
 #include "supplies/formulaires.h"
 #include "tools/formulaires.h"
 #include "ui/forms.h"
+#include "ui/form.h"
 #include "ui/scenario.h"
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ui::useFormFont();
     EnregistreFormulairesCadre();
     EnregistreFormulaireEleves();
     EnregistreFormulaireParamt();

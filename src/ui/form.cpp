@@ -205,4 +205,11 @@ void setHourglass(bool on)
     }
 }
 
+void useFormFont()
+{
+    QFont police = QApplication::font();
+    police.setPointSizeF(8.25);
+    QApplication::setFont(police);
+}
+
 } // namespace ui

@@ -112,4 +112,8 @@ public:
     ~Hourglass() { setHourglass(false); }
 };
 
+// The forms were laid out in twips for an 8.25-point font: the desktop's larger default font
+// would cut or wrap their captions. Run once by each program before its first form.
+void useFormFont();
+
 } // namespace ui

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make qt6-base-dev libsqlite3-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev xdotool)
+packages=(cmake g++ make qt6-base-dev libsqlite3-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev xdotool mdbtools mdbtools-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,43 @@
+#pragma once
+// Jet databases (Access 97 and 2000 files) for tests: written by mkjet from a JSON spec, each one
+// read back at once by Debian's mdb-export, an independent reader, so that a fault of the writer
+// cannot pass unseen through our own reader.
+//
+// Spec: {"format": "jet3"|"jet4", "tables": [{"name": "Élèves", "columns": [["Nom", "text", 30],
+// ["Né le", "datetime"], …], "rows": [["Cœur", "1999-03-01T08:30:00"], …]}]}; column types text
+// (size in characters, 1 to 255), memo, byte, integer, long, single, double, currency (a number,
+// or a text "-123.4567" for an exact amount), datetime ("yyyy-MM-dd", optionally "THH:mm[:ss]"),
+// boolean (true/false; never Null); JSON null is Null.
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+namespace jetfixture {
+
+// Writes the database the spec describes to path (a native path), then checks with mdb-ver,
+// mdb-tables and mdb-export that it holds the spec's tables and rows. A failure is reported to
+// the running test (ADD_FAILURE) and gives false.
+// mdb-export cannot tell Null from the empty text, nor read a date before 30/12/1899: those
+// cells are only checked to be Null-or-empty, and not checked, respectively.
+bool write(const QJsonObject& spec, const QString& path);
+
+// The same from a spec file (tests/data/jet/NAME.json: dataFile(NAME)), its format replaced by
+// format when one is given.
+bool writeFrom(const QString& specFile, const QString& path, const QString& format = QString());
+
+// A file of the tests' Jet data (tests/data/jet): specs, and samples/ of the real engine.
+QString dataFile(const QString& name);
+
+// The mkjet program, for tests that run it themselves.
+QString mkjetPath();
+
+// What mdb-export gives for a table: the header line then one list of fields a row; nullMark
+// where it gives Null or the empty text, dates as "yyyy-MM-dd hh:mm:ss". Empty on a failure,
+// which is reported to the running test.
+QList<QStringList> mdbExport(const QString& path, const QString& table, const QString& nullMark);
+
+// The standard output of one of the mdbtools programs (mdb-ver, mdb-tables, mdb-schema…);
+// a failure to run it, or a non-zero status, is reported to the running test.
+QString mdbTool(const QString& program, const QStringList& args);
+
+} // namespace jetfixture

@@ -1,0 +1,153 @@
+// mkjet's databases as an independent reader (mdbtools) sees them, in both formats.
+#include "support/jetfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+namespace {
+
+class MkJet : public ::testing::TestWithParam<const char*> {
+protected:
+    QString format() const { return QString::fromLatin1(GetParam()); }
+    QTemporaryDir dir_;
+    QString out(const QString& name) const { return dir_.filePath(name); }
+};
+
+QByteArray doubleBytes(double d)
+{
+    QByteArray b(8, '\0');
+    std::memcpy(b.data(), &d, 8); // little-endian, as the file stores it
+    return b;
+}
+
+// Every type and edge value of the shared spec, field by field as mdb-export prints it ("*": a
+// date before 30/12/1899, which mdb-export cannot print; checked in the file's bytes below).
+TEST_P(MkJet, EveryTypeAndEdgeValueReadBack)
+{
+    const QString path = out(QStringLiteral("types.mdb"));
+    ASSERT_TRUE(jetfixture::writeFrom(jetfixture::dataFile(QStringLiteral("types.json")), path, format()));
+
+    const QString n = QStringLiteral("(nul)");
+    const QList<QStringList> want{
+        {"Nom", "Prénom", "Âge", "Rang", "Numéro", "Taux", "Mesure", "Montant", "Né le", "Présent", "Observations"},
+        {"Cœur", "Éloïse", "0", "-32768", "-2147483648", "-0.25", "-1234.5", "-0.0001", "1899-12-31 00:00:00", "1",
+         "œuvre, Œdipe & ça"},
+        {"Œillet", "François", "255", "32767", "2147483647", "1.5", "1e+300", "1234.5678", "2001-02-03 04:05:06", "0", n},
+        {n, n, n, n, n, n, n, n, n, "0", n},
+        {"Garçon \"Noël\"", "Zoé", "7", "-1", "-1", "3.1415901", "0.1", "12.5000", "*", "1", "ligne 1\nligne 2"},
+    };
+    QList<QStringList> got = jetfixture::mdbExport(path, QStringLiteral("Élèves"), n);
+    ASSERT_EQ(got.size(), want.size());
+    got[4][8] = QStringLiteral("*");
+    for (int r = 0; r < want.size(); ++r)
+        EXPECT_EQ(got[r], want[r]) << "ligne " << r;
+
+    // 15/06/1850 at noon: the day counted back from 30/12/1899, the half day still forward.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const double day = double(QDate(1899, 12, 30).daysTo(QDate(1850, 6, 15)));
+    EXPECT_EQ(bytes.count(doubleBytes(day - 0.5)), 1);
+
+    EXPECT_EQ(jetfixture::mdbTool(QStringLiteral("mdb-ver"), {path}).trimmed(), format().toUpper());
+    EXPECT_EQ(jetfixture::mdbTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), path}),
+              QStringLiteral("Élèves\nVide\n"));
+    const QString schema = jetfixture::mdbTool(QStringLiteral("mdb-schema"), {path});
+    for (const char* line : {"CREATE TABLE [Élèves]", "[Nom]\t\t\tText (30)", "[Prénom]\t\t\tText (20)",
+                             "[Âge]\t\t\tByte", "[Rang]\t\t\tInteger", "[Numéro]\t\t\tLong Integer",
+                             "[Taux]\t\t\tSingle", "[Mesure]\t\t\tDouble", "[Montant]\t\t\tCurrency",
+                             "[Né le]\t\t\tDateTime", "[Présent]\t\t\tBoolean", "[Observations]\t\t\tMemo",
+                             "CREATE TABLE [Vide]", "[Libellé]\t\t\tText (50)"})
+        EXPECT_TRUE(schema.contains(QString::fromUtf8(line))) << line;
+}
+
+// Hundreds of rows over many pages, a table of many columns whose definition takes more than
+// a page, rows longer than 256 bytes, and memos in the row, on a long-value page, and over
+// several pages.
+TEST_P(MkJet, ManyRowsLongRowsAndLongMemos)
+{
+    QJsonArray cols{QJsonArray{"Numéro", "long"}, QJsonArray{"Nom", "text", 255}, QJsonArray{"Note", "memo"}};
+    for (int c = 0; c < 70; ++c)
+        cols.append(QJsonArray{QStringLiteral("Colonne supplémentaire %1").arg(c), "text", 10});
+    const int memoLengths[] = {0, 40, 1500, 5000, 12000};
+    QJsonArray rows;
+    for (int r = 0; r < 300; ++r) {
+        const int len = memoLengths[r % 5];
+        QJsonArray row{r, QStringLiteral("Cœur %1 ").arg(r).repeated(r % 20 + 1).left(255),
+                       len ? QJsonValue(QStringLiteral("é%1").arg(r).leftJustified(len, u'œ')) : QJsonValue()};
+        for (int c = 0; c < 70; ++c)
+            row.append((r + c) % 9 ? QJsonValue(QStringLiteral("ç%1").arg(c)) : QJsonValue());
+        rows.append(row);
+    }
+    const QJsonObject spec{{"format", format()},
+                           {"tables", QJsonArray{QJsonObject{{"name", "Grande"}, {"columns", cols}, {"rows", rows}},
+                                                 QJsonObject{{"name", "Après"},
+                                                             {"columns", QJsonArray{QJsonArray{"Clé", "integer"}}},
+                                                             {"rows", QJsonArray{QJsonArray{1}, QJsonArray{2}}}}}}};
+    const QString path = out(QStringLiteral("grande.mdb"));
+    ASSERT_TRUE(jetfixture::write(spec, path)); // every field of every row, through mdb-export
+
+    const QList<QStringList> got = jetfixture::mdbExport(path, QStringLiteral("Grande"), QStringLiteral("(nul)"));
+    ASSERT_EQ(got.size(), 301);
+    EXPECT_EQ(got[300][0], QStringLiteral("299"));
+    EXPECT_EQ(got[5][2].size(), 12000);
+    EXPECT_TRUE(got[5][2].startsWith(QStringLiteral("é4œœ")));
+    const int pageSize = format() == u"jet3" ? 2048 : 4096;
+    EXPECT_GT(QFileInfo(path).size(), 100 * pageSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MkJet, ::testing::Values("jet3", "jet4"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A spec it cannot write is refused with a message naming the place, and no file is left.
+TEST(MkJetSpec, RefusesWhatItCannotWrite)
+{
+    const struct {
+        const char* format;
+        const char* columns;
+        const char* rows;
+        const char* message;
+    } cases[] = {
+        {"jet5", R"([["A","long"]])", "[]", "« format »"},
+        {"jet3", R"([["A","entier"]])", "[]", "colonne « A » : type « entier » inconnu"},
+        {"jet3", R"([["A","text",300]])", "[]", "taille de texte de 1 à 255"},
+        {"jet3", R"([["A","text",3]])", R"([["abcd"]])", "ligne 1, colonne « A » : texte de plus de 3 caractères"},
+        {"jet3", R"([["A","text",9]])", R"([["Ωmega"]])", "n'a pas d'équivalent en Windows-1252"},
+        {"jet4", R"([["A","byte"]])", R"([[1],[256]])", "ligne 2, colonne « A » : entier de 0 à 255"},
+        {"jet4", R"([["A","integer"]])", R"([[1.5]])", "entier de -32768 à 32767"},
+        {"jet4", R"([["A","boolean"]])", R"([[null]])", "Oui/Non ne peut être Null"},
+        {"jet4", R"([["A","datetime"]])", R"([["2001-02-30"]])", "date attendue"},
+        {"jet4", R"([["A","currency"]])", R"([["1.23456"]])", "montant attendu"},
+        {"jet4", R"([["A","long"],["a","long"]])", "[]", "en double"},
+        {"jet4", R"([["A","long"]])", R"([[1,2]])", "2 valeurs pour 1 colonnes"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const QString spec = dir.filePath(QStringLiteral("spec.json"));
+        QFile f(spec);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral(R"({"format":"%1","tables":[{"name":"T","columns":%2,"rows":%3}]})")
+                    .arg(c.format, c.columns, c.rows)
+                    .toUtf8());
+        f.close();
+        const QString mdb = dir.filePath(QStringLiteral("t.mdb"));
+        QProcess p;
+        p.start(jetfixture::mkjetPath(), {spec, mdb});
+        ASSERT_TRUE(p.waitForFinished());
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QString::fromUtf8(c.message)));
+        EXPECT_FALSE(QFile::exists(mdb));
+    }
+}
+
+} // namespace

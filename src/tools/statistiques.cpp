@@ -105,8 +105,10 @@ std::vector<const EleveStat*> ordonnes(const std::vector<EleveStat>& eleves, QVa
     return r;
 }
 
-// Runs of consecutive pupils whose trimmed key is equal (exactly); a Null belongs to no run
-// and breaks none. For each run: its key, its count and how many are behind.
+// One group per trimmed key, compared exactly (letter case included), in the order of each
+// key's first pupil; a Null belongs to no group. The order ignores case and accents, so two
+// spellings of one town can alternate in it: a group takes every pupil of its key wherever he
+// stands, never a run of them. For each group: its key, its count and how many are behind.
 struct Groupe {
     QString cle;
     long long nombre = 0, retard = 0;
@@ -114,15 +116,20 @@ struct Groupe {
 std::vector<Groupe> groupes(const std::vector<const EleveStat*>& ordre, const std::function<QVariant(const EleveStat&)>& cle)
 {
     std::vector<Groupe> g;
+    QHash<QString, size_t> rang;
     for (const EleveStat* e : ordre) {
         const QVariant v = cle(*e);
         if (nul(v))
             continue;
         const QString k = blancsOtes(v.toString());
-        if (g.empty() || g.back().cle != k)
+        auto it = rang.constFind(k);
+        if (it == rang.constEnd()) {
+            it = rang.insert(k, g.size());
             g.push_back({k});
-        ++g.back().nombre;
-        g.back().retard += e->retard ? 1 : 0;
+        }
+        Groupe& groupe = g[*it];
+        ++groupe.nombre;
+        groupe.retard += e->retard ? 1 : 0;
     }
     return g;
 }

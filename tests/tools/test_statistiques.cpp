@@ -27,8 +27,8 @@ EleveStat eleve(const QVariant& classe, const QVariant& naissance = {}, bool ret
     return e;
 }
 
-// Runs in the query's order: Nulls skipped without breaking a run, keys trimmed and compared
-// exactly, an empty or blank key a group of its own, case-different keys apart.
+// Groups in the query's order: Nulls skipped, keys trimmed and compared exactly, an empty or
+// blank key a group of its own, case-different keys apart.
 TEST(Statistiques, RunGrouping)
 {
     const std::vector<EleveStat> eleves = {
@@ -42,12 +42,41 @@ TEST(Statistiques, RunGrouping)
                            Dix + QStringLiteral("Niveau CE1:  2 enfant(s) dont  1 avec un retard scolaire."),
                            Dix + QStringLiteral("Niveau CP:  2 enfant(s) dont  1 avec un retard scolaire."),
                            QStringLiteral(" ")}));
-    // The sort takes letter case as equal; the runs do not.
+    // The sort takes letter case as equal; the counts do not, and never split one value.
     const std::vector<EleveStat> casses = {eleve(QStringLiteral("CP")), eleve(QStringLiteral("cp")),
                                            eleve(QStringLiteral("CP"))};
-    EXPECT_EQ(textes(StatNiveaux(casses)).mid(1, 3),
-              (QStringList{Dix + QStringLiteral("Niveau CP:  1 enfant(s)."), Dix + QStringLiteral("Niveau cp:  1 enfant(s)."),
-                           Dix + QStringLiteral("Niveau CP:  1 enfant(s).")}));
+    EXPECT_EQ(textes(StatNiveaux(casses)),
+              (QStringList{QStringLiteral("Nombre d'enfants par niveau :"), Dix + QStringLiteral("Niveau CP:  2 enfant(s)."),
+                           Dix + QStringLiteral("Niveau cp:  1 enfant(s)."), QStringLiteral(" ")}));
+}
+
+// A family copy writes the town in capitals: the order that ignores case and accents mixes the
+// two spellings, yet each value keeps one line with its whole count, in every counting section.
+TEST(Statistiques, OneLinePerValue)
+{
+    const struct {
+        LignesStat (*section)(const std::vector<EleveStat>&);
+        QVariant EleveStat::*champ;
+        QString avant, apres, fin;
+    } sections[] = {
+        {StatNiveaux, &EleveStat::classe, QStringLiteral("Niveau "), QStringLiteral(": "), QStringLiteral(".")},
+        {StatParEnseignant, &EleveStat::enseignant, QStringLiteral("Classe de "), QStringLiteral(": "), QStringLiteral(".")},
+        {StatNationalites, &EleveStat::nationalite, QStringLiteral("Nationalité "), QStringLiteral(" : "), QString()},
+        {StatCodesPostaux, &EleveStat::codePostal, QString(), QStringLiteral(" : "), QString()},
+        {StatCommunes, &EleveStat::ville, QString(), QStringLiteral(" : "), QString()},
+    };
+    const QString ville = QStringLiteral("Saint-Étienne"), capitales = QStringLiteral("SAINT-ÉTIENNE");
+    for (const auto& s : sections) {
+        std::vector<EleveStat> eleves(11);
+        for (size_t i = 0; i < eleves.size(); ++i)
+            eleves[i].*s.champ = i == 1 ? QVariant(capitales) : i == 4 ? QVariant() : QVariant(ville + QString(i == 7 ? 2 : 0, u' '));
+        const QStringList t = textes(s.section(eleves));
+        EXPECT_EQ(t.mid(1),
+                  (QStringList{Dix + s.avant + ville + s.apres + QStringLiteral(" 9 enfant(s)") + s.fin,
+                               Dix + s.avant + capitales + s.apres + QStringLiteral(" 1 enfant(s)") + s.fin,
+                               QStringLiteral(" ")}))
+            << t.value(0).toStdString();
+    }
 }
 
 TEST(Statistiques, Sexes)

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -337,12 +338,49 @@ TEST_F(ExportExterne, TextAndMailMergeFilesByteForByte)
                            "extension |  -> publipostage"));
     EXPECT_EQ(fichier(u("publipos.DOC")), ansi("Nom;prénom;naissance\r\nADAM;Zoé; \r\nBERNARD;Léa;05/03/2019\r\n"));
     EXPECT_TRUE(t.last().contains(u("Le Fichier PUBLIPOS.DOC a été créé")));
+}
 
-    // A missing export.ini: created with nothing chosen, one empty line per pupil.
-    plat::kill(Donnees + u("export.ini"));
-    lance([&](ExportsExternes& x) { x.ExportTexte(nomExport_, tableExport_, true); }, {QString()}, 1);
-    EXPECT_EQ(fichier(u(".TXT")), QByteArray("\r\n\r\n"));
-    EXPECT_EQ(fichier(u("export.ini")), QByteArray(98, '\0'));
+// A choice without a single column would give empty lines: the export asks nothing, writes
+// nothing and leaves the asking for fields to its caller. A missing export.ini is created with
+// nothing chosen; the count, the "no field" flag, a grey box and, for enrolpad, the e-mail flags
+// it never reads choose no column.
+TEST_F(ExportExterne, NoFieldChosenNothingAskedNorWritten)
+{
+    ajoute({{u("Nom"), u("BERNARD")}});
+    const struct {
+        const char* cas;
+        std::optional<ChoixChamps> choix;
+        bool courriels;
+    } cas[] = {
+        {"missing export.ini", std::nullopt, true},
+        {"count and no-field flags", choix({champ::Compte, 46}), true},
+        {"grey box", choix({champ::Nom}, 2), true},
+        {"e-mail flags in enrolpad", choix({champ::MailEleve, champ::MailResponsable}), false},
+    };
+    for (const auto& c : cas) {
+        for (const bool mailing : {false, true}) {
+            SCOPED_TRACE(std::string(c.cas) + (mailing ? " mail merge" : " text"));
+            if (c.choix)
+                choixExport(*c.choix);
+            else if (existe(u("export.ini")))
+                plat::kill(Donnees + u("export.ini"));
+            nomExport_ = u("avant");
+            bool fait = true;
+            const QStringList t = lance(
+                [&](ExportsExternes& x) {
+                    fait = mailing ? x.ExportMailing(nomExport_, tableExport_, c.courriels)
+                                   : x.ExportTexte(nomExport_, tableExport_, c.courriels);
+                },
+                {}, 0);
+            EXPECT_FALSE(fait);
+            EXPECT_TRUE(t.isEmpty()) << t.join(u"\n").toStdString();
+            EXPECT_EQ(nomExport_, u("avant"));
+            EXPECT_EQ(QDir(root_.native(Donnees)).entryList({u("*.TXT"), u("*.DOC")}, QDir::Files), QStringList{});
+            if (!c.choix) {
+                EXPECT_EQ(fichier(u("export.ini")), QByteArray(98, '\0'));
+            }
+        }
+    }
 }
 
 TEST_F(ExportExterne, EmptySelectionRefusedNameAndUnwritableFolder)

@@ -154,15 +154,25 @@ void ExportsExternes::ecrit(const QString& nomAffiche, const QString& titre, con
     }
 }
 
-void ExportsExternes::exporteTexte(QString& nomFichierExport, TableChamps& tableExport, bool courriels,
+bool ExportsExternes::exporteTexte(QString& nomFichierExport, TableChamps& tableExport, bool courriels,
                                    bool rogne, bool mailing)
 {
+    const JeuDrapeaux jeu = courriels ? JeuDrapeaux::complet() : JeuDrapeaux::preinscriptions();
+    bool choixLu = true;
+    try {
+        ChargeChampsExport(tableExport, jeu);
+        if (!ChoisitUneColonne(ColonnesExport(courriels), ChampsChoisis))
+            return false;
+    } catch (const plat::Error&) {
+        choixLu = false; // read again below, where its failure is reported as the file's
+    }
     nomFichierExport = DemandeNomExport();
     if (refuse(nomFichierExport, TitreExport))
-        return;
+        return true;
     const QString extension = mailing ? QStringLiteral(".DOC") : QStringLiteral(".TXT");
     ecritLignes(nomFichierExport + extension, vb::UCase(nomFichierExport) + extension, TitreExport, [&] {
-        ChargeChampsExport(tableExport, courriels ? JeuDrapeaux::complet() : JeuDrapeaux::preinscriptions());
+        if (!choixLu)
+            ChargeChampsExport(tableExport, jeu);
         const std::vector<ColonneExport>& colonnes = ColonnesExport(courriels);
         QStringList lignes;
         if (mailing)
@@ -175,16 +185,17 @@ void ExportsExternes::exporteTexte(QString& nomFichierExport, TableChamps& table
         });
         return lignes;
     });
+    return true;
 }
 
-void ExportsExternes::ExportTexte(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool rogne)
+bool ExportsExternes::ExportTexte(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool rogne)
 {
-    exporteTexte(nomFichierExport, tableExport, courriels, rogne, false);
+    return exporteTexte(nomFichierExport, tableExport, courriels, rogne, false);
 }
 
-void ExportsExternes::ExportMailing(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool rogne)
+bool ExportsExternes::ExportMailing(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool rogne)
 {
-    exporteTexte(nomFichierExport, tableExport, courriels, rogne, true);
+    return exporteTexte(nomFichierExport, tableExport, courriels, rogne, true);
 }
 
 void ExportsExternes::ExportJade()

@@ -44,8 +44,10 @@ public:
     // The text and mail-merge exports. nomFichierExport and tableExport are the form's;
     // courriels false leaves out the e-mail columns.
     // rogne false writes the text values as stored.
-    void ExportTexte(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool rogne = true);
-    void ExportMailing(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool rogne = true);
+    // False when the export choice holds no field: nothing is then asked nor written, and the
+    // caller has the fields chosen.
+    bool ExportTexte(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool rogne = true);
+    bool ExportMailing(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool rogne = true);
     // The class files.
     void ExportJade();
     void ExportCasimir(TableChamps& tableExport);
@@ -56,7 +58,7 @@ public:
     void ExportBcdi3();
 
 private:
-    void exporteTexte(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool rogne, bool mailing);
+    bool exporteTexte(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool rogne, bool mailing);
     // The walk from the first pupil: one line per pupil (none for an empty selection).
     QStringList parcours(const std::function<QString()>& ligne);
     // Runs the writing, the selection then back on its first pupil, and shows the closing

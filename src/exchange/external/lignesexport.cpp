@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "platform/vb.h"
 #include <QDate>
+#include <algorithm>
 #include <QVariant>
 
 namespace {
@@ -107,6 +108,11 @@ const std::vector<ColonneExport>& ColonnesExport(bool courriels)
     static const std::vector<ColonneExport> toutes = colonnes(true);
     static const std::vector<ColonneExport> sansCourriel = colonnes(false);
     return courriels ? toutes : sansCourriel;
+}
+
+bool ChoisitUneColonne(const std::vector<ColonneExport>& colonnes, const ChoixChamps& choix)
+{
+    return std::any_of(colonnes.begin(), colonnes.end(), [&choix](const ColonneExport& c) { return choisi(choix, c.index); });
 }
 
 ConstructeurLigne::ConstructeurLigne(const db::Recordset& rs, const std::vector<ColonneExport>& colonnes,

@@ -39,6 +39,8 @@ struct ColonneExport {
 
 // perlin2001's 46 columns; enrolpad's 44, without the two e-mail columns.
 const std::vector<ColonneExport>& ColonnesExport(bool courriels = true);
+// Whether the choice takes one of these columns: without one, every line would be empty.
+bool ChoisitUneColonne(const std::vector<ColonneExport>& colonnes, const ChoixChamps& choix);
 
 // Builds the lines of one recordset: the chosen columns and the positions of their fields are
 // found once. Without rogne the text values are written as stored, blanks around them kept.

@@ -226,13 +226,8 @@ void directio::ChargeChampsAffiches()
     for (size_t n = 1; n <= size_t(profil_.jeuChamps.dernier); ++n)
         ChampsChoisis[n] = ChampsAffiches[n];
     ChampChoisi = ChoisitUnChamp(lue, profil_.jeuChamps) ? 1 : 0;
-    if (ChampChoisi == 0) {
-        ui::MsgBox(QStringLiteral("Il faut paramétrer les champs qui seront affichés. Faites-le maintenant"),
-                   ui::vbExclamation, QStringLiteral("Perlinor - Paramètres"));
-        ModeOuvertureChamps = 1;
-        ModeSauvegardeChamps = 1;
-        ui::Forms::load(QStringLiteral("Paramt"));
-    }
+    if (ChampChoisi == 0)
+        DemandeChoixChamps(1, QStringLiteral("Il faut paramétrer les champs qui seront affichés. Faites-le maintenant"));
 }
 
 void directio::ChargeEnseignants()

@@ -141,6 +141,10 @@ public:
     void radies_Click();
     void chlistepar_Click();
     void ficexport_Click();
+    // The field chooser on a field-choice file (1 display, 2 export, 3 printed list).
+    void OuvreChoixChamps(qint16 mode);
+    // A choice without a single field: the user is told, then the chooser opens on it.
+    void DemandeChoixChamps(qint16 mode, const QString& message);
     void EnregistreRequete();
     // The hover help of the selection and sort panel: AfficheAideNote's rule on Pann2.
     void AfficheAideNote2(QWidget* control, int xTwips, int yTwips);

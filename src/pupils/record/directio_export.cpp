@@ -64,16 +64,29 @@ void directio::connecteExport()
     }
 }
 
+namespace {
+
+const QString ChampsExportManquants =
+    QStringLiteral("Il faut paramétrer les champs qui seront exportés. Faites-le maintenant");
+
+} // namespace
+
 void directio::Ftexte_Click()
 {
-    if (db::Recordset* selection = Data1->Recordset())
-        ExportsExternes(*selection, ui::dialogs()).ExportTexte(NomFichierExport, TableExport, profil_.courriels, profil_.exportRogne);
+    db::Recordset* selection = Data1->Recordset();
+    if (selection
+        && !ExportsExternes(*selection, ui::dialogs())
+                .ExportTexte(NomFichierExport, TableExport, profil_.courriels, profil_.exportRogne))
+        DemandeChoixChamps(2, ChampsExportManquants);
 }
 
 void directio::Word_Click()
 {
-    if (db::Recordset* selection = Data1->Recordset())
-        ExportsExternes(*selection, ui::dialogs()).ExportMailing(NomFichierExport, TableExport, profil_.courriels, profil_.exportRogne);
+    db::Recordset* selection = Data1->Recordset();
+    if (selection
+        && !ExportsExternes(*selection, ui::dialogs())
+                .ExportMailing(NomFichierExport, TableExport, profil_.courriels, profil_.exportRogne))
+        DemandeChoixChamps(2, ChampsExportManquants);
 }
 
 void directio::ExpJade_Click()

@@ -5,6 +5,7 @@
 #include "pupils/selection/listeeleves.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
+#include "ui/dialogs.h"
 #include "ui/form.h"
 #include "ui/forms.h"
 #include <QAction>
@@ -68,14 +69,23 @@ void directio::ActiveMenus()
 
 void directio::chlistepar_Click()
 {
-    ModeOuvertureChamps = 1;
-    ModeSauvegardeChamps = 1;
-    ui::Forms::load(QStringLiteral("Paramt"));
+    OuvreChoixChamps(1);
 }
 
 void directio::ficexport_Click()
 {
-    ModeOuvertureChamps = 2;
-    ModeSauvegardeChamps = 2;
+    OuvreChoixChamps(2);
+}
+
+void directio::OuvreChoixChamps(qint16 mode)
+{
+    ModeOuvertureChamps = mode;
+    ModeSauvegardeChamps = mode;
     ui::Forms::load(QStringLiteral("Paramt"));
+}
+
+void directio::DemandeChoixChamps(qint16 mode, const QString& message)
+{
+    ui::MsgBox(message, ui::vbExclamation, QStringLiteral("Perlinor - Paramètres"));
+    OuvreChoixChamps(mode);
 }

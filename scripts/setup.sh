@@ -4,23 +4,34 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make qt6-base-dev libsqlite3-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev xdotool mdbtools mdbtools-dev)
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installation de : ${missing[*]}"
+# LibreOffice Writer, in which the default word processor opens the documents (its test
+# converts through it); its recommended packages are not needed. A Writer without its
+# interface (libreoffice-writer-nogui) does for the tests.
+writer=()
+installed libreoffice-writer || installed libreoffice-writer-nogui || writer=(libreoffice-writer)
+if [ ${#missing[@]} -gt 0 ] || [ ${#writer[@]} -gt 0 ]; then
+  echo "Installation de : ${missing[*]} ${writer[*]}"
   SUDO=()
   if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null 2>&1; then
-      echo "Lancez en administrateur : apt-get install ${missing[*]}" >&2
+      echo "Lancez en administrateur : apt-get install ${missing[*]} ${writer[*]}" >&2
       exit 1
     fi
     SUDO=(sudo)
   fi
   # Through env, as sudo does not pass the caller's environment on.
   "${SUDO[@]}" apt-get update -qq
-  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  if [ ${#missing[@]} -gt 0 ]; then
+    "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  fi
+  if [ ${#writer[@]} -gt 0 ]; then
+    "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${writer[@]}"
+  fi
 fi
 
 BUILD=${PERLINOR_BUILD:-build}

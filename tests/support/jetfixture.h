@@ -7,7 +7,8 @@
 // ["Né le", "datetime"], …], "rows": [["Cœur", "1999-03-01T08:30:00"], …]}]}; column types text
 // (size in characters, 1 to 255), memo, byte, integer, long, single, double, currency (a number,
 // or a text "-123.4567" for an exact amount), datetime ("yyyy-MM-dd", optionally "THH:mm[:ss]"),
-// boolean (true/false; never Null); JSON null is Null.
+// boolean (true/false; never Null); JSON null is Null. With "compressed": true (jet4 only), text
+// and memo values are stored in Jet4's compressed form wherever that is shorter, as Access does.
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>

@@ -116,7 +116,7 @@ QString where(const QString& table, int row, const QString& col)
 
 class Writer {
 public:
-    explicit Writer(const Format& f) : f_(f) {}
+    Writer(const Format& f, bool compressed) : f_(f), compressed_(compressed) {}
 
     QByteArray build(std::vector<Table> user)
     {
@@ -157,9 +157,11 @@ public:
     // Column definition and value encoding, shared by the spec reader.
     Cell encode(const Table& t, const Column& c, int row, const QJsonValue& v) const;
     QByteArray text(const QString& s, const QString& ctx) const;
+    QByteArray value(const QString& s, const QString& ctx) const;
 
 private:
     const Format& f_;
+    bool compressed_;
     std::vector<QByteArray> pages_;
     std::vector<Table> tables_;
     int lvalPage_ = -1;
@@ -303,6 +305,8 @@ private:
                 if (isText)
                     put16(e, 11, 0x409); // general sort order
                 e[15] = char(flags);
+                if (isText && compressed_)
+                    e[16] = 0x01; // compressed Unicode
                 put16(e, 21, c.fixedOffset);
                 put16(e, 23, colLen(c));
             } else {
@@ -658,6 +662,32 @@ QByteArray Writer::text(const QString& s, const QString& ctx) const
     return b;
 }
 
+// A text or memo value; in a compressed file, in Jet4's compressed form where it is shorter:
+// after FF FE, characters below 256 take one byte, the others two, a zero byte switching
+// between the two. A character whose low byte is zero would read as a switch: no compression.
+QByteArray Writer::value(const QString& s, const QString& ctx) const
+{
+    const QByteArray plain = text(s, ctx);
+    if (!compressed_ || s.size() > 1024)
+        return plain;
+    QByteArray packed("\xFF\xFE", 2);
+    bool oneByte = true;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if ((u & 0xFF) == 0)
+            return plain;
+        if ((u < 256) != oneByte) {
+            packed.append('\0');
+            oneByte = !oneByte;
+        }
+        if (oneByte)
+            packed.append(char(u));
+        else
+            add16(packed, u);
+    }
+    return packed.size() < plain.size() ? packed : plain;
+}
+
 qint64 integral(const QJsonValue& v, qint64 lo, qint64 hi, const QString& ctx)
 {
     const double d = v.toDouble();
@@ -728,7 +758,7 @@ Cell Writer::encode(const Table& t, const Column& c, int row, const QJsonValue& 
             fail(ctx + QStringLiteral("texte attendu"));
         if (c.type == Text && v.toString().size() > c.chars)
             fail(ctx + QStringLiteral("texte de plus de %1 caractères").arg(c.chars));
-        b = text(v.toString(), ctx);
+        b = value(v.toString(), ctx);
         break;
     default: fail(ctx + QStringLiteral("type non pris en charge"));
     }
@@ -757,7 +787,13 @@ QByteArray build(const QJsonObject& spec)
     if (format != QLatin1String("jet3") && format != QLatin1String("jet4"))
         fail(QStringLiteral("« format » doit valoir \"jet3\" ou \"jet4\""));
     const Format& f = format == QLatin1String("jet4") ? jet4Format : jet3Format;
-    Writer w(f);
+    const QJsonValue compression = spec.value(QStringLiteral("compressed"));
+    if (!compression.isUndefined() && !compression.isBool())
+        fail(QStringLiteral("« compressed » doit valoir true ou false"));
+    const bool compressed = compression.toBool();
+    if (compressed && !f.jet4)
+        fail(QStringLiteral("« compressed » ne vaut que pour le format jet4"));
+    Writer w(f, compressed);
 
     const QJsonArray specTables = spec.value(QStringLiteral("tables")).toArray();
     std::vector<Table> tables;

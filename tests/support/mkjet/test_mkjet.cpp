@@ -15,9 +15,27 @@
 
 namespace {
 
-class MkJet : public ::testing::TestWithParam<const char*> {
+struct Variant {
+    const char* name;
+    const char* format;
+    bool compressed; // Jet4 text in its compressed form
+};
+
+void PrintTo(const Variant& v, std::ostream* os)
+{
+    *os << v.name;
+}
+
+class MkJet : public ::testing::TestWithParam<Variant> {
 protected:
-    QString format() const { return QString::fromLatin1(GetParam()); }
+    QString format() const { return QString::fromLatin1(GetParam().format); }
+    QJsonObject spec(QJsonObject s) const
+    {
+        s.insert(QStringLiteral("format"), format());
+        if (GetParam().compressed)
+            s.insert(QStringLiteral("compressed"), true);
+        return s;
+    }
     QTemporaryDir dir_;
     QString out(const QString& name) const { return dir_.filePath(name); }
 };
@@ -34,7 +52,9 @@ QByteArray doubleBytes(double d)
 TEST_P(MkJet, EveryTypeAndEdgeValueReadBack)
 {
     const QString path = out(QStringLiteral("types.mdb"));
-    ASSERT_TRUE(jetfixture::writeFrom(jetfixture::dataFile(QStringLiteral("types.json")), path, format()));
+    QFile json(jetfixture::dataFile(QStringLiteral("types.json")));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(jetfixture::write(spec(QJsonDocument::fromJson(json.readAll()).object()), path));
 
     const QString n = QStringLiteral("(nul)");
     const QList<QStringList> want{
@@ -57,6 +77,11 @@ TEST_P(MkJet, EveryTypeAndEdgeValueReadBack)
     const QByteArray bytes = f.readAll();
     const double day = double(QDate(1899, 12, 30).daysTo(QDate(1850, 6, 15)));
     EXPECT_EQ(bytes.count(doubleBytes(day - 0.5)), 1);
+    // Compressed: "Garçon" one byte a letter after the mark, "Œillet" switching to two bytes for
+    // its "Œ" and back; "Cœur" as it is, since that would not make it shorter.
+    EXPECT_EQ(bytes.contains(QByteArray("\xFF\xFEGar\xE7on", 8)), GetParam().compressed);
+    EXPECT_EQ(bytes.contains(QByteArray("\xFF\xFE\0\x52\x01\0illet", 11)), GetParam().compressed);
+    EXPECT_EQ(bytes.contains(QByteArray("C\0\x53\x01u\0r\0", 8)), format() == u"jet4");
 
     EXPECT_EQ(jetfixture::mdbTool(QStringLiteral("mdb-ver"), {path}).trimmed(), format().toUpper());
     EXPECT_EQ(jetfixture::mdbTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), path}),
@@ -78,35 +103,36 @@ TEST_P(MkJet, ManyRowsLongRowsAndLongMemos)
     QJsonArray cols{QJsonArray{"Numéro", "long"}, QJsonArray{"Nom", "text", 255}, QJsonArray{"Note", "memo"}};
     for (int c = 0; c < 70; ++c)
         cols.append(QJsonArray{QStringLiteral("Colonne supplémentaire %1").arg(c), "text", 10});
-    const int memoLengths[] = {0, 40, 1500, 5000, 12000};
+    const int memoLengths[] = {0, 40, 1000, 1500, 5000, 12000};
     QJsonArray rows;
     for (int r = 0; r < 300; ++r) {
-        const int len = memoLengths[r % 5];
+        const int len = memoLengths[r % 6];
         QJsonArray row{r, QStringLiteral("Cœur %1 ").arg(r).repeated(r % 20 + 1).left(255),
-                       len ? QJsonValue(QStringLiteral("é%1").arg(r).leftJustified(len, u'œ')) : QJsonValue()};
+                       len ? QJsonValue(QStringLiteral("é%1").arg(r).leftJustified(len, len <= 1000 ? u'e' : u'œ')) : QJsonValue()};
         for (int c = 0; c < 70; ++c)
             row.append((r + c) % 9 ? QJsonValue(QStringLiteral("ç%1").arg(c)) : QJsonValue());
         rows.append(row);
     }
-    const QJsonObject spec{{"format", format()},
-                           {"tables", QJsonArray{QJsonObject{{"name", "Grande"}, {"columns", cols}, {"rows", rows}},
+    const QJsonObject grande{{"tables", QJsonArray{QJsonObject{{"name", "Grande"}, {"columns", cols}, {"rows", rows}},
                                                  QJsonObject{{"name", "Après"},
                                                              {"columns", QJsonArray{QJsonArray{"Clé", "integer"}}},
                                                              {"rows", QJsonArray{QJsonArray{1}, QJsonArray{2}}}}}}};
     const QString path = out(QStringLiteral("grande.mdb"));
-    ASSERT_TRUE(jetfixture::write(spec, path)); // every field of every row, through mdb-export
+    ASSERT_TRUE(jetfixture::write(spec(grande), path)); // every field of every row, through mdb-export
 
     const QList<QStringList> got = jetfixture::mdbExport(path, QStringLiteral("Grande"), QStringLiteral("(nul)"));
     ASSERT_EQ(got.size(), 301);
     EXPECT_EQ(got[300][0], QStringLiteral("299"));
-    EXPECT_EQ(got[5][2].size(), 12000);
-    EXPECT_TRUE(got[5][2].startsWith(QStringLiteral("é4œœ")));
+    EXPECT_EQ(got[6][2].size(), 12000);
+    EXPECT_TRUE(got[6][2].startsWith(QStringLiteral("é5œœ")));
     const int pageSize = format() == u"jet3" ? 2048 : 4096;
     EXPECT_GT(QFileInfo(path).size(), 100 * pageSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, MkJet, ::testing::Values("jet3", "jet4"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Formats, MkJet,
+                         ::testing::Values(Variant{"jet3", "jet3", false}, Variant{"jet4", "jet4", false},
+                                           Variant{"jet4_compressed", "jet4", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A spec it cannot write is refused with a message naming the place, and no file is left.
 TEST(MkJetSpec, RefusesWhatItCannotWrite)
@@ -129,6 +155,7 @@ TEST(MkJetSpec, RefusesWhatItCannotWrite)
         {"jet4", R"([["A","currency"]])", R"([["1.23456"]])", "montant attendu"},
         {"jet4", R"([["A","long"],["a","long"]])", "[]", "en double"},
         {"jet4", R"([["A","long"]])", R"([[1,2]])", "2 valeurs pour 1 colonnes"},
+        {"jet3\",\"compressed\":true,\"x\":\"", R"([["A","long"]])", "[]", "« compressed » ne vaut que pour le format jet4"},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
+#include "ui/layoutcheck.h"
 #include "ui/scenariocontrol.h"
 #include "platform/error.h"
 #include "platform/process.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 // Exported by QtGui (QTest uses it): offers a key to the shortcut map first.
@@ -246,6 +248,9 @@ private:
         posted_ = false;
         if (done_ || waiting_)
             return;
+        if (started_ && layoutWatch_)
+            for (const QString& f : layoutWatch_->newFaults())
+                writeLine(QStringLiteral("LAYOUT ") + f);
         ++depth_;
         if (!started_) {
             started_ = true;
@@ -370,6 +375,8 @@ private:
             show(c);
         } else if (c.verb == QLatin1String("list")) {
             list(c);
+        } else if (c.verb == QLatin1String("layout")) {
+            layout(c);
         } else {
             cannot(QStringLiteral("unknown command \"%1\"").arg(c.verb));
         }
@@ -697,8 +704,24 @@ private:
             writeLine(l);
     }
 
+    // "layout FORM": the faults of the form as it is shown now.
+    void layout(const Command& c)
+    {
+        const QString name = c.rest.trimmed();
+        if (name.isEmpty())
+            cannot(QStringLiteral("layout needs a form"));
+        Form* f = Forms::get(name);
+        if (!f)
+            cannot(QStringLiteral("form %1 is not loaded").arg(name));
+        for (const QString& fault : LayoutCheck::faults(f))
+            writeLine(QStringLiteral("LAYOUT ") + fault);
+    }
+
     QApplication& app_;
     std::function<void()> start_;
+    // PERLINOR_LAYOUT_CHECK=1: every shown form checked whenever the next command is due.
+    std::unique_ptr<LayoutCheck> layoutWatch_ =
+        qEnvironmentVariable("PERLINOR_LAYOUT_CHECK") == QLatin1String("1") ? std::make_unique<LayoutCheck>() : nullptr;
     QList<Command> commands_;
     ScriptedDialogs* dialogs_ = nullptr;
     plat::RecordingProcessService* processes_ = nullptr;

@@ -84,6 +84,18 @@ sed -n 's/^#[[:space:]]*compare:[[:space:]]*\(.*[^[:space:]]\)[[:space:]]*$/\1/p
 done >>"$actual"
 
 failed=0
+# PERLINOR_LAYOUT_CHECK=1: the run also reports the layout faults of its forms; the transcript
+# must be the same without them, and there must be none.
+if [ "${PERLINOR_LAYOUT_CHECK:-}" = 1 ]; then
+  grep '^LAYOUT ' "$actual" >"$actual.layout"
+  grep -v '^LAYOUT ' "$actual" >"$actual.plain"
+  mv "$actual.plain" "$actual"
+  if [ -s "$actual.layout" ]; then
+    cat "$actual.layout"
+    failed=1
+  fi
+  rm -f "$actual.layout"
+fi
 if ! diff -u "$expected" "$actual"; then
   failed=1
 fi

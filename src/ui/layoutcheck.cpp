@@ -1,0 +1,434 @@
+#include "ui/layoutcheck.h"
+#include "ui/controls.h"
+#include "ui/datacontrol.h"
+#include "ui/forms.h"
+#include "ui/scenariocontrol.h"
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace ui {
+
+namespace {
+
+// Controls laid one over the other on purpose.
+struct Overlap {
+    const char* form;
+    const char* upper;   // the control drawn on top
+    const char* lower;   // what it lies over; "" for any control
+    bool keepEnds;       // lower is a data control whose arrows at both ends stay uncovered
+    const char* why;
+};
+
+// clang-format off
+const Overlap Overlaps[] = {
+    {"outils", "T_Ajouter", "Data2", true, "the phone book's buttons lie across the middle of its data control"},
+    {"outils", "T_Valider", "Data2", true, "the phone book's buttons lie across the middle of its data control"},
+    {"outils", "T_Supprimer", "Data2", true, "the phone book's buttons lie across the middle of its data control"},
+    {"outils", "modif", "Data2", true, "the phone book's buttons lie across the middle of its data control"},
+    {"outils", "B_Ajouter", "Data3", true, "the notepad's buttons lie across the middle of its data control"},
+    {"outils", "B_Valider", "Data3", true, "the notepad's buttons lie across the middle of its data control"},
+    {"outils", "B_Supprimer", "Data3", true, "the notepad's buttons lie across the middle of its data control"},
+    {"outils", "Panel3D15", "GrilleTelep", false, "the heading panel lies over the grid's first line, which holds no entry"},
+    {"directio", "cadrephoto", "", false, "the photo, shown on demand, lies over the buttons at the top left of the record panel"},
+    {"APROPOSDE", "Text1", "", false, "the about box's text lies over its frame"},
+};
+
+// Grids with an empty row on purpose.
+struct EmptyRow {
+    const char* form;
+    const char* control;
+    bool firstOnly; // else any row
+    const char* why;
+};
+
+const EmptyRow EmptyRows[] = {
+    {"Depart", "ListNouv", true, "the new list's first row receives no text"},
+    {"outils", "GrilleTelep", true, "the grid's first line lies under the heading panel"},
+    {"Finans", "GrilListe", false, "the listing's first row receives no text, and each group ends with an empty row"},
+};
+// clang-format on
+
+bool named(const QWidget* w)
+{
+    return !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"));
+}
+
+// A control whose children are its own parts, not controls of the form.
+bool leaf(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w)
+        || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
+        || qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QTabBar*>(w) || qobject_cast<const QMenuBar*>(w) || qobject_cast<const DataControl*>(w)
+        || dynamic_cast<const ScenarioControl*>(w);
+}
+
+// The controls directly in container, looking through unnamed plain widgets (a central
+// widget, a tab control's page stack).
+void childControls(const QWidget* container, QList<QWidget*>& out)
+{
+    for (QObject* o : container->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisible())
+            continue;
+        if (named(w))
+            out << w;
+        else if (!leaf(w) && !qobject_cast<const QTabWidget*>(container))
+            childControls(w, out);
+    }
+}
+
+QString quoted(const QString& s)
+{
+    QString t = s;
+    t.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    t.replace(QLatin1Char('\r'), QString());
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+// The caption as drawn: a button's "&" marks its access key.
+QString drawn(QString text, bool mnemonic)
+{
+    if (mnemonic) {
+        text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+        text.remove(QLatin1Char('&'));
+        text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    }
+    return text;
+}
+
+struct Fit {
+    int needW, needH, hasW, hasH;
+    // A line's last pixel is the bottom of its descent: one row short of it cuts nothing.
+    bool fits() const { return needW <= hasW && needH <= hasH + 1; }
+};
+
+Fit fitText(const QFontMetrics& fm, const QString& text, const QRect& area, bool wrap)
+{
+    if (wrap) {
+        const QRect r = fm.boundingRect(QRect(0, 0, area.width(), 100000), Qt::TextWordWrap, text);
+        return {r.width(), r.height(), area.width(), area.height()};
+    }
+    const QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), 0, text);
+    return {r.width(), r.height(), area.width(), area.height()};
+}
+
+QString cut(const QString& text, const Fit& f)
+{
+    return QStringLiteral("caption %1 cut: needs %2x%3 px, has %4x%5")
+        .arg(quoted(text))
+        .arg(f.needW)
+        .arg(f.needH)
+        .arg(f.hasW)
+        .arg(f.hasH);
+}
+
+class Checker {
+public:
+    explicit Checker(const QWidget* form) : form_(form), formName_(form->objectName()) {}
+
+    QStringList run()
+    {
+        container(form_);
+        return out_;
+    }
+
+private:
+    void fault(const QWidget* w, const QString& what)
+    {
+        out_ << QStringLiteral("%1.%2: %3").arg(formName_, w->objectName(), what);
+    }
+
+    void container(const QWidget* parent)
+    {
+        QList<QWidget*> controls;
+        if (auto* tabs = qobject_cast<const QTabWidget*>(parent)) {
+            // Only the current page is shown; its controls are checked against the page.
+            if (QWidget* page = tabs->currentWidget())
+                childControls(page, controls);
+        } else {
+            childControls(parent, controls);
+        }
+        for (QWidget* w : controls) {
+            const QWidget* area = w->parentWidget();
+            if (!area->rect().contains(w->geometry()))
+                fault(w, QStringLiteral("outside its parent: %1,%2 %3x%4 in %5x%6")
+                             .arg(w->x())
+                             .arg(w->y())
+                             .arg(w->width())
+                             .arg(w->height())
+                             .arg(area->width())
+                             .arg(area->height()));
+            control(w);
+        }
+        overlaps(controls);
+        for (QWidget* w : controls)
+            if (!leaf(w))
+                container(w);
+    }
+
+    static int stacking(const QWidget* w)
+    {
+        return int(w->parentWidget()->children().indexOf(const_cast<QWidget*>(w)));
+    }
+
+    // A frame or panel holding a smaller control drawn on it.
+    static bool holds(const QWidget* below, const QWidget* above)
+    {
+        const bool box = qobject_cast<const QGroupBox*>(below) || qobject_cast<const QFrame*>(below)
+            || qobject_cast<const QTabWidget*>(below);
+        return box && !leaf(below) && below->geometry().contains(above->geometry());
+    }
+
+    const Overlap* allowed(const QWidget* upper, const QWidget* lower) const
+    {
+        for (const Overlap& o : Overlaps)
+            if (formName_ == QLatin1String(o.form) && upper->objectName() == QString::fromUtf8(o.upper)
+                && (!*o.lower || lower->objectName() == QString::fromUtf8(o.lower)))
+                return &o;
+        return nullptr;
+    }
+
+    void overlaps(const QList<QWidget*>& controls)
+    {
+        for (int i = 0; i < controls.size(); ++i)
+            for (int j = i + 1; j < controls.size(); ++j) {
+                QWidget* a = controls[i];
+                QWidget* b = controls[j];
+                if (a->parentWidget() != b->parentWidget() || !a->geometry().intersects(b->geometry()))
+                    continue;
+                QWidget* upper = stacking(a) > stacking(b) ? a : b;
+                QWidget* lower = upper == a ? b : a;
+                if (holds(lower, upper))
+                    continue;
+                if (const Overlap* o = allowed(upper, lower)) {
+                    if (o->keepEnds)
+                        ends(upper, lower);
+                    continue;
+                }
+                fault(upper, QStringLiteral("lies over %1").arg(lower->objectName()));
+            }
+    }
+
+    // The arrows at the two ends of a data control stay clear of the control laid across it.
+    void ends(const QWidget* upper, const QWidget* data)
+    {
+        for (const char* name : {"MoveFirst", "MovePrevious", "MoveNext", "MoveLast"}) {
+            const QWidget* arrow = data->findChild<QWidget*>(QLatin1String(name));
+            if (!arrow || !arrow->isVisible())
+                continue;
+            const QRect r(arrow->mapTo(data->parentWidget(), QPoint(0, 0)), arrow->size());
+            if (r.intersects(upper->geometry()))
+                fault(upper, QStringLiteral("lies over %1's arrow %2").arg(data->objectName(), QLatin1String(name)));
+        }
+    }
+
+    void control(QWidget* w)
+    {
+        if (auto* p = qobject_cast<Panel*>(w)) {
+            if (!p->caption().isEmpty()) {
+                const Fit f = fitText(p->fontMetrics(), p->caption(), p->contentsRect().adjusted(2, 2, -2, -2), true);
+                if (!f.fits())
+                    fault(w, cut(p->caption(), f));
+            }
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            label(l);
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            pushButton(b);
+        } else if (auto* t = qobject_cast<QToolButton*>(w)) {
+            if (t->text().isEmpty() && t->icon().isNull() && t->arrowType() == Qt::NoArrow)
+                fault(w, QStringLiteral("button with neither caption nor picture"));
+        } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            check(c, QStyle::SE_CheckBoxContents);
+        } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
+            check(r, QStyle::SE_RadioButtonContents);
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            groupBox(g);
+        } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            tabs(t);
+        } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
+            grid(g);
+        }
+    }
+
+    void label(const QLabel* l)
+    {
+        if (l->text().isEmpty() || l->textFormat() == Qt::RichText
+            || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+            return;
+        const int m = l->margin() + (l->indent() > 0 ? l->indent() : 0);
+        const QRect area = l->contentsRect().adjusted(m, m, -m, -m);
+        const QString text = drawn(l->text(), l->buddy() != nullptr);
+        const Fit f = fitText(l->fontMetrics(), text, area, l->wordWrap());
+        if (!f.fits())
+            fault(l, cut(text, f));
+    }
+
+    void pushButton(const QPushButton* b)
+    {
+        if (b->text().isEmpty()) {
+            if (b->icon().isNull())
+                fault(b, QStringLiteral("button with neither caption nor picture"));
+            return;
+        }
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        const QRect area = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        const QString text = drawn(b->text(), true);
+        Fit f = fitText(b->fontMetrics(), text, area, false);
+        if (!b->icon().isNull())
+            f.needW += b->iconSize().width() + 4;
+        if (!f.fits())
+            fault(b, cut(text, f));
+    }
+
+    void check(const QAbstractButton* b, QStyle::SubElement element)
+    {
+        if (b->text().isEmpty())
+            return;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QRect area = b->style()->subElementRect(element, &opt, b);
+        const QString text = drawn(b->text(), true);
+        const Fit f = fitText(b->fontMetrics(), text, QRect(area.topLeft(), QSize(b->width() - area.left(), area.height())), false);
+        if (!f.fits())
+            fault(b, cut(text, f));
+    }
+
+    void groupBox(const QGroupBox* g)
+    {
+        if (g->title().isEmpty())
+            return;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.lineWidth = 1;
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (g->isCheckable())
+            opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        opt.features = g->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        const QString text = drawn(g->title(), true);
+        const int need = g->fontMetrics().horizontalAdvance(text);
+        if (label.left() < 0 || label.left() + need > g->width() || label.height() > g->height())
+            fault(g, cut(text, {need, label.height(), g->width() - std::max(label.left(), 0), g->height()}));
+    }
+
+    // The tabs are drawn whole (never elided) at their own width: a tab that does not lie
+    // wholly inside the shown part of the row is cut, or hidden behind the row's arrows.
+    void tabs(const QTabWidget* t)
+    {
+        const QTabBar* bar = t->tabBar();
+        if (!bar->isVisible())
+            return;
+        const int shown = std::min(bar->width(), t->width() - bar->x());
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->isTabVisible(i) && (bar->tabRect(i).left() < 0 || bar->tabRect(i).right() >= shown)) {
+                fault(t, QStringLiteral("tab %1 cut: the row of tabs needs more than %2 px")
+                             .arg(quoted(drawn(bar->tabText(i), true)))
+                             .arg(shown));
+                return;
+            }
+    }
+
+    bool emptyRowAllowed(const QWidget* w, int row) const
+    {
+        for (const EmptyRow& e : EmptyRows)
+            if (formName_ == QLatin1String(e.form) && w->objectName() == QString::fromUtf8(e.control))
+                return row == 0 || !e.firstOnly;
+        return false;
+    }
+
+    void grid(const QTableWidget* g)
+    {
+        if (g->verticalHeader()->isVisible())
+            fault(g, QStringLiteral("row headings shown"));
+        const QHeaderView* top = g->horizontalHeader();
+        if (top->isVisible())
+            for (int c = 0; c < g->columnCount(); ++c)
+                if (!top->isSectionHidden(c) && !g->horizontalHeaderItem(c)) {
+                    fault(g, QStringLiteral("column %1 shows a number for a heading").arg(c));
+                    break;
+                }
+        const QRect view = g->viewport()->rect();
+        for (int r = 0; r < g->rowCount(); ++r) {
+            if (g->isRowHidden(r))
+                continue;
+            const int y = g->rowViewportPosition(r);
+            if (y >= view.height())
+                break;
+            if (y + g->rowHeight(r) <= 0)
+                continue;
+            bool empty = true;
+            for (int c = 0; c < g->columnCount(); ++c) {
+                const QTableWidgetItem* it = g->item(r, c);
+                if (!it || it->text().trimmed().isEmpty() || g->isColumnHidden(c))
+                    continue;
+                empty = false;
+                const bool wrap = g->wordWrap();
+                const QRect cell(0, 0, g->columnWidth(c) - 6, g->rowHeight(r) - 1);
+                const Fit f = fitText(QFontMetrics(it->font()), it->text(), cell, wrap);
+                if (!f.fits()) {
+                    fault(g, QStringLiteral("row %1 column %2: text %3 cut: needs %4x%5 px, has %6x%7")
+                                 .arg(r)
+                                 .arg(c)
+                                 .arg(quoted(it->text()))
+                                 .arg(f.needW)
+                                 .arg(f.needH)
+                                 .arg(f.hasW)
+                                 .arg(f.hasH));
+                }
+            }
+            if (empty && g->columnCount() > 0 && !emptyRowAllowed(g, r))
+                fault(g, QStringLiteral("row %1 shown empty").arg(r));
+        }
+    }
+
+    const QWidget* form_;
+    QString formName_;
+    QStringList out_;
+};
+
+} // namespace
+
+QStringList LayoutCheck::faults(const QWidget* form)
+{
+    if (!form || !form->isVisible())
+        return {};
+    return Checker(form).run();
+}
+
+QStringList LayoutCheck::newFaults()
+{
+    QStringList out;
+    for (const QString& name : Forms::loaded())
+        for (const QString& f : faults(Forms::get(name)))
+            if (!reported_.contains(f)) {
+                reported_.insert(f);
+                out << f;
+            }
+    return out;
+}
+
+} // namespace ui

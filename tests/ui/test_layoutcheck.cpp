@@ -1,0 +1,168 @@
+#include "uitest.h"
+#include "ui/controls.h"
+#include "ui/datacontrol.h"
+#include "ui/form.h"
+#include "ui/layoutcheck.h"
+#include "ui/twips.h"
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace ui;
+
+namespace {
+
+template <class W> W* make(QWidget* parent, const char* name, int x, int y, int w, int h)
+{
+    auto* c = new W(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setGeometry(x, y, w, h);
+    return c;
+}
+
+// A shown form of the given name whose centre is built by lay; its faults.
+QStringList faultsOf(const QString& formName, const std::function<void(QWidget*)>& lay)
+{
+    ensureApp();
+    Form form(formName);
+    auto* centre = new QWidget;
+    form.setCentralWidget(centre);
+    form.resize(400, 300);
+    lay(centre);
+    form.show();
+    QCoreApplication::processEvents();
+    return LayoutCheck::faults(&form);
+}
+
+QString wide() { return QStringLiteral("Une légende bien trop longue pour sa place"); }
+
+} // namespace
+
+TEST(LayoutCheck, FindsEachKindOfFaultAndOnlyThose)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> lay;
+        QStringList expected; // beginnings of the lines, in order
+    };
+    const Case cases[] = {
+        {"captions that fit",
+         [](QWidget* c) {
+             make<QLabel>(c, "court", 10, 10, 200, 20)->setText(QStringLiteral("Nom"));
+             make<QPushButton>(c, "ok", 10, 40, 100, 25)->setText(QStringLiteral("&Valider"));
+             make<QCheckBox>(c, "case", 10, 70, 150, 20)->setText(QStringLiteral("Coché"));
+             auto* l = make<QLabel>(c, "long", 10, 100, 120, 80);
+             l->setWordWrap(true);
+             l->setText(wide());
+         },
+         {}},
+        {"a label, a button, a check box and a frame too narrow",
+         [](QWidget* c) {
+             make<QLabel>(c, "etiq", 10, 10, 60, 20)->setText(wide());
+             make<QPushButton>(c, "bouton", 10, 40, 60, 25)->setText(wide());
+             make<QCheckBox>(c, "case", 10, 70, 60, 20)->setText(wide());
+             make<QGroupBox>(c, "cadre", 10, 100, 60, 60)->setTitle(wide());
+         },
+         {"F.etiq: caption \"Une", "F.bouton: caption", "F.case: caption", "F.cadre: caption"}},
+        {"a word-wrapped label one line too short",
+         [](QWidget* c) {
+             auto* l = make<QLabel>(c, "etiq", 10, 10, 120, 16);
+             l->setWordWrap(true);
+             l->setText(wide());
+         },
+         {"F.etiq: caption"}},
+        {"siblings overlapping, the one on top reported",
+         [](QWidget* c) {
+             make<QPushButton>(c, "dessous", 10, 10, 100, 25)->setText(QStringLiteral("A"));
+             make<QPushButton>(c, "dessus", 50, 20, 100, 25)->setText(QStringLiteral("B"));
+         },
+         {"F.dessus: lies over dessous"}},
+        {"a button drawn on the frame holding it is no overlap, one under it is",
+         [](QWidget* c) {
+             make<QPushButton>(c, "cache", 20, 20, 50, 25)->setText(QStringLiteral("X"));
+             make<QGroupBox>(c, "cadre", 10, 10, 200, 100);
+             make<QPushButton>(c, "pose", 20, 60, 50, 25)->setText(QStringLiteral("Y"));
+         },
+         {"F.cadre: lies over cache"}},
+        {"a hidden control is not looked at",
+         [](QWidget* c) {
+             make<QPushButton>(c, "dessous", 10, 10, 100, 25)->setText(QStringLiteral("A"));
+             make<QPushButton>(c, "dessus", 50, 20, 10, 25)->hide();
+         },
+         {}},
+        {"a control outside its parent, a blank button",
+         [](QWidget* c) {
+             auto* g = make<QGroupBox>(c, "cadre", 10, 10, 100, 100);
+             make<QLabel>(g, "loin", 80, 10, 50, 20)->setText(QStringLiteral("a"));
+             make<QPushButton>(c, "vide", 200, 10, 50, 25);
+         },
+         {"F.vide: button with neither caption nor picture", "F.loin: outside its parent"}},
+        {"a grid with row headings, an empty row and a cut cell",
+         [](QWidget* c) {
+             auto* g = make<QTableWidget>(c, "grille", 10, 10, 300, 200);
+             g->setColumnCount(1);
+             g->setRowCount(3);
+             g->setHorizontalHeaderLabels({QStringLiteral("Nom")});
+             g->setColumnWidth(0, 40);
+             g->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Zoé")));
+             g->setItem(2, 0, new QTableWidgetItem(wide()));
+         },
+         {"F.grille: row headings shown", "F.grille: row 1 shown empty", "F.grille: row 2 column 0: text"}},
+        {"tabs cut by their control",
+         [](QWidget* c) {
+             auto* t = make<QTabWidget>(c, "onglets", 10, 10, 120, 100);
+             for (const char* tab : {"Année en cours", "Logiciels externes", "Paramètres divers"})
+                 t->addTab(new QWidget, QString::fromUtf8(tab));
+         },
+         {"F.onglets: tab"}},
+        {"controls of the shown tab page are checked, those of the others not",
+         [](QWidget* c) {
+             auto* t = make<QTabWidget>(c, "onglets", 10, 10, 380, 200);
+             auto* p1 = new QWidget;
+             auto* p2 = new QWidget;
+             t->addTab(p1, QStringLiteral("Un"));
+             t->addTab(p2, QStringLiteral("Deux"));
+             make<QLabel>(p1, "etiq1", 10, 10, 30, 20)->setText(wide());
+             make<QLabel>(p2, "etiq2", 10, 10, 30, 20)->setText(wide());
+         },
+         {"F.etiq1: caption"}},
+    };
+    for (const Case& k : cases) {
+        const QStringList got = faultsOf(QStringLiteral("F"), k.lay);
+        ASSERT_EQ(got.size(), k.expected.size()) << k.what << ": " << got.join(QLatin1Char('\n')).toStdString();
+        for (int i = 0; i < got.size(); ++i)
+            EXPECT_TRUE(got[i].startsWith(k.expected[i])) << k.what << ": " << got[i].toStdString();
+    }
+}
+
+TEST(LayoutCheck, ButtonsLaidAcrossADataControlMustLeaveItsArrowsUncovered)
+{
+    const auto lay = [](int left, int width) {
+        return [left, width](QWidget* c) {
+            auto* data = make<DataControl>(c, "Data2", 10, 10, 360, 25);
+            data->setObjectName(QStringLiteral("Data2"));
+            make<QPushButton>(c, "T_Ajouter", left, 10, width, 25)->setText(QStringLiteral("Ajouter"));
+        };
+    };
+    // Across the middle: the form means it. Over an arrow, or on another form: a fault.
+    EXPECT_EQ(faultsOf(QStringLiteral("outils"), lay(120, 80)), QStringList());
+    const QStringList overArrow = faultsOf(QStringLiteral("outils"), lay(12, 80));
+    ASSERT_FALSE(overArrow.isEmpty());
+    EXPECT_TRUE(overArrow.first().startsWith(QStringLiteral("outils.T_Ajouter: lies over Data2's arrow")));
+    EXPECT_EQ(faultsOf(QStringLiteral("autre"), lay(120, 80)),
+              QStringList{QStringLiteral("autre.T_Ajouter: lies over Data2")});
+}
+
+TEST(LayoutCheck, NothingOnAHiddenForm)
+{
+    ensureApp();
+    Form form(QStringLiteral("F"));
+    make<QLabel>(&form, "etiq", 10, 10, 10, 10)->setText(wide());
+    EXPECT_TRUE(LayoutCheck::faults(&form).isEmpty());
+}

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -192,6 +194,10 @@ bool write(const QJsonObject& spec, const QString& path)
         return false;
     }
     specFile.close();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        ADD_FAILURE() << "dossier non créé pour " << qPrintable(path);
+        return false;
+    }
     QProcess p;
     p.start(mkjetPath(), {specFile.fileName(), path});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {

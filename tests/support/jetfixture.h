@@ -15,9 +15,9 @@
 
 namespace jetfixture {
 
-// Writes the database the spec describes to path (a native path), then checks with mdb-ver,
-// mdb-tables and mdb-export that it holds the spec's tables and rows. A failure is reported to
-// the running test (ADD_FAILURE) and gives false.
+// Writes the database the spec describes to path (a native path; its folders are made as
+// needed), then checks with mdb-ver, mdb-tables and mdb-export that it holds the spec's tables
+// and rows. A failure is reported to the running test (ADD_FAILURE) and gives false.
 // mdb-export cannot tell Null from the empty text, nor read a date before 30/12/1899: those
 // cells are only checked to be Null-or-empty, and not checked, respectively.
 bool write(const QJsonObject& spec, const QString& path);

@@ -129,6 +129,26 @@ TEST_P(MkJet, ManyRowsLongRowsAndLongMemos)
     EXPECT_GT(QFileInfo(path).size(), 100 * pageSize);
 }
 
+// Forty tables, one empty: the catalog over several pages, their usage maps over several pages.
+TEST_P(MkJet, ManyTables)
+{
+    QJsonArray tables;
+    QStringList names;
+    for (int t = 0; t < 40; ++t) {
+        QJsonArray rows;
+        for (int r = 0; r < t; ++r)
+            rows.append(QJsonArray{t * 100 + r, QStringLiteral("é%1").arg(r)});
+        names << QStringLiteral("Table n°%1").arg(t);
+        tables.append(QJsonObject{{"name", names.back()},
+                                  {"columns", QJsonArray{QJsonArray{"Clé", "long"}, QJsonArray{"Libellé", "text", 20}}},
+                                  {"rows", rows}});
+    }
+    const QString path = out(QStringLiteral("tables.mdb"));
+    ASSERT_TRUE(jetfixture::write(spec(QJsonObject{{"tables", tables}}), path));
+    EXPECT_EQ(jetfixture::mdbTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), path}),
+              names.join(u'\n') + u'\n');
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, MkJet,
                          ::testing::Values(Variant{"jet3", "jet3", false}, Variant{"jet4", "jet4", false},
                                            Variant{"jet4_compressed", "jet4", true}),

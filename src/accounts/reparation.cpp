@@ -76,17 +76,11 @@ void RecalculeBases(const FichiersFinanciers& fichiers)
     std::array<QByteArray, 3> nouveaux;
     for (int k = 0; k < 3; ++k)
         nouveaux[k] = recalcule(tables[k]);
-    // Every temporary file is whole before any file is replaced.
+    // Every temporary file is whole before any file is replaced; a failure leaves none behind.
     try {
         for (int k = 0; k < 3; ++k)
             if (fichiers.existe(FichiersDeComptes[k]))
                 plat::writeTemporaryFile(fichiers.temporaire(FichiersDeComptes[k]), nouveaux[k]);
-    } catch (...) {
-        for (const Fichier f : FichiersDeComptes)
-            plat::discardTemporaryFile(fichiers.temporaire(f));
-        throw;
-    }
-    try {
         for (const Fichier f : FichiersDeComptes)
             if (fichiers.existe(f))
                 plat::replaceFile(fichiers.temporaire(f), fichiers.chemin(f));

@@ -2,22 +2,12 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "platform/vb.h"
+#include "tools/valeurs.h"
 
 namespace {
 
 const QString Vingt = QString(20, u' ');
 const QString Dix = QString(10, u' ');
-
-bool nul(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
-
-// A text field trimmed; a Null gives nothing.
-QString t(const QVariant& v)
-{
-    return nul(v) ? QString() : vb::Trim(v.toString());
-}
 
 QDate dateDe(const QVariant& v)
 {
@@ -31,10 +21,20 @@ QDate dateDe(const QVariant& v)
 // ", né", the ending, " le ", the birth date, ", " when the birth date is known.
 QString naissance(const EleveOutil& e)
 {
-    if (nul(e.naissance))
+    if (EstNul(e.naissance))
         return {};
-    return QStringLiteral(", né") + t(e.terEleve) + QStringLiteral(" le ") + vb::shortDate(dateDe(e.naissance))
+    return QStringLiteral(", né") + TexteDe(e.terEleve) + QStringLiteral(" le ") + vb::shortDate(dateDe(e.naissance))
         + QStringLiteral(", ");
+}
+
+// The school's heading lines 1 to 6 that are not empty.
+QStringList lignesEntete(const EnteteEcole& entete)
+{
+    QStringList l;
+    for (int n = 0; n < 6; ++n)
+        if (!entete.lignes.value(n).isEmpty())
+            l << entete.lignes.value(n);
+    return l;
 }
 
 } // namespace
@@ -94,10 +94,10 @@ std::vector<EleveOutil> LitElevesOutil(db::Database& base, const QString& requet
 QString LigneChoix(const EleveOutil& e, int mode)
 {
     if (mode == AdressesCommunicables || mode == AdressesNonCommunicables)
-        return t(e.prenom) + u' ' + t(e.nom);
-    QString l = t(e.nom);
-    if (!nul(e.prenom))
-        l += u' ' + t(e.prenom);
+        return TexteDe(e.prenom) + u' ' + TexteDe(e.nom);
+    QString l = TexteDe(e.nom);
+    if (!EstNul(e.prenom))
+        l += u' ' + TexteDe(e.prenom);
     return l + naissance(e);
 }
 
@@ -117,23 +117,20 @@ QStringList Certificat(const EnteteEcole& entete, const EleveOutil& e, int mode,
                        const QString& dateRadiation)
 {
     const bool radiation = mode == CertificatRadiation;
-    QStringList l;
-    for (int n = 0; n < 6; ++n)
-        if (!entete.lignes.value(n).isEmpty())
-            l << entete.lignes.value(n);
+    QStringList l = lignesEntete(entete);
     l << QString() << QString();
     l << Vingt + (radiation ? QStringLiteral("CERTIFICAT DE RADIATION") : QStringLiteral("CERTIFICAT DE SCOLARITE"));
     l << QString() << QString();
     // The ending as stored: a blank ending leaves two blanks after "inscrit" or "radié".
-    const QString fin = nul(e.terEleve) ? QString() : e.terEleve.toString();
-    QString phrase = QString(9, u' ') + entete.lignes.value(6) + QStringLiteral(" certifie que l'enfant ") + t(e.prenom)
-        + u' ' + t(e.nom) + naissance(e);
+    const QString fin = EstNul(e.terEleve) ? QString() : e.terEleve.toString();
+    QString phrase = QString(9, u' ') + entete.lignes.value(6) + QStringLiteral(" certifie que l'enfant ")
+        + TexteDe(e.prenom) + u' ' + TexteDe(e.nom) + naissance(e);
     if (radiation)
         phrase += QStringLiteral(" a été radié") + fin + QStringLiteral(" à la date du ") + dateRadiation
-            + QStringLiteral(" de son école (classe de ") + t(e.classe) + QStringLiteral(").");
+            + QStringLiteral(" de son école (classe de ") + TexteDe(e.classe) + QStringLiteral(").");
     else
-        phrase += QStringLiteral(" est inscrit") + fin + QStringLiteral(" dans son école en classe de ") + t(e.classe)
-            + u'.';
+        phrase += QStringLiteral(" est inscrit") + fin + QStringLiteral(" dans son école en classe de ")
+            + TexteDe(e.classe) + u'.';
     l << phrase << QString();
     l << Vingt + QStringLiteral("Fait le ") + vb::shortDate(aujourdhui);
     for (int i = 0; i < 6; ++i)
@@ -143,7 +140,7 @@ QStringList Certificat(const EnteteEcole& entete, const EleveOutil& e, int mode,
 
 std::optional<int> SelectionDeplacee(const QVariant& selection, int mode)
 {
-    if (nul(selection))
+    if (EstNul(selection))
         return std::nullopt;
     bool ok = false;
     const int s = selection.toInt(&ok);
@@ -182,25 +179,22 @@ int DeplaceEleves(db::Database& base, int mode, const QList<CleEleve>& cles)
 
 QStringList ListeAdressesAPE(const EnteteEcole& entete, const std::vector<EleveOutil>& eleves)
 {
-    QStringList l;
-    for (int n = 0; n < 6; ++n)
-        if (!entete.lignes.value(n).isEmpty())
-            l << entete.lignes.value(n);
+    QStringList l = lignesEntete(entete);
     if (!entete.mail.isEmpty())
         l << entete.mail;
     l << QString() << QString(5, u' ') + QStringLiteral("LISTE DES ADRESSES POUVANT ETRE DIVULGUEES AUPRES DES A.P.E.")
       << QString() << QString();
     for (const EleveOutil& e : eleves) {
-        l << QStringLiteral("Enfant ") + t(e.prenom) + u' ' + t(e.nom);
-        l << Dix + t(e.typeResponsable) + u' ' + t(e.nomResponsable);
+        l << QStringLiteral("Enfant ") + TexteDe(e.prenom) + u' ' + TexteDe(e.nom);
+        l << Dix + TexteDe(e.typeResponsable) + u' ' + TexteDe(e.nomResponsable);
         QString rue;
-        if (!nul(e.numRue))
-            rue = t(e.numRue) + u' ';
-        rue += t(e.adresse);
+        if (!EstNul(e.numRue))
+            rue = TexteDe(e.numRue) + u' ';
+        rue += TexteDe(e.adresse);
         if (!rue.isEmpty())
             l << Dix + rue;
-        QString ville = nul(e.rue) ? QString() : t(e.rue) + u' ';
-        l << Dix + ville + t(e.codePostal) + u' ' + t(e.ville);
+        QString ville = EstNul(e.rue) ? QString() : TexteDe(e.rue) + u' ';
+        l << Dix + ville + TexteDe(e.codePostal) + u' ' + TexteDe(e.ville);
         l << QString() << QString();
     }
     return l;

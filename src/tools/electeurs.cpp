@@ -1,17 +1,8 @@
 #include "tools/electeurs.h"
 #include "platform/vb.h"
+#include "tools/valeurs.h"
 
 namespace {
-
-bool nul(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
-
-QString t(const QVariant& v)
-{
-    return nul(v) ? QString() : vb::Trim(v.toString());
-}
 
 // On the list and in the file.
 LigneStat ecran(const QString& texte)
@@ -40,14 +31,14 @@ void separateur(LignesStat& l, int blancsAvant, int traits)
 void bloc(LignesStat& l, const EleveOutil& e, const OptionsElecteurs& o)
 {
     l << ecran(LigneElecteur(e));
-    l << fichier((o.parClasse ? QStringLiteral("( Elève : ") : QStringLiteral("(Elève :")) + t(e.nom) + u' '
-                 + t(e.prenom) + QStringLiteral(") "));
+    l << fichier((o.parClasse ? QStringLiteral("( Elève : ") : QStringLiteral("(Elève :")) + TexteDe(e.nom) + u' '
+                 + TexteDe(e.prenom) + QStringLiteral(") "));
     if (o.adresse)
-        l << fichier((nul(e.numRue) ? QString() : t(e.numRue) + u' ') + t(e.adresse));
+        l << fichier((EstNul(e.numRue) ? QString() : TexteDe(e.numRue) + u' ') + TexteDe(e.adresse));
     if (o.lieux)
-        l << fichier(t(e.rue));
+        l << fichier(TexteDe(e.rue));
     if (o.ville)
-        l << fichier((nul(e.codePostal) ? QString() : t(e.codePostal) + u' ') + t(e.ville)) << fichier();
+        l << fichier((EstNul(e.codePostal) ? QString() : TexteDe(e.codePostal) + u' ') + TexteDe(e.ville)) << fichier();
 }
 
 } // namespace
@@ -78,15 +69,15 @@ LignesStat EnteteListeElecteurs(const QStringList& parascol, const QDate& aujour
 QString LigneElecteur(const EleveOutil& e)
 {
     QString texte;
-    if (!nul(e.np))
-        texte = t(e.np) + QString(31, u' ');
-    if (!nul(e.nm))
-        texte += t(e.nm);
+    if (!EstNul(e.np))
+        texte = TexteDe(e.np) + QString(31, u' ');
+    if (!EstNul(e.nm))
+        texte += TexteDe(e.nm);
     if (vb::Trim(texte).isEmpty()) {
-        if (!nul(e.typeResponsable))
-            texte = t(e.typeResponsable) + u' ';
-        if (!nul(e.nomResponsable))
-            texte += t(e.nomResponsable);
+        if (!EstNul(e.typeResponsable))
+            texte = TexteDe(e.typeResponsable) + u' ';
+        if (!EstNul(e.nomResponsable))
+            texte += TexteDe(e.nomResponsable);
     }
     return texte;
 }
@@ -101,9 +92,9 @@ LignesStat CorpsElecteurs(const std::vector<EleveOutil>& eleves, const OptionsEl
         bool premiere = true;
         QString classe;
         for (const EleveOutil& e : eleves) {
-            if (nul(e.enseignant))
+            if (EstNul(e.enseignant))
                 continue;
-            const QString cle = t(e.enseignant);
+            const QString cle = TexteDe(e.enseignant);
             if (premiere || cle != classe) {
                 if (!premiere)
                     l << saut();

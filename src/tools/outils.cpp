@@ -2,6 +2,7 @@
 #include "db/recordset.h"
 #include "frame/globals.h"
 #include "platform/error.h"
+#include "tools/controles.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/help.h"
@@ -13,14 +14,6 @@
 #include <QStyle>
 
 namespace {
-
-QPushButton* bouton(QWidget* parent, const QString& nom, const QString& texte, int x, int y, int w, int h)
-{
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(nom);
-    ui::place(b, x, y, w, h);
-    return b;
-}
 
 ui::Panel* panneau(QWidget* parent, const QString& nom)
 {

@@ -237,6 +237,9 @@ private:
     // The phone book's buttons after a store or a cancel.
     void agendaAuRepos();
     bool agendaVide() const;
+    // The question asked before an entry of the phone book or a note is deleted; true on Yes.
+    // The notepad asks it in the phone book's words.
+    static bool confirmeEffacement();
     // Data1 bound to the pupils' database on that query; its rows. Raises plat::Error.
     std::vector<EleveOutil> lisEleves(const QString& requete);
 

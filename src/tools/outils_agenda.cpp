@@ -4,6 +4,7 @@
 #include "frame/globals.h"
 #include "frame/messages.h"
 #include "platform/error.h"
+#include "tools/controles.h"
 #include "tools/outils.h"
 #include "tools/registres.h"
 #include "ui/controls.h"
@@ -19,26 +20,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
-
-namespace {
-
-QPushButton* bouton(QWidget* parent, const QString& nom, const QString& texte, int x, int y, int w, int h)
-{
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(nom);
-    ui::place(b, x, y, w, h);
-    return b;
-}
-
-QLabel* etiquette(QWidget* parent, const QString& nom, const QString& texte, int x, int y, int w, int h)
-{
-    auto* l = new QLabel(texte, parent);
-    l->setObjectName(nom);
-    ui::place(l, x, y, w, h);
-    return l;
-}
-
-} // namespace
 
 void outils::construitAgenda()
 {
@@ -277,14 +258,19 @@ void outils::T_Annuler_Click()
     RemplitAgenda();
 }
 
+bool outils::confirmeEffacement()
+{
+    return ui::MsgBox(QStringLiteral("Voulez-vous vraiment effacer cette fiche ?"), ui::vbYesNo + ui::vbQuestion,
+                      QStringLiteral("Effacement d'une fiche téléphonique"))
+        == ui::vbYes;
+}
+
 void outils::T_Supprimer_Click()
 {
     db::Recordset* rs = Data2->Recordset();
     if (!rs || rs->isEOF() || rs->isBOF())
         return;
-    if (ui::MsgBox(QStringLiteral("Voulez-vous vraiment effacer cette fiche ?"), ui::vbYesNo + ui::vbQuestion,
-                   QStringLiteral("Effacement d'une fiche téléphonique"))
-        != ui::vbYes)
+    if (!confirmeEffacement())
         return;
     try {
         rs->Delete();

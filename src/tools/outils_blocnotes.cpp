@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/vb.h"
+#include "tools/controles.h"
 #include "tools/outils.h"
 #include "tools/registres.h"
 #include "ui/controls.h"
@@ -19,26 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-
-namespace {
-
-QPushButton* bouton(QWidget* parent, const QString& nom, const QString& texte, int x, int y, int w, int h)
-{
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(nom);
-    ui::place(b, x, y, w, h);
-    return b;
-}
-
-QLabel* etiquette(QWidget* parent, const QString& nom, const QString& texte, int x, int y, int w, int h)
-{
-    auto* l = new QLabel(texte, parent);
-    l->setObjectName(nom);
-    ui::place(l, x, y, w, h);
-    return l;
-}
-
-} // namespace
 
 void outils::construitBlocNotes()
 {
@@ -187,9 +168,7 @@ void outils::B_Supprimer_Click()
 {
     if (!noteCourante())
         return;
-    if (ui::MsgBox(QStringLiteral("Voulez-vous vraiment effacer cette fiche ?"), ui::vbYesNo + ui::vbQuestion,
-                   QStringLiteral("Effacement d'une fiche téléphonique"))
-        != ui::vbYes)
+    if (!confirmeEffacement())
         return;
     try {
         Data3->Recordset()->Delete();

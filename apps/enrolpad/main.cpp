@@ -1,4 +1,5 @@
 #include "enrolment/preinscriptions.h"
+#include "platform/files.h"
 #include "ui/form.h"
 #include "ui/scenario.h"
 #include <QApplication>
@@ -6,6 +7,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    plat::keepRunningPastFileSizeLimit();
     ui::useFormFont();
     EnregistreFormulairesPreinscriptions();
     // The program is its pupils' form: no about box, start module or access code first.

@@ -7,6 +7,7 @@
 #include "supplies/formulaires.h"
 #include "tools/formulaires.h"
 #include "ui/forms.h"
+#include "platform/files.h"
 #include "ui/form.h"
 #include "ui/scenario.h"
 #include <QApplication>
@@ -14,6 +15,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    plat::keepRunningPastFileSizeLimit();
     ui::useFormFont();
     EnregistreFormulairesCadre();
     EnregistreFormulaireEleves();

@@ -29,11 +29,12 @@ QString RemplacementFichiers::nomTemporaire(const QString& base)
     }
 }
 
-void RemplacementFichiers::ajoute(const QString& source, const QString& nom)
+QString RemplacementFichiers::ajoute(const QString& source, const QString& nom)
 {
     const QString temporaire = nomTemporaire(QStringLiteral("~RST"));
     entrees_.push_back({nom, temporaire});
     ops_.copie(source, dossier_ + temporaire);
+    return dossier_ + temporaire;
 }
 
 void RemplacementFichiers::valide()

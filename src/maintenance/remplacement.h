@@ -24,9 +24,10 @@ public:
     RemplacementFichiers(const RemplacementFichiers&) = delete;
     RemplacementFichiers& operator=(const RemplacementFichiers&) = delete;
 
-    // Copies source into the folder under a temporary name, for the name nom. Raises
-    // plat::Error (the copies made so far stay until valide() or the end of the object).
-    void ajoute(const QString& source, const QString& nom);
+    // Copies source into the folder under a temporary name, for the name nom; returns the
+    // copy's Windows path. Raises plat::Error (the copies made so far stay until valide() or
+    // the end of the object).
+    QString ajoute(const QString& source, const QString& nom);
     // Puts every copy in place: a file of the same name, whatever its letter case, is
     // replaced. Raises plat::Error after putting the folder back as it was.
     void valide();

@@ -1,4 +1,5 @@
 #include "maintenance/restauration.h"
+#include "db/database.h"
 #include "frame/globals.h"
 #include "maintenance/dossiers.h"
 #include "platform/error.h"
@@ -119,6 +120,21 @@ int choisitUnFichier(const QStringList& liste)
     }
 }
 
+// A database's copy must open, with the same tables, as its source does, before any data file
+// is replaced. A source that does not open itself (a file of an older format) is restored as
+// it is, its copy checked by its size only.
+void verifieBase(const QString& source, const QString& copie)
+{
+    QStringList tables;
+    try {
+        tables = db::Database::open(source, true)->tableNames();
+    } catch (const plat::Error&) {
+        return;
+    }
+    if (db::Database::open(copie, true)->tableNames() != tables)
+        throw plat::Error(plat::PathFileAccessError);
+}
+
 void copie(const QString& source, const QStringList& noms, const RemplacementFichiers::Operations* operations)
 {
     ui::Hourglass sablier;
@@ -127,8 +143,11 @@ void copie(const QString& source, const QStringList& noms, const RemplacementFic
         r.emplace(DossierDonnees, *operations);
     else
         r.emplace(DossierDonnees);
-    for (const QString& nom : noms)
-        r->ajoute(source + nom, nom);
+    for (const QString& nom : noms) {
+        const QString copie = r->ajoute(source + nom, nom);
+        if (nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
+            verifieBase(source + nom, copie);
+    }
     r->valide();
 }
 

@@ -18,6 +18,8 @@ QString DossierSource(const QString& reponse);
 int NumeroChoisi(const QString& reponse);
 
 // The whole restore, its questions and messages through the dialog service. All or nothing:
-// when a copy or a rename fails, "Une erreur s'est produite. Restauration abandonnée." is
-// shown and the data folder is as it was. operations replace the file operations (tests).
+// every chosen file is first copied beside its target and checked (its size on disk, and a
+// database's copy opened); when a copy, a check or a rename fails (a full disk among them),
+// "Une erreur s'est produite. Restauration abandonnée." is shown and the data folder is as it
+// was. operations replace the file operations (tests).
 void RestaureFichiers(const RemplacementFichiers::Operations* operations = nullptr);

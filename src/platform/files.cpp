@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 namespace plat {
@@ -118,23 +118,18 @@ void fileCopy(const QString& from, const QString& to)
     QFile in(src);
     if (!in.open(QIODevice::ReadOnly))
         detail::raiseOpenError(src, true);
-    // The target is replaced whole through a temporary file, never left half copied.
-    QSaveFile out(dst);
-    if (!out.open(QIODevice::WriteOnly))
-        detail::raiseOpenError(dst, false);
+    // The copy is made beside the target and checked on disk before it takes the target's
+    // place: a full disk leaves the target as it was and no partial copy behind.
+    detail::NewFile out = detail::NewFile::beside(dst);
+    qint64 copied = 0;
     QByteArray buf;
     while (!(buf = in.read(1 << 16)).isEmpty()) {
-        if (out.write(buf) != buf.size()) {
-            out.cancelWriting();
-            detail::raiseWriteError();
-        }
+        out.write(buf);
+        copied += buf.size();
     }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
+    if (in.error() != QFileDevice::NoError || copied != in.size())
         throw Error(PathFileAccessError);
-    }
-    if (!out.commit())
-        detail::raiseWriteError();
+    out.replace(dst);
 }
 
 void kill(const QString& winPath)
@@ -199,15 +194,19 @@ void replaceFile(const QString& from, const QString& to)
 
 void writeTemporaryFile(const QString& tempWinPath, const QByteArray& bytes)
 {
-    const QString native = DriveMap::instance().resolve(tempWinPath);
-    QFile f(native);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        detail::raiseOpenError(native, false);
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        f.close();
-        QFile::remove(native);
-        detail::raiseWriteError();
-    }
+    detail::NewFile f = detail::NewFile::named(DriveMap::instance().resolve(tempWinPath));
+    f.write(bytes);
+    f.keep();
+}
+
+void keepRunningPastFileSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void limitSpace(const QString& winFolder, qint64 bytes)
+{
+    detail::limitSpace(DriveMap::instance().resolve(winFolder), bytes);
 }
 
 void discardTemporaryFile(const QString& tempWinPath) noexcept

@@ -8,7 +8,9 @@ namespace plat {
 bool fileExists(const QString& winPath);   // a visible regular file (not a folder, no leading ".")
 bool folderExists(const QString& winPath);
 qint64 fileLen(const QString& winPath);    // 53 when missing
-void fileCopy(const QString& from, const QString& to); // overwrites the target
+// Overwrites the target only once the whole copy is on disk: a failure (61 on a full disk)
+// leaves the target as it was and no partial copy.
+void fileCopy(const QString& from, const QString& to);
 void kill(const QString& winPath);         // 53 when missing
 void rename(const QString& from, const QString& to);   // 58 when the target exists
 // Puts `from` in the place of `to` in one rename, `to` replaced when it exists: there is never a
@@ -17,10 +19,19 @@ void replaceFile(const QString& from, const QString& to);
 // Names (not paths) of the files matching a pattern with * and ?, matched without case,
 // sorted; "C:\data\SVG*" lists folders too when folders is true.
 QStringList dir(const QString& winPattern, bool folders = false);
-// A rewrite through a temporary file of the caller's naming: the temporary file emptied and
-// written whole (removed again when that fails), then put in place by replaceFile.
+// A rewrite through a temporary file of the caller's naming: the temporary file emptied,
+// written whole and checked on disk (removed again when that fails), then put in place by
+// replaceFile.
 void writeTemporaryFile(const QString& tempWinPath, const QByteArray& bytes);
 void discardTemporaryFile(const QString& tempWinPath) noexcept;
+// A disk that fills up, as scenarios play it: from now on the files written under that folder
+// (its subfolders too) get only `bytes` more bytes in all; a write that does not fit fails as
+// on a full disk, with 61. A new file or copy given up gives its bytes back; the space of
+// files replaced or deleted is not counted. A negative count lifts the limit.
+void limitSpace(const QString& winFolder, qint64 bytes);
+// A file-size limit (ulimit -f) then stops a write with 61, as a full disk does, instead of
+// ending the program.
+void keepRunningPastFileSizeLimit();
 // First name from base + number + ext that does not exist in the folder.
 QString freeName(const QString& winFolder, const QString& base, const QString& ext);
 

@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <unistd.h>
 
 namespace plat {
 
@@ -76,23 +77,36 @@ void RecordFile::write(int n, const QByteArray& rec)
         data.append(length_ - data.size(), '\0');
     const qint64 pos = qint64(n - 1) * length_;
     const qint64 size = file_.size();
+    const int fd = file_.handle();
+    const QString& native = file_.fileName();
+    int err = 0;
     if (pos > size) {
         // The gap up to the new record is zero-filled explicitly rather than left to the
         // file system.
-        if (!file_.seek(size))
-            throw Error(PathFileAccessError);
         const QByteArray zeros(qMin<qint64>(pos - size, 1 << 16), '\0');
-        for (qint64 left = pos - size; left > 0;) {
-            const qint64 chunk = qMin<qint64>(left, zeros.size());
-            if (file_.write(zeros.constData(), chunk) != chunk)
-                detail::raiseWriteError();
-            left -= chunk;
+        for (qint64 at = size; at < pos && !err;) {
+            const qint64 chunk = qMin<qint64>(pos - at, zeros.size());
+            err = detail::writeAll(fd, native, zeros.constData(), chunk, at);
+            at += chunk;
         }
     }
-    if (!file_.seek(pos))
+    if (!err)
+        err = detail::writeAll(fd, native, data.constData(), data.size(), pos);
+    if (err) {
+        // A record the disk could not take whole is not left half added.
+        if (pos + length_ > size) {
+            [[maybe_unused]] const int cut = ::ftruncate(fd, size);
+        }
+        detail::raiseWriteError(err);
+    }
+}
+
+void RecordFile::resize(int count)
+{
+    if (!file_.isOpen())
+        throw Error(BadFileName);
+    if (!file_.isWritable() || ::ftruncate(file_.handle(), qint64(qMax(count, 0)) * length_) != 0)
         throw Error(PathFileAccessError);
-    if (file_.write(data) != data.size())
-        detail::raiseWriteError();
 }
 
 void RecordFile::close()

@@ -1,7 +1,8 @@
 #pragma once
 // Random-access files of fixed-length records, numbered from 1. Opening creates a missing
 // file empty; count = length / record length; reading past the end gives zero bytes;
-// writing past the end extends the file, the gap zero-filled.
+// writing past the end extends the file, the gap zero-filled; a write the disk cannot take
+// (61 when it is full) leaves the file's length as it was.
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -20,6 +21,8 @@ public:
     QByteArray read(int n) const;              // always recordLength() bytes
     void write(int n, const QByteArray& rec);  // padded with zeros / cut to recordLength()
     void append(const QByteArray& rec) { write(count() + 1, rec); }
+    // Keeps the first count records only: records appended by a step that failed taken back.
+    void resize(int count);
     void close();
 
 private:

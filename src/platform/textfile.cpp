@@ -5,7 +5,10 @@
 #include "platform/fsdetail.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 
 namespace plat {
 
@@ -56,12 +59,21 @@ void writeLines(const QString& winPath, const QStringList& lines)
 void appendLines(const QString& winPath, const QStringList& lines)
 {
     const QString native = DriveMap::instance().resolve(winPath);
-    QFile f(native);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    const int fd = ::open(QFile::encodeName(native).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
         detail::raiseOpenError(native, false);
+    struct stat st;
+    const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
     const QByteArray data = linesBytes(lines);
-    if (f.write(data) != data.size() || !f.flush())
-        detail::raiseWriteError();
+    int err = detail::writeAll(fd, native, data.constData(), data.size());
+    if (err && before >= 0) {
+        // Half a line appended would be read as a line of its own.
+        [[maybe_unused]] const int cut = ::ftruncate(fd, before);
+    }
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (err)
+        detail::raiseWriteError(err);
 }
 
 void writeFileAtomically(const QString& winPath, const QByteArray& bytes)
@@ -72,40 +84,52 @@ void writeFileAtomically(const QString& winPath, const QByteArray& bytes)
 }
 
 struct AtomicFile::Impl {
-    explicit Impl(const QString& native) : file(native) {}
-    QSaveFile file;
+    Impl(QString target, detail::NewFile file) : target(std::move(target)), file(std::move(file)) {}
+    QString target;
+    detail::NewFile file;
 };
 
-AtomicFile::AtomicFile(const QString& winPath)
+namespace {
+
+// The rename would replace a protected file; refuse as a write in place would.
+QString replaceable(const QString& winPath)
 {
     const QString native = DriveMap::instance().resolve(winPath);
     const QFileInfo fi(native);
-    // The rename would replace a protected file; refuse as a write in place would.
     if (fi.exists() && (fi.isDir() || !fi.isWritable()))
         throw Error(fi.isDir() ? PathFileAccessError : PermissionDenied);
-    d_ = std::make_unique<Impl>(native);
-    if (!d_->file.open(QIODevice::WriteOnly))
-        detail::raiseOpenError(native, false);
+    return native;
 }
 
-AtomicFile::~AtomicFile()
+} // namespace
+
+AtomicFile::AtomicFile(const QString& winPath)
 {
-    if (d_ && d_->file.isOpen())
-        d_->file.cancelWriting(); // the temporary file goes, the file stays as it was
+    const QString native = replaceable(winPath);
+    d_ = std::make_unique<Impl>(native, detail::NewFile::beside(native));
 }
+
+AtomicFile::AtomicFile(const QString& winPath, const QString& tempWinPath)
+{
+    const QString native = replaceable(winPath);
+    d_ = std::make_unique<Impl>(native, detail::NewFile::named(DriveMap::instance().resolve(tempWinPath)));
+}
+
+AtomicFile::~AtomicFile() = default; // an uncommitted temporary file goes, the file stays as it was
 
 void AtomicFile::write(const QByteArray& bytes)
 {
-    if (d_->file.write(bytes) != bytes.size()) {
-        d_->file.cancelWriting();
-        detail::raiseWriteError();
-    }
+    d_->file.write(bytes);
+}
+
+void AtomicFile::complete()
+{
+    d_->file.finish();
 }
 
 void AtomicFile::commit()
 {
-    if (!d_->file.commit())
-        detail::raiseWriteError();
+    d_->file.replace(d_->target);
 }
 
 TextReader::TextReader(const QString& winPath, LineEnds ends)

@@ -12,22 +12,30 @@ namespace plat {
 QStringList readLines(const QString& winPath);
 // Rewrites the file whole with these lines, each ended by CR LF (temporary file + rename).
 void writeLines(const QString& winPath, const QStringList& lines);
-// Appends lines (each ended by CR LF), creating the file when missing.
+// Appends lines (each ended by CR LF), creating the file when missing; when they cannot all
+// be written, the file is cut back to its length before.
 void appendLines(const QString& winPath, const QStringList& lines);
 // Rewrites a file whole with these bytes: temporary file (truncated first), then rename.
 void writeFileAtomically(const QString& winPath, const QByteArray& bytes);
 QByteArray readAll(const QString& winPath);
 
 // A file written bit by bit that takes its name only once complete: the bytes go to a
-// temporary file beside it, which replaces the file at commit(). Destroyed without commit()
-// (a failure on the way), it leaves the file as it was. Failures raise plat::Error.
+// temporary file beside it, which replaces the file at commit() once it is checked on disk
+// (flushed, its size what was written). Destroyed without commit(), or after any failure, it
+// leaves the file as it was and removes the temporary file. Failures raise plat::Error (61 on
+// a full disk).
 class AtomicFile {
 public:
     explicit AtomicFile(const QString& winPath);
+    // The temporary file under the caller's name (emptied first) instead of a hidden one.
+    AtomicFile(const QString& winPath, const QString& tempWinPath);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
     void write(const QByteArray& bytes);
+    // Checked on disk, not yet in place: what must follow the new file's completion can be
+    // done before commit() puts it in place.
+    void complete();
     void commit();
 
 private:

@@ -5,6 +5,7 @@
 #include "ui/layoutcheck.h"
 #include "ui/scenariocontrol.h"
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -331,7 +332,7 @@ private:
     static bool queues(const Command& c)
     {
         return c.verb == QLatin1String("answer") || c.verb == QLatin1String("input") || c.verb == QLatin1String("file")
-            || c.verb == QLatin1String("nostart");
+            || c.verb == QLatin1String("nostart") || c.verb == QLatin1String("nospace");
     }
 
     void execute(const Command& c)
@@ -349,6 +350,8 @@ private:
             if (c.rest.trimmed().isEmpty())
                 cannot(QStringLiteral("nostart needs a program"));
             processes_->refuse(c.rest);
+        } else if (c.verb == QLatin1String("nospace")) {
+            nospace(c);
         } else if (c.verb == QLatin1String("wait")) {
             bool ok = false;
             const int ms = c.rest.trimmed().toInt(&ok);
@@ -379,6 +382,30 @@ private:
             layout(c);
         } else {
             cannot(QStringLiteral("unknown command \"%1\"").arg(c.verb));
+        }
+    }
+
+    // "nospace FOLDER [BYTES]": the folder's disk is full, or fills up once BYTES more bytes
+    // are written there.
+    void nospace(const Command& c)
+    {
+        QString folder = c.rest.trimmed();
+        qint64 bytes = 0;
+        const qsizetype sp = folder.lastIndexOf(QLatin1Char(' '));
+        if (sp > 0) {
+            bool ok = false;
+            const qint64 n = folder.mid(sp + 1).toLongLong(&ok);
+            if (ok && n >= 0) {
+                bytes = n;
+                folder = folder.left(sp).trimmed();
+            }
+        }
+        if (folder.isEmpty())
+            cannot(QStringLiteral("nospace needs a folder"));
+        try {
+            plat::limitSpace(folder, bytes);
+        } catch (const plat::Error& e) {
+            cannot(QStringLiteral("nospace %1: %2").arg(folder, e.description()));
         }
     }
 

@@ -5,6 +5,7 @@
 #include "frame/globals.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -383,6 +384,44 @@ TEST_F(Echec, RowThatCannotBeSavedLeavesTheFileAsItWas)
     rs->MoveNext();
     EXPECT_EQ(rs->value(QStringLiteral("Sélection")).toInt(), 0);
     EXPECT_TRUE(rs->value(QStringLiteral("Vitesse")).isNull());
+}
+
+TEST_F(Echec, OnAFullDiskNothingChangesAndNothingIsLeftBehind)
+{
+    // Old file A, B, C; B has left: the new file is A, C (two records), B goes to the archive.
+    const int L = FicheAssiduite::Length;
+    struct Cas {
+        FullDisk kind;
+        qint64 place;
+        int radiesAvant; // records in RADIES.PRS before; -1 when missing
+    } const cas[] = {
+        {FullDisk::FileSizeLimit, 0, -1},  {FullDisk::FileSizeLimit, 0, 1},
+        {FullDisk::FolderLimit, 0, -1},    {FullDisk::FolderLimit, 0, 1},
+        // room for the new file, none for the archive
+        {FullDisk::FileSizeLimit, 2 * L, 2}, {FullDisk::FolderLimit, 2 * L + 10, -1},
+        {FullDisk::FolderLimit, 2 * L + 10, 1},
+    };
+    creeTable({{'A', 1}, {'C', 1}});
+    root.writeFile(Donnees + "ELEVES2.PRS", ancienne('A') + ancienne('B') + ancienne('C'));
+    root.writeFile(Donnees + "Nombre.jrs", nombreJrs(3));
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(nameOf(c.kind)) + " " + std::to_string(c.place) + " " + std::to_string(c.radiesAvant));
+        QFile::remove(root.native(Donnees + "RADIES.PRS"));
+        if (c.radiesAvant >= 0)
+            root.writeFile(Donnees + "RADIES.PRS", c.radiesAvant ? QByteArray(c.radiesAvant * L, 'r') : QByteArray());
+        const auto avant = filesUnder(root.path());
+        ui::ScopedScriptedDialogs boites;
+        boites->answer(ui::vbOK);
+        {
+            DiskFull plein(c.kind, Donnees, c.place);
+            EXPECT_FALSE(fpresences_Click());
+        }
+        EXPECT_EQ(boites->transcript(), QStringList{QStringLiteral("MSGBOX Perlinor | Erreur n° 61 (Disque plein) -> ok")});
+        EXPECT_EQ(filesUnder(root.path()), avant);
+    }
+    // With room again the same rebuild goes through.
+    EXPECT_NO_THROW(MajFichierPresences());
+    EXPECT_EQ(root.readFile(Donnees + "RADIES.PRS"), QByteArray(L, 'r') + ancienne('B'));
 }
 
 TEST(FicheAssiduite, ReadAndWriteKeepEveryByte)

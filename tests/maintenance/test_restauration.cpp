@@ -3,6 +3,10 @@
 #include "maintenance/restauration.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/textfile.h"
+#include "db/database.h"
+#include "db/schema/schema.h"
+#include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -244,6 +248,49 @@ TEST_F(Restauration, AFailureHalfWayLeavesTheDataFolderAsItWas)
         EXPECT_EQ(t.last(), Erreur);
         EXPECT_EQ(instantane(root_.native(Donnees)), avant) << etape;
     }
+}
+
+TEST_F(Restauration, IntoAFullDataFolderNothingIsReplacedAndTheFailureIsSaid)
+{
+    root_.writeFile(Donnees + QStringLiteral("LISTENS2.ini"), "enseignants actuel");
+    const auto avant = filesUnder(root_.path());
+    // Modes 1 (every file) and 3 (the present ones), the disk full from the first byte or
+    // after the first small file.
+    for (const FullDisk kind : {FullDisk::FileSizeLimit, FullDisk::FolderLimit}) {
+        for (const QString& mode : {QStringLiteral("1"), QStringLiteral("3")}) {
+            for (const qint64 place : {0, 12}) {
+                SCOPED_TRACE(std::string(nameOf(kind)) + " mode " + mode.toStdString() + " " + std::to_string(place));
+                QStringList t;
+                {
+                    DiskFull plein(kind, Donnees, place);
+                    t = restaure({Svg, mode}, {ui::vbOK});
+                }
+                EXPECT_EQ(t.last(), Erreur);
+                EXPECT_EQ(filesUnder(root_.path()), avant);
+            }
+        }
+    }
+}
+
+TEST_F(Restauration, ADatabaseWhoseCopyDoesNotOpenIsNotRestored)
+{
+    db::Database::create(Svg + QStringLiteral("eleves2000.mdb"), db::schema::DatabaseSchema{});
+    const auto avant = filesUnder(root_.native(Donnees));
+    // A copy that comes out damaged although no write failed.
+    RemplacementFichiers::Operations ops{
+        [](const QString& a, const QString& b) {
+            plat::fileCopy(a, b);
+            if (a.endsWith(QLatin1String("eleves2000.mdb")))
+                plat::writeFileAtomically(b, QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\0'));
+        },
+        &plat::rename,
+    };
+    EXPECT_EQ(restaure({Svg, QStringLiteral("1")}, {ui::vbOK}, &ops).last(), Erreur);
+    EXPECT_EQ(filesUnder(root_.native(Donnees)), avant);
+    // Copied whole, the database is restored with the rest.
+    EXPECT_EQ(restaure({Svg, QStringLiteral("1")}, {ui::vbOK}).last(),
+              QStringLiteral("MSGBOX PERLINOR | Restauration terminée. -> ok"));
+    EXPECT_EQ(lit(QStringLiteral("eleves2000.mdb")), root_.readFile(Svg + QStringLiteral("eleves2000.mdb")));
 }
 
 TEST(Remplacement, NamesDifferingOnlyByCaseAreReplacedAsOne)

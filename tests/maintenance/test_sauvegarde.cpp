@@ -2,6 +2,7 @@
 #include "maintenance/dossiers.h"
 #include "maintenance/sauvegarde.h"
 #include "platform/files.h"
+#include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -205,6 +206,51 @@ TEST_F(Sauvegardes, AFileThatCannotBeCopiedIsNamedAfterTheClosingMessage)
                                    "eleves2000.mdb     LISTENS2.INI     PERLIN32.INI -> ok"));
     EXPECT_EQ(t[2], boite(QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n     notes|2.txt")));
     EXPECT_EQ(contenu(QStringLiteral("A:\\")).size(), 4);
+}
+
+TEST_F(Sauvegardes, OnAFullKeyOnlyTheFilesReallyCopiedAreSaidSaved)
+{
+    // The key has room for the small files only, then none at all.
+    root_.writeFile(Donnees + QStringLiteral("eleves2000.mdb"), QByteArray(70000, 'e'));
+    root_.addDrive(u'A');
+    const auto donnees = filesUnder(root_.native(QStringLiteral("C:\\")));
+    struct Cas {
+        qint64 place;
+        QString sauves;
+        QString manques;
+    } const cas[] = {
+        {4096, QStringLiteral("     dates.mdb     LISTENS2.INI     PERLIN32.INI"), QStringLiteral("     eleves2000.mdb")},
+        {0, QString(), QStringLiteral("     dates.mdb     eleves2000.mdb     LISTENS2.INI     PERLIN32.INI")},
+    };
+    for (const FullDisk kind : {FullDisk::FileSizeLimit, FullDisk::FolderLimit}) {
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(std::string(nameOf(kind)) + " " + std::to_string(c.place));
+            d_->clear();
+            QDir(root_.native(QStringLiteral("A:\\"))).removeRecursively();
+            root_.addDrive(u'A');
+            int type = 2;
+            {
+                DiskFull plein(kind, QStringLiteral("A:\\"), c.place);
+                EXPECT_EQ(sauvegarde(type, QStringLiteral("A:\\"), 2), IssueSauvegarde::Echouee);
+            }
+            const QStringList t = d_->transcript();
+            ASSERT_EQ(t.size(), 3);
+            EXPECT_EQ(t[1], boite(QStringLiteral("Fichiers sauvegardés :\n\n") + c.sauves));
+            EXPECT_EQ(t[2], boite(QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n") + c.manques));
+            // What is said saved is on the key whole; nothing else is, not even in part.
+            QStringList sauves = c.sauves.split(QStringLiteral("     "), Qt::SkipEmptyParts);
+            sauves.sort(Qt::CaseInsensitive);
+            QStringList surLaCle = QDir(root_.native(QStringLiteral("A:\\"))).entryList(QDir::Hidden | QDir::Files);
+            surLaCle.sort(Qt::CaseInsensitive);
+            EXPECT_EQ(surLaCle, sauves);
+            for (const QString& nom : sauves) {
+                const QString source = nom == QLatin1String("PERLIN32.INI") ? QStringLiteral("C:\\KTREP\\PERLIN32.INI")
+                                                                           : Donnees + nom;
+                EXPECT_EQ(root_.readFile(QStringLiteral("A:\\") + nom), root_.readFile(source)) << qPrintable(nom);
+            }
+            EXPECT_EQ(filesUnder(root_.native(QStringLiteral("C:\\"))), donnees);
+        }
+    }
 }
 
 TEST(Dossiers, PlainFilesOnlyWithoutCaseOrder)

@@ -10,12 +10,12 @@
 #include "platform/files.h"
 #include "platform/fsdetail.h"
 #include "platform/recordfile.h"
+#include "platform/textfile.h"
 #include "platform/vb.h"
 #include "ui/dialogs.h"
 #include <QDateTime>
 #include <QFile>
-#include <cerrno>
-#include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -212,42 +212,84 @@ private:
     QFile f_;
 };
 
+// The new file, built under the temporary name ELEVES2.PR$ and checked on disk before it
+// takes the place of the old one: a failure leaves neither the temporary file nor a shorter
+// attendance file behind.
 class Ecriture {
 public:
-    // The file is emptied first: a longer leftover must not lengthen the new one.
-    explicit Ecriture(const QString& winPath) : f_(plat::DriveMap::instance().resolve(winPath))
-    {
-        if (!f_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            plat::detail::raiseOpenError(f_.fileName(), false);
-    }
+    Ecriture(const QString& fichier, const QString& temporaire) : f_(fichier, temporaire) {}
     void ajoute(const QByteArray& rec)
     {
-        if (f_.write(rec) != rec.size())
-            plat::detail::raiseWriteError();
+        tampon_ += rec;
+        if (tampon_.size() >= Bloc)
+            vide();
     }
-    void ferme()
+    // Complete and checked, not yet in place.
+    void termine()
     {
-        if (!f_.flush())
-            plat::detail::raiseWriteError();
-        f_.close();
+        vide();
+        f_.complete();
     }
+    // In one rename: there is never a moment without an attendance file, which the start-up
+    // check would take for a new school year.
+    void remplace() { f_.commit(); }
 
 private:
-    QFile f_;
+    static constexpr qsizetype Bloc = 1 << 16;
+    void vide()
+    {
+        if (!tampon_.isEmpty())
+            f_.write(tampon_);
+        tampon_.clear();
+    }
+    plat::AtomicFile f_;
+    QByteArray tampon_;
 };
 
-// Puts the new file in the place of the old one in one step: there is never a moment without
-// an attendance file, which the start-up check would take for a new school year.
-void remplace(const QString& de, const QString& vers)
-{
-    const auto& carte = plat::DriveMap::instance();
-    const QByteArray source = QFile::encodeName(carte.resolve(de));
-    const QByteArray cible = QFile::encodeName(carte.resolve(vers));
-    if (std::rename(source.constData(), cible.constData()) != 0)
-        throw plat::Error(errno == ENOENT   ? plat::FileNotFound
-                          : errno == EACCES ? plat::PermissionDenied
-                                            : plat::PathFileAccessError);
-}
+// The records archived on the way, appended to RADIES.PRS only once the new attendance file
+// is complete, and taken back when the rebuild fails after that: a failed rebuild adds
+// nothing to the archive and leaves no empty archive behind.
+class Archivage {
+public:
+    explicit Archivage(QString chemin) : chemin_(std::move(chemin)) {}
+    void garde(const QByteArray& rec) { gardes_ += rec; }
+    void ecrit()
+    {
+        const bool existait = plat::fileExists(chemin_);
+        try {
+            fichier_.emplace(chemin_, FicheAssiduite::Length);
+            avant_ = fichier_->count();
+            const int nombre = int(gardes_.size() / FicheAssiduite::Length);
+            for (int k = 0; k < nombre; ++k)
+                fichier_->write(avant_ + k + 1,
+                                gardes_.mid(qsizetype(k) * FicheAssiduite::Length, FicheAssiduite::Length));
+        } catch (const plat::Error&) {
+            annule(existait);
+            throw;
+        }
+        cree_ = !existait;
+    }
+    void annule() noexcept { annule(!cree_); }
+
+private:
+    void annule(bool existait) noexcept
+    {
+        try {
+            if (fichier_)
+                fichier_->resize(avant_);
+        } catch (const plat::Error&) {
+            // the first error is the one to report
+        }
+        fichier_.reset();
+        if (!existait)
+            plat::discardTemporaryFile(chemin_);
+    }
+    QString chemin_;
+    QByteArray gardes_;
+    std::optional<plat::RecordFile> fichier_;
+    int avant_ = 0;
+    bool cree_ = false;
+};
 
 int joursAMarquer(float compte)
 {
@@ -282,7 +324,8 @@ void MajFichierPresences()
     const Colonnes c(*rs);
     std::vector<Marque> marques;
 
-    Ecriture nouveau(temporaire);
+    Ecriture nouveau(fichier, temporaire);
+    Archivage radies(dossier + QStringLiteral("RADIES.PRS"));
     if (creation) {
         for (; !rs->isEOF(); rs->MoveNext()) {
             const Eleve e(*rs, c);
@@ -292,7 +335,6 @@ void MajFichierPresences()
         }
     } else {
         Lecture ancien(fichier);
-        plat::RecordFile radies(dossier + QStringLiteral("RADIES.PRS"), FicheAssiduite::Length);
         const int n = ancien.count();
         int i = 1;
         QByteArray lu;          // old record i
@@ -322,7 +364,7 @@ void MajFichierPresences()
             } else if (e.dejaDansLeFichier()) {
                 // A pupil already in the file meets a record not his: it belonged to a pupil
                 // who left. The same pupil is compared with the next record.
-                radies.append(lu);
+                radies.garde(lu);
                 ++i;
                 aLire = true;
             } else {
@@ -339,30 +381,34 @@ void MajFichierPresences()
             if (aLire)
                 lu = ancien.suivante();
             aLire = true;
-            radies.append(lu);
+            radies.garde(lu);
         }
-        radies.close();
     }
-    nouveau.ferme();
-    if (marques.empty()) {
-        remplace(temporaire, fichier);
-        return;
-    }
+    nouveau.termine();
+    if (!creation)
+        radies.ecrit();
     // The marks are saved, but land only once the new file has taken its place: a row that
     // cannot be saved leaves the old file where it was.
-    base->BeginTrans();
+    const bool transaction = !marques.empty();
     try {
-        ecritMarques(*rs, c, marques);
-        remplace(temporaire, fichier);
+        if (transaction) {
+            base->BeginTrans();
+            ecritMarques(*rs, c, marques);
+        }
+        nouveau.remplace();
     } catch (const plat::Error&) {
-        try {
-            base->Rollback();
-        } catch (const plat::Error&) {
-            // the first error is the one to report
+        radies.annule();
+        if (transaction) {
+            try {
+                base->Rollback();
+            } catch (const plat::Error&) {
+                // the first error is the one to report
+            }
         }
         throw;
     }
-    base->CommitTrans();
+    if (transaction)
+        base->CommitTrans();
 }
 
 bool fpresences_Click()

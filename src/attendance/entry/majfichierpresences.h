@@ -3,10 +3,11 @@
 // eleves2000.mdb, in the table's insertion order: created when missing, otherwise merged
 // record by record with the table (records of pupils who left go to RADIES.PRS).
 
-// Raises plat::Error and leaves ELEVES2.PRS and the table as they were: the new file is built
-// as ELEVES2.PR$ and takes the place of the old one at the end, and the marks written into
-// the table (Sélection, Vitesse, Retard_scol) are saved in one transaction before that and
-// committed only once it has.
+// Raises plat::Error and leaves ELEVES2.PRS, RADIES.PRS and the table as they were, with no
+// ELEVES2.PR$ behind: the new file is built as ELEVES2.PR$ and checked on disk, the records
+// of pupils who left are appended to RADIES.PRS only then (taken back on a later failure),
+// and the marks written into the table (Sélection, Vitesse, Retard_scol) are saved in one
+// transaction, committed only once the new file has taken the place of the old one.
 void MajFichierPresences();
 
 // The start module's menu command fprésences: the rebuild, a failure shown as "Erreur n°"

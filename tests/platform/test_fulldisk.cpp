@@ -1,0 +1,81 @@
+// Every writer and every copy on a full disk: the error of a full disk (61), the files as they
+// were, no temporary file left; with the kernel's refusal and with a folder's limit alike.
+#include "helpers.h"
+#include "platform/files.h"
+#include "platform/recordfile.h"
+#include "platform/textfile.h"
+#include "support/fulldisk.h"
+#include "support/testroot.h"
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Ecriture {
+    const char* quoi;
+    std::function<void()> faire;
+};
+
+const QByteArray Ancien = "ancien contenu, à garder tel quel\r\n";
+
+std::vector<Ecriture> ecritures()
+{
+    return {
+        {"copy over a file", [] { plat::fileCopy(W("C:\\P\\modele.m~b"), W("C:\\D\\ancien.dat")); }},
+        {"copy to a new file", [] { plat::fileCopy(W("C:\\P\\modele.m~b"), W("C:\\D\\neuf.dat")); }},
+        {"whole rewrite", [] { plat::writeFileAtomically(W("C:\\D\\ancien.dat"), "neuf"); }},
+        {"lines rewritten", [] { plat::writeLines(W("C:\\D\\ancien.dat"), {W("un"), W("deux")}); }},
+        {"written bit by bit",
+         [] {
+             plat::AtomicFile f(W("C:\\D\\ancien.dat"));
+             f.write("un ");
+             f.write("deux");
+             f.commit();
+         }},
+        {"named temporary file",
+         [] {
+             plat::writeTemporaryFile(W("C:\\D\\ancien.$$$"), "neuf");
+             plat::replaceFile(W("C:\\D\\ancien.$$$"), W("C:\\D\\ancien.dat"));
+         }},
+        {"lines appended", [] { plat::appendLines(W("C:\\D\\ancien.dat"), {W("suite")}); }},
+        {"record appended", [] { plat::RecordFile(W("C:\\D\\ancien.dat"), 7).append("1234567"); }},
+        {"record far past the end", [] { plat::RecordFile(W("C:\\D\\ancien.dat"), 7).write(20, "1234567"); }},
+    };
+}
+
+} // namespace
+
+TEST(FullDisk, NoWriterPutsAnythingInPlaceAndNothingIsLeftBehind)
+{
+    for (const FullDisk kind : {FullDisk::FileSizeLimit, FullDisk::FolderLimit}) {
+        for (const Ecriture& e : ecritures()) {
+            SCOPED_TRACE(std::string(nameOf(kind)) + ": " + e.quoi);
+            TestRoot root;
+            root.writeFile(W("C:\\P\\modele.m~b"), QByteArray(5000, 'm'));
+            root.writeFile(W("C:\\D\\ancien.dat"), Ancien);
+            const auto avant = filesUnder(root.path());
+            {
+                DiskFull plein(kind, W("C:\\D"));
+                EXPECT_EQ(errorOf(e.faire), 61);
+            }
+            EXPECT_EQ(filesUnder(root.path()), avant);
+            // The same write goes through once there is room again.
+            EXPECT_EQ(errorOf(e.faire), 0);
+        }
+    }
+}
+
+TEST(FullDisk, ADiskThatFillsUpTakesTheSmallFilesAndRefusesTheLargerOnesWhole)
+{
+    for (const FullDisk kind : {FullDisk::FileSizeLimit, FullDisk::FolderLimit}) {
+        SCOPED_TRACE(nameOf(kind));
+        TestRoot root;
+        root.addDrive(u'A');
+        root.writeFile(W("C:\\D\\petit.ini"), QByteArray(300, 'p'));
+        root.writeFile(W("C:\\D\\gros.mdb"), QByteArray(70000, 'g'));
+        DiskFull plein(kind, W("A:\\"), 4096);
+        EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\D\\petit.ini"), W("A:\\petit.ini")); }), 0);
+        EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\D\\gros.mdb"), W("A:\\gros.mdb")); }), 61);
+        EXPECT_EQ(filesUnder(root.native(W("A:\\"))), (QMap<QString, QByteArray>{{W("petit.ini"), QByteArray(300, 'p')}}));
+    }
+}

@@ -17,6 +17,7 @@
 #include "ui/dialogs.h"
 #include "ui/help.h"
 #include "ui/twips.h"
+#include <QHeaderView>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -99,6 +100,9 @@ void Depart::construitChangementAnnee()
     ui::place(ListAnc, 120, 420, 3000, 5535);
     texte(CadreMAJE, QStringLiteral("EnteteNouv"), QStringLiteral("Nouvelle liste"), 3240, 120, 3000, 255);
     ui::place(ListNouv, 3240, 420, 3000, 5535);
+    // A list of names: neither row numbers nor column headings.
+    ListNouv->verticalHeader()->hide();
+    ListNouv->horizontalHeader()->hide();
     texte(CadreMAJE, QStringLiteral("EnteteChoix"), QStringLiteral("Choisissez l'Enseignant et le cours"), 6360, 120,
           2895, 495);
     ChoixClasse = liste(CadreMAJE, QStringLiteral("ChoixClasse"), 660);

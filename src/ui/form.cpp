@@ -207,7 +207,10 @@ void setHourglass(bool on)
 
 void useFormFont()
 {
-    QFont police = QApplication::font();
+    // Liberation Sans has Arial's widths, near those the forms were drawn for: the desktop's
+    // DejaVu Sans is wider and cut the captions. Another sans-serif stands in where it is missing.
+    QFont police(QStringLiteral("Liberation Sans"));
+    police.setStyleHint(QFont::SansSerif);
     police.setPointSizeF(8.25);
     QApplication::setFont(police);
 }

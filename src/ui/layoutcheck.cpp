@@ -61,6 +61,8 @@ struct EmptyRow {
 const EmptyRow EmptyRows[] = {
     {"Depart", "ListNouv", true, "the new list's first row receives no text"},
     {"outils", "GrilleTelep", true, "the grid's first line lies under the heading panel"},
+    {"Fournit", "List1", false, "the list opens with a row of blanks and ends with the grid's own empty row"},
+    {"inventai", "List1", false, "the list opens with a row of blanks and ends with the grid's own empty row"},
     {"Finans", "GrilListe", false, "the listing's first row receives no text, and each group ends with an empty row"},
 };
 // clang-format on
@@ -212,7 +214,9 @@ private:
             for (int j = i + 1; j < controls.size(); ++j) {
                 QWidget* a = controls[i];
                 QWidget* b = controls[j];
-                if (a->parentWidget() != b->parentWidget() || !a->geometry().intersects(b->geometry()))
+                // Neighbours sharing a border line (keys of a keypad) cover nothing.
+                const QRect common = a->geometry() & b->geometry();
+                if (a->parentWidget() != b->parentWidget() || common.width() < 2 || common.height() < 2)
                     continue;
                 QWidget* upper = stacking(a) > stacking(b) ? a : b;
                 QWidget* lower = upper == a ? b : a;
@@ -223,8 +227,34 @@ private:
                         ends(upper, lower);
                     continue;
                 }
-                fault(upper, QStringLiteral("lies over %1").arg(lower->objectName()));
+                covers(upper, lower);
             }
+    }
+
+    // A bare frame or panel under another control hides nothing where none of its own
+    // controls lies: then the controls covered are named.
+    void covers(const QWidget* upper, const QWidget* lower)
+    {
+        const auto* panel = qobject_cast<const Panel*>(lower);
+        const bool bare = !leaf(lower) && (qobject_cast<const QGroupBox*>(lower) ? qobject_cast<const QGroupBox*>(lower)->title().isEmpty()
+                                                                                   : !panel || panel->caption().isEmpty());
+        if (!bare) {
+            fault(upper, QStringLiteral("lies over %1").arg(lower->objectName()));
+            return;
+        }
+        QList<QWidget*> inside;
+        childControls(lower, inside);
+        for (int i = 0; i < inside.size(); ++i) {
+            const QWidget* w = inside[i];
+            const QRect r(w->mapTo(upper->parentWidget(), QPoint(0, 0)), w->size());
+            const QRect common = r & upper->geometry();
+            if (common.width() < 2 || common.height() < 2)
+                continue;
+            if (leaf(w) || qobject_cast<const QTabWidget*>(w))
+                fault(upper, QStringLiteral("lies over %1").arg(w->objectName()));
+            else
+                childControls(w, inside);
+        }
     }
 
     // The arrows at the two ends of a data control stay clear of the control laid across it.

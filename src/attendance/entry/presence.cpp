@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <cmath>
 
 namespace {
@@ -22,6 +23,16 @@ QPushButton* bouton(QWidget* parent, const QString& nom, const QString& texte, i
     auto* b = new QPushButton(texte, parent);
     b->setObjectName(nom);
     ui::place(b, x, y, w, h);
+    return b;
+}
+
+// A button known by its picture only: the style's own, so that it shows without an icon theme.
+QPushButton* image(QWidget* parent, const QString& nom, QStyle::StandardPixmap dessin, int x, int y, int w, int h)
+{
+    QPushButton* b = bouton(parent, nom, QString(), x, y, w, h);
+    b->setIcon(parent->style()->standardIcon(dessin));
+    const int cote = std::max(16, std::min(b->width(), b->height()) - 12);
+    b->setIconSize(QSize(cote, cote));
     return b;
 }
 
@@ -107,11 +118,11 @@ void Presence::construitBoutons()
 {
     boutons = new ui::Panel(fond(), QStringLiteral("boutons"));
     boutons->hide();
-    Bouton_saisie = bouton(boutons, QStringLiteral("Bouton_saisie"), QString(), 240, 120, 1215, 1095);
+    Bouton_saisie = image(boutons, QStringLiteral("Bouton_saisie"), QStyle::SP_FileDialogDetailedView, 240, 120, 1215, 1095);
     handle(Bouton_saisie, &QPushButton::clicked, [this] { DebutSaisie(); });
-    Bouton_Affiche = bouton(boutons, QStringLiteral("Bouton_Affiche"), QString(), 1800, 120, 1215, 1095);
+    Bouton_Affiche = image(boutons, QStringLiteral("Bouton_Affiche"), QStyle::SP_FileDialogContentsView, 1800, 120, 1215, 1095);
     handle(Bouton_Affiche, &QPushButton::clicked, [this] { Bouton_Affiche_Click(); });
-    Sortie_module = bouton(boutons, QStringLiteral("Sortie_module"), QString(), 3360, 120, 1215, 1095);
+    Sortie_module = image(boutons, QStringLiteral("Sortie_module"), QStyle::SP_DialogCloseButton, 3360, 120, 1215, 1095);
     handle(Sortie_module, &QPushButton::clicked, [this] { RetourChoix(); });
     Panel3D5 = new ui::Panel(boutons, QStringLiteral("Panel3D5"));
     // Each word under its button.
@@ -138,12 +149,12 @@ void Presence::construitBoutaff()
     };
     for (const auto& r : rapports) {
         const int haut = 120 + r.ligne * 480;
-        *r.bouton = bouton(Boutaff, QString::fromUtf8(r.nomBouton), QString(), 120, haut, 435, 435);
+        *r.bouton = image(Boutaff, QString::fromUtf8(r.nomBouton), QStyle::SP_FileDialogContentsView, 120, haut, 435, 435);
         handle(*r.bouton, &QPushButton::clicked, [this, genre = r.genre] { DemarreRapport(genre); });
         *r.label = new ui::Label(Boutaff, QString::fromUtf8(r.nomLabel));
         ui::place(*r.label, 675, haut + 60, 3855, 315);
     }
-    Quitter = bouton(Boutaff, QStringLiteral("Quitter"), QString(), 4800, 1080, 435, 435);
+    Quitter = image(Boutaff, QStringLiteral("Quitter"), QStyle::SP_DialogCloseButton, 4800, 1080, 435, 435);
     handle(Quitter, &QPushButton::clicked, [this] { quitter_Click(); });
     Panel3D9 = new ui::Panel(Boutaff, QStringLiteral("Panel3D9"));
     Panel3D9->setCaption(QStringLiteral("Quitter le module"));
@@ -170,10 +181,10 @@ void Presence::construitGrille()
     ui::place(Messagerie, 120, 5160, 6015, 375);
     Note = new ui::Panel(grillaffiche, QStringLiteral("Note"));
     ui::place(Note, 120, 5640, 6015, 495);
-    impr = bouton(grillaffiche, QStringLiteral("impr"), QString(), 6240, 5160, 615, 615);
+    impr = image(grillaffiche, QStringLiteral("impr"), QStyle::SP_FileDialogDetailedView, 6240, 5160, 615, 615);
     impr->setEnabled(false);
     handle(impr, &QPushButton::clicked, [this] { impr_Click(); });
-    porte_sortie = bouton(grillaffiche, QStringLiteral("porte_sortie"), QString(), 6960, 5160, 615, 615);
+    porte_sortie = image(grillaffiche, QStringLiteral("porte_sortie"), QStyle::SP_DialogCloseButton, 6960, 5160, 615, 615);
     handle(porte_sortie, &QPushButton::clicked, [this] { porte_sortie_Click(); });
     Terminer = bouton(grillaffiche, QStringLiteral("Terminer"), QStringLiteral("Terminer"), 7680, 5160, 1455, 375);
     handle(Terminer, &QPushButton::clicked, [this] { terminer_Click(); });

@@ -485,10 +485,10 @@ std::unique_ptr<Recordset> JetFile::openRecordset(const QString& table) const
     return std::make_unique<JetRecordset>(readTable(table));
 }
 
-std::unique_ptr<SourceDatabase> SourceDatabase::open(const QString& winPath, bool readOnly)
+std::unique_ptr<SourceDatabase> SourceDatabase::open(const QString& winPath, bool readOnly, bool jet)
 {
     std::unique_ptr<SourceDatabase> s(new SourceDatabase);
-    if (JetFile::isJetFile(winPath))
+    if (jet && JetFile::isJetFile(winPath))
         s->jet_ = JetFile::open(winPath);
     else
         s->base_ = Database::open(winPath, readOnly);

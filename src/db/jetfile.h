@@ -47,13 +47,13 @@ private:
     QString path_;
 };
 
-// A database opened to be read from: a Jet file of the Windows versions, or one of this
-// system (opened read-only unless asked otherwise). 3024 when missing; any other file is
-// refused with 3343 and left untouched.
+// A database opened to be read from: a Jet file of the Windows versions (unless jet is
+// false), or one of this system (opened read-only unless asked otherwise). 3024 when missing;
+// any other file is refused with 3343 and left untouched.
 class Database;
 class SourceDatabase {
 public:
-    static std::unique_ptr<SourceDatabase> open(const QString& winPath, bool readOnly = true);
+    static std::unique_ptr<SourceDatabase> open(const QString& winPath, bool readOnly = true, bool jet = true);
     bool isJet() const { return jet_ != nullptr; }
     std::unique_ptr<Recordset> openRecordset(const QString& table);
     QStringList tableNames() const;

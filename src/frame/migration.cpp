@@ -1,5 +1,6 @@
 #include "frame/migration.h"
 #include "db/database.h"
+#include "db/jetfile.h"
 #include "frame/globals.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -12,21 +13,6 @@ namespace {
 struct ErreurAncienne {
     plat::Error erreur;
 };
-
-// The refusals of a single row: the copy leaves that row out and goes on.
-bool ligneRefusee(int numero)
-{
-    switch (numero) {
-    case 3022: // duplicate key
-    case 3058: // Null in a key or required field
-    case 3163: // text longer than its field
-    case 3349: // number too large for its field
-    case 3421: // value of the wrong type
-        return true;
-    default:
-        return false;
-    }
-}
 
 template <typename F> void surAncienne(F&& f)
 {
@@ -48,6 +34,20 @@ void retire(const QString& chemin)
 }
 
 } // namespace
+
+bool LigneRefusee(int numero)
+{
+    switch (numero) {
+    case 3022: // duplicate key
+    case 3058: // Null in a key or required field
+    case 3163: // text longer than its field
+    case 3349: // number too large for its field
+    case 3421: // value of the wrong type
+        return true;
+    default:
+        return false;
+    }
+}
 
 QString NomProvisoire(const QString& nom)
 {
@@ -82,7 +82,7 @@ void Migration::ecrit(db::Recordset& cible, const QString& champ, const QVariant
     try {
         cible.setValue(champ, valeur);
     } catch (const plat::Error& e) {
-        if (!ligneRefusee(e.number()) && e.number() != 3265)
+        if (!LigneRefusee(e.number()) && e.number() != 3265)
             throw;
         // the field keeps what a new row holds
     }
@@ -111,7 +111,7 @@ BilanMigration Migration::execute()
     BilanMigration bilan;
     const QString provisoire = DossierDonnees + NomProvisoire(nouvelle_);
 
-    std::shared_ptr<db::Database> base;
+    std::unique_ptr<db::SourceDatabase> base;
     std::shared_ptr<db::Database> baseNouvelle;
     std::unique_ptr<db::Recordset> source;
     std::unique_ptr<db::Recordset> cible;
@@ -138,7 +138,8 @@ BilanMigration Migration::execute()
     }
 
     try {
-        base = db::Database::open(DossierDonnees + ancienne_, true);
+        // A Jet file of the Windows versions as well as a database of this system.
+        base = db::SourceDatabase::open(DossierDonnees + ancienne_);
         source = base->openRecordset(table_);
     } catch (const plat::Error& e) {
         return echec(BilanMigration::AncienneIllisible, e);
@@ -163,7 +164,7 @@ BilanMigration Migration::execute()
                 cible->Update();
                 ++bilan.copiees;
             } catch (const plat::Error& e) {
-                if (!ligneRefusee(e.number()))
+                if (!LigneRefusee(e.number()))
                     throw;
                 cible->CancelUpdate();
                 ++bilan.refusees;

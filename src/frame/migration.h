@@ -2,8 +2,9 @@
 // The carrying of an older database of the data folder into the current format. The
 // current database is built from its template under a temporary name and takes its own name
 // only once every row has been copied, so a failure never leaves half a database where the
-// modules and the next check would take it for a complete one. The older database is opened
-// read-only: it is never changed, whatever happens.
+// modules and the next check would take it for a complete one. The older database, a Jet file
+// of the Windows versions or a database of this system, is opened read-only: it is never
+// changed, whatever happens.
 #include <QString>
 #include <QVariant>
 
@@ -15,7 +16,7 @@ struct BilanMigration {
     enum Issue {
         Faite,              // the current database is in place
         ModeleIntrouvable,  // the template could not be copied: nothing was read
-        AncienneIllisible,  // the older database could not be opened or read (a Jet file too)
+        AncienneIllisible,  // the older database could not be opened or read wholly
         NouvelleImpossible, // the current database could not be written or put in place
     };
     Issue issue = Faite;
@@ -67,3 +68,7 @@ private:
 
 // The file name with the extension ".$$$": the current database while it is being built.
 QString NomProvisoire(const QString& nom);
+
+// The refusals of a single row (duplicate key, Null in a key, a value its field cannot take):
+// a copy leaves that row out and goes on.
+bool LigneRefusee(int numero);

@@ -1,6 +1,7 @@
 #include "frame/veriffichiers.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/registrejours.h"
+#include "frame/conversionjet.h"
 #include "frame/depart.h"
 #include "frame/globals.h"
 #include "frame/migrationeleves.h"
@@ -122,6 +123,7 @@ void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
 bool VerificationFichiers::execute(const Appels& appels)
 {
     commence();
+    conversions();
     remiseAZeroPresences();
     migrations();
     if (manquants_) {
@@ -158,6 +160,35 @@ void VerificationFichiers::manque(const QString& libelle)
 {
     message_ += SautDeLigne + libelle;
     manquants_ = true;
+}
+
+void VerificationFichiers::conversions()
+{
+    for (const BaseAConvertir& b : BasesAConvertir()) {
+        const BilanConversion r = ConvertitBaseJet(b.nom, b.modele);
+        const QString fichier = donnees(b.nom);
+        switch (r.issue) {
+        case BilanConversion::PasJet:
+            break;
+        case BilanConversion::Faite:
+            converties_ << fichier + QStringLiteral(" (l'ancien est gardé sous ") + r.gardee + QStringLiteral(")");
+            for (const QString& f : r.refusees)
+                fichesRefusees_ << b.nom + QStringLiteral(", ") + f;
+            break;
+        case BilanConversion::ModeleIntrouvable:
+            nonRepris_ << fichier + QStringLiteral(" (le modèle ") + DossierProgramme + b.modele
+                    + QStringLiteral(" n'a pas pu être copié, ") + numero(r.erreur) + QStringLiteral(")");
+            break;
+        case BilanConversion::JetIllisible:
+            nonRepris_ << fichier + QStringLiteral(" (illisible, ") + numero(r.erreur) + QStringLiteral(")");
+            break;
+        case BilanConversion::NouvelleImpossible:
+            nonRepris_ << fichier + QStringLiteral(" (n'a pas pu être converti, ") + numero(r.erreur)
+                    + (r.gardee.isEmpty() ? QString() : QStringLiteral(" ; l'ancien est gardé sous ") + r.gardee)
+                    + QStringLiteral(")");
+            break;
+        }
+    }
 }
 
 void VerificationFichiers::remiseAZeroPresences()
@@ -330,6 +361,14 @@ QString VerificationFichiers::bilan() const
                 + QStringLiteral("Leurs modèles ont été cherchés dans le répertoire du programme ")
                 + dossiersModeles_.join(QStringLiteral(", "))
                 + QStringLiteral(" : vérifiez qu'ils s'y trouvent et que le disque n'est pas plein.");
+    if (!converties_.isEmpty())
+        parties << QStringLiteral("Les fichiers suivants, de la version Windows de Perlinor, ont été convertis ; "
+                                  "chaque ancien fichier est gardé tel quel, sous un autre nom :")
+                + paragraphe + converties_.join(SautDeLigne);
+    if (!fichesRefusees_.isEmpty())
+        parties << QStringLiteral("Les fiches suivantes n'ont pas pu être reprises dans la conversion ; "
+                                  "elles restent dans l'ancien fichier :")
+                + paragraphe + fichesRefusees_.join(SautDeLigne);
     if (!nonRepris_.isEmpty())
         parties << QStringLiteral("Les anciens fichiers suivants n'ont pas pu être repris entièrement ; "
                                   "ils restent tels quels :")

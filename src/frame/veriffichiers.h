@@ -1,8 +1,8 @@
 #pragma once
 // The check and upgrade of the data folder, run by every load of the start module and by
-// ReverifConfiguration: missing data files copied from their templates in the program
-// folder, older databases carried into the current format, the attendance data reset when
-// the attendance file has gone.
+// ReverifConfiguration: the Windows version's databases converted, missing data files copied
+// from their templates in the program folder, older databases carried into the current format,
+// the attendance data reset when the attendance file has gone.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -40,6 +40,9 @@ public:
 
     // The steps, in the order execute() runs them.
     void commence();             // step 1
+    // The Windows version's databases of the folder (Jet files) made into this system's, once,
+    // before anything else reads them; the Jet files kept beside them.
+    void conversions();
     void remiseAZeroPresences(); // steps 2 and 3
     void migrations();           // steps 4 to 9
     bool manquants() const { return manquants_; }
@@ -62,5 +65,7 @@ private:
     QStringList nonCrees_;         // full paths of the data files not recreated
     QStringList dossiersModeles_;  // where their templates were looked for
     QStringList nonRepris_;        // older databases not (or not wholly) carried over
+    QStringList converties_;       // Jet files converted, with the name each is kept under
+    QStringList fichesRefusees_;   // rows of those the new databases would not take
     QStringList autres_;           // any other failure, one sentence each
 };

@@ -1,5 +1,6 @@
 #include "exchange/import/importfiches.h"
 #include "db/database.h"
+#include "db/jetfile.h"
 #include "db/schema/schema.h"
 #include "frame/globals.h"
 #include "platform/error.h"
@@ -192,7 +193,7 @@ QString NomDeFiche(const QVariant& nom, const QVariant& prenom)
 void ImporteFiches(const FormatImport& format, const QString& chemin)
 {
     std::shared_ptr<db::Database> eleves;
-    std::shared_ptr<db::Database> source;
+    std::unique_ptr<db::SourceDatabase> source;
     // Both databases are closed on every way out, the error's included.
     auto ferme = [&] {
         if (source)
@@ -203,7 +204,9 @@ void ImporteFiches(const FormatImport& format, const QString& chemin)
     try {
         eleves = db::Database::open(DossierDonnees + QStringLiteral("eleves2000.mdb"));
         const auto cible = eleves->openRecordset(QStringLiteral("Eleves"));
-        source = db::Database::open(chemin);
+        // The pre-enrolments leave their file as they are taken: only a database of this system
+        // can give them. The other sources may be Jet files of the Windows versions, read alone.
+        source = db::SourceDatabase::open(chemin, false, !format.supprimeSource);
         const auto fiches = source->openRecordset(QStringLiteral("eleves"));
         if (format.supprimeSource && fiches->isEOF()) {
             ferme();
@@ -212,14 +215,17 @@ void ImporteFiches(const FormatImport& format, const QString& chemin)
         }
         fiches->MoveFirst();
         while (!fiches->isEOF()) {
-            // A source that cannot be written stops here, before its first question.
-            fiches->Edit();
+            // A source that cannot be written stops here, before its first question; a Jet file
+            // is never written, so there is nothing to try on it.
+            if (!source->isJet())
+                fiches->Edit();
             const QString nom = NomDeFiche(fiches->value(QStringLiteral("Nom")), fiches->value(QStringLiteral("Prénom")));
             const int r = ui::MsgBox(QStringLiteral("Voulez-vous ajouter la fiche de ") + nom + QStringLiteral(" ?"),
                                      ui::vbYesNoCancel, TitreQuestion);
             if (r == ui::vbCancel)
                 break;
-            fiches->CancelUpdate();
+            if (!source->isJet())
+                fiches->CancelUpdate();
             bool ajoute = false;
             if (r == ui::vbYes) {
                 cible->AddNew();

@@ -1,0 +1,34 @@
+#pragma once
+// A database of the data folder left by the program's Windows version, a Jet file, made into a
+// database of this system once: built from its empty template under a temporary name, every
+// row of the template's tables copied from the Jet table of the same name by field name; then
+// the Jet file is kept beside it under the extension ".jet" (never changed, never deleted, never
+// written over: "ELEVES2000.jet", or "ELEVES2000.1.jet"… when that name is taken) and the new
+// database takes its name. A Jet file that cannot be read wholly is left as it is.
+#include <QString>
+#include <QStringList>
+
+struct BilanConversion {
+    enum Issue {
+        PasJet,            // not a Jet file: nothing done
+        Faite,             // converted; the Jet file kept under gardee
+        ModeleIntrouvable, // the template could not be copied
+        JetIllisible,      // the Jet file could not be read wholly: left as it is
+        NouvelleImpossible // the new database could not be written or put in place
+    };
+    Issue issue = PasJet;
+    QString gardee;      // the name the Jet file now has
+    QStringList refusees; // the rows the template's tables would not take: "eleves : DUPONT Marie (Erreur n° 3022)"
+    int erreur = 0;
+    QString description;
+};
+
+// The data folder's databases that are converted, with their templates, in the check's order.
+struct BaseAConvertir {
+    QString nom;
+    QString modele;
+};
+const QList<BaseAConvertir>& BasesAConvertir();
+
+// Converts DossierDonnees + nom when it is a Jet file, from DossierProgramme + modele.
+BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele);

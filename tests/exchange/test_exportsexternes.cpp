@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "settings/fichelibelle.h"
+#include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include "ui/uitest.h"
@@ -338,6 +339,26 @@ TEST_F(ExportExterne, TextAndMailMergeFilesByteForByte)
                            "extension |  -> publipostage"));
     EXPECT_EQ(fichier(u("publipos.DOC")), ansi("Nom;prénom;naissance\r\nADAM;Zoé; \r\nBERNARD;Léa;05/03/2019\r\n"));
     EXPECT_TRUE(t.last().contains(u("Le Fichier PUBLIPOS.DOC a été créé")));
+}
+
+TEST_F(ExportExterne, OnAFullDiskTheExportSaysItFailedAndTheOldFileStays)
+{
+    ajoute({{u("Nom"), u("BERNARD")}, {u("Prénom"), u("Léa")}});
+    choixExport(choix({champ::Nom, champ::Prenom}));
+    root_.writeFile(Donnees + u("liste.TXT"), QByteArray(500, 'x'));
+    selection();
+    const auto avant = filesUnder(root_.path());
+    for (const FullDisk kind : {FullDisk::FileSizeLimit, FullDisk::FolderLimit}) {
+        SCOPED_TRACE(nameOf(kind));
+        QStringList t;
+        {
+            DiskFull plein(kind, Donnees);
+            t = lance([&](ExportsExternes& x) { x.ExportTexte(nomExport_, tableExport_, true); }, {u("liste")}, 1);
+        }
+        EXPECT_EQ(t.last(), u("MSGBOX Exportation de données | Erreur n° 61 (Disque plein) Le Fichier LISTE.TXT n'a "
+                              "pas pu être créé dans le répertoire C:\\Perlinor\\datas\\ . -> ok"));
+        EXPECT_EQ(filesUnder(root_.path()), avant);
+    }
 }
 
 // A choice without a single column would give empty lines: the export asks nothing, writes

@@ -6,8 +6,10 @@
 #include "settings/enseignants.h"
 #include "settings/ficheclasse.h"
 #include "support/errorof.h"
+#include "support/fulldisk.h"
 #include "support/testroot.h"
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +131,28 @@ TEST_F(Listes, FailedDeleteKeepsTheList)
     QDir().mkpath(root_.native(Donnees + QStringLiteral("classe.$$$")));
     EXPECT_NE(errorOf([&] { SupprimeClasse(classes_, 1); }), 0);
     EXPECT_EQ(root_.readFile(classes_), avant);
+}
+
+TEST_F(Listes, OnAFullDiskEveryChangeFailsAndTheListsStay)
+{
+    root_.writeFile(classes_, classe("A") + classe("B") + classe("C"));
+    root_.writeFile(enseignants_, QByteArray(2 * 106, 'e'));
+    const std::pair<const char*, std::function<void()>> changements[] = {
+        {"class deleted", [&] { SupprimeClasse(classes_, 2); }},
+        {"class added", [&] { AjouteClasse(classes_, QStringLiteral("CM2")); }},
+        {"class renamed", [&] { RenommeClasse(classes_, 1, QStringLiteral("CP")); }},
+        {"teacher deleted", [&] { SupprimeEnseignant(enseignants_, 1); }},
+        {"teacher added", [&] { EcritEnseignant(enseignants_, 3, FicheEnseignant{}); }},
+    };
+    const auto avant = filesUnder(root_.path());
+    for (const FullDisk kind : {FullDisk::FileSizeLimit, FullDisk::FolderLimit}) {
+        for (const auto& [quoi, changement] : changements) {
+            SCOPED_TRACE(std::string(nameOf(kind)) + ": " + quoi);
+            DiskFull plein(kind, Donnees);
+            EXPECT_EQ(errorOf(changement), 61);
+            EXPECT_EQ(filesUnder(root_.path()), avant);
+        }
+    }
 }
 
 TEST(FicheEnseignant, PanelRecordAndFlags)

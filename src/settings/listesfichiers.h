@@ -12,8 +12,8 @@
 QString AutreExtension(const QString& fichier, const QString& extension);
 
 void SupprimeEnregistrement(const QString& fichier, const QString& temporaire, int longueur, int numero);
-// The list replaced by these bytes through its temporary file (emptied first), as the removals
-// do. Raises plat::Error; until the list is deleted it is left as it was.
+// The list replaced by these bytes through its temporary file (emptied first, checked on disk),
+// as the removals do. Raises plat::Error, the list then as it was and no temporary file left.
 void RemplaceParTemporaire(const QString& fichier, const QString& temporaire, const QByteArray& contenu);
 // The same with the records for which garde(n) is true kept, in their order.
 void GardeEnregistrements(const QString& fichier, const QString& temporaire, int longueur,

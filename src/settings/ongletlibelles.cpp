@@ -197,9 +197,8 @@ void OngletLibelles::SauveEcole_Click()
             contenu += plat::readAll(fichier).mid(Enregistrements * FicheLibelle::Length);
         plat::writeFileAtomically(fichier, contenu);
 
+        // Rewritten whole in its place: a failed write leaves the old one, never none.
         const QString libel = DossierDonnees + QStringLiteral("LIBEL.INI");
-        if (plat::fileExists(libel))
-            plat::kill(libel);
         plat::writeLines(libel, {vb::Trim(texte(Libellecole1)) + QLatin1Char(' ') + vb::Trim(texte(libellecole2)),
                                  EMail->text()});
     } catch (const plat::Error& e) {

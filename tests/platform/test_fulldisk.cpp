@@ -6,6 +6,7 @@
 #include "platform/textfile.h"
 #include "support/fulldisk.h"
 #include "support/testroot.h"
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace {
 struct Ecriture {
     const char* quoi;
     std::function<void()> faire;
+    bool fichierNeuf = true; // writes a new file; else it writes into one already there
 };
 
 const QByteArray Ancien = "ancien contenu, à garder tel quel\r\n";
@@ -37,9 +39,10 @@ std::vector<Ecriture> ecritures()
              plat::writeTemporaryFile(W("C:\\D\\ancien.$$$"), "neuf");
              plat::replaceFile(W("C:\\D\\ancien.$$$"), W("C:\\D\\ancien.dat"));
          }},
-        {"lines appended", [] { plat::appendLines(W("C:\\D\\ancien.dat"), {W("suite")}); }},
-        {"record appended", [] { plat::RecordFile(W("C:\\D\\ancien.dat"), 7).append("1234567"); }},
-        {"record far past the end", [] { plat::RecordFile(W("C:\\D\\ancien.dat"), 7).write(20, "1234567"); }},
+        {"lines appended", [] { plat::appendLines(W("C:\\D\\ancien.dat"), {W("suite")}); }, false},
+        {"record appended", [] { plat::RecordFile(W("C:\\D\\ancien.dat"), 7).append("1234567"); }, false},
+        {"record far past the end", [] { plat::RecordFile(W("C:\\D\\ancien.dat"), 7).write(20, "1234567"); },
+         false},
     };
 }
 
@@ -77,5 +80,36 @@ TEST(FullDisk, ADiskThatFillsUpTakesTheSmallFilesAndRefusesTheLargerOnesWhole)
         EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\D\\petit.ini"), W("A:\\petit.ini")); }), 0);
         EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\D\\gros.mdb"), W("A:\\gros.mdb")); }), 61);
         EXPECT_EQ(filesUnder(root.native(W("A:\\"))), (QMap<QString, QByteArray>{{W("petit.ini"), QByteArray(300, 'p')}}));
+    }
+}
+
+// A file system that is really full (ENOSPC), where the tests run on a small one of their own
+// (small_fs.sh). Writes into a file already there may still fit its last block, so only the
+// writers of new files are sure to be refused.
+TEST(SmallFilesystem, ARealFullDiskIsRefusedLikeTheOthers)
+{
+    if (qEnvironmentVariableIsEmpty("PERLINOR_SMALL_FS"))
+        GTEST_SKIP() << "no small file system of its own here";
+    for (const Ecriture& e : ecritures()) {
+        if (!e.fichierNeuf)
+            continue;
+        SCOPED_TRACE(e.quoi);
+        TestRoot root;
+        root.writeFile(W("C:\\P\\modele.m~b"), QByteArray(5000, 'm'));
+        root.writeFile(W("C:\\D\\ancien.dat"), Ancien);
+        // Everything left taken by one file, to the last byte.
+        QFile remplissage(root.path() + W("/remplissage"));
+        ASSERT_TRUE(remplissage.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray bloc(4096, 'r');
+        while (remplissage.write(bloc) == bloc.size()) {
+        }
+        while (remplissage.write("r", 1) == 1) {
+        }
+        remplissage.close();
+        const auto avant = filesUnder(root.path());
+        EXPECT_EQ(errorOf(e.faire), 61);
+        EXPECT_EQ(filesUnder(root.path()), avant);
+        remplissage.remove();
+        EXPECT_EQ(errorOf(e.faire), 0);
     }
 }

@@ -201,6 +201,8 @@ void OngletLibelles::SauveEcole_Click()
         const QString libel = DossierDonnees + QStringLiteral("LIBEL.INI");
         plat::writeLines(libel, {vb::Trim(texte(Libellecole1)) + QLatin1Char(' ') + vb::Trim(texte(libellecole2)),
                                  EMail->text()});
+        // Then it takes the spelling LIBEL.INI, as a new one would.
+        plat::rename(libel, libel);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
         return;

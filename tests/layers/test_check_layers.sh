@@ -8,13 +8,13 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # case NAME STATUS MESSAGE EXCEPTIONS FILE:INCLUDE...
-# Every tree has the libraries platform, ui, frame, kernel, tools, accounts, pupils/record and
+# Every tree has the libraries platform, ui, kernel, tools, accounts, pupils/record and
 # pupils/selection.
 case_() {
   local name=$1 status=$2 message=$3 exceptions=$4
   shift 4
   local src=$work/$name/src
-  for d in platform ui frame kernel tools accounts pupils/record pupils/selection; do
+  for d in platform ui kernel tools accounts pupils/record pupils/selection; do
     mkdir -p "$src/$d" && touch "$src/$d/CMakeLists.txt"
   done
   local spec file include
@@ -36,12 +36,14 @@ case_() {
 }
 
 case_ downward 0 "" "" \
-  tools/a.cpp:frame/globals.h ui/b.cpp:platform/c.h "tools/d.cpp:accounts/e.h" \
-  pupils/record/f.cpp:pupils/selection/g.h kernel/h.cpp:ui/i.h
-case_ upward 1 'src/ui/b.cpp includes "frame/globals.h": ui may not include frame, a layer above it' "" \
-  ui/b.cpp:frame/globals.h
+  tools/a.cpp:kernel/globals.h ui/b.cpp:platform/c.h "tools/d.cpp:accounts/e.h" \
+  pupils/record/f.cpp:pupils/selection/g.h kernel/h.cpp:ui/i.h start/j.cpp:tools/k.h
+case_ upward 1 'src/ui/b.cpp includes "kernel/globals.h": ui may not include kernel, a layer above it' "" \
+  ui/b.cpp:kernel/globals.h
 case_ kernel_to_module 1 'src/kernel/a.h includes "tools/b.h": kernel may not include tools' "" \
   kernel/a.h:tools/b.h
+case_ module_to_start 1 'src/tools/a.cpp includes "start/depart.h": tools may not include start' "" \
+  tools/a.cpp:start/depart.h start/depart.h:
 case_ modules_both_ways 1 'src/accounts and src/tools include each other' "" \
   tools/a.cpp:accounts/b.h accounts/c.cpp:tools/d.h
 case_ libraries_both_ways 1 'src/pupils/record and src/pupils/selection include each other' "" \
@@ -50,12 +52,12 @@ case_ same_library 0 "" "" \
   pupils/record/a.cpp:pupils/record/b.h pupils/record/b.h:pupils/record/c.h
 case_ folder_without_layer 1 'folder src/outils has no layer' "" \
   outils/a.cpp:platform/b.h
-case_ exception_allows 0 "" "frame/a.cpp tools/b.h" \
-  frame/a.cpp:tools/b.h tools/c.cpp:frame/d.h
-case_ exception_is_exact 1 'src/frame/a.cpp includes "tools/e.h"' "frame/a.cpp tools/b.h" \
-  frame/a.cpp:tools/b.h frame/a.cpp:tools/e.h
-case_ exception_no_longer_met 1 'the exception "frame/a.cpp tools/b.h" is no longer met' "frame/a.cpp tools/b.h" \
-  frame/a.cpp:platform/c.h
+case_ exception_allows 0 "" "kernel/a.cpp tools/b.h" \
+  kernel/a.cpp:tools/b.h tools/c.cpp:kernel/d.h
+case_ exception_is_exact 1 'src/kernel/a.cpp includes "tools/e.h"' "kernel/a.cpp tools/b.h" \
+  kernel/a.cpp:tools/b.h kernel/a.cpp:tools/e.h
+case_ exception_no_longer_met 1 'the exception "kernel/a.cpp tools/b.h" is no longer met' "kernel/a.cpp tools/b.h" \
+  kernel/a.cpp:platform/c.h
 
 [ "$failures" -eq 0 ] && echo "layer check: all cases pass"
 exit $((failures > 0))

@@ -8,6 +8,9 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,5 +159,83 @@ TEST(SourceDatabase, OpensThisSystemsDatabasesAndRefusesAnyOtherFile)
     EXPECT_EQ(errorOf([] { db::SourceDatabase::open(QStringLiteral("C:\\D\\ABSENT.MDB")); }), 3024);
     EXPECT_EQ(errorOf([] { db::JetFile::open(QStringLiteral("C:\\D\\ABSENT.MDB")); }), 3024);
 }
+
+} // namespace
+
+namespace {
+
+// Every type and edge value of tests/data/jet/types.json, written by mkjet in each format.
+class JetTypes : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(JetTypes, EveryTypeNullAndEmptyTextAccentsCurrencyAndDates)
+{
+    TestRoot root;
+    const QString path = QStringLiteral("C:\\T\\TYPES.MDB");
+    QJsonObject spec;
+    {
+        QFile f(jetfixture::dataFile(QStringLiteral("types.json")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        spec = QJsonDocument::fromJson(f.readAll()).object();
+    }
+    const QString variante = QString::fromLatin1(GetParam());
+    spec.insert(QStringLiteral("format"), variante.left(4));
+    if (variante.endsWith(QLatin1String("c")))
+        spec.insert(QStringLiteral("compressed"), true);
+    ASSERT_TRUE(jetfixture::write(spec, root.native(path)));
+    const QByteArray avant = root.readFile(path);
+
+    const auto jet = db::JetFile::open(path);
+    const db::JetFile::Table t = jet->readTable(QString::fromUtf8("élèves"));
+    EXPECT_EQ(t.columns.join(u','), QString::fromUtf8("Nom,Prénom,Âge,Rang,Numéro,Taux,Mesure,Montant,Né le,Présent,Observations"));
+    const QVariant nul;
+    const auto s = [](const char* x) { return QVariant(QString::fromUtf8(x)); };
+    const std::vector<QVariantList> attendu = {
+        {s("Cœur"), s("Éloïse"), 0, -32768, int(-2147483647 - 1), -0.25, -1234.5, qint64(-1), QDate(1899, 12, 31), -1,
+         s("œuvre, Œdipe & ça")},
+        {s("Œillet"), s("François"), 255, 32767, 2147483647, 1.5, 1e300, qint64(12345678),
+         QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)), 0, nul},
+        {QVariant(QString()), nul, nul, nul, nul, nul, nul, nul, nul, 0, QVariant(QString())},
+        {s("Garçon \"Noël\""), s("Zoé"), 7, -1, -1, 3.14159, 0.1, qint64(125000),
+         QDateTime(QDate(1850, 6, 15), QTime(12, 0)), -1, s("ligne 1\nligne 2")},
+    };
+    ASSERT_EQ(t.rows.size(), attendu.size());
+    for (size_t r = 0; r < attendu.size(); ++r)
+        for (int c = 0; c < attendu[r].size(); ++c) {
+            const QVariant& v = t.rows[r][size_t(c)];
+            EXPECT_EQ(v, attendu[r][c]) << "row " << r << " column " << c << ": " << v.toString().toStdString();
+            EXPECT_EQ(v.isNull(), attendu[r][c].isNull()) << "row " << r << " column " << c;
+            EXPECT_EQ(v.typeId(), attendu[r][c].typeId()) << "row " << r << " column " << c;
+        }
+    EXPECT_TRUE(jet->readTable(QStringLiteral("VIDE")).rows.empty());
+    EXPECT_EQ(root.readFile(path), avant);
+}
+
+// Memos longer than libmdb's bound values (16 KB), kept on long-value pages, come whole.
+TEST_P(JetTypes, LongMemosComeWhole)
+{
+    TestRoot root;
+    const QString path = QStringLiteral("C:\\T\\MEMO.MDB");
+    const QString variante = QString::fromLatin1(GetParam());
+    QJsonArray rows;
+    QStringList memos;
+    for (int len : {0, 100, 3000, 17000, 40000}) {
+        const QString m = QString::fromUtf8("Œé").repeated(len / 2);
+        memos << m;
+        rows.append(QJsonArray{len, m});
+    }
+    QJsonObject spec{{"format", variante.left(4)},
+                     {"tables", QJsonArray{QJsonObject{{"name", "Notes"},
+                                                       {"columns", QJsonArray{QJsonArray{"N", "long"}, QJsonArray{"Texte", "memo"}}},
+                                                       {"rows", rows}}}}};
+    if (variante.endsWith(QLatin1String("c")))
+        spec.insert(QStringLiteral("compressed"), true);
+    ASSERT_TRUE(jetfixture::write(spec, root.native(path)));
+    const db::JetFile::Table t = db::JetFile::open(path)->readTable(QStringLiteral("notes"));
+    ASSERT_EQ(t.rows.size(), size_t(memos.size()));
+    for (size_t r = 0; r < t.rows.size(); ++r)
+        EXPECT_EQ(t.rows[r][1].toString(), memos[qsizetype(r)]) << "row " << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Jet, JetTypes, ::testing::Values("jet3", "jet4", "jet4c"));
 
 } // namespace

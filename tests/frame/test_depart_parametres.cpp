@@ -9,6 +9,7 @@
 #include "settings/ongletlogiciels.h"
 #include "settings/ongletrepertoires.h"
 #include "settings/panneauensei.h"
+#include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "frame/demarrage.h"
 #include "ui/controls.h"
@@ -158,6 +159,43 @@ TEST_F(Parametres, LabelsSavedByteForByte)
     l.Libellecole1->setPlainText(QString());
     l.SauveEcole->click();
     EXPECT_EQ(root_.readFile(libel), QByteArray(" \r\n ecole@exemple.fr \r\n"));
+}
+
+TEST_F(Parametres, LabelsOnAFullDiskKeepTheirFiles)
+{
+    const QString datas = QStringLiteral("C:\\Perlinor\\datas\\");
+    root_.writeFile(datas + QStringLiteral("parascol.ini"), QByteArray(13 * 50, ' '));
+    root_.writeFile(datas + QStringLiteral("LIBEL.INI"), "ancien\r\nancien@exemple.fr\r\n");
+    depart_->ChargeLibelles();
+    OngletLibelles& l = *depart_->Libelles;
+    l.Libellecole1->setPlainText(QStringLiteral("Ecole publique"));
+    l.RNE->setText(QStringLiteral("2 079 0001 Z"));
+    // No room at all; then room for parascol.ini only, LIBEL.INI refused after it.
+    struct Cas {
+        FullDisk kind;
+        qint64 place;
+    } const cas[] = {{FullDisk::FileSizeLimit, 0}, {FullDisk::FolderLimit, 0}, {FullDisk::FolderLimit, 13 * 50}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(nameOf(c.kind)) + " " + std::to_string(c.place));
+        const QByteArray parascol = root_.readFile(datas + QStringLiteral("parascol.ini"));
+        const auto avant = filesUnder(root_.native(datas));
+        ui::ScopedScriptedDialogs d;
+        d->answer(ui::vbOK);
+        {
+            DiskFull plein(c.kind, datas, c.place);
+            l.SauveEcole->click();
+        }
+        EXPECT_EQ(d->transcript(), QStringList{QStringLiteral("MSGBOX Perlinor | Erreur n° 61 (Disque plein) -> ok")});
+        auto apres = filesUnder(root_.native(datas));
+        auto attendu = avant;
+        EXPECT_EQ(apres.value(QStringLiteral("LIBEL.INI")), QByteArray("ancien\r\nancien@exemple.fr\r\n"));
+        if (c.place > 0) {
+            // parascol.ini went through; nothing else did
+            EXPECT_NE(apres.take(QStringLiteral("parascol.ini")), parascol);
+            attendu.remove(QStringLiteral("parascol.ini"));
+        }
+        EXPECT_EQ(apres, attendu);
+    }
 }
 
 TEST_F(Parametres, FirstRunStatesAtTheLabelsSave)

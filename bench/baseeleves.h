@@ -1,5 +1,6 @@
-// The pupils' database of a benchmark: made once in a temporary root, its `eleves` table
-// filled with `pupils` rows whose fields come from the benchmark's own sample.
+// The pupils' database of a benchmark: made once in a temporary root (at `chemin`, a Windows
+// path whose folders are made), its `eleves` table filled with `pupils` rows whose fields come
+// from the benchmark's own sample.
 #pragma once
 #include "db/database.h"
 #include "db/recordset.h"
@@ -10,14 +11,20 @@
 #include <memory>
 
 template <class Sample>
-db::Database& baseEleves(int pupils, Sample sample)
+db::Database& baseEleves(int pupils, Sample sample, const QString& chemin = QStringLiteral("C:\\eleves2000.mdb"))
 {
     static QTemporaryDir dir;
     static std::shared_ptr<db::Database> d = [&] {
+        // PERLINOR_BENCH_KEEP leaves the root and what the run wrote in it, to compare outputs.
+        if (qEnvironmentVariableIsSet("PERLINOR_BENCH_KEEP")) {
+            dir.setAutoRemove(false);
+            qInfo("root: %s", qPrintable(dir.path()));
+        }
         QDir(dir.path()).mkpath(QStringLiteral("C"));
         plat::DriveMap::instance().setRoot(dir.path());
+        plat::DriveMap::instance().mkPath(chemin.left(chemin.lastIndexOf(QLatin1Char('\\'))));
         const db::schema::DatabaseSchema& s = db::schema::database(QStringLiteral("eleves2000"));
-        auto created = db::Database::create(QStringLiteral("C:\\eleves2000.mdb"), s);
+        auto created = db::Database::create(chemin, s);
         const db::schema::Table& t = *s.table(QStringLiteral("eleves"));
         created->BeginTrans();
         auto rs = created->openRecordset(QStringLiteral("eleves"));

@@ -15,8 +15,9 @@
 #include <QDate>
 #include <QFile>
 #include "baseeleves.h"
+#include "champseleves.h"
+#include "passebrute.h"
 #include <benchmark/benchmark.h>
-#include <sqlite3.h> // the baseline only: the plain pass the export is measured against
 
 namespace {
 
@@ -84,70 +85,19 @@ void TextExport(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Pupils);
 }
 
-// The plain work: the same fields of the same rows stepped through SQLite, then the export's
-// bytes written once.
+// The plain work: the same fields of the same rows stepped through SQLite, then the job's bytes
+// written once.
 void plainPass(benchmark::State& state, const QStringList& fields, const QByteArray& octets)
 {
-    db::Database& d = database();
-    QStringList champs;
-    for (const QString& f : fields)
-        champs << QStringLiteral("eleves.[%1]").arg(f);
-    const QString source = QString(Selection).replace(QStringLiteral("select *"),
-                                                     QStringLiteral("select ") + champs.join(QStringLiteral(", ")));
-    const QByteArray sql = d.translate(source).toUtf8();
-    const QString chemin = plat::DriveMap::instance().resolve(QStringLiteral("C:\\brut.TXT"));
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(d.handle(), sql.constData(), int(sql.size()), &st, nullptr);
-        const int n = sqlite3_column_count(st);
-        qint64 rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < n; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
-                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
-                case SQLITE_TEXT:
-                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                    benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
-                    break;
-                default: break;
-                }
-            }
-            ++rows;
-        }
-        sqlite3_finalize(st);
-        QFile f(chemin);
-        if (rows != Pupils || n != champs.size() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || f.write(octets) != octets.size())
-            state.SkipWithError("plain pass failed");
-    }
-    state.SetItemsProcessed(state.iterations() * Pupils);
+    boucleBrute(state, database(), Selection, fields, Pupils, QStringLiteral("C:\\brut.TXT"), octets);
 }
 
 void PlainForText(benchmark::State& state)
 {
-    QStringList fields;
-    for (const ColonneExport& c : ColonnesExport()) {
-        fields << c.champ;
-        if (!c.champ2.isEmpty())
-            fields << c.champ2;
-    }
     QByteArray octets;
     for (const QString& l : lignes(database()))
         octets += plat::toAnsi(l) + "\r\n";
-    plainPass(state, fields, octets);
-}
-
-const QStringList ChampsBcdi = {QStringLiteral("Nom"),     QStringLiteral("Prénom"),      QStringLiteral("Classe"),
-                                QStringLiteral("Num_rue"), QStringLiteral("adresse"),     QStringLiteral("rue"),
-                                QStringLiteral("Code_Postal"), QStringLiteral("Ville")};
-
-QByteArray modeleBcdi2()
-{
-    return db::dbf::Table({{"EMPRUNTE_M", 65}, {"CLASSE_M", 20}, {"ADRESSE_M", 65}, {"CODEPOST_M", 6},
-                           {"VILLE_M", 20}, {"TEL_M", 14}, {"IDENTIFI_M", 16}},
-                          0x03, 0x03)
-        .octets(true);
+    plainPass(state, ChampsExport(), octets);
 }
 
 QByteArray bcdi(int version)
@@ -177,7 +127,7 @@ void BcdiDbaseIv(benchmark::State& state)
 
 void PlainForDbaseIv(benchmark::State& state)
 {
-    plainPass(state, ChampsBcdi + QStringList{QStringLiteral("Téléphone"), QStringLiteral("Enseignant")}, bcdi(4));
+    plainPass(state, ChampsBcdi2, bcdi(4));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // same work in the same run: one SQLite pass over the same rows and fields, then one write of
 // the same bytes. Target: each print costs at most three times its plain work.
 #include "baseeleves.h"
+#include "champseleves.h"
+#include "passebrute.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
@@ -21,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h> // the baseline only: the plain pass the prints are measured against
 
 namespace {
 
@@ -116,139 +117,12 @@ void PrintedList(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Pupils);
 }
 
-// The plain work: the same fields of the same rows stepped through SQLite, then the print's
-// bytes written once.
+// The plain work: the same fields of the same rows stepped through SQLite, then the job's bytes
+// written once.
 void plainPass(benchmark::State& state, const QStringList& fields, const QByteArray& octets)
 {
-    db::Database& d = database();
-    QStringList champs;
-    for (const QString& f : fields)
-        champs << QStringLiteral("eleves.[%1]").arg(f);
-    const QString source = QString(Selection).replace(QStringLiteral("select *"),
-                                                      QStringLiteral("select ") + champs.join(QStringLiteral(", ")));
-    const QByteArray sql = d.translate(source).toUtf8();
-    const QString chemin = plat::DriveMap::instance().resolve(DossierDonnees + QStringLiteral("brut.txt"));
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(d.handle(), sql.constData(), int(sql.size()), &st, nullptr);
-        const int n = sqlite3_column_count(st);
-        qint64 rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < n; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER:
-                    benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
-                    break;
-                case SQLITE_FLOAT:
-                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-                    break;
-                case SQLITE_TEXT:
-                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                    benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
-                    break;
-                default:
-                    break;
-                }
-            }
-            ++rows;
-        }
-        sqlite3_finalize(st);
-        QFile f(chemin);
-        if (rows != Pupils || n != champs.size() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || f.write(octets) != octets.size())
-            state.SkipWithError("plain pass failed");
-    }
-    state.SetItemsProcessed(state.iterations() * Pupils);
+    boucleBrute(state, database(), Selection, fields, Pupils, DossierDonnees + QStringLiteral("brut.txt"), octets);
 }
-
-// The fields the sheets read.
-const QStringList ChampsFiche = {QStringLiteral("Nom"),
-                                 QStringLiteral("Prénom"),
-                                 QStringLiteral("Ordre"),
-                                 QStringLiteral("text3"),
-                                 QStringLiteral("inscript"),
-                                 QStringLiteral("Sexe"),
-                                 QStringLiteral("Nationalité"),
-                                 QStringLiteral("Naissance"),
-                                 QStringLiteral("Lieu"),
-                                 QStringLiteral("département"),
-                                 QStringLiteral("Type_Responsable"),
-                                 QStringLiteral("Nom_Responsable"),
-                                 QStringLiteral("text4"),
-                                 QStringLiteral("électeur"),
-                                 QStringLiteral("Num_rue"),
-                                 QStringLiteral("adresse"),
-                                 QStringLiteral("rue"),
-                                 QStringLiteral("Code_Postal"),
-                                 QStringLiteral("Ville"),
-                                 QStringLiteral("Téléphone"),
-                                 QStringLiteral("fratrie"),
-                                 QStringLiteral("NP"),
-                                 QStringLiteral("NM"),
-                                 QStringLiteral("TravPère"),
-                                 QStringLiteral("TravMère"),
-                                 QStringLiteral("Contact_urgence"),
-                                 QStringLiteral("Téléphone_urgence"),
-                                 QStringLiteral("Médecin"),
-                                 QStringLiteral("AdMéd"),
-                                 QStringLiteral("Cantine"),
-                                 QStringLiteral("Ramassage"),
-                                 QStringLiteral("GarderieM"),
-                                 QStringLiteral("GarderieS"),
-                                 QStringLiteral("Etude"),
-                                 QStringLiteral("cours"),
-                                 QStringLiteral("Enseignant"),
-                                 QStringLiteral("Classe"),
-                                 QStringLiteral("Vitesse"),
-                                 QStringLiteral("Scolarité"),
-                                 QStringLiteral("Assurance"),
-                                 QStringLiteral("Contrat"),
-                                 QStringLiteral("Nourrice"),
-                                 QStringLiteral("Accompt"),
-                                 QStringLiteral("ProfPere"),
-                                 QStringLiteral("NumPere"),
-                                 QStringLiteral("ProfMere"),
-                                 QStringLiteral("NumMere"),
-                                 QStringLiteral("Observ"),
-                                 QStringLiteral("Champ1"),
-                                 QStringLiteral("Champ2"),
-                                 QStringLiteral("Champ3"),
-                                 QStringLiteral("Champ4")};
-
-// The fields of the printed list's 28 columns.
-const QStringList ChampsListe = {QStringLiteral("Ordre"),
-                                 QStringLiteral("Nom"),
-                                 QStringLiteral("Prénom"),
-                                 QStringLiteral("Sexe"),
-                                 QStringLiteral("text3"),
-                                 QStringLiteral("Naissance"),
-                                 QStringLiteral("Lieu"),
-                                 QStringLiteral("département"),
-                                 QStringLiteral("Nationalité"),
-                                 QStringLiteral("Classe"),
-                                 QStringLiteral("Enseignant"),
-                                 QStringLiteral("cours"),
-                                 QStringLiteral("Vitesse"),
-                                 QStringLiteral("Cantine"),
-                                 QStringLiteral("GarderieM"),
-                                 QStringLiteral("GarderieS"),
-                                 QStringLiteral("Ramassage"),
-                                 QStringLiteral("Assurance"),
-                                 QStringLiteral("Contrat"),
-                                 QStringLiteral("Type_Responsable"),
-                                 QStringLiteral("Nom_Responsable"),
-                                 QStringLiteral("text4"),
-                                 QStringLiteral("électeur"),
-                                 QStringLiteral("Num_rue"),
-                                 QStringLiteral("adresse"),
-                                 QStringLiteral("rue"),
-                                 QStringLiteral("Code_Postal"),
-                                 QStringLiteral("Ville"),
-                                 QStringLiteral("Téléphone"),
-                                 QStringLiteral("Contact_urgence"),
-                                 QStringLiteral("Téléphone_urgence"),
-                                 QStringLiteral("Médecin"),
-                                 QStringLiteral("Retard_scol")};
 
 QByteArray document(FormeImpression forme)
 {

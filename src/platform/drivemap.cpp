@@ -142,6 +142,7 @@ QString DriveMap::absolute(const QString& winPath) const
 
 QString DriveMap::resolve(const QString& winPath) const
 {
+    ++resolutions_;
     const Parsed p = parse(winPath, drive_, folders_);
     for (const QString& part : p.parts)
         for (const QChar c : part)

@@ -21,6 +21,9 @@ public:
     // Native path of a Windows path; existing components take their spelling on disk, the
     // rest keep the spelling given. Raises 68 when the drive folder does not exist.
     QString resolve(const QString& winPath) const;
+    // How many paths resolve() was asked for since the process started: every file the
+    // program opens, tests or lists is found through it, so this counts a job's file look-ups.
+    quint64 resolutions() const { return resolutions_; }
     // Windows path of a native path under the root ("" when outside it).
     QString toWindows(const QString& nativePath) const;
 
@@ -41,6 +44,7 @@ private:
     QString root_;
     QChar drive_ = QLatin1Char('C');
     QHash<QChar, QString> folders_; // per drive: "\" or "\KTREP\SUB"
+    mutable quint64 resolutions_ = 0;
 };
 
 } // namespace plat

@@ -445,8 +445,29 @@ void DataControl::move(int action, const std::function<void(db::Recordset&)>& st
     }
     step(inner());
     clearChanged();
+    if (walks_ > 0) {
+        rowNotShown_ = true;
+        return;
+    }
     showRow();
     emit Reposition();
+}
+
+DataControl::Walk::Walk(DataControl& dc) : dc_(&dc)
+{
+    ++dc.walks_;
+}
+
+DataControl::Walk::~Walk()
+{
+    if (!dc_ || --dc_->walks_ > 0 || !dc_->rowNotShown_)
+        return;
+    try {
+        dc_->showRow();
+        emit dc_->Reposition();
+    } catch (const std::exception&) {
+        // Only the widgets' look is at stake here; the job's own failure, if any, is on its way.
+    }
 }
 
 void DataControl::recordsetUpdate()
@@ -498,6 +519,7 @@ void DataControl::recordsetClose()
 
 void DataControl::showRow()
 {
+    rowNotShown_ = false;
     const QScopedValueRollback<bool> filling(showingRow_, true);
     db::Recordset* rs = rs_.get();
     const bool current

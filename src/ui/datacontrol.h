@@ -91,6 +91,21 @@ public:
     // row, next on the last. A failure is shown in a message box and the row stays current.
     void navigate(int action);
 
+    // For a job that steps through the rows (a list, a print, an export): while one lives, the
+    // moves made through Recordset() still raise Validate but leave the widgets and Reposition
+    // alone; when the last one ends, the row reached is shown and Reposition fires, as after
+    // the job's last move. Nothing is shown twice when the row was shown meanwhile (a Refresh).
+    class Walk {
+    public:
+        explicit Walk(DataControl& dc);
+        ~Walk();
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+    private:
+        QPointer<DataControl> dc_;
+    };
+
     // Binds a widget to a field of the record source (matched without regard to case).
     void bind(QWidget* widget, const QString& field);
     // Whether a row is being shown: its boxes are being filled (and their change signals fire).
@@ -164,6 +179,8 @@ private:
     QObject* showing_ = nullptr; // the widget being filled by showRow
     bool showingSignalled_ = false;
     bool showingRow_ = false;
+    int walks_ = 0;            // Walk objects alive
+    bool rowNotShown_ = false; // a walk moved since the row was last shown
     QLabel* caption_;
     QToolButton* first_;
     QToolButton* previous_;

@@ -164,6 +164,47 @@ TEST_F(DataControlTest, ShowsRowsAndWalksThemWithButtonsAndCode)
     EXPECT_FALSE(button("MoveLast")->isEnabled());
 }
 
+TEST_F(DataControlTest, WalkShowsOnlyTheRowItEndsOn)
+{
+    int repositions = 0;
+    QObject::connect(dc.get(), &DataControl::Reposition, [&] { ++repositions; });
+    db::Recordset* rs = dc->Recordset();
+    ASSERT_NE(rs, nullptr);
+
+    // The changes of the row being left are written as by any move; the widgets then stay on
+    // it until the walk ends on the row reached, which Reposition follows once.
+    prenom.setText(QStringLiteral("Marine"));
+    const int changes = nomChanges;
+    QStringList lus;
+    {
+        const DataControl::Walk parcours(*dc);
+        {
+            const DataControl::Walk interieur(*dc); // walks within walks end with the outer one
+            for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
+                lus << rs->value(QStringLiteral("Nom")).toString() + QLatin1Char(' ') + prenom.text();
+        }
+        EXPECT_EQ(repositions, 0);
+        rs->MoveFirst();
+        rs->MoveNext();
+    }
+    EXPECT_EQ(lus, (QStringList{"DUPONT Marine", "MARTIN Marine", "ZOLA Marine"}));
+    EXPECT_EQ(stored("DUPONT", "Prénom").toString(), "Marine");
+    EXPECT_EQ(actions, (std::vector<int>{1, 3, 3, 3, 1, 3})) << "Validate still comes before each move";
+    EXPECT_EQ(saves, (std::vector<int>{-1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(nom.text(), "MARTIN");
+    EXPECT_EQ(nomChanges, changes + 1);
+    EXPECT_EQ(repositions, 1);
+
+    // A row shown meanwhile is not shown again at the end.
+    {
+        const DataControl::Walk parcours(*dc);
+        rs->MoveNext();
+        dc->Refresh();
+    }
+    EXPECT_EQ(nom.text(), "DUPONT");
+    EXPECT_EQ(repositions, 2);
+}
+
 TEST_F(DataControlTest, RefreshDropsEditsAndPendingNewRow)
 {
     dc->navigate(ui::vbDataActionMoveNext);

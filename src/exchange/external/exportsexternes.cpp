@@ -9,10 +9,12 @@
 #include "platform/textfile.h"
 #include "platform/vb.h"
 #include "settings/fichelibelle.h"
+#include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
 #include <QDate>
 #include <QVariant>
+#include <optional>
 
 namespace {
 
@@ -90,8 +92,8 @@ QString LigneCasimir(const db::Recordset& rs, const QString& uai)
         .join(QLatin1Char(';'));
 }
 
-ExportsExternes::ExportsExternes(db::Recordset& selection, ui::DialogService& dialogues)
-    : selection_(selection), dialogues_(dialogues)
+ExportsExternes::ExportsExternes(db::Recordset& selection, ui::DialogService& dialogues, ui::DataControl* affichage)
+    : selection_(selection), dialogues_(dialogues), affichage_(affichage)
 {
 }
 
@@ -135,6 +137,9 @@ void ExportsExternes::ecrit(const QString& nomAffiche, const QString& titre, con
     try {
         {
             ui::Hourglass sablier;
+            std::optional<ui::DataControl::Walk> parcours;
+            if (affichage_)
+                parcours.emplace(*affichage_);
             try {
                 ecriture();
             } catch (...) {

@@ -15,6 +15,7 @@ namespace db {
 class Recordset;
 }
 namespace ui {
+class DataControl;
 class DialogService;
 }
 
@@ -37,7 +38,9 @@ QString LigneCasimir(const db::Recordset& rs, const QString& uai);
 
 class ExportsExternes {
 public:
-    ExportsExternes(db::Recordset& selection, ui::DialogService& dialogues);
+    // `affichage`, when given, is the data control whose recordset the selection is: its
+    // widgets show no pupil of the walk but the first one it ends on.
+    ExportsExternes(db::Recordset& selection, ui::DialogService& dialogues, ui::DataControl* affichage = nullptr);
 
     // DemandeNomExport: the name typed, cut to 8 characters and right-trimmed.
     QString DemandeNomExport();
@@ -70,4 +73,5 @@ private:
 
     db::Recordset& selection_;
     ui::DialogService& dialogues_;
+    ui::DataControl* affichage_;
 };

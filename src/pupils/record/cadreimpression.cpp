@@ -132,8 +132,10 @@ void CadreImpression::B_Selmanuelle_Click()
         ui::Hourglass sablier;
         QStringList items;
         form_.essaie([this, &items] {
-            if (db::Recordset* rs = form_.Data1->Recordset())
+            if (db::Recordset* rs = form_.Data1->Recordset()) {
+                const ui::DataControl::Walk parcours(*form_.Data1);
                 items = ItemsSelectionManuelle(*rs);
+            }
         });
         B_Liste->addItems(items);
     }
@@ -221,6 +223,7 @@ void CadreImpression::ImprimeFiches()
     QString document;
     {
         ui::Hourglass sablier;
+        const ui::DataControl::Walk parcours(*form_.Data1);
         try {
             document = EcritFiches(*form_.Data1->Recordset(), forme, manuelle ? &c : nullptr,
                                    EcrivainsFiche{form_.profil().courriels});
@@ -255,7 +258,10 @@ void CadreImpression::ImprimeListe()
         if (plat::fileExists(DossierDonnees + QStringLiteral("~liste.txt")))
             plat::kill(DossierDonnees + QStringLiteral("~liste.txt"));
         const std::vector<bool> c = coches();
-        EcritListeImprimee(*form_.Data1->Recordset(), choix, SelectionManuelle == 1 ? &c : nullptr);
+        {
+            const ui::DataControl::Walk parcours(*form_.Data1);
+            EcritListeImprimee(*form_.Data1->Recordset(), choix, SelectionManuelle == 1 ? &c : nullptr);
+        }
         form_.Data1->Refresh();
         // The list is handed over only when logicimp.ini gives both of its lines.
         plat::HandOffOptions options;

@@ -289,9 +289,12 @@ void directio::ListeDesEleves_DblClick()
         db::Recordset* rs = Data1->Recordset();
         if (vide(rs))
             return; // the heading row of an empty list: nothing to open
-        rs->MoveFirst();
-        for (int i = 1; i < r && !rs->isEOF(); ++i)
-            rs->MoveNext();
+        {
+            const ui::DataControl::Walk parcours(*Data1);
+            rs->MoveFirst();
+            for (int i = 1; i < r && !rs->isEOF(); ++i)
+                rs->MoveNext();
+        }
         if (!rs->isEOF())
             rs->Edit();
     });

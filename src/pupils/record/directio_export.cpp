@@ -48,6 +48,7 @@ void directio::ExportFiches_Click(JeuChamps jeu)
     db::Recordset* selection = Data1->Recordset();
     if (!selection)
         return;
+    const ui::DataControl::Walk parcours(*Data1);
     ExportFiches(*selection, *Data2, DossierProgramme, ui::dialogs()).lance(commandeEchange(jeu));
 }
 
@@ -75,7 +76,7 @@ void directio::Ftexte_Click()
 {
     db::Recordset* selection = Data1->Recordset();
     if (selection
-        && !ExportsExternes(*selection, ui::dialogs())
+        && !ExportsExternes(*selection, ui::dialogs(), Data1)
                 .ExportTexte(NomFichierExport, TableExport, profil_.courriels, profil_.exportRogne))
         DemandeChoixChamps(2, ChampsExportManquants);
 }
@@ -84,7 +85,7 @@ void directio::Word_Click()
 {
     db::Recordset* selection = Data1->Recordset();
     if (selection
-        && !ExportsExternes(*selection, ui::dialogs())
+        && !ExportsExternes(*selection, ui::dialogs(), Data1)
                 .ExportMailing(NomFichierExport, TableExport, profil_.courriels, profil_.exportRogne))
         DemandeChoixChamps(2, ChampsExportManquants);
 }
@@ -92,29 +93,29 @@ void directio::Word_Click()
 void directio::ExpJade_Click()
 {
     if (db::Recordset* selection = Data1->Recordset())
-        ExportsExternes(*selection, ui::dialogs()).ExportJade();
+        ExportsExternes(*selection, ui::dialogs(), Data1).ExportJade();
 }
 
 void directio::Vcas_Click()
 {
     if (db::Recordset* selection = Data1->Recordset())
-        ExportsExternes(*selection, ui::dialogs()).ExportCasimir(TableExport);
+        ExportsExternes(*selection, ui::dialogs(), Data1).ExportCasimir(TableExport);
 }
 
 void directio::bcdi_Click()
 {
     if (db::Recordset* selection = Data1->Recordset())
-        ExportsExternes(*selection, ui::dialogs()).ExportBcdi();
+        ExportsExternes(*selection, ui::dialogs(), Data1).ExportBcdi();
 }
 
 void directio::bcdi2_Click()
 {
     if (db::Recordset* selection = Data1->Recordset())
-        ExportsExternes(*selection, ui::dialogs()).ExportBcdi2(Data3, DossierProgramme);
+        ExportsExternes(*selection, ui::dialogs(), Data1).ExportBcdi2(Data3, DossierProgramme);
 }
 
 void directio::bcdi3_Click()
 {
     if (db::Recordset* selection = Data1->Recordset())
-        ExportsExternes(*selection, ui::dialogs()).ExportBcdi3();
+        ExportsExternes(*selection, ui::dialogs(), Data1).ExportBcdi3();
 }

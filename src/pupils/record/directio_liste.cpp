@@ -40,8 +40,10 @@ void directio::AfficheListe()
         EcritFichierListe(liste.lignes, profil_.titreListe);
     };
     try {
-        if (db::Recordset* rs = Data1->Recordset())
+        if (db::Recordset* rs = Data1->Recordset()) {
+            const ui::DataControl::Walk parcours(*Data1);
             ConstruitListe(*rs, ChampsChoisis, divers, MesureListe, liste);
+        }
         else
             liste.titres = TitresListe(ChampsChoisis, divers);
     } catch (...) {

@@ -10,6 +10,7 @@
 #include "settings/parascol.h"
 #include "ui/twips.h"
 #include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <algorithm>
 
@@ -252,14 +253,20 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
     if (rs.isEOF() && rs.isBOF())
         return; // an empty selection: its headings only
     const LectureChamp champ = [&rs](const QString& nom) { return rs.value(nom); };
+    // Each sample is measured once a build: most are runs of "m" that many pupils share.
+    QHash<QString, int> mesures;
     rs.MoveFirst();
     while (!rs.isEOF()) {
         const LigneListe l = ConstruitLigneListe(choix, divers, champ);
         for (qsizetype c = 0; c < l.echantillons.size(); ++c) {
-            if (l.echantillons[c].isNull())
+            const QString& echantillon = l.echantillons[c];
+            if (echantillon.isNull())
                 continue;
+            auto mesuree = mesures.constFind(echantillon);
+            if (mesuree == mesures.cend())
+                mesuree = mesures.insert(echantillon, mesure(echantillon));
             int& largeur = liste.largeurs[size_t(c)];
-            largeur = std::max(largeur, mesure(l.echantillons[c]));
+            largeur = std::max(largeur, *mesuree);
         }
         liste.lignes << l.ligne;
         rs.MoveNext();

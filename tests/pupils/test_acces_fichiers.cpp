@@ -1,0 +1,128 @@
+// The jobs of the pupils' form over the whole selection look their files up a fixed number of
+// times, however many pupils it holds: the list view, the sheets, the printed list, the manual
+// choice and the exports. Every file the program opens, tests or lists is found through the
+// drive map, whose count of look-ups is compared here for a few pupils and for many.
+#include "formfixture.h"
+#include "db/dbf.h"
+#include "platform/drivemap.h"
+#include "platform/recordfile.h"
+#include "pupils/record/cadreimpression.h"
+#include "pupils/selection/listeeleves.h"
+#include "settings/ficheenseignant.h"
+#include "settings/fichelibelle.h"
+#include "ui/datacontrol.h"
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <functional>
+#include <map>
+
+namespace {
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+class AccesFichiers : public FormulaireEleves {
+protected:
+    void SetUp() override
+    {
+        FormulaireEleves::SetUp();
+        DossierProgramme = QStringLiteral("C:\\Perlinor\\");
+        plat::RecordFile enseignants(Donnees + QStringLiteral("listens2.ini"), FicheEnseignant::Length);
+        enseignants.write(1, FicheEnseignant{u("Anne"), u("ROUX"), u("CP-A"), u("0000100000")}.write());
+        enseignants.write(2, FicheEnseignant{u("Paul"), u("MARTIN"), u("CM2"), u("0000000010")}.write());
+        plat::RecordFile libelles(Donnees + QStringLiteral("parascol.ini"), FicheLibelle::Length);
+        for (int n = 1; n <= 13; ++n)
+            libelles.write(n, FicheLibelle{QStringLiteral("Libellé %1").arg(n)}.write());
+        TableChamps tous;
+        for (int i = 1; i < TableChamps::Nombre; ++i)
+            tous[i] = i == champ::Compte || i == 46 ? 0 : 1;
+        tous[champ::Compte] = tous.compte();
+        for (const QString& choix : {FichierAffiche(), FichierImpress1(), FichierExport()})
+            EcritTableChamps(choix, tous);
+        root_.writeFile(QStringLiteral("C:\\Perlinor\\WBCDI2.D~F"),
+                        db::dbf::Table({{"EMPRUNTE_M", 65}, {"CLASSE_M", 20}, {"ADRESSE_M", 65}, {"CODEPOST_M", 6},
+                                        {"VILLE_M", 20}, {"TEL_M", 14}, {"IDENTIFI_M", 16}},
+                                       0x03, 0x03)
+                            .octets(true));
+    }
+
+    void ajoute(int nombre)
+    {
+        auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+        base->BeginTrans();
+        for (int i = 0; i < nombre; ++i) {
+            base->execute(u("INSERT INTO eleves (Nom, Prénom, Sélection, Enseignant, cours, Classe, Naissance, "
+                            "Téléphone, Ville, Cantine) VALUES (?, ?, 0, ?, ?, 'CP', #3/12/2019#, ?, 'NIORT', True)"),
+                          {QStringLiteral("NOM%1").arg(eleves_, 4, 10, QLatin1Char('0')), u("Léa"),
+                           eleves_ % 2 ? u("ROUX Anne") : u("MARTIN Paul"), eleves_ % 2 ? u("CP-A") : u("CM2"),
+                           QStringLiteral("05 49 %1").arg(eleves_)});
+            ++eleves_;
+        }
+        base->CommitTrans();
+        base->close();
+    }
+
+    // The look-ups of each job, the form's boxes answered.
+    std::map<std::string, quint64> compte()
+    {
+        const std::pair<const char*, std::function<void()>> travaux[] = {
+            {"list view", [&] { f->Command1->click(); }},
+            {"RTF sheets", [&] { imprime(1, ui::vbYes); }},
+            {"text sheets", [&] { imprime(1, ui::vbNo); }},
+            {"printed list", [&] { imprime(2, 0); }},
+            {"manual choice", [&] { f->CadreImpression->B_Selmanuelle->click(); }},
+            {"text export", [&] { exporte(f->Ftexte, true); }},
+            {"mail-merge export", [&] { exporte(f->Word, true); }},
+            {"dBASE III export", [&] { exporte(f->bcdi, false); }},
+            {"dBASE IV export", [&] { exporte(f->bcdi2, false); }},
+        };
+        std::map<std::string, quint64> n;
+        for (const auto& [nom, travail] : travaux) {
+            const quint64 avant = plat::DriveMap::instance().resolutions();
+            travail();
+            n[nom] = plat::DriveMap::instance().resolutions() - avant;
+        }
+        EXPECT_TRUE(boites_->errors().isEmpty()) << boites_->errors().join(u("\n")).toStdString();
+        boites_->clear();
+        return n;
+    }
+    void imprime(int mode, int reponse)
+    {
+        f->CadreImpression->impform_Click();
+        f->ModeImpression = mode;
+        if (mode == 1)
+            boites_->answer(reponse);
+        f->CadreImpression->LanceImpression();
+    }
+    void exporte(QAction* menu, bool nom)
+    {
+        if (nom)
+            boites_->input(QStringLiteral("liste"));
+        boites_->answer(ui::vbOK);
+        menu->trigger();
+    }
+
+    directio* f = nullptr;
+    int eleves_ = 0;
+};
+
+TEST_F(AccesFichiers, NoJobLooksUpFilesPupilByPupil)
+{
+    base_->close();
+    base_.reset();
+    ajoute(3);
+    f = charge();
+    ASSERT_TRUE(f);
+    compte(); // the files every job makes are there from now on
+    const std::map<std::string, quint64> peu = compte();
+    ajoute(60);
+    f->Data1->Refresh();
+    const std::map<std::string, quint64> beaucoup = compte();
+    EXPECT_EQ(peu, beaucoup);
+    EXPECT_EQ(f->ListeDesEleves->rowCount(), 1 + 63);
+}
+
+} // namespace

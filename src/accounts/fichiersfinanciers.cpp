@@ -104,11 +104,5 @@ void FichiersFinanciers::compacte(Fichier f, const std::function<bool(int)>& jet
 
 void FichiersFinanciers::remplace(Fichier f, const QByteArray& contenu) const
 {
-    plat::writeTemporaryFile(temporaire(f), contenu);
-    try {
-        plat::replaceFile(temporaire(f), chemin(f));
-    } catch (...) {
-        plat::discardTemporaryFile(temporaire(f));
-        throw;
-    }
+    plat::writeFileAtomically(chemin(f), contenu, temporaire(f));
 }

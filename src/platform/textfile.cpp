@@ -76,11 +76,12 @@ void appendLines(const QString& winPath, const QStringList& lines)
         detail::raiseWriteError(err);
 }
 
-void writeFileAtomically(const QString& winPath, const QByteArray& bytes)
+void writeFileAtomically(const QString& winPath, const QByteArray& bytes, const QString& tempWinPath)
 {
-    AtomicFile f(winPath);
-    f.write(bytes);
-    f.commit();
+    auto f = tempWinPath.isEmpty() ? std::make_unique<AtomicFile>(winPath)
+                                   : std::make_unique<AtomicFile>(winPath, tempWinPath);
+    f->write(bytes);
+    f->commit();
 }
 
 struct AtomicFile::Impl {

@@ -15,8 +15,9 @@ void writeLines(const QString& winPath, const QStringList& lines);
 // Appends lines (each ended by CR LF), creating the file when missing; when they cannot all
 // be written, the file is cut back to its length before.
 void appendLines(const QString& winPath, const QStringList& lines);
-// Rewrites a file whole with these bytes: temporary file (truncated first), then rename.
-void writeFileAtomically(const QString& winPath, const QByteArray& bytes);
+// Rewrites a file whole with these bytes: temporary file (truncated first), checked on disk,
+// then rename; the temporary file under the caller's name when one is given.
+void writeFileAtomically(const QString& winPath, const QByteArray& bytes, const QString& tempWinPath = {});
 QByteArray readAll(const QString& winPath);
 
 // A file written bit by bit that takes its name only once complete: the bytes go to a

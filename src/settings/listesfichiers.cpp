@@ -1,5 +1,4 @@
 #include "settings/listesfichiers.h"
-#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 
@@ -29,14 +28,7 @@ void GardeEnregistrements(const QString& fichier, const QString& temporaire, int
 
 void RemplaceParTemporaire(const QString& fichier, const QString& temporaire, const QByteArray& contenu)
 {
-    // A longer temporary file left by an interrupted removal must not lend its tail.
-    plat::writeTemporaryFile(temporaire, contenu);
-    // The list is never missing, even for a moment: the temporary file takes its place in one
-    // rename, and one that cannot is removed again.
-    try {
-        plat::replaceFile(temporaire, fichier);
-    } catch (const plat::Error&) {
-        plat::discardTemporaryFile(temporaire);
-        throw;
-    }
+    // The temporary file is emptied first (a longer one left by an interrupted removal must not
+    // lend its tail) and takes the list's place in one rename: the list is never missing.
+    plat::writeFileAtomically(fichier, contenu, temporaire);
 }

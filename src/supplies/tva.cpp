@@ -2,6 +2,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
+#include "platform/textfile.h"
 #include <cmath>
 #include <limits>
 
@@ -58,13 +59,7 @@ void FichierTVA::cree() const
     for (int n = 1; n <= NombreTaux; ++n)
         tout += enregistrement(TauxParDefaut);
     const QString temporaire = chemin_ + QStringLiteral(".tmp");
-    plat::writeTemporaryFile(temporaire, tout);
-    try {
-        plat::replaceFile(temporaire, chemin_);
-    } catch (...) {
-        plat::discardTemporaryFile(temporaire);
-        throw;
-    }
+    plat::writeFileAtomically(chemin_, tout, temporaire);
 }
 
 std::optional<float> FichierTVA::taux(int n) const

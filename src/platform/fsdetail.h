@@ -4,6 +4,7 @@
 // before it takes its name).
 #include <QString>
 #include <QtGlobal>
+#include <utility>
 
 namespace plat::detail {
 

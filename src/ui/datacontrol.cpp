@@ -160,6 +160,8 @@ DataControl::DataControl(QWidget* parent)
         b.button->setObjectName(QLatin1String(b.name));
         b.button->setText(QLatin1String(b.text));
         b.button->setFocusPolicy(Qt::NoFocus);
+        // Narrow arrows, as the forms expect: some lay buttons across the middle of the control.
+        b.button->setFixedWidth(std::max(20, fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 10));
         const int action = b.action;
         connect(b.button, &QToolButton::clicked, this, [this, action] { navigate(action); });
     }

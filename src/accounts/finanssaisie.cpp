@@ -127,13 +127,16 @@ void Finans::construitSaisies(QWidget* p)
     ui::setTag(datope, QStringLiteral("La date de l'opération."));
     etiquette(saisies, "Label5", "Référence", 120, 480, 1800);
     reference = boite(saisies, "référence", 1980, 450, 1935, "La référence de l'opération (numéro de chèque...).");
-    etiquette(saisies, "Label6", "Provenance ou destination", 120, 870, 1800);
+    // On two lines: one is too narrow for it beside its box.
+    QLabel* provenance = etiquette(saisies, "Label6", "Provenance ou destination", 120, 870, 1800);
+    provenance->setWordWrap(true);
+    ui::resize(provenance, 1800, 375);
     But = boite(saisies, "But", 1980, 840, 3735, "D'où vient l'argent, ou à qui il va (facultatif).");
     etiquette(saisies, "Label7", "Libellé de l'opération", 120, 1260, 1800);
     libelle = boite(saisies, "libellé", 1980, 1230, 3735, "Le libellé de l'opération.");
     marque = new QCheckBox(QStringLiteral("Prise en compte par la banque"), saisies);
     marque->setObjectName(QStringLiteral("marqué"));
-    ui::place(marque, 1980, 1500, 3735, 240);
+    ui::place(marque, 1980, 1545, 3735, 210); // below the box above it
     ui::setTag(marque, QStringLiteral("Cochez cette case si la banque a déjà pris l'opération en compte."));
 
     Frame1 = new QGroupBox(QStringLiteral("Montant"), p);

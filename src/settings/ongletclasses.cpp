@@ -79,7 +79,7 @@ OngletClasses::OngletClasses(Depart& depart, PanneauEnseignant& panneau, QWidget
                                     "en cliquant une fois dessus."));
     ui::place(ListClas, 120, 420, 4215, 1335);
     Label21 = etiquette(Shape8, QStringLiteral("Label21"), Defilement);
-    ui::place(Label21, 120, 1800, 4215, 255);
+    ui::place(Label21, 120, 1800, 4335, 255);
     AjouterClas = bouton(Shape8, QStringLiteral("AjouterClas"), QStringLiteral("Ajouter"),
                          QStringLiteral("Pour ajouter une nouvelle classe."));
     ModifierClas = bouton(Shape8, QStringLiteral("ModifierClas"), QStringLiteral("Modifier"),
@@ -97,7 +97,7 @@ OngletClasses::OngletClasses(Depart& depart, PanneauEnseignant& panneau, QWidget
                                    "sur son nom pour le mettre en surbrillance."));
     ui::place(ListEns, 120, 420, 4215, 1335);
     Label23 = etiquette(Shape1, QStringLiteral("Label23"), Defilement);
-    ui::place(Label23, 120, 1800, 4215, 255);
+    ui::place(Label23, 120, 1800, 4335, 255);
     AjoutEns = bouton(Shape1, QStringLiteral("AjoutEns"), QStringLiteral("Ajouter"),
                       QStringLiteral("Pour ajouter un enseignant à la liste."));
     ModifEns = bouton(Shape1, QStringLiteral("ModifEns"), QStringLiteral("Modifier"),

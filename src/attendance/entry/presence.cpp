@@ -152,7 +152,7 @@ void Presence::construitBoutaff()
         *r.bouton = image(Boutaff, QString::fromUtf8(r.nomBouton), QStyle::SP_FileDialogContentsView, 120, haut, 435, 435);
         handle(*r.bouton, &QPushButton::clicked, [this, genre = r.genre] { DemarreRapport(genre); });
         *r.label = new ui::Label(Boutaff, QString::fromUtf8(r.nomLabel));
-        ui::place(*r.label, 675, haut + 60, 3855, 315);
+        ui::place(*r.label, 675, haut + 60, 4095, 315);
     }
     Quitter = image(Boutaff, QStringLiteral("Quitter"), QStyle::SP_DialogCloseButton, 4800, 1080, 435, 435);
     handle(Quitter, &QPushButton::clicked, [this] { quitter_Click(); });

@@ -217,6 +217,7 @@ void directio::construitOngletEnfant(QWidget* p)
     etiquette(p, QStringLiteral("Lieu  de naissance :"), 3720, rang(3), 1500);
     Lieu = boite(p, "Lieu", 5300, rang(3), 1800);
     Label26 = nomme(etiquette(p, profil_.libelleInscription, 120, rang(4), 1600), "Label26");
+    ui::place(Label26, 90, rang(4), 1700, ui::height(Label26)); // the longer caption of pre-enrolment
     inscript = nomme(new ui::DatePicker(p), "inscript");
     ui::place(inscript, 1800, rang(4), 1800, HauteurBoite);
     etiquette(p, QStringLiteral("N° dépt (pour naissance en France) 999 (pour naissance à l'étranger) :"), 120,

@@ -234,7 +234,7 @@ void Depart::construitOngletProtection(QWidget* page)
     ModifAnScol = bouton(AnScolPan, QStringLiteral("ModifAnScol"),
                          QStringLiteral("Si les dates de l'année scolaire en cours sont erronées, cliquez ici pour les "
                                         "modifier."));
-    ui::place(ModifAnScol, 120, 780, 2775, 495);
+    ui::place(ModifAnScol, 120, 720, 2775, 615); // its caption takes three lines
     ui::setTag(ModifAnScol, QStringLiteral("Pour changer l'année courante, dans le cas où l'année affichée est erronée."));
     hoverHelp(ModifAnScol);
     handle(ModifAnScol, &QPushButton::clicked, [this] { ModifAnScol_Click(); });

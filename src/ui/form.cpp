@@ -1,5 +1,6 @@
 #include "ui/form.h"
 #include <QScreen>
+#include "ui/formstyle.h"
 #include "ui/forms.h"
 #include "ui/help.h"
 #include "ui/twips.h"
@@ -213,6 +214,7 @@ void useFormFont()
     police.setStyleHint(QFont::SansSerif);
     police.setPointSizeF(8.25);
     QApplication::setFont(police);
+    QApplication::setStyle(new FormStyle);
 }
 
 } // namespace ui

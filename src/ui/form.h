@@ -113,7 +113,8 @@ public:
 };
 
 // The forms were laid out in twips for an 8.25-point font: the desktop's larger default font
-// would cut or wrap their captions. Run once by each program before its first form.
+// would cut or wrap their captions. Also word-wraps the captions of command buttons too long
+// for one line (FormStyle). Run once by each program before its first form.
 void useFormFont();
 
 } // namespace ui

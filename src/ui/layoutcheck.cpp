@@ -325,7 +325,8 @@ private:
         opt.iconSize = b->iconSize();
         const QRect area = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
         const QString text = drawn(b->text(), true);
-        Fit f = fitText(b->fontMetrics(), text, area, false);
+        // A caption too long for one line is word-wrapped (FormStyle), unless a picture goes with it.
+        Fit f = fitText(b->fontMetrics(), text, area, b->icon().isNull());
         if (!b->icon().isNull())
             f.needW += b->iconSize().width() + 4;
         if (!f.fits())

@@ -188,8 +188,9 @@ void Presence::construitGrille()
     handle(porte_sortie, &QPushButton::clicked, [this] { porte_sortie_Click(); });
     Terminer = bouton(grillaffiche, QStringLiteral("Terminer"), QStringLiteral("Terminer"), 7680, 5160, 1455, 375);
     handle(Terminer, &QPushButton::clicked, [this] { terminer_Click(); });
+    // Tall enough for its caption on three lines.
     modifier = bouton(grillaffiche, QStringLiteral("modifier"), QStringLiteral("Modifier les données entrées"), 7680,
-                      5640, 1455, 495);
+                      5580, 1455, 615);
     modifier->hide();
     handle(modifier, &QPushButton::clicked, [this] { modifier_Click(); });
 }

@@ -54,7 +54,8 @@ void Finans::construitBilans(QWidget* p)
     Panel3D6 = new ui::Panel(p, QStringLiteral("Panel3D6"));
     ui::place(Panel3D6, 90, 540, 8925, 3855);
     AffBilTitre = new ui::Panel(Panel3D6, QStringLiteral("AffBilTitre"));
-    ui::place(AffBilTitre, 135, 60, 8655, 255);
+    // Tall enough for a line of its caption inside its border; it ends where AffBil begins.
+    ui::place(AffBilTitre, 135, 60, 8655, 300);
     AffBil = new QTextEdit(Panel3D6);
     AffBil->setObjectName(QStringLiteral("AffBil"));
     ui::place(AffBil, 120, 360, 8685, 3315);

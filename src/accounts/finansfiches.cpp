@@ -55,8 +55,9 @@ struct Disposition {
     const char* texteExplication;
 };
 
+// The titles are one line high: taller, they ran over the explanation and the list below.
 const Disposition Dispositions[3] = {
-    {"Label15", "Paramètres des Comptes", {2340, 450, 3375, 465}, "Label20", {120, 720, 1500, 255}, "ListCom",
+    {"Label15", "Paramètres des Comptes", {2340, 450, 3375, 270}, "Label20", {120, 720, 1500, 255}, "ListCom",
      {150, 1080, 3015, 1230}, "Liste des différents comptes existants. Pour en sélectionner un, cliquer dessus.",
      "Label18", {120, 2520, 1500, 255}, "Com_nom", {120, 2760, 3015, 375}, "Label17", "Somme :",
      {120, 3270, 1500, 255}, "Com_somme", {120, 3570, 1815, 315}, "Somme qu'il y a sur le compte sélectionné. ",
@@ -65,7 +66,7 @@ const Disposition Dispositions[3] = {
      "Les comptes sont les comptes bancaires de l'école (compte courant, livret...). Plutôt que "
      "d'utiliser le premier compte, créez-en de nouveaux : le premier compte ne pourra jamais être "
      "supprimé."},
-    {"Label2", "Paramètres des Classes", {2640, 480, 3375, 465}, "Label10", {180, 570, 1500, 255}, "ListOr",
+    {"Label2", "Paramètres des Classes", {2640, 480, 3375, 270}, "Label10", {180, 570, 1500, 255}, "ListOr",
      {150, 870, 4335, 1815}, "Liste des classes existantes. Pour en sélectionner un, cliquer dessus.", "Label3",
      {180, 2760, 1500, 255}, "Org_nom", {150, 3120, 1815, 615}, "Label9", "Somme de départ :",
      {180, 3840, 1815, 255}, "Org_somme", {180, 4200, 1815, 375}, "Somme affectée à cette classe.", "ajoutOr",
@@ -76,7 +77,7 @@ const Disposition Dispositions[3] = {
      "il montre en temps réel ce qui reste de la somme affectée (ou le bilan quand rien n'est "
      "affecté). La classe \"Sans classe\" est nécessaire au système : elle peut recevoir des "
      "opérations, mais ne peut être ni supprimée ni modifiée."},
-    {"Label14", "Paramètres des Chapitres", {2700, 450, 3375, 465}, "Label11", {60, 630, 1500, 255}, "ListCha",
+    {"Label14", "Paramètres des Chapitres", {2700, 450, 3375, 270}, "Label11", {60, 630, 1500, 255}, "ListCha",
      {90, 870, 5055, 1425}, "Liste des chapitres existants. Pour en sélectionner un, cliquer dessus.", "Label13",
      {630, 2550, 1500, 255}, "Cha_nom", {150, 2820, 1815, 705}, "Label12", "Somme de départ :",
      {150, 3630, 1815, 255}, "Cha_somme", {150, 3930, 1815, 375},

@@ -155,15 +155,20 @@ void Finans::construitSaisies(QWidget* p)
 
     Soldes = panneau(p, "Soldes", 60, 3585, 8955, 840);
     Label1 = etiquette(Soldes, "Label1", "Solde Compte            Solde Classe                Solde Chapitre", 60,
-                       15, 8835);
+                       30, 8835);
+    ui::resize(Label1, 8835, 195);
     ui::Panel** rangs[3][3] = {{&ComSol, &OrgSol, &ChaBil}, {&SolCom, &SolOrg, &BilCha},
                                {&SolComEur, &SolOrgEur, &SolChaEur}};
     const char* nomsRangs[3][3] = {{"ComSol", "OrgSol", "ChaBil"}, {"SolCom", "SolOrg", "BilCha"},
                                    {"SolComEur", "SolOrgEur", "SolChaEur"}};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            *rangs[r][c] = panneau(Soldes, nomsRangs[r][c], 60 + c * 2970, 270 + r * 190, r == 2 && c == 0 ? 1200 : 2895,
-                                   180);
+    // Each panel one line of text high inside its border: the names on one row, below them the
+    // balance and the bilan side by side, as the strip has no room for three rows.
+    for (int c = 0; c < 3; ++c) {
+        const int x = 60 + c * 2970;
+        *rangs[0][c] = panneau(Soldes, nomsRangs[0][c], x, 225, 2895, 300);
+        *rangs[1][c] = panneau(Soldes, nomsRangs[1][c], x, 525, 1440, 300);
+        *rangs[2][c] = panneau(Soldes, nomsRangs[2][c], x + 1455, 525, c == 0 ? 1200 : 1440, 300);
+    }
     Soldes->hide();
 
     handle(ajouter, &QPushButton::clicked, [this] { NouvelleOperation(); });

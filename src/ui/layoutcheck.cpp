@@ -48,6 +48,9 @@ const Overlap Overlaps[] = {
     {"outils", "Panel3D15", "GrilleTelep", false, "the heading panel lies over the grid's first line, which holds no entry"},
     {"directio", "cadrephoto", "", false, "the photo, shown on demand, lies over the buttons at the top left of the record panel"},
     {"APROPOSDE", "Text1", "", false, "the about box's text lies over its frame"},
+    {"Finans", "ChoixCt", "", false, "the accounts' pick lists open over the entry below their button until a line is picked"},
+    {"Finans", "Choixorg", "", false, "the accounts' pick lists open over the entry below their button until a line is picked"},
+    {"Finans", "ChoixCp", "", false, "the accounts' pick lists open over the entry below their button until a line is picked"},
 };
 
 // Grids with an empty row on purpose.

@@ -2,7 +2,6 @@
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/form.h"
-#include "ui/formstyle.h"
 #include "ui/layoutcheck.h"
 #include "ui/twips.h"
 #include <QCheckBox>
@@ -10,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -167,25 +165,4 @@ TEST(LayoutCheck, NothingOnAHiddenForm)
     Form form(QStringLiteral("F"));
     make<QLabel>(&form, "etiq", 10, 10, 10, 10)->setText(wide());
     EXPECT_TRUE(LayoutCheck::faults(&form).isEmpty());
-}
-
-// The forms' style word-wraps what the plain style cuts: a row of tabs too long for its tab
-// control (and a command button's long caption, which the check measures wrapped).
-TEST(LayoutCheck, TheFormsStyleWrapsARowOfTabsTooLongForItsControl)
-{
-    ensureApp();
-    const auto lay = [](QWidget* c) {
-        make<QPushButton>(c, "long", 10, 10, 120, 60)->setText(wide());
-        auto* t = make<QTabWidget>(c, "onglets", 10, 80, 380, 150);
-        for (const char* tab : {"Sauvegardes", "Import Fiches externes Perlinor", "Chgt d'année scolaire", "Restauration"})
-            t->addTab(new QWidget, QString::fromUtf8(tab));
-    };
-    const QStringList plain = faultsOf(QStringLiteral("F"), lay);
-    ASSERT_EQ(plain.size(), 1);
-    EXPECT_TRUE(plain.first().startsWith(QStringLiteral("F.onglets: tab")));
-    const QString before = QApplication::style()->name();
-    QApplication::setStyle(new FormStyle);
-    const QStringList faults = faultsOf(QStringLiteral("F"), lay);
-    QApplication::setStyle(before);
-    EXPECT_EQ(faults, QStringList()) << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -89,7 +89,12 @@ int screenHeight()
 
 int textWidth(const QString& text, const QFont& font)
 {
-    return static_cast<int>(std::lround(QFontMetricsF(font).horizontalAdvance(text) * TwipsPerPixel));
+    return textWidth(text, QFontMetricsF(font));
+}
+
+int textWidth(const QString& text, const QFontMetricsF& metrics)
+{
+    return static_cast<int>(std::lround(metrics.horizontalAdvance(text) * TwipsPerPixel));
 }
 
 int textWidth(const QString& text, const QWidget* w)

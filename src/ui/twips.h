@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 
+class QFontMetricsF;
 class QWidget;
 
 namespace ui {
@@ -26,5 +27,6 @@ int screenHeight();
 // Width in twips of a text drawn in a font (the form's font for TextWidth).
 int textWidth(const QString& text, const QFont& font);
 int textWidth(const QString& text, const QWidget* w); // in w's font
+int textWidth(const QString& text, const QFontMetricsF& metrics);
 
 } // namespace ui

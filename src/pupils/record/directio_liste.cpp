@@ -42,7 +42,7 @@ void directio::AfficheListe()
     try {
         if (db::Recordset* rs = Data1->Recordset()) {
             const ui::DataControl::Walk parcours(*Data1);
-            ConstruitListe(*rs, ChampsChoisis, divers, MesureListe, liste);
+            ConstruitListe(*rs, ChampsChoisis, divers, MesureurListe(), liste);
         }
         else
             liste.titres = TitresListe(ChampsChoisis, divers);

@@ -10,9 +10,10 @@
 #include "settings/parascol.h"
 #include "ui/twips.h"
 #include <QFont>
-#include <QHash>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -123,11 +124,15 @@ bool vrai(const QVariant& v)
     return !v.isNull() && v.toInt() != 0;
 }
 
-// The cell of one column and its width sample (null when not measured).
-std::pair<QString, QString> cellule(const Colonne& c, const LectureChamp& champ)
+// The cell of one column and its width sample (null when not measured). lire(false) reads the
+// column's field, lire(true) its second one.
+template <class Lecture>
+std::pair<QString, QString> cellule(const Colonne& c, const Lecture& lire)
 {
-    const QVariant v = champ(u8(c.champ));
-    const QString t = texte(v);
+    const QVariant v = lire(false);
+    // Dates, numbers and yes/no fields are not shown as their text.
+    const bool commeTexte = c.genre != Genre::Date && c.genre != Genre::Nombre && c.genre != Genre::Mot;
+    const QString t = commeTexte ? texte(v) : QString();
     switch (c.genre) {
     case Genre::Valeur:
         return {t, t.isEmpty() ? QString() : m(t.size())};
@@ -157,7 +162,7 @@ std::pair<QString, QString> cellule(const Colonne& c, const LectureChamp& champ)
     case Genre::Adresse:
     case Genre::Urgence:
     case Genre::Ville: {
-        const QString t2 = texte(champ(u8(c.champ2)));
+        const QString t2 = texte(lire(true));
         QString cell;
         QString echantillon(QLatin1String("")); // measured even when both parts are empty
         if (!t.isEmpty())
@@ -218,7 +223,7 @@ LigneListe ConstruitLigneListe(const ChoixChamps& choix, const TitresDivers& div
     for (const Colonne& c : Colonnes) {
         if (!choisi(choix, c.index))
             continue;
-        auto [cell, echantillon] = cellule(c, champ);
+        auto [cell, echantillon] = cellule(c, [&](bool second) { return champ(u8(second ? c.champ2 : c.champ)); });
         l.ligne += cell + QLatin1Char('\t');
         l.titres << titreDe(c, divers);
         l.echantillons << echantillon;
@@ -236,12 +241,28 @@ QStringList TitresListe(const ChoixChamps& choix, const TitresDivers& divers)
     return t;
 }
 
-int MesureListe(const QString& echantillon)
+namespace {
+
+QFont PoliceListe()
 {
     QFont police(QStringLiteral("Times New Roman"));
     police.setPointSizeF(9);
     police.setBold(true);
-    return ui::textWidth(echantillon, police);
+    return police;
+}
+
+} // namespace
+
+int MesureListe(const QString& echantillon)
+{
+    return ui::textWidth(echantillon, PoliceListe());
+}
+
+MesureTexte MesureurListe()
+{
+    // The font is found once for the whole build, not once per sample.
+    const auto metriques = std::make_shared<const QFontMetricsF>(PoliceListe());
+    return [metriques](const QString& echantillon) { return ui::textWidth(echantillon, *metriques); };
 }
 
 void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDivers& divers,
@@ -252,23 +273,53 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
     liste.largeurs.resize(size_t(liste.titres.size()), 0);
     if (rs.isEOF() && rs.isBOF())
         return; // an empty selection: its headings only
-    const LectureChamp champ = [&rs](const QString& nom) { return rs.value(nom); };
-    // Each sample is measured once a build: most are runs of "m" that many pupils share.
-    QHash<QString, int> mesures;
+    // The lines of ConstruitLigneListe, with each column's fields found once for the walk.
+    struct Choisie {
+        const Colonne* colonne;
+        int champ;
+        int champ2;
+    };
+    std::vector<Choisie> choisies;
+    for (const Colonne& c : Colonnes) {
+        if (choisi(choix, c.index))
+            choisies.push_back({&c, rs.fieldIndex(u8(c.champ)), c.champ2 ? rs.fieldIndex(u8(c.champ2)) : -1});
+    }
+    // Most samples are runs of "m" that many pupils share: each length is measured once a
+    // build. The other samples are texts, mostly each its own, measured as they come.
+    std::vector<int> series;
+    const auto largeurDe = [&](const QString& echantillon) {
+        if (std::all_of(echantillon.cbegin(), echantillon.cend(), [](QChar ch) { return ch == u'm'; })) {
+            const size_t n = size_t(echantillon.size());
+            if (n >= series.size())
+                series.resize(n + 1, -1);
+            if (series[n] < 0)
+                series[n] = mesure(echantillon);
+            return series[n];
+        }
+        return mesure(echantillon);
+    };
+    qsizetype longueur = 0;
     rs.MoveFirst();
     while (!rs.isEOF()) {
-        const LigneListe l = ConstruitLigneListe(choix, divers, champ);
-        for (qsizetype c = 0; c < l.echantillons.size(); ++c) {
-            const QString& echantillon = l.echantillons[c];
+        QString ligne;
+        ligne.reserve(longueur);
+        for (size_t k = 0; k < choisies.size(); ++k) {
+            const Choisie& ch = choisies[k];
+            const auto lire = [&rs, &ch](bool second) {
+                const int index = second ? ch.champ2 : ch.champ;
+                // A field the source lacks raises the recordset's own error.
+                return index >= 0 ? rs.value(index) : rs.value(u8(second ? ch.colonne->champ2 : ch.colonne->champ));
+            };
+            const auto [cell, echantillon] = cellule(*ch.colonne, lire);
+            ligne += cell;
+            ligne += QLatin1Char('\t');
             if (echantillon.isNull())
                 continue;
-            auto mesuree = mesures.constFind(echantillon);
-            if (mesuree == mesures.cend())
-                mesuree = mesures.insert(echantillon, mesure(echantillon));
-            int& largeur = liste.largeurs[size_t(c)];
-            largeur = std::max(largeur, *mesuree);
+            int& largeur = liste.largeurs[k];
+            largeur = std::max(largeur, largeurDe(echantillon));
         }
-        liste.lignes << l.ligne;
+        longueur = ligne.size();
+        liste.lignes << ligne;
         rs.MoveNext();
     }
 }

@@ -59,6 +59,8 @@ struct ListeEleves {
 // Width in twips of a sample in the list's font (Times New Roman 9 points bold).
 using MesureTexte = std::function<int(const QString&)>;
 int MesureListe(const QString& echantillon);
+// The same measure, its font found once for all the samples it is given.
+MesureTexte MesureurListe();
 
 // Walks the recordset from its first record to its end (nothing when it is empty). The widths
 // start from liste.largeurs (one per heading, a missing one taken as 0) and only grow. An

@@ -210,6 +210,9 @@ void useFormFont()
 {
     // Liberation Sans has Arial's widths, near those the forms were drawn for: the desktop's
     // DejaVu Sans is wider and cut the captions. Another sans-serif stands in where it is missing.
+    // The faces the forms name for some of their controls take the same metric-compatible face.
+    for (const char* nom : {"MS Sans Serif", "Microsoft Sans Serif"})
+        QFont::insertSubstitution(QLatin1String(nom), QStringLiteral("Liberation Sans"));
     QFont police(QStringLiteral("Liberation Sans"));
     police.setStyleHint(QFont::SansSerif);
     police.setPointSizeF(8.25);

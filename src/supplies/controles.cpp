@@ -22,6 +22,7 @@ QLabel* etiquette(QWidget* parent, const QString& nom, const QString& texte, int
 {
     auto* e = new QLabel(texte, parent);
     e->setObjectName(nom);
+    e->setWordWrap(true); // a caption too long for one line goes on to the next, where there is room
     ui::place(e, x, y, l, h);
     return e;
 }

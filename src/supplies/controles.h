@@ -17,6 +17,7 @@ namespace fournitures {
 
 // A 3-D panel; its caption, when there is one, at its top left.
 ui::Panel* panneau(QWidget* parent, const QString& nom, const QString& legende, int x, int y, int l, int h);
+// A label, its caption word-wrapped.
 QLabel* etiquette(QWidget* parent, const QString& nom, const QString& texte, int x, int y, int l, int h);
 // A text box, its text centred or not.
 QLineEdit* boite(QWidget* parent, const QString& nom, int x, int y, int l, int h, bool centree = false);

@@ -120,23 +120,24 @@ void Finans::construitSaisies(QWidget* p)
     }
 
     saisies = panneau(p, "saisies", 60, 1770, 5835, 1755);
+    // Rows 360 twips apart, so that the bank check box finds its whole height below them.
     etiquette(saisies, "Label4", "Date", 120, 90, 1800);
     datope = new ui::DatePicker(saisies);
     datope->setObjectName(QStringLiteral("datopé"));
     ui::place(datope, 1980, 60, 1935, 315);
     ui::setTag(datope, QStringLiteral("La date de l'opération."));
-    etiquette(saisies, "Label5", "Référence", 120, 480, 1800);
-    reference = boite(saisies, "référence", 1980, 450, 1935, "La référence de l'opération (numéro de chèque...).");
+    etiquette(saisies, "Label5", "Référence", 120, 450, 1800);
+    reference = boite(saisies, "référence", 1980, 420, 1935, "La référence de l'opération (numéro de chèque...).");
     // On two lines: one is too narrow for it beside its box.
-    QLabel* provenance = etiquette(saisies, "Label6", "Provenance ou destination", 120, 870, 1800);
+    QLabel* provenance = etiquette(saisies, "Label6", "Provenance ou destination", 120, 795, 1800);
     provenance->setWordWrap(true);
     ui::resize(provenance, 1800, 375);
-    But = boite(saisies, "But", 1980, 840, 3735, "D'où vient l'argent, ou à qui il va (facultatif).");
-    etiquette(saisies, "Label7", "Libellé de l'opération", 120, 1260, 1800);
-    libelle = boite(saisies, "libellé", 1980, 1230, 3735, "Le libellé de l'opération.");
+    But = boite(saisies, "But", 1980, 780, 3735, "D'où vient l'argent, ou à qui il va (facultatif).");
+    etiquette(saisies, "Label7", "Libellé de l'opération", 120, 1170, 1800);
+    libelle = boite(saisies, "libellé", 1980, 1140, 3735, "Le libellé de l'opération.");
     marque = new QCheckBox(QStringLiteral("Prise en compte par la banque"), saisies);
     marque->setObjectName(QStringLiteral("marqué"));
-    ui::place(marque, 1980, 1545, 3735, 210); // below the box above it
+    ui::place(marque, 1980, 1455, 3735, 270); // below the box above it
     ui::setTag(marque, QStringLiteral("Cochez cette case si la banque a déjà pris l'opération en compte."));
 
     Frame1 = new QGroupBox(QStringLiteral("Montant"), p);
@@ -153,7 +154,7 @@ void Finans::construitSaisies(QWidget* p)
     Sfrancs = bouton(Frame1, "Sfrancs", "Saisie en Francs", 1575, 1170, 1395, 435,
                      "Ce bouton demande le montant en francs.");
 
-    Soldes = panneau(p, "Soldes", 60, 3585, 8955, 840);
+    Soldes = panneau(p, "Soldes", 60, 3555, 8955, 840);
     Label1 = etiquette(Soldes, "Label1", "Solde Compte            Solde Classe                Solde Chapitre", 60,
                        30, 8835);
     ui::resize(Label1, 8835, 195);

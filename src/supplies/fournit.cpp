@@ -13,6 +13,7 @@
 #include "ui/help.h"
 #include "ui/twips.h"
 #include <QAction>
+#include <QApplication>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 
 using namespace fournitures;
 
@@ -55,11 +57,12 @@ void Fournit::construitFiche()
     Label6 = etiquette(Panel3D7, QStringLiteral("Label6"), QStringLiteral("Choix  pour la Classification"), 120, 120,
                        1935, 375);
     Label6->setAlignment(Qt::AlignCenter);
+    // Three captions take two lines: every label gets the height of two.
     for (int i = 0; i < NombreClasses; ++i) {
         auto* l = new ui::Label(Panel3D7, QString::fromUtf8(Classes[i].nom));
         l->setText(QString::fromUtf8(Classes[i].legende));
         l->setWordWrap(true);
-        ui::place(l, 120, 600 + 360 * i, 1935, 330);
+        ui::place(l, 120, 525 + 375 * i, 1935, 375);
         classes[i] = l;
         handle(l, &ui::Label::clicked, [this, i] { Classification_Click(i); });
     }
@@ -120,7 +123,7 @@ void Fournit::construitFiche()
     aide(this, {Panel3D13, Code_TVA}, aideCode);
 
     Panel3D6 = panneau(saisie, QStringLiteral("Panel3D6"), QString(), 2400, 2220, 4215, 690);
-    Label4 = etiquette(Panel3D6, QStringLiteral("Label4"), QStringLiteral("Description "), 60, 60, 855, 375);
+    Label4 = etiquette(Panel3D6, QStringLiteral("Label4"), QStringLiteral("Description "), 60, 60, 885, 375);
     description = new QPlainTextEdit(Panel3D6);
     description->setObjectName(QStringLiteral("description"));
     description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -131,11 +134,11 @@ void Fournit::construitFiche()
     Label18 = etiquette(FondFourn, QStringLiteral("Label18"), QStringLiteral("Fournisseur"), 120, 60, 2175, 225);
     Fournisseur = boite(FondFourn, QStringLiteral("Fournisseur"), 120, 300, 2175, 285);
     Label19
-        = etiquette(FondFourn, QStringLiteral("Label19"), QStringLiteral("Code du fournisseur"), 120, 600, 2175, 225);
+        = etiquette(FondFourn, QStringLiteral("Label19"), QStringLiteral("Code du fournisseur"), 120, 585, 2175, 195);
     Code_Fournisseur = boite(FondFourn, QStringLiteral("Code_Fournisseur"), 120, 780, 2175, 285);
     Panel3D9 = panneau(FondFourn, QStringLiteral("Panel3D9"), QString(), 120, 1080, 2175, 1275);
-    Label20 = etiquette(Panel3D9, QStringLiteral("Label20"), QStringLiteral("Référence chez fournisseur"), 120, 60,
-                        1935, 225);
+    Label20 = etiquette(Panel3D9, QStringLiteral("Label20"), QStringLiteral("Référence chez fournisseur"), 60, 60,
+                        2055, 225);
     Ref_F = boite(Panel3D9, QStringLiteral("Réf_F"), 120, 285, 1935, 225, true);
     Label21 = etiquette(Panel3D9, QStringLiteral("Label21"),
                         QStringLiteral("Prix H.T. (à remplir) pour mise à jour du prix TTC"), 120, 540, 1935, 375);
@@ -157,6 +160,8 @@ void Fournit::construitFiche()
     Text2->setReadOnly(true);
     Nbr_commande = boite(Panel3D15, QStringLiteral("Nbr_commande"), 2040, 120, 735, 285, true);
     Command3D3 = bouton(Panel3D15, QStringLiteral("Command3D3"), QString(), 2880, 120, 855, 285);
+    // Captionless: its arrow points at the count it explains.
+    Command3D3->setIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowLeft));
     aide(this, {Text2, Command3D3}, aideCommande);
     aide(this, {Nbr_commande}, QString());
     Commander = bouton(Panel3D15, QStringLiteral("Commander"), QStringLiteral("Commander"), 120, 600, 1155, 405);

@@ -71,7 +71,7 @@ void Fournit::construitFournisseur()
     for (const Ligne& l : lignes) {
         const QString nom = QString::fromUtf8(l.nom);
         // The e-mail's label gives its place to the button Fermer.
-        const int x = l.boite == &EMailF ? 1020 : 120;
+        const int x = l.boite == &EMailF ? 1020 : 60;
         etiquette(Fd_F, QStringLiteral("Label%1F").arg(++n), QString::fromUtf8(l.etiquette), x, l.y, 1680 - x - 60,
                   285);
         QLineEdit* b = boite(Fd_F, nom, 1680, l.y, 2055, l.hauteur);

@@ -79,11 +79,11 @@ void inventai::construitFiche()
     saisie->hide();
 
     Panel3D1 = panneau(saisie, QStringLiteral("Panel3D1"), 2400, 240, 2295, 495);
-    Label1 = etiquette(Panel3D1, QStringLiteral("Label1"), QStringLiteral("Numéro d'inventaire"), 60, 60, 1095, 375);
+    Label1 = etiquette(Panel3D1, QStringLiteral("Label1"), QStringLiteral("Numéro d'inventaire"), 60, 60, 1125, 375);
     Label1->setWordWrap(true);
     numinv = boite(Panel3D1, QStringLiteral("numinv"), 1200, 60, 975, 330);
     Panel3D2 = panneau(saisie, QStringLiteral("Panel3D2"), 4800, 240, 2175, 495);
-    Label2 = etiquette(Panel3D2, QStringLiteral("Label2"), QStringLiteral("Date d'Entrée"), 60, 60, 735, 375);
+    Label2 = etiquette(Panel3D2, QStringLiteral("Label2"), QStringLiteral("Date d'Entrée"), 45, 60, 795, 375);
     Label2->setWordWrap(true);
     Date_entree = boite(Panel3D2, QStringLiteral("Date_entrée"), 840, 90, 1275, 345);
     Panel3D9 = panneau(saisie, QStringLiteral("Panel3D9"), 7080, 240, 2175, 495);
@@ -116,7 +116,7 @@ void inventai::construitFiche()
     Panel3D5 = panneau(saisie, QStringLiteral("Panel3D5"), 5160, 4020, 1515, 450);
     Check13D1 = new QCheckBox(QStringLiteral("Au Rebut"), Panel3D5);
     Check13D1->setObjectName(QStringLiteral("Check13D1"));
-    ui::place(Check13D1, 120, 60, 1365, 405);
+    ui::place(Check13D1, 120, 60, 1365, 375);
 
     Panel3D7 = panneau(saisie, QStringLiteral("Panel3D7"), 150, 240, 2145, 4275);
     Label6 = etiquette(Panel3D7, QStringLiteral("Label6"), QStringLiteral("Choix  pour la Classification"), 120, 120,
@@ -129,7 +129,8 @@ void inventai::construitFiche()
         l->setAlignment(Qt::AlignCenter);
         l->setAutoFillBackground(true);
         l->setStyleSheet(QStringLiteral("color: white; background-color: rgb(64, 64, 96);"));
-        ui::place(l, 120, 600 + 300 * i, 1935, 255);
+        // A little wider than the heading, so that "Mat. d'Enseignement" holds on one line.
+        ui::place(l, 60, 600 + 300 * i, 2025, 255);
         handle(l, &ui::Label::clicked, [this, i] { Classe_Click(i); });
         LabelsClasses[size_t(i)] = l;
     }

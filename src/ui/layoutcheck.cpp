@@ -59,6 +59,7 @@ const Overlap Overlaps[] = {
     {"Finans", "ChoixCt", "", false, "the accounts' pick lists open over the entry below their button until a line is picked"},
     {"Finans", "Choixorg", "", false, "the accounts' pick lists open over the entry below their button until a line is picked"},
     {"Finans", "ChoixCp", "", false, "the accounts' pick lists open over the entry below their button until a line is picked"},
+    {"Fournit", "choix_fournisseur", "", false, "the supplier chooser opens as a pop-up list over the boxes below its box"},
 };
 
 // Grids with an empty row on purpose.

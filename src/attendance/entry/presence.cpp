@@ -355,6 +355,8 @@ void Presence::RetourChoix()
 {
     boutons->hide();
     grillaffiche->hide();
+    // The entry frame stays under the state of a day; it would cover the choice.
+    Saisie_3->hide();
     ChoixGestion->show();
 }
 

@@ -114,6 +114,8 @@ void Presence::terminer_Click()
     affichage->menuAction()->setVisible(false);
     quit->menuAction()->setVisible(true);
     propos->setVisible(true);
+    // The entry frame left under the state of a day would cover the buttons.
+    Saisie_3->hide();
     boutons->show();
 }
 

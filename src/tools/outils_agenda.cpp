@@ -140,6 +140,10 @@ void outils::RemplitAgenda()
         }
     } catch (const plat::Error&) {
     }
+    // A name too long for its column takes the lines it needs.
+    const QAbstractItemView* vue = GrilleTelep;
+    for (int ligne = 1; ligne < GrilleTelep->rowCount(); ++ligne)
+        GrilleTelep->setRowHeight(ligne, std::max(GrilleTelep->rowHeight(ligne), vue->sizeHintForRow(ligne)));
     try {
         Data2->Refresh();
     } catch (const plat::Error&) {

@@ -89,10 +89,10 @@ void outils::construitChoixEleves()
     impape->hide();
     indic2 = new ui::Panel(indic, QStringLiteral("indic2"));
     ui::setTag(indic2, QStringLiteral("Notice explicative."));
-    ui::place(indic2, 1215, 1560, 2745, 2400);
-    indic3 = controle<QLabel>(indic2, QStringLiteral("indic3"), QString(), 60, 60, 2625, 1320);
+    ui::place(indic2, 1215, 1560, 2745, 2490);
+    indic3 = controle<QLabel>(indic2, QStringLiteral("indic3"), QString(), 60, 60, 2625, 1380);
     indic3->setWordWrap(true);
-    indic4 = controle<QLabel>(indic2, QStringLiteral("indic4"), QString(), 60, 1440, 2625, 900);
+    indic4 = controle<QLabel>(indic2, QStringLiteral("indic4"), QString(), 60, 1455, 2625, 990);
     indic4->setWordWrap(true);
 
     Note = new ui::Panel(ChoixEleves, QStringLiteral("Note"));

@@ -59,6 +59,7 @@ const Overlap Overlaps[] = {
     {"Finans", "ChoixCt", "", false, "the accounts' pick lists open over the entry below their button until a line is picked"},
     {"Finans", "Choixorg", "", false, "the accounts' pick lists open over the entry below their button until a line is picked"},
     {"Finans", "ChoixCp", "", false, "the accounts' pick lists open over the entry below their button until a line is picked"},
+    {"outils", "CadreStat", "", false, "a tool panel opened from the menu lies over the panel in use, which stays open under it"},
     {"Fournit", "choix_fournisseur", "", false, "the supplier chooser opens as a pop-up list over the boxes below its box"},
 };
 

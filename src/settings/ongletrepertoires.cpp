@@ -210,8 +210,10 @@ void OngletRepertoires::parcourir_Click()
 void OngletRepertoires::Modifprog_Click()
 {
     auto& dm = plat::DriveMap::instance();
+    // The folder proposed is the current one, which may be the data folder: only a folder that
+    // holds the program replaces the program folder; any refusal leaves it as it was.
+    const QString ancien = DossierProgramme;
     const QString courant = avecSeparateur(dm.curDir());
-    DossierProgramme = courant;
     const QString reponse =
         ui::InputBox(QStringLiteral("Veuillez indiquer le lecteur et répertoire d'installation du logiciel Perlinor "
                                     "(sous la forme lecteur:\\répertoire) s'il est différent de celui indiqué "
@@ -235,8 +237,8 @@ void OngletRepertoires::Modifprog_Click()
     } catch (const plat::Error&) {
         lecteurIntrouvable();
     }
-    // A refused folder leaves the program folder where it was, and current again.
-    DossierProgramme = courant;
+    DossierProgramme = ancien;
+    Programmes->setText(vb::Trim(DossierProgramme));
     revientAuProgramme();
 }
 

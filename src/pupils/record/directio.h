@@ -18,6 +18,7 @@
 #include "pupils/record/profileleves.h"
 #include "settings/fieldchoice.h"
 #include "ui/form.h"
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <array>
@@ -467,9 +468,19 @@ private:
     // The teacher lookup of the row shown; a list that cannot be read changes nothing.
     void chercheEnseignantAffiche();
     // Whether a box gets the focus because Qt carries it into the tab just brought to the
-    // front: no GotFocus of the Parts' platform, whose tabs leave the focus where it was.
+    // front: no GotFocus of the platform the forms were drawn for, whose tabs take the focus
+    // themselves.
     bool focusParChangementOnglet() const;
-    int ongletAffiche_ = 0; // the tab of ongletRens in front once its change is complete
+    // The tabs of this form take the focus when they bring a page to the front, as that
+    // platform's do: a box Qt carried it into gives it back, running no LostFocus rule.
+    void suitOnglets(QTabWidget* onglets);
+    QHash<const QTabWidget*, int> ongletsAffiches_; // each one's page in front once its change is complete
+    QSet<const QWidget*> focusDePassage_;           // the boxes the focus crossed during a change of tab
+    // GotFocus and LostFocus of the boxes of this form: neither runs for a focus that only
+    // passes while a tab comes to the front.
+    void surFocus(QWidget* boite, std::function<void()> gestionnaire);
+    void surPerteFocus(QWidget* boite, std::function<void()> gestionnaire);
+    void limiteLongueur(QWidget* boite, int n); // the length rule as the box is left
     // The folders and the database the load works on, as the profile reads them.
     void lisDossiers();
     void preparePanneauFiche(); // form mode: RensGen shown on the first pupil

@@ -109,13 +109,10 @@ void directio::connecteAdresses()
     aspect(Dmed, 615, false);
 
     const auto perteFocus = [this](QWidget* boite, void (directio::*gestionnaire)()) {
-        ui::onLostFocus(boite, [this, gestionnaire] {
-            ui::HandlerScope scope(this);
-            (this->*gestionnaire)();
-        });
+        surPerteFocus(boite, [this, gestionnaire] { (this->*gestionnaire)(); });
     };
     // Town and postal code.
-    ui::onGotFocus(Ville, [this] { Ville_GotFocus(); });
+    surFocus(Ville, [this] { Ville_GotFocus(); });
     ui::onClick(Ville, [this] { Ville_Click(); });
     perteFocus(Ville, &directio::Ville_LostFocus);
     ui::onListClick(DVille, [this] { DVille_Click(); });
@@ -124,7 +121,7 @@ void directio::connecteAdresses()
     perteFocus(DVille, &directio::DVille_LostFocus);
     ui::onDoubleClick(code_postal, [this] { code_postal_DblClick(); });
     // Street.
-    ui::onGotFocus(adresse, [this] { adresse_GotFocus(); });
+    surFocus(adresse, [this] { adresse_GotFocus(); });
     ui::onDoubleClick(adresse, [this] { adresse_DblClick(); });
     ui::onKeyDown(adresse, [this](int& code, int shift) { adresse_KeyDown(code, shift); });
     ui::onKeyPress(adresse, [this](int& touche) { adresse_KeyPress(touche); });
@@ -133,7 +130,7 @@ void directio::connecteAdresses()
     ui::onKeyPress(drue, [this](int& touche) { drue_KeyPress(touche); });
     perteFocus(drue, &directio::drue_LostFocus);
     // Lieu-dit.
-    ui::onGotFocus(rue, [this] { rue_GotFocus(); });
+    surFocus(rue, [this] { rue_GotFocus(); });
     ui::onDoubleClick(rue, [this] { rue_DblClick(); });
     ui::onKeyDown(rue, [this](int& code, int shift) { rue_KeyDown(code, shift); });
     ui::onKeyPress(rue, [this](int& touche) { rue_KeyPress(touche); });
@@ -156,7 +153,7 @@ void directio::connecteAdresses()
         {num_rue, 10}, {adresse, 50}, {rue, 50}, {medecin, 30}, {AdrMed, 60}, {Lieu, 30},
     };
     for (const auto& [boite, n] : limites)
-        ui::limitLengthOnFocusOut(boite, n);
+        limiteLongueur(boite, n);
 }
 
 void directio::ChargeListesAdresses()
@@ -186,8 +183,6 @@ void directio::ChargeListesAdresses()
 
 void directio::Ville_GotFocus()
 {
-    if (focusParChangementOnglet())
-        return;
     ouvreSur(DVille, Ville, ui::top(Ville));
 }
 

@@ -3,6 +3,7 @@
 // the names and the boxes' lengths.
 #include "platform/vb.h"
 #include "pupils/record/directio.h"
+#include "pupils/record/onglettri.h"
 #include "pupils/record/reglesfiche.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -10,6 +11,7 @@
 #include "ui/help.h"
 #include "ui/sortedlist.h"
 #include "ui/twips.h"
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -26,23 +28,64 @@ QString TexteCourant(const QListWidget* liste)
 
 bool directio::focusParChangementOnglet() const
 {
-    return ongletRens->currentIndex() != ongletAffiche_;
+    for (auto it = ongletsAffiches_.cbegin(); it != ongletsAffiches_.cend(); ++it)
+        if (it.key()->currentIndex() != it.value())
+            return true;
+    return false;
+}
+
+void directio::suitOnglets(QTabWidget* onglets)
+{
+    if (ongletsAffiches_.isEmpty())
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* maintenant) {
+            if (maintenant && isAncestorOf(maintenant) && focusParChangementOnglet())
+                focusDePassage_.insert(maintenant);
+        });
+    ongletsAffiches_.insert(onglets, onglets->currentIndex());
+    // Qt moves the focus into the new page before it tells of the change.
+    connect(onglets, &QTabWidget::currentChanged, this, [this, onglets](int onglet) {
+        if (const QWidget* page = onglets->widget(onglet); page && page->isAncestorOf(focusWidget()))
+            onglets->setFocus();
+        ongletsAffiches_.insert(onglets, onglet);
+        focusDePassage_.clear();
+    });
+}
+
+void directio::surFocus(QWidget* boite, std::function<void()> gestionnaire)
+{
+    ui::onGotFocus(boite, [this, gestionnaire = std::move(gestionnaire)] {
+        if (!focusParChangementOnglet())
+            gestionnaire();
+    });
+}
+
+void directio::surPerteFocus(QWidget* boite, std::function<void()> gestionnaire)
+{
+    ui::onLostFocus(boite, [this, boite, gestionnaire = std::move(gestionnaire)] {
+        if (focusDePassage_.contains(boite))
+            return;
+        ui::HandlerScope scope(this);
+        gestionnaire();
+    });
+}
+
+void directio::limiteLongueur(QWidget* boite, int n)
+{
+    surPerteFocus(boite, [boite, n] { ui::LongueurChamp(boite, n); });
 }
 
 void directio::connecteChamps()
 {
-    // Qt moves the focus into the new tab before it tells of the change.
-    connect(ongletRens, &QTabWidget::currentChanged, this, [this](int onglet) { ongletAffiche_ = onglet; });
+    suitOnglets(ongletRens);
+    suitOnglets(OngletTri1);
+    suitOnglets(OngletTri->Ongletrequete);
     const auto perteFocus = [this](QWidget* boite, std::function<void()> gestionnaire) {
-        ui::onLostFocus(boite, [this, gestionnaire] {
-            ui::HandlerScope scope(this);
-            gestionnaire();
-        });
+        surPerteFocus(boite, std::move(gestionnaire));
     };
     // Nationality.
     ui::onClick(Nationalite, [this] { Nationalite_Click(); });
-    ui::onGotFocus(Nationalite, [this] { Nationalite_GotFocus(); });
-    ui::limitLengthOnFocusOut(Nationalite, 30);
+    surFocus(Nationalite, [this] { Nationalite_GotFocus(); });
+    limiteLongueur(Nationalite, 30);
     ui::onListClick(DNationalite, [this] { DNationalite_Click(); });
     perteFocus(DNationalite, [this] { DNationalite_LostFocus(); });
     // Guardian.
@@ -58,8 +101,8 @@ void directio::connecteChamps()
     perteFocus(telephone, [this] { telephone_LostFocus(); });
     perteFocus(nom, [this] { nom_LostFocus(); });
     // Parents' codes.
-    ui::onGotFocus(Num_pere, [this] { Num_pere_GotFocus(); });
-    ui::onGotFocus(Num_mere, [this] { Num_mere_GotFocus(); });
+    surFocus(Num_pere, [this] { Num_pere_GotFocus(); });
+    surFocus(Num_mere, [this] { Num_mere_GotFocus(); });
     ui::onListClick(Listcode1, [this] { Listcode1_Click(); });
     ui::onListClick(ListCode2, [this] { ListCode2_Click(); });
     // Each box keeps the width of its field.
@@ -67,7 +110,7 @@ void directio::connecteChamps()
         {Nom_Responsable, 50}, {urgence, 50}, {telephone_urg, 20}, {TravPere, 30}, {TravMere, 30}, {nourrice, 120},
     };
     for (const auto& [boite, n] : limites)
-        ui::limitLengthOnFocusOut(boite, n);
+        limiteLongueur(boite, n);
 }
 
 // ---- nationality ----
@@ -88,8 +131,6 @@ void directio::Nationalite_Click()
 
 void directio::Nationalite_GotFocus()
 {
-    if (focusParChangementOnglet())
-        return;
     ouvreNationalites(ui::top(Nationalite));
 }
 
@@ -182,15 +223,11 @@ void directio::ouvreCodes(QListWidget* liste, QWidget* profession, QWidget* code
 
 void directio::Num_pere_GotFocus()
 {
-    if (focusParChangementOnglet())
-        return;
     ouvreCodes(Listcode1, prof_pere, Num_pere);
 }
 
 void directio::Num_mere_GotFocus()
 {
-    if (focusParChangementOnglet())
-        return;
     ouvreCodes(ListCode2, Prof_mere, Num_mere);
 }
 

@@ -38,25 +38,19 @@ void MessageListeManquante()
 void directio::connecteEnseignant()
 {
     ui::onClick(enseignant, [this] { enseignant_Click(); });
-    ui::onGotFocus(enseignant, [this] { enseignant_GotFocus(); });
+    surFocus(enseignant, [this] { enseignant_GotFocus(); });
     handle(enseignant, &QLineEdit::textChanged, [this] { enseignant_Change(); });
     // A row's boxes are all filled before its teacher is looked up, so that the
     // class name the list gives is the one shown.
     handle(Data1, &ui::DataControl::Reposition, [this] { chercheEnseignantAffiche(); });
     handle(classec, &QComboBox::activated, [this] { classec_Click(); });
     ui::onKeyPress(classec, [this](int& touche) { classec_KeyPress(touche); });
-    ui::onLostFocus(classec, [this] {
-        ui::HandlerScope scope(this);
-        classec_LostFocus();
-    });
+    surPerteFocus(classec, [this] { classec_LostFocus(); });
     ui::onClick(classe, [this] { classe_Click(); });
-    ui::onGotFocus(classe, [this] { classe_Click(); });
+    surFocus(classe, [this] { classe_Click(); });
     handle(niveau, &QComboBox::activated, [this] { niveau_Click(); });
     ui::onKeyPress(niveau, [this](int& touche) { niveau_KeyPress(touche); });
-    ui::onLostFocus(niveau, [this] {
-        ui::HandlerScope scope(this);
-        niveau_Click();
-    });
+    surPerteFocus(niveau, [this] { niveau_Click(); });
 }
 
 void directio::RechercheEnseignant(const QString& clef)
@@ -96,8 +90,6 @@ void directio::enseignant_Click()
 
 void directio::enseignant_GotFocus()
 {
-    if (focusParChangementOnglet())
-        return;
     classec->show();
     classec->setFocus();
     enseignant->hide();
@@ -151,7 +143,7 @@ void directio::classec_LostFocus()
 
 void directio::classe_Click()
 {
-    if (!classe->isVisible() || focusParChangementOnglet())
+    if (!classe->isVisible())
         return;
     niveau->show();
     niveau->setFocus();

@@ -66,7 +66,7 @@ void directio::connecteRequetes()
     handle(p->Ongletrequete, &QTabWidget::currentChanged, [this] { ChargeRequetes(); });
     handle(p->titresel, &QComboBox::activated, [this] { titresel_Click(); });
     handle(p->SupprimerSel, &QPushButton::clicked, [this] { SupprimerSel_Click(); });
-    ui::onLostFocus(p->affSel, [this] { affSel_LostFocus(); });
+    surPerteFocus(p->affSel, [this] { affSel_LostFocus(); });
 }
 
 // ---- the builder ----

@@ -81,14 +81,8 @@ void directio::connecteValidation()
     handle(quitte, &QAction::triggered, [this] { quitte_Click(); });
     handle(propos, &QAction::triggered, [this] { propos_Click(); });
 
-    const auto surPerteFocus = [this](QWidget* boite, void (directio::*gestionnaire)()) {
-        ui::onLostFocus(boite, [this, gestionnaire] {
-            ui::HandlerScope scope(this);
-            (this->*gestionnaire)();
-        });
-    };
-    surPerteFocus(sexe, &directio::sexe_LostFocus);
-    surPerteFocus(departement, &directio::departement_LostFocus);
+    surPerteFocus(sexe, [this] { sexe_LostFocus(); });
+    surPerteFocus(departement, [this] { departement_LostFocus(); });
     new SurClic(departement, [this] {
         ui::HandlerScope scope(this);
         departement_Click();
@@ -99,7 +93,7 @@ void directio::connecteValidation()
         {Champ1, 50},   {CHAMP2, 50},     {Champ3, 50},   {Champ4, 50},
     };
     for (const auto& [boite, n] : limites)
-        ui::limitLengthOnFocusOut(boite, n);
+        limiteLongueur(boite, n);
 }
 
 void directio::ActiveCommandesFiche(bool actif)

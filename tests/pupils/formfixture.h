@@ -27,6 +27,8 @@ protected:
         DossierDonnees = Donnees;
         AnneeScolaire = 2027;
         ModeAffichage = 0;
+        ModeSauvegardeChamps = 0; // as the start module leaves them, whichever test ran before
+        SelectionManuelle = 0;
         base_ = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"), db::schema::database("eleves2000"));
     }
     void TearDown() override

@@ -85,6 +85,24 @@ TEST_F(CadreImpressionFormulaire, ManualChoiceThenANewSelectionForgetsIt)
     EXPECT_EQ(f->nom->text(), u("DUPONT"));
 }
 
+TEST_F(CadreImpressionFormulaire, AnnulerGoesBackToThePanelOfTheDisplayMode)
+{
+    // The record form again after the list: "Annuler" gives the record form back.
+    f->PasseEnModeListe();
+    f->formeleve_Click();
+    f->impform->trigger();
+    c->AnnuleImprimer->click();
+    EXPECT_TRUE(f->RensGen->isVisible());
+    EXPECT_TRUE(f->ListeDesEleves2->isHidden());
+
+    f->PasseEnModeListe();
+    f->impform->trigger();
+    EXPECT_TRUE(f->ListeDesEleves2->isHidden());
+    c->AnnuleImprimer->click();
+    EXPECT_TRUE(f->ListeDesEleves2->isVisible());
+    EXPECT_TRUE(f->RensGen->isHidden());
+}
+
 TEST_F(CadreImpressionFormulaire, ListModeOnlyFromTheListView)
 {
     boites_->answer(ui::vbOK);

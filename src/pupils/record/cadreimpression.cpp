@@ -147,10 +147,9 @@ void CadreImpression::AnnuleImprimer_Click()
     B_Liste->hide();
     B_Liste->clear();
     hide();
-    if (ModeSauvegardeChamps == 1)
-        form_.ListeDesEleves2->show();
-    else
-        form_.RensGen->show();
+    // Back to the panel of the display mode: the field chooser's save target stays at the list
+    // once the list has been shown, even after the return to the record form.
+    form_.AffichePanneauCourant();
     form_.ModeImpression = 0;
     SelectionManuelle = 0;
     form_.essaie([this] { form_.Data1->Refresh(); });

@@ -92,7 +92,7 @@ const Case CasesCompletes[] = {
 const Case CasesPreinscriptions[] = {
     {champ::Nom, "A_nom", "Nom", 240, 480, 1212, 252},
     {champ::Prenom, "A_prénom", "Prénom", 240, 780, 1092, 252},
-    {champ::Sexe, "A_sexe", "Sexe", 240, 1080, 855, 255},
+    {champ::Sexe, "A_sexe", "Sexe", 240, 1080, 705, 255}, // clear of "Terminaison" beside it
     {champ::Naissance, "A_naissance", "Date de naissance", 240, 1380, 1932, 252},
     {champ::Lieu, "A_lieu", "Lieu de naissance", 240, 1680, 1932, 252},
     {champ::Departement, "A_département", "Département", 240, 1980, 1812, 252},
@@ -128,8 +128,8 @@ const Case CasesPreinscriptions[] = {
     {champ::TermResponsable, "A_Ter_Resp", "Term. Resp.", 3780, 720, 1455, 315},
     {champ::ProfPere, "A_profpere", "Prof. père", 2400, 3420, 1932, 252},
     {champ::ProfMere, "A_profmere", "Prof. mère", 2400, 3720, 1932, 252},
-    {champ::CodePere, "A_numpere", "Code Père", 2400, 4020, 1095, 255},
-    {champ::CodeMere, "A_nummere", "Code Mère", 2400, 4320, 1095, 255},
+    {champ::CodePere, "A_numpere", "Code Père", 2400, 4020, 1155, 255},
+    {champ::CodeMere, "A_nummere", "Code Mère", 2400, 4320, 1155, 255},
     {champ::Etude, "A_etude", "Reste à l'étude", 240, 4080, 1635, 255},
     {champ::NomPere, "A_nompere", "Nom du Père", 2400, 2220, 1932, 252},
     {champ::NomMere, "A_Nommere", "Nom de la Mère", 2400, 2520, 1932, 252},

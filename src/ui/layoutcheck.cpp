@@ -118,9 +118,12 @@ QString quoted(const QString& s)
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
-// The caption as drawn: a button's "&" marks its access key.
+// The caption as drawn: a button's "&" marks its access key; blanks at its end show nothing
+// (the captions read from fixed-length fields carry them).
 QString drawn(QString text, bool mnemonic)
 {
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
     if (mnemonic) {
         text.replace(QLatin1String("&&"), QLatin1String("\x01"));
         text.remove(QLatin1Char('&'));
@@ -286,10 +289,11 @@ private:
     void control(QWidget* w)
     {
         if (auto* p = qobject_cast<Panel*>(w)) {
-            if (!p->caption().isEmpty()) {
-                const Fit f = fitText(p->fontMetrics(), p->caption(), p->contentsRect().adjusted(2, 2, -2, -2), true);
+            const QString text = drawn(p->caption(), false);
+            if (!text.isEmpty()) {
+                const Fit f = fitText(p->fontMetrics(), text, p->contentsRect().adjusted(2, 2, -2, -2), true);
                 if (!f.fits())
-                    fault(w, cut(p->caption(), f));
+                    fault(w, cut(text, f));
             }
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
             label(l);

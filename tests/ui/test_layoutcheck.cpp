@@ -57,6 +57,8 @@ TEST(LayoutCheck, FindsEachKindOfFaultAndOnlyThose)
              make<QLabel>(c, "court", 10, 10, 200, 20)->setText(QStringLiteral("Nom"));
              make<QPushButton>(c, "ok", 10, 40, 100, 25)->setText(QStringLiteral("&Valider"));
              make<QCheckBox>(c, "case", 10, 70, 150, 20)->setText(QStringLiteral("Coché"));
+             // A fixed-length field's caption: its blanks show nothing.
+             make<QCheckBox>(c, "champ", 200, 70, 100, 20)->setText(QStringLiteral("Goûter") + QString(44, u' '));
              auto* l = make<QLabel>(c, "long", 10, 100, 120, 80);
              l->setWordWrap(true);
              l->setText(wide());

@@ -117,9 +117,10 @@ void Fournit::construitFiche()
                                             "taux définis dans le menu \"T.V.A.\". Par exemple, 1 "
                                             "si en choix 1, vous avez défini une TVA de 20,6% "
                                             "applicable à l'article considéré.");
-    Panel3D13 = panneau(saisie, QStringLiteral("Panel3D13"), QStringLiteral(" Tx. TVA"), 5985, 1695, 615, 495);
+    // Wide enough for its caption on one line, above its box.
+    Panel3D13 = panneau(saisie, QStringLiteral("Panel3D13"), QStringLiteral(" Tx. TVA"), 5940, 1695, 765, 495);
     Panel3D13->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Code_TVA = boite(Panel3D13, QStringLiteral("Code_TVA"), 120, 180, 375, 240, true);
+    Code_TVA = boite(Panel3D13, QStringLiteral("Code_TVA"), 195, 210, 375, 240, true);
     aide(this, {Panel3D13, Code_TVA}, aideCode);
 
     Panel3D6 = panneau(saisie, QStringLiteral("Panel3D6"), QString(), 2400, 2220, 4215, 690);

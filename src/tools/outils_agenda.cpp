@@ -120,7 +120,11 @@ void outils::RemplitAgenda()
     // Each step that fails is passed over: the grid then shows what could be read.
     GrilleTelep->setRowCount(1);
     GrilleTelep->setColumnWidth(0, ui::twipsToPixels(1300));
-    GrilleTelep->setColumnWidth(1, ui::twipsToPixels(1100));
+    // The numbers take the rest of the grid's width, so that they hold on one line.
+    GrilleTelep->setColumnWidth(1, ui::twipsToPixels(2200));
+    // The first line, which holds no entry, ends where the heading panel laid over it ends.
+    GrilleTelep->setRowHeight(0, std::max(1, Panel3D15->geometry().bottom() + 1 - GrilleTelep->y()
+                                                 - GrilleTelep->viewport()->y()));
     try {
         Data2->Refresh();
     } catch (const plat::Error&) {

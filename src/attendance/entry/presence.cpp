@@ -164,6 +164,8 @@ void Presence::construitBoutaff()
 void Presence::construitGrille()
 {
     grillaffiche = new ui::Panel(fond(), QStringLiteral("grillaffiche"));
+    // The state of a day shows over the entry frame, which must not show through it.
+    grillaffiche->setAutoFillBackground(true);
     grillaffiche->hide();
     CadreListrec = new ui::Panel(grillaffiche, QStringLiteral("CadreListrec"));
     ui::place(CadreListrec, 120, 120, 2415, 4935);

@@ -171,17 +171,17 @@ TEST_P(JetTypes, EveryTypeNullAndEmptyTextAccentsCurrencyAndDates)
 {
     TestRoot root;
     const QString path = QStringLiteral("C:\\T\\TYPES.MDB");
-    QJsonObject spec;
+    QJsonObject description;
     {
         QFile f(jetfixture::dataFile(QStringLiteral("types.json")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        spec = QJsonDocument::fromJson(f.readAll()).object();
+        description = QJsonDocument::fromJson(f.readAll()).object();
     }
     const QString variante = QString::fromLatin1(GetParam());
-    spec.insert(QStringLiteral("format"), variante.left(4));
+    description.insert(QStringLiteral("format"), variante.left(4));
     if (variante.endsWith(QLatin1String("c")))
-        spec.insert(QStringLiteral("compressed"), true);
-    ASSERT_TRUE(jetfixture::write(spec, root.native(path)));
+        description.insert(QStringLiteral("compressed"), true);
+    ASSERT_TRUE(jetfixture::write(description, root.native(path)));
     const QByteArray avant = root.readFile(path);
 
     const auto jet = db::JetFile::open(path);
@@ -223,13 +223,13 @@ TEST_P(JetTypes, LongMemosComeWhole)
         memos << m;
         rows.append(QJsonArray{len, m});
     }
-    QJsonObject spec{{"format", variante.left(4)},
+    QJsonObject description{{"format", variante.left(4)},
                      {"tables", QJsonArray{QJsonObject{{"name", "Notes"},
                                                        {"columns", QJsonArray{QJsonArray{"N", "long"}, QJsonArray{"Texte", "memo"}}},
                                                        {"rows", rows}}}}};
     if (variante.endsWith(QLatin1String("c")))
-        spec.insert(QStringLiteral("compressed"), true);
-    ASSERT_TRUE(jetfixture::write(spec, root.native(path)));
+        description.insert(QStringLiteral("compressed"), true);
+    ASSERT_TRUE(jetfixture::write(description, root.native(path)));
     const db::JetFile::Table t = db::JetFile::open(path)->readTable(QStringLiteral("notes"));
     ASSERT_EQ(t.rows.size(), size_t(memos.size()));
     for (size_t r = 0; r < t.rows.size(); ++r)

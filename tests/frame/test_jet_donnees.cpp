@@ -29,8 +29,8 @@ protected:
     // A Jet file of the data folder holding these rows of a declared table; its bytes.
     QByteArray jet(const QString& nom, const char* cle, const char* table, const std::vector<Ligne>& lignes)
     {
-        const QJsonObject spec = jetschema::base(format(), {jetschema::table(tableDe(cle, table), lignes)});
-        EXPECT_TRUE(jetfixture::write(spec, root_.native(Donnees + nom)));
+        const QJsonObject description = jetschema::base(format(), {jetschema::table(tableDe(cle, table), lignes)});
+        EXPECT_TRUE(jetfixture::write(description, root_.native(Donnees + nom)));
         return root_.readFile(Donnees + nom);
     }
     // The same file cut short at a page: libmdb opens it and finds the table without its rows.

@@ -17,9 +17,9 @@ case_() {
   for d in platform ui kernel tools accounts pupils/record pupils/selection; do
     mkdir -p "$src/$d" && touch "$src/$d/CMakeLists.txt"
   done
-  local spec file include
-  for spec in "$@"; do
-    file=${spec%%:*} include=${spec#*:}
+  local entry file include
+  for entry in "$@"; do
+    file=${entry%%:*} include=${entry#*:}
     mkdir -p "$(dirname "$src/$file")"
     [ -n "$include" ] && echo "#include \"$include\"" >>"$src/$file"
     touch "$src/$file"

@@ -1,6 +1,6 @@
 #include "jetfixture.h"
 
-#include "support/mkjet/specvalues.h"
+#include "support/mkjet/jsonvalues.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ QList<QStringList> parseCsv(const QString& text)
     return rows;
 }
 
-// Empty when the field mdb-export gave is the value the spec holds, else what is wrong.
+// Empty when the field mdb-export gave is the value the description holds, else what is wrong.
 QString mismatch(const QString& type, const QJsonValue& v, const QString& got)
 {
     const QString want = v.isNull() ? QStringLiteral("Null") : v.toVariant().toString();
@@ -95,11 +95,11 @@ QString mismatch(const QString& type, const QJsonValue& v, const QString& got)
     return QStringLiteral("type « %1 » inconnu").arg(type);
 }
 
-bool verify(const QJsonObject& spec, const QString& path)
+bool verify(const QJsonObject& description, const QString& path)
 {
-    const QJsonArray tables = spec.value(QStringLiteral("tables")).toArray();
+    const QJsonArray tables = description.value(QStringLiteral("tables")).toArray();
     const QString ver = mdbTool(QStringLiteral("mdb-ver"), {path}).trimmed();
-    const QString format = spec.value(QStringLiteral("format")).toString();
+    const QString format = description.value(QStringLiteral("format")).toString();
     if (ver != format.toUpper()) {
         ADD_FAILURE() << qPrintable(path) << " : mdb-ver dit « " << qPrintable(ver) << " » pour le format " << qPrintable(format);
         return false;
@@ -184,44 +184,44 @@ QList<QStringList> mdbExport(const QString& path, const QString& table, const QS
                             {QStringLiteral("-0"), mark, QStringLiteral("-D"), dates, QStringLiteral("-T"), dates, path, table}));
 }
 
-bool write(const QJsonObject& spec, const QString& path)
+bool write(const QJsonObject& description, const QString& path)
 {
     QTemporaryDir dir;
-    QFile specFile(dir.filePath(QStringLiteral("spec.json")));
-    if (!dir.isValid() || !specFile.open(QIODevice::WriteOnly)
-        || specFile.write(QJsonDocument(spec).toJson()) < 0 || !specFile.flush()) {
-        ADD_FAILURE() << "spec non écrite : " << qPrintable(specFile.errorString());
+    QFile descriptionFile(dir.filePath(QStringLiteral("description.json")));
+    if (!dir.isValid() || !descriptionFile.open(QIODevice::WriteOnly)
+        || descriptionFile.write(QJsonDocument(description).toJson()) < 0 || !descriptionFile.flush()) {
+        ADD_FAILURE() << "description non écrite : " << qPrintable(descriptionFile.errorString());
         return false;
     }
-    specFile.close();
+    descriptionFile.close();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         ADD_FAILURE() << "dossier non créé pour " << qPrintable(path);
         return false;
     }
     QProcess p;
-    p.start(mkjetPath(), {specFile.fileName(), path});
+    p.start(mkjetPath(), {descriptionFile.fileName(), path});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         ADD_FAILURE() << "mkjet : " << qPrintable(QString::fromUtf8(p.readAllStandardError()))
                       << qPrintable(p.errorString());
         return false;
     }
-    return verify(spec, path);
+    return verify(description, path);
 }
 
-bool writeFrom(const QString& specFile, const QString& path, const QString& format)
+bool writeFrom(const QString& descriptionFile, const QString& path, const QString& format)
 {
-    QFile f(specFile);
+    QFile f(descriptionFile);
     QJsonParseError err;
     const QJsonDocument doc = f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll(), &err) : QJsonDocument();
     if (!doc.isObject()) {
-        ADD_FAILURE() << qPrintable(specFile) << " illisible : " << qPrintable(f.errorString()) << ' '
+        ADD_FAILURE() << qPrintable(descriptionFile) << " illisible : " << qPrintable(f.errorString()) << ' '
                       << qPrintable(err.errorString());
         return false;
     }
-    QJsonObject spec = doc.object();
+    QJsonObject description = doc.object();
     if (!format.isEmpty())
-        spec.insert(QStringLiteral("format"), format);
-    return write(spec, path);
+        description.insert(QStringLiteral("format"), format);
+    return write(description, path);
 }
 
 } // namespace jetfixture

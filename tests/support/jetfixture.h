@@ -1,9 +1,9 @@
 #pragma once
-// Jet databases (Access 97 and 2000 files) for tests: written by mkjet from a JSON spec, each one
+// Jet databases (Access 97 and 2000 files) for tests: written by mkjet from a JSON description, each one
 // read back at once by Debian's mdb-export, an independent reader, so that a fault of the writer
 // cannot pass unseen through our own reader.
 //
-// Spec: {"format": "jet3"|"jet4", "tables": [{"name": "Élèves", "columns": [["Nom", "text", 30],
+// Description: {"format": "jet3"|"jet4", "tables": [{"name": "Élèves", "columns": [["Nom", "text", 30],
 // ["Né le", "datetime"], …], "rows": [["Cœur", "1999-03-01T08:30:00"], …]}]}; column types text
 // (size in characters, 1 to 255), memo, byte, integer, long, single, double, currency (a number,
 // or a text "-123.4567" for an exact amount), datetime ("yyyy-MM-dd", optionally "THH:mm[:ss]"),
@@ -15,18 +15,18 @@
 
 namespace jetfixture {
 
-// Writes the database the spec describes to path (a native path; its folders are made as
-// needed), then checks with mdb-ver, mdb-tables and mdb-export that it holds the spec's tables
+// Writes the database described to path (a native path; its folders are made as
+// needed), then checks with mdb-ver, mdb-tables and mdb-export that it holds the description's tables
 // and rows. A failure is reported to the running test (ADD_FAILURE) and gives false.
 // mdb-export cannot tell Null from the empty text, nor read a date before 30/12/1899: those
 // cells are only checked to be Null-or-empty, and not checked, respectively.
-bool write(const QJsonObject& spec, const QString& path);
+bool write(const QJsonObject& description, const QString& path);
 
-// The same from a spec file (tests/data/jet/NAME.json: dataFile(NAME)), its format replaced by
+// The same from a description file (tests/data/jet/NAME.json: dataFile(NAME)), its format replaced by
 // format when one is given.
-bool writeFrom(const QString& specFile, const QString& path, const QString& format = QString());
+bool writeFrom(const QString& descriptionFile, const QString& path, const QString& format = QString());
 
-// A file of the tests' Jet data (tests/data/jet): specs, and samples/ of the real engine.
+// A file of the tests' Jet data (tests/data/jet): descriptions, and samples/ of the real engine.
 QString dataFile(const QString& name);
 
 // The mkjet program, for tests that run it themselves.

@@ -1,5 +1,5 @@
 #include "jetwriter.h"
-#include "specvalues.h"
+#include "jsonvalues.h"
 
 #include "platform/encoding.h"
 
@@ -111,7 +111,7 @@ QString where(const QString& table, int row, const QString& col)
 
 [[noreturn]] void fail(const QString& msg)
 {
-    throw SpecError(msg.toStdString());
+    throw DescriptionError(msg.toStdString());
 }
 
 class Writer {
@@ -154,7 +154,7 @@ public:
         return out;
     }
 
-    // Column definition and value encoding, shared by the spec reader.
+    // Column definition and value encoding, shared by the description reader.
     Cell encode(const Table& t, const Column& c, int row, const QJsonValue& v) const;
     QByteArray text(const QString& s, const QString& ctx) const;
     QByteArray value(const QString& s, const QString& ctx) const;
@@ -206,7 +206,7 @@ private:
     void fillCatalog()
     {
         Table& cat = tables_.front();
-        // Fixed creation date: the same spec always gives the same bytes.
+        // Fixed creation date: the same description always gives the same bytes.
         const double created = double(QDate(1899, 12, 30).daysTo(QDate(2001, 9, 1)));
         auto row = [&](std::int32_t id, const QString& name, std::uint32_t flags) {
             std::vector<Cell> r(cat.cols.size());
@@ -781,13 +781,13 @@ Type typeOf(const QString& s, const QString& ctx)
 
 } // namespace
 
-QByteArray build(const QJsonObject& spec)
+QByteArray build(const QJsonObject& description)
 {
-    const QString format = spec.value(QStringLiteral("format")).toString();
+    const QString format = description.value(QStringLiteral("format")).toString();
     if (format != QLatin1String("jet3") && format != QLatin1String("jet4"))
         fail(QStringLiteral("« format » doit valoir \"jet3\" ou \"jet4\""));
     const Format& f = format == QLatin1String("jet4") ? jet4Format : jet3Format;
-    const QJsonValue compression = spec.value(QStringLiteral("compressed"));
+    const QJsonValue compression = description.value(QStringLiteral("compressed"));
     if (!compression.isUndefined() && !compression.isBool())
         fail(QStringLiteral("« compressed » doit valoir true ou false"));
     const bool compressed = compression.toBool();
@@ -795,10 +795,10 @@ QByteArray build(const QJsonObject& spec)
         fail(QStringLiteral("« compressed » ne vaut que pour le format jet4"));
     Writer w(f, compressed);
 
-    const QJsonArray specTables = spec.value(QStringLiteral("tables")).toArray();
+    const QJsonArray descriptionTables = description.value(QStringLiteral("tables")).toArray();
     std::vector<Table> tables;
     QStringList seen{QStringLiteral("msysobjects")};
-    for (const auto& tv : specTables) {
+    for (const auto& tv : descriptionTables) {
         const QJsonObject to = tv.toObject();
         Table t;
         t.name = to.value(QStringLiteral("name")).toString();

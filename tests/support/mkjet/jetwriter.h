@@ -8,12 +8,12 @@
 
 namespace mkjet {
 
-struct SpecError : std::runtime_error {
+struct DescriptionError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The whole file for a spec {"format": "jet3"|"jet4", "tables": [...]}; throws SpecError on a
-// spec it cannot write, naming the table, row and column.
-QByteArray build(const QJsonObject& spec);
+// The whole file for a description {"format": "jet3"|"jet4", "tables": [...]}; throws DescriptionError on a
+// description it cannot write, naming the table, row and column.
+QByteArray build(const QJsonObject& description);
 
 } // namespace mkjet

@@ -1,4 +1,4 @@
-// mkjet SPEC.json OUT.mdb: writes the Jet database a JSON spec describes (test fixtures).
+// mkjet DESCRIPTION.json OUT.mdb: writes the Jet database a JSON description describes (test fixtures).
 #include "jetwriter.h"
 
 #include <QFile>
@@ -10,7 +10,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: mkjet SPEC.json OUT.mdb\n");
+        std::fprintf(stderr, "usage: mkjet DESCRIPTION.json OUT.mdb\n");
         return 2;
     }
     const QString specPath = QString::fromLocal8Bit(argv[1]);
@@ -34,7 +34,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "mkjet: %s : %s\n", qPrintable(outPath), qPrintable(out.errorString()));
             return 1;
         }
-    } catch (const mkjet::SpecError& e) {
+    } catch (const mkjet::DescriptionError& e) {
         std::fprintf(stderr, "mkjet: %s : %s\n", qPrintable(specPath), e.what());
         return 1;
     }

@@ -29,7 +29,7 @@ void PrintTo(const Variant& v, std::ostream* os)
 class MkJet : public ::testing::TestWithParam<Variant> {
 protected:
     QString format() const { return QString::fromLatin1(GetParam().format); }
-    QJsonObject spec(QJsonObject s) const
+    QJsonObject description(QJsonObject s) const
     {
         s.insert(QStringLiteral("format"), format());
         if (GetParam().compressed)
@@ -47,14 +47,14 @@ QByteArray doubleBytes(double d)
     return b;
 }
 
-// Every type and edge value of the shared spec, field by field as mdb-export prints it ("*": a
+// Every type and edge value of the shared description, field by field as mdb-export prints it ("*": a
 // date before 30/12/1899, which mdb-export cannot print; checked in the file's bytes below).
 TEST_P(MkJet, EveryTypeAndEdgeValueReadBack)
 {
     const QString path = out(QStringLiteral("types.mdb"));
     QFile json(jetfixture::dataFile(QStringLiteral("types.json")));
     ASSERT_TRUE(json.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(jetfixture::write(spec(QJsonDocument::fromJson(json.readAll()).object()), path));
+    ASSERT_TRUE(jetfixture::write(description(QJsonDocument::fromJson(json.readAll()).object()), path));
 
     const QString n = QStringLiteral("(nul)");
     const QList<QStringList> want{
@@ -118,7 +118,7 @@ TEST_P(MkJet, ManyRowsLongRowsAndLongMemos)
                                                              {"columns", QJsonArray{QJsonArray{"Clé", "integer"}}},
                                                              {"rows", QJsonArray{QJsonArray{1}, QJsonArray{2}}}}}}};
     const QString path = out(QStringLiteral("grande.mdb"));
-    ASSERT_TRUE(jetfixture::write(spec(grande), path)); // every field of every row, through mdb-export
+    ASSERT_TRUE(jetfixture::write(description(grande), path)); // every field of every row, through mdb-export
 
     const QList<QStringList> got = jetfixture::mdbExport(path, QStringLiteral("Grande"), QStringLiteral("(nul)"));
     ASSERT_EQ(got.size(), 301);
@@ -144,7 +144,7 @@ TEST_P(MkJet, ManyTables)
                                   {"rows", rows}});
     }
     const QString path = out(QStringLiteral("tables.mdb"));
-    ASSERT_TRUE(jetfixture::write(spec(QJsonObject{{"tables", tables}}), path));
+    ASSERT_TRUE(jetfixture::write(description(QJsonObject{{"tables", tables}}), path));
     EXPECT_EQ(jetfixture::mdbTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), path}),
               names.join(u'\n') + u'\n');
 }
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, MkJet,
                                            Variant{"jet4_compressed", "jet4", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A spec it cannot write is refused with a message naming the place, and no file is left.
+// A description it cannot write is refused with a message naming the place, and no file is left.
 TEST(MkJetSpec, RefusesWhatItCannotWrite)
 {
     const struct {
@@ -180,8 +180,8 @@ TEST(MkJetSpec, RefusesWhatItCannotWrite)
     QTemporaryDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        const QString spec = dir.filePath(QStringLiteral("spec.json"));
-        QFile f(spec);
+        const QString description = dir.filePath(QStringLiteral("description.json"));
+        QFile f(description);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QStringLiteral(R"({"format":"%1","tables":[{"name":"T","columns":%2,"rows":%3}]})")
                     .arg(c.format, c.columns, c.rows)
@@ -189,7 +189,7 @@ TEST(MkJetSpec, RefusesWhatItCannotWrite)
         f.close();
         const QString mdb = dir.filePath(QStringLiteral("t.mdb"));
         QProcess p;
-        p.start(jetfixture::mkjetPath(), {spec, mdb});
+        p.start(jetfixture::mkjetPath(), {description, mdb});
         ASSERT_TRUE(p.waitForFinished());
         EXPECT_EQ(p.exitCode(), 1);
         EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QString::fromUtf8(c.message)));

@@ -1,4 +1,4 @@
-#include "specvalues.h"
+#include "jsonvalues.h"
 
 #include <QRegularExpression>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The spec's notations for the values JSON has no type for; shared by mkjet and the fixtures'
+// The description's notations for the values JSON has no type for; shared by mkjet and the fixtures'
 // check of what mdb-export reads back.
 #include <QDate>
 #include <QJsonValue>

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTableWidget>
 
 namespace inventaire {
@@ -203,8 +204,12 @@ void inventai::AfficheListe()
     const QString m = QStringLiteral("m");
     const int grille = ui::width(List1);
     fournitures::ListeArticles liste(List1, fournitures::RetourneAWrite);
+    // The count takes what the three first columns leave, its scroll bar and frame aside, so
+    // that no column hides behind a horizontal scroll.
+    const int bords = ui::pixelsToTwips(2 * List1->frameWidth() + List1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     liste.setLargeurs({ui::textWidth(m.repeated(9), this), ui::textWidth(m.repeated(17), this),
-                       grille - ui::textWidth(m.repeated(9), this) - ui::textWidth(m.repeated(23), this), -1});
+                       grille - ui::textWidth(m.repeated(9), this) - ui::textWidth(m.repeated(23), this),
+                       ui::textWidth(m.repeated(23), this) - ui::textWidth(m.repeated(17), this) - bords});
     const bool complete = liste.construit(*Data1, [&liste](db::Recordset& rs) {
         QVariant numero, classe, objet, nombre;
         liste.etape([&] { numero = rs.value(QStringLiteral("numinv")); });

@@ -82,7 +82,7 @@ void Depart::DisposePanneaux()
     ui::place(Clavier, demi(sw - 2655), demi(sh - 3200), 2655, 3135);
     ui::place(PanneauEnsei, demi(sw - 5500), demi(sh - 6000), 5355, 5820);
     ui::place(CadreMAJE, demi(sw - 9375), demi(sh - 6500), 9375, 6105);
-    ui::place(Fond, demi(sw - 9500), demi(sh - 6500), 9375, 6015);
+    ui::place(Fond, demi(sw - 9500), demi(sh - 6500), 9375, 6015 + 600); // the tabs' second row
     const QString m = QStringLiteral("M");
     ListNouv->setColumnWidth(0, ui::twipsToPixels(ui::textWidth(m.repeated(15), this)));
     ListNouv->setColumnWidth(1, ui::twipsToPixels(ui::textWidth(m.repeated(10), this)));

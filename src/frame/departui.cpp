@@ -11,6 +11,7 @@
 #include "settings/panneauensei.h"
 #include "ui/controls.h"
 #include "ui/help.h"
+#include "ui/rowtabs.h"
 #include "ui/twips.h"
 #include <QAction>
 #include <QGroupBox>
@@ -61,18 +62,19 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     Fond = new ui::Panel(centre, QStringLiteral("Fond"));
     OngletGen = new QTabWidget(Fond);
     OngletGen->setObjectName(QStringLiteral("OngletGen"));
-    ui::place(OngletGen, 60, 60, 6855, 5895);
+    // Taller by the second row of tabs of the two tab controls it holds.
+    ui::place(OngletGen, 60, 60, 6855, 5895 + 600);
     ui::setTag(OngletGen, QStringLiteral("Choisissez parmi les 2 onglets proposés, une intervention sur les "
                                          "fichiers, ou une intervention sur les paramètres."));
-    OngletFic = new QTabWidget(page(OngletGen, QStringLiteral("Fichiers")));
+    OngletFic = new ui::RowTabs(3, page(OngletGen, QStringLiteral("Fichiers")));
     OngletFic->setObjectName(QStringLiteral("OngletFic"));
-    ui::place(OngletFic, 60, 60, 6615, 5355);
+    ui::place(OngletFic, 60, 60, 6615, 5355 + 600);
     for (const char* t : {"Sauvegardes", "Import Fiches externes Perlinor", "Chgt d'année scolaire",
                           "Restauration", "Import Fiches Externes non Perlinor"})
         page(OngletFic, QString::fromUtf8(t));
-    OngletPar = new QTabWidget(page(OngletGen, QStringLiteral("Paramètres")));
+    OngletPar = new ui::RowTabs(4, page(OngletGen, QStringLiteral("Paramètres")));
     OngletPar->setObjectName(QStringLiteral("OngletPar"));
-    ui::place(OngletPar, 60, 60, 6615, 5355);
+    ui::place(OngletPar, 60, 60, 6615, 5355 + 600);
     ui::setTag(OngletPar, QStringLiteral("Choisissez l'onglet qui correspond aux paramètres que vous "
                                          "souhaitez modifier."));
     construitOngletProtection(page(OngletPar, QStringLiteral("Protection et année en cours")));

@@ -2,6 +2,7 @@
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/forms.h"
+#include "ui/rowtabs.h"
 #include "ui/scenariocontrol.h"
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -387,6 +388,25 @@ private:
     // wholly inside the shown part of the row is cut, or hidden behind the row's arrows.
     void tabs(const QTabWidget* t)
     {
+        if (auto* rows = qobject_cast<const RowTabs*>(t)) {
+            // Tabs on rows: each caption, word-wrapped, must fit its own tab.
+            for (int i = 0; i < rows->count(); ++i) {
+                const QRect room = rows->textRect(i);
+                const QString text = drawn(rows->tabText(i), true);
+                const QRect need =
+                    rows->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), rows->textFlags(), text);
+                if (need.width() > room.width() || need.height() > room.height() || room.right() >= t->width()) {
+                    fault(t, QStringLiteral("tab %1 cut: needs %2x%3 px, has %4x%5")
+                                 .arg(quoted(text))
+                                 .arg(need.width())
+                                 .arg(need.height())
+                                 .arg(room.width())
+                                 .arg(room.height()));
+                    return;
+                }
+            }
+            return;
+        }
         const QTabBar* bar = t->tabBar();
         if (!bar->isVisible())
             return;

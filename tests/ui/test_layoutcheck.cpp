@@ -3,12 +3,15 @@
 #include "ui/datacontrol.h"
 #include "ui/form.h"
 #include "ui/layoutcheck.h"
+#include "ui/rowtabs.h"
 #include "ui/twips.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -123,6 +126,24 @@ TEST(LayoutCheck, FindsEachKindOfFaultAndOnlyThose)
                  t->addTab(new QWidget, QString::fromUtf8(tab));
          },
          {"F.onglets: tab"}},
+        {"the same tabs on rows, each caption wrapped in its own tab",
+         [](QWidget* c) {
+             auto* t = new RowTabs(2, c);
+             t->setObjectName(QStringLiteral("onglets"));
+             t->setGeometry(10, 10, 240, 150);
+             for (const char* tab : {"Année en cours", "Logiciels externes", "Paramètres divers"})
+                 t->addTab(new QWidget, QString::fromUtf8(tab));
+         },
+         {}},
+        {"tabs on rows too narrow for a caption",
+         [](QWidget* c) {
+             auto* t = new RowTabs(3, c);
+             t->setObjectName(QStringLiteral("onglets"));
+             t->setGeometry(10, 10, 90, 150);
+             for (const char* tab : {"A", "B", "Paramètres"})
+                 t->addTab(new QWidget, QString::fromUtf8(tab));
+         },
+         {"F.onglets: tab \"Paramètres\" cut"}},
         {"controls of the shown tab page are checked, those of the others not",
          [](QWidget* c) {
              auto* t = make<QTabWidget>(c, "onglets", 10, 10, 380, 200);
@@ -167,4 +188,31 @@ TEST(LayoutCheck, NothingOnAHiddenForm)
     Form form(QStringLiteral("F"));
     make<QLabel>(&form, "etiq", 10, 10, 10, 10)->setText(wide());
     EXPECT_TRUE(LayoutCheck::faults(&form).isEmpty());
+}
+
+TEST(RowTabs, TabsStandOnRowsAboveThePagesAndAClickChoosesOne)
+{
+    ensureApp();
+    QWidget fenetre;
+    auto* t = new RowTabs(3, &fenetre);
+    t->setGeometry(0, 0, 300, 200);
+    QWidget* pages[5];
+    for (int i = 0; i < 5; ++i)
+        t->addTab(pages[i] = new QWidget, QStringLiteral("Onglet %1").arg(i));
+    fenetre.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(t->rows(), 2);
+    EXPECT_EQ(t->tabRect(3).top(), t->tabRect(0).bottom() + 1); // the fourth opens the second row
+    EXPECT_EQ(t->tabRect(3).left(), 0);
+    EXPECT_EQ(t->tabRect(2).right(), 299);
+    const QRect page = pages[0]->geometry().translated(pages[0]->parentWidget()->pos());
+    EXPECT_GT(page.top(), t->tabRect(4).bottom()); // the pages start under the last row
+    EXPECT_LE(page.bottom(), 199);
+
+    QMouseEvent clic(QEvent::MouseButtonPress, QPointF(t->tabRect(4).center()), QPointF(t->mapToGlobal(t->tabRect(4).center())),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(t, &clic);
+    EXPECT_EQ(t->currentIndex(), 4);
+    EXPECT_FALSE(t->tabBar()->isVisible());
 }

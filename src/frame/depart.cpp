@@ -15,6 +15,7 @@
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/twips.h"
+#include <algorithm>
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
@@ -81,8 +82,11 @@ void Depart::DisposePanneaux()
     ui::place(Attente, demi(sw - 6000), demi(sh - 5500), 5685, 3555);
     ui::place(Clavier, demi(sw - 2655), demi(sh - 3200), 2655, 3135);
     ui::place(PanneauEnsei, demi(sw - 5500), demi(sh - 6000), 5355, 5820);
-    ui::place(CadreMAJE, demi(sw - 9375), demi(sh - 6500), 9375, 6105);
-    ui::place(Fond, demi(sw - 9500), demi(sh - 6500), 9375, 6015 + 600); // the tabs' second row
+    // Shown with OngletGen hidden: it stands where the tabs were and further left, clear of the
+    // module buttons (Accès), which stay usable meanwhile; never off the screen's left edge.
+    const int gaucheFond = demi(sw - 9500);
+    ui::place(CadreMAJE, std::max(0, gaucheFond + 7020 - 60 - 9375), demi(sh - 6500), 9375, 6105);
+    ui::place(Fond, gaucheFond, demi(sh - 6500), 9375, 6015 + 600); // the tabs' second row
     const QString m = QStringLiteral("M");
     ListNouv->setColumnWidth(0, ui::twipsToPixels(ui::textWidth(m.repeated(15), this)));
     ListNouv->setColumnWidth(1, ui::twipsToPixels(ui::textWidth(m.repeated(10), this)));

@@ -15,6 +15,7 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/twips.h"
+#include <algorithm>
 #include <QApplication>
 #include <QDir>
 #include <QCheckBox>
@@ -66,7 +67,7 @@ TEST_F(Parametres, PanelsPlacedByTheirCentringConstants)
         int largeur, hauteur, cx, cy;
     } cas[] = {
         {depart_->Attente, 5685, 3555, 6000, 5500},   {depart_->Clavier, 2655, 3135, 2655, 3200},
-        {depart_->PanneauEnsei, 5355, 5820, 5500, 6000}, {depart_->CadreMAJE, 9375, 6105, 9375, 6500},
+        {depart_->PanneauEnsei, 5355, 5820, 5500, 6000},
         {depart_->Fond, 9375, 6015 + 600, 9500, 6500}, // taller by the second row of tabs
     };
     // Twips go to whole pixels: one pixel of tolerance.
@@ -77,6 +78,12 @@ TEST_F(Parametres, PanelsPlacedByTheirCentringConstants)
         EXPECT_NEAR(ui::left(c.panneau), (sw - c.cx) / 2.0, 15) << qPrintable(nom);
         EXPECT_NEAR(ui::top(c.panneau), (sh - c.cy) / 2.0, 15) << qPrintable(nom);
     }
+    // The promotion panel keeps its size and height, and stands left of the module buttons,
+    // as far as the screen's left edge allows.
+    EXPECT_NEAR(ui::width(depart_->CadreMAJE), 9375, 15);
+    EXPECT_NEAR(ui::height(depart_->CadreMAJE), 6105, 15);
+    EXPECT_NEAR(ui::top(depart_->CadreMAJE), (sh - 6500) / 2.0, 15);
+    EXPECT_NEAR(ui::left(depart_->CadreMAJE), std::max(0.0, (sw - 9500) / 2.0 + 7020 - 60 - 9375), 15);
     EXPECT_EQ(depart_->ListNouv->columnCount(), 3);
     EXPECT_GT(depart_->ListNouv->columnWidth(0), depart_->ListNouv->columnWidth(1));
     EXPECT_GT(depart_->ListNouv->columnWidth(1), depart_->ListNouv->columnWidth(2));

@@ -55,20 +55,6 @@ private:
     QWidget* feuille_;
 };
 
-// Tabs no wider than their caption and a little room on each side, so that the seven fit in
-// the row, as they did on the 3-D tab control.
-class OngletsSerres : public ui::FormStyle {
-public:
-    explicit OngletsSerres(QObject* proprietaire) { setParent(proprietaire); }
-
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
-    {
-        if (metric == PM_TabBarTabHSpace)
-            return 16;
-        return ui::FormStyle::pixelMetric(metric, option, widget);
-    }
-};
-
 QWidget* page(QTabWidget* onglets, const QString& titre, bool dansLaPage = false)
 {
     auto* p = new QWidget(onglets);
@@ -90,7 +76,9 @@ Finans::Finans() : FormulaireModule(QStringLiteral("Finans"))
     Ongletgen->setObjectName(QStringLiteral("Ongletgen"));
     ui::place(Ongletgen, 60, 60, 9135, 4860);
     ui::setTag(Ongletgen, QStringLiteral("Choisissez l'onglet de l'opération que vous souhaitez effectuer."));
-    Ongletgen->tabBar()->setStyle(new OngletsSerres(Ongletgen->tabBar()));
+    // Tabs no wider than their caption and a little room on each side, so that the seven fit in
+    // the row, as they did on the 3-D tab control.
+    Ongletgen->tabBar()->setStyle(new ui::OngletsSerres(Ongletgen->tabBar()));
     // The entry tab alone is laid out within its page, below the row of tabs.
     QWidget* pageSaisies = page(Ongletgen, QStringLiteral("Saisies"), true);
     QWidget* pageBilans = page(Ongletgen, QStringLiteral("Bilans et soldes"));

@@ -86,7 +86,7 @@ void Depart::DisposePanneaux()
     // module buttons (Accès), which stay usable meanwhile; never off the screen's left edge.
     const int gaucheFond = demi(sw - 9500);
     ui::place(CadreMAJE, std::max(0, gaucheFond + 7020 - 60 - 9375), demi(sh - 6500), 9375, 6105);
-    ui::place(Fond, gaucheFond, demi(sh - 6500), 9375, 6015 + 600); // the tabs' second row
+    ui::place(Fond, gaucheFond, demi(sh - 6500), 9375, 6015);
     const QString m = QStringLiteral("M");
     ListNouv->setColumnWidth(0, ui::twipsToPixels(ui::textWidth(m.repeated(15), this)));
     ListNouv->setColumnWidth(1, ui::twipsToPixels(ui::textWidth(m.repeated(10), this)));

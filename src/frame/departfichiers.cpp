@@ -56,8 +56,8 @@ void Depart::construitOngletsFichiers()
                        "disquette, la place disponible sur cette dernière doit être supérieure à la taille du "
                        "répertoire où sont stockés les fichiers, sinon, vous aurez une erreur de générée. Privilégiez "
                        "donc des disquettes haute capacité (comme les ZIP si votre appareil en est équipé.)"),
-        1800, 2655);
-    SvgTous = bouton(sauvegardes, QStringLiteral("SvgTous"), QStringLiteral("Sauvegarder tous les fichiers"), 4560);
+        1800, 2175);
+    SvgTous = bouton(sauvegardes, QStringLiteral("SvgTous"), QStringLiteral("Sauvegarder tous les fichiers"), 4020);
     ui::setTag(SvgTous, QStringLiteral("Pour sauvegarder tous les fichiers de données."));
     hoverHelp({SvgEleves, SvgTous});
     handle(SvgEleves, &QPushButton::clicked, [this] { SvgEleves_Click(); });

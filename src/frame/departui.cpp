@@ -62,19 +62,18 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     Fond = new ui::Panel(centre, QStringLiteral("Fond"));
     OngletGen = new QTabWidget(Fond);
     OngletGen->setObjectName(QStringLiteral("OngletGen"));
-    // Taller by the second row of tabs of the two tab controls it holds.
-    ui::place(OngletGen, 60, 60, 6855, 5895 + 600);
+    ui::place(OngletGen, 60, 60, 6855, 5895);
     ui::setTag(OngletGen, QStringLiteral("Choisissez parmi les 2 onglets proposés, une intervention sur les "
                                          "fichiers, ou une intervention sur les paramètres."));
     OngletFic = new ui::RowTabs(3, page(OngletGen, QStringLiteral("Fichiers")));
     OngletFic->setObjectName(QStringLiteral("OngletFic"));
-    ui::place(OngletFic, 60, 60, 6615, 5355 + 600);
+    ui::place(OngletFic, 60, 60, 6615, 5355);
     for (const char* t : {"Sauvegardes", "Import Fiches externes Perlinor", "Chgt d'année scolaire",
                           "Restauration", "Import Fiches Externes non Perlinor"})
         page(OngletFic, QString::fromUtf8(t));
     OngletPar = new ui::RowTabs(4, page(OngletGen, QStringLiteral("Paramètres")));
     OngletPar->setObjectName(QStringLiteral("OngletPar"));
-    ui::place(OngletPar, 60, 60, 6615, 5355 + 600);
+    ui::place(OngletPar, 60, 60, 6615, 5355);
     ui::setTag(OngletPar, QStringLiteral("Choisissez l'onglet qui correspond aux paramètres que vous "
                                          "souhaitez modifier."));
     construitOngletProtection(page(OngletPar, QStringLiteral("Protection et année en cours")));
@@ -83,7 +82,7 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     OngletPar->addTab(Classes, QStringLiteral("Classes et Enseignants"));
     // Shown while the first settings or the change of school year wait for the user.
     ContChg = bouton(Classes, QStringLiteral("ContChg"), QStringLiteral("Cliquer quand les opérations sont finies"));
-    ui::place(ContChg, 120, 4560, 6255, 375);
+    ui::place(ContChg, 120, 4080, 6255, 375);
     ContChg->hide();
     ui::setTag(ContChg, QStringLiteral("Cliquez sur ce bouton quand vous avez terminé les différentes opérations à "
                                        "effectuer sur cette feuille."));

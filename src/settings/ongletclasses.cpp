@@ -69,7 +69,7 @@ OngletClasses::OngletClasses(Depart& depart, PanneauEnseignant& panneau, QWidget
 {
     Shape8 = new QGroupBox(this);
     Shape8->setObjectName(QStringLiteral("Shape8"));
-    ui::place(Shape8, 60, 60, 6435, 2175);
+    ui::place(Shape8, 60, 60, 6435, 1950);
     ui::setTag(Shape8, QStringLiteral("Commencer toujours par entrer ou modifier les données concernant les classes, "
                                       "avant de vous occuper de celles concernat les enseignants."));
     Label20 = etiquette(Shape8, QStringLiteral("Label20"), QStringLiteral("NOM DES CLASSES"));
@@ -77,9 +77,9 @@ OngletClasses::OngletClasses(Depart& depart, PanneauEnseignant& panneau, QWidget
     ListClas = liste(Shape8, QStringLiteral("ListClas"),
                      QStringLiteral("Liste des classes de l'école. Pour en modifier ou supprimer une, la sélectionner "
                                     "en cliquant une fois dessus."));
-    ui::place(ListClas, 120, 420, 4215, 1335);
+    ui::place(ListClas, 120, 420, 4215, 1110);
     Label21 = etiquette(Shape8, QStringLiteral("Label21"), Defilement);
-    ui::place(Label21, 120, 1800, 4335, 255);
+    ui::place(Label21, 120, 1575, 4335, 255);
     AjouterClas = bouton(Shape8, QStringLiteral("AjouterClas"), QStringLiteral("Ajouter"),
                          QStringLiteral("Pour ajouter une nouvelle classe."));
     ModifierClas = bouton(Shape8, QStringLiteral("ModifierClas"), QStringLiteral("Modifier"),
@@ -89,15 +89,15 @@ OngletClasses::OngletClasses(Depart& depart, PanneauEnseignant& panneau, QWidget
 
     Shape1 = new QGroupBox(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    ui::place(Shape1, 60, 2295, 6435, 2175);
+    ui::place(Shape1, 60, 2070, 6435, 1950);
     Label26 = etiquette(Shape1, QStringLiteral("Label26"), QStringLiteral("ENSEIGNANTS"));
     ui::place(Label26, 120, 120, 4215, 255);
     ListEns = liste(Shape1, QStringLiteral("ListEns"),
                     QStringLiteral("Liste des enseignants de l'école. Pour en sélectionner un, cliquez une seule fois "
                                    "sur son nom pour le mettre en surbrillance."));
-    ui::place(ListEns, 120, 420, 4215, 1335);
+    ui::place(ListEns, 120, 420, 4215, 1110);
     Label23 = etiquette(Shape1, QStringLiteral("Label23"), Defilement);
-    ui::place(Label23, 120, 1800, 4335, 255);
+    ui::place(Label23, 120, 1575, 4335, 255);
     AjoutEns = bouton(Shape1, QStringLiteral("AjoutEns"), QStringLiteral("Ajouter"),
                       QStringLiteral("Pour ajouter un enseignant à la liste."));
     ModifEns = bouton(Shape1, QStringLiteral("ModifEns"), QStringLiteral("Modifier"),

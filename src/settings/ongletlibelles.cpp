@@ -10,6 +10,7 @@
 #include "platform/vb.h"
 #include "settings/fichelibelle.h"
 #include "settings/parascol.h"
+#include "ui/formstyle.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/help.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -52,7 +54,9 @@ OngletLibelles::OngletLibelles(Depart& depart, QWidget* parent) : QWidget(parent
     OngletLib = new QTabWidget(this);
     OngletLib->setObjectName(QStringLiteral("OngletLib"));
     OngletLib->setTabPosition(QTabWidget::East);
-    ui::place(OngletLib, 60, 60, 5415, 4815);
+    // Its four tabs stand one under the other in the page's height.
+    OngletLib->tabBar()->setStyle(new ui::OngletsSerres(OngletLib->tabBar(), 6));
+    ui::place(OngletLib, 60, 60, 5415, 4395);
     ui::setTag(OngletLib, QStringLiteral("Grâce aux 4 onglets disponibles sur la droite, verticalement, vous allez "
                                          "pouvoir choisir les différents libellés à entrer pour paramétrer le logiciel."));
     QWidget* pages[4];

@@ -17,4 +17,11 @@ void FormStyle::drawControl(ControlElement element, const QStyleOption* option, 
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
+int OngletsSerres::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    if (metric == PM_TabBarTabHSpace)
+        return marge_;
+    return FormStyle::pixelMetric(metric, option, widget);
+}
+
 } // namespace ui

@@ -12,4 +12,15 @@ public:
                      const QWidget* widget) const override;
 };
 
+// Tabs with little room around their captions, as narrow as the 3-D tab control's.
+class OngletsSerres : public FormStyle {
+public:
+    // marge: the room beside a caption, both sides together, in pixels.
+    explicit OngletsSerres(QObject* proprietaire, int marge = 16) : marge_(marge) { setParent(proprietaire); }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
+
+private:
+    int marge_;
+};
+
 } // namespace ui

@@ -410,14 +410,21 @@ private:
         const QTabBar* bar = t->tabBar();
         if (!bar->isVisible())
             return;
-        const int shown = std::min(bar->width(), t->width() - bar->x());
-        for (int i = 0; i < bar->count(); ++i)
-            if (bar->isTabVisible(i) && (bar->tabRect(i).left() < 0 || bar->tabRect(i).right() >= shown)) {
+        // Tabs on the left or right stand one under the other.
+        const bool vertical = t->tabPosition() == QTabWidget::East || t->tabPosition() == QTabWidget::West;
+        const int shown = vertical ? std::min(bar->height(), t->height() - bar->y())
+                                   : std::min(bar->width(), t->width() - bar->x());
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect r = bar->tabRect(i);
+            const int first = vertical ? r.top() : r.left();
+            const int last = vertical ? r.bottom() : r.right();
+            if (bar->isTabVisible(i) && (first < 0 || last >= shown)) {
                 fault(t, QStringLiteral("tab %1 cut: the row of tabs needs more than %2 px")
                              .arg(quoted(drawn(bar->tabText(i), true)))
                              .arg(shown));
                 return;
             }
+        }
     }
 
     bool emptyRowAllowed(const QWidget* w, int row) const

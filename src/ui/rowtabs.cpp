@@ -11,7 +11,7 @@
 namespace ui {
 
 namespace {
-constexpr int Pad = 2;
+constexpr int Pad = 1;
 }
 
 RowTabs::RowTabs(int tabsPerRow, QWidget* parent) : QTabWidget(parent), perRow_(std::max(tabsPerRow, 1))

@@ -68,7 +68,7 @@ TEST_F(Parametres, PanelsPlacedByTheirCentringConstants)
     } cas[] = {
         {depart_->Attente, 5685, 3555, 6000, 5500},   {depart_->Clavier, 2655, 3135, 2655, 3200},
         {depart_->PanneauEnsei, 5355, 5820, 5500, 6000},
-        {depart_->Fond, 9375, 6015 + 600, 9500, 6500}, // taller by the second row of tabs
+        {depart_->Fond, 9375, 6015, 9500, 6500},
     };
     // Twips go to whole pixels: one pixel of tolerance.
     for (const auto& c : cas) {

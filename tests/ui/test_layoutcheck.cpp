@@ -126,6 +126,14 @@ TEST(LayoutCheck, FindsEachKindOfFaultAndOnlyThose)
                  t->addTab(new QWidget, QString::fromUtf8(tab));
          },
          {"F.onglets: tab"}},
+        {"tabs on the right, one under the other, cut by the control's height",
+         [](QWidget* c) {
+             auto* t = make<QTabWidget>(c, "onglets", 10, 10, 200, 90);
+             t->setTabPosition(QTabWidget::East);
+             for (const char* tab : {"Année en cours", "Logiciels externes", "Paramètres divers"})
+                 t->addTab(new QWidget, QString::fromUtf8(tab));
+         },
+         {"F.onglets: tab"}},
         {"the same tabs on rows, each caption wrapped in its own tab",
          [](QWidget* c) {
              auto* t = new RowTabs(2, c);

@@ -490,6 +490,7 @@ TEST(Bcdi, AnsiVersOemLettersAndTheRest)
         {"ÀÂÈÊËÎÏÔÖÙÛÜ", "c0c2c8cacbcecfd4d6d9dbdc"},
         {"ÿæœ€’", "ffe69c8092"},
         {"Aa 1-Ω", "416120312d3f"},
+        {"éÀé", "82c082"},
         {"", ""},
     };
     for (const auto& [texte, octets] : cas)

@@ -106,9 +106,26 @@ QByteArray ligne(const char* balise, const QString& valeur)
 
 QByteArray AnsiVersOem(const QString& texte)
 {
-    QByteArray out;
-    out.reserve(texte.size());
-    for (qsizetype i = 0; i < texte.size(); ++i) {
+    // One byte a character written in place while the characters have their own code; a
+    // character that has none sends the rest through the ANSI conversion one by one.
+    const qsizetype taille = texte.size();
+    QByteArray out(taille, Qt::Uninitialized);
+    char* octets = out.data();
+    const char16_t* car = reinterpret_cast<const char16_t*>(texte.constData());
+    qsizetype i = 0;
+    for (; i < taille; ++i) {
+        const char16_t c = car[i];
+        if (c < 0x80)
+            octets[i] = char(c);
+        else if (const int o = oem(c))
+            octets[i] = char(o);
+        else
+            break;
+    }
+    if (i == taille)
+        return out;
+    out.truncate(i);
+    for (; i < taille; ++i) {
         const char16_t c = texte.at(i).unicode();
         if (c < 0x80) {
             out += char(c);

@@ -172,6 +172,32 @@ TEST_F(Variables, WrittenWholeThenMerged)
 
 const QString Tirets = QStringLiteral("------------------------------------------- ");
 
+// Fields read by name pupil after pupil, in one order, then another: each read gives what the
+// recordset gives for that name, an unknown name failing as the recordset fails.
+TEST_F(Variables, FieldsReadByNameInAnyOrder)
+{
+    ajoutePlein();
+    ajouteVide();
+    auto rs = eleves();
+    const LectureChamp champ = LectureRecordset(*rs);
+    const QStringList ordres[] = {
+        {u8s("Nom"), u8s("Prénom"), u8s("Ordre"), u8s("Naissance")},
+        {u8s("Nom"), u8s("Prénom"), u8s("Ordre"), u8s("Naissance")},
+        {u8s("Prénom"), u8s("NOM"), u8s("Inconnu"), u8s("Naissance"), u8s("Nom"), u8s("Nom")},
+        {u8s("Naissance"), u8s("Prénom")},
+    };
+    for (const QStringList& ordre : ordres) {
+        for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
+            for (const QString& nom : ordre) {
+                if (rs->fieldIndex(nom) < 0)
+                    EXPECT_THROW(champ(nom), std::exception) << nom.toStdString();
+                else
+                    EXPECT_EQ(champ(nom), rs->value(nom)) << nom.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(Variables, BlankFormInBothForms)
 {
     ecoleComplete();

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <memory>
+#include <vector>
 
 QVariant LectureFiche::brut(const QString& nom) const
 {
@@ -66,12 +67,34 @@ LibellesFiche LibellesFiche::lis()
 
 LectureChamp LectureRecordset(const db::Recordset& rs)
 {
-    auto index = std::make_shared<QHash<QString, int>>();
+    // A sheet asks its fields in the same order pupil after pupil: the name asked after the
+    // last one the time before is compared first, cheaper than hashing it.
+    struct Index {
+        QHash<QString, int> parNom;          // slot of each name asked
+        std::vector<QString> noms;           // by slot
+        std::vector<int> champs;             // the recordset's field, by slot
+        std::vector<int> suivant = {-1};     // slot asked after slot k - 1 last time (0: first)
+        int dernier = -1;
+    };
+    auto index = std::make_shared<Index>();
     return [&rs, index](const QString& nom) {
-        auto it = index->constFind(nom);
-        if (it == index->constEnd())
-            it = index->insert(nom, rs.fieldIndex(nom));
+        Index& x = *index;
+        int& attendu = x.suivant[size_t(x.dernier + 1)];
+        int slot = attendu;
+        if (slot < 0 || x.noms[size_t(slot)] != nom) {
+            auto it = x.parNom.constFind(nom);
+            if (it == x.parNom.constEnd()) {
+                it = x.parNom.insert(nom, int(x.noms.size()));
+                x.noms.push_back(nom);
+                x.champs.push_back(rs.fieldIndex(nom));
+                x.suivant.push_back(-1);
+            }
+            slot = *it;
+            x.suivant[size_t(x.dernier + 1)] = slot; // attendu may have moved with the vector
+        }
+        x.dernier = slot;
+        const int champ = x.champs[size_t(slot)];
         // An unknown field fails as a read by name does.
-        return *it < 0 ? rs.value(nom) : rs.value(*it);
+        return champ < 0 ? rs.value(nom) : rs.value(champ);
     };
 }

@@ -4,7 +4,7 @@
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "exchange/import/importtexte.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/drivemap.h"
 #include "ui/dialogs.h"
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/drivemap.h"
 #include "platform/process.h"
 #include "platform/recordfile.h"

@@ -4,7 +4,7 @@
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "db/database.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/drivemap.h"
 #include <QDir>
 #include <QFile>

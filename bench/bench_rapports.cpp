@@ -8,7 +8,7 @@
 #include "attendance/entry/registrejours.h"
 #include "attendance/reports/rapportspresences.h"
 #include "db/database.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/drivemap.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"

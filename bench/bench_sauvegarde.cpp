@@ -3,7 +3,7 @@
 // std::filesystem::copy_file and syncing each to disk, as the backup's copies do.
 #include "db/database.h"
 #include "db/schema/schema.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "maintenance/dossiers.h"
 #include "maintenance/sauvegarde.h"
 #include "platform/drivemap.h"

@@ -5,7 +5,7 @@
 // and a file of the report's size written. Target: at most three times the plain pass.
 #include "db/database.h"
 #include "db/schema/schema.h"
-#include "frame/document.h"
+#include "kernel/document.h"
 #include "platform/drivemap.h"
 #include "platform/textfile.h"
 #include "settings/ficheclasse.h"

@@ -1,14 +1,14 @@
 #include "accounts/formulaires.h"
 #include "attendance/entry/presence.h"
 #include "attendance/reports/rapportspresences.h"
-#include "frame/formulaires.h"
+#include "platform/files.h"
 #include "pupils/record/directio.h"
 #include "settings/paramt.h"
+#include "start/formulaires.h"
 #include "supplies/formulaires.h"
 #include "tools/formulaires.h"
-#include "ui/forms.h"
-#include "platform/files.h"
 #include "ui/form.h"
+#include "ui/forms.h"
 #include "ui/scenario.h"
 #include <QApplication>
 

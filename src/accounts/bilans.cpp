@@ -1,6 +1,6 @@
 #include "accounts/bilans.h"
 #include "accounts/sortes.h"
-#include "frame/document.h"
+#include "kernel/document.h"
 #include <QHash>
 
 namespace {

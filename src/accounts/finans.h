@@ -8,7 +8,7 @@
 // the tab "Listes des Opérations"; finansbilans.cpp: the tab "Bilans et soldes".
 #include "accounts/bilans.h"
 #include "accounts/operations.h"
-#include "frame/modules.h"
+#include "kernel/modules.h"
 
 class QAction;
 class QCheckBox;

@@ -4,7 +4,7 @@
 #include "accounts/montant.h"
 #include "accounts/parametrage.h"
 #include "accounts/sortes.h"
-#include "frame/messages.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"

@@ -2,7 +2,7 @@
 // operations, pointing and deletion.
 #include "accounts/finans.h"
 #include "accounts/montant.h"
-#include "frame/messages.h"
+#include "kernel/messages.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "ui/controls.h"

@@ -1,5 +1,5 @@
 #include "accounts/montant.h"
-#include "frame/procgen2.h"
+#include "kernel/procgen2.h"
 #include "platform/error.h"
 #include "ui/dialogs.h"
 

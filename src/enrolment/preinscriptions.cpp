@@ -1,6 +1,6 @@
 #include "enrolment/preinscriptions.h"
-#include "frame/apropos.h"
-#include "frame/formulaires.h"
+#include "kernel/aid.h"
+#include "kernel/apropos.h"
 #include "pupils/record/directio.h"
 #include "pupils/record/profileleves.h"
 #include "settings/paramt.h"

@@ -1,5 +1,5 @@
 #include "maintenance/niveaux.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/vb.h"
 
 QList<FicheEnseignant> LitListeEnseignants()

@@ -1,6 +1,6 @@
 #include "maintenance/promotion.h"
 #include "db/database.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "maintenance/niveaux.h"
 #include "platform/error.h"
 #include "platform/vb.h"

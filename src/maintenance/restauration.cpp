@@ -1,6 +1,6 @@
 #include "maintenance/restauration.h"
 #include "db/database.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "maintenance/dossiers.h"
 #include "platform/error.h"
 #include "platform/files.h"

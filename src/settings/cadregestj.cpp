@@ -1,15 +1,16 @@
 #include "settings/cadregestj.h"
-#include "frame/depart.h"
-#include "frame/globals.h"
-#include "frame/lanceurs.h"
-#include "frame/messages.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
+#include "settings/gestjour.h"
+#include "settings/hoteparametres.h"
 #include "ui/dialogs.h"
+#include "ui/form.h"
 #include "ui/twips.h"
 #include <QCheckBox>
 #include <QPushButton>
 
-CadreGestJour::CadreGestJour(Depart& depart, QWidget* parent)
+CadreGestJour::CadreGestJour(HoteParametres& depart, QWidget* parent)
     : ui::Panel(parent, QStringLiteral("CadreGestJ")), depart_(depart)
 {
     Panel3D3 = new ui::Panel(this, QStringLiteral("Panel3D3"));
@@ -39,12 +40,12 @@ CadreGestJour::CadreGestJour(Depart& depart, QWidget* parent)
 
     // Canteen and day-care children are at school: ticking one of them ticks class attendance.
     for (QCheckBox* c : {PresRest, presGardM, PresGardS}) {
-        depart_.handle(c, &QCheckBox::clicked, [this, c] {
+        depart_.formulaire().handle(c, &QCheckBox::clicked, [this, c] {
             if (c->isChecked())
                 PresEc->setChecked(true);
         });
     }
-    depart_.handle(ValidGest, &QPushButton::clicked, [this] { ValidGest_Click(); });
+    depart_.formulaire().handle(ValidGest, &QPushButton::clicked, [this] { ValidGest_Click(); });
 }
 
 void CadreGestJour::ChargeGestJour()
@@ -78,6 +79,6 @@ void CadreGestJour::ValidGest_Click()
         AfficheErreur(e, ui::vbExclamation);
         return;
     }
-    depart_.VerifGestJour();
+    depart_.verifieGestJour();
     RubriqueAide = 1;
 }

@@ -4,14 +4,14 @@
 #include "ui/controls.h"
 #include <array>
 
-class Depart;
+class HoteParametres;
 class QCheckBox;
 class QPushButton;
 
 class CadreGestJour : public ui::Panel {
     Q_OBJECT
 public:
-    CadreGestJour(Depart& depart, QWidget* parent);
+    CadreGestJour(HoteParametres& depart, QWidget* parent);
 
     void ChargeGestJour();
     void ValidGest_Click();
@@ -27,5 +27,5 @@ public:
 private:
     // The boxes in the order of the file's lines.
     std::array<QCheckBox*, 5> cases() const { return {PresEc, PresRest, presGardM, PresGardS, PresEtude}; }
-    Depart& depart_;
+    HoteParametres& depart_;
 };

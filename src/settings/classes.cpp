@@ -1,5 +1,5 @@
 #include "settings/classes.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/vb.h"

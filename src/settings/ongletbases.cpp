@@ -1,14 +1,15 @@
 #include "settings/ongletbases.h"
-#include "frame/depart.h"
-#include "frame/globals.h"
-#include "frame/messages.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/recordfile.h"
 #include "settings/fichelibelle.h"
 #include "settings/fichesbases.h"
+#include "settings/hoteparametres.h"
 #include "settings/listesfichiers.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/form.h"
 #include "ui/help.h"
 #include "ui/twips.h"
 #include <QLabel>
@@ -73,7 +74,7 @@ QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, cons
 
 } // namespace
 
-OngletBases::OngletBases(Depart& depart, QWidget* parent) : QWidget(parent), depart_(depart)
+OngletBases::OngletBases(HoteParametres& depart, QWidget* parent) : QWidget(parent), depart_(depart)
 {
     Label2 = new QLabel(QStringLiteral("Bases possédant des données à modifier, ajouter ou supprimer."), this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -106,12 +107,12 @@ OngletBases::OngletBases(Depart& depart, QWidget* parent) : QWidget(parent), dep
     Command1 = bouton(this, "Command1", QStringLiteral("Supprimer"),
                       QStringLiteral("Pour supprimer des données à la base sélectionnée."), 4800, 4080);
 
-    depart_.hoverHelp({Shape2, Ovilles, Olieux, Orues, Omedecins, List1, Command2, Command1});
+    depart_.formulaire().hoverHelp({Shape2, Ovilles, Olieux, Orues, Omedecins, List1, Command2, Command1});
     const std::pair<QPushButton*, int> boutons[] = {{Ovilles, 2}, {Olieux, 3}, {Orues, 4}, {Omedecins, Medecins}};
     for (const auto& [b, n] : boutons)
-        depart_.handle(b, &QPushButton::clicked, [this, n = n] { AfficheBase(n); });
-    depart_.handle(Command2, &QPushButton::clicked, [this] { Command2_Click(); });
-    depart_.handle(Command1, &QPushButton::clicked, [this] { Command1_Click(); });
+        depart_.formulaire().handle(b, &QPushButton::clicked, [this, n = n] { AfficheBase(n); });
+    depart_.formulaire().handle(Command2, &QPushButton::clicked, [this] { Command2_Click(); });
+    depart_.formulaire().handle(Command1, &QPushButton::clicked, [this] { Command1_Click(); });
 }
 
 void OngletBases::AfficheBase(int numero)

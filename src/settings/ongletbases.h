@@ -3,7 +3,7 @@
 // form (towns, lieux-dits, streets, doctors), shown, added to and pruned.
 #include <QWidget>
 
-class Depart;
+class HoteParametres;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -15,7 +15,7 @@ class Panel;
 class OngletBases : public QWidget {
     Q_OBJECT
 public:
-    OngletBases(Depart& depart, QWidget* parent);
+    OngletBases(HoteParametres& depart, QWidget* parent);
 
     // Shows base 2 towns, 3 lieux-dits, 4 streets, 5 doctors (BaseAffichee).
     void AfficheBase(int base);
@@ -35,5 +35,5 @@ public:
     QPushButton* Command1 = nullptr;
 
 private:
-    Depart& depart_;
+    HoteParametres& depart_;
 };

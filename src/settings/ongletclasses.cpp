@@ -1,14 +1,15 @@
 #include "settings/ongletclasses.h"
-#include "frame/depart.h"
-#include "frame/messages.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/vb.h"
 #include "settings/classes.h"
 #include "settings/enseignants.h"
+#include "settings/hoteparametres.h"
 #include "settings/panneauensei.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/form.h"
 #include "ui/help.h"
 #include "ui/twips.h"
 #include <QComboBox>
@@ -64,7 +65,7 @@ bool present(const QString& fichier)
 
 } // namespace
 
-OngletClasses::OngletClasses(Depart& depart, PanneauEnseignant& panneau, QWidget* parent)
+OngletClasses::OngletClasses(HoteParametres& depart, PanneauEnseignant& panneau, QWidget* parent)
     : QWidget(parent), depart_(depart), panneau_(panneau)
 {
     Shape8 = new QGroupBox(this);
@@ -117,16 +118,16 @@ OngletClasses::OngletClasses(Depart& depart, PanneauEnseignant& panneau, QWidget
         haut += 450;
     }
 
-    depart_.hoverHelp({Shape8, ListClas, AjouterClas, ModifierClas, SupprimerClas, ListEns, AjoutEns, ModifEns,
-                       SupprEns});
-    depart_.handle(AjouterClas, &QPushButton::clicked, [this] { AjoutClasse(); });
-    depart_.handle(ModifierClas, &QPushButton::clicked, [this] { ModifierClas_Click(); });
-    depart_.handle(SupprimerClas, &QPushButton::clicked, [this] { SupprimerClas_Click(); });
-    depart_.handle(AjoutEns, &QPushButton::clicked, [this] { AjoutEns_Click(); });
-    depart_.handle(ModifEns, &QPushButton::clicked, [this] { ModifEns_Click(); });
-    depart_.handle(SupprEns, &QPushButton::clicked, [this] { SupprEns_Click(); });
-    depart_.handle(panneau_.Sauver_, &QPushButton::clicked, [this] { Sauver__Click(); });
-    depart_.handle(panneau_.Annuler_, &QPushButton::clicked, [this] { Annuler__Click(); });
+    depart_.formulaire().hoverHelp(
+        {Shape8, ListClas, AjouterClas, ModifierClas, SupprimerClas, ListEns, AjoutEns, ModifEns, SupprEns});
+    depart_.formulaire().handle(AjouterClas, &QPushButton::clicked, [this] { AjoutClasse(); });
+    depart_.formulaire().handle(ModifierClas, &QPushButton::clicked, [this] { ModifierClas_Click(); });
+    depart_.formulaire().handle(SupprimerClas, &QPushButton::clicked, [this] { SupprimerClas_Click(); });
+    depart_.formulaire().handle(AjoutEns, &QPushButton::clicked, [this] { AjoutEns_Click(); });
+    depart_.formulaire().handle(ModifEns, &QPushButton::clicked, [this] { ModifEns_Click(); });
+    depart_.formulaire().handle(SupprEns, &QPushButton::clicked, [this] { SupprEns_Click(); });
+    depart_.formulaire().handle(panneau_.Sauver_, &QPushButton::clicked, [this] { Sauver__Click(); });
+    depart_.formulaire().handle(panneau_.Annuler_, &QPushButton::clicked, [this] { Annuler__Click(); });
 }
 
 void OngletClasses::RemplitListesClasses()
@@ -305,7 +306,7 @@ void OngletClasses::Annuler__Click()
 
 void OngletClasses::ouvrePanneau(bool ouvert)
 {
-    depart_.Fond->setVisible(!ouvert);
+    depart_.afficheFond(!ouvert);
     panneau_.setVisible(ouvert);
     if (ouvert)
         panneau_.raise();

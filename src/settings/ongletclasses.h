@@ -5,7 +5,7 @@
 // panel is open); the files' work is done by classes.h and enseignants.h.
 #include <QWidget>
 
-class Depart;
+class HoteParametres;
 class PanneauEnseignant;
 class QGroupBox;
 class QLabel;
@@ -15,7 +15,7 @@ class QPushButton;
 class OngletClasses : public QWidget {
     Q_OBJECT
 public:
-    OngletClasses(Depart& depart, PanneauEnseignant& panneau, QWidget* parent);
+    OngletClasses(HoteParametres& depart, PanneauEnseignant& panneau, QWidget* parent);
 
     // ListClas and the class list of NomClasse from classe.ini.
     void RemplitListesClasses();
@@ -50,6 +50,6 @@ private:
     // The teacher panel in place of the main panel, or the other way round.
     void ouvrePanneau(bool ouvert);
 
-    Depart& depart_;
+    HoteParametres& depart_;
     PanneauEnseignant& panneau_;
 };

@@ -1,18 +1,18 @@
 #include "settings/ongletlibelles.h"
-#include "frame/depart.h"
-#include "frame/globals.h"
-#include "frame/messages.h"
-#include "frame/veriffichiers.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
 #include "settings/fichelibelle.h"
+#include "settings/hoteparametres.h"
 #include "settings/parascol.h"
 #include "ui/formstyle.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/form.h"
 #include "ui/help.h"
 #include "ui/twips.h"
 #include <QLabel>
@@ -49,7 +49,7 @@ QString defautDivers(int i)
 
 } // namespace
 
-OngletLibelles::OngletLibelles(Depart& depart, QWidget* parent) : QWidget(parent), depart_(depart)
+OngletLibelles::OngletLibelles(HoteParametres& depart, QWidget* parent) : QWidget(parent), depart_(depart)
 {
     OngletLib = new QTabWidget(this);
     OngletLib->setObjectName(QStringLiteral("OngletLib"));
@@ -133,8 +133,8 @@ OngletLibelles::OngletLibelles(Depart& depart, QWidget* parent) : QWidget(parent
     ui::setTag(SauveEcole, QStringLiteral("Pour sauver toutes les données de l'onglet, modifications comprises."));
     aides << SauveEcole;
     for (QWidget* w : aides)
-        depart_.hoverHelp(w);
-    depart_.handle(SauveEcole, &QPushButton::clicked, [this] { SauveEcole_Click(); });
+        depart_.formulaire().hoverHelp(w);
+    depart_.formulaire().handle(SauveEcole, &QPushButton::clicked, [this] { SauveEcole_Click(); });
 }
 
 QWidget* OngletLibelles::boite(int n) const
@@ -213,7 +213,7 @@ void OngletLibelles::SauveEcole_Click()
     }
     if (EtatApplication() == QLatin1String("YB")) {
         EtatApplication() = QStringLiteral("YC");
-        VerifFichiers(depart_);
+        depart_.verifieDonnees();
     } else if (EtatApplication() == QLatin1String("YDE")) {
         ui::MsgBox(QStringLiteral("Votre logiciel peut maintenant fonctionner.Quand vous serez dans le module de gestion "
                                   "des élèves, vous devrez appuyer sur la touche AJOUTER pour entrer le nom du premier "
@@ -224,7 +224,7 @@ void OngletLibelles::SauveEcole_Click()
                                   "de départ)."),
                    ui::vbInformation, QStringLiteral("Perlinor - Paramétrage du logiciel"));
         EtatApplication() = QStringLiteral("N");
-        depart_.ChoisitOngletPar(0);
+        depart_.choisitOnglet(0);
     }
     RubriqueAide = 1;
 }

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <array>
 
-class Depart;
+class HoteParametres;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -15,7 +15,7 @@ class QTabWidget;
 class OngletLibelles : public QWidget {
     Q_OBJECT
 public:
-    OngletLibelles(Depart& depart, QWidget* parent);
+    OngletLibelles(HoteParametres& depart, QWidget* parent);
 
     void ChargeLibelles();
     void SauveEcole_Click();
@@ -37,5 +37,5 @@ public:
 private:
     // The box of record n (1 to 13).
     QWidget* boite(int n) const;
-    Depart& depart_;
+    HoteParametres& depart_;
 };

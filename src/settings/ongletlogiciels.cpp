@@ -1,7 +1,6 @@
 #include "settings/ongletlogiciels.h"
-#include "frame/depart.h"
-#include "frame/globals.h"
-#include "frame/messages.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -9,6 +8,7 @@
 #include "platform/recordfile.h"
 #include "platform/vb.h"
 #include "settings/fichelogiciel.h"
+#include "settings/hoteparametres.h"
 #include "settings/listesfichiers.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -45,7 +45,7 @@ void revientAuProgramme()
 
 } // namespace
 
-OngletLogiciels::OngletLogiciels(Depart& depart, QWidget* parent) : QWidget(parent), depart_(depart)
+OngletLogiciels::OngletLogiciels(HoteParametres& depart, QWidget* parent) : QWidget(parent), depart_(depart)
 {
     VoirLgExt = new ui::Panel(this, QStringLiteral("VoirLgExt"));
     ui::place(VoirLgExt, 120, 120, 6255, 4335);
@@ -72,10 +72,10 @@ OngletLogiciels::OngletLogiciels(Depart& depart, QWidget* parent) : QWidget(pare
     ui::place(logInfo, 4200, 600, 1935, 1095);
     logInfo->hide();
 
-    depart_.hoverHelp({ListLogExt, AjouterLogExt, RetirerLogExt});
-    depart_.handle(ListLogExt, &QListWidget::doubleClicked, [this] { ListLogExt_DblClick(); });
-    depart_.handle(AjouterLogExt, &QPushButton::clicked, [this] { AjouterLogExt_Click(); });
-    depart_.handle(RetirerLogExt, &QPushButton::clicked, [this] { RetirerLogExt_Click(); });
+    depart_.formulaire().hoverHelp({ListLogExt, AjouterLogExt, RetirerLogExt});
+    depart_.formulaire().handle(ListLogExt, &QListWidget::doubleClicked, [this] { ListLogExt_DblClick(); });
+    depart_.formulaire().handle(AjouterLogExt, &QPushButton::clicked, [this] { AjouterLogExt_Click(); });
+    depart_.formulaire().handle(RetirerLogExt, &QPushButton::clicked, [this] { RetirerLogExt_Click(); });
 }
 
 void OngletLogiciels::remplit(bool numerote)
@@ -120,7 +120,7 @@ void OngletLogiciels::ListeLogicielsLancement()
     }
     ListLogExt->clear();
     ListLogExt->addItems(noms);
-    depart_.OuvreOngletPar(4);
+    depart_.ouvreOnglet(4);
     AjouterLogExt->hide();
     RetirerLogExt->hide();
     logInfo->show();
@@ -143,7 +143,7 @@ void OngletLogiciels::ListLogExt_DblClick()
             // a program that cannot be started is passed over, as the list allows
         }
     }
-    depart_.OuvreOngletPar(0);
+    depart_.ouvreOnglet(0);
     ModeLogiciels = 0;
 }
 
@@ -202,7 +202,7 @@ void OngletLogiciels::RetirerLogExt_Click()
             AfficheErreur(e, ui::vbExclamation);
         }
         remplit(false);
-        depart_.Acces->setVisible(true);
+        depart_.afficheAcces();
         RubriqueAide = 1;
     }
 }

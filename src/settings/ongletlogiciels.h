@@ -4,7 +4,7 @@
 // where a double click starts one.
 #include <QWidget>
 
-class Depart;
+class HoteParametres;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -15,7 +15,7 @@ class Panel;
 class OngletLogiciels : public QWidget {
     Q_OBJECT
 public:
-    OngletLogiciels(Depart& depart, QWidget* parent);
+    OngletLogiciels(HoteParametres& depart, QWidget* parent);
 
     void ListeLogicielsParam();
     void ListeLogicielsLancement();
@@ -34,5 +34,5 @@ public:
 private:
     // The list refilled from the file: numbered ("  1 - name") or the names as stored.
     void remplit(bool numerote);
-    Depart& depart_;
+    HoteParametres& depart_;
 };

@@ -1,15 +1,15 @@
 #include "settings/ongletrepertoires.h"
-#include "frame/configuration.h"
-#include "frame/depart.h"
-#include "frame/globals.h"
-#include "frame/messages.h"
-#include "frame/veriffichiers.h"
+#include "kernel/configuration.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/printhandoff.h"
 #include "platform/vb.h"
+#include "settings/hoteparametres.h"
 #include "ui/dialogs.h"
+#include "ui/form.h"
 #include "ui/help.h"
 #include "ui/twips.h"
 #include <QLabel>
@@ -85,7 +85,7 @@ void lecteurIntrouvable()
 
 } // namespace
 
-OngletRepertoires::OngletRepertoires(Depart& depart, QWidget* parent) : QWidget(parent), depart_(depart)
+OngletRepertoires::OngletRepertoires(HoteParametres& depart, QWidget* parent) : QWidget(parent), depart_(depart)
 {
     Label1 = etiquette(this, "Label1",
                        QStringLiteral("Le programme se trouve dans le répertoire ci-dessous. S'il fonctionne "
@@ -113,11 +113,11 @@ OngletRepertoires::OngletRepertoires(Depart& depart, QWidget* parent) : QWidget(
     ModifCDROM = bouton(this, "ModifCDROM", QStringLiteral("Modifier"), QStringLiteral("Pour changer de lettre."), 900,
                         3210, 1575, 375);
 
-    depart_.hoverHelp({Programmes, Modifprog, Donnees, modifdon, parcourir, CDRM, ModifCDROM});
-    depart_.handle(modifdon, &QPushButton::clicked, [this] { modifdon_Click(); });
-    depart_.handle(parcourir, &QPushButton::clicked, [this] { parcourir_Click(); });
-    depart_.handle(Modifprog, &QPushButton::clicked, [this] { Modifprog_Click(); });
-    depart_.handle(ModifCDROM, &QPushButton::clicked, [this] { ModifCDROM_Click(); });
+    depart_.formulaire().hoverHelp({Programmes, Modifprog, Donnees, modifdon, parcourir, CDRM, ModifCDROM});
+    depart_.formulaire().handle(modifdon, &QPushButton::clicked, [this] { modifdon_Click(); });
+    depart_.formulaire().handle(parcourir, &QPushButton::clicked, [this] { parcourir_Click(); });
+    depart_.formulaire().handle(Modifprog, &QPushButton::clicked, [this] { Modifprog_Click(); });
+    depart_.formulaire().handle(ModifCDROM, &QPushButton::clicked, [this] { ModifCDROM_Click(); });
 }
 
 void OngletRepertoires::AfficheRepertoires()
@@ -132,7 +132,7 @@ void OngletRepertoires::adopteDonnees()
     revientAuProgramme();
     ecritConfig(1, DossierDonnees);
     Donnees->setText(DossierDonnees);
-    VerifFichiers(depart_);
+    depart_.verifieDonnees();
 }
 
 void OngletRepertoires::modifdon_Click()
@@ -256,7 +256,7 @@ void OngletRepertoires::ModifCDROM_Click()
 
 // ---------------------------------------------------------------------------------------------
 
-OngletImpression::OngletImpression(Depart& depart, QWidget* parent) : QWidget(parent)
+OngletImpression::OngletImpression(ui::Form& depart, QWidget* parent) : QWidget(parent)
 {
     Label4 = etiquette(this, "Label4",
                        QStringLiteral("Perlinor ne possède pas, en lui-même, de module d'impression. Pour imprimer, il "

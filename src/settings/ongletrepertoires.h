@@ -4,15 +4,18 @@
 // PERLIN32.INI.
 #include <QWidget>
 
-class Depart;
+class HoteParametres;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace ui {
+class Form;
+}
 
 class OngletRepertoires : public QWidget {
     Q_OBJECT
 public:
-    OngletRepertoires(Depart& depart, QWidget* parent);
+    OngletRepertoires(HoteParametres& depart, QWidget* parent);
 
     void AfficheRepertoires();
     void modifdon_Click();
@@ -34,7 +37,7 @@ public:
 private:
     // The new data folder written as record 1, shown, and checked.
     void adopteDonnees();
-    Depart& depart_;
+    HoteParametres& depart_;
 };
 
 // The page "Logiciel d'Impression": the program printed documents are handed to
@@ -42,7 +45,7 @@ private:
 class OngletImpression : public QWidget {
     Q_OBJECT
 public:
-    OngletImpression(Depart& depart, QWidget* parent);
+    OngletImpression(ui::Form& depart, QWidget* parent);
 
     void LitLogicImp();
     void ChoisitLogicImp();

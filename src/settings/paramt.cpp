@@ -1,6 +1,6 @@
 #include "settings/paramt.h"
-#include "frame/globals.h"
-#include "frame/messages.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "settings/parascol.h"

@@ -1,5 +1,5 @@
 #include "settings/parascol.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/vb.h"
@@ -71,4 +71,18 @@ QString RedemandeCodeRne(QString code, const std::function<void(const QString&)>
         recoit(code);
     }
     return code;
+}
+
+TitresDivers LitTitresDivers()
+{
+    const QString chemin = FichierParascol();
+    CreeParascol(chemin);
+    plat::RecordFile f(chemin, FicheLibelle::Length);
+    TitresDivers t;
+    for (int i = 0; i < 4; ++i) {
+        t[size_t(i)] = FicheLibelle::read(f.read(8 + i)).texte;
+        if (vb::Trim(t[size_t(i)]).isEmpty())
+            t[size_t(i)] = QStringLiteral("Divers %1").arg(i + 1);
+    }
+    return t;
 }

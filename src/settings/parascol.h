@@ -29,3 +29,11 @@ bool CodeRneValide(const QString& code);
 // application's title), whose answer, as typed, goes to recoit and is tested again. Returns
 // the valid code; Cancel counts as a wrong code.
 QString RedemandeCodeRne(QString code, const std::function<void(const QString&)>& recoit);
+
+// The headings of the free fields Champ1 to Champ4.
+using TitresDivers = std::array<QString, 4>;
+// Records 8 to 11 of parascol.ini, "Divers 1" to "Divers 4" for a blank one; a label that is
+// not blank keeps its trailing blanks. A missing parascol.ini is first created with its
+// records 1 to 7, 12 and 13 blank (8 to 11 are not written, and read as blank).
+// Raises plat::Error.
+TitresDivers LitTitresDivers();

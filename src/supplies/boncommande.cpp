@@ -1,5 +1,5 @@
 #include "supplies/boncommande.h"
-#include "frame/document.h"
+#include "kernel/document.h"
 #include "supplies/tva.h"
 #include <memory>
 

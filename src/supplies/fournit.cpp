@@ -1,6 +1,6 @@
 #include "supplies/fournit.h"
-#include "frame/globals.h"
-#include "frame/messages.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
 #include "supplies/articles.h"
 #include "supplies/controles.h"

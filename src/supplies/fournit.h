@@ -6,7 +6,7 @@
 // fournit_fiche.cpp (the article card), fournit_tva.cpp (VAT rates, price including VAT),
 // fournit_fournisseur.cpp (supplier card and chooser), fournit_liste.cpp (lists, selections,
 // sorts), fournit_commande.cpp (purchase orders, stock movements).
-#include "frame/modules.h"
+#include "kernel/modules.h"
 #include <QVariantList>
 #include <array>
 

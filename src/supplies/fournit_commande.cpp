@@ -1,7 +1,7 @@
 // The purchase orders of the articles to order, and the stock movements of a delivery.
 #include "db/recordset.h"
-#include "frame/globals.h"
-#include "frame/messages.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/files.h"

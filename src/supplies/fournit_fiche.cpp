@@ -1,7 +1,7 @@
 // The article card: Ajouter, Valider, Supprimer, the classification labels and
 // the guards.
 #include "db/recordset.h"
-#include "frame/messages.h"
+#include "kernel/messages.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/vb.h"

@@ -1,7 +1,7 @@
 // The supplier card Fd_F on Data2 (table Fournisseur) and the chooser that
 // gives an article its supplier's name and code.
 #include "db/recordset.h"
-#include "frame/messages.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 #include "supplies/controles.h"

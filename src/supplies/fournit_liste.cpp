@@ -1,8 +1,8 @@
 // The list view: the three listings of the current selection into the grid and ~liste.txt,
 // the passing between the card and the list, the selections and sorts, the print.
 #include "db/recordset.h"
-#include "frame/globals.h"
-#include "frame/messages.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/printhandoff.h"
 #include "platform/vb.h"

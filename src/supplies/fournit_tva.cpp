@@ -1,6 +1,6 @@
 // VAT on the article card: the price including VAT and the five rate menus.
-#include "frame/globals.h"
-#include "frame/messages.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 #include "supplies/fournit.h"

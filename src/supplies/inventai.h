@@ -7,7 +7,7 @@
 // inventai.cpp builds the form, the card and its commands; inventai_edition.cpp
 // holds the selections, sorts, searches and the list. The list's rows and the
 // searches' values are plain functions (namespace inventaire) below.
-#include "frame/modules.h"
+#include "kernel/modules.h"
 #include "supplies/listearticles.h"
 #include <QString>
 #include <QVariant>

@@ -1,8 +1,8 @@
 // The inventory's menu "&Edition" (sorts, class selections, searches), its list
 // view and the list's print.
 #include "db/recordset.h"
-#include "frame/globals.h"
-#include "frame/messages.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/printhandoff.h"
 #include "platform/vb.h"

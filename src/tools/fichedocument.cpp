@@ -1,5 +1,5 @@
 #include "tools/fichedocument.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/process.h"

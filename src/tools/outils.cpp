@@ -1,6 +1,6 @@
 #include "tools/outils.h"
 #include "db/recordset.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/error.h"
 #include "tools/controles.h"
 #include "ui/controls.h"

@@ -7,7 +7,7 @@
 // notepad), outils_agenda.cpp (the phone book), outils_documents.cpp (the outside
 // documents). The rules and files they use are in statistiques.h, certificats.h,
 // electeurs.h, registres.h and fichedocument.h.
-#include "frame/modules.h"
+#include "kernel/modules.h"
 #include "tools/statistiques.h"
 #include <QStringList>
 #include <vector>

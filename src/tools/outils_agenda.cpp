@@ -1,8 +1,8 @@
 // The phone book of the tools module: Agenda of BLOCAGEN.MDB through the data control Data2,
 // listed by name in the grid GrilleTelep.
 #include "db/recordset.h"
-#include "frame/globals.h"
-#include "frame/messages.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
 #include "tools/controles.h"
 #include "tools/outils.h"

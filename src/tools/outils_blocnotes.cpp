@@ -1,8 +1,8 @@
 // The notepad of the tools module: dated notes, each with its alarm, in BLOCNOTES of
 // BLOCAGEN.MDB through the data control Data3.
 #include "db/recordset.h"
-#include "frame/globals.h"
-#include "frame/messages.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/vb.h"

@@ -3,9 +3,9 @@
 // lists, the moves between them and the print of the communicable one. Each line keeps its
 // pupil's key: whatever Data1 runs meanwhile, a confirm acts on the pupils the user chose.
 #include "db/database.h"
-#include "frame/document.h"
-#include "frame/globals.h"
-#include "frame/messages.h"
+#include "kernel/document.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/printhandoff.h"

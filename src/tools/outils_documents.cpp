@@ -1,7 +1,7 @@
 // The outside documents of the tools module: a list kept in Document.ini, each entry opened
 // in its own program by a double click.
-#include "frame/globals.h"
-#include "frame/messages.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 #include "tools/fichedocument.h"

@@ -2,7 +2,7 @@
 // the list shown in the report panel and written whole to ~liste.txt, which the report's
 // print button prints. The heading is kept from the request to OK, so the file is never left
 // open while the user chooses.
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/vb.h"

@@ -1,9 +1,9 @@
 // The statistics report of the tools module: built in one go, shown line by line in ListStat
 // and written whole to ~liste.txt, which the print button hands to the word processor.
 #include "db/database.h"
-#include "frame/document.h"
-#include "frame/globals.h"
-#include "frame/messages.h"
+#include "kernel/document.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/files.h"

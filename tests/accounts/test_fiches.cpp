@@ -1,8 +1,8 @@
 // The tabs "Comptes", "Classes" and "Chapitres": creation, modification, deletion, through the
 // form with scripted boxes.
-#include "accounts/finans.h"
 #include "comptesfixture.h"
-#include "frame/globals.h"
+#include "accounts/finans.h"
+#include "kernel/globals.h"
 #include "ui/controls.h"
 #include "ui/uitest.h"
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "attendance/entry/registrejours.h"
 #include "attendance/reports/rapportspresences.h"
 #include "db/database.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/recordfile.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"

@@ -1,7 +1,7 @@
 // The day register: numbers in the order of creation, walks in the order of dates.
 #include "attendance/entry/registrejours.h"
 #include "db/database.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "support/testroot.h"
 #include <QDir>
 #include <gtest/gtest.h>

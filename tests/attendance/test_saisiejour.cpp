@@ -1,7 +1,7 @@
 // The store of a day's entry: which records a service concerns and the code each one gets.
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/saisiejour.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/recordfile.h"
 #include "support/testroot.h"

@@ -3,7 +3,7 @@
 #include "db/schema/schema.h"
 #include "exchange/export/exportfiches.h"
 #include "exchange/export/jeuxchamps.h"
-#include "frame/messages.h"
+#include "kernel/messages.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"

@@ -1,7 +1,7 @@
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "exchange/import/importfiches.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>

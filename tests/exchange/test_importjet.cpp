@@ -3,7 +3,7 @@
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "exchange/import/importfiches.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "support/jetfixture.h"
 #include "support/jetschema.h"
 #include "support/testroot.h"

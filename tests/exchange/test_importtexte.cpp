@@ -1,7 +1,7 @@
 #include "db/database.h"
 #include "exchange/import/filtreimport.h"
 #include "exchange/import/importtexte.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"

@@ -9,12 +9,11 @@
 set -euo pipefail
 
 # Bottom to top; the folders on one line are one layer and may include each other one way.
-# frame is the kernel's folder until the start-up forms move out of it.
 readonly LAYERS='
 platform
 db
 ui
-kernel frame
+kernel
 pupils enrolment attendance accounts supplies tools maintenance exchange settings
 start
 '

@@ -1,6 +1,6 @@
 // The file steps of the change of school year, and what is left when they cannot be done.
-#include "frame/configuration.h"
-#include "frame/globals.h"
+#include "kernel/configuration.h"
+#include "kernel/globals.h"
 #include "maintenance/changementannee.h"
 #include "platform/files.h"
 #include "support/testroot.h"

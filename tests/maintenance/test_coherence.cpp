@@ -1,7 +1,7 @@
 // The consistency passes of the pupils' file on small tables, answered through the scripted
 // input boxes, and the start of the survey program.
 #include "db/database.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "maintenance/coherence.h"
 #include "maintenance/enseignants.h"
 #include "platform/error.h"

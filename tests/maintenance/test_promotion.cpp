@@ -2,7 +2,7 @@
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "db/database.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "maintenance/enseignants.h"
 #include "maintenance/niveaux.h"
 #include "maintenance/promotion.h"

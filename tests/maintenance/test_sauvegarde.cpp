@@ -1,4 +1,4 @@
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "maintenance/dossiers.h"
 #include "maintenance/sauvegarde.h"
 #include "platform/files.h"

@@ -3,8 +3,8 @@
 // the globals the form reads, an empty eleves2000.mdb open in base_, the boxes scripted.
 #include "db/database.h"
 #include "db/schema/schema.h"
-#include "frame/configuration.h"
-#include "frame/globals.h"
+#include "kernel/configuration.h"
+#include "kernel/globals.h"
 #include "pupils/record/directio.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"

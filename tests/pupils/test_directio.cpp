@@ -1,10 +1,10 @@
 // The pupils' form loaded through the registry on a data folder built by the test: its load,
 // display modes, grid, hover help, forced update, and enrolpad's profile.
+#include "formfixture.h"
 #include "attendance/entry/ficheassiduite.h"
 #include "db/database.h"
-#include "formfixture.h"
-#include "frame/configuration.h"
-#include "frame/globals.h"
+#include "kernel/configuration.h"
+#include "kernel/globals.h"
 #include "platform/files.h"
 #include "pupils/record/directio.h"
 #include "pupils/record/onglettri.h"

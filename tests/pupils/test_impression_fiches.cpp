@@ -1,8 +1,8 @@
 // The pupil sheets, text and RTF, byte for byte; the run of sheets over a
 // selection (one pupil, three, the ticked ones); the clean-up of the hand-off
 // files.
-#include "frame/document.h"
 #include "impressionfixture.h"
+#include "kernel/document.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/textfile.h"

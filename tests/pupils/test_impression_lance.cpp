@@ -2,8 +2,8 @@
 // either form, handed to the word processor; the printed list of "Liste en &colonnes"; an empty
 // selection; a document or a start that fails; the panel of the display mode given back.
 #include "formfixture.h"
-#include "frame/document.h"
 #include "impressionfixture.h"
+#include "kernel/document.h"
 #include "platform/files.h"
 #include "pupils/printing/fiches.h"
 #include "pupils/printing/impressionfiches.h"

@@ -1,8 +1,7 @@
 // The print mode of the pupils' module: impression.ini as the dialog rewrites it, the template
 // choice and its copies, the hand-off of documents and the items of the manual choice.
-#include "frame/configinitiale.h"
-#include "frame/ficheimpression.h"
-#include "frame/globals.h"
+#include "kernel/ficheimpression.h"
+#include "kernel/globals.h"
 #include "platform/error.h"
 #include "pupils/printing/lancedocument.h"
 #include "pupils/printing/modeimpression.h"

@@ -1,9 +1,9 @@
 // The template prints: VariImp.ini byte for byte, the blank form in both forms, and the record
 // and list panels' print buttons through a template, the predefined sheet or the list view.
 #include "formfixture.h"
-#include "frame/ficheimpression.h"
-#include "frame/fusion.h"
 #include "impressionfixture.h"
+#include "kernel/ficheimpression.h"
+#include "kernel/fusion.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "pupils/printing/formulairevierge.h"

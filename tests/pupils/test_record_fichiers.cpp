@@ -2,8 +2,8 @@
 // the teachers offered, the free fields' captions, the data folder, the counters, and the
 // recomputation of the derived fields.
 #include "db/database.h"
-#include "frame/configuration.h"
-#include "frame/globals.h"
+#include "kernel/configuration.h"
+#include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "pupils/record/derives.h"

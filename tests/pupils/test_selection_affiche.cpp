@@ -1,6 +1,6 @@
 // The field-choice record (affiche.ini, export.ini, impress1.ini): its bytes, its creation
 // and its rewrite.
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/error.h"
 #include "settings/fieldchoice.h"
 #include "support/testroot.h"

@@ -2,8 +2,8 @@
 // rejected, the print frame brought back, the list rebuilt, the quick search and the list of a
 // choice that names no field.
 #include "formfixture.h"
-#include "frame/configuration.h"
-#include "frame/globals.h"
+#include "kernel/configuration.h"
+#include "kernel/globals.h"
 #include "pupils/record/directio.h"
 #include "pupils/record/onglettri.h"
 #include "pupils/selection/listeeleves.h"

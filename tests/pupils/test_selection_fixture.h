@@ -3,7 +3,7 @@
 // the current selection and the list view.
 #include "db/database.h"
 #include "db/schema/schema.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "support/testroot.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"

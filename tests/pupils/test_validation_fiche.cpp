@@ -1,10 +1,10 @@
 // The pupils' form on a data folder built by the test: validation and its failures, strike-off,
 // deletion, the record panel's box rules, and leaving the module.
+#include "formfixture.h"
 #include "attendance/entry/ficheassiduite.h"
 #include "db/database.h"
-#include "formfixture.h"
-#include "frame/configuration.h"
-#include "frame/globals.h"
+#include "kernel/configuration.h"
+#include "kernel/globals.h"
 #include "platform/files.h"
 #include "pupils/record/directio.h"
 #include "support/testroot.h"

@@ -1,6 +1,6 @@
 // The class and teacher lists on small files: add, rename, delete, the lines the two lists
 // show, and the removal through the temporary file.
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/files.h"
 #include "settings/classes.h"
 #include "settings/enseignants.h"

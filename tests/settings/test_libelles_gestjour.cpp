@@ -1,7 +1,7 @@
 // parascol.ini created and read for the captions, the school-code check, and the options of
 // the daily management in GESTJ.INI.
-#include "frame/globals.h"
-#include "frame/lanceurs.h"
+#include "kernel/globals.h"
+#include "settings/gestjour.h"
 #include "settings/parascol.h"
 #include "support/testroot.h"
 #include <QDir>

@@ -1,6 +1,6 @@
 // The field chooser on small files: the free fields' captions, the file a missing choice is
 // created with, the saved flags and their count.
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "settings/paramt.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"

@@ -2,7 +2,7 @@
 // shared list build over a data control, and the form's selections and sorts.
 #include "db/database.h"
 #include "db/schema/schema.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
 #include "supplies/inventai.h"

@@ -1,7 +1,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "support/testroot.h"
 #include "tools/fichedocument.h"
 #include "tools/registres.h"

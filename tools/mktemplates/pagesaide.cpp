@@ -1,5 +1,5 @@
 #include "pagesaide.h"
-#include "frame/fichaide.h"
+#include "kernel/fichaide.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
 #include <QDir>

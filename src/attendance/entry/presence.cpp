@@ -1,6 +1,6 @@
 #include "attendance/entry/presence.h"
 #include "attendance/entry/registrejours.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "ui/controls.h"

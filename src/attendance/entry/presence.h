@@ -5,7 +5,7 @@
 // presenceaffichage.cpp (the report screen), presencesaisie.cpp (the entry of a day and the
 // daily management).
 #include "attendance/entry/ecranrapport.h"
-#include "frame/modules.h"
+#include "kernel/modules.h"
 #include <QRect>
 #include <array>
 

@@ -2,8 +2,8 @@
 // double-click handed to the report procedures, the state of one day, the print and the ways out.
 #include "attendance/entry/presence.h"
 #include "attendance/entry/registrejours.h"
-#include "frame/globals.h"
-#include "frame/messages.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/printhandoff.h"

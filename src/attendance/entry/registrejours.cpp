@@ -1,7 +1,7 @@
 #include "attendance/entry/registrejours.h"
 #include "attendance/entry/ficheassiduite.h"
 #include "db/database.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include <QtMath>

@@ -1,5 +1,5 @@
 #include "attendance/entry/saisiejour.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"

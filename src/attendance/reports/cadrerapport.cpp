@@ -1,13 +1,13 @@
 #include "attendance/reports/cadrerapport.h"
 #include "attendance/entry/saisiejour.h"
-#include "frame/globals.h"
-#include "settings/ficheclasse.h"
+#include "kernel/globals.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
+#include "settings/ficheclasse.h"
 #include "ui/dialogs.h"
 #include <algorithm>
 #include <cmath>

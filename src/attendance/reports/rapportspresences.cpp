@@ -2,9 +2,9 @@
 #include "attendance/entry/saisiejour.h"
 #include "attendance/reports/cadrerapport.h"
 #include "db/database.h"
+#include "kernel/globals.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
-#include "frame/globals.h"
 #include "platform/recordfile.h"
 #include "platform/vb.h"
 #include <array>

@@ -1,7 +1,7 @@
 #include "exchange/export/exportfiches.h"
 #include "db/database.h"
 #include "db/recordset.h"
-#include "frame/messages.h"
+#include "kernel/messages.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"

@@ -1,6 +1,6 @@
 #include "exchange/external/lignesexport.h"
 #include "db/recordset.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 #include <QDate>

@@ -2,8 +2,9 @@
 // The export field choice (export.ini) and the ";"-separated export line and header built
 // from it. The columns come in the list view's order and read its fields; their value rules
 // and header labels are the export's own.
-#include "pupils/selection/listeeleves.h"
+#include "settings/colonneseleves.h"
 #include "settings/fieldchoice.h"
+#include "settings/parascol.h"
 #include <QString>
 #include <vector>
 

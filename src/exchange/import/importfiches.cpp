@@ -2,7 +2,7 @@
 #include "db/database.h"
 #include "db/jetfile.h"
 #include "db/schema/schema.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/vb.h"

@@ -3,9 +3,9 @@
 // LE: the same, then the line's end);
 // literals are written as they stand, some with their accented letters as plain
 // Windows-1252 bytes.
-#include "frame/document.h"
-#include "frame/globals.h"
-#include "frame/procgen2.h"
+#include "kernel/document.h"
+#include "kernel/globals.h"
+#include "kernel/procgen2.h"
 #include "pupils/printing/fiches.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 // The text sheet of one pupil: the school's heading, then one entry per item of
 // the record in sections parted by a dashed line.
-#include "frame/document.h"
-#include "frame/globals.h"
+#include "kernel/document.h"
+#include "kernel/globals.h"
 #include "pupils/printing/fiches.h"
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,6 @@
 #include "pupils/printing/formulairevierge.h"
-#include "frame/document.h"
-#include "frame/globals.h"
+#include "kernel/document.h"
+#include "kernel/globals.h"
 #include "platform/files.h"
 #include "pupils/printing/fiches.h"
 

@@ -1,7 +1,7 @@
 #include "pupils/printing/impressionfiches.h"
 #include "db/recordset.h"
-#include "frame/document.h"
-#include "frame/globals.h"
+#include "kernel/document.h"
+#include "kernel/globals.h"
 #include "platform/files.h"
 #include "ui/dialogs.h"
 

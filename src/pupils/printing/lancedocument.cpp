@@ -1,5 +1,5 @@
 #include "pupils/printing/lancedocument.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/error.h"
 #include "pupils/selection/listeeleves.h"
 #include "ui/dialogs.h"

@@ -1,9 +1,9 @@
 #include "pupils/printing/listeimprimee.h"
-#include "pupils/printing/fiches.h"
 #include "db/recordset.h"
-#include "frame/document.h"
-#include "frame/globals.h"
+#include "kernel/document.h"
+#include "kernel/globals.h"
 #include "platform/vb.h"
+#include "pupils/printing/fiches.h"
 #include "settings/fieldchoice.h"
 #include <QDate>
 #include <optional>

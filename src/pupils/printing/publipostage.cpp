@@ -1,6 +1,6 @@
 #include "pupils/printing/publipostage.h"
-#include "frame/fusion.h"
-#include "frame/globals.h"
+#include "kernel/fusion.h"
+#include "kernel/globals.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
 #include <QDate>

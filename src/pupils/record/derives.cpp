@@ -1,6 +1,6 @@
 #include "pupils/record/derives.h"
 #include "db/database.h"
-#include "frame/procgen2.h"
+#include "kernel/procgen2.h"
 #include "platform/vb.h"
 
 bool EnRetardScolaire(const QString& categorie)

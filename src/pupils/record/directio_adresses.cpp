@@ -1,8 +1,8 @@
 // The lookup lists of the record panel: towns (with the postal codes of CodeVill.INI),
 // streets, lieux-dits and doctors, and the boxes that open them. Each list pops up over its
 // box, hands its choice to the box and takes "Autre" as a new entry for its file.
-#include "frame/globals.h"
-#include "frame/messages.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 #include "pupils/record/directio.h"

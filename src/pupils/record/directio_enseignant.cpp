@@ -1,8 +1,8 @@
 // The record panel's teacher, class and level: the teacher chooser classec over
 // enseignant, the level chooser niveau over classe, and the teacher lookup that
 // gives the class name and the levels from listens2.ini.
-#include "frame/globals.h"
-#include "frame/procgen2.h"
+#include "kernel/globals.h"
+#include "kernel/procgen2.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/vb.h"

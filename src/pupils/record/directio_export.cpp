@@ -1,9 +1,9 @@
 // The menu "E&xporter des données", the exchange exports of the current selection and its
 // exports for other programs.
-#include "pupils/record/directio.h"
 #include "exchange/export/exportfiches.h"
 #include "exchange/external/exportsexternes.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
+#include "pupils/record/directio.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include <QAction>

@@ -1,11 +1,11 @@
 // The record panel's buttons that add, validate, cancel and re-enrol a record (validation
 // itself in directio_validation.cpp).
-#include "pupils/record/directio.h"
 #include "db/database.h"
 #include "db/recordset.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/vb.h"
 #include "pupils/record/ajouteleve.h"
+#include "pupils/record/directio.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/datepicker.h"

@@ -1,21 +1,21 @@
 // The record form's print look while the current pupil's sheet is printed, and the sheet's
 // hand-off that takes it off again.
 #include "db/recordset.h"
-#include "frame/messages.h"
+#include "kernel/ficheimpression.h"
+#include "kernel/fusion.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
-#include "frame/ficheimpression.h"
-#include "frame/fusion.h"
 #include "platform/vb.h"
 #include "pupils/printing/formulairevierge.h"
 #include "pupils/printing/impressionfiches.h"
-#include "pupils/printing/publipostage.h"
-#include "settings/parascol.h"
-#include "ui/form.h"
 #include "pupils/printing/lancedocument.h"
 #include "pupils/printing/modeimpression.h"
+#include "pupils/printing/publipostage.h"
 #include "pupils/record/directio.h"
+#include "settings/parascol.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
+#include "ui/form.h"
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>

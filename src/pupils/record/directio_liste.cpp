@@ -1,7 +1,7 @@
 // The list view of the current selection: the grid and ~liste.txt, and the switches that give
 // the panels and menus back after the selection panel.
+#include "kernel/globals.h"
 #include "pupils/record/directio.h"
-#include "frame/globals.h"
 #include "pupils/selection/listeeleves.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"

@@ -1,14 +1,14 @@
 // The pupil's photo: the file associated with the pupil (eleves.photo) and the frame that
 // shows it at the picture's proportions.
-#include "pupils/record/directio.h"
 #include "db/recordset.h"
-#include "frame/globals.h"
-#include "frame/messages.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/vb.h"
 #include "pupils/record/ajouteleve.h"
+#include "pupils/record/directio.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"

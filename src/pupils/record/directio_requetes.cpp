@@ -1,7 +1,7 @@
 // The tab "Requêtes" of the selection and sort panel: the typed-query builder (field, operator,
 // condition or value, its undo, "Requête terminée" and "Annuler"), and the saved requests of
 // requete.ini (saved after a launch, listed, loaded, edited and deleted).
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "pupils/record/directio.h"
 #include "pupils/record/onglettri.h"
 #include "pupils/selection/ficherequete.h"

@@ -1,7 +1,7 @@
 // The current selection of the pupils' form: a selection applied and counted, the way back to
 // every pupil on the roll, the quick search and the struck-off view.
+#include "kernel/globals.h"
 #include "pupils/record/directio.h"
-#include "frame/globals.h"
 #include "pupils/record/fichierseleves.h"
 #include "pupils/record/onglettri.h"
 #include "pupils/selection/selectioncourante.h"

@@ -1,12 +1,12 @@
 // The selection and sort panel of the pupils' form: its opening, the ready-made criteria and
 // their pick list, the struck-off view at once, and the launch of the criterion, the sort or
 // both.
-#include "frame/globals.h"
+#include "kernel/globals.h"
+#include "platform/error.h"
 #include "pupils/record/directio.h"
 #include "pupils/record/onglettri.h"
-#include "pupils/selection/selectioncourante.h"
-#include "platform/error.h"
 #include "pupils/selection/requetes.h"
+#include "pupils/selection/selectioncourante.h"
 #include "pupils/selection/selectionspredefinies.h"
 #include "pupils/selection/tris.h"
 #include "ui/datacontrol.h"

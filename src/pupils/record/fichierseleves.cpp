@@ -1,5 +1,5 @@
 #include "pupils/record/fichierseleves.h"
-#include "frame/configuration.h"
+#include "kernel/configuration.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/vb.h"

@@ -1,5 +1,5 @@
 #include "pupils/selection/ficherequete.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"

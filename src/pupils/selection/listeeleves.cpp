@@ -1,10 +1,11 @@
 #include "pupils/selection/listeeleves.h"
 #include "db/recordset.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
+#include "settings/colonneseleves.h"
 #include "settings/fichelibelle.h"
 #include "settings/fieldchoice.h"
 #include "settings/parascol.h"
@@ -17,81 +18,9 @@
 
 namespace {
 
-// How a column's cell and its width sample are made.
-enum class Genre {
-    Valeur,           // the value; sample: as many "m" as its characters
-    ValeurCourte,     // the value; sample: as many "m" as its characters without outer blanks
-    ValeurTexte,      // the value; sample: the value without outer blanks
-    Mot,              // a word when the yes/no field is true; sample: a fixed run of "m"
-    Date,             // the birth date after 30/12/1899; sample: "m" for each character
-    Nombre,           // the number with its sign's blank; sample: "m" for each digit
-    Responsable,      // civility, blank, name
-    Adresse,          // street number, blank, street
-    LieuDit,          // the value; sample: "mmmmmmm" and the value, always measured
-    Ville,            // postal code, blank, town; sample: the town's length in "m"
-    Urgence,          // contact, blank, telephone
-    Divers,           // a free field under its label
-};
-
-struct Colonne {
-    int index;        // in the field chooser
-    const char* titre;
-    Genre genre;
-    const char* champ;
-    const char* champ2 = nullptr;
-    const char* mot = nullptr; // Mot; Divers: the label's number 0-3 as "0".."3"
-    int mMot = 0;
-};
-
-// The list's order, which is not the chooser's.
-const Colonne Colonnes[] = {
-    {champ::Ordre, "N° Ordre", Genre::Valeur, "Ordre"},
-    {champ::Nom, "Nom", Genre::Valeur, "Nom"},
-    {champ::Prenom, "Prénom", Genre::Valeur, "Prénom"},
-    {champ::Sexe, "Sexe", Genre::Valeur, "Sexe"},
-    {champ::Terminaison, "Term.", Genre::Valeur, "Ter_élève"},
-    {champ::MailEleve, "E-mail élève", Genre::Valeur, "text3"},
-    {champ::Naissance, "Date Naiss", Genre::Date, "Naissance"},
-    {champ::Lieu, "Lieu", Genre::Valeur, "Lieu"},
-    {champ::Departement, "Dépt", Genre::Nombre, "département"},
-    {champ::Nationalite, "Nationalité", Genre::ValeurCourte, "Nationalité"},
-    {champ::Niveau, "Niv.", Genre::ValeurCourte, "Classe"},
-    {champ::Enseignant, "Enseig.", Genre::ValeurCourte, "Enseignant"},
-    {champ::Cours, "Classe", Genre::ValeurCourte, "cours"},
-    {champ::AgeNiveau, "Age/Niv", Genre::ValeurCourte, "Vitesse"},
-    {champ::Cantine, "Cantine", Genre::Mot, "Cantine", nullptr, "Cantine", 7},
-    {champ::GarderieMatin, "Gard. Matin", Genre::Mot, "GarderieM", nullptr, "garderie du matin", 14},
-    {champ::GarderieSoir, "Gard. Soir", Genre::Mot, "GarderieS", nullptr, "garderie du soir", 16},
-    {champ::Etude, "Etude du soir", Genre::Mot, "Etude", nullptr, "Etude", 16},
-    {champ::Ramassage, "Ramassage", Genre::Mot, "Ramassage", nullptr, "Prend le ramassage", 16},
-    {champ::Assurance, "Assur.", Genre::ValeurCourte, "Assurance"},
-    {champ::Contrat, "Contrat", Genre::ValeurCourte, "Contrat"},
-    {champ::Responsable, "Responsable", Genre::Responsable, "Type_Responsable", "Nom_Responsable"},
-    {champ::TermResponsable, "Ter.R.", Genre::Valeur, "Ter_Responsable"},
-    {champ::MailResponsable, "E-mail Responsable", Genre::Valeur, "text4"},
-    {champ::Electeur, "Electeur", Genre::Mot, "électeur", nullptr, "Electeur", 9},
-    {champ::Adresse, "Adresse", Genre::Adresse, "Num_rue", "adresse"},
-    {champ::LieuDit, "Lieu dit", Genre::LieuDit, "rue"},
-    {champ::Ville, "Ville", Genre::Ville, "Code_Postal", "Ville"},
-    {champ::Telephone, "Téléphone", Genre::ValeurTexte, "Téléphone"},
-    {champ::Urgence, "Urgence", Genre::Urgence, "Contact_urgence", "Téléphone_urgence"},
-    {champ::Medecin, "Médecin", Genre::ValeurTexte, "Médecin"},
-    {champ::Retard, "Retard Scolaire", Genre::Mot, "Retard_scol", nullptr, "a un retard scolaire", 22},
-    {champ::NomPere, "Nom Père", Genre::ValeurCourte, "NP"},
-    {champ::NomMere, "Nom Mère", Genre::ValeurCourte, "NM"},
-    {champ::ProfPere, "Profession père", Genre::ValeurTexte, "ProfPere"},
-    {champ::CodePere, "Code père", Genre::ValeurTexte, "NumPere"},
-    {champ::TravailPere, "Travail père", Genre::ValeurTexte, "TravPère"},
-    {champ::ProfMere, "Profession mère", Genre::ValeurTexte, "ProfMere"},
-    {champ::CodeMere, "Code mère", Genre::ValeurTexte, "NumMere"},
-    {champ::TravailMere, "Travail mère", Genre::ValeurTexte, "TravMère"},
-    {champ::Nourrice, "Nourrice", Genre::ValeurTexte, "Nourrice"},
-    {champ::Accompagnateur, "Accompagnateur", Genre::ValeurTexte, "Accompt"},
-    {champ::Divers1, nullptr, Genre::Divers, "Champ1", nullptr, "0"},
-    {champ::Divers2, nullptr, Genre::Divers, "Champ2", nullptr, "1"},
-    {champ::Divers3, nullptr, Genre::Divers, "Champ3", nullptr, "2"},
-    {champ::Divers4, nullptr, Genre::Divers, "Champ4", nullptr, "3"},
-};
+using colonneseleves::Colonne;
+using colonneseleves::Genre;
+const std::span<const Colonne> Colonnes = colonneseleves::Table();
 
 QString u8(const char* s)
 {
@@ -190,32 +119,6 @@ std::pair<QString, QString> cellule(const Colonne& c, const Lecture& lire)
 }
 
 } // namespace
-
-const std::vector<ChampsColonne>& OrdreColonnes()
-{
-    static const std::vector<ChampsColonne> ordre = [] {
-        std::vector<ChampsColonne> o;
-        for (const Colonne& c : Colonnes)
-            o.push_back({c.index, u8(c.champ), c.champ2 ? u8(c.champ2) : QString(),
-                         c.genre == Genre::Divers ? c.mot[0] - '0' : -1});
-        return o;
-    }();
-    return ordre;
-}
-
-TitresDivers LitTitresDivers()
-{
-    const QString chemin = FichierParascol();
-    CreeParascol(chemin);
-    plat::RecordFile f(chemin, FicheLibelle::Length);
-    TitresDivers t;
-    for (int i = 0; i < 4; ++i) {
-        t[size_t(i)] = FicheLibelle::read(f.read(8 + i)).texte;
-        if (vb::Trim(t[size_t(i)]).isEmpty())
-            t[size_t(i)] = QStringLiteral("Divers %1").arg(i + 1);
-    }
-    return t;
-}
 
 LigneListe ConstruitLigneListe(const ChoixChamps& choix, const TitresDivers& divers, const LectureChamp& champ)
 {

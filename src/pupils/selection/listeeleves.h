@@ -2,6 +2,8 @@
 // The list view of the current selection: one line per pupil with the fields chosen in
 // affiche.ini, in the list's own column order, the headings, the columns' widths, the grid
 // ListeDesEleves and the file ~liste.txt handed to the word processor.
+#include "settings/colonneseleves.h"
+#include "settings/parascol.h"
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
@@ -15,28 +17,6 @@
 namespace db {
 class Recordset;
 }
-
-// The flags of a field-choice file as ChampsChoisis holds them: index 1 to 48, 1 = shown
-// (any other value is not).
-using ChoixChamps = std::array<qint16, 49>;
-// The headings of the free fields Champ1 to Champ4.
-using TitresDivers = std::array<QString, 4>;
-
-// The pupil columns in the order every list and export of the selection writes them: the
-// flag that chooses each, the field or two it reads, and for a free field its number 0 to 3.
-struct ChampsColonne {
-    int index;
-    QString champ;
-    QString champ2;   // the second field of a combined column, else empty
-    int divers = -1;  // Champ1 .. Champ4: 0 .. 3
-};
-const std::vector<ChampsColonne>& OrdreColonnes();
-
-// Records 8 to 11 of parascol.ini, "Divers 1" to "Divers 4" for a blank one; a label that is
-// not blank keeps its trailing blanks. A missing parascol.ini is first created with its
-// records 1 to 7, 12 and 13 blank (8 to 11 are not written, and read as blank).
-// Raises plat::Error.
-TitresDivers LitTitresDivers();
 
 // One pupil's line: each chosen column's cell followed by a Tab, in the list's order.
 struct LigneListe {

@@ -1,6 +1,6 @@
 #include "pupils/selection/selectioncourante.h"
 #include "db/recordset.h"
-#include "frame/globals.h"
+#include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 #include "ui/datacontrol.h"

@@ -1,0 +1,67 @@
+#include "kernel/configuration.h"
+#include "kernel/globals.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/recordfile.h"
+#include "platform/vb.h"
+
+FicheConfig FicheConfig::read(const QByteArray& rec)
+{
+    plat::FieldReader r(rec);
+    return {vb::Trim(r.text(Length, false))};
+}
+
+QByteArray FicheConfig::write() const
+{
+    plat::FieldWriter w;
+    w.text(texte, Length);
+    return w.data();
+}
+
+void EcritEnregistrementConfig(int n, const QString& texte)
+{
+    plat::RecordFile f(CheminConfig(), FicheConfig::Length);
+    f.write(n, FicheConfig{texte}.write());
+    f.close();
+}
+
+QString CheminConfig()
+{
+    return DossierConfig + QStringLiteral("\\PERLIN32.INI");
+}
+
+int AnneeScolaireDuJour()
+{
+    const QDate d = plat::Clock::today();
+    return d.month() > 7 ? d.year() + 1 : d.year();
+}
+
+bool AnneeScolaireValide(double annee)
+{
+    return annee >= 1950 && annee <= 2099;
+}
+
+QString TexteAnneeScolaire(int annee)
+{
+    return vb::Str(annee - 1) + QStringLiteral(" - ") + vb::Str(annee);
+}
+
+QString DossierAvecSeparateur(const QString& dossier)
+{
+    const QString d = vb::Trim(dossier);
+    return d.endsWith(QLatin1Char('\\')) ? d : d + QLatin1Char('\\');
+}
+
+int AnneeScolaireConfig(const QString& cheminConfig)
+{
+    // Read only: a program that does not own the configuration never writes its year.
+    if (plat::fileExists(cheminConfig)) {
+        plat::RecordFile f(cheminConfig, FicheConfig::Length);
+        if (f.count() >= 4) {
+            const double annee = vb::Val(FicheConfig::read(f.read(4)).texte);
+            if (AnneeScolaireValide(annee))
+                return vb::CInt(annee);
+        }
+    }
+    return AnneeScolaireDuJour();
+}

@@ -1,0 +1,56 @@
+#include "kernel/ficheimpression.h"
+#include "kernel/globals.h"
+#include "platform/files.h"
+#include "platform/recordfile.h"
+#include "platform/textfile.h"
+
+FicheImpression FicheImpression::read(const QByteArray& rec)
+{
+    plat::FieldReader r(rec);
+    FicheImpression f;
+    f.AvecModele = r.int16();
+    f.FichierModele = r.text(LongueurChemin, false);
+    return f;
+}
+
+QByteArray FicheImpression::write() const
+{
+    plat::FieldWriter w;
+    w.int16(AvecModele);
+    if (cheminZero)
+        w.bytes(QByteArray(LongueurChemin, '\0'));
+    else
+        w.text(FichierModele, LongueurChemin);
+    return w.data();
+}
+
+QString FichierImpression()
+{
+    return DossierDonnees + QStringLiteral("impression.ini");
+}
+
+FicheImpression LitFicheImpression(int n)
+{
+    plat::RecordFile f(FichierImpression(), FicheImpression::Length);
+    const FicheImpression fiche = FicheImpression::read(f.read(n));
+    f.close();
+    return fiche;
+}
+
+void EcritFicheImpression(int n, const FicheImpression& fiche)
+{
+    plat::RecordFile f(FichierImpression(), FicheImpression::Length);
+    f.write(n, fiche.write());
+    f.close();
+}
+
+void CreeImpressionIni()
+{
+    const QString chemin = FichierImpression();
+    if (plat::fileExists(chemin))
+        return;
+    QByteArray fiches;
+    for (int i = 0; i < FicheImpression::NombreFiches; ++i)
+        fiches += FicheImpression{}.write();
+    plat::writeFileAtomically(chemin, fiches);
+}

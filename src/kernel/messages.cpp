@@ -1,0 +1,40 @@
+#include "kernel/messages.h"
+#include "platform/error.h"
+#include "platform/process.h"
+#include "platform/vb.h"
+#include "ui/dialogs.h"
+
+QString TexteErreur(const plat::Error& e)
+{
+    return QStringLiteral("Erreur n°") + vb::Str(e.number()) + QStringLiteral(" (") + e.description()
+        + QLatin1Char(')');
+}
+
+void AfficheErreur(const plat::Error& e, int icone)
+{
+    ui::MsgBox(TexteErreur(e), icone, QStringLiteral("Perlinor"));
+}
+
+void ErreurImpression(const plat::Error& e)
+{
+    ui::MsgBox(TexteErreur(e) + QStringLiteral(" Erreur Imprimante ou d'Impression..."), ui::vbExclamation,
+               QStringLiteral("Perlinor - Impression"));
+}
+
+void DossierNonCree(const QString& dossier, const plat::Error& e)
+{
+    ui::MsgBox(QStringLiteral("Le répertoire ") + dossier + QStringLiteral(" n'a pas pu être créé.\n") + TexteErreur(e),
+               ui::vbExclamation, QStringLiteral("Perlinor"));
+}
+
+void AnnulationApplication()
+{
+    ui::MsgBox(QStringLiteral("Annulation. Application terminée..."), ui::vbInformation,
+               QStringLiteral("Perlinor"));
+    TermineApplication();
+}
+
+void TermineApplication()
+{
+    plat::processes().end();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// GESTJ.INI of the data folder: the daily-management options, read for the start module's
+// chain and set by its options panel.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+// The five daily-management flags from the first five lines of GESTJ.INI, in the order
+// class, canteen, morning day-care, evening day-care, evening study: "N" for a line that is
+// exactly "0", "O" for any other. Nothing when the file holds fewer than five lines.
+std::optional<std::array<QString, 5>> DrapeauxGestJour(const QStringList& lignes);
+
+// GESTJ.INI of the data folder read for the chain (raises plat::Error, 53 when missing).
+std::optional<std::array<QString, 5>> LitDrapeauxGestJour();
+
+// The options' side of GESTJ.INI: lines 1 to 5 the five services, line 6 the date of the last
+// completed run, "01/01/80" for none. Each raises plat::Error.
+QString FichierGestJour(); // DossierDonnees + "GESTJ.INI"
+// Creates a missing file with five lines `valeur` and "01/01/80"; true when it did.
+bool CreeOptionsGestJour(const QString& valeur);
+// The services as the options panel shows them: ticked unless the line is exactly "0" (a
+// missing line counts as an empty one); nothing for an empty file.
+std::optional<std::array<bool, 5>> LitOptionsGestJour();
+// The file rewritten whole: "1" or "0" a service, then "01/01/80".
+void EcritOptionsGestJour(const std::array<bool, 5>& services);

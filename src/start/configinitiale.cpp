@@ -1,0 +1,143 @@
+#include "start/configinitiale.h"
+#include "kernel/configuration.h"
+#include "kernel/ficheimpression.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
+#include "platform/drivemap.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/recordfile.h"
+#include "platform/textfile.h"
+#include "platform/vb.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+const QString TitreConfig = QStringLiteral("Configuration");
+const QString Perlinor = QStringLiteral("Perlinor");
+
+// The proposal for the program folder: the current folder, "C:\Perlinor" at the root of C.
+QString ProposeDossierProgramme()
+{
+    QString p;
+    try {
+        p = vb::Trim(plat::DriveMap::instance().curDir());
+    } catch (const plat::Error&) {
+        // no current folder to propose: the root rule below gives the default
+    }
+    if (!p.endsWith(QLatin1Char('\\')))
+        p += QLatin1Char('\\');
+    if (p == QStringLiteral("C:\\"))
+        p = QStringLiteral("C:\\Perlinor");
+    return p;
+}
+
+enum class Dossier { Pret, AutreDossier, Fin };
+
+// Makes the data folder current, creating it when the user agrees.
+Dossier PrepareDossierDonnees(const QString& donnees)
+{
+    auto& dm = plat::DriveMap::instance();
+    try {
+        dm.chDrive(donnees);
+    } catch (const plat::Error& e) {
+        if (e.number() == plat::DeviceUnavailable) {
+            ui::MsgBox(QStringLiteral("Lecteur non trouvé ou inexistant"), ui::vbExclamation, Perlinor);
+            return Dossier::AutreDossier;
+        }
+    }
+    try {
+        dm.chDir(donnees);
+    } catch (const plat::Error& e) {
+        if (e.number() != plat::PathNotFound)
+            return Dossier::Pret;
+        const int r = ui::MsgBox(QStringLiteral("Le répertoire n'existe pas. Faut-il le créer ?"),
+                                 ui::vbYesNo + ui::vbExclamation, Perlinor);
+        if (r != ui::vbYes) {
+            AnnulationApplication();
+            return Dossier::Fin;
+        }
+        try {
+            dm.mkPath(donnees);
+        } catch (const plat::Error& e) {
+            // Said once; the data-folder question comes again for another folder.
+            DossierNonCree(donnees, e);
+            return Dossier::AutreDossier;
+        }
+    }
+    return Dossier::Pret;
+}
+
+} // namespace
+
+bool ConfigInitiale()
+{
+    auto& dm = plat::DriveMap::instance();
+    const QString reponse = ui::InputBox(
+        QStringLiteral("Veuillez indiquer le lecteur et répertoire d'installation du logiciel Perlinor "
+                       "(sous la forme lecteur:\\répertoire) s'il est différent de celui indiqué "
+                       "ci-dessous, sinon validez"),
+        TitreConfig, ProposeDossierProgramme());
+    DossierConfig = QStringLiteral("C:\\KTREP");
+    if (vb::Trim(reponse).isEmpty()) {
+        AnnulationApplication();
+        return false;
+    }
+    DossierProgramme = DossierAvecSeparateur(reponse);
+
+    QString donnees;
+    for (;;) {
+        donnees = ui::InputBox(
+            QStringLiteral("Veuillez indiquer le lecteur et répertoire où vous voulez installer les "
+                           "fichiers de l'application (sous la forme lecteur:\\répertoire) si vous "
+                           "voulez les séparer du répertoire précédent (non recommandé), sinon validez"),
+            TitreConfig, DossierProgramme + QStringLiteral("datas"));
+        if (vb::Trim(donnees).isEmpty()) {
+            AnnulationApplication();
+            return false;
+        }
+        const Dossier d = PrepareDossierDonnees(donnees);
+        if (d == Dossier::Fin)
+            return false;
+        if (d == Dossier::Pret)
+            break;
+    }
+
+    try {
+        dm.chDrive(DossierProgramme);
+        dm.chDir(DossierProgramme);
+    } catch (const plat::Error&) {
+        // a missing program folder is caught by the start module's folder check
+    }
+
+    const QString cd = ui::InputBox(
+        QStringLiteral("Veuillez indiquer la lettre de votre lecteur de CD-ROM, lettre Z si vous n'en "
+                       "avez pas d'installé"),
+        TitreConfig, QStringLiteral("Z"));
+    LecteurCDROM = vb::Left(vb::UCase(vb::Trim(cd)), 1);
+    if (LecteurCDROM.isEmpty())
+        LecteurCDROM = QStringLiteral("Z");
+
+    const int annee = AnneeScolaireDuJour();
+    try {
+        plat::RecordFile f(CheminConfig(), FicheConfig::Length);
+        f.write(1, FicheConfig{donnees}.write());
+        f.write(2, FicheConfig{DossierProgramme}.write());
+        f.write(3, FicheConfig{LecteurCDROM}.write());
+        f.write(4, FicheConfig{vb::Str(annee)}.write());
+        f.write(5, FicheConfig{QStringLiteral("OUI")}.write());
+        f.close();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+
+    DossierDonnees = DossierAvecSeparateur(donnees);
+    AnneeScolaire = annee;
+
+    try {
+        CreeImpressionIni();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    return true;
+}

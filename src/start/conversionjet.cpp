@@ -1,0 +1,199 @@
+#include "start/conversionjet.h"
+#include "db/database.h"
+#include "db/jetfile.h"
+#include "db/jettext.h"
+#include "kernel/globals.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/vb.h"
+#include "start/migration.h"
+#include <QHash>
+#include <memory>
+
+namespace {
+
+// An error of the Jet file, kept apart from the new database's.
+struct ErreurJet {
+    plat::Error erreur;
+};
+
+void retire(const QString& chemin) noexcept
+{
+    try {
+        if (plat::fileExists(chemin))
+            plat::kill(chemin);
+    } catch (const plat::Error&) {
+        // a stray temporary file is replaced by the next attempt
+    }
+}
+
+bool present(const QString& chemin)
+{
+    try {
+        return plat::fileExists(chemin);
+    } catch (const plat::Error&) {
+        return false;
+    }
+}
+
+// How the message names a refused row: its first two values (the pupil's name and first name).
+QString nomDeLigne(const QString& table, const db::Recordset& cible)
+{
+    QStringList valeurs;
+    for (int i = 0; i < cible.fieldNames().size() && valeurs.size() < 2; ++i) {
+        QVariant v;
+        try {
+            v = cible.value(i);
+        } catch (const plat::Error&) {
+            break;
+        }
+        if (!v.isNull() && !v.toString().isEmpty())
+            valeurs << v.toString();
+    }
+    return table + QStringLiteral(" : ") + valeurs.join(QLatin1Char(' '));
+}
+
+// The name the Jet file is kept under: NAME.jet, or NAME.1.jet, NAME.2.jet… when taken.
+QString nomGarde(const QString& nom)
+{
+    const int point = nom.lastIndexOf(QLatin1Char('.'));
+    const QString base = point < 0 ? nom : nom.left(point);
+    if (!plat::fileExists(DossierDonnees + base + QStringLiteral(".jet"))
+        && !plat::folderExists(DossierDonnees + base + QStringLiteral(".jet")))
+        return base + QStringLiteral(".jet");
+    return plat::freeName(DossierDonnees, base + QLatin1Char('.'), QStringLiteral(".jet"));
+}
+
+// The rows of one table, copied field by field under the template's names.
+void copieTable(const db::JetFile::Table& source, db::Recordset& cible, BilanConversion& bilan)
+{
+    const QStringList champs = cible.fieldNames();
+    QHash<QString, int> colonnes;
+    for (int i = 0; i < source.columns.size(); ++i)
+        colonnes.insert(db::detail::foldName(source.columns[i]), i);
+    std::vector<std::pair<int, int>> paires; // (field of the template, column of the Jet table)
+    for (int i = 0; i < champs.size(); ++i) {
+        const auto c = colonnes.constFind(db::detail::foldName(champs[i]));
+        if (c != colonnes.cend())
+            paires.emplace_back(i, *c);
+    }
+    for (const std::vector<QVariant>& ligne : source.rows) {
+        cible.AddNew();
+        try {
+            for (const auto& [champ, colonne] : paires)
+                cible.setValue(champ, ligne[size_t(colonne)]);
+            cible.Update();
+        } catch (const plat::Error& e) {
+            if (!LigneRefusee(e.number()))
+                throw;
+            // The row stays in the Jet file, kept beside the new database.
+            bilan.refusees << nomDeLigne(source.name, cible) + QStringLiteral(" (Erreur n°") + vb::Str(e.number())
+                    + QLatin1Char(')');
+            cible.CancelUpdate();
+        }
+    }
+}
+
+} // namespace
+
+const QList<BaseAConvertir>& BasesAConvertir()
+{
+    static const QList<BaseAConvertir> bases = {
+        {QStringLiteral("ELEVES2000.MDB"), QStringLiteral("ELEVES2000.M~B")},
+        {QStringLiteral("DATES.MDB"), QStringLiteral("DATES.M~B")},
+        {QStringLiteral("FOURNIT2.MDB"), QStringLiteral("FOURNIT.M~B")},
+        {QStringLiteral("INVENTA2.MDB"), QStringLiteral("INVENTAI.M~B")},
+        {QStringLiteral("BLOCAGEN.MDB"), QStringLiteral("BLOCAGEN.M~B")},
+        // The pre-enrolments are made from the pupils' template.
+        {QStringLiteral("DIRUZO2000.MDB"), QStringLiteral("ELEVES2000.M~B")},
+    };
+    return bases;
+}
+
+BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele)
+{
+    BilanConversion bilan;
+    const QString chemin = DossierDonnees + nom;
+    if (!present(chemin) || !db::JetFile::isJetFile(chemin))
+        return bilan;
+
+    const QString provisoire = DossierDonnees + NomProvisoire(nom);
+    const auto echec = [&](BilanConversion::Issue issue, const plat::Error& e) {
+        retire(provisoire);
+        bilan.issue = issue;
+        bilan.erreur = e.number();
+        bilan.description = e.description();
+        bilan.refusees.clear();
+        return bilan;
+    };
+
+    std::shared_ptr<db::JetFile> jet;
+    try {
+        jet = db::JetFile::open(chemin);
+    } catch (const plat::Error& e) {
+        return echec(BilanConversion::JetIllisible, e);
+    }
+    try {
+        retire(provisoire);
+        plat::fileCopy(DossierProgramme + modele, provisoire);
+    } catch (const plat::Error& e) {
+        return echec(BilanConversion::ModeleIntrouvable, e);
+    }
+
+    try {
+        const QStringList tablesJet = jet->tableNames();
+        QHash<QString, QString> parNom;
+        for (const QString& t : tablesJet)
+            parNom.insert(db::detail::foldName(t), t);
+        const auto base = db::Database::open(provisoire);
+        // One transaction: the rows land together, and far faster than one by one.
+        base->BeginTrans();
+        for (const QString& table : base->tableNames()) {
+            const auto t = parNom.constFind(db::detail::foldName(table));
+            if (t == parNom.cend())
+                continue;
+            db::JetFile::Table source;
+            try {
+                source = jet->readTable(*t);
+            } catch (const plat::Error& e) {
+                throw ErreurJet{e};
+            }
+            const auto cible = base->openRecordset(table);
+            copieTable(source, *cible, bilan);
+            cible->Close();
+        }
+        base->CommitTrans();
+        base->close();
+    } catch (const ErreurJet& e) {
+        return echec(BilanConversion::JetIllisible, e.erreur);
+    } catch (const plat::Error& e) {
+        return echec(BilanConversion::NouvelleImpossible, e);
+    }
+    jet->close();
+
+    // The Jet file keeps its bytes under a name of its own; the new database takes its name.
+    try {
+        bilan.gardee = nomGarde(nom);
+        plat::rename(chemin, DossierDonnees + bilan.gardee);
+    } catch (const plat::Error& e) {
+        return echec(BilanConversion::NouvelleImpossible, e);
+    }
+    try {
+        plat::rename(provisoire, chemin);
+    } catch (const plat::Error& e) {
+        try {
+            plat::rename(DossierDonnees + bilan.gardee, chemin);
+        } catch (const plat::Error&) {
+            // the Jet file stays under its kept name, which the message gives
+            bilan.issue = BilanConversion::NouvelleImpossible;
+            bilan.erreur = e.number();
+            bilan.description = e.description();
+            retire(provisoire);
+            return bilan;
+        }
+        bilan.gardee.clear();
+        return echec(BilanConversion::NouvelleImpossible, e);
+    }
+    bilan.issue = BilanConversion::Faite;
+    return bilan;
+}

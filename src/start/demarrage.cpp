@@ -1,0 +1,225 @@
+#include "start/demarrage.h"
+#include "kernel/configuration.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
+#include "platform/clock.h"
+#include "platform/drivemap.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/recordfile.h"
+#include "platform/textfile.h"
+#include "platform/vb.h"
+#include "settings/gestjour.h"
+#include "start/configinitiale.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+const QString Perlinor = QStringLiteral("Perlinor");
+
+template <typename F>
+void IgnoreErreur(F&& f)
+{
+    try {
+        f();
+    } catch (const plat::Error&) {
+        // the load goes on with its next step whatever fails here
+    }
+}
+
+// Step 8: C:\ current, C:\KTREP made when missing.
+void PrepareDossierConfig()
+{
+    auto& dm = plat::DriveMap::instance();
+    dm.chDrive(QStringLiteral("C"));
+    dm.chDir(QStringLiteral("C:\\"));
+    if (!plat::folderExists(QStringLiteral("C:\\KTREP")))
+        dm.mkDir(QStringLiteral("C:\\KTREP"));
+    DossierConfig = QStringLiteral("C:\\KTREP");
+}
+
+// Step 8 after the first pass: each statement on its own.
+void PrepareDossierConfigSansErreur()
+{
+    auto& dm = plat::DriveMap::instance();
+    IgnoreErreur([&] { dm.chDrive(QStringLiteral("C")); });
+    IgnoreErreur([&] { dm.chDir(QStringLiteral("C:\\")); });
+    IgnoreErreur([&] {
+        if (!plat::folderExists(QStringLiteral("C:\\KTREP")))
+            dm.mkDir(QStringLiteral("C:\\KTREP"));
+    });
+    DossierConfig = QStringLiteral("C:\\KTREP");
+}
+
+enum class Etape { Suite, Recommence, Fin };
+
+// Step 12: a program folder that is not found is asked again and written as record 2.
+Etape VerifieDossierProgramme()
+{
+    try {
+        plat::DriveMap::instance().chDir(DossierProgramme);
+        return Etape::Suite;
+    } catch (const plat::Error& e) {
+        if (e.number() != plat::PathNotFound)
+            return Etape::Suite;
+    }
+    const QString r = ui::InputBox(QStringLiteral("Le répertoire ") + DossierProgramme
+                                       + QStringLiteral(" n'existe pas. Veuillez redonner le chemin du "
+                                                        "répertoire d'installation du programme."),
+                                   Perlinor, QStringLiteral("C:\\Perlinor"));
+    if (vb::Trim(r).isEmpty()) {
+        AnnulationApplication();
+        return Etape::Fin;
+    }
+    try {
+        EcritEnregistrementConfig(2, r);
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    return Etape::Recommence;
+}
+
+// Steps 13 and 14: the program folder current, then the data folder, made when missing.
+Etape VerifieDossierDonnees()
+{
+    auto& dm = plat::DriveMap::instance();
+    IgnoreErreur([&] { dm.chDrive(DossierProgramme); });
+    IgnoreErreur([&] { dm.chDir(DossierProgramme); });
+    try {
+        dm.chDir(DossierDonnees);
+        return Etape::Suite;
+    } catch (const plat::Error& e) {
+        if (e.number() != plat::PathNotFound)
+            return Etape::Suite;
+    }
+    const int r = ui::MsgBox(QStringLiteral("Le répertoire ") + DossierDonnees
+                                 + QStringLiteral(" n'existe pas. Faut-il le créer ?"),
+                             ui::vbYesNo + ui::vbExclamation, Perlinor);
+    if (r != ui::vbYes) {
+        AnnulationApplication();
+        return Etape::Fin;
+    }
+    // A folder that cannot be made is said once, and the program ends as after No.
+    try {
+        dm.mkPath(DossierDonnees);
+    } catch (const plat::Error& e) {
+        DossierNonCree(DossierDonnees, e);
+        AnnulationApplication();
+        return Etape::Fin;
+    }
+    IgnoreErreur([&] { dm.chDrive(DossierProgramme); });
+    IgnoreErreur([&] { dm.chDir(DossierProgramme); });
+    return Etape::Recommence;
+}
+
+} // namespace
+
+void LitConfiguration(AffichageConfig& affichage)
+{
+    plat::RecordFile f(CheminConfig(), FicheConfig::Length);
+    const int n = f.count();
+    DossierDonnees = DossierAvecSeparateur(FicheConfig::read(f.read(1)).texte);
+    DossierProgramme = DossierAvecSeparateur(FicheConfig::read(f.read(2)).texte);
+    if (n >= 3) {
+        LecteurCDROM = vb::Left(FicheConfig::read(f.read(3)).texte, 1);
+        affichage.cdrm = LecteurCDROM + QStringLiteral(":\\");
+    }
+    if (n > 3) {
+        const double annee = vb::Val(FicheConfig::read(f.read(4)).texte);
+        // A bad year is replaced for this run only: the file keeps what it holds.
+        AnneeScolaire = AnneeScolaireValide(annee) ? vb::CInt(annee) : AnneeScolaireDuJour();
+    } else {
+        AnneeScolaire = AnneeScolaireDuJour();
+        f.write(4, FicheConfig{vb::Str(AnneeScolaire)}.write());
+    }
+    affichage.anneeScolaire = TexteAnneeScolaire(AnneeScolaire);
+    f.close();
+}
+
+bool PrepareDossiers(AffichageConfig& affichage)
+{
+    bool premierPassage = true;
+    for (;;) {
+        if (premierPassage) {
+            // Without its configuration folder or file the start module has nothing to work
+            // on: the failure is shown and the program ends.
+            try {
+                PrepareDossierConfig();
+                if (!plat::fileExists(CheminConfig())) {
+                    if (!ConfigInitiale())
+                        return false;
+                } else {
+                    LitConfiguration(affichage);
+                }
+            } catch (const plat::Error& e) {
+                AfficheErreur(e, ui::vbCritical);
+                TermineApplication();
+                return false;
+            }
+            premierPassage = false;
+        } else {
+            PrepareDossierConfigSansErreur();
+            bool existe = false;
+            IgnoreErreur([&] { existe = plat::fileExists(CheminConfig()); });
+            if (!existe) {
+                if (!ConfigInitiale())
+                    return false;
+            } else {
+                IgnoreErreur([&] { LitConfiguration(affichage); });
+            }
+        }
+
+        Etape e = VerifieDossierProgramme();
+        if (e == Etape::Fin)
+            return false;
+        if (e == Etape::Recommence)
+            continue;
+        e = VerifieDossierDonnees();
+        if (e == Etape::Fin)
+            return false;
+        if (e == Etape::Suite)
+            return true;
+    }
+}
+
+std::optional<FicheCode> PrepareMotDePasse()
+{
+    const QString chemin = CheminMotDePasse();
+    try {
+        if (!plat::fileExists(chemin))
+            plat::writeFileAtomically(chemin, FicheCode{}.write());
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    try {
+        return LitFicheCode(chemin);
+    } catch (const plat::Error&) {
+        // an unreadable file asks for no code: nothing can be checked against it
+        return std::nullopt;
+    }
+}
+
+bool GestJourDisponible()
+{
+    QStringList lignes;
+    bool cree = false;
+    try {
+        cree = CreeOptionsGestJour(QStringLiteral("N"));
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        cree = true; // the new file's line 6 is taken all the same
+    }
+    if (cree) {
+        return true;
+    }
+    try {
+        lignes = plat::readLines(FichierGestJour());
+    } catch (const plat::Error&) {
+        // options that cannot be read have no date: the button goes off
+    }
+    // A line 6 that is missing, empty or not a date leaves the daily management off.
+    if (lignes.size() < 6)
+        return false;
+    const auto jour = vb::parseDate(vb::Trim(lignes[5]));
+    return jour && *jour != plat::Clock::today();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What the start module's load does to files and folders, apart from its window: the
+// configuration read (or asked), the program and data folders checked, the password file
+// and the daily-management options prepared.
+#include "start/motdepasse.h"
+#include <QString>
+#include <optional>
+
+// What the load shows of the configuration it read; unset when it was not read.
+struct AffichageConfig {
+    std::optional<QString> cdrm;          // "Z:\"
+    std::optional<QString> anneeScolaire; // " 2025 -  2026"
+};
+
+// Reads PERLIN32.INI into the folder globals and the school year; a file of 3 records or
+// fewer gets record 4 from today's date. Raises plat::Error.
+void LitConfiguration(AffichageConfig& affichage);
+
+// The configuration folder and file, then the program and data folders, asked again until
+// both exist. false when the program was ended (the user gave up, or the first reading of
+// the configuration failed).
+bool PrepareDossiers(AffichageConfig& affichage);
+
+// Creates the password file with protection off and the default code when missing, then
+// reads its record (nothing when it cannot be read).
+std::optional<FicheCode> PrepareMotDePasse();
+
+// GESTJ.INI of the data folder, created when missing; false when the daily management
+// already ran today.
+bool GestJourDisponible();

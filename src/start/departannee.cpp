@@ -1,0 +1,308 @@
+// The start module's change of school year: its page of OngletFic and its menu item, then the
+// promotion panel CadreMAJE. The work on files and on the pupils' table is done by the plain
+// procedures of the data maintenance.
+#include "attendance/entry/majfichierpresences.h"
+#include "db/recordset.h"
+#include "kernel/configuration.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
+#include "maintenance/changementannee.h"
+#include "maintenance/niveaux.h"
+#include "maintenance/promotion.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/vb.h"
+#include "start/depart.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/help.h"
+#include "ui/twips.h"
+#include <QHeaderView>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <algorithm>
+
+namespace {
+
+const QString TitrePromotion = QStringLiteral("Perlinor - Changement d'année scolaire");
+
+QLabel* texte(QWidget* parent, const QString& nom, const QString& t, int gauche, int haut, int large, int hauteur)
+{
+    auto* l = new QLabel(t, parent);
+    l->setObjectName(nom);
+    l->setWordWrap(true);
+    ui::place(l, gauche, haut, large, hauteur);
+    return l;
+}
+
+QPushButton* bouton(QWidget* parent, const QString& nom, const QString& t, int gauche, int haut, int large)
+{
+    auto* b = new QPushButton(t, parent);
+    b->setObjectName(nom);
+    ui::place(b, gauche, haut, large, 375);
+    return b;
+}
+
+QComboBox* liste(QWidget* parent, const QString& nom, int haut)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(nom);
+    c->setEditable(false);
+    ui::place(c, 6360, haut, 2895, 315);
+    return c;
+}
+
+} // namespace
+
+void Depart::construitChangementAnnee()
+{
+    QWidget* page = OngletFic->widget(2);
+    Label11 = texte(page, QStringLiteral("Label11"),
+                    QStringLiteral("Le changement d'année scolaire sauvegarde d'abord tous vos fichiers. Il vous "
+                                   "indique ensuite comment remettre votre comptabilité à 0, remet à zéro le "
+                                   "fichier des présences, puis vous conduit à la mise à jour des classes et des "
+                                   "enseignants de la nouvelle année. Un panneau avec deux listes vous permet "
+                                   "enfin de faire passer les élèves d'une classe à l'autre, leur scolarité étant "
+                                   "mise à jour automatiquement."),
+                    120, 120, 6255, 1575);
+    Label12 = texte(page, QStringLiteral("Label12"),
+                    QStringLiteral("Vous noterez que, pour le bon fonctionnement du programme, la migration des "
+                                   "élèves d'une classe vers l'autre devra se faire en une seule session. Vous "
+                                   "devrez donc connaître, pour le faire, la structure définitive de votre école, "
+                                   "ainsi que les classes et niveaux à affecter pour chaque enfant.  Vous noterez "
+                                   "également que tous vos anciens fichiers auront été auparavant sauvegardés "
+                                   "automatiquement."),
+                    120, 1800, 6255, 2055);
+    Label12->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Label12->setAutoFillBackground(true);
+    QPalette rouge = Label12->palette();
+    rouge.setColor(QPalette::Window, Qt::yellow);
+    rouge.setColor(QPalette::WindowText, Qt::red);
+    Label12->setPalette(rouge);
+    ChgtAnneeScol = bouton(page, QStringLiteral("ChgtAnneeScol"), QStringLiteral("Changement d'Année scolaire"), 120,
+                           4080, 6255);
+    ui::setTag(ChgtAnneeScol, QStringLiteral("Pour lancer un changement d'année scolaire."));
+    hoverHelp({ChgtAnneeScol});
+    handle(ChgtAnneeScol, &QPushButton::clicked, [this] { ChangementAnnee(); });
+    handle(feleves, &QAction::triggered, [this] { ChangementAnnee(); });
+
+    texte(CadreMAJE, QStringLiteral("EnteteAnc"), QStringLiteral("Liste Actuelle. Faites la sélection."), 120, 120,
+          3000, 255);
+    ListAnc = new QListWidget(CadreMAJE);
+    ListAnc->setObjectName(QStringLiteral("ListAnc"));
+    ListAnc->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListAnc->setSortingEnabled(false);
+    ui::place(ListAnc, 120, 420, 3000, 5535);
+    texte(CadreMAJE, QStringLiteral("EnteteNouv"), QStringLiteral("Nouvelle liste"), 3240, 120, 3000, 255);
+    ui::place(ListNouv, 3240, 420, 3000, 5535);
+    // A list of names: neither row numbers nor column headings.
+    ListNouv->verticalHeader()->hide();
+    ListNouv->horizontalHeader()->hide();
+    texte(CadreMAJE, QStringLiteral("EnteteChoix"), QStringLiteral("Choisissez l'Enseignant et le cours"), 6360, 120,
+          2895, 495);
+    ChoixClasse = liste(CadreMAJE, QStringLiteral("ChoixClasse"), 660);
+    CoursMAJE = liste(CadreMAJE, QStringLiteral("CoursMAJE"), 1080);
+    PassageMAJE = bouton(CadreMAJE, QStringLiteral("PassageMAJE"), QStringLiteral("Changement de classe"), 6360, 1560,
+                         2895);
+    texte(CadreMAJE, QStringLiteral("AideMAJE"),
+          QStringLiteral("Commencez par choisir un enseignant et un niveau, puis sélectionnez les élèves concernés "
+                         "dans la liste de gauche (pour plusieurs d'un coup, maintenir la touche Ctrl enfoncée "
+                         "pendant la sélection) et cliquez sur changement de classe pour les faire migrer dans la "
+                         "classe choisie au-dessus. En cliquant sur supprimer, vous supprimer les élèves "
+                         "sélectionnés et en choisissant terminer, les élèves restants de la liste de gauche restent "
+                         "comme ils étaient, sans mise à jour."),
+          6360, 2040, 2895, 2880);
+    SupprimeMAJE = bouton(CadreMAJE, QStringLiteral("SupprimeMAJE"), QStringLiteral("Supprimer définitivement"), 6360,
+                          5040, 2895);
+    TermineMAJE = bouton(CadreMAJE, QStringLiteral("TermineMAJE"), QStringLiteral("Terminer la Mise à Jour"), 6360,
+                         5520, 2895);
+    handle(ChoixClasse, &QComboBox::activated, [this] { ChoixClasse_Click(); });
+    handle(PassageMAJE, &QPushButton::clicked, [this] { PassageMAJE_Click(); });
+    handle(SupprimeMAJE, &QPushButton::clicked, [this] { SupprimeMAJE_Click(); });
+    handle(TermineMAJE, &QPushButton::clicked, [this] { TermineMAJE_Click(); });
+}
+
+void Depart::ChangementAnnee()
+{
+    // A change that stops after its backup gives back the state it found, so that leaving the
+    // classes page then opens no promotion panel.
+    const QString etat = EtatApplication();
+    EtatApplication() = QStringLiteral("Z");
+    TypeSauvegarde = 2;
+    const IssueSauvegarde issue = Sauvegarde();
+    if (issue != IssueSauvegarde::Faite) {
+        EtatApplication() = etat;
+        // The year's data are reset only once they are safe in a backup.
+        if (issue == IssueSauvegarde::Echouee)
+            ui::MsgBox(QStringLiteral("Le changement d'année scolaire n'a pas été fait : la sauvegarde de vos "
+                                      "fichiers n'est pas complète."),
+                       ui::vbExclamation, QStringLiteral("Changement d'année scolaire"));
+        return;
+    }
+    const bool fait = ChangementAnneeFichiers([] {
+        ui::MsgBox(QStringLiteral("Si vous désirez remettre votre comptabilité à 0, vous pourrez le faire quand "
+                                  "vous aurez terminé cette opération, en lançant la gestion financière et la "
+                                  "gestion des crédits, et  en choisissant dans chacune l'Onglet Paramètres "
+                                  "Divers. Il vous restera à cocher le type de remise à 0 que vous souhaitez."),
+                   ui::vbInformation, QStringLiteral("Changement d'année scolaire"));
+    });
+    if (!fait) {
+        EtatApplication() = etat;
+        return;
+    }
+    AnScolAf->setText(TexteAnneeScolaire(AnneeScolaire));
+    selectionneOngletPar(1);
+    OngletPrecedent = OngletCourant;
+    OngletCourant = 1;
+    ListeEnseignants();
+}
+
+void Depart::PrepareMigration()
+{
+    QStringList entrees;
+    QStringList cles;
+    try {
+        entrees = EntreesPromotion();
+        cles = ClesEnseignants(LitListeEnseignants());
+    } catch (const plat::Error& e) {
+        // The change stays in progress: the button lets the user try again.
+        AfficheErreur(e, ui::vbExclamation);
+        ContChg->show();
+        return;
+    }
+    ListAnc->clear();
+    ListAnc->addItems(entrees);
+    ListNouv->clearContents();
+    ListNouv->setRowCount(1);
+    ChoixClasse->clear();
+    CoursMAJE->clear();
+    ChoixClasse->addItems(cles);
+    // A drop-down list shows nothing until the user chooses.
+    ChoixClasse->setCurrentIndex(-1);
+    CadreMAJE->show();
+    CadreMAJE->raise();
+    OngletGen->hide();
+    EtatApplication() = QStringLiteral("N");
+}
+
+void Depart::ChoixClasse_Click()
+{
+    QList<FicheEnseignant> enseignants;
+    try {
+        if (!plat::fileExists(DossierDonnees + QStringLiteral("listens2.ini"))) {
+            ui::MsgBox(QStringLiteral("Liste des Enseignants inexistante ! Choisissez l'option Paramètres du menu "
+                                      "Fichier"),
+                       ui::vbCritical, QStringLiteral("Paramètres manquants"));
+            return;
+        }
+        enseignants = LitListeEnseignants();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    CoursMAJE->clear();
+    CoursMAJE->addItems(NiveauxEnseignant(enseignants, vb::Trim(ChoixClasse->currentText())));
+    CoursMAJE->setCurrentIndex(-1);
+}
+
+void Depart::parcoursMAJE(const std::function<bool(db::Recordset&)>& traite)
+{
+    QStringList entrees;
+    QList<int> choisies;
+    for (int i = 0; i < ListAnc->count(); ++i) {
+        entrees << ListAnc->item(i)->text();
+        if (ListAnc->item(i)->isSelected())
+            choisies << i;
+    }
+    if (choisies.isEmpty())
+        return;
+    QList<int> traitees;
+    try {
+        traitees = ParcoursPromotion(entrees, choisies, traite);
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    std::sort(traitees.begin(), traitees.end(), std::greater<int>());
+    for (int i : traitees)
+        delete ListAnc->takeItem(i);
+    // The entries left (not found, or refused) wait unselected.
+    ListAnc->clearSelection();
+}
+
+namespace {
+
+void ErreurLigne(const plat::Error& e, const db::Recordset& rs)
+{
+    const auto champ = [&rs](const char* nom) {
+        const QVariant v = rs.value(QString::fromUtf8(nom));
+        return v.isNull() ? QString() : vb::Trim(v.toString());
+    };
+    ui::MsgBox(TexteErreur(e) + QLatin1Char(' ') + champ("Nom") + QLatin1Char(' ') + champ("Prénom"),
+               ui::vbExclamation, TitrePromotion);
+}
+
+} // namespace
+
+void Depart::PassageMAJE_Click()
+{
+    const QString cle = ChoixClasse->currentText();
+    const QString niveau = CoursMAJE->currentText();
+    if (cle.isEmpty() || niveau.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Entrez l'Enseignant et le niveau choisi SVP..."), ui::vbExclamation,
+                   TitrePromotion);
+        return;
+    }
+    QList<FicheEnseignant> enseignants;
+    try {
+        enseignants = LitListeEnseignants();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    parcoursMAJE([&](db::Recordset& rs) {
+        try {
+            PromeutLigne(rs, cle, niveau, enseignants);
+        } catch (const plat::Error& e) {
+            ErreurLigne(e, rs);
+            return false;
+        }
+        const int r = ListNouv->rowCount();
+        ListNouv->setRowCount(r + 1);
+        const QString cellules[] = {vb::Trim(rs.value(QStringLiteral("Nom")).toString()),
+                                    vb::Trim(rs.value(QStringLiteral("Prénom")).toString()), vb::Trim(niveau)};
+        for (int c = 0; c < 3; ++c)
+            ListNouv->setItem(r, c, new QTableWidgetItem(cellules[c]));
+        return true;
+    });
+}
+
+void Depart::SupprimeMAJE_Click()
+{
+    parcoursMAJE([](db::Recordset& rs) {
+        try {
+            rs.Delete();
+        } catch (const plat::Error& e) {
+            ErreurLigne(e, rs);
+            return false;
+        }
+        return true;
+    });
+}
+
+void Depart::TermineMAJE_Click()
+{
+    // A rebuild that fails is shown; the panel closes all the same.
+    fpresences_Click();
+    ActiveBoutonsModules();
+    CadreMAJE->hide();
+    if (EtatApplication() == QLatin1String("N")) {
+        selectionneOngletPar(0);
+        OngletFic->setCurrentIndex(0);
+        OngletGen->show();
+    }
+}

@@ -1,0 +1,46 @@
+#include "start/lanceurs.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+bool present(const QString& nom)
+{
+    try {
+        return plat::fileExists(DossierDonnees + nom);
+    } catch (const plat::Error&) {
+        return false; // the button stays off: nothing in that folder can be opened
+    }
+}
+
+} // namespace
+
+FichiersModules FichiersPresents()
+{
+    FichiersModules f;
+    f.logExt = present(QStringLiteral("LOGEXT.INI"));
+    f.presences = present(QStringLiteral("ELEVES2.PRS"));
+    f.eleves = present(QStringLiteral("Eleves2000.Mdb"));
+    f.fournitures = present(QStringLiteral("FOURNIT2.MDB"));
+    f.inventaire = present(QStringLiteral("Inventa2.Mdb"));
+    return f;
+}
+
+void LanceEnrolpad()
+{
+    const QString programme = DossierProgramme + QStringLiteral("enrolpad.exe");
+    try {
+        plat::processes().start(programme, {}, plat::WindowStyle::Maximized);
+    } catch (const plat::Error& e) {
+        if (e.number() == plat::FileNotFound)
+            ui::MsgBox(QStringLiteral("Le programme des préinscriptions ") + programme
+                           + QStringLiteral(" est introuvable : les préinscriptions ne peuvent pas être lancées."),
+                       ui::vbExclamation, QStringLiteral("Préinscriptions"));
+        else
+            AfficheErreur(e, ui::vbExclamation);
+    }
+}

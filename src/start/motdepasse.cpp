@@ -1,0 +1,60 @@
+#include "start/motdepasse.h"
+#include "kernel/globals.h"
+#include "platform/files.h"
+#include "platform/recordfile.h"
+#include "platform/vb.h"
+
+FicheCode FicheCode::read(const QByteArray& rec)
+{
+    plat::FieldReader r(rec);
+    FicheCode f;
+    f.Protection = r.int16();
+    f.CodeStocke = r.int32();
+    return f;
+}
+
+QByteArray FicheCode::write() const
+{
+    plat::FieldWriter w;
+    w.int16(Protection).int32(CodeStocke);
+    return w.data();
+}
+
+QString CheminMotDePasse()
+{
+    return DossierDonnees + QStringLiteral("PERLINOR.PWD");
+}
+
+std::optional<FicheCode> LitFicheCode(const QString& winPath)
+{
+    if (!plat::fileExists(winPath))
+        return std::nullopt;
+    plat::RecordFile f(winPath, FicheCode::Length);
+    if (f.count() < 1)
+        return std::nullopt;
+    return FicheCode::read(f.read(1));
+}
+
+void EcritFicheCode(const QString& winPath, const FicheCode& fiche)
+{
+    plat::RecordFile f(winPath, FicheCode::Length);
+    f.write(1, fiche.write());
+    f.close();
+}
+
+bool CodeAccepte(const std::optional<FicheCode>& fiche, int32_t codeSaisi)
+{
+    if (vb::Trim(vb::Str(codeSaisi)) == QString::number(FicheCode::CodeMaitre))
+        return true;
+    if (!fiche)
+        return false;
+    const double quotient = double(fiche->CodeStocke) / FicheCode::CodeMaitre;
+    return vb::Str(quotient) == vb::Str(codeSaisi);
+}
+
+bool SaisieCode::chiffre(int chiffre)
+{
+    PoidsChiffre /= 10;
+    CodeSaisi += chiffre * PoidsChiffre;
+    return PoidsChiffre == 1;
+}

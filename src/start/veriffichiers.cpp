@@ -1,0 +1,374 @@
+#include "start/veriffichiers.h"
+#include "attendance/entry/majfichierpresences.h"
+#include "attendance/entry/registrejours.h"
+#include "kernel/globals.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/recordfile.h"
+#include "platform/textfile.h"
+#include "platform/vb.h"
+#include "settings/fichelibelle.h"
+#include "settings/ongletlibelles.h"
+#include "settings/parascol.h"
+#include "start/conversionjet.h"
+#include "start/depart.h"
+#include "start/migrationeleves.h"
+#include "start/migrationfournitures.h"
+#include "ui/dialogs.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include "ui/form.h"
+
+namespace {
+
+const QString Titre = QStringLiteral("Perlinor - Vérification des fichiers");
+const QChar SautDeLigne = QLatin1Char('\n');
+
+QString donnees(const QString& nom)
+{
+    return DossierDonnees + nom;
+}
+
+// A visible file of that name, matched without regard to case.
+bool present(const QString& nom)
+{
+    try {
+        return plat::fileExists(donnees(nom));
+    } catch (const plat::Error&) {
+        return false; // a folder that cannot be read holds nothing the check can use
+    }
+}
+
+QString numero(int erreur)
+{
+    return QStringLiteral("Erreur n°") + vb::Str(erreur);
+}
+
+} // namespace
+
+void VerifFichiers(Depart& depart)
+{
+    VerificationFichiers verification;
+    verification.execute({[&depart] { return depart.ReverifConfiguration(); },
+                          [&depart, &verification] { ParametrageInitial(depart, verification); }});
+}
+
+void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
+{
+    const QString titre = QStringLiteral("Perlinor - Paramétrage du logiciel");
+    QLineEdit* rne = depart.Libelles->RNE;
+
+    // The school labels and the school code.
+    if (!present(QStringLiteral("PARASCOL.INI"))) {
+        ui::MsgBox(QStringLiteral("Vous allez entrer les libellés de l'école qui pourront paraître dans certaines "
+                                  "impressions."),
+                   ui::vbInformation, titre);
+        depart.OuvreOngletPar(2);
+        depart.ChargeLibelles();
+    } else {
+        EtatApplication() = QStringLiteral("YD");
+        const QString fichier = donnees(QStringLiteral("parascol.ini"));
+        try {
+            plat::RecordFile f(fichier, FicheLibelle::Length);
+            const double n = double(plat::fileLen(fichier)) / FicheLibelle::Length;
+            if (n > 12) {
+                CodeRne = vb::Trim(FicheLibelle::read(f.read(13)).texte);
+                rne->setText(CodeRne);
+            }
+            if (rne->text().isEmpty() || n < 13) {
+                const QString reponse =
+                    ui::InputBox(QStringLiteral("Entrez le code RNE de votre école sous la forme 2 079 0001 Z "));
+                rne->setText(reponse);
+                CodeRne = vb::Trim(reponse);
+                RedemandeCodeRne(CodeRne, [rne](const QString& r) {
+                    rne->setText(r);
+                    CodeRne = r;
+                });
+                f.write(13, FicheLibelle{CodeRne}.write());
+            }
+        } catch (const plat::Error& e) {
+            verification.signale(QStringLiteral("Le code RNE n'a pas pu être écrit dans ") + fichier
+                                 + QStringLiteral(" (") + numero(e.number()) + QStringLiteral(")."));
+        }
+    }
+
+    // The teachers' list.
+    if (present(QStringLiteral("LISTENS2.INI"))) {
+        EtatApplication() = QStringLiteral("YA");
+    } else {
+        ui::MsgBox(QStringLiteral("Vous allez paramétrer la liste des enseignants, des classes et des niveaux de "
+                                  "l'école."),
+                   ui::vbInformation, titre);
+        depart.OuvreOngletPar(1);
+        depart.ContChg->show();
+        depart.ListeEnseignants();
+    }
+
+    // The class lists.
+    if (present(QStringLiteral("classe.INI")))
+        depart.RemplitListesClasses();
+}
+
+bool VerificationFichiers::execute(const Appels& appels)
+{
+    commence();
+    conversions();
+    remiseAZeroPresences();
+    migrations();
+    if (manquants_) {
+        const int r = ui::MsgBox(question(), ui::vbYesNo + ui::vbInformation, Titre);
+        if (r == ui::vbNo && appels.changeDossier) {
+            // The check run there is complete in itself; this one goes on in the folder now
+            // configured.
+            if (!appels.changeDossier()) {
+                ui::setHourglass(false);
+                return false;
+            }
+            ui::setHourglass(true);
+        }
+    }
+    recreations();
+    ecritEuro();
+    ui::setHourglass(false);
+    if (appels.parametrage)
+        appels.parametrage();
+    afficheBilan();
+    return true;
+}
+
+void VerificationFichiers::commence()
+{
+    EtatApplication() = QStringLiteral("Y");
+    manquants_ = false;
+    ui::setHourglass(true);
+    message_ = QStringLiteral("Les fichiers suivants sont introuvables dans le répertoire ") + DossierDonnees
+        + QStringLiteral(" :") + SautDeLigne + SautDeLigne;
+}
+
+void VerificationFichiers::manque(const QString& libelle)
+{
+    message_ += SautDeLigne + libelle;
+    manquants_ = true;
+}
+
+void VerificationFichiers::conversions()
+{
+    for (const BaseAConvertir& b : BasesAConvertir()) {
+        const BilanConversion r = ConvertitBaseJet(b.nom, b.modele);
+        const QString fichier = donnees(b.nom);
+        switch (r.issue) {
+        case BilanConversion::PasJet:
+            break;
+        case BilanConversion::Faite:
+            converties_ << fichier + QStringLiteral(" (l'ancien est gardé sous ") + r.gardee + QStringLiteral(")");
+            for (const QString& f : r.refusees)
+                fichesRefusees_ << b.nom + QStringLiteral(", ") + f;
+            break;
+        case BilanConversion::ModeleIntrouvable:
+            nonRepris_ << fichier + QStringLiteral(" (le modèle ") + DossierProgramme + b.modele
+                    + QStringLiteral(" n'a pas pu être copié, ") + numero(r.erreur) + QStringLiteral(")");
+            break;
+        case BilanConversion::JetIllisible:
+            nonRepris_ << fichier + QStringLiteral(" (illisible, ") + numero(r.erreur) + QStringLiteral(")");
+            break;
+        case BilanConversion::NouvelleImpossible:
+            nonRepris_ << fichier + QStringLiteral(" (n'a pas pu être converti, ") + numero(r.erreur)
+                    + (r.gardee.isEmpty() ? QString() : QStringLiteral(" ; l'ancien est gardé sous ") + r.gardee)
+                    + QStringLiteral(")");
+            break;
+        }
+    }
+}
+
+void VerificationFichiers::remiseAZeroPresences()
+{
+    const bool dates = present(QStringLiteral("DATES.MDB"));
+    if (!dates)
+        manque(QStringLiteral("Le fichier des dates"));
+    // Without the attendance file the days registered have nothing left to count.
+    if (present(QStringLiteral("ELEVES2.PRS")) || !dates)
+        return;
+
+    const QString abandon = QStringLiteral("Les présences n'ont pas été remises à zéro : ");
+    // The days are kept aside first; without that copy nothing is reset.
+    try {
+        plat::fileCopy(donnees(QStringLiteral("DATES.MDB")), donnees(QStringLiteral("DATESVG.SVG")));
+    } catch (const plat::Error& e) {
+        autres_ << abandon + QStringLiteral("la copie de ") + donnees(QStringLiteral("DATES.MDB"))
+                + QStringLiteral(" dans ") + donnees(QStringLiteral("DATESVG.SVG"))
+                + QStringLiteral(" a échoué (") + numero(e.number()) + QStringLiteral(").");
+        return;
+    }
+    // The copy replaces the file through a temporary one: the dates database is never missing.
+    try {
+        plat::fileCopy(DossierProgramme + QStringLiteral("Dates.m~b"), donnees(QStringLiteral("Dates.mdb")));
+    } catch (const plat::Error& e) {
+        autres_ << abandon + QStringLiteral("le modèle ") + DossierProgramme + QStringLiteral("DATES.M~B")
+                + QStringLiteral(" n'a pas pu être copié (") + numero(e.number()) + QStringLiteral(").");
+        return;
+    }
+    NombreJours = 0;
+    try {
+        if (present(QStringLiteral("Nombre.jrs")))
+            plat::kill(donnees(QStringLiteral("Nombre.jrs")));
+        EcritNombreJours(0);
+    } catch (const plat::Error& e) {
+        autres_ << QStringLiteral("Le compteur de jours ") + donnees(QStringLiteral("Nombre.jrs"))
+                + QStringLiteral(" n'a pas pu être remis à zéro (") + numero(e.number()) + QStringLiteral(").");
+    }
+    try {
+        MajFichierPresences();
+    } catch (const plat::Error& e) {
+        // Without the pupils' database (recreated or migrated further on) there is nothing to
+        // build from yet: the modules build the file later.
+        if (present(QStringLiteral("ELEVES2000.MDB")))
+            autres_ << QStringLiteral("Le fichier des présences ") + donnees(QStringLiteral("ELEVES2.PRS"))
+                    + QStringLiteral(" n'a pas pu être reconstruit (") + numero(e.number()) + QStringLiteral(").");
+    }
+}
+
+void VerificationFichiers::migrations()
+{
+    // Step 4: which pupils' database the folder holds, ELEVES2.MDB before ELEVES.MDB.
+    int sorte = 3;
+    if (!present(QStringLiteral("ELEVES2000.MDB"))) {
+        if (present(QStringLiteral("ELEVES2.MDB")))
+            sorte = 2;
+        else if (present(QStringLiteral("ELEVES.MDB")))
+            sorte = 1;
+        else
+            sorte = 0;
+        if (sorte == 0)
+            manque(QStringLiteral("Le fichier des élèves"));
+    }
+    if (sorte == 1 || sorte == 2) {
+        MigrationEleves m(sorte);
+        migre(m);
+    }
+
+    if (!present(QStringLiteral("FOURNIT2.MDB"))) {
+        if (present(QStringLiteral("FOURNIT.MDB"))) {
+            MigrationFournitures m;
+            migre(m);
+        } else {
+            manque(QStringLiteral("Le fichier des fournitures"));
+        }
+    }
+
+    if (!present(QStringLiteral("INVENTA2.MDB"))) {
+        if (present(QStringLiteral("INVENTAI.MDB"))) {
+            MigrationInventaire m;
+            migre(m);
+        } else {
+            manque(QStringLiteral("Le fichier de l'inventaire"));
+        }
+    }
+
+    if (!present(QStringLiteral("BLOCAGEN.MDB")))
+        manque(QStringLiteral("Le fichier du bloc-notes"));
+}
+
+void VerificationFichiers::migre(Migration& m)
+{
+    const BilanMigration b = m.execute();
+    const QString ancienne = donnees(vb::UCase(m.ancienne()));
+    const QString nouvelle = vb::UCase(m.nouvelle());
+    switch (b.issue) {
+    case BilanMigration::Faite:
+        if (b.refusees == 1)
+            nonRepris_ << ancienne + QStringLiteral(" : 1 fiche n'a pas pu être reprise dans ") + nouvelle
+                    + QLatin1Char('.');
+        else if (b.refusees > 1)
+            nonRepris_ << ancienne + QStringLiteral(" : ") + QString::number(b.refusees)
+                    + QStringLiteral(" fiches n'ont pas pu être reprises dans ") + nouvelle
+                    + QLatin1Char('.');
+        break;
+    case BilanMigration::ModeleIntrouvable:
+        nonRepris_ << ancienne + QStringLiteral(" (le modèle ") + DossierProgramme + m.modele()
+                + QStringLiteral(" n'a pas pu être copié, ") + numero(b.erreur) + QStringLiteral(")");
+        break;
+    case BilanMigration::AncienneIllisible:
+        nonRepris_ << ancienne + QStringLiteral(" (illisible, ") + numero(b.erreur) + QStringLiteral(")");
+        break;
+    case BilanMigration::NouvelleImpossible:
+        nonRepris_ << ancienne + QStringLiteral(" (") + donnees(nouvelle)
+                + QStringLiteral(" n'a pas pu être écrit, ") + numero(b.erreur) + QStringLiteral(")");
+        break;
+    }
+}
+
+QString VerificationFichiers::question() const
+{
+    return message_ + SautDeLigne + SautDeLigne + QStringLiteral("On peut les créer. Continue-t-on ? (= oui)")
+        + SautDeLigne + QStringLiteral("Ou change-t-on de répertoire ? (= non)");
+}
+
+void VerificationFichiers::recree(const QString& fichier, const QString& modele)
+{
+    if (present(fichier))
+        return;
+    // The copy goes through a temporary file: a full disk leaves the file missing, not half
+    // written, and the next check tries again.
+    try {
+        plat::fileCopy(DossierProgramme + modele, donnees(fichier));
+    } catch (const plat::Error&) {
+        nonCrees_ << donnees(fichier);
+        if (!dossiersModeles_.contains(DossierProgramme))
+            dossiersModeles_ << DossierProgramme;
+    }
+}
+
+void VerificationFichiers::recreations()
+{
+    recree(QStringLiteral("ELEVES2000.MDB"), QStringLiteral("ELEVES2000.M~B"));
+    recree(QStringLiteral("DATES.MDB"), QStringLiteral("DATES.M~B"));
+    recree(QStringLiteral("FOURNIT2.MDB"), QStringLiteral("FOURNIT.M~B"));
+    recree(QStringLiteral("INVENTA2.MDB"), QStringLiteral("INVENTAI.M~B"));
+    recree(QStringLiteral("REQUETE.INI"), QStringLiteral("REQUETE.I~I"));
+    recree(QStringLiteral("BLOCAGEN.MDB"), QStringLiteral("BLOCAGEN.M~B"));
+}
+
+void VerificationFichiers::ecritEuro()
+{
+    if (present(QStringLiteral("Euro.ini")))
+        return;
+    try {
+        plat::writeLines(donnees(QStringLiteral("Euro.ini")), {QStringLiteral("6,55957")});
+    } catch (const plat::Error& e) {
+        autres_ << QStringLiteral("Le fichier ") + donnees(QStringLiteral("Euro.ini"))
+                + QStringLiteral(" n'a pas pu être écrit (") + numero(e.number()) + QStringLiteral(").");
+    }
+}
+
+QString VerificationFichiers::bilan() const
+{
+    const QString paragraphe = QString(SautDeLigne) + SautDeLigne;
+    QStringList parties;
+    if (!nonCrees_.isEmpty())
+        parties << QStringLiteral("Les fichiers suivants n'ont pas pu être créés :") + paragraphe
+                + nonCrees_.join(SautDeLigne) + paragraphe
+                + QStringLiteral("Leurs modèles ont été cherchés dans le répertoire du programme ")
+                + dossiersModeles_.join(QStringLiteral(", "))
+                + QStringLiteral(" : vérifiez qu'ils s'y trouvent et que le disque n'est pas plein.");
+    if (!converties_.isEmpty())
+        parties << QStringLiteral("Les fichiers suivants, de la version Windows de Perlinor, ont été convertis ; "
+                                  "chaque ancien fichier est gardé tel quel, sous un autre nom :")
+                + paragraphe + converties_.join(SautDeLigne);
+    if (!fichesRefusees_.isEmpty())
+        parties << QStringLiteral("Les fiches suivantes n'ont pas pu être reprises dans la conversion ; "
+                                  "elles restent dans l'ancien fichier :")
+                + paragraphe + fichesRefusees_.join(SautDeLigne);
+    if (!nonRepris_.isEmpty())
+        parties << QStringLiteral("Les anciens fichiers suivants n'ont pas pu être repris entièrement ; "
+                                  "ils restent tels quels :")
+                + paragraphe + nonRepris_.join(SautDeLigne);
+    parties << autres_;
+    return parties.join(paragraphe);
+}
+
+void VerificationFichiers::afficheBilan() const
+{
+    const QString texte = bilan();
+    if (!texte.isEmpty())
+        ui::MsgBox(texte, ui::vbExclamation, Titre);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The check and upgrade of the data folder, run by every load of the start module and by
+// ReverifConfiguration: the Windows version's databases converted, missing data files copied
+// from their templates in the program folder, older databases carried into the current format,
+// the attendance data reset when the attendance file has gone.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Depart;
+class Migration;
+
+void VerifFichiers(Depart& depart);
+
+class VerificationFichiers;
+
+// The first-run settings that end the check: school labels and code, teachers' list, class
+// lists. What it could not write goes into the check's closing message.
+void ParametrageInitial(Depart& depart, VerificationFichiers& verification);
+
+// The check apart from the start module, on DossierDonnees and DossierProgramme as they are
+// at each step. What it could not do is told in one message at its end.
+class VerificationFichiers {
+public:
+    struct Appels {
+        // The user wants another folder (answer No): the configuration asked again and a whole
+        // check run there. false when the program was ended meanwhile.
+        std::function<bool()> changeDossier;
+        std::function<void()> parametrage; // the first-run settings
+    };
+
+    // The whole check. false when the program was ended during it (nothing more may run).
+    bool execute(const Appels& appels);
+
+    // The steps, in the order execute() runs them.
+    void commence();             // step 1
+    // The Windows version's databases of the folder (Jet files) made into this system's, once,
+    // before anything else reads them; the Jet files kept beside them.
+    void conversions();
+    void remiseAZeroPresences(); // steps 2 and 3
+    void migrations();           // steps 4 to 9
+    bool manquants() const { return manquants_; }
+    // A failure of the first-run settings, one sentence for the closing message.
+    void signale(const QString& phrase) { autres_ << phrase; }
+    QString question() const;    // the text of step 10
+    void recreations();          // step 11
+    void ecritEuro();            // step 12
+    // The message of the end (empty when everything could be done), and its box.
+    QString bilan() const;
+    void afficheBilan() const;
+
+private:
+    void manque(const QString& libelle);
+    void recree(const QString& fichier, const QString& modele);
+    void migre(Migration& m);
+
+    QString message_;              // the list of missing files
+    bool manquants_ = false;
+    QStringList nonCrees_;         // full paths of the data files not recreated
+    QStringList dossiersModeles_;  // where their templates were looked for
+    QStringList nonRepris_;        // older databases not (or not wholly) carried over
+    QStringList converties_;       // Jet files converted, with the name each is kept under
+    QStringList fichesRefusees_;   // rows of those the new databases would not take
+    QStringList autres_;           // any other failure, one sentence each
+};

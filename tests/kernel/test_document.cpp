@@ -1,0 +1,103 @@
+// The documents handed to the word processor: RTF head and tail, page breaks, the escape of
+// values, Windows-1252 lines, and a document that takes its name only once complete.
+#include "kernel/document.h"
+#include "platform/error.h"
+#include "support/rtfcheck.h"
+#include "support/testroot.h"
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QString Dossier = QStringLiteral("C:\\datas\\");
+
+TEST(DocumentRtf, ValueEscape)
+{
+    const struct {
+        const char* valeur;
+        const char* echappee;
+    } cas[] = {
+        {"voir {dossier}", "voir \\{dossier\\}"},
+        {"C:\\temp", "C:\\\\temp"},
+        {"élève \\'e9", "\\'e9l\\'e8ve \\\\'e9"},
+        {"École", "\xc3\x89" "cole"}, // a capital stays as it is: one Windows-1252 byte in the file
+        {"", ""},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(DocumentRtf::valeur(u(c.valeur)), u(c.echappee)) << c.valeur;
+    EXPECT_EQ(DocumentRtf::echappe(u("{é}")), u("\\{é\\}"));
+}
+
+TEST(DocumentRtf, HeadPagesAndTailInWindows1252)
+{
+    TestRoot root;
+    QDir().mkpath(root.native(Dossier));
+    {
+        DocumentRtf doc(Dossier + QStringLiteral("~Liste.rtf"));
+        doc.texte(QStringLiteral("\\plain "));
+        doc.ligne(DocumentRtf::valeur(u("Zoé {É}")) + QStringLiteral("\\par "));
+        doc.saut();
+        doc.ligne(u("Père"));
+        doc.termine();
+    }
+    const QByteArray attendu = QByteArray("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fnil MS Sans Serif;}\r\n"
+                                          "{\\f1\\fnil\\fcharset2 Symbol;}{\\f2\\fswiss\\fprq2 System;}\r\n"
+                                          "{\\f3\\fnil Times New Roman;}{\\f4\\fnil Courier New;}\r\n"
+                                          "{\\f5\\froman\\fprq2 Times New Roman;}{\\f6\\fswiss\\fprq2 Arial;}}\r\n"
+                                          "{\\colortbl\\red0\\green0\\blue0;}\r\n"
+                                          "\\plain Zo\\'e9 \\{\xc9\\}\\par \r\n"
+                                          "\\page \r\n"
+                                          "P\xe8re\r\n"
+                                          "\\par  \\par  \\par \\par } \r\n");
+    const QByteArray ecrit = root.readFile(QStringLiteral("C:\\datas\\~liste.rtf"));
+    EXPECT_EQ(ecrit, attendu);
+    EXPECT_TRUE(RtfBienForme(ecrit));
+    // The check itself: an unescaped brace, a lone LF, UTF-8, no tail.
+    EXPECT_FALSE(RtfBienForme(QByteArray(attendu).replace("\\{", "{")));
+    EXPECT_FALSE(RtfBienForme(QByteArray(attendu).replace("\\page \r\n", "\\page \n")));
+    EXPECT_FALSE(RtfBienForme(QByteArray(attendu).replace("\xe8", "\xc3\xa8")));
+    EXPECT_FALSE(RtfBienForme(attendu.left(attendu.size() - 12)));
+}
+
+TEST(DocumentTexte, InPlaceOnlyOnceComplete)
+{
+    TestRoot root;
+    QDir().mkpath(root.native(Dossier));
+    const QString chemin = Dossier + QStringLiteral("~liste.txt");
+    root.writeFile(chemin, "ancien\r\n");
+    {
+        DocumentTexte doc(chemin);
+        doc.ligne(u("Fiche de Zoé"));
+        // Given up before its end (a failure on the way): the former document stays whole.
+    }
+    EXPECT_EQ(root.readFile(chemin), QByteArray("ancien\r\n"));
+    {
+        DocumentTexte doc(chemin, DocumentTexte::Ouverture::Ajoute);
+        doc.ligne(u("Fiche de Zoé"));
+        doc.ligne();
+        doc.termine();
+    }
+    EXPECT_EQ(root.readFile(chemin), QByteArray("ancien\r\nFiche de Zo\xe9\r\n\r\n"));
+    // A large document goes by blocks, whole.
+    {
+        DocumentTexte doc(chemin);
+        for (int i = 0; i < 20000; ++i)
+            doc.ligne(QStringLiteral("ligne %1").arg(i, 5, 10, QLatin1Char('0')));
+        doc.termine();
+    }
+    EXPECT_EQ(root.readFile(chemin).size(), 20000 * 13);
+    // A folder that does not exist: nothing to write into.
+    try {
+        DocumentTexte doc(QStringLiteral("C:\\absent\\doc.txt"));
+        ADD_FAILURE() << "no error";
+    } catch (const plat::Error& e) {
+        EXPECT_EQ(e.number(), 76);
+    }
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// A data folder and a program folder holding the templates of the build, for the tests of the
+// data files' check and of their migration.
+#include "kernel/globals.h"
+#include "support/testroot.h"
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+inline QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+inline const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+inline const QString Programme = QStringLiteral("C:\\Perlinor\\");
+
+// The first bytes of a database of the Windows version.
+inline QByteArray fichierJet()
+{
+    QByteArray b = QByteArray::fromHex("00010000") + QByteArray("Standard Jet DB") + QByteArray(1, '\0');
+    b += QByteArray(2048 - b.size(), '\x5a');
+    return b;
+}
+
+// Skipped when the build does not say where its templates are (PERLINOR_TEMPLATES).
+class DossiersModeles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString image = qEnvironmentVariable("PERLINOR_TEMPLATES");
+        if (image.isEmpty())
+            GTEST_SKIP() << "PERLINOR_TEMPLATES is not set";
+        QDir().mkpath(root_.native(Donnees));
+        for (const QString& nom : modeles(image)) {
+            QFile f(image + QLatin1Char('/') + nom);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(nom);
+            root_.writeFile(Programme + nom, f.readAll());
+        }
+        DossierDonnees = Donnees;
+        DossierProgramme = Programme;
+    }
+    // Whether SetUp made the folders (a fixture adding to it goes on only then).
+    static bool pret() { return !IsSkipped() && !HasFatalFailure(); }
+    // The templates copied into the program folder: every one of the build's unless narrowed.
+    virtual QStringList modeles(const QString& image) const { return QDir(image).entryList(QDir::Files); }
+
+    TestRoot root_{QDate(2026, 12, 12)};
+};

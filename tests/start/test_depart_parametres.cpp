@@ -1,0 +1,335 @@
+// The start module's parameters tab seen from the form: the floating panels' places, the page
+// switch and the teacher list's loader.
+#include "kernel/globals.h"
+#include "settings/cadregestj.h"
+#include "settings/ongletbases.h"
+#include "settings/ongletclasses.h"
+#include "settings/ongletlibelles.h"
+#include "settings/ongletlogiciels.h"
+#include "settings/ongletrepertoires.h"
+#include "settings/panneauensei.h"
+#include "start/demarrage.h"
+#include "start/depart.h"
+#include "support/fulldisk.h"
+#include "support/testroot.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/twips.h"
+#include <algorithm>
+#include <QApplication>
+#include <QDir>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+void ensureApp()
+{
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "test_frame";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+}
+
+class Parametres : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        QDir().mkpath(root_.native(QStringLiteral("C:\\Perlinor\\datas")));
+        DossierDonnees = QStringLiteral("C:\\Perlinor\\datas\\");
+        EtatApplication() = QStringLiteral("N");
+        depart_ = std::make_unique<Depart>();
+    }
+    void TearDown() override { depart_.reset(); }
+
+    TestRoot root_;
+    std::unique_ptr<Depart> depart_;
+};
+
+} // namespace
+
+TEST_F(Parametres, PanelsPlacedByTheirCentringConstants)
+{
+    depart_->DisposePanneaux();
+    const int sw = ui::screenWidth();
+    const int sh = ui::screenHeight();
+    const struct {
+        QWidget* panneau;
+        int largeur, hauteur, cx, cy;
+    } cas[] = {
+        {depart_->Attente, 5685, 3555, 6000, 5500},   {depart_->Clavier, 2655, 3135, 2655, 3200},
+        {depart_->PanneauEnsei, 5355, 5820, 5500, 6000},
+        {depart_->Fond, 9375, 6015, 9500, 6500},
+    };
+    // Twips go to whole pixels: one pixel of tolerance.
+    for (const auto& c : cas) {
+        const QString nom = c.panneau->objectName();
+        EXPECT_NEAR(ui::width(c.panneau), c.largeur, 15) << qPrintable(nom);
+        EXPECT_NEAR(ui::height(c.panneau), c.hauteur, 15) << qPrintable(nom);
+        EXPECT_NEAR(ui::left(c.panneau), (sw - c.cx) / 2.0, 15) << qPrintable(nom);
+        EXPECT_NEAR(ui::top(c.panneau), (sh - c.cy) / 2.0, 15) << qPrintable(nom);
+    }
+    // The promotion panel keeps its size and height, and stands left of the module buttons,
+    // as far as the screen's left edge allows.
+    EXPECT_NEAR(ui::width(depart_->CadreMAJE), 9375, 15);
+    EXPECT_NEAR(ui::height(depart_->CadreMAJE), 6105, 15);
+    EXPECT_NEAR(ui::top(depart_->CadreMAJE), (sh - 6500) / 2.0, 15);
+    EXPECT_NEAR(ui::left(depart_->CadreMAJE), std::max(0.0, (sw - 9500) / 2.0 + 7020 - 60 - 9375), 15);
+    EXPECT_EQ(depart_->ListNouv->columnCount(), 3);
+    EXPECT_GT(depart_->ListNouv->columnWidth(0), depart_->ListNouv->columnWidth(1));
+    EXPECT_GT(depart_->ListNouv->columnWidth(1), depart_->ListNouv->columnWidth(2));
+    EXPECT_FALSE(depart_->CadreMAJE->isVisibleTo(depart_.get()));
+}
+
+TEST_F(Parametres, CancelledBackupLeavesTheTeachersListAsItWas)
+{
+    root_.writeFile(QStringLiteral("C:\\Perlinor\\datas\\listens2.ini"),
+                    QByteArray("Anne") + QByteArray(26, ' ') + QByteArray("ROUX") + QByteArray(26, ' ')
+                        + QByteArray("CP") + QByteArray(14, ' ') + QByteArray(30, '0'));
+    depart_->TypeSauvegarde = 10;
+    depart_->OngletPar->setCurrentIndex(3);
+    depart_->ListeEnseignants();
+    EXPECT_EQ(depart_->Classes->ListEns->count(), 0);
+    EXPECT_EQ(depart_->OngletPar->currentIndex(), 3);
+    depart_->TypeSauvegarde = 0;
+    depart_->ListeEnseignants();
+    ASSERT_EQ(depart_->Classes->ListEns->count(), 1);
+    EXPECT_EQ(depart_->Classes->ListEns->item(0)->text(), QStringLiteral("ROUX Anne CP"));
+    EXPECT_EQ(depart_->OngletPar->currentIndex(), 1);
+    EXPECT_EQ(RubriqueAide, 7);
+}
+
+TEST_F(Parametres, PageSwitchRecordsThePage)
+{
+    const struct {
+        int page;
+        bool parMenu;
+    } cas[] = {{5, false}, {1, false}, {0, false}, {2, true}, {7, true}, {1, true}, {6, false}, {0, true}};
+    depart_->OngletGen->setCurrentIndex(1);
+    for (const auto& c : cas) {
+        if (c.parMenu)
+            depart_->ChoisitOngletPar(c.page);
+        else
+            depart_->OngletPar->setCurrentIndex(c.page);
+        EXPECT_EQ(depart_->OngletCourant, c.page) << c.page;
+        EXPECT_EQ(depart_->OngletPar->currentIndex(), c.page) << c.page;
+        EXPECT_EQ(depart_->OngletGen->currentIndex(), 1) << c.page;
+    }
+    // A menu item from the "Fichiers" tab passes through OngletGen's own reset to page 0.
+    depart_->OngletGen->setCurrentIndex(0);
+    depart_->ChoisitOngletPar(4);
+    EXPECT_EQ(depart_->OngletPar->currentIndex(), 4);
+    EXPECT_EQ(depart_->OngletCourant, 4);
+}
+
+TEST_F(Parametres, LabelsSavedByteForByte)
+{
+    const QString parascol = QStringLiteral("C:\\Perlinor\\datas\\parascol.ini");
+    const QString libel = QStringLiteral("C:\\Perlinor\\datas\\LIBEL.INI");
+    // A 14th record is kept; an old libel.ini gives way to LIBEL.INI.
+    root_.writeFile(parascol, QByteArray(13 * 50, ' ') + QByteArray("quatorze"));
+    root_.writeFile(QStringLiteral("C:\\Perlinor\\datas\\libel.ini"), "ancien\r\n");
+    depart_->ChargeLibelles();
+    OngletLibelles& l = *depart_->Libelles;
+    EXPECT_EQ(l.Div[0]->text(), QString(50, QLatin1Char(' ')));
+    l.Libellecole1->setPlainText(QStringLiteral("  Ecole publique\nmixte "));
+    l.libellecole2->setPlainText(QString());
+    l.adresse1->setPlainText(QString(60, QLatin1Char('a')));
+    l.TeleFax->setText(QStringLiteral("05 49 00 00 00"));
+    l.EMail->setText(QStringLiteral(" ecole@exemple.fr "));
+    l.Div[1]->setText(QStringLiteral("Piscine"));
+    l.RNE->setText(QStringLiteral(" 2 079 0001 Z"));
+    ui::ScopedScriptedDialogs d;
+    l.SauveEcole->click();
+    EXPECT_TRUE(d->transcript().isEmpty());
+    auto rec = [](const QByteArray& t) { return t + QByteArray(50 - t.size(), ' '); };
+    const QByteArray attendu = rec("  Ecole publique\r\nmixte ") + rec("") + QByteArray(50, 'a') + rec("") + rec("")
+        + rec("05 49 00 00 00") + rec("") + rec("Divers 1") + rec("Piscine") + rec("Divers 3") + rec("Divers 4")
+        + rec(" ecole@exemple.fr ") + rec(" 2 079 0001 Z") + QByteArray("quatorze");
+    EXPECT_EQ(root_.readFile(parascol), attendu);
+    EXPECT_EQ(root_.readFile(libel), QByteArray("Ecole publique\r\nmixte \r\n ecole@exemple.fr \r\n"));
+    EXPECT_EQ(QDir(root_.native(QStringLiteral("C:\\Perlinor\\datas"))).entryList({QStringLiteral("libel.ini")}, QDir::Files,
+                                                                                  QDir::Name | QDir::IgnoreCase),
+              QStringList{QStringLiteral("LIBEL.INI")});
+    EXPECT_EQ(RubriqueAide, 1);
+
+    // Both labels empty: line 1 is one blank.
+    l.Libellecole1->setPlainText(QString());
+    l.SauveEcole->click();
+    EXPECT_EQ(root_.readFile(libel), QByteArray(" \r\n ecole@exemple.fr \r\n"));
+}
+
+TEST_F(Parametres, LabelsOnAFullDiskKeepTheirFiles)
+{
+    const QString datas = QStringLiteral("C:\\Perlinor\\datas\\");
+    root_.writeFile(datas + QStringLiteral("parascol.ini"), QByteArray(13 * 50, ' '));
+    root_.writeFile(datas + QStringLiteral("LIBEL.INI"), "ancien\r\nancien@exemple.fr\r\n");
+    depart_->ChargeLibelles();
+    OngletLibelles& l = *depart_->Libelles;
+    l.Libellecole1->setPlainText(QStringLiteral("Ecole publique"));
+    l.RNE->setText(QStringLiteral("2 079 0001 Z"));
+    // No room at all; then room for parascol.ini only, LIBEL.INI refused after it.
+    struct Cas {
+        FullDisk kind;
+        qint64 place;
+    } const cas[] = {{FullDisk::FileSizeLimit, 0}, {FullDisk::FolderLimit, 0}, {FullDisk::FolderLimit, 13 * 50}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(nameOf(c.kind)) + " " + std::to_string(c.place));
+        const QByteArray parascol = root_.readFile(datas + QStringLiteral("parascol.ini"));
+        const auto avant = filesUnder(root_.native(datas));
+        ui::ScopedScriptedDialogs d;
+        d->answer(ui::vbOK);
+        {
+            DiskFull plein(c.kind, datas, c.place);
+            l.SauveEcole->click();
+        }
+        EXPECT_EQ(d->transcript(), QStringList{QStringLiteral("MSGBOX Perlinor | Erreur n° 61 (Disque plein) -> ok")});
+        auto apres = filesUnder(root_.native(datas));
+        auto attendu = avant;
+        EXPECT_EQ(apres.value(QStringLiteral("LIBEL.INI")), QByteArray("ancien\r\nancien@exemple.fr\r\n"));
+        if (c.place > 0) {
+            // parascol.ini went through; nothing else did
+            EXPECT_NE(apres.take(QStringLiteral("parascol.ini")), parascol);
+            attendu.remove(QStringLiteral("parascol.ini"));
+        }
+        EXPECT_EQ(apres, attendu);
+    }
+}
+
+TEST_F(Parametres, FirstRunStatesAtTheLabelsSave)
+{
+    depart_->OngletGen->setCurrentIndex(1);
+    depart_->OngletPar->setCurrentIndex(2);
+    depart_->Libelles->RNE->setText(QStringLiteral("2 079 0001 Z"));
+    ui::ScopedScriptedDialogs d;
+    d->answer(ui::vbOK);
+    EtatApplication() = QStringLiteral("YDE");
+    depart_->Libelles->SauveEcole->click();
+    EXPECT_EQ(EtatApplication(), QStringLiteral("N"));
+    EXPECT_EQ(depart_->OngletPar->currentIndex(), 0);
+    ASSERT_EQ(d->transcript().size(), 1);
+    EXPECT_TRUE(d->transcript()[0].startsWith(QStringLiteral("MSGBOX Perlinor - Paramétrage du logiciel | Votre logiciel "
+                                                             "peut maintenant fonctionner.Quand")));
+}
+
+TEST_F(Parametres, DailyButtonFollowsLineSix)
+{
+    const QString gestj = QStringLiteral("C:\\Perlinor\\datas\\GESTJ.INI");
+    const struct {
+        QByteArray contenu;
+        bool active;
+    } cas[] = {
+        {"N\r\nN\r\nN\r\nN\r\nN\r\n01/01/80\r\n", true},
+        {"N\r\nN\r\nN\r\nN\r\nN\r\n11/12/2026\r\n", true},
+        {"N\r\nN\r\nN\r\nN\r\nN\r\n12/12/2026\r\n", false}, // the run of today is done
+        {"N\r\nN\r\nN\r\nN\r\nN\r\n", false},
+        {"N\r\nN\r\nN\r\nN\r\nN\r\n\r\n", false},
+        {"N\r\nN\r\nN\r\nN\r\nN\r\nhier\r\n", false},
+        {"", false},
+    };
+    for (const auto& c : cas) {
+        root_.writeFile(gestj, c.contenu);
+        depart_->VerifGestJour();
+        EXPECT_EQ(depart_->GestJour->isEnabled(), c.active) << c.contenu.constData();
+    }
+    // "Valider" rewrites the file and turns the button on again.
+    depart_->CadreGestJ->PresRest->click();
+    depart_->CadreGestJ->ValidGest->click();
+    EXPECT_EQ(root_.readFile(gestj), QByteArray("1\r\n1\r\n0\r\n0\r\n0\r\n01/01/80\r\n"));
+    EXPECT_TRUE(depart_->GestJour->isEnabled());
+}
+
+TEST_F(Parametres, PrintingProgramFile)
+{
+    const QString fichier = QStringLiteral("C:\\Perlinor\\datas\\logicimp.ini");
+    depart_->LitLogicImp();
+    EXPECT_EQ(root_.readFile(fichier), QByteArray("C:\\WINDOWS\\WRITE.EXE \r\nP\r\n"));
+    ui::ScopedScriptedDialogs d;
+    d->file(QStringLiteral("C:\\Programmes\\Traitement de texte é"));
+    d->input(QString());
+    depart_->Impression->ModifLogImp->click();
+    EXPECT_EQ(root_.readFile(fichier), QByteArray("C:\\Programmes\\Traitement de texte \xe9\r\n\r\n"));
+    EXPECT_EQ(depart_->Impression->AffLogImp->text(), QStringLiteral("C:\\Programmes\\Traitement de texte é"));
+    // A file of one line reads its keys as empty; line 1 is shown as read.
+    root_.writeFile(fichier, "  \\D:\\Word  \r\n");
+    depart_->LitLogicImp();
+    EXPECT_EQ(depart_->Impression->AffLogImp->text(), QStringLiteral("  \\D:\\Word  "));
+    EXPECT_TRUE(d->unused().isEmpty());
+}
+
+TEST_F(Parametres, ConfigurationRecordsWrittenOneByOne)
+{
+    const QString ini = QStringLiteral("C:\\KTREP\\PERLIN32.INI");
+    auto rec = [](const QByteArray& t) { return t + QByteArray(128 - t.size(), ' '); };
+    const QByteArray avant = rec("C:\\Perlinor\\datas") + rec("C:\\Perlinor\\") + rec("Z") + rec(" 2027") + rec("OUI");
+    root_.writeFile(ini, avant);
+    DossierConfig = QStringLiteral("C:\\KTREP");
+    AnneeScolaire = 2027;
+    ui::ScopedScriptedDialogs d;
+    d->input(QStringLiteral("e:"));
+    depart_->Repertoires->ModifCDROM->click();
+    d->input(QStringLiteral("1999"));
+    depart_->ModifAnScol->click();
+    EXPECT_EQ(root_.readFile(ini), rec("C:\\Perlinor\\datas") + rec("C:\\Perlinor\\") + rec("E") + rec(" 2000") + rec("OUI"));
+    EXPECT_EQ(depart_->AnScolAf->text(), QStringLiteral(" 1999 -  2000"));
+    EXPECT_EQ(LecteurCDROM, QStringLiteral("E"));
+}
+
+TEST_F(Parametres, ExternalProgramsFile)
+{
+    const QString fichier = QStringLiteral("C:\\Perlinor\\datas\\LOGEXT.INI");
+    depart_->ListeLogicielsParam();
+    EXPECT_EQ(root_.readFile(fichier), QByteArray());
+    ui::ScopedScriptedDialogs d;
+    d->input(QStringLiteral("Éditeur de texte de l'école"));
+    d->file(QStringLiteral("C:\\Programmes\\editeur"));
+    depart_->Logiciels->AjouterLogExt->click();
+    const QByteArray attendu = QByteArray("\xc9") + QByteArray("diteur de texte de ") + QByteArray("C:\\Programmes\\editeur")
+        + QByteArray(60 - 21, ' ');
+    EXPECT_EQ(root_.readFile(fichier), attendu);
+    // The only program removed: the file stays, empty, and still enables the launch button.
+    depart_->Logiciels->ListLogExt->setCurrentRow(0);
+    depart_->Logiciels->RetirerLogExt->click();
+    EXPECT_EQ(root_.readFile(fichier), QByteArray());
+    depart_->ActiveBoutonsModules();
+    EXPECT_TRUE(depart_->LogiExt->isEnabled());
+    EXPECT_EQ(RubriqueAide, 1);
+}
+
+TEST_F(Parametres, DoctorsKeepTheirAddresses)
+{
+    const QString fichier = QStringLiteral("C:\\Perlinor\\datas\\MEDECIN.INI");
+    auto medecin = [](const QByteArray& nom, const QByteArray& adresse) {
+        return nom + QByteArray(30 - nom.size(), ' ') + adresse + QByteArray(60 - adresse.size(), ' ');
+    };
+    root_.writeFile(fichier, medecin("Dr A", "1 rue A") + medecin("Dr B", "2 rue B") + medecin("Dr C", "3 rue C"));
+    // A stale longer temporary file puts nothing back.
+    root_.writeFile(QStringLiteral("C:\\Perlinor\\datas\\Medecin.IN~"), QByteArray(90 * 5, 'x'));
+    OngletBases& b = *depart_->Bases;
+    b.Omedecins->click();
+    ui::ScopedScriptedDialogs d;
+    d->input(QStringLiteral("Dr Élise D"));
+    d->input(QString());
+    b.Command2->click();
+    b.List1->item(1)->setSelected(true);
+    b.Command1->click();
+    EXPECT_EQ(root_.readFile(fichier), medecin("Dr A", "1 rue A") + medecin("Dr C", "3 rue C") + medecin("Dr \xc9lise D", "n.c."));
+    EXPECT_EQ(depart_->BaseAffichee, 5);
+    // Every town deleted leaves an empty file.
+    b.Ovilles->click();
+    d->input(QStringLiteral("niort"));
+    b.Command2->click();
+    EXPECT_EQ(root_.readFile(QStringLiteral("C:\\Perlinor\\datas\\VILLE.INI")), QByteArray("niort") + QByteArray(25, ' '));
+    b.List1->selectAll();
+    b.Command1->click();
+    EXPECT_EQ(root_.readFile(QStringLiteral("C:\\Perlinor\\datas\\VILLE.INI")), QByteArray());
+}

@@ -1,0 +1,213 @@
+// The Windows versions' Jet files in the data folder: the older databases migrated, the current
+// ones converted by the check, on Jet3 and Jet4 fixtures written by mkjet.
+#include "datafolder.h"
+#include "db/database.h"
+#include "db/schema/schema.h"
+#include "platform/files.h"
+#include "start/migrationeleves.h"
+#include "start/migrationfournitures.h"
+#include "start/veriffichiers.h"
+#include "support/jetfixture.h"
+#include "support/jetschema.h"
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using jetschema::Ligne;
+
+const db::schema::Table& tableDe(const char* cle, const char* table)
+{
+    return *db::schema::database(QString::fromLatin1(cle)).table(QString::fromLatin1(table));
+}
+
+class JetDonnees : public DossiersModeles, public ::testing::WithParamInterface<const char*> {
+protected:
+    QString format() const { return QString::fromLatin1(GetParam()); }
+
+    // A Jet file of the data folder holding these rows of a declared table; its bytes.
+    QByteArray jet(const QString& nom, const char* cle, const char* table, const std::vector<Ligne>& lignes)
+    {
+        const QJsonObject description = jetschema::base(format(), {jetschema::table(tableDe(cle, table), lignes)});
+        EXPECT_TRUE(jetfixture::write(description, root_.native(Donnees + nom)));
+        return root_.readFile(Donnees + nom);
+    }
+    // The same file cut short at a page: libmdb opens it and finds the table without its rows.
+    QByteArray tronque(const QString& nom)
+    {
+        const QByteArray b = root_.readFile(Donnees + nom);
+        const int page = format() == u("jet3") ? 2048 : 4096;
+        const QByteArray court = b.left((b.size() / page - 1) * page);
+        root_.writeFile(Donnees + nom, court);
+        return court;
+    }
+    std::vector<std::map<QString, QVariant>> lignes(const QString& nom, const char* table)
+    {
+        std::vector<std::map<QString, QVariant>> out;
+        const auto base = db::Database::open(Donnees + nom, true);
+        const auto rs = base->openRecordset(QString::fromLatin1(table));
+        for (; !rs->isEOF(); rs->MoveNext()) {
+            std::map<QString, QVariant> l;
+            for (const QString& c : rs->fieldNames())
+                l[c] = rs->value(c);
+            out.push_back(l);
+        }
+        base->close();
+        return out;
+    }
+    bool existe(const QString& nom) const { return plat::fileExists(Donnees + nom); }
+};
+
+// A pupil of the 2/98 set: accents, an empty ending, a Null ending, a birth before 1900 and an
+// enrolment with a time of day.
+Ligne coeur()
+{
+    return {{u("Nom"), u("CŒUR")},
+            {u("Prénom"), u("Françoise")},
+            {u("Sexe"), u("F")},
+            {u("Ter_élève"), QString()},
+            {u("Naissance"), QDate(1898, 5, 1)},
+            {u("Lieu"), u("Saint-Cœur-d'Œuf")},
+            {u("Nationalité"), u("Française")},
+            {u("inscript"), QDateTime(QDate(2024, 9, 2), QTime(8, 30))},
+            {u("Sélection"), 2},
+            {u("Observ"), u("œuvre çà et là")},
+            {u("NumPere"), u("37")},
+            {u("Etude"), true}};
+}
+
+TEST_P(JetDonnees, PupilsOfAJetDatabaseMigratedAsTheirOwnWithTheDuplicateLeftOut)
+{
+    const QByteArray avant = jet(u("ELEVES2.MDB"), "eleves298", "eleves",
+                                 {coeur(), {{u("Nom"), u("œil")}, {u("Prénom"), u("Zoé")}, {u("Ter_élève"), u("e")}},
+                                  {{u("Nom"), u("CŒUR")}, {u("Prénom"), u("Françoise")}}});
+    MigrationEleves m(2);
+    const BilanMigration b = m.execute();
+    EXPECT_EQ(b.issue, BilanMigration::Faite) << qPrintable(b.description);
+    EXPECT_EQ(b.copiees, 2);
+    EXPECT_EQ(b.refusees, 1);
+
+    const auto l = lignes(u("ELEVES2000.MDB"), "eleves");
+    ASSERT_EQ(l.size(), 2u);
+    const std::map<QString, QVariant> attendu = {
+        {u("Nom"), u("CŒUR")}, {u("Prénom"), u("Françoise")}, {u("Ter_élève"), u(" ")},
+        {u("Ter_Responsable"), QVariant()}, {u("Naissance"), QDate(1898, 5, 1)},
+        {u("Lieu"), u("Saint-Cœur-d'Œuf")}, {u("inscript"), QDateTime(QDate(2024, 9, 2), QTime(8, 30))},
+        {u("Sélection"), 2}, {u("Observ"), u("œuvre çà et là")}, {u("NumPere"), u("37")}, {u("Etude"), -1},
+        {u("Vitesse"), u("Standard")}, {u("Classe"), QVariant()}};
+    for (const auto& [champ, valeur] : attendu) {
+        EXPECT_EQ(l[0].at(champ), valeur) << qPrintable(champ);
+        EXPECT_EQ(l[0].at(champ).isNull(), valeur.isNull()) << qPrintable(champ);
+    }
+    EXPECT_EQ(l[1].at(u("Ter_élève")), u("e"));
+    EXPECT_EQ(l[1].at(u("Etude")), 0);
+    EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2.MDB")), avant);
+}
+
+TEST_P(JetDonnees, SuppliesAndInventoryOfJetDatabasesGetTheirDefaultsAndExactAmounts)
+{
+    const QByteArray fournit = jet(u("FOURNIT.MDB"), "fournit_old", "Fournit1",
+                                   {{{u("référence"), u("R1")}, {u("fourniture"), u("Crayons « cœur »")},
+                                     {u("nombre"), 12}, {u("Datemvt"), QDateTime(QDate(1899, 12, 1), QTime(10, 0))}},
+                                    {{u("Description"), QString()}}});
+    const QByteArray inventai = jet(u("INVENTAI.MDB"), "inventai_old", "INVENTAI",
+                                    {{{u("numinv"), 5}, {u("Valeur"), qint64(12345678)},
+                                      {u("Date_entrée"), QDate(1890, 1, 1)}, {u("Rebut"), true}},
+                                     {{u("Objet"), u("Œuvre")}, {u("Valeur"), qint64(-1)}}});
+    MigrationFournitures f;
+    EXPECT_EQ(f.execute().issue, BilanMigration::Faite);
+    MigrationInventaire i;
+    EXPECT_EQ(i.execute().issue, BilanMigration::Faite);
+
+    const auto a = lignes(u("FOURNIT2.MDB"), "Fournit1");
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].at(u("fourniture")), u("Crayons « cœur »"));
+    EXPECT_EQ(a[0].at(u("nombre")), 12);
+    EXPECT_EQ(a[0].at(u("Datemvt")), QDateTime(QDate(1899, 12, 1), QTime(10, 0)));
+    EXPECT_EQ(a[1].at(u("référence")), u("0000 1"));
+    EXPECT_EQ(a[1].at(u("fourniture")), u("n.c."));
+    EXPECT_EQ(a[1].at(u("Description")), QString()); // the empty text is not Null: kept
+    EXPECT_FALSE(a[1].at(u("Description")).isNull());
+    EXPECT_EQ(a[1].at(u("Datemvt")), QDate(2026, 12, 12));
+    EXPECT_EQ(a[1].at(u("prix_ht")), qint64(0));
+
+    const auto v = lignes(u("INVENTA2.MDB"), "INVENTAI");
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].at(u("Valeur")), qint64(12345678));
+    EXPECT_EQ(v[0].at(u("Date_entrée")), QDate(1890, 1, 1));
+    EXPECT_EQ(v[0].at(u("Rebut")), -1);
+    EXPECT_EQ(v[0].at(u("Objet")), u("n.c."));
+    EXPECT_EQ(v[1].at(u("Objet")), u("Œuvre"));
+    EXPECT_EQ(v[1].at(u("Valeur")), qint64(-1));
+    EXPECT_EQ(v[1].at(u("numinv")), 0);
+    EXPECT_EQ(root_.readFile(Donnees + u("FOURNIT.MDB")), fournit);
+    EXPECT_EQ(root_.readFile(Donnees + u("INVENTAI.MDB")), inventai);
+}
+
+TEST_P(JetDonnees, ATruncatedJetDatabaseIsNotMigratedAndStaysAsItIs)
+{
+    jet(u("ELEVES2.MDB"), "eleves298", "eleves", {coeur()});
+    const QByteArray court = tronque(u("ELEVES2.MDB"));
+    MigrationEleves m(2);
+    const BilanMigration b = m.execute();
+    EXPECT_EQ(b.issue, BilanMigration::AncienneIllisible);
+    EXPECT_EQ(b.erreur, 3343);
+    EXPECT_FALSE(existe(u("ELEVES2000.MDB")));
+    EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files), QStringList{u("ELEVES2.MDB")});
+    EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2.MDB")), court);
+}
+
+// The check converts the current databases of a Windows data folder once, keeps each Jet file
+// beside under a free name, names the refused rows and leaves an unreadable one as it is.
+TEST_P(JetDonnees, TheCheckConvertsTheFoldersJetDatabasesOnce)
+{
+    const QByteArray eleves = jet(u("ELEVES2000.MDB"), "eleves2000", "eleves",
+                                  {coeur(), {{u("Nom"), u("ŒIL")}, {u("Prénom"), u("Ça")}, {u("reel1"), 2.5}},
+                                   {{u("Nom"), u("CŒUR")}, {u("Prénom"), u("Françoise")}}});
+    const QByteArray diruzo = jet(u("diruzo2000.mdb"), "eleves2000", "eleves", {coeur()});
+    jet(u("DATES.MDB"), "dates", "datalpha", {});
+    const QByteArray dates = tronque(u("DATES.MDB"));
+    root_.writeFile(Donnees + u("ELEVES2000.jet"), "gardé");
+
+    VerificationFichiers v;
+    v.commence();
+    v.conversions();
+    EXPECT_EQ(v.bilan(),
+              u("Les fichiers suivants, de la version Windows de Perlinor, ont été convertis ; chaque ancien fichier "
+                "est gardé tel quel, sous un autre nom :\n\n"
+                "C:\\Perlinor\\datas\\ELEVES2000.MDB (l'ancien est gardé sous ELEVES2000.1.jet)\n"
+                "C:\\Perlinor\\datas\\DIRUZO2000.MDB (l'ancien est gardé sous DIRUZO2000.jet)\n\n"
+                "Les fiches suivantes n'ont pas pu être reprises dans la conversion ; elles restent dans l'ancien "
+                "fichier :\n\nELEVES2000.MDB, eleves : CŒUR Françoise (Erreur n° 3022)\n\n"
+                "Les anciens fichiers suivants n'ont pas pu être repris entièrement ; ils restent tels quels :\n\n"
+                "C:\\Perlinor\\datas\\DATES.MDB (illisible, Erreur n° 3343)"));
+
+    EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2000.1.jet")), eleves);
+    EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2000.jet")), QByteArray("gardé"));
+    EXPECT_EQ(root_.readFile(Donnees + u("DIRUZO2000.jet")), diruzo);
+    EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), dates);
+    EXPECT_FALSE(existe(u("DATES.jet")));
+    const auto l = lignes(u("ELEVES2000.MDB"), "eleves");
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].at(u("Naissance")), QDate(1898, 5, 1));
+    EXPECT_EQ(l[0].at(u("Ter_élève")), QString()); // converted as it is: the Parts' blank is the migration's
+    EXPECT_FALSE(l[0].at(u("Ter_élève")).isNull());
+    EXPECT_TRUE(l[0].at(u("Ter_Responsable")).isNull());
+    EXPECT_EQ(l[0].at(u("inscript")), QDateTime(QDate(2024, 9, 2), QTime(8, 30)));
+    EXPECT_EQ(l[1].at(u("Prénom")), u("Ça"));
+    EXPECT_EQ(l[1].at(u("reel1")), 2.5);
+    EXPECT_EQ(lignes(u("DIRUZO2000.MDB"), "eleves").size(), 1u);
+
+    // Done once: the next check finds this system's databases and converts nothing.
+    VerificationFichiers encore;
+    encore.commence();
+    encore.conversions();
+    EXPECT_EQ(encore.bilan(), u("Les anciens fichiers suivants n'ont pas pu être repris entièrement ; ils restent "
+                                "tels quels :\n\nC:\\Perlinor\\datas\\DATES.MDB (illisible, Erreur n° 3343)"));
+    EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files).size(), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jet, JetDonnees, ::testing::Values("jet3", "jet4"));
+
+} // namespace

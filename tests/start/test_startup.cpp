@@ -1,0 +1,371 @@
+#include "kernel/configuration.h"
+#include "kernel/globals.h"
+#include "platform/drivemap.h"
+#include "platform/process.h"
+#include "start/configinitiale.h"
+#include "start/demarrage.h"
+#include "start/motdepasse.h"
+#include "support/testroot.h"
+#include "ui/dialogs.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+QByteArray hex(const char* h)
+{
+    return QByteArray::fromHex(h);
+}
+
+QByteArray enregistrement(const QString& texte)
+{
+    return FicheConfig{texte}.write();
+}
+
+QByteArray fichierConfig(const QStringList& textes)
+{
+    QByteArray b;
+    for (const QString& t : textes)
+        b += enregistrement(t);
+    return b;
+}
+
+const QString Ini = QStringLiteral("C:\\KTREP\\PERLIN32.INI");
+
+void dossier(const TestRoot& root, const QString& winPath)
+{
+    QDir().mkpath(root.native(winPath));
+}
+
+// Globals set by the start-up code, reset for each test; the end of the program recorded.
+class Demarrage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DossierConfig = QStringLiteral("C:\\KTREP");
+        DossierDonnees.clear();
+        DossierProgramme.clear();
+        LecteurCDROM.clear();
+        AnneeScolaire = 0;
+        plat::setProcessService(std::make_unique<plat::RecordingProcessService>());
+    }
+    void TearDown() override { plat::setProcessService(nullptr); }
+};
+
+TEST(Codecs, RecordBytes)
+{
+    EXPECT_EQ(FicheCode{}.write(), hex("00000ffd0104"));
+    EXPECT_EQ((FicheCode{1, 42 * FicheCode::CodeMaitre}.write()), hex("0100" "0adb0500"));
+    const FicheCode lu = FicheCode::read(hex("0100" "0adb0500"));
+    EXPECT_EQ(lu.Protection, 1);
+    EXPECT_EQ(lu.CodeStocke, 383754);
+
+    const QByteArray annee = enregistrement(QStringLiteral(" 2027"));
+    EXPECT_EQ(annee, QByteArray(" 2027") + QByteArray(123, ' '));
+    EXPECT_EQ(FicheConfig::read(annee).texte, QStringLiteral("2027"));
+    // A record past the end of a file is zeros: read as an empty text.
+    EXPECT_EQ(FicheConfig::read(QByteArray(128, '\0')).texte, QString());
+    EXPECT_EQ(FicheConfig::read(enregistrement(QStringLiteral("C:\\Données"))).texte,
+              QStringLiteral("C:\\Données"));
+}
+
+TEST(CodeAcces, AcceptedCodes)
+{
+    struct Cas {
+        std::optional<FicheCode> fiche;
+        int32_t saisi;
+        bool accepte;
+    };
+    const FicheCode defaut;
+    const FicheCode quarantedeux{1, 42 * FicheCode::CodeMaitre};
+    const FicheCode abime{1, 1000};  // no multiple of the master code
+    const FicheCode zero{1, 0};
+    const std::vector<Cas> cas = {
+        {defaut, 7359, true},       {defaut, 9137, true},     {defaut, 7358, false},
+        {defaut, 0, false},         {quarantedeux, 42, true}, {quarantedeux, 420, false},
+        {abime, 9137, true},        {abime, 0, false},        {zero, 0, true},
+        {std::nullopt, 9137, true}, {std::nullopt, 0, false}, {std::nullopt, 7359, false},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(CodeAccepte(c.fiche, c.saisi), c.accepte) << c.saisi;
+}
+
+TEST(CodeAcces, FourPressesMakeAnEntry)
+{
+    SaisieCode s;
+    s.arme();
+    EXPECT_FALSE(s.chiffre(7));
+    s.arme();  // "Annule" restarts the entry
+    EXPECT_FALSE(s.chiffre(0));
+    EXPECT_FALSE(s.chiffre(0));
+    EXPECT_FALSE(s.chiffre(4));
+    EXPECT_TRUE(s.chiffre(2));
+    EXPECT_EQ(s.CodeSaisi, 42);
+}
+
+TEST_F(Demarrage, SchoolYearFromRecord4)
+{
+    struct Cas {
+        QDate jour;
+        QStringList enregistrements;
+        int annee;
+        QString enregistrement4Apres;  // "" : the file is unchanged
+    };
+    const QStringList debut = {QStringLiteral("C:\\Perlinor\\datas"), QStringLiteral("C:\\Perlinor\\"),
+                               QStringLiteral("d")};
+    const std::vector<Cas> cas = {
+        {QDate(2026, 8, 1), debut + QStringList{" 2099", "OUI"}, 2099, {}},
+        {QDate(2026, 8, 1), debut + QStringList{" 1950", "OUI"}, 1950, {}},
+        {QDate(2026, 8, 1), debut + QStringList{" 2100", "OUI"}, 2027, {}},
+        {QDate(2026, 8, 1), debut + QStringList{" 1949", "OUI"}, 2027, {}},
+        {QDate(2026, 8, 1), debut + QStringList{"", "OUI"}, 2027, {}},
+        {QDate(2026, 7, 31), debut + QStringList{"abc"}, 2026, {}},
+        {QDate(2026, 8, 1), debut, 2027, QStringLiteral(" 2027")},
+        {QDate(2026, 7, 31), debut, 2026, QStringLiteral(" 2026")},
+    };
+    for (const Cas& c : cas) {
+        TestRoot root(c.jour);
+        const QByteArray avant = fichierConfig(c.enregistrements);
+        root.writeFile(Ini, avant);
+        AffichageConfig affichage;
+        LitConfiguration(affichage);
+        EXPECT_EQ(AnneeScolaire, c.annee) << c.enregistrements.join('|').toStdString();
+        EXPECT_EQ(affichage.anneeScolaire, TexteAnneeScolaire(c.annee));
+        EXPECT_EQ(DossierDonnees, QStringLiteral("C:\\Perlinor\\datas\\"));
+        EXPECT_EQ(DossierProgramme, QStringLiteral("C:\\Perlinor\\"));
+        EXPECT_EQ(LecteurCDROM, QStringLiteral("d"));
+        EXPECT_EQ(affichage.cdrm, QStringLiteral("d:\\"));
+        const QByteArray apres = root.readFile(Ini);
+        if (c.enregistrement4Apres.isEmpty())
+            EXPECT_EQ(apres, avant);
+        else
+            EXPECT_EQ(apres, avant + enregistrement(c.enregistrement4Apres));
+    }
+    EXPECT_EQ(TexteAnneeScolaire(2027), QStringLiteral(" 2026 -  2027"));
+}
+
+TEST_F(Demarrage, ShortConfigurationFile)
+{
+    // Two records: no CD-ROM letter is read, the year still lands in record 4.
+    TestRoot root(QDate(2026, 9, 1));
+    root.writeFile(Ini, fichierConfig({QStringLiteral("D:\\ecole"), QStringLiteral("C:\\Perlinor")}));
+    AffichageConfig affichage;
+    LitConfiguration(affichage);
+    EXPECT_FALSE(affichage.cdrm);
+    EXPECT_EQ(DossierDonnees, QStringLiteral("D:\\ecole\\"));
+    EXPECT_EQ(DossierProgramme, QStringLiteral("C:\\Perlinor\\"));
+    const QByteArray apres = root.readFile(Ini);
+    ASSERT_EQ(apres.size(), 4 * 128);
+    EXPECT_EQ(apres.mid(3 * 128), enregistrement(QStringLiteral(" 2027")));
+}
+
+TEST_F(Demarrage, FirstRunAnswers)
+{
+    struct Cas {
+        QString dossierCourant;  // current folder of C: when the dialog starts
+        QString programme;       // answer to the first question
+        QString donnees;         // answer to the second
+        QString cdrom;
+        QString proposition;     // expected defaults of the first two questions
+        QString propositionDonnees;
+        QString enregistrement2;
+        QString lecteur;
+    };
+    const std::vector<Cas> cas = {
+        {"C:\\", "C:\\Perlinor", "C:\\Perlinor\\datas", "d:", "C:\\Perlinor", "C:\\Perlinor\\datas",
+         "C:\\Perlinor\\", "D"},
+        {"C:\\Ailleurs", "C:\\Prog\\", "C:\\Prog\\datas", "", "C:\\Ailleurs\\", "C:\\Prog\\datas",
+         "C:\\Prog\\", "Z"},
+        {"C:\\", " C:\\Prog ", "C:\\Prog\\datas", " e ", "C:\\Perlinor", "C:\\Prog\\datas", "C:\\Prog\\",
+         "E"},
+    };
+    for (const Cas& c : cas) {
+        TestRoot root(QDate(2026, 8, 1));
+        dossier(root, c.dossierCourant);
+        dossier(root, c.donnees);
+        dossier(root, QStringLiteral("C:\\KTREP"));
+        plat::DriveMap::instance().chDir(c.dossierCourant);
+        ui::ScopedScriptedDialogs d;
+        d->input(c.programme);
+        d->input(c.donnees);
+        d->input(c.cdrom);
+        ASSERT_TRUE(ConfigInitiale());
+        ASSERT_EQ(d->transcript().size(), 3);
+        EXPECT_TRUE(d->transcript()[0].contains(" | " + c.proposition + " -> ")) << d->transcript()[0].toStdString();
+        EXPECT_TRUE(d->transcript()[1].contains(" | " + c.propositionDonnees + " -> "));
+        EXPECT_EQ(root.readFile(Ini),
+                  fichierConfig({c.donnees, c.enregistrement2, c.lecteur, " 2027", "OUI"}));
+        EXPECT_EQ(DossierProgramme, c.enregistrement2);
+        EXPECT_EQ(DossierDonnees, c.donnees + "\\");
+        EXPECT_EQ(LecteurCDROM, c.lecteur);
+        EXPECT_EQ(AnneeScolaire, 2027);
+        QByteArray impression;
+        for (int i = 0; i < 20; ++i)
+            impression += QByteArray(2, '\0') + QByteArray(50, ' ');
+        EXPECT_EQ(root.readFile(c.donnees + "\\impression.ini"), impression);
+    }
+}
+
+TEST_F(Demarrage, FirstRunOverAnExistingFile)
+{
+    // Records 6 and beyond and an existing impression.ini are left alone.
+    TestRoot root(QDate(2026, 7, 31));
+    QStringList ancien = {"X", "Y", "Z", " 1999", "OUI", "six", "sept"};
+    root.writeFile(Ini, fichierConfig(ancien));
+    root.writeFile(QStringLiteral("C:\\Perlinor\\datas\\impression.ini"), "garde");
+    ui::ScopedScriptedDialogs d;
+    d->input(QStringLiteral("C:\\Perlinor"));
+    d->input(QStringLiteral("C:\\Perlinor\\datas"));
+    d->input(QStringLiteral("Z"));
+    ASSERT_TRUE(ConfigInitiale());
+    EXPECT_EQ(root.readFile(Ini), fichierConfig({"C:\\Perlinor\\datas", "C:\\Perlinor\\", "Z", " 2026", "OUI",
+                                                 "six", "sept"}));
+    EXPECT_EQ(root.readFile(QStringLiteral("C:\\Perlinor\\datas\\impression.ini")), QByteArray("garde"));
+}
+
+TEST_F(Demarrage, FirstRunDataFolder)
+{
+    // A missing drive asks the data folder again; a missing folder is made on Yes.
+    TestRoot root(QDate(2026, 8, 1));
+    dossier(root, QStringLiteral("C:\\KTREP"));
+    dossier(root, QStringLiteral("C:\\Perlinor"));
+    ui::ScopedScriptedDialogs d;
+    d->input(QStringLiteral("C:\\Perlinor"));
+    d->input(QStringLiteral("Q:\\datas"));
+    d->answer(ui::vbOK);
+    d->input(QStringLiteral("C:\\Perlinor\\datas"));
+    d->answer(ui::vbYes);
+    d->input(QStringLiteral("Z"));
+    ASSERT_TRUE(ConfigInitiale());
+    EXPECT_TRUE(d->unused().isEmpty());
+    EXPECT_TRUE(d->transcript()[2].contains(QStringLiteral("Lecteur non trouvé ou inexistant")));
+    EXPECT_TRUE(d->transcript()[4].contains(QStringLiteral("Le répertoire n'existe pas. Faut-il le créer ?")));
+    EXPECT_TRUE(QFileInfo(root.native(QStringLiteral("C:\\Perlinor\\datas"))).isDir());
+}
+
+TEST_F(Demarrage, FirstRunCancelled)
+{
+    // An empty answer to either folder question, or No to the creation, ends the program.
+    const std::vector<std::vector<QString>> cas = {{""}, {"C:\\Perlinor", ""}, {"C:\\Perlinor", "C:\\Nulle"}};
+    for (const auto& reponses : cas) {
+        TestRoot root(QDate(2026, 8, 1));
+        dossier(root, QStringLiteral("C:\\Perlinor"));
+        ui::ScopedScriptedDialogs d;
+        for (const QString& r : reponses)
+            d->input(r);
+        if (reponses.size() == 2 && !reponses[1].isEmpty())
+            d->answer(ui::vbNo);
+        d->answer(ui::vbOK);
+        EXPECT_THROW(ConfigInitiale(), plat::ProgramEnded);
+        EXPECT_TRUE(d->transcript().last().contains(QStringLiteral("Annulation. Application terminée...")));
+        EXPECT_FALSE(QFile::exists(root.native(Ini)));
+    }
+}
+
+TEST_F(Demarrage, FolderChecks)
+{
+    // The loop of the load: a missing program folder is asked again and written as typed,
+    // a missing data folder made on Yes; giving up ends the program.
+    struct Cas {
+        const char* nom;
+        QStringList enregistrements;   // PERLIN32.INI; empty: no file
+        QStringList entrees;           // input boxes
+        std::vector<int> reponses;     // message boxes
+        QStringList boites;            // a piece of each box's text, in order
+        bool fin;
+        QString enregistrement2;       // record 2 afterwards ("" : not checked)
+        QString dossierCree;           // a folder that must exist afterwards
+    };
+    const QString datas = QStringLiteral("C:\\Perlinor\\datas");
+    const std::vector<Cas> cas = {
+        {"all present", {datas, "C:\\Perlinor\\", "Z", " 2027", "OUI"}, {}, {}, {}, false, "C:\\Perlinor\\", {}},
+        {"program folder retyped", {datas, "C:\\Ailleurs\\", "Z", " 2027", "OUI"}, {"C:\\Perlinor"}, {},
+         {"Le répertoire C:\\Ailleurs\\ n'existe pas. Veuillez redonner"}, false, "C:\\Perlinor", {}},
+        {"program folder given up", {datas, "C:\\Ailleurs\\", "Z", " 2027", "OUI"}, {""}, {ui::vbOK},
+         {"n'existe pas. Veuillez redonner", "Annulation. Application terminée..."}, true, "C:\\Ailleurs\\", {}},
+        {"data folder made", {"C:\\Perlinor\\neuf", "C:\\Perlinor\\", "Z", " 2027", "OUI"}, {}, {ui::vbYes},
+         {"Le répertoire C:\\Perlinor\\neuf\\ n'existe pas. Faut-il le créer ?"}, false, {}, "C:\\Perlinor\\neuf"},
+        {"data folder made two levels deep", {"C:\\Perlinor\\a\\b", "C:\\Perlinor\\", "Z", " 2027", "OUI"}, {},
+         {ui::vbYes}, {"C:\\Perlinor\\a\\b\\ n'existe pas. Faut-il"}, false, {}, "C:\\Perlinor\\a\\b"},
+        // Said once, then the end as after No.
+        {"data folder that cannot be made", {"C:\\Perlinor\\fichier\\b", "C:\\Perlinor\\", "Z", " 2027", "OUI"},
+         {}, {ui::vbYes, ui::vbOK, ui::vbOK},
+         {"C:\\Perlinor\\fichier\\b\\ n'existe pas. Faut-il",
+          "Le répertoire C:\\Perlinor\\fichier\\b\\ n'a pas pu être créé.\\nErreur n° 75 (",
+          "Annulation. Application terminée..."}, true, {}, {}},
+        {"no configuration file", {}, {"C:\\Perlinor", datas, "Z"}, {}, {"d'installation", "où vous voulez", "CD-ROM"},
+         false, "C:\\Perlinor\\", {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TestRoot root(QDate(2026, 8, 1));
+        dossier(root, datas);
+        root.writeFile(QStringLiteral("C:\\Perlinor\\fichier"), "x");
+        if (!c.enregistrements.isEmpty())
+            root.writeFile(Ini, fichierConfig(c.enregistrements));
+        ui::ScopedScriptedDialogs d;
+        for (const QString& e : c.entrees)
+            d->input(e);
+        for (int r : c.reponses)
+            d->answer(r);
+        AffichageConfig affichage;
+        if (c.fin) {
+            EXPECT_THROW(PrepareDossiers(affichage), plat::ProgramEnded);
+        } else {
+            EXPECT_TRUE(PrepareDossiers(affichage));
+            EXPECT_EQ(DossierProgramme, QStringLiteral("C:\\Perlinor\\"));
+        }
+        ASSERT_EQ(d->transcript().size(), c.boites.size());
+        for (int i = 0; i < c.boites.size(); ++i)
+            EXPECT_TRUE(d->transcript()[i].contains(c.boites[i])) << d->transcript()[i].toStdString();
+        EXPECT_TRUE(d->unused().isEmpty());
+        if (!c.enregistrement2.isEmpty()) {
+            EXPECT_EQ(root.readFile(Ini).mid(128, 128), enregistrement(c.enregistrement2));
+        }
+        if (!c.dossierCree.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(root.native(c.dossierCree)).isDir());
+        }
+        // Only a configuration read from the file is shown on the start module.
+        EXPECT_EQ(bool(affichage.anneeScolaire), !c.enregistrements.isEmpty());
+    }
+}
+
+TEST_F(Demarrage, ConfigurationFolderCannotBeMade)
+{
+    // A file named KTREP stands where the folder should be: the failure is shown, the
+    // program ends.
+    TestRoot root(QDate(2026, 8, 1));
+    root.writeFile(QStringLiteral("C:\\KTREP"), "x");
+    ui::ScopedScriptedDialogs d;
+    d->answer(ui::vbOK);
+    AffichageConfig affichage;
+    EXPECT_THROW(PrepareDossiers(affichage), plat::ProgramEnded);
+    ASSERT_EQ(d->transcript().size(), 1);
+    EXPECT_TRUE(d->transcript()[0].startsWith(QStringLiteral("MSGBOX Perlinor | Erreur n° ")))
+        << d->transcript()[0].toStdString();
+}
+
+TEST_F(Demarrage, PasswordFileAndDailyOptions)
+{
+    TestRoot root(QDate(2026, 8, 1));
+    dossier(root, QStringLiteral("C:\\Perlinor\\datas"));
+    DossierDonnees = QStringLiteral("C:\\Perlinor\\datas\\");
+    const auto fiche = PrepareMotDePasse();
+    ASSERT_TRUE(fiche);
+    EXPECT_EQ(fiche->Protection, 0);
+    EXPECT_EQ(root.readFile(QStringLiteral("C:\\Perlinor\\datas\\PERLINOR.PWD")), hex("00000ffd0104"));
+    // An existing file is read, not replaced.
+    root.writeFile(QStringLiteral("C:\\Perlinor\\datas\\perlinor.pwd"), hex("0100" "0adb0500"));
+    EXPECT_EQ(PrepareMotDePasse()->CodeStocke, 42 * FicheCode::CodeMaitre);
+
+    EXPECT_TRUE(GestJourDisponible());
+    EXPECT_EQ(root.readFile(QStringLiteral("C:\\Perlinor\\datas\\GESTJ.INI")),
+              QByteArray("N\r\nN\r\nN\r\nN\r\nN\r\n01/01/80\r\n"));
+    root.writeFile(QStringLiteral("C:\\Perlinor\\datas\\gestj.ini"), "1\r\n0\r\n1\r\n1\r\n1\r\n01/08/2026\r\n");
+    EXPECT_FALSE(GestJourDisponible());
+}
+
+} // namespace

@@ -1,0 +1,387 @@
+#include "datafolder.h"
+#include "db/database.h"
+#include "db/schema/schema.h"
+#include "kernel/globals.h"
+#include "platform/files.h"
+#include "start/veriffichiers.h"
+#include "support/testroot.h"
+#include "ui/dialogs.h"
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+const QString Titre = u("Perlinor - Vérification des fichiers");
+
+// The data files each with its template, in the order the check makes them.
+const std::vector<std::pair<QString, QString>>& fichiers()
+{
+    static const std::vector<std::pair<QString, QString>> f = {
+        {u("ELEVES2000.MDB"), u("ELEVES2000.M~B")}, {u("DATES.MDB"), u("DATES.M~B")},
+        {u("FOURNIT2.MDB"), u("FOURNIT.M~B")},      {u("INVENTA2.MDB"), u("INVENTAI.M~B")},
+        {u("REQUETE.INI"), u("REQUETE.I~I")},       {u("BLOCAGEN.MDB"), u("BLOCAGEN.M~B")},
+    };
+    return f;
+}
+
+QString question(const QString& dossier, const QStringList& manquants)
+{
+    return u("Les fichiers suivants sont introuvables dans le répertoire ") + dossier + u(" :\n\n\n")
+        + manquants.join(QLatin1Char('\n')) + u("\n\nOn peut les créer. Continue-t-on ? (= oui)\n")
+        + u("Ou change-t-on de répertoire ? (= non)");
+}
+
+QString boite(const QString& texte, const char* reponse)
+{
+    return u("MSGBOX ") + Titre + u(" | ") + QString(texte).replace(QLatin1Char('\n'), u("\\n")) + u(" -> ")
+        + QLatin1String(reponse);
+}
+
+// Every template of the build, the boxes scripted.
+class Verification : public DossiersModeles {
+protected:
+    void SetUp() override
+    {
+        DossiersModeles::SetUp();
+        if (!pret())
+            return;
+        EtatApplication() = u("N");
+        NombreJours = 7;
+    }
+
+    // Runs the whole check; answer No moves the data folder to autreDossier.
+    void verifie(const QString& autreDossier = {})
+    {
+        VerificationFichiers v;
+        v.execute({[&] {
+                       ++changements_;
+                       DossierDonnees = autreDossier;
+                       return true;
+                   },
+                   [&] { ++parametrages_; }});
+    }
+
+    QByteArray modele(const QString& nom) const { return root_.readFile(Programme + nom); }
+    QStringList contenu(const QString& dossier = Donnees) const
+    {
+        return QDir(root_.native(dossier))
+            .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // Every data file the check looks for, as copies of their templates.
+    void dossierComplet()
+    {
+        for (const auto& [fichier, nomModele] : fichiers())
+            root_.writeFile(Donnees + fichier, modele(nomModele));
+        root_.writeFile(Donnees + u("ELEVES2.PRS"), QByteArray());
+        root_.writeFile(Donnees + u("Euro.ini"), "6,55957\r\n");
+    }
+    // A pupils' database of the current format holding these pupils.
+    void eleves(const QStringList& noms)
+    {
+        root_.writeFile(Donnees + u("ELEVES2000.MDB"), modele(u("ELEVES2000.M~B")));
+        auto base = db::Database::open(Donnees + u("ELEVES2000.MDB"));
+        auto rs = base->openRecordset(u("eleves"));
+        for (const QString& nom : noms) {
+            rs->AddNew();
+            rs->setValue(u("Nom"), nom);
+            rs->setValue(u("Prénom"), u("Jean"));
+            rs->setValue(u("Classe"), u("CP"));
+            rs->setValue(u("Sélection"), 0);
+            rs->Update();
+        }
+    }
+    void ancienneBase(const QString& nom, const QString& cle, const QString& table, const QString& champ,
+                      const QString& valeur)
+    {
+        auto base = db::Database::create(Donnees + nom, db::schema::database(cle));
+        auto rs = base->openRecordset(table);
+        rs->AddNew();
+        rs->setValue(champ, valeur);
+        if (table == u("eleves"))
+            rs->setValue(u("Prénom"), u("Jean"));
+        rs->Update();
+    }
+    QStringList lit(const QString& nom, const QString& table, const QString& champ) const
+    {
+        QStringList out;
+        auto base = db::Database::open(Donnees + nom, true);
+        auto rs = base->openRecordset(table);
+        for (; !rs->isEOF(); rs->MoveNext())
+            out << rs->value(champ).toString();
+        return out;
+    }
+
+    ui::ScopedScriptedDialogs boites_;
+    int changements_ = 0;
+    int parametrages_ = 0;
+};
+
+TEST_F(Verification, EverythingPresentNothingAskedNothingOverwritten)
+{
+    dossierComplet();
+    // Files of the folder that the check must leave as they are, whatever they hold.
+    for (const auto& [fichier, nomModele] : fichiers())
+        root_.writeFile(Donnees + fichier, "a moi");
+    root_.writeFile(Donnees + u("Euro.ini"), "7\r\n");
+    verifie();
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << qPrintable(boites_->transcript().join(u("\n")));
+    for (const auto& [fichier, nomModele] : fichiers())
+        EXPECT_EQ(root_.readFile(Donnees + fichier), "a moi") << qPrintable(fichier);
+    EXPECT_EQ(root_.readFile(Donnees + u("Euro.ini")), "7\r\n");
+    EXPECT_EQ(EtatApplication(), u("Y"));
+    EXPECT_EQ(parametrages_, 1);
+    EXPECT_EQ(changements_, 0);
+}
+
+TEST_F(Verification, RequestsAndEuroAloneMissingAreMadeSilently)
+{
+    dossierComplet();
+    plat::kill(Donnees + u("REQUETE.INI"));
+    plat::kill(Donnees + u("Euro.ini"));
+    root_.writeFile(Programme + u("REQUETE.I~I"), QByteArray(252, 'r')); // one record
+    verifie();
+    EXPECT_TRUE(boites_->transcript().isEmpty());
+    EXPECT_EQ(root_.readFile(Donnees + u("REQUETE.INI")), QByteArray(252, 'r'));
+    EXPECT_EQ(root_.readFile(Donnees + u("Euro.ini")), "6,55957\r\n");
+}
+
+TEST_F(Verification, EmptyFolderListedThenMadeFromTemplates)
+{
+    boites_->answer(ui::vbYes);
+    verifie();
+    ASSERT_EQ(boites_->transcript().size(), 1);
+    EXPECT_EQ(boites_->transcript().at(0),
+              boite(question(Donnees,
+                             {u("Le fichier des dates"), u("Le fichier des élèves"),
+                              u("Le fichier des fournitures"), u("Le fichier de l'inventaire"),
+                              u("Le fichier du bloc-notes")}),
+                    "yes"));
+    for (const auto& [fichier, nomModele] : fichiers())
+        EXPECT_EQ(root_.readFile(Donnees + fichier), modele(nomModele)) << qPrintable(fichier);
+    EXPECT_EQ(root_.readFile(Donnees + u("Euro.ini")), "6,55957\r\n");
+    // No attendance file is built, and nothing else is there.
+    EXPECT_EQ(contenu(),
+              (QStringList{u("BLOCAGEN.MDB"), u("DATES.MDB"), u("ELEVES2000.MDB"), u("Euro.ini"),
+                           u("FOURNIT2.MDB"), u("INVENTA2.MDB"), u("REQUETE.INI")}));
+    EXPECT_EQ(parametrages_, 1);
+}
+
+TEST_F(Verification, AttendanceFileGoneResetsTheDays)
+{
+    dossierComplet();
+    plat::kill(Donnees + u("ELEVES2.PRS"));
+    eleves({u("DUPONT"), u("MARTIN")});
+    {
+        auto base = db::Database::open(Donnees + u("DATES.MDB"));
+        auto rs = base->openRecordset(u("datalpha"));
+        rs->AddNew();
+        rs->setValue(u("JOURS"), QDate(2026, 12, 10));
+        rs->setValue(u("Numéro"), 1);
+        rs->Update();
+    }
+    const QByteArray dates = root_.readFile(Donnees + u("DATES.MDB"));
+    root_.writeFile(Donnees + u("DATESVG.SVG"), "une copie plus ancienne");
+    root_.writeFile(Donnees + u("Nombre.jrs"), QByteArray::fromHex("0000803f")); // 1 day
+
+    verifie();
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << qPrintable(boites_->transcript().join(u("\n")));
+    EXPECT_EQ(root_.readFile(Donnees + u("DATESVG.SVG")), dates);
+    EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), modele(u("DATES.M~B")));
+    EXPECT_EQ(root_.readFile(Donnees + u("Nombre.jrs")), QByteArray(4, '\0'));
+    EXPECT_EQ(NombreJours, 0.0f);
+    EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2.PRS")).size(), 2 * 1708);
+}
+
+TEST_F(Verification, AttendanceResetAbandonedWithoutItsCopy)
+{
+    dossierComplet();
+    plat::kill(Donnees + u("ELEVES2.PRS"));
+    eleves({u("DUPONT")});
+    root_.writeFile(Donnees + u("DATES.MDB"), "mes jours");
+    root_.writeFile(Donnees + u("Nombre.jrs"), QByteArray::fromHex("0000803f"));
+    QDir().mkpath(root_.native(Donnees + u("DATESVG.SVG"))); // a folder: the copy fails
+    boites_->answer(ui::vbOK);
+
+    verifie();
+    EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), "mes jours");
+    EXPECT_EQ(root_.readFile(Donnees + u("Nombre.jrs")), QByteArray::fromHex("0000803f"));
+    EXPECT_FALSE(plat::fileExists(Donnees + u("ELEVES2.PRS")));
+    ASSERT_EQ(boites_->transcript().size(), 1);
+    EXPECT_EQ(
+        boites_->transcript().at(0),
+        boite(u("Les présences n'ont pas été remises à zéro : la copie de C:\\Perlinor\\datas\\DATES.MDB "
+                "dans C:\\Perlinor\\datas\\DATESVG.SVG a échoué (Erreur n° 75)."),
+              "ok"));
+}
+
+TEST_F(Verification, AttendanceFileAndDatesBothGone)
+{
+    dossierComplet();
+    plat::kill(Donnees + u("ELEVES2.PRS"));
+    plat::kill(Donnees + u("DATES.MDB"));
+    root_.writeFile(Donnees + u("Nombre.jrs"), QByteArray::fromHex("0000803f"));
+    boites_->answer(ui::vbYes);
+    verifie();
+    ASSERT_EQ(boites_->transcript().size(), 1);
+    EXPECT_EQ(boites_->transcript().at(0), boite(question(Donnees, {u("Le fichier des dates")}), "yes"));
+    EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), modele(u("DATES.M~B")));
+    EXPECT_EQ(root_.readFile(Donnees + u("Nombre.jrs")), QByteArray::fromHex("0000803f"));
+    EXPECT_FALSE(plat::fileExists(Donnees + u("ELEVES2.PRS")));
+    EXPECT_FALSE(plat::fileExists(Donnees + u("DATESVG.SVG")));
+}
+
+TEST_F(Verification, OlderPupilsDatabase)
+{
+    struct Cas {
+        const char* quoi;
+        bool eleves2Jet;
+        bool elevesPresent;
+        QStringList elevesMigres; // the names in ELEVES2000.MDB afterwards
+        QString fin; // the end message ("" : none)
+    };
+    const std::vector<Cas> cas = {
+        {"2/98 database", false, false, {u("DEUX")}, {}},
+        // When both are there only ELEVES2.MDB is read: the older one, a Jet file, is not.
+        {"both older databases", false, true, {u("DEUX")}, {}},
+        {"Jet file",
+         true,
+         false,
+         {},
+         u("Les anciens fichiers suivants n'ont pas pu être repris entièrement ; ils restent tels quels :\n\n"
+           "C:\\Perlinor\\datas\\ELEVES2.MDB (illisible, Erreur n° 3343)")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        QDir(root_.native(Donnees)).removeRecursively();
+        dossierComplet();
+        plat::kill(Donnees + u("ELEVES2000.MDB"));
+        if (c.eleves2Jet)
+            root_.writeFile(Donnees + u("ELEVES2.MDB"), fichierJet());
+        else
+            ancienneBase(u("ELEVES2.MDB"), u("eleves298"), u("eleves"), u("Nom"), u("DEUX"));
+        if (c.elevesPresent)
+            root_.writeFile(Donnees + u("ELEVES.MDB"), fichierJet());
+        const QByteArray eleves2 = root_.readFile(Donnees + u("ELEVES2.MDB"));
+        const QByteArray eleves1 = root_.readFile(Donnees + u("ELEVES.MDB"));
+        boites_->clear();
+        if (!c.fin.isEmpty())
+            boites_->answer(ui::vbOK);
+
+        verifie();
+        EXPECT_EQ(boites_->transcript(), c.fin.isEmpty() ? QStringList() : QStringList{boite(c.fin, "ok")});
+        EXPECT_EQ(lit(u("ELEVES2000.MDB"), u("eleves"), u("Nom")), c.elevesMigres);
+        // The older databases stay as they were.
+        EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2.MDB")), eleves2);
+        EXPECT_EQ(root_.readFile(Donnees + u("ELEVES.MDB")), eleves1);
+        EXPECT_FALSE(plat::fileExists(Donnees + u("ELEVES2000.$$$")));
+    }
+}
+
+TEST_F(Verification, OlderSuppliesAndInventory)
+{
+    struct Cas {
+        const char* quoi;
+        QString actuelle, ancienne, modele, table, champ, libelle;
+    };
+    const std::vector<Cas> cas = {
+        {"supplies", u("FOURNIT2.MDB"), u("FOURNIT.MDB"), u("FOURNIT.M~B"), u("Fournit1"), u("fourniture"),
+         u("Le fichier des fournitures")},
+        {"inventory", u("INVENTA2.MDB"), u("INVENTAI.MDB"), u("INVENTAI.M~B"), u("INVENTAI"), u("Objet"),
+         u("Le fichier de l'inventaire")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const QString cle = c.table == u("Fournit1") ? u("fournit_old") : u("inventai_old");
+
+        // The older database alone: carried over, not listed.
+        QDir(root_.native(Donnees)).removeRecursively();
+        dossierComplet();
+        plat::kill(Donnees + c.actuelle);
+        ancienneBase(c.ancienne, cle, c.table, c.champ, u("Règle"));
+        boites_->clear();
+        verifie();
+        EXPECT_TRUE(boites_->transcript().isEmpty());
+        EXPECT_EQ(lit(c.actuelle, c.table, c.champ), QStringList{u("Règle")});
+
+        // The current database there: the older one, even unreadable, is not read.
+        root_.writeFile(Donnees + c.ancienne, fichierJet());
+        verifie();
+        EXPECT_TRUE(boites_->transcript().isEmpty());
+        EXPECT_EQ(lit(c.actuelle, c.table, c.champ), QStringList{u("Règle")});
+
+        // Both missing: listed, then made from the template.
+        plat::kill(Donnees + c.actuelle);
+        plat::kill(Donnees + c.ancienne);
+        boites_->answer(ui::vbYes);
+        verifie();
+        EXPECT_EQ(boites_->transcript(), QStringList{boite(question(Donnees, {c.libelle}), "yes")});
+        EXPECT_EQ(root_.readFile(Donnees + c.actuelle), modele(c.modele));
+    }
+}
+
+TEST_F(Verification, MissingTemplatesToldOnceAtTheEnd)
+{
+    plat::kill(Programme + u("REQUETE.I~I"));
+    plat::kill(Programme + u("BLOCAGEN.M~B"));
+    boites_->answer(ui::vbYes);
+    boites_->answer(ui::vbOK);
+    verifie();
+    ASSERT_EQ(boites_->transcript().size(), 2);
+    EXPECT_EQ(boites_->transcript().at(1),
+              boite(u("Les fichiers suivants n'ont pas pu être créés :\n\n"
+                      "C:\\Perlinor\\datas\\REQUETE.INI\nC:\\Perlinor\\datas\\BLOCAGEN.MDB\n\n"
+                      "Leurs modèles ont été cherchés dans le répertoire du programme C:\\Perlinor\\ : "
+                      "vérifiez qu'ils s'y trouvent et que le disque n'est pas plein."),
+                    "ok"));
+    // The check went on past them, and the next one lists the notepad again.
+    EXPECT_EQ(contenu(),
+              (QStringList{u("DATES.MDB"), u("ELEVES2000.MDB"), u("Euro.ini"), u("FOURNIT2.MDB"),
+                           u("INVENTA2.MDB")}));
+    boites_->clear();
+    boites_->answer(ui::vbYes);
+    boites_->answer(ui::vbOK);
+    verifie();
+    ASSERT_EQ(boites_->transcript().size(), 2);
+    EXPECT_EQ(boites_->transcript().at(0), boite(question(Donnees, {u("Le fichier du bloc-notes")}), "yes"));
+}
+
+TEST_F(Verification, NamesMatchedWithoutCase)
+{
+    for (const char* nom : {"dates.mdb", "Eleves2000.mdb", "fournit2.MDB", "Inventa2.Mdb", "blocagen.mdb",
+                            "requete.ini", "EURO.INI", "eleves2.prs"})
+        root_.writeFile(Donnees + u(nom), "a moi");
+    const QStringList avant = contenu();
+    verifie();
+    EXPECT_TRUE(boites_->transcript().isEmpty());
+    EXPECT_EQ(contenu(), avant);
+    for (const QString& nom : avant)
+        EXPECT_EQ(root_.readFile(Donnees + nom), "a moi") << qPrintable(nom);
+
+    // A folder of a data file's name is no data file.
+    plat::kill(Donnees + u("blocagen.mdb"));
+    QDir().mkpath(root_.native(Donnees + u("BLOCAGEN.MDB")));
+    boites_->answer(ui::vbYes);
+    boites_->answer(ui::vbOK);
+    verifie();
+    ASSERT_EQ(boites_->transcript().size(), 2);
+    EXPECT_EQ(boites_->transcript().at(0), boite(question(Donnees, {u("Le fichier du bloc-notes")}), "yes"));
+    EXPECT_TRUE(boites_->transcript().at(1).contains(u("C:\\Perlinor\\datas\\BLOCAGEN.MDB")));
+}
+
+TEST_F(Verification, AnswerNoGoesOnInTheFolderChosen)
+{
+    const QString autre = u("C:\\Perlinor\\ecole\\");
+    QDir().mkpath(root_.native(autre));
+    boites_->answer(ui::vbNo);
+    verifie(autre);
+    EXPECT_EQ(changements_, 1);
+    EXPECT_EQ(boites_->transcript().size(), 1);
+    EXPECT_TRUE(contenu(Donnees).isEmpty());
+    EXPECT_EQ(contenu(autre),
+              (QStringList{u("BLOCAGEN.MDB"), u("DATES.MDB"), u("ELEVES2000.MDB"), u("Euro.ini"),
+                           u("FOURNIT2.MDB"), u("INVENTA2.MDB"), u("REQUETE.INI")}));
+}
+
+} // namespace

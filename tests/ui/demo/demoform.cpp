@@ -7,6 +7,7 @@
 #include "platform/process.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,7 +47,7 @@ Demo::Demo() : ui::Form(QStringLiteral("Demo"))
     Memo = make<QPlainTextEdit>(centre, QStringLiteral("Memo"), 120, 600, 3000, 900);
     ui::limitLengthOnFocusOut(Memo, 12);
     Etat = make<QLabel>(centre, QStringLiteral("Etat"), 3300, 120, 3000, 315);
-    Note = make<ui::Panel>(centre, QStringLiteral("Note"), 3300, 600, 2175, 1665);
+    Note = make<ui::Panel>(centre, QStringLiteral("Note"), 3300, 600, 2175, 975);
     ui::setTag(Note, QStringLiteral("La présente aide contextuelle."));
     setHelpPanel(Note);
 
@@ -120,6 +121,9 @@ Demo::Demo() : ui::Form(QStringLiteral("Demo"))
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
             grille->setItem(r, c, new QTableWidgetItem(QString::fromUtf8(cells[r][c])));
+    // The first row carries the headings, as on the application's grids.
+    grille->verticalHeader()->hide();
+    grille->horizontalHeader()->hide();
 
     auto* onglets = make<QTabWidget>(centre, QStringLiteral("Onglets"), 5500, 3100, 3000, 1200);
     onglets->addTab(new QWidget, QStringLiteral("Un"));
@@ -212,6 +216,7 @@ Fenetre::Fenetre() : ui::Form(QStringLiteral("Fenetre"))
     setWindowTitle(QStringLiteral("Fenêtre modale"));
     auto* centre = new QWidget(this);
     setCentralWidget(centre);
+    resize(ui::twipsToPixels(3360), ui::twipsToPixels(1200));
     Texte = make<QLineEdit>(centre, QStringLiteral("Texte"), 120, 120, 3000, 315);
     auto* fermer = make<QPushButton>(centre, QStringLiteral("Fermer"), 120, 600, 1200, 375);
     fermer->setText(QStringLiteral("Fermer"));

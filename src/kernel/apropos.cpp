@@ -95,7 +95,8 @@ void APROPOSDE::construitPrincipal()
     Command3D1->setObjectName(QStringLiteral("Command3D1"));
     ui::place(Command3D1, 3600, 4800, 1335, 495);
 
-    // The rights notice covers the frame when shown; its own OK button closes it.
+    // The rights notice covers the frame when shown; its own OK button closes it, below the
+    // notice and above the box's own OK.
     Text1 = new QPlainTextEdit(Cadre);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
@@ -104,11 +105,11 @@ void APROPOSDE::construitPrincipal()
     notice.setBold(true);
     notice.setItalic(true);
     Text1->setFont(notice);
-    ui::place(Text1, 60, 60, 8415, 4605);
+    ui::place(Text1, 60, 60, 8415, 4170);
     Text1->hide();
     Command1 = new QPushButton(QStringLiteral("OK"), Cadre);
     Command1->setObjectName(QStringLiteral("Command1"));
-    ui::place(Command1, 3600, 4080, 1335, 435);
+    ui::place(Command1, 3600, 4290, 1335, 435);
     Command1->hide();
     handle(Command1, &QPushButton::clicked, [this] { Command1_Click(); });
 }

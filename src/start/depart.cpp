@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -82,15 +83,20 @@ void Depart::DisposePanneaux()
     ui::place(Attente, demi(sw - 6000), demi(sh - 5500), 5685, 3555);
     ui::place(Clavier, demi(sw - 2655), demi(sh - 3200), 2655, 3135);
     ui::place(PanneauEnsei, demi(sw - 5500), demi(sh - 6000), 5355, 5820);
-    // Shown with OngletGen hidden: it stands where the tabs were and further left, clear of the
-    // module buttons (Accès), which stay usable meanwhile; never off the screen's left edge.
     const int gaucheFond = demi(sw - 9500);
-    ui::place(CadreMAJE, std::max(0, gaucheFond + 7020 - 60 - 9375), demi(sh - 6500), 9375, 6105);
     ui::place(Fond, gaucheFond, demi(sh - 6500), 9375, 6015);
     const QString m = QStringLiteral("M");
     ListNouv->setColumnWidth(0, ui::twipsToPixels(ui::textWidth(m.repeated(15), this)));
     ListNouv->setColumnWidth(1, ui::twipsToPixels(ui::textWidth(m.repeated(10), this)));
     ListNouv->setColumnWidth(2, ui::twipsToPixels(ui::textWidth(m.repeated(4), this)));
+    // Shown with OngletGen hidden while the module buttons (Accès) stay usable: it stands in the
+    // room left of them, its new list wide enough for its three columns and their scroll bar.
+    const int colonnes = ListNouv->columnWidth(0) + ListNouv->columnWidth(1) + ListNouv->columnWidth(2);
+    const int besoin = colonnes + ListNouv->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListNouv)
+                     + 2 * ListNouv->frameWidth() + 2;
+    const DispositionMAJE d = DispositionCadreMAJE(gaucheFond + ui::left(Acces) - 60, ui::pixelsToTwips(besoin));
+    ui::place(CadreMAJE, d.gauche, demi(sh - 6500), d.largeur, 6105);
+    disposeCadreMAJE(d);
 }
 
 void Depart::LitProtection()

@@ -37,6 +37,19 @@ namespace db {
 class Recordset;
 }
 
+// Where the promotion panel stands and how its two lists share it, in twips. The panel stays
+// in the room left of the module buttons, which remain usable while it is shown: where the
+// lists side by side do not fit there, the new list goes under the current one.
+struct DispositionMAJE {
+    int gauche = 0;           // the panel's left edge
+    int largeur = 0;          // the panel's width
+    int largeurListes = 0;    // the width of each of the two lists
+    bool superposees = false; // the new list under the current one
+};
+// place: from the screen's left edge to the module buttons' column, less a margin;
+// besoinNouv: the width the new list needs to show its three columns whole.
+DispositionMAJE DispositionCadreMAJE(int place, int besoinNouv);
+
 class Depart : public ui::Form, public HoteParametres {
     Q_OBJECT
 public:
@@ -224,6 +237,10 @@ public:
     QPushButton* PassageMAJE = nullptr;
     QPushButton* SupprimeMAJE = nullptr;
     QPushButton* TermineMAJE = nullptr;
+    QLabel* EnteteAnc = nullptr;
+    QLabel* EnteteNouv = nullptr;
+    QLabel* EnteteChoix = nullptr;
+    QLabel* AideMAJE = nullptr;
 
     // Tabs "Répertoires " and "Logiciel d'Impression".
     OngletRepertoires* Repertoires = nullptr;
@@ -284,6 +301,7 @@ private:
     void construitOngletsFichiers();
     // The page "Chgt d'année scolaire", its menu item and the contents of CadreMAJE.
     void construitChangementAnnee();
+    void disposeCadreMAJE(const DispositionMAJE& d);
     // The walk of the promotion panel over the selected entries of ListAnc.
     void parcoursMAJE(const std::function<bool(db::Recordset&)>& traite);
     // The hub while the access code is asked: disabled and hidden, then given back.

@@ -40,22 +40,27 @@ QLabel* texte(QWidget* parent, const QString& nom, const QString& t, int gauche,
     return l;
 }
 
-QPushButton* bouton(QWidget* parent, const QString& nom, const QString& t, int gauche, int haut, int large)
+QPushButton* bouton(QWidget* parent, const QString& nom, const QString& t)
 {
     auto* b = new QPushButton(t, parent);
     b->setObjectName(nom);
-    ui::place(b, gauche, haut, large, 375);
     return b;
 }
 
-QComboBox* liste(QWidget* parent, const QString& nom, int haut)
+QComboBox* liste(QWidget* parent, const QString& nom)
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(nom);
     c->setEditable(false);
-    ui::place(c, 6360, haut, 2895, 315);
     return c;
 }
+
+// The promotion panel's measures: margins, the column of choices on the right, the lists'
+// width and the panel's height.
+constexpr int MargeMAJE = 120;
+constexpr int ColonneChoix = 2895;
+constexpr int ListeMAJE = 3000;
+constexpr int HauteurMAJE = 6105;
 
 } // namespace
 
@@ -84,32 +89,30 @@ void Depart::construitChangementAnnee()
     rouge.setColor(QPalette::Window, Qt::yellow);
     rouge.setColor(QPalette::WindowText, Qt::red);
     Label12->setPalette(rouge);
-    ChgtAnneeScol = bouton(page, QStringLiteral("ChgtAnneeScol"), QStringLiteral("Changement d'Année scolaire"), 120,
-                           4080, 6255);
+    ChgtAnneeScol = bouton(page, QStringLiteral("ChgtAnneeScol"), QStringLiteral("Changement d'Année scolaire"));
+    ui::place(ChgtAnneeScol, 120, 4080, 6255, 375);
     ui::setTag(ChgtAnneeScol, QStringLiteral("Pour lancer un changement d'année scolaire."));
     hoverHelp({ChgtAnneeScol});
     handle(ChgtAnneeScol, &QPushButton::clicked, [this] { ChangementAnnee(); });
     handle(feleves, &QAction::triggered, [this] { ChangementAnnee(); });
 
-    texte(CadreMAJE, QStringLiteral("EnteteAnc"), QStringLiteral("Liste Actuelle. Faites la sélection."), 120, 120,
-          3000, 255);
+    EnteteAnc = texte(CadreMAJE, QStringLiteral("EnteteAnc"), QStringLiteral("Liste Actuelle. Faites la sélection."),
+                      120, 120, 3000, 255);
     ListAnc = new QListWidget(CadreMAJE);
     ListAnc->setObjectName(QStringLiteral("ListAnc"));
     ListAnc->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListAnc->setSortingEnabled(false);
-    ui::place(ListAnc, 120, 420, 3000, 5535);
-    texte(CadreMAJE, QStringLiteral("EnteteNouv"), QStringLiteral("Nouvelle liste"), 3240, 120, 3000, 255);
-    ui::place(ListNouv, 3240, 420, 3000, 5535);
-    // A list of names: neither row numbers nor column headings.
+    EnteteNouv = texte(CadreMAJE, QStringLiteral("EnteteNouv"), QStringLiteral("Nouvelle liste"), 3240, 120, 3000, 255);
+    // A list of names: neither row numbers nor column headings, one line of text a row.
     ListNouv->verticalHeader()->hide();
     ListNouv->horizontalHeader()->hide();
-    texte(CadreMAJE, QStringLiteral("EnteteChoix"), QStringLiteral("Choisissez l'Enseignant et le cours"), 6360, 120,
-          2895, 495);
-    ChoixClasse = liste(CadreMAJE, QStringLiteral("ChoixClasse"), 660);
-    CoursMAJE = liste(CadreMAJE, QStringLiteral("CoursMAJE"), 1080);
-    PassageMAJE = bouton(CadreMAJE, QStringLiteral("PassageMAJE"), QStringLiteral("Changement de classe"), 6360, 1560,
-                         2895);
-    texte(CadreMAJE, QStringLiteral("AideMAJE"),
+    ListNouv->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(255));
+    EnteteChoix = texte(CadreMAJE, QStringLiteral("EnteteChoix"), QStringLiteral("Choisissez l'Enseignant et le cours"),
+                        6360, 120, 2895, 495);
+    ChoixClasse = liste(CadreMAJE, QStringLiteral("ChoixClasse"));
+    CoursMAJE = liste(CadreMAJE, QStringLiteral("CoursMAJE"));
+    PassageMAJE = bouton(CadreMAJE, QStringLiteral("PassageMAJE"), QStringLiteral("Changement de classe"));
+    AideMAJE = texte(CadreMAJE, QStringLiteral("AideMAJE"),
           QStringLiteral("Commencez par choisir un enseignant et un niveau, puis sélectionnez les élèves concernés "
                          "dans la liste de gauche (pour plusieurs d'un coup, maintenir la touche Ctrl enfoncée "
                          "pendant la sélection) et cliquez sur changement de classe pour les faire migrer dans la "
@@ -117,14 +120,61 @@ void Depart::construitChangementAnnee()
                          "sélectionnés et en choisissant terminer, les élèves restants de la liste de gauche restent "
                          "comme ils étaient, sans mise à jour."),
           6360, 2040, 2895, 2880);
-    SupprimeMAJE = bouton(CadreMAJE, QStringLiteral("SupprimeMAJE"), QStringLiteral("Supprimer définitivement"), 6360,
-                          5040, 2895);
-    TermineMAJE = bouton(CadreMAJE, QStringLiteral("TermineMAJE"), QStringLiteral("Terminer la Mise à Jour"), 6360,
-                         5520, 2895);
+    SupprimeMAJE = bouton(CadreMAJE, QStringLiteral("SupprimeMAJE"), QStringLiteral("Supprimer définitivement"));
+    TermineMAJE = bouton(CadreMAJE, QStringLiteral("TermineMAJE"), QStringLiteral("Terminer la Mise à Jour"));
+    disposeCadreMAJE(DispositionCadreMAJE(9375, 3000));
     handle(ChoixClasse, &QComboBox::activated, [this] { ChoixClasse_Click(); });
     handle(PassageMAJE, &QPushButton::clicked, [this] { PassageMAJE_Click(); });
     handle(SupprimeMAJE, &QPushButton::clicked, [this] { SupprimeMAJE_Click(); });
     handle(TermineMAJE, &QPushButton::clicked, [this] { TermineMAJE_Click(); });
+}
+
+DispositionMAJE DispositionCadreMAJE(int place, int besoinNouv)
+{
+    DispositionMAJE d;
+    const int nouv = std::max(ListeMAJE, besoinNouv);
+    // Side by side: the current list, the new one, the choices.
+    const int coteACote = 4 * MargeMAJE + ListeMAJE + nouv + ColonneChoix;
+    if (coteACote <= place) {
+        d.largeurListes = nouv;
+        d.largeur = coteACote;
+        d.gauche = place - d.largeur;
+        return d;
+    }
+    // One above the other, as wide as the new list needs where the room allows.
+    d.superposees = true;
+    d.largeurListes = std::max(std::min(nouv, place - 3 * MargeMAJE - ColonneChoix), MargeMAJE);
+    d.largeur = 3 * MargeMAJE + d.largeurListes + ColonneChoix;
+    d.gauche = std::max(0, place - d.largeur);
+    return d;
+}
+
+void Depart::disposeCadreMAJE(const DispositionMAJE& d)
+{
+    const int bas = HauteurMAJE - 150; // the lists' bottom
+    int droite; // the left edge of the choices' column
+    if (d.superposees) {
+        const int milieu = 420 + (bas - 420 - 420) / 2;
+        ui::place(EnteteAnc, MargeMAJE, 120, d.largeurListes, 255);
+        ui::place(ListAnc, MargeMAJE, 420, d.largeurListes, milieu - 420);
+        ui::place(EnteteNouv, MargeMAJE, milieu + 120, d.largeurListes, 255);
+        ui::place(ListNouv, MargeMAJE, milieu + 420, d.largeurListes, bas - milieu - 420);
+        droite = 2 * MargeMAJE + d.largeurListes;
+    } else {
+        ui::place(EnteteAnc, MargeMAJE, 120, ListeMAJE, 255);
+        ui::place(ListAnc, MargeMAJE, 420, ListeMAJE, bas - 420);
+        const int nouv = 2 * MargeMAJE + ListeMAJE;
+        ui::place(EnteteNouv, nouv, 120, d.largeurListes, 255);
+        ui::place(ListNouv, nouv, 420, d.largeurListes, bas - 420);
+        droite = nouv + d.largeurListes + MargeMAJE;
+    }
+    ui::place(EnteteChoix, droite, 120, ColonneChoix, 495);
+    ui::place(ChoixClasse, droite, 660, ColonneChoix, 315);
+    ui::place(CoursMAJE, droite, 1080, ColonneChoix, 315);
+    ui::place(PassageMAJE, droite, 1560, ColonneChoix, 375);
+    ui::place(AideMAJE, droite, 2040, ColonneChoix, 2880);
+    ui::place(SupprimeMAJE, droite, 5040, ColonneChoix, 375);
+    ui::place(TermineMAJE, droite, 5520, ColonneChoix, 375);
 }
 
 void Depart::ChangementAnnee()

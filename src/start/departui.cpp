@@ -117,6 +117,8 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     construitClavier(centre);
     // Filled and shown by the change of school year.
     CadreMAJE = new ui::Panel(centre, QStringLiteral("CadreMAJE"));
+    // Opaque: the edges of Fond, left under it, must not show through.
+    CadreMAJE->setAutoFillBackground(true);
     CadreMAJE->hide();
     ListNouv = new QTableWidget(0, 3, CadreMAJE);
     ListNouv->setObjectName(QStringLiteral("ListNouv"));

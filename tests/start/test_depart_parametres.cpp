@@ -15,9 +15,9 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/twips.h"
-#include <algorithm>
 #include <QApplication>
 #include <QDir>
+#include <QStyle>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,16 +78,44 @@ TEST_F(Parametres, PanelsPlacedByTheirCentringConstants)
         EXPECT_NEAR(ui::left(c.panneau), (sw - c.cx) / 2.0, 15) << qPrintable(nom);
         EXPECT_NEAR(ui::top(c.panneau), (sh - c.cy) / 2.0, 15) << qPrintable(nom);
     }
-    // The promotion panel keeps its size and height, and stands left of the module buttons,
-    // as far as the screen's left edge allows.
-    EXPECT_NEAR(ui::width(depart_->CadreMAJE), 9375, 15);
+    // The promotion panel keeps its height and stands within the screen, left of the module
+    // buttons, which stay usable while it is shown; its new list shows its three columns whole.
     EXPECT_NEAR(ui::height(depart_->CadreMAJE), 6105, 15);
     EXPECT_NEAR(ui::top(depart_->CadreMAJE), (sh - 6500) / 2.0, 15);
-    EXPECT_NEAR(ui::left(depart_->CadreMAJE), std::max(0.0, (sw - 9500) / 2.0 + 7020 - 60 - 9375), 15);
+    EXPECT_GE(depart_->CadreMAJE->x(), 0);
+    EXPECT_LT(depart_->CadreMAJE->geometry().right(), depart_->Fond->x() + depart_->Acces->x());
+    const QTableWidget* nouv = depart_->ListNouv;
+    const int colonnes = nouv->columnWidth(0) + nouv->columnWidth(1) + nouv->columnWidth(2);
+    EXPECT_LE(colonnes + nouv->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, nouv) + 2 * nouv->frameWidth(),
+              nouv->width());
+    EXPECT_LE(nouv->geometry().right(), depart_->CadreMAJE->width());
     EXPECT_EQ(depart_->ListNouv->columnCount(), 3);
     EXPECT_GT(depart_->ListNouv->columnWidth(0), depart_->ListNouv->columnWidth(1));
     EXPECT_GT(depart_->ListNouv->columnWidth(1), depart_->ListNouv->columnWidth(2));
     EXPECT_FALSE(depart_->CadreMAJE->isVisibleTo(depart_.get()));
+}
+
+TEST(PromotionPanel, StandsLeftOfTheModuleButtonsWithItsListsSideBySideWhereTheyFit)
+{
+    // place: from the screen's left edge to the module buttons; besoin: the new list's columns.
+    const struct {
+        int place, besoin;
+        bool superposees;
+        int largeur, largeurListes;
+    } cas[] = {
+        {9375, 3000, false, 9375, 3000},  // the panel's own size, just left of the buttons
+        {11810, 4245, false, 10620, 4245}, // a wide screen: the new list widened for its columns
+        {9890, 4245, true, 7500, 4245},   // the lists side by side do not fit: one above the other
+        {8210, 4245, true, 7500, 4245},   // 800 x 600
+        {6500, 4245, true, 6500, 3245},   // too small for the columns: the lists take the room
+    };
+    for (const auto& c : cas) {
+        const DispositionMAJE d = DispositionCadreMAJE(c.place, c.besoin);
+        EXPECT_EQ(d.superposees, c.superposees) << c.place;
+        EXPECT_EQ(d.largeur, c.largeur) << c.place;
+        EXPECT_EQ(d.largeurListes, c.largeurListes) << c.place;
+        EXPECT_EQ(d.gauche, c.place - c.largeur) << c.place;
+    }
 }
 
 TEST_F(Parametres, CancelledBackupLeavesTheTeachersListAsItWas)

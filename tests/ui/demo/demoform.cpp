@@ -124,6 +124,8 @@ Demo::Demo() : ui::Form(QStringLiteral("Demo"))
     // The first row carries the headings, as on the application's grids.
     grille->verticalHeader()->hide();
     grille->horizontalHeader()->hide();
+    for (int c = 0; c < 2; ++c)
+        grille->setColumnWidth(c, ui::twipsToPixels(1400)); // both columns within the grid, no scroll bar
 
     auto* onglets = make<QTabWidget>(centre, QStringLiteral("Onglets"), 5500, 3100, 3000, 1200);
     onglets->addTab(new QWidget, QStringLiteral("Un"));

@@ -194,6 +194,7 @@ void CoherenceNationalite()
 
 void CoherenceEnseignant()
 {
+    // Read once for the pass: no other form can change it while the pass asks its questions.
     const QList<FicheEnseignant> depart = LitListeEnseignants();
     const int n = int(depart.size());
     QString menu;
@@ -203,7 +204,7 @@ void CoherenceEnseignant()
     Parcours p(QStringLiteral("select * from eleves where (eleves.Sélection<>2) order by eleves.enseignant"));
     p.pourChaqueLigne([&](db::Recordset& rs) {
         const QString ens = texte(rs, Enseignant);
-        if (enseignantDeCle(LitListeEnseignants(), ens))
+        if (enseignantDeCle(depart, ens))
             return;
         // No answer could name a teacher of an empty list.
         if (n == 0)
@@ -216,10 +217,7 @@ void CoherenceEnseignant()
         int r = 0;
         while (r == 0)
             r = numeroEnregistrement(ui::InputBox(question), n);
-        const QList<FicheEnseignant> liste = LitListeEnseignants();
-        if (r > liste.size())
-            return;
-        const QString cle = CleEnseignant(liste.at(r - 1));
+        const QString cle = CleEnseignant(depart.at(r - 1));
         try {
             ecritLigne(rs, [&] { rs.setValue(Enseignant, cle); });
         } catch (const plat::Error& e) {
@@ -233,8 +231,9 @@ void CoherenceEnseignant()
 void CoherenceCours()
 {
     Parcours p(QStringLiteral("select * from eleves where (eleves.Sélection<>2) order by eleves.enseignant"));
-    p.pourChaqueLigne([](db::Recordset& rs) {
-        const auto classe = ClasseEnseignant(LitListeEnseignants(), texte(rs, Enseignant));
+    const QList<FicheEnseignant> liste = LitListeEnseignants();
+    p.pourChaqueLigne([&liste](db::Recordset& rs) {
+        const auto classe = ClasseEnseignant(liste, texte(rs, Enseignant));
         if (classe && *classe != texte(rs, Cours))
             ecritLigne(rs, [&] { rs.setValue(Cours, *classe); });
     });
@@ -258,19 +257,21 @@ void CoherenceEleves()
 {
     Parcours p(QStringLiteral(
         "select * from eleves where (eleves.Sélection<>2) order by eleves.Nom, eleves.Prénom"));
-    p.pourChaqueLigne([](db::Recordset& rs) {
-        const QList<FicheEnseignant> liste = LitListeEnseignants();
-        QString offerts = QStringLiteral(
-            " ne correspond pas à un nom entré dans votre gestion. Tapez le n° de l'enseignant à choisir :");
-        for (int i = 0; i < liste.size(); ++i) {
-            const FicheEnseignant& f = liste.at(i);
-            if (!vb::Trim(f.nom).isEmpty() && vb::Trim(f.classe) != QStringLiteral("Sans classe"))
-                offerts += QStringLiteral("\n ") + QString::number(i + 1) + QStringLiteral(" - ") + CleEnseignant(f);
-        }
+    // The list and what the question offers from it, made once for the pass.
+    const QList<FicheEnseignant> liste = LitListeEnseignants();
+    const QStringList cles = ClesEnseignants(liste);
+    QString offerts = QStringLiteral(
+        " ne correspond pas à un nom entré dans votre gestion. Tapez le n° de l'enseignant à choisir :");
+    for (int i = 0; i < liste.size(); ++i) {
+        const FicheEnseignant& f = liste.at(i);
+        if (!vb::Trim(f.nom).isEmpty() && vb::Trim(f.classe) != QStringLiteral("Sans classe"))
+            offerts += QStringLiteral("\n ") + QString::number(i + 1) + QStringLiteral(" - ") + CleEnseignant(f);
+    }
+    p.pourChaqueLigne([&](db::Recordset& rs) {
         rs.Edit();
         try {
             QString ens = texte(rs, Enseignant);
-            if (!ClesEnseignants(liste).contains(ens)) {
+            if (!cles.contains(ens)) {
                 const QString reponse = ui::InputBox(QStringLiteral("Pour l'enfant ") + eleve(rs)
                                                      + QStringLiteral(", l'enseignant ") + ens + offerts);
                 const int r = reponse.isEmpty() ? 0 : numeroEnregistrement(reponse, int(liste.size()));

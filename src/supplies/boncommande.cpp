@@ -18,12 +18,28 @@ struct Montants {
     std::optional<MontantExact> ttc;
 };
 
-Montants montants(const ArticleCommande& a, const FichierTVA& tva)
+// The rates, read from the file at the first line that needs one, then kept for the document.
+class Taux {
+public:
+    explicit Taux(const FichierTVA& fichier) : fichier_(fichier) {}
+    std::optional<float> de(int code)
+    {
+        if (!lus_)
+            lus_ = fichier_.tousLesTaux();
+        return (*lus_)[size_t(code - 1)];
+    }
+
+private:
+    const FichierTVA& fichier_;
+    std::optional<std::array<std::optional<float>, FichierTVA::NombreTaux>> lus_;
+};
+
+Montants montants(const ArticleCommande& a, Taux& taux)
 {
     Montants m;
     m.ht = MontantExact::de(a.prixHt) * a.nbCommande;
     if (a.codeTva > 0 && a.codeTva < 6)
-        if (const std::optional<float> r = tva.taux(a.codeTva))
+        if (const std::optional<float> r = taux.de(a.codeTva))
             m.ttc = AvecTVA(m.ht, *r);
     return m;
 }
@@ -201,6 +217,7 @@ void EcritBonsDeCommande(FormatBon format, const QString& document, const QList<
     bool premier = true;
     QString precedent;
     MontantExact totalHt, totalTtc;
+    Taux taux(tva);
     for (const ArticleCommande& a : articles) {
         if (a.nbCommande <= 0)
             continue;
@@ -218,7 +235,7 @@ void EcritBonsDeCommande(FormatBon format, const QString& document, const QList<
             totalHt = totalTtc = MontantExact();
             ouvert = true;
         }
-        const Montants m = montants(a, tva);
+        const Montants m = montants(a, taux);
         r->ligne(a, m.ht);
         totalHt = totalHt + m.ht;
         if (m.ttc)

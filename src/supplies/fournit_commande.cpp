@@ -97,6 +97,7 @@ void Fournit::BonCommande(bool rtf)
     bool ecrit = false;
     {
         const QScopedValueRollback<bool> enParcours(parcours_, true);
+        const ui::DataControl::Walk marche(*Data1);
         try {
             Data1->setRecordSource(QStringLiteral("Select * from fournit1 order by FOURNISSEUR ASC"));
             Data1->Refresh();
@@ -151,6 +152,7 @@ void Fournit::MouvementCommandes(bool stocker)
     cadreListe->setEnabled(false);
     {
         const QScopedValueRollback<bool> enParcours(parcours_, true);
+        const ui::DataControl::Walk marche(*Data1);
         try {
             Data1->Refresh();
             db::Recordset* rs = Data1->Recordset();

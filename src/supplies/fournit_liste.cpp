@@ -74,6 +74,8 @@ void Fournit::Lister(int type)
     TypeListe = type;
     saisie->hide();
     const QScopedValueRollback<bool> enParcours(parcours_, true);
+    // The rows walked are not shown on the card one by one.
+    const ui::DataControl::Walk marche(*Data1);
     ListeArticles liste(List1, QLatin1Char(' ') + RetourneAWrite);
     QFont police(QStringLiteral("MS Sans Serif"));
     police.setPointSizeF(8.25);

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -70,6 +71,18 @@ std::optional<float> FichierTVA::taux(int n) const
     if (f.count() < n)
         return std::nullopt;
     return lit(f.read(n));
+}
+
+std::array<std::optional<float>, FichierTVA::NombreTaux> FichierTVA::tousLesTaux() const
+{
+    std::array<std::optional<float>, NombreTaux> t;
+    if (!existe())
+        return t;
+    plat::RecordFile f(chemin_, Length);
+    const int n = std::min(f.count(), NombreTaux);
+    for (int i = 1; i <= n; ++i)
+        t[size_t(i - 1)] = lit(f.read(i));
+    return t;
 }
 
 void FichierTVA::ecrit(int n, float taux) const

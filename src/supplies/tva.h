@@ -4,6 +4,7 @@
 #include "platform/vb.h"
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <optional>
 
 // TVA.ini in the data folder: record n (1 to 5) is the rate of VAT code n, in
@@ -21,6 +22,8 @@ struct FichierTVA {
     // Rate n; nothing when the file is missing or holds no record n (the file is
     // not created).
     std::optional<float> taux(int n) const;
+    // The five rates read at once, as taux(1) to taux(5) give them.
+    std::array<std::optional<float>, NombreTaux> tousLesTaux() const;
     // Record n written in place (the file created, a gap before it zero-filled).
     void ecrit(int n, float taux) const;
     // Record n as the rate menus read it: the file opened (created when missing),

@@ -48,6 +48,25 @@ TEST(FichierTVA, BytesOfTheFile)
     EXPECT_EQ(root.readFile(CheminTVA).toHex(' '), taux({"0000803F", "00000000", "00009841"}).toHex(' '));
 }
 
+// The five rates read at once are those read one by one: a missing file and a short one
+// give nothing for the rates they do not hold.
+TEST(FichierTVA, AllRatesAtOnce)
+{
+    TestRoot root;
+    const FichierTVA f(Donnees);
+    const QByteArray fichiers[] = {QByteArray(), taux({"0000803F", "CDCC9C41"}),
+                                   taux({"0000803F", "CDCC9C41", "0000B040", "00000000", "00009841", "0000803F"})};
+    for (const QByteArray& octets : fichiers) {
+        if (!octets.isNull())
+            root.writeFile(CheminTVA, octets);
+        SCOPED_TRACE(octets.toHex(' ').toStdString());
+        const auto tous = f.tousLesTaux();
+        for (int n = 1; n <= FichierTVA::NombreTaux; ++n)
+            EXPECT_EQ(tous[size_t(n - 1)], f.taux(n)) << n;
+    }
+    EXPECT_EQ(f.tousLesTaux()[1], 19.6f);
+}
+
 TEST(FichierTVA, RateMenuAnswers)
 {
     EXPECT_EQ(ReponseParDefautTaux(19.6f), " 19.6");

@@ -9,6 +9,7 @@
 #include "platform/error.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/gridlines.h"
 #include "ui/help.h"
 #include "ui/twips.h"
 #include <QComboBox>
@@ -226,6 +227,7 @@ void Finans::listeOperations(Fichier critere)
         return;
     }
     // The grid is filled hidden and shown once complete.
+    GrilListe->clearSpans();
     GrilListe->setRowCount(1 + int(liste.lignes.size()));
     for (int r = 0; r < liste.lignes.size(); ++r) {
         const QStringList cellules = liste.lignes[r].split(QLatin1Char('\t'));
@@ -235,6 +237,10 @@ void Finans::listeOperations(Fichier critere)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             GrilListe->setItem(r + 1, c, item);
         }
+        // A group's heading and total, too long for the narrow first columns, read across the row.
+        const bool operation = cellules[0] == QLatin1String("O") || cellules[0] == QLatin1String("N");
+        if (!operation && !liste.lignes[r].trimmed().isEmpty())
+            ui::drawRowAsOneLine(GrilListe, r + 1);
     }
     TotalListe->setCaption(liste.total);
     GrilListe->show();

@@ -2,6 +2,7 @@
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/forms.h"
+#include "ui/gridlines.h"
 #include "ui/rowtabs.h"
 #include "ui/scenariocontrol.h"
 #include <QAbstractItemView>
@@ -456,19 +457,28 @@ private:
             if (y + g->rowHeight(r) <= 0)
                 continue;
             bool empty = true;
-            for (int c = 0; c < g->columnCount(); ++c) {
+            // A cell spanning several columns is drawn over them all; those it covers are not drawn.
+            for (int c = 0, span = 1; c < g->columnCount(); c += span) {
+                span = std::max(1, g->columnSpan(r, c));
                 const QTableWidgetItem* it = g->item(r, c);
-                if (!it || it->text().trimmed().isEmpty() || g->isColumnHidden(c))
+                const QString text = drawnCellText(g, r, c);
+                if (text.trimmed().isEmpty() || g->isColumnHidden(c))
                     continue;
                 empty = false;
+                int width = 0;
+                for (int k = c; k < c + span && k < g->columnCount(); ++k)
+                    width += g->isColumnHidden(k) ? 0 : g->columnWidth(k);
                 const bool wrap = g->wordWrap();
-                const QRect cell(0, 0, g->columnWidth(c) - 6, g->rowHeight(r) - 1);
-                const Fit f = fitText(QFontMetrics(it->font()), it->text(), cell, wrap);
+                const QRect cell(0, 0, width - 6, g->rowHeight(r) - 1);
+                // A cell without a font of its own is drawn in the grid's.
+                const QVariant own = it ? it->data(Qt::FontRole) : QVariant();
+                const QFont font = own.isValid() ? own.value<QFont>() : g->font();
+                const Fit f = fitText(QFontMetrics(font), text, cell, wrap);
                 if (!f.fits()) {
                     fault(g, QStringLiteral("row %1 column %2: text %3 cut: needs %4x%5 px, has %6x%7")
                                  .arg(r)
                                  .arg(c)
-                                 .arg(quoted(it->text()))
+                                 .arg(quoted(text))
                                  .arg(f.needW)
                                  .arg(f.needH)
                                  .arg(f.hasW)

@@ -2,6 +2,7 @@
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/form.h"
+#include "ui/gridlines.h"
 #include "ui/layoutcheck.h"
 #include "ui/rowtabs.h"
 #include "ui/twips.h"
@@ -119,6 +120,44 @@ TEST(LayoutCheck, FindsEachKindOfFaultAndOnlyThose)
              g->setItem(2, 0, new QTableWidgetItem(wide()));
          },
          {"F.grille: row headings shown", "F.grille: row 1 shown empty", "F.grille: row 2 column 0: text"}},
+        {"cells measured in their own font, else in the grid's",
+         [](QWidget* c) {
+             auto* g = make<QTableWidget>(c, "grille", 10, 10, 300, 200);
+             g->verticalHeader()->hide();
+             g->horizontalHeader()->hide();
+             QFont grand = g->font();
+             grand.setPointSize(20);
+             g->setFont(grand);
+             g->setColumnCount(1);
+             g->setRowCount(2);
+             g->setColumnWidth(0, 80);
+             g->setRowHeight(0, 40);
+             g->setRowHeight(1, 40);
+             g->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Mercredi")));
+             auto* petit = new QTableWidgetItem(QStringLiteral("Mercredi"));
+             QFont f = grand;
+             f.setPointSize(6);
+             petit->setFont(f);
+             g->setItem(1, 0, petit);
+         },
+         {"F.grille: row 0 column 0: text \"Mercredi\" cut"}},
+        {"a row drawn as one line is measured across its columns",
+         [](QWidget* c) {
+             auto* g = make<QTableWidget>(c, "grille", 10, 10, 300, 200);
+             g->verticalHeader()->hide();
+             g->horizontalHeader()->hide();
+             g->setColumnCount(3);
+             g->setRowCount(2);
+             const char* lignes[2][3] = {{"Total Banque", "12,00 €", ""}, {"Total Compte Banque", "1 254,50 €", "(8 228,97 F)"}};
+             for (int r = 0; r < 2; ++r) {
+                 for (int k = 0; k < 3; ++k)
+                     g->setItem(r, k, new QTableWidgetItem(QString::fromUtf8(lignes[r][k])));
+                 drawRowAsOneLine(g, r);
+             }
+             for (int k = 0; k < 3; ++k)
+                 g->setColumnWidth(k, 40);
+         },
+         {"F.grille: row 1 column 0: text \"Total Compte Banque  1 254,50 €  (8 228,97 F)\" cut"}},
         {"tabs cut by their control",
          [](QWidget* c) {
              auto* t = make<QTabWidget>(c, "onglets", 10, 10, 120, 100);

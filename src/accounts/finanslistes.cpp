@@ -99,6 +99,7 @@ void Finans::construitListes(QWidget* p)
     GrilListe->setFont(arial);
     GrilListe->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(210));
     GrilListe->hide();
+    Panel3D14->setHeadingsOver(GrilListe);
 
     TotalListe = new ui::Panel(p, QStringLiteral("TotalListe"));
     ui::place(TotalListe, 1410, 4410, 6435, 375);

@@ -46,6 +46,7 @@ void Fournit::construitListe()
     List1->verticalHeader()->hide();
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui::place(List1, 120, 120, 8775, 3735);
+    Panel3D11->setHeadingsOver(List1);
     Note2 = new ui::Panel(cadreListe, QStringLiteral("Note2"));
     ui::place(Note2, 120, 5220, 9015, 735);
     B_Quitte = bouton(cadreListe, QStringLiteral("B_Quitte"), QStringLiteral("Quitter"), 120, 4680, 855, 495);

@@ -138,7 +138,9 @@ void inventai::construitFiche()
     Data1 = new ui::DataControl(saisie);
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->setCaption(QStringLiteral("Data1"));
-    ui::place(Data1, 120, 4560, 1140, 495);
+    // Room for the caption between the four arrows; the buttons beside it move right, the
+    // list button narrowed as much.
+    ui::place(Data1, 120, 4560, 1740, 495);
     Data1->bind(numinv, QStringLiteral("numinv"));
     Data1->bind(Date_entree, QStringLiteral("Date_entrée"));
     Data1->bind(c_sortie, QStringLiteral("Date_sortie"));
@@ -149,11 +151,11 @@ void inventai::construitFiche()
     Data1->bind(valeur, QStringLiteral("Valeur"));
     Data1->bind(Check13D1, QStringLiteral("Rebut"));
 
-    Nouveau = bouton(saisie, QStringLiteral("Nouveau"), QStringLiteral("Nouveau"), 1320, 4560, 1215, 495);
-    Valider = bouton(saisie, QStringLiteral("Valider"), QStringLiteral("Valider"), 2640, 4560, 1335, 495);
+    Nouveau = bouton(saisie, QStringLiteral("Nouveau"), QStringLiteral("Nouveau"), 1920, 4560, 1215, 495);
+    Valider = bouton(saisie, QStringLiteral("Valider"), QStringLiteral("Valider"), 3240, 4560, 1335, 495);
     Valider->setEnabled(false);
-    Supprimer = bouton(saisie, QStringLiteral("Supprimer"), QStringLiteral("Supprimer"), 4080, 4560, 1335, 495);
-    Liste = bouton(saisie, QStringLiteral("Liste"), QStringLiteral("Voir la liste du matériel"), 5520, 4560, 3615, 495);
+    Supprimer = bouton(saisie, QStringLiteral("Supprimer"), QStringLiteral("Supprimer"), 4680, 4560, 1335, 495);
+    Liste = bouton(saisie, QStringLiteral("Liste"), QStringLiteral("Voir la liste du matériel"), 6120, 4560, 3015, 495);
     Quitter = bouton(saisie, QStringLiteral("Quitter"), QStringLiteral("Quitter le Module"), 6780, 4020, 2355, 435);
     Note = panneau(saisie, QStringLiteral("Note"), 120, 5160, 9015, 795);
 
@@ -190,6 +192,7 @@ void inventai::construitListe()
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui::place(List1, 75, 75, 8865, 3720);
+    Panel3D11->setHeadingsOver(List1);
     imprim = bouton(cadreListe, QStringLiteral("imprim"), QString(), 3780, 4620, 855, 495);
     imprim->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     imprim->setEnabled(false);

@@ -5,11 +5,15 @@
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTableView>
 #include <QTextEdit>
 
 namespace ui {
@@ -87,6 +91,51 @@ void Panel::setAlignment(Qt::Alignment a)
     update();
 }
 
+void Panel::setHeadingsOver(QTableView* grid)
+{
+    grid_ = grid;
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
+    update();
+}
+
+QList<Panel::Heading> Panel::headings() const
+{
+    if (!grid_)
+        return {};
+    static const QRegularExpression apart(QStringLiteral("\\s{2,}"));
+    const QStringList texts = caption_.trimmed().split(apart, Qt::SkipEmptyParts);
+    QList<int> columns;
+    for (int c = 0; c < grid_->model()->columnCount(); ++c)
+        if (!grid_->isColumnHidden(c))
+            columns << c;
+    if (texts.size() != columns.size())
+        return {};
+    // A cell's text stands off its left border by the style's margin.
+    const int margin = grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
+    const QRect area = contentsRect().adjusted(2, 2, -2, -2);
+    const QWidget* top = window();
+    QList<Heading> out;
+    for (int i = 0; i < texts.size(); ++i) {
+        const QPoint cell(grid_->columnViewportPosition(columns[i]) + margin, 0);
+        const int left = std::max(area.left(), mapFrom(top, grid_->viewport()->mapTo(top, cell)).x());
+        out.append({texts[i], QRect(left, area.top(), 0, area.height())});
+    }
+    // A heading longer than its room moves left, short of the end of the one before.
+    const QFontMetrics fm = fontMetrics();
+    out.last().room.setRight(area.right());
+    for (qsizetype i = out.size() - 1; i >= 0; --i) {
+        QRect& room = out[i].room;
+        if (i + 1 < out.size())
+            room.setRight(out[i + 1].room.left() - 1);
+        const int need = fm.boundingRect(QRect(0, 0, 100000, 100000), 0, out[i].text).width();
+        if (i > 0 && room.width() < need) {
+            const int floor = out[i - 1].room.left() + fm.horizontalAdvance(out[i - 1].text + QLatin1String("  "));
+            room.setLeft(std::max(floor, room.right() + 1 - need));
+        }
+    }
+    return out;
+}
+
 void Panel::paintEvent(QPaintEvent* e)
 {
     QFrame::paintEvent(e);
@@ -94,7 +143,13 @@ void Panel::paintEvent(QPaintEvent* e)
         return;
     QPainter p(this);
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    p.drawText(contentsRect().adjusted(2, 2, -2, -2), int(alignment_) | Qt::TextWordWrap, caption_);
+    const QList<Heading> over = headings();
+    if (over.isEmpty()) {
+        p.drawText(contentsRect().adjusted(2, 2, -2, -2), int(alignment_) | Qt::TextWordWrap, caption_);
+        return;
+    }
+    for (const Heading& h : over)
+        p.drawText(h.room, int(alignment_ & Qt::AlignVertical_Mask) | Qt::AlignLeft, h.text);
 }
 
 void Panel::mouseReleaseEvent(QMouseEvent* e)

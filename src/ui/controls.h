@@ -4,8 +4,13 @@
 // QCheckBox, frame QGroupBox, tab control QTabWidget, grid QTableWidget, timer QTimer.
 #include <QFrame>
 #include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <functional>
+
+class QTableView;
 
 namespace ui {
 
@@ -21,6 +26,16 @@ public:
     void setAlignment(Qt::Alignment a);
     void click() { emit clicked(); }
 
+    // Column headings over a grid: the caption's headings (apart by two blanks or more) are
+    // drawn each from the left of the grid's column of the same rank, whatever the font's
+    // blanks measure. A caption with another number of headings is drawn whole.
+    void setHeadingsOver(QTableView* grid);
+    struct Heading {
+        QString text;
+        QRect room; // from its column's text to the next heading, in the panel
+    };
+    QList<Heading> headings() const; // empty when the caption is drawn whole
+
 signals:
     void clicked();
     void doubleClicked();
@@ -33,6 +48,7 @@ protected:
 private:
     QString caption_;
     Qt::Alignment alignment_ = Qt::AlignCenter;
+    QPointer<QTableView> grid_;
 };
 
 // A label that can be clicked.

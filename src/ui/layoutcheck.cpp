@@ -292,7 +292,15 @@ private:
     {
         if (auto* p = qobject_cast<Panel*>(w)) {
             const QString text = drawn(p->caption(), false);
-            if (!text.isEmpty()) {
+            const QList<Panel::Heading> headings = p->headings();
+            for (const Panel::Heading& h : headings) {
+                const Fit f = fitText(p->fontMetrics(), h.text, h.room, false);
+                if (!f.fits()) {
+                    fault(w, QStringLiteral("heading %1 cut: needs %2 px, has %3").arg(quoted(h.text)).arg(f.needW).arg(f.hasW));
+                    break;
+                }
+            }
+            if (!text.isEmpty() && headings.isEmpty()) {
                 const Fit f = fitText(p->fontMetrics(), text, p->contentsRect().adjusted(2, 2, -2, -2), true);
                 if (!f.fits())
                     fault(w, cut(text, f));
@@ -314,6 +322,17 @@ private:
             tabs(t);
         } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
             grid(g);
+        } else if (auto* d = qobject_cast<DataControl*>(w)) {
+            // The caption between the arrows.
+            const auto* l = d->findChild<const QLabel*>(QStringLiteral("Caption"), Qt::FindDirectChildrenOnly);
+            const QString text = drawn(d->Caption(), false);
+            if (l && l->isVisible() && !text.isEmpty()) {
+                // A framed label without an indent of its own keeps half an "x" from its frame.
+                const int indent = l->indent() >= 0 ? l->indent() : l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+                const Fit f = fitText(l->fontMetrics(), text, l->contentsRect().adjusted(indent, 0, 0, 0), false);
+                if (!f.fits())
+                    fault(w, cut(text, f));
+            }
         }
     }
 

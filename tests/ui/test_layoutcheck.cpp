@@ -158,6 +158,28 @@ TEST(LayoutCheck, FindsEachKindOfFaultAndOnlyThose)
                  g->setColumnWidth(k, 40);
          },
          {"F.grille: row 1 column 0: text \"Total Compte Banque  1 254,50 €  (8 228,97 F)\" cut"}},
+        {"headings over a grid's columns, the last moved left to fit, one too long for its room",
+         [](QWidget* c) {
+             const auto colonnes = [c](const char* panneau, int y, std::initializer_list<int> largeurs, const char* texte) {
+                 auto* g = make<QTableWidget>(c, "", 10, y + 30, 300, 40);
+                 g->setColumnCount(int(largeurs.size()));
+                 int k = 0;
+                 for (int l : largeurs)
+                     g->setColumnWidth(k++, l);
+                 auto* p = make<Panel>(c, panneau, 10, y, 300, 25);
+                 p->setCaption(QString::fromUtf8(texte));
+                 p->setHeadingsOver(g);
+             };
+             colonnes("bon", 10, {120, 140, 30}, "Nom  Prénom       Nombre en réserve");
+             colonnes("mauvais", 120, {40, 40, 40}, "Nom  Une très longue colonne  N");
+         },
+         {"F.mauvais: heading \"Une très longue colonne\" cut"}},
+        {"a data control too narrow for its caption between the arrows",
+         [](QWidget* c) {
+             make<DataControl>(c, "Data1", 10, 10, 76, 33)->setCaption(QStringLiteral("Data1"));
+             make<DataControl>(c, "Data2", 10, 50, 160, 33)->setCaption(QStringLiteral("Data2"));
+         },
+         {"F.Data1: caption \"Data1\" cut"}},
         {"tabs cut by their control",
          [](QWidget* c) {
              auto* t = make<QTabWidget>(c, "onglets", 10, 10, 120, 100);
@@ -262,4 +284,32 @@ TEST(RowTabs, TabsStandOnRowsAboveThePagesAndAClickChoosesOne)
     QCoreApplication::sendEvent(t, &clic);
     EXPECT_EQ(t->currentIndex(), 4);
     EXPECT_FALSE(t->tabBar()->isVisible());
+}
+
+TEST(Panel, HeadingsStandOverTheirGridColumns)
+{
+    ensureApp();
+    QWidget fenetre;
+    auto* g = make<QTableWidget>(&fenetre, "grille", 20, 50, 400, 100);
+    g->setColumnCount(3);
+    g->setColumnWidth(0, 90);
+    g->setColumnWidth(1, 150);
+    auto* p = make<Panel>(&fenetre, "entetes", 10, 10, 420, 30);
+    p->setCaption(QStringLiteral("Référence   Fourniture                 Classification"));
+    p->setHeadingsOver(g);
+    fenetre.show();
+    QCoreApplication::processEvents();
+
+    const QList<Panel::Heading> h = p->headings();
+    ASSERT_EQ(h.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const int column = g->viewport()->mapTo(&fenetre, QPoint(g->columnViewportPosition(i), 0)).x() - p->x();
+        EXPECT_GT(h[i].room.left(), column) << i;
+        EXPECT_LE(h[i].room.left(), column + 4) << i;
+    }
+    EXPECT_EQ(h[0].room.right() + 1, h[1].room.left());
+    EXPECT_EQ(h[2].text, QStringLiteral("Classification"));
+    // Another number of headings than of columns: the caption is drawn whole.
+    g->setColumnHidden(2, true);
+    EXPECT_TRUE(p->headings().isEmpty());
 }

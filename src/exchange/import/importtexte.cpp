@@ -12,6 +12,7 @@
 #include "platform/vb.h"
 #include "ui/dialogs.h"
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -229,6 +230,12 @@ void ConvertitTexte(const QString& chemin, const FiltreCourant& filtre)
         auto bd = db::Database::open(cible);
         auto rs = bd->openRecordset(QStringLiteral("Eleves"));
         plat::TextReader r = lecteur(chemin);
+        // The dates to check, added to the log at once when the walk ends, whatever the way.
+        QStringList journal;
+        const auto ecritJournal = [&journal] {
+            if (!journal.isEmpty())
+                plat::appendLines(DossierDonnees + QStringLiteral("Importation.txt"), std::exchange(journal, {}));
+        };
         bd->BeginTrans();
         try {
             while (!r.atEnd()) {
@@ -252,21 +259,26 @@ void ConvertitTexte(const QString& chemin, const FiltreCourant& filtre)
                         rs->setValue(champ, plat::Clock::nowDateTime());
                         const QString eleve = ExtraitChamp(sep, filtre.colonnes[3], ligne).left(30) + QStringLiteral("  ")
                             + ExtraitChamp(sep, filtre.colonnes[2], ligne).left(30);
-                        plat::appendLines(DossierDonnees + QStringLiteral("Importation.txt"),
-                                          {(n == 5 ? QStringLiteral("Modifier la date de naissance de l'élève ")
-                                                   : QStringLiteral("Vérifier la date d'inscription de l'élève "))
-                                           + eleve});
+                        journal << (n == 5 ? QStringLiteral("Modifier la date de naissance de l'élève ")
+                                           : QStringLiteral("Vérifier la date d'inscription de l'élève "))
+                                + eleve;
                         ++erronees;
                     }
                 }
                 rs->Update();
             }
+            ecritJournal();
         } catch (const plat::Error&) {
             // The rows stored before the failure are kept, as the file is kept.
             if (rs->editMode() != db::EditMode::None)
                 rs->CancelUpdate();
             bd->CommitTrans();
             bd->close();
+            try {
+                ecritJournal();
+            } catch (const plat::Error&) {
+                // the first error is the one to report
+            }
             throw;
         }
         bd->CommitTrans();

@@ -117,10 +117,11 @@ void Fournit::construitFiche()
                                             "taux définis dans le menu \"T.V.A.\". Par exemple, 1 "
                                             "si en choix 1, vous avez défini une TVA de 20,6% "
                                             "applicable à l'article considéré.");
-    // Wide enough for its caption on one line, above its box.
-    Panel3D13 = panneau(saisie, QStringLiteral("Panel3D13"), QStringLiteral(" Tx. TVA"), 5940, 1695, 765, 495);
+    // Wide enough for its caption on one line, above its box, which starts under the caption's
+    // last line (the panel a row higher, the box a row lower).
+    Panel3D13 = panneau(saisie, QStringLiteral("Panel3D13"), QStringLiteral(" Tx. TVA"), 5940, 1680, 765, 510);
     Panel3D13->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Code_TVA = boite(Panel3D13, QStringLiteral("Code_TVA"), 195, 210, 375, 240, true);
+    Code_TVA = boite(Panel3D13, QStringLiteral("Code_TVA"), 195, 255, 375, 225, true);
     aide(this, {Panel3D13, Code_TVA}, aideCode);
 
     Panel3D6 = panneau(saisie, QStringLiteral("Panel3D6"), QString(), 2400, 2220, 4215, 690);

@@ -40,6 +40,9 @@ void outils::construitAgenda()
     Panel3D15->setCaption(QStringLiteral("Nom") + QString(16, u' ') + QStringLiteral("N° Téléphone"));
     Panel3D15->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ui::place(Panel3D15, 120, 120, 3900, 330);
+    // Over the grid's first line: it hides that line, and its headings stand over the columns.
+    Panel3D15->setAutoFillBackground(true);
+    Panel3D15->setHeadingsOver(GrilleTelep);
 
     QFont grande = font();
     grande.setPointSizeF(12);

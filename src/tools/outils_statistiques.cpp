@@ -31,6 +31,7 @@ void outils::construitStatistiques()
 {
     CadreStat = new ui::Panel(fond(), QStringLiteral("CadreStat"));
     CadreStat->hide();
+    CadreStat->setAutoFillBackground(true); // it hides the panel in use it lies over
     ListStat = new QListWidget(CadreStat);
     ListStat->setObjectName(QStringLiteral("ListStat"));
     ListStat->setToolTip(QStringLiteral("Ascenseur: cliquer à droite."));

@@ -197,6 +197,7 @@ private:
                              .arg(area->width())
                              .arg(area->height()));
             control(w);
+            captionCovered(w, controls);
         }
         overlaps(controls);
         for (QWidget* w : controls)
@@ -243,9 +244,75 @@ private:
                 if (const Overlap* o = allowed(upper, lower)) {
                     if (o->keepEnds)
                         ends(upper, lower);
+                    seeThrough(upper, lower);
                     continue;
                 }
                 covers(upper, lower);
+            }
+    }
+
+    static bool opaque(const QWidget* w)
+    {
+        return w->autoFillBackground() || w->testAttribute(Qt::WA_OpaquePaintEvent)
+            || w->styleSheet().contains(QLatin1String("background"));
+    }
+
+    // A panel or frame laid over another control hides it only when it paints its own background.
+    void seeThrough(const QWidget* upper, const QWidget* lower)
+    {
+        if (!leaf(upper) && !opaque(upper))
+            fault(upper, QStringLiteral("lets %1 show through").arg(lower->objectName()));
+    }
+
+    // What a control draws over what lies under it, in its parent: a label without a
+    // background of its own only its text.
+    static QRect shown(const QWidget* c)
+    {
+        const auto* l = qobject_cast<const QLabel*>(c);
+        if (!l || opaque(l) || l->frameShape() != QFrame::NoFrame || !l->pixmap().isNull())
+            return c->geometry();
+        if (l->text().isEmpty())
+            return {};
+        const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+        return l->fontMetrics().boundingRect(l->contentsRect(), flags, l->text()).translated(l->pos());
+    }
+
+    // The caption of a panel stands behind its controls: none may lie over its text.
+    void captionCovered(const QWidget* w, const QList<QWidget*>& siblings)
+    {
+        const auto* p = qobject_cast<const Panel*>(w);
+        if (!p)
+            return;
+        QList<QRect> texts;
+        const QList<Panel::Heading> headings = p->headings();
+        for (const Panel::Heading& h : headings)
+            texts << p->fontMetrics().boundingRect(h.room, int(p->alignment() & Qt::AlignVertical_Mask) | Qt::AlignLeft, h.text);
+        const QString text = drawn(p->caption(), false);
+        if (headings.isEmpty() && !text.trimmed().isEmpty())
+            texts << p->fontMetrics().boundingRect(p->contentsRect().adjusted(2, 2, -2, -2),
+                                                   int(p->alignment()) | Qt::TextWordWrap, text);
+        if (texts.isEmpty())
+            return;
+        // Its own controls, and those of its parent drawn over it.
+        QList<QWidget*> over;
+        childControls(p, over);
+        QList<QRect> where;
+        for (const QWidget* c : over)
+            where << shown(c);
+        for (QWidget* c : siblings)
+            if (c != p && stacking(c) > stacking(p) && holds(p, c)) {
+                over << c;
+                where << shown(c).translated(-p->pos());
+            }
+        for (int i = 0; i < over.size(); ++i)
+            for (const QRect& t : texts) {
+                const QRect common = t & where[i];
+                // Wholly under a control that paints its surface, the caption is hidden, not cut.
+                const bool paints = leaf(over[i]) || qobject_cast<const QTabWidget*>(over[i]) || opaque(over[i]);
+                if (common.width() >= 2 && common.height() >= 2 && !(paints && where[i].contains(t))) {
+                    fault(w, QStringLiteral("caption %1 covered by %2").arg(quoted(text), over[i]->objectName()));
+                    break;
+                }
             }
     }
 

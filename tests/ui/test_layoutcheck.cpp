@@ -180,6 +180,20 @@ TEST(LayoutCheck, FindsEachKindOfFaultAndOnlyThose)
              make<DataControl>(c, "Data2", 10, 50, 160, 33)->setCaption(QStringLiteral("Data2"));
          },
          {"F.Data1: caption \"Data1\" cut"}},
+        {"a panel's caption overprinted by its controls; one wholly hidden under a control is not",
+         [](QWidget* c) {
+             auto* p = make<Panel>(c, "panneau", 10, 10, 300, 60);
+             p->setCaption(QStringLiteral("Renseignements généraux"));
+             make<QPushButton>(p, "bouton", 150, 15, 100, 30)->setText(QStringLiteral("Ok"));
+             auto* cache = make<Panel>(c, "cache", 10, 100, 300, 60);
+             cache->setCaption(QStringLiteral("Renseignements généraux"));
+             make<QTabWidget>(cache, "onglets", 5, 5, 290, 50)->addTab(new QWidget, QStringLiteral("Un"));
+             auto* titre = make<Panel>(c, "titre", 10, 200, 300, 60);
+             titre->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+             titre->setCaption(QStringLiteral("Prix TTC"));
+             make<QLabel>(titre, "prix", 5, 10, 280, 40)->setText(QStringLiteral("0,00 €")); // centred below it
+         },
+         {"F.panneau: caption \"Renseignements généraux\" covered by bouton"}},
         {"tabs cut by their control",
          [](QWidget* c) {
              auto* t = make<QTabWidget>(c, "onglets", 10, 10, 120, 100);
@@ -249,6 +263,20 @@ TEST(LayoutCheck, ButtonsLaidAcrossADataControlMustLeaveItsArrowsUncovered)
     EXPECT_TRUE(overArrow.first().startsWith(QStringLiteral("outils.T_Ajouter: lies over Data2's arrow")));
     EXPECT_EQ(faultsOf(QStringLiteral("autre"), lay(120, 80)),
               QStringList{QStringLiteral("autre.T_Ajouter: lies over Data2")});
+}
+
+TEST(LayoutCheck, APanelLaidOverAnotherOnPurposeMustHideIt)
+{
+    const auto lay = [](bool fond) {
+        return [fond](QWidget* c) {
+            make<QPushButton>(c, "Choix", 20, 20, 100, 25)->setText(QStringLiteral("Choix"));
+            auto* p = make<Panel>(c, "CadreStat", 10, 10, 300, 200);
+            p->setAutoFillBackground(fond);
+        };
+    };
+    EXPECT_EQ(faultsOf(QStringLiteral("outils"), lay(false)),
+              QStringList{QStringLiteral("outils.CadreStat: lets Choix show through")});
+    EXPECT_EQ(faultsOf(QStringLiteral("outils"), lay(true)), QStringList());
 }
 
 TEST(LayoutCheck, NothingOnAHiddenForm)

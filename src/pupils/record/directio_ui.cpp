@@ -160,6 +160,7 @@ void directio::construitPanneauFiche(QWidget* parent)
     // Laid over the buttons above Photo when the photo is shown; its height follows the picture.
     cadrephoto = panneau(RensGen, "cadrephoto");
     ui::place(cadrephoto, 120, 150, 1455, 1725);
+    cadrephoto->setAutoFillBackground(true); // the buttons under it do not show through
     Cphoto = nomme(new QLabel(cadrephoto), "Cphoto");
     Cphoto->setScaledContents(true);
     ui::place(Cphoto, 60, 60, 1365, 1605);

@@ -201,6 +201,8 @@ void inventai::AfficheListe()
 {
     ModeListe = 2;
     saisie->hide();
+    // The items walked are not shown on the card one by one.
+    const ui::DataControl::Walk marche(*Data1);
     const QString m = QStringLiteral("m");
     const int grille = ui::width(List1);
     fournitures::ListeArticles liste(List1, fournitures::RetourneAWrite);

@@ -1,6 +1,6 @@
 // The jobs of the supplies' form that walk every article (the lists, the purchase orders, the
-// reset and the store of the quantities to order) look their files up a fixed number of times,
-// however many articles there are. Every file the program opens, tests or lists is found
+// reset and the store of the quantities to order), and the inventory's lists, look their files
+// up a fixed number of times, however many articles there are. Every file the program opens, tests or lists is found
 // through the drive map, whose count of look-ups is compared for a few articles and for many.
 #include "db/database.h"
 #include "db/schema/schema.h"
@@ -8,12 +8,14 @@
 #include "platform/drivemap.h"
 #include "supplies/formulaires.h"
 #include "supplies/fournit.h"
+#include "supplies/inventai.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/uitest.h"
 #include <QDir>
 #include <QPushButton>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
@@ -118,6 +120,72 @@ TEST_F(AccesFichiersFournitures, NoJobLooksUpFilesArticleByArticle)
     const std::map<std::string, quint64> peu = compte(f);
     ajoute(40);
     EXPECT_EQ(compte(f), peu);
+}
+
+class AccesFichiersInventaire : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        DossierDonnees = Donnees;
+        QDir().mkpath(root_.native(Donnees));
+        db::Database::create(Donnees + QStringLiteral("INVENTA2.MDB"), db::schema::database(QStringLiteral("inventa2")))
+            ->close();
+        EnregistreFormulairesFournitures();
+    }
+    void TearDown() override { ui::Forms::clear(); }
+
+    void ajoute(int nombre)
+    {
+        auto base = db::Database::open(Donnees + QStringLiteral("INVENTA2.MDB"));
+        base->BeginTrans();
+        for (int i = 0; i < nombre; ++i, ++objets_)
+            base->execute(QStringLiteral("INSERT INTO INVENTAI (numinv, Classification, Objet, Valeur, Nombre) "
+                                         "VALUES (?, 'Mobilier', ?, 10, 1)"),
+                          {objets_ + 1, QStringLiteral("Objet %1").arg(objets_)});
+        base->CommitTrans();
+        base->close();
+    }
+
+    std::map<std::string, quint64> compte(inventai* f)
+    {
+        const std::pair<const char*, std::function<void()>> travaux[] = {
+            {"list", [&] { f->AfficheListe(); }},
+            {"list of a search",
+             [&] {
+                 boites_->input(QStringLiteral("Objet*"));
+                 f->Cherche(inventai::Recherche::Materiel);
+             }},
+            {"back to the card", [&] { f->VueFormulaire(); }},
+        };
+        std::map<std::string, quint64> n;
+        for (const auto& [nom, travail] : travaux) {
+            const quint64 avant = plat::DriveMap::instance().resolutions();
+            travail();
+            n[nom] = plat::DriveMap::instance().resolutions() - avant;
+        }
+        EXPECT_TRUE(boites_->errors().isEmpty()) << boites_->errors().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(boites_->transcript().filter(QStringLiteral("MSGBOX")).isEmpty())
+            << boites_->transcript().join(QLatin1Char('\n')).toStdString();
+        boites_->clear();
+        return n;
+    }
+
+    TestRoot root_;
+    ui::ScopedScriptedDialogs boites_;
+    int objets_ = 0;
+};
+
+TEST_F(AccesFichiersInventaire, NoListLooksUpFilesItemByItem)
+{
+    ajoute(3);
+    auto* f = ui::Forms::load<inventai>(QStringLiteral("inventai"));
+    ASSERT_TRUE(f);
+    compte(f);
+    const std::map<std::string, quint64> peu = compte(f);
+    ajoute(40);
+    EXPECT_EQ(compte(f), peu);
+    EXPECT_GE(f->List1->rowCount(), 1 + 43); // the heading, then every item
 }
 
 } // namespace

@@ -17,11 +17,14 @@ bool ConvientA(const FicheOperation& op, OptionAffichage option)
 
 int ChercheOperation(const FichiersFinanciers& fichiers, OptionAffichage option, int debut, int pas)
 {
-    const int nombre = fichiers.nombre(Fichier::Finances);
     if (option == OptionAffichage::Aucune)
         return 0;
+    // Read once: the walk may pass over every operation before it finds one.
+    const QByteArray tout = fichiers.contenu(Fichier::Finances);
+    const int l = FicheOperation::Length;
+    const int nombre = int(tout.size() / l);
     for (int n = debut; n >= 1 && n <= nombre; n += pas)
-        if (ConvientA(fichiers.operation(n), option))
+        if (ConvientA(FicheOperation::read(tout.mid(qsizetype(n - 1) * l, l)), option))
             return n;
     return 0;
 }

@@ -42,6 +42,11 @@ protected:
         tous[champ::Compte] = tous.compte();
         for (const QString& choix : {FichierAffiche(), FichierImpress1(), FichierExport()})
             EcritTableChamps(choix, tous);
+        for (const char* modele : {"eleves2000", "eleves_old"})
+            db::Database::create(DossierProgramme + db::schema::database(QString::fromLatin1(modele)).templateName,
+                                 db::schema::database(QString::fromLatin1(modele)))
+                ->close();
+        QDir().mkpath(root_.native(QStringLiteral("C:\\ECHANGE")));
         root_.writeFile(QStringLiteral("C:\\Perlinor\\WBCDI2.D~F"),
                         db::dbf::Table({{"EMPRUNTE_M", 65}, {"CLASSE_M", 20}, {"ADRESSE_M", 65}, {"CODEPOST_M", 6},
                                         {"VILLE_M", 20}, {"TEL_M", 14}, {"IDENTIFI_M", 16}},
@@ -78,12 +83,18 @@ protected:
             {"mail-merge export", [&] { exporte(f->Word, true); }},
             {"dBASE III export", [&] { exporte(f->bcdi, false); }},
             {"dBASE IV export", [&] { exporte(f->bcdi2, false); }},
+            {"BCDI 3 export", [&] { exporte(f->bcdi3, false); }},
+            {"J'ADE export", [&] { exporte(f->ExpJade, true, QStringLiteral("CP"), 2); }},
+            {"CASIMIR export", [&] { exporte(f->Vcas, true, QStringLiteral("1")); }},
+            {"exchange export", [&] { exporte(f->Format2000, true, QStringLiteral("C:\\ECHANGE"), 0); }},
+            {"exchange export of version 1", [&] { exporte(f->Format1, true, QStringLiteral("C:\\ECHANGE"), 0); }},
         };
         std::map<std::string, quint64> n;
         for (const auto& [nom, travail] : travaux) {
             const quint64 avant = plat::DriveMap::instance().resolutions();
             travail();
             n[nom] = plat::DriveMap::instance().resolutions() - avant;
+            EXPECT_TRUE(boites_->unused().isEmpty()) << nom << ": " << boites_->unused().join(u("\n")).toStdString();
         }
         EXPECT_TRUE(boites_->errors().isEmpty()) << boites_->errors().join(u("\n")).toStdString();
         boites_->clear();
@@ -97,11 +108,12 @@ protected:
             boites_->answer(reponse);
         f->CadreImpression->LanceImpression();
     }
-    void exporte(QAction* menu, bool nom)
+    void exporte(QAction* menu, bool nom, const QString& reponse = QStringLiteral("liste"), int boites = 1)
     {
         if (nom)
-            boites_->input(QStringLiteral("liste"));
-        boites_->answer(ui::vbOK);
+            boites_->input(reponse);
+        for (int i = 0; i < boites; ++i)
+            boites_->answer(ui::vbOK);
         menu->trigger();
     }
 

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -15,6 +16,8 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QtMath>
 
 namespace ui {
 
@@ -68,6 +71,17 @@ void onDoubleClick(QWidget* control, std::function<void()> handler)
     if (control && handler)
         new MouseHandler(control, QEvent::MouseButtonDblClick, std::move(handler));
 }
+
+namespace {
+
+QTextOption captionOption(Qt::Alignment alignment)
+{
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+} // namespace
 
 Panel::Panel(QWidget* parent, const QString& name) : QFrame(parent)
 {
@@ -145,11 +159,38 @@ void Panel::paintEvent(QPaintEvent* e)
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     const QList<Heading> over = headings();
     if (over.isEmpty()) {
-        p.drawText(contentsRect().adjusted(2, 2, -2, -2), int(alignment_) | Qt::TextWordWrap, caption_);
+        p.drawText(QRectF(captionRect()), caption_, captionOption(alignment_));
         return;
     }
     for (const Heading& h : over)
         p.drawText(h.room, int(alignment_ & Qt::AlignVertical_Mask) | Qt::AlignLeft, h.text);
+}
+
+QSize Panel::captionSize() const
+{
+    if (caption_.isEmpty())
+        return {};
+    // The line feeds and returns as drawText takes them.
+    QString text = caption_;
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font(), this);
+    layout.setTextOption(captionOption(alignment_));
+    const qreal width = captionRect().width();
+    // Lines stacked as drawText stacks them: the leading between two, each on a whole pixel.
+    const qreal leading = QFontMetricsF(font(), this).leading();
+    qreal height = -leading;
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height = qCeil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent(); // unrounded, unlike line.height()
+        widest = qMax(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return {qCeil(widest), qCeil(height)};
 }
 
 void Panel::mouseReleaseEvent(QMouseEvent* e)

@@ -15,7 +15,8 @@ class QTableView;
 namespace ui {
 
 // A 3-D panel: a raised frame that shows a caption (word-wrapped, centred by default) behind
-// its child controls, and can be clicked.
+// its child controls, and can be clicked. A word wider than the panel is broken where the line
+// ends, so that a long name still reads whole on two or three lines.
 class Panel : public QFrame {
     Q_OBJECT
 public:
@@ -25,6 +26,9 @@ public:
     Qt::Alignment alignment() const { return alignment_; }
     void setAlignment(Qt::Alignment a);
     void click() { emit clicked(); }
+    // Where the caption is drawn, and the room its lines take at that width.
+    QRect captionRect() const { return contentsRect().adjusted(2, 2, -2, -2); }
+    QSize captionSize() const;
 
     // Column headings over a grid: the caption's headings (apart by two blanks or more) are
     // drawn each from the left of the grid's column of the same rank, whatever the font's

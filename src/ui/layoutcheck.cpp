@@ -368,7 +368,8 @@ private:
                 }
             }
             if (!text.isEmpty() && headings.isEmpty()) {
-                const Fit f = fitText(p->fontMetrics(), text, p->contentsRect().adjusted(2, 2, -2, -2), true);
+                const QSize need = p->captionSize();
+                const Fit f{need.width(), need.height(), p->captionRect().width(), p->captionRect().height()};
                 if (!f.fits())
                     fault(w, cut(text, f));
             }

@@ -83,6 +83,17 @@ TEST(LayoutCheck, FindsEachKindOfFaultAndOnlyThose)
              l->setText(wide());
          },
          {"F.etiq: caption"}},
+        {"a panel breaks a word wider than itself: a long name on three lines fits, on two it is cut",
+         [](QWidget* c) {
+             QFont police(QStringLiteral("Liberation Sans"));
+             police.setPointSizeF(8.25);
+             c->setFont(police);
+             const QString nom = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZABCD Zoé");
+             make<Panel>(c, "trois", 10, 10, 121, 47)->setCaption(nom);
+             make<Panel>(c, "deux", 10, 100, 121, 34)->setCaption(nom);
+             make<Panel>(c, "lignes", 200, 10, 121, 34)->setCaption(QStringLiteral("Sélection :\n3 fiche(s) /  3"));
+         },
+         {"F.deux: caption \"ABCDEFGHIJKLMNOPQRSTUVWXYZABCD Zoé\" cut"}},
         {"siblings overlapping, the one on top reported",
          [](QWidget* c) {
              make<QPushButton>(c, "dessous", 10, 10, 100, 25)->setText(QStringLiteral("A"));

@@ -140,7 +140,9 @@ void directio::construitPanneauFiche(QWidget* parent)
     RensGen = panneau(parent, "RensGen");
     RensGen->hide();
 
-    // Left column: selections, photo, list, name, prints.
+    // Left column: selections, photo, list, name, prints. The name panel takes three lines, so
+    // that a surname of 30 capitals and the first name read whole; the print button of the
+    // current sheet stands beside Photo to make room for them.
     Command2 = bouton(RensGen, "Command2", QStringLiteral("Sélections et Tris"), 120, 60, 1815, 375);
     jumelles = bouton(RensGen, "jumelles", QStringLiteral("Recherche rapide"), 120, 480, 1815, 375);
     Command3 = bouton(RensGen, "Command3", QStringLiteral("Tous les inscrits"), 120, 900, 1815, 375);
@@ -152,8 +154,8 @@ void directio::construitPanneauFiche(QWidget* parent)
         Deradie2->hide();
     }
     Nomel = panneau(RensGen, "Nomel");
-    ui::place(Nomel, 120, 3150, 1815, 405);
-    impFormCours = bouton(RensGen, "impFormCours", QString(), 120, 3570, 1815, 330);
+    ui::place(Nomel, 120, 3165, 1815, 705);
+    impFormCours = bouton(RensGen, "impFormCours", QString(), 1620, 2400, 315, 315);
     impFormCours->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     if (profil_.impressionsModeles)
         Impvierge = bouton(RensGen, "Impvierge", QStringLiteral("Formulaire vierge"), 120, 3915, 1815, 330);

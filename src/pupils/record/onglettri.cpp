@@ -74,15 +74,16 @@ OngletTri::OngletTri(QWidget* parent, bool radies, const QString& tous) : ui::Pa
     OngletTri1 = nomme(new QTabWidget(this), "OngletTri1");
     ui::place(OngletTri1, 120, 120, 9000, 4515);
 
-    // "Sélections prédéfinies": two columns of nine options, one group.
+    // "Sélections prédéfinies": two columns of nine options, one group, wide enough for the
+    // longest captions; the pick frame stands in the narrower room on their right.
     QWidget* p = page(OngletTri1, QStringLiteral("Sélections prédéfinies"));
     SSFrame1 = nomme(new QGroupBox(QStringLiteral("Type de sélection à effectuer"), p), "SSFrame1");
-    ui::place(SSFrame1, 120, 120, 6000, 3135);
+    ui::place(SSFrame1, 120, 120, 6600, 3135);
     auto* groupe = new QButtonGroup(this);
     const auto option = [this, groupe](int n, int x, int rang) {
         auto* o = new QRadioButton(LegendeOption(n), SSFrame1);
         o->setObjectName(QStringLiteral("SSOption%1").arg(n));
-        ui::place(o, x, 300 + rang * 300, 2880, 285);
+        ui::place(o, x, 300 + rang * 300, 3180, 285);
         groupe->addButton(o, n);
         SSOption[size_t(n)] = o;
     };
@@ -91,7 +92,7 @@ OngletTri::OngletTri(QWidget* parent, bool radies, const QString& tous) : ui::Pa
             option(1, 120, i);
         else if (i + 1 != 1 || radies)
             option(i + 1, 120, i);
-        option(ColonneDroite[i], 3060, i);
+        option(ColonneDroite[i], 3360, i);
     }
     if (!tous.isEmpty())
         SSOption[1]->setText(tous);
@@ -106,13 +107,13 @@ OngletTri::OngletTri(QWidget* parent, bool radies, const QString& tous) : ui::Pa
     couleurs.setColor(QPalette::Window, Qt::yellow);
     couleurs.setColor(QPalette::WindowText, Qt::red);
     Averto->setPalette(couleurs);
-    ui::place(Averto, 120, 3375, 6000, 555);
+    ui::place(Averto, 120, 3375, 6600, 555);
     Averto->hide();
     sechoix = nomme(new QGroupBox(p), "sechoix");
-    ui::place(sechoix, 6240, 120, 2520, 1035);
+    ui::place(sechoix, 6840, 120, 2040, 1035);
     Label38 = nomme(new QLabel(QStringLiteral("Faites votre choix"), sechoix), "Label38");
-    ui::place(Label38, 120, 240, 2280, 255);
-    sechx = comboSaisie(sechoix, QStringLiteral("sechx"), 120, 555, 2280);
+    ui::place(Label38, 120, 240, 1800, 255);
+    sechx = comboSaisie(sechoix, QStringLiteral("sechx"), 120, 555, 1800);
     sechoix->hide();
 
     // "Requêtes": the request tabs, filled by the typed and saved requests.

@@ -56,6 +56,7 @@ const Overlap Overlaps[] = {
     {"directio", "DVille", "", false, "the towns' list over the box it fills"},
     {"directio", "Dmed", "", false, "the doctors' list over the box it fills"},
     {"directio", "Dresp", "", false, "the civilities' list over the box it fills"},
+    {"directio", "DNationalité", "", false, "the nationalities' list over the box it fills"},
     {"directio", "Listcode1", "", false, "the father's categories over the box they fill"},
     {"directio", "ListCode2", "", false, "the mother's categories over the box they fill"},
     {"Finans", "ChoixCt", "", false, "the accounts' pick lists open over the entry below their button until a line is picked"},

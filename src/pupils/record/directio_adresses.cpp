@@ -80,6 +80,7 @@ void ajouteEnFin(QListWidget* liste, const QString& texte, bool surligne)
 void ouvreSur(QListWidget* liste, QWidget* boite, int haut)
 {
     ui::place(liste, ui::left(boite), haut, ui::width(boite), ui::height(liste));
+    liste->raise();
     liste->show();
     liste->setFocus();
 }

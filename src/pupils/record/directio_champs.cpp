@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -117,7 +118,10 @@ void directio::connecteChamps()
 
 void directio::ouvreNationalites(int haut)
 {
+    // Drawn up where it would run past the foot of its tab, still over its box.
+    haut = std::max(0, std::min(haut, ui::height(DNationalite->parentWidget()) - ui::height(DNationalite)));
     ui::place(DNationalite, ui::left(Nationalite), haut, ui::width(Nationalite), ui::height(DNationalite));
+    DNationalite->raise(); // above the boxes laid after it
     DNationalite->show();
     DNationalite->setFocus();
     Nationalite->hide();
@@ -167,6 +171,7 @@ void directio::type_responsable_DblClick()
     ui::fillSorted(Dresp, CivilitesResponsable());
     ui::place(Dresp, ui::left(type_responsable), ui::top(type_responsable), ui::width(type_responsable),
               ui::height(Dresp));
+    Dresp->raise();
     Dresp->show();
     type_responsable->hide();
 }
@@ -216,6 +221,7 @@ void directio::nom_LostFocus()
 void directio::ouvreCodes(QListWidget* liste, QWidget* profession, QWidget* code)
 {
     ui::place(liste, ui::left(profession), ui::top(profession), ui::width(liste), ui::height(liste));
+    liste->raise();
     liste->show();
     liste->setFocus();
     code->hide();

@@ -41,10 +41,16 @@ CadreImpression::CadreImpression(directio& form, QWidget* parent) : QGroupBox(pa
     setFont(police);
     hide();
 
+    // The controls' fonts are whole fonts of their own: neither bold nor underlined as the
+    // frame's caption is (a font set on a child only overrides what it names).
     QFont normale = form.font();
+    normale.setBold(false);
+    normale.setUnderline(false);
     SSPanel2 = new ui::Panel(this, QStringLiteral("SSPanel2"));
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSizeF(8.25);
+    arial.setBold(false);
+    arial.setUnderline(false);
     SSPanel2->setFont(arial);
     SSPanel2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     SSPanel2->setCaption(QStringLiteral(

@@ -118,7 +118,12 @@ void RowTabs::paintEvent(QPaintEvent*)
             tab.state |= QStyle::State_Selected;
         if (!isTabEnabled(i))
             tab.state &= ~QStyle::State_Enabled;
+        // Within its cell, as Qt's own bar clips it: Fusion fills under a selected tab a height
+        // counted from the bar's top, which on a lower row ran down over the page.
+        p.save();
+        p.setClipRect(tab.rect.adjusted(0, 0, 0, 1));
         p.drawControl(QStyle::CE_TabBarTabShape, tab);
+        p.restore();
         p.setPen(palette().color(isTabEnabled(i) ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
         p.drawText(textRect(i), textFlags(), tabText(i));
     }

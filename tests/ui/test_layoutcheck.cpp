@@ -12,11 +12,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 
 using namespace ui;
 
@@ -351,4 +353,28 @@ TEST(Panel, HeadingsStandOverTheirGridColumns)
     // Another number of headings than of columns: the caption is drawn whole.
     g->setColumnHidden(2, true);
     EXPECT_TRUE(p->headings().isEmpty());
+}
+
+TEST(RowTabs, AChosenTabOnALowerRowLeavesThePageBelowItAsTheRest)
+{
+    ensureApp();
+    // Fusion, the desktop's style, paints a chosen tab beyond its cell.
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QWidget fenetre;
+    auto* t = new RowTabs(3, &fenetre);
+    t->setStyle(fusion.get());
+    t->setGeometry(0, 0, 300, 200);
+    for (int i = 0; i < 5; ++i)
+        t->addTab(new QWidget, QStringLiteral("Onglet %1").arg(i));
+    t->setCurrentIndex(4);
+    fenetre.show();
+    QCoreApplication::processEvents();
+
+    const QImage image = t->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const int y = t->tabRect(4).bottom() + 12;
+    for (int under : {1, 4}) // beside it, and under the chosen tab
+        EXPECT_EQ(image.pixel(QPoint(t->tabRect(under).center().x(), y) * ratio),
+                  image.pixel(QPoint(t->tabRect(2).center().x(), y) * ratio))
+            << "under tab " << under;
 }

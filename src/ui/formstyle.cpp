@@ -1,6 +1,10 @@
 #include "ui/formstyle.h"
 #include <QPainter>
+#include <qdrawutil.h>
 #include <QStyleOptionButton>
+#include <QRegion>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 
 namespace ui {
 
@@ -22,6 +26,67 @@ int OngletsSerres::pixelMetric(PixelMetric metric, const QStyleOption* option, c
     if (metric == PM_TabBarTabHSpace)
         return marge_;
     return FormStyle::pixelMetric(metric, option, widget);
+}
+
+namespace {
+const QStyleOptionGroupBox* cadreLegende(QStyle::ComplexControl control, const QStyleOptionComplex* option)
+{
+    const auto* cadre = control == QStyle::CC_GroupBox ? qstyleoption_cast<const QStyleOptionGroupBox*>(option) : nullptr;
+    return cadre && !cadre->text.isEmpty() && !(cadre->subControls & QStyle::SC_GroupBoxCheckBox) ? cadre : nullptr;
+}
+} // namespace
+
+QRect CadreLegende::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                                   const QWidget* widget) const
+{
+    if (const QStyleOptionGroupBox* cadre = cadreLegende(control, option)) {
+        const QRect r = option->rect;
+        const int hauteur = cadre->fontMetrics.height();
+        switch (sub) {
+        case SC_GroupBoxFrame:
+            return r.adjusted(0, hauteur / 2, 0, 0);
+        case SC_GroupBoxLabel: {
+            const int largeur = cadre->fontMetrics.horizontalAdvance(QString(cadre->text).remove(QLatin1Char('&'))) + 4;
+            return {r.left() + 6, r.top(), std::min(largeur, std::max(r.width() - 8, 0)), hauteur};
+        }
+        case SC_GroupBoxContents:
+            return r.adjusted(1, hauteur, -1, -1);
+        default:
+            break;
+        }
+    }
+    return FormStyle::subControlRect(control, option, sub, widget);
+}
+
+// An etched line at the frame's own rectangle: the platform's frame would start below the caption.
+void CadreLegende::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const
+{
+    if (element == PE_FrameGroupBox) {
+        qDrawShadeRect(painter, option->rect, option->palette, true, 1, 0);
+        return;
+    }
+    FormStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void CadreLegende::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                      const QWidget* widget) const
+{
+    const QStyleOptionGroupBox* cadre = cadreLegende(control, option);
+    if (!cadre) {
+        FormStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    // The line first, without the part under the caption, then the caption.
+    QStyleOptionGroupBox ligne(*cadre);
+    ligne.subControls = cadre->subControls & ~SC_GroupBoxLabel;
+    painter->save();
+    painter->setClipRegion(QRegion(option->rect) - subControlRect(control, option, SC_GroupBoxLabel, widget));
+    FormStyle::drawComplexControl(control, &ligne, painter, widget);
+    painter->restore();
+    QStyleOptionGroupBox legende(*cadre);
+    legende.subControls = cadre->subControls & SC_GroupBoxLabel;
+    FormStyle::drawComplexControl(control, &legende, painter, widget);
 }
 
 } // namespace ui

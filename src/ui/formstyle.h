@@ -23,4 +23,17 @@ private:
     int marge_;
 };
 
+// A frame drawn as the 3-D frames were: its caption on its top line, which is broken under the
+// caption, so that the controls placed just below the caption lie inside the frame.
+class CadreLegende : public FormStyle {
+public:
+    explicit CadreLegende(QObject* proprietaire) { setParent(proprietaire); }
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+};
+
 } // namespace ui

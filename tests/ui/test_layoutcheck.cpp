@@ -2,6 +2,7 @@
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/form.h"
+#include "ui/formstyle.h"
 #include "ui/gridlines.h"
 #include "ui/layoutcheck.h"
 #include "ui/rowtabs.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyleOptionGroupBox>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
@@ -377,4 +379,31 @@ TEST(RowTabs, AChosenTabOnALowerRowLeavesThePageBelowItAsTheRest)
         EXPECT_EQ(image.pixel(QPoint(t->tabRect(under).center().x(), y) * ratio),
                   image.pixel(QPoint(t->tabRect(2).center().x(), y) * ratio))
             << "under tab " << under;
+}
+
+TEST(CadreLegende, TheCaptionStandsOnTheTopLineAndWhatIsJustUnderItLiesInside)
+{
+    ensureApp();
+    QWidget fenetre;
+    auto* cadre = new QGroupBox(QStringLiteral("Paramètres pour l'Affichage des champs"), &fenetre);
+    cadre->setStyle(new CadreLegende(cadre));
+    cadre->setGeometry(0, 0, 400, 200);
+    fenetre.show();
+    QCoreApplication::processEvents();
+
+    QStyleOptionGroupBox opt;
+    opt.initFrom(cadre);
+    opt.text = cadre->title();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect legende = cadre->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, cadre);
+    const QRect ligne = cadre->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, cadre);
+    EXPECT_GE(legende.left(), 0);
+    EXPECT_GE(ligne.top(), legende.top());
+    EXPECT_LE(ligne.top(), legende.bottom()); // a box placed just under the caption is inside
+
+    // The line is broken under the caption: past its last letter, the window shows.
+    const QImage image = cadre->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    EXPECT_EQ(image.pixel(QPoint(legende.right() - 1, ligne.top()) * ratio), image.pixel(QPoint(2, 0) * ratio));
+    EXPECT_NE(image.pixel(QPoint(legende.right() + 8, ligne.top()) * ratio), image.pixel(QPoint(2, 0) * ratio));
 }

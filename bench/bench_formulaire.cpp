@@ -155,6 +155,15 @@ void ListView(benchmark::State& state)
     }
     if (f.ListeDesEleves->rowCount() != Pupils + 1)
         state.SkipWithError("wrong row count");
+    // The widths found by laying out each sample whole, as before.
+    const auto largeurs = [&f](const MesureTexte& mesure) {
+        ListeEleves liste;
+        const ui::DataControl::Walk parcours(*f.Data1);
+        ConstruitListe(*f.Data1->Recordset(), ChampsChoisis, LitTitresDivers(), mesure, liste);
+        return liste.largeurs;
+    };
+    if (largeurs(MesureurListe()) != largeurs(MesureListe))
+        state.SkipWithError("widths differ from the whole layout");
     state.SetItemsProcessed(state.iterations() * Pupils);
 }
 

@@ -9,9 +9,9 @@
 #include "settings/fichelibelle.h"
 #include "settings/fieldchoice.h"
 #include "settings/parascol.h"
+#include "ui/textwidths.h"
 #include "ui/twips.h"
 #include <QFont>
-#include <QFontMetricsF>
 #include <QHeaderView>
 #include <algorithm>
 #include <memory>
@@ -43,20 +43,39 @@ QString texte(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
-QString m(qsizetype n)
-{
-    return QString(n, QLatin1Char('m'));
-}
-
 bool vrai(const QVariant& v)
 {
     return !v.isNull() && v.toInt() != 0;
 }
 
-// The cell of one column and its width sample (null when not measured). lire(false) reads the
-// column's field, lire(true) its second one.
+// A column's width sample: a run of "m" (most of them, shared by many pupils, so measured by
+// length), a text, or nothing.
+struct Echantillon {
+    qsizetype m = -1; // the length of the run of "m"
+    QString texte;    // otherwise the text; null when the cell is not measured
+
+    static Echantillon serie(qsizetype n) { return {n, QString()}; }
+    static Echantillon de(QString t) { return {-1, std::move(t)}; }
+    bool mesure() const { return m >= 0 || !texte.isNull(); }
+    QString enTexte() const { return m >= 0 ? QString(m, QLatin1Char('m')) : texte; }
+};
+
+// The length of a text without its leading and trailing blanks (vb::Trim's).
+qsizetype longueurSansBlancs(QStringView t)
+{
+    qsizetype debut = 0;
+    qsizetype fin = t.size();
+    while (fin > 0 && t[fin - 1] == u' ')
+        --fin;
+    while (debut < fin && t[debut] == u' ')
+        ++debut;
+    return fin - debut;
+}
+
+// Writes the cell of one column at the end of `ligne` and gives its width sample. lire(false)
+// reads the column's field, lire(true) its second one.
 template <class Lecture>
-std::pair<QString, QString> cellule(const Colonne& c, const Lecture& lire)
+Echantillon cellule(const Colonne& c, const Lecture& lire, QString& ligne)
 {
     const QVariant v = lire(false);
     // Dates, numbers and yes/no fields are not shown as their text.
@@ -64,55 +83,58 @@ std::pair<QString, QString> cellule(const Colonne& c, const Lecture& lire)
     const QString t = commeTexte ? texte(v) : QString();
     switch (c.genre) {
     case Genre::Valeur:
-        return {t, t.isEmpty() ? QString() : m(t.size())};
+        ligne += t;
+        return t.isEmpty() ? Echantillon() : Echantillon::serie(t.size());
     case Genre::ValeurCourte:
-        return {t, t.isEmpty() ? QString() : m(vb::Trim(t).size())};
+        ligne += t;
+        return t.isEmpty() ? Echantillon() : Echantillon::serie(longueurSansBlancs(t));
     case Genre::ValeurTexte:
     case Genre::Divers:
-        return {t, t.isEmpty() ? QString() : vb::Trim(t)};
+        ligne += t;
+        return t.isEmpty() ? Echantillon() : Echantillon::de(vb::Trim(t));
     case Genre::Mot:
-        return vrai(v) ? std::pair{u8(c.mot), m(c.mMot)} : std::pair{QString(), QString()};
+        if (!vrai(v))
+            return {};
+        ligne += u8(c.mot);
+        return Echantillon::serie(c.mMot);
     case Genre::Date: {
         const QDate d = v.toDate();
         if (v.isNull() || !d.isValid() || d <= QDate(1899, 12, 30))
             return {};
         const QString s = vb::shortDate(d);
-        return {s, m(s.size())};
+        ligne += s;
+        return Echantillon::serie(s.size());
     }
     case Genre::Nombre: {
         if (v.isNull())
             return {};
         const QString s = vb::Str(v.toLongLong());
-        return {s, m(vb::Trim(s).size())};
+        ligne += s;
+        return Echantillon::serie(longueurSansBlancs(s));
     }
     case Genre::LieuDit:
-        return {t, QStringLiteral("mmmmmmm") + vb::Trim(t)};
+        ligne += t;
+        return Echantillon::de(QStringLiteral("mmmmmmm") + vb::Trim(t));
     case Genre::Responsable:
     case Genre::Adresse:
     case Genre::Urgence:
     case Genre::Ville: {
         const QString t2 = texte(lire(true));
-        QString cell;
-        QString echantillon(QLatin1String("")); // measured even when both parts are empty
-        if (!t.isEmpty())
-            cell = t + QLatin1Char(' ');
-        if (!t2.isEmpty())
-            cell += t2;
-        if (c.genre == Genre::Responsable) {
-            if (!t.isEmpty())
-                echantillon += m(t.size() + 1);
-            if (!t2.isEmpty())
-                echantillon += m(t2.size());
-        } else if (c.genre == Genre::Ville) {
-            // The postal code never counts; without a town nothing is measured.
-            echantillon = t2.isEmpty() ? QString() : m(t2.size());
-        } else {
-            if (!t.isEmpty())
-                echantillon += vb::Trim(t) + QLatin1Char(' ');
-            if (!t2.isEmpty())
-                echantillon += vb::Trim(t2);
+        if (!t.isEmpty()) {
+            ligne += t;
+            ligne += QLatin1Char(' ');
         }
-        return {cell, echantillon};
+        ligne += t2;
+        if (c.genre == Genre::Responsable) // measured even when both parts are empty
+            return Echantillon::serie((t.isEmpty() ? 0 : t.size() + 1) + t2.size());
+        if (c.genre == Genre::Ville) // the postal code never counts; without a town nothing is measured
+            return t2.isEmpty() ? Echantillon() : Echantillon::serie(t2.size());
+        QString echantillon(QLatin1String(""));
+        if (!t.isEmpty())
+            echantillon += vb::Trim(t) + QLatin1Char(' ');
+        if (!t2.isEmpty())
+            echantillon += vb::Trim(t2);
+        return Echantillon::de(echantillon);
     }
     }
     return {};
@@ -126,10 +148,10 @@ LigneListe ConstruitLigneListe(const ChoixChamps& choix, const TitresDivers& div
     for (const Colonne& c : Colonnes) {
         if (!choisi(choix, c.index))
             continue;
-        auto [cell, echantillon] = cellule(c, [&](bool second) { return champ(u8(second ? c.champ2 : c.champ)); });
-        l.ligne += cell + QLatin1Char('\t');
+        const Echantillon e = cellule(c, [&](bool second) { return champ(u8(second ? c.champ2 : c.champ)); }, l.ligne);
+        l.ligne += QLatin1Char('\t');
         l.titres << titreDe(c, divers);
-        l.echantillons << echantillon;
+        l.echantillons << e.enTexte();
     }
     return l;
 }
@@ -163,9 +185,9 @@ int MesureListe(const QString& echantillon)
 
 MesureTexte MesureurListe()
 {
-    // The font is found once for the whole build, not once per sample.
-    const auto metriques = std::make_shared<const QFontMetricsF>(PoliceListe());
-    return [metriques](const QString& echantillon) { return ui::textWidth(echantillon, *metriques); };
+    // The font is found once for the whole build, and the letters met are laid out once.
+    const auto largeurs = std::make_shared<ui::TextWidths>(PoliceListe());
+    return [largeurs](const QString& echantillon) { return largeurs->width(echantillon); };
 }
 
 void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDivers& divers,
@@ -187,20 +209,19 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
         if (choisi(choix, c.index))
             choisies.push_back({&c, rs.fieldIndex(u8(c.champ)), c.champ2 ? rs.fieldIndex(u8(c.champ2)) : -1});
     }
-    // Most samples are runs of "m" that many pupils share: each length is measured once a
-    // build. The other samples are texts, mostly each its own, measured as they come.
+    // The runs of "m" are measured once per length; the texts as they come.
     std::vector<int> series;
-    const auto largeurDe = [&](const QString& echantillon) {
-        if (std::all_of(echantillon.cbegin(), echantillon.cend(), [](QChar ch) { return ch == u'm'; })) {
-            const size_t n = size_t(echantillon.size());
-            if (n >= series.size())
-                series.resize(n + 1, -1);
-            if (series[n] < 0)
-                series[n] = mesure(echantillon);
-            return series[n];
-        }
-        return mesure(echantillon);
+    const auto largeurDe = [&](const Echantillon& e) {
+        if (e.m < 0)
+            return mesure(e.texte);
+        const size_t n = size_t(e.m);
+        if (n >= series.size())
+            series.resize(n + 1, -1);
+        if (series[n] < 0)
+            series[n] = mesure(e.enTexte());
+        return series[n];
     };
+    liste.lignes.reserve(rs.RecordCount());
     qsizetype longueur = 0;
     rs.MoveFirst();
     while (!rs.isEOF()) {
@@ -213,13 +234,12 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
                 // A field the source lacks raises the recordset's own error.
                 return index >= 0 ? rs.value(index) : rs.value(u8(second ? ch.colonne->champ2 : ch.colonne->champ));
             };
-            const auto [cell, echantillon] = cellule(*ch.colonne, lire);
-            ligne += cell;
+            const Echantillon e = cellule(*ch.colonne, lire, ligne);
             ligne += QLatin1Char('\t');
-            if (echantillon.isNull())
+            if (!e.mesure())
                 continue;
             int& largeur = liste.largeurs[k];
-            largeur = std::max(largeur, largeurDe(echantillon));
+            largeur = std::max(largeur, largeurDe(e));
         }
         longueur = ligne.size();
         liste.lignes << ligne;

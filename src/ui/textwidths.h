@@ -1,0 +1,36 @@
+#pragma once
+// The widths of many texts in one font, each the same as textWidth(text, font), without laying
+// out each text whole.
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace ui {
+
+// A text of Latin letters, figures, spaces and punctuation is cut where two neighbours do not
+// act on each other (no kerning, no ligature: the pair is as wide as its two letters apart,
+// also after a Latin letter); the pieces are laid out once each and their advances added. Any
+// other text is laid out whole.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont& font);
+    int width(const QString& text); // twips
+
+private:
+    qreal advance(QStringView text) const;
+    qreal piece(QStringView text, bool latin);
+    bool apart(char16_t a, char16_t b);
+
+    QFontMetricsF metrics_;
+    qreal lead_; // the advance of the Latin letter put before a piece
+    // The advance of each piece alone [0] and after a Latin letter [1] (-1: it cannot stand
+    // there), one-letter pieces by their letter.
+    std::vector<qreal> letters_[2];
+    QHash<QString, qreal> pieces_[2];
+    QHash<quint32, bool> pairs_; // whether two neighbours leave each other alone
+};
+
+} // namespace ui

@@ -56,6 +56,7 @@ TextWidths::TextWidths(const QFont& font) : metrics_(font), lead_(metrics_.horiz
 {
     for (auto& l : letters_)
         l.assign(Beyond, Unknown);
+    latin1Pairs_.assign(0x10000, -1);
 }
 
 qreal TextWidths::advance(QStringView text) const
@@ -95,16 +96,24 @@ qreal TextWidths::piece(QStringView text, bool latin)
 bool TextWidths::apart(char16_t a, char16_t b)
 {
     const quint32 key = quint32(a) << 16 | b;
-    auto it = pairs_.constFind(key);
-    if (it != pairs_.cend())
-        return *it;
+    qint8* known = a < 0x100 && b < 0x100 ? &latin1Pairs_[a << 8 | b] : nullptr;
+    if (known && *known >= 0)
+        return *known != 0;
+    if (!known) {
+        auto it = pairs_.constFind(key);
+        if (it != pairs_.cend())
+            return *it;
+    }
     const QChar letters[] = {QChar(a), QChar(b)};
     const QString pair(letters, 2);
     const qreal wa = piece(QStringView(pair).left(1), false);
     const qreal wb = piece(QStringView(pair).right(1), false);
     const bool r = advance(pair) == wa + wb && advance(QString(Lead + QChar(a))) == lead_ + wa
                    && advance(QString(Lead + pair)) == lead_ + wa + wb;
-    pairs_.insert(key, r);
+    if (known)
+        *known = r;
+    else
+        pairs_.insert(key, r);
     return r;
 }
 

@@ -30,7 +30,10 @@ private:
     // there), one-letter pieces by their letter.
     std::vector<qreal> letters_[2];
     QHash<QString, qreal> pieces_[2];
-    QHash<quint32, bool> pairs_; // whether two neighbours leave each other alone
+    // Whether two neighbours leave each other alone (-1: not known yet), straight for two
+    // Latin-1 letters.
+    std::vector<qint8> latin1Pairs_;
+    QHash<quint32, bool> pairs_;
 };
 
 } // namespace ui

@@ -195,6 +195,49 @@ TEST_F(ListeTest, ManyColumnsGridSizedToTheChoice)
     EXPECT_EQ(liste.lignes.first().count(QLatin1Char('\t')), 46);
 }
 
+// The widths of a build are those of each line's samples, every kind of column included.
+TEST_F(ListeTest, WidthsAreTheLargestSampleOfEachColumn)
+{
+    ouvre({{"DUPONT", "Marie", 0, " CP "}, {"MARTIN", "Zoé", 0, "CE1"}, {"N'DIAYE", "Awa", 0, ""}});
+    const std::map<QString, QVariant> valeurs[] = {
+        {{u("Ordre"), u("12")}, {u("Naissance"), QDate(2019, 3, 12)}, {u("département"), 79}, {u("Cantine"), -1},
+         {u("Type_Responsable"), u("M.")}, {u("Nom_Responsable"), u("DURAND")}, {u("Num_rue"), u("12 ")},
+         {u("adresse"), u(" rue Haute")}, {u("rue"), u(" La Mothe ")}, {u("Code_Postal"), u("79000")},
+         {u("Ville"), u("NIORT")}, {u("Téléphone"), u(" 05 49 ")}, {u("Contact_urgence"), u("Mamie")},
+         {u("Champ2"), u("vélo")}},
+        {{u("département"), -5}, {u("électeur"), -1}, {u("Nom_Responsable"), u("LÉGER-DUVAL")},
+         {u("Ville"), u("SAINT-MAIXENT-L'ÉCOLE")}, {u("Téléphone_urgence"), u("05 49 11 11 11")},
+         {u("Médecin"), u("Dr Maillard")}, {u("NP"), u("  MARTIN  ")}, {u("Champ2"), u("car scolaire")}},
+        {},
+    };
+    db::Recordset& rs = *data->Recordset();
+    for (const auto& v : valeurs) {
+        rs.Edit();
+        for (const auto& [champ, valeur] : v)
+            rs.setValue(champ, valeur);
+        rs.Update();
+        rs.MoveNext();
+    }
+    // An "m" does not weigh what another letter does.
+    const auto poids = [](const QString& s) { return int(s.count(QLatin1Char('m'))) * 100 + int(s.size()) * 7 + 1; };
+    ChoixChamps tous{};
+    tous.fill(1);
+    ListeEleves liste;
+    ConstruitListe(rs, tous, Divers, poids, liste);
+    std::vector<int> attendues(size_t(liste.titres.size()), 0);
+    QStringList lignes;
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
+        const LigneListe l = ConstruitLigneListe(tous, Divers, [&rs](const QString& champ) { return rs.value(champ); });
+        lignes << l.ligne;
+        for (qsizetype c = 0; c < l.echantillons.size(); ++c) {
+            if (!l.echantillons[c].isNull())
+                attendues[size_t(c)] = std::max(attendues[size_t(c)], poids(l.echantillons[c]));
+        }
+    }
+    EXPECT_EQ(liste.lignes, lignes);
+    EXPECT_EQ(liste.largeurs, attendues);
+}
+
 TEST_F(ListeTest, GridKeepsTheFirstTwoWidthsOfTheLastBuild)
 {
     GrilleEleves grille;

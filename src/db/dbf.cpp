@@ -92,7 +92,7 @@ int Table::indexChamp(const QString& nom) const
 
 void Table::ajoute(const Valeurs& valeurs)
 {
-    ValeursParIndex v;
+    std::vector<ValeurParIndex> v;
     for (const auto& [nom, valeur] : valeurs) {
         const int i = indexChamp(nom);
         if (i < 0)
@@ -102,7 +102,7 @@ void Table::ajoute(const Valeurs& valeurs)
     ajoute(v);
 }
 
-void Table::ajoute(const ValeursParIndex& valeurs)
+void Table::ajoute(std::span<const ValeurParIndex> valeurs)
 {
     for (const auto& [i, valeur] : valeurs)
         if (i < 0 || size_t(i) >= champs_.size())

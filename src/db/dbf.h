@@ -5,8 +5,10 @@
 // then each field cut to its width and filled with blanks) and, as an option, the end byte
 // 0x1A. A table is built in memory and written whole by its caller.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -18,10 +20,10 @@ struct Champ {
     bool operator==(const Champ&) const = default;
 };
 
-// A record's values by field name (matched without regard to case), or by the field's index,
-// already in the table's character set.
+// A record's values by field name (matched without regard to case), or by the field's index
+// (bytes that need only last through the call), already in the table's character set.
 using Valeurs = std::vector<std::pair<QString, QByteArray>>;
-using ValeursParIndex = std::vector<std::pair<int, QByteArray>>;
+using ValeurParIndex = std::pair<int, QByteArrayView>;
 
 class Table {
 public:
@@ -42,7 +44,7 @@ public:
     // Appends a record: the flag 0x20, each named field cut to its width and filled with
     // blanks; fields not named are blank. A name the table does not have raises 3265.
     void ajoute(const Valeurs& valeurs);
-    void ajoute(const ValeursParIndex& valeurs);
+    void ajoute(std::span<const ValeurParIndex> valeurs);
     // The index of a field by name, without regard to case (-1 when none).
     int indexChamp(const QString& nom) const;
     // The whole file, 0x1A after the last record when finDeFichier.

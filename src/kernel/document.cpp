@@ -29,7 +29,7 @@ void DocumentTexte::vide()
     if (tampon_.size() < Bloc)
         return;
     fichier_->write(tampon_);
-    tampon_.clear();
+    tampon_.resize(0); // its room kept for the next block
 }
 
 void DocumentTexte::ligne(const QString& texte)

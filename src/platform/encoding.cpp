@@ -51,15 +51,34 @@ void appendAnsi(QByteArray& out, QStringView text)
     char* o = out.data() + start;
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
+    // Sheets and lists are megabytes of ASCII and Latin-1: such units go sixteen at a time, in
+    // loops of a fixed length the compiler makes vector code of; a run holding any other unit
+    // goes unit by unit.
+    constexpr int Run = 16;
     while (p < end) {
-        const char16_t c = *p++;
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) { // ASCII and Latin-1: the byte of the same number
-            *o++ = static_cast<char>(c);
-        } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
-            ++p; // one character outside the code page, one "?"
-            *o++ = '?';
-        } else {
-            *o++ = toAnsiChar(c);
+        const char16_t* const runEnd = end - p >= Run ? p + Run : end;
+        if (runEnd - p == Run) {
+            char16_t other = 0;
+            for (int k = 0; k < Run; ++k)
+                other |= char16_t(p[k] >= 0x80) & char16_t(char16_t(p[k] - 0xA0) >= 0x60);
+            if (!other) {
+                for (int k = 0; k < Run; ++k)
+                    o[k] = static_cast<char>(p[k]);
+                p += Run;
+                o += Run;
+                continue;
+            }
+        }
+        while (p < runEnd) {
+            const char16_t c = *p++;
+            if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) { // ASCII and Latin-1: the byte of the same number
+                *o++ = static_cast<char>(c);
+            } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+                ++p; // one character outside the code page, one "?"
+                *o++ = '?';
+            } else {
+                *o++ = toAnsiChar(c);
+            }
         }
     }
     out.truncate(o - out.data());

@@ -62,6 +62,24 @@ TEST(Encoding, EveryCharacterWrittenAsItsByteOrQuestionMark)
     // A surrogate without its pair is one "?" too, at the end of the text as elsewhere.
     EXPECT_EQ(plat::toAnsi(W("a") + QChar(char16_t(0xD83D))), QByteArray("a?"));
     EXPECT_EQ(plat::toAnsi(QString(QChar(char16_t(0xDE00))) + W("b")), QByteArray("?b"));
+    // Long texts go by runs of units: any character, at any place of a run or across two, is
+    // written as it is alone.
+    const auto caractereParCaractere = [](const QString& s) {
+        QByteArray b;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const bool paire = s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate();
+            b += plat::toAnsi(s.mid(i, paire ? 2 : 1));
+            i += paire ? 1 : 0;
+        }
+        return b;
+    };
+    const QString latin = W("Élève à l'école, été 2027 ; ÿ ß ½ ~ abcdefghij");
+    for (const char* t : {"€", "ł", "😀", "\x7f", "\xc2\x9d", "\xc2\x80"}) {
+        for (qsizetype at = 0; at <= latin.size(); ++at) {
+            const QString s = latin.left(at) + W(t) + latin.mid(at);
+            ASSERT_EQ(plat::toAnsi(s), caractereParCaractere(s)) << t << at;
+        }
+    }
 }
 
 TEST(Files, ExistenceLengthAndVisibility)

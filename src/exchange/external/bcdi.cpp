@@ -6,6 +6,7 @@
 #include "platform/vb.h"
 #include <QVariant>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -35,30 +36,69 @@ struct Eleve {
     Champ nom, prenom, classe, numRue, adresse, rue, codePostal, ville, telephone, enseignant, ordre;
 
     // The trimmed rules of the dBASE IV and XML files: a blank value is not given, and an empty
-    // result is one blank.
+    // result is one blank. Built into `t`, whose room serves row after row.
+    void emprunteur(QString& t) const
+    {
+        t.resize(0);
+        const QString n = nom.brut();
+        t += sansBlancs(n);
+        const QString p = prenom.brut();
+        if (const QStringView v = sansBlancs(p); !v.isEmpty()) {
+            t += QLatin1Char(' ');
+            t += v;
+        }
+        if (t.isEmpty())
+            t += QLatin1Char(' ');
+    }
     QString emprunteur() const
     {
-        QString t = nom.net();
-        const QString p = prenom.net();
-        if (!p.isEmpty())
-            t += QLatin1Char(' ') + p;
-        return t.isEmpty() ? QStringLiteral(" ") : t;
+        QString t;
+        emprunteur(t);
+        return t;
+    }
+    void adresseComplete(QString& t) const
+    {
+        t.resize(0);
+        const QString n = numRue.brut();
+        if (const QStringView v = sansBlancs(n); !v.isEmpty()) {
+            t += v;
+            t += QLatin1Char(' ');
+        }
+        const QString a = adresse.brut();
+        t += sansBlancs(a);
+        if (!t.isEmpty())
+            t += QLatin1Char(' ');
+        const QString r = rue.brut();
+        t += sansBlancs(r);
+        if (t.isEmpty())
+            t += QLatin1Char(' ');
     }
     QString adresseComplete() const
     {
         QString t;
-        if (const QString n = numRue.net(); !n.isEmpty())
-            t = n + QLatin1Char(' ');
-        t += adresse.net();
-        if (!t.isEmpty())
-            t += QLatin1Char(' ');
-        t += rue.net();
-        return t.isEmpty() ? QStringLiteral(" ") : t;
+        adresseComplete(t);
+        return t;
     }
     static QString simple(const Champ& c)
     {
         const QString t = c.net();
         return t.isEmpty() ? QStringLiteral(" ") : t;
+    }
+    static QStringView simple(const QString& t)
+    {
+        const QStringView v = sansBlancs(t);
+        return v.isEmpty() ? QStringView(u" ") : v;
+    }
+    // The leading and trailing blanks left out, as vb::Trim does.
+    static QStringView sansBlancs(const QString& t)
+    {
+        qsizetype debut = 0;
+        qsizetype fin = t.size();
+        while (debut < fin && t.at(debut) == u' ')
+            ++debut;
+        while (fin > debut && t.at(fin - 1) == u' ')
+            --fin;
+        return QStringView(t).mid(debut, fin - debut);
     }
 };
 
@@ -106,12 +146,20 @@ QByteArray ligne(const char* balise, const QString& valeur)
 
 QByteArray AnsiVersOem(const QString& texte)
 {
+    QByteArray out;
+    AjouteOem(out, texte);
+    return out;
+}
+
+void AjouteOem(QByteArray& out, QStringView texte)
+{
     // One byte a character written in place while the characters have their own code; a
     // character that has none sends the rest through the ANSI conversion one by one.
     const qsizetype taille = texte.size();
-    QByteArray out(taille, Qt::Uninitialized);
-    char* octets = out.data();
-    const char16_t* car = reinterpret_cast<const char16_t*>(texte.constData());
+    const qsizetype debut = out.size();
+    out.resize(debut + taille);
+    char* octets = out.data() + debut;
+    const char16_t* car = texte.utf16();
     qsizetype i = 0;
     for (; i < taille; ++i) {
         const char16_t c = car[i];
@@ -123,21 +171,20 @@ QByteArray AnsiVersOem(const QString& texte)
             break;
     }
     if (i == taille)
-        return out;
-    out.truncate(i);
+        return;
+    out.truncate(debut + i);
     for (; i < taille; ++i) {
-        const char16_t c = texte.at(i).unicode();
+        const char16_t c = car[i];
         if (c < 0x80) {
             out += char(c);
         } else if (const int o = oem(c)) {
             out += char(o);
         } else {
-            const qsizetype n = QChar::isHighSurrogate(c) && i + 1 < texte.size() && texte.at(i + 1).isLowSurrogate() ? 2 : 1;
-            plat::appendAnsi(out, QStringView(texte).mid(i, n));
+            const qsizetype n = QChar::isHighSurrogate(c) && i + 1 < taille && QChar::isLowSurrogate(car[i + 1]) ? 2 : 1;
+            plat::appendAnsi(out, texte.mid(i, n));
             i += n - 1;
         }
     }
-    return out;
 }
 
 QByteArray TexteXml(const QString& texte)
@@ -173,26 +220,43 @@ QByteArray FichierBcdi(db::Recordset& rs)
     const QByteArray categorie("El\x8A"
                                "ve");
     const Eleve e(rs);
+    // Texts and bytes built in the same buffers row after row.
+    QString emprunteur;
+    QString adresse;
+    QByteArray octets[5];
     parcours(rs, [&] {
         // Here only Null and the empty text are empty: blanks are kept as they stand.
-        QString emprunteur = e.nom.brut();
-        if (emprunteur.isEmpty())
-            emprunteur = QStringLiteral(" ");
-        if (const QString p = e.prenom.brut(); !p.isEmpty())
-            emprunteur += QLatin1Char(' ') + p;
-        QString adresse;
-        if (const QString n = e.numRue.brut(); !n.isEmpty())
-            adresse = n + QLatin1Char(' ');
+        emprunteur.resize(0);
+        if (const QString n = e.nom.brut(); !n.isEmpty())
+            emprunteur += n;
+        else
+            emprunteur += QLatin1Char(' ');
+        if (const QString p = e.prenom.brut(); !p.isEmpty()) {
+            emprunteur += QLatin1Char(' ');
+            emprunteur += p;
+        }
+        adresse.resize(0);
+        if (const QString n = e.numRue.brut(); !n.isEmpty()) {
+            adresse += n;
+            adresse += QLatin1Char(' ');
+        }
         adresse += e.adresse.brut();
         if (!adresse.isEmpty())
             adresse += QLatin1Char(' ');
         adresse += e.rue.brut();
-        t.ajoute(db::dbf::ValeursParIndex{{0, AnsiVersOem(emprunteur.left(30))},
-                                          {1, categorie},
-                                          {2, AnsiVersOem(e.classe.brut().left(20))},
-                                          {3, AnsiVersOem(adresse.left(65))},
-                                          {4, plat::toAnsi(e.codePostal.brut().left(6))},
-                                          {5, AnsiVersOem(e.ville.brut().left(20))}});
+        const QString classe = e.classe.brut();
+        const QString codePostal = e.codePostal.brut();
+        const QString ville = e.ville.brut();
+        for (QByteArray& o : octets)
+            o.resize(0);
+        AjouteOem(octets[0], QStringView(emprunteur).left(30));
+        AjouteOem(octets[1], QStringView(classe).left(20));
+        AjouteOem(octets[2], QStringView(adresse).left(65));
+        plat::appendAnsi(octets[3], QStringView(codePostal).left(6));
+        AjouteOem(octets[4], QStringView(ville).left(20));
+        const db::dbf::ValeurParIndex valeurs[] = {{0, octets[0]}, {1, categorie},  {2, octets[1]},
+                                                   {3, octets[2]}, {4, octets[3]}, {5, octets[4]}};
+        t.ajoute(valeurs);
     });
     return t.octets(false);
 }
@@ -212,13 +276,28 @@ QByteArray FichierBcdi2(db::Recordset& rs, const QByteArray& modele, const QDate
             throw plat::Error(3265);
     }
     const Eleve e(rs);
+    // Texts and bytes built in the same buffers row after row.
+    QString emprunteur;
+    QString adresse;
+    QByteArray octets[std::size(cibles)];
     parcours(rs, [&] {
-        const QString valeurs[] = {e.emprunteur(),          Eleve::simple(e.classe), e.adresseComplete(),
-                                   Eleve::simple(e.codePostal), Eleve::simple(e.ville),
-                                   Eleve::simple(e.telephone), Eleve::simple(e.enseignant)};
-        db::dbf::ValeursParIndex r;
-        for (size_t i = 0; i < index.size(); ++i)
-            r.emplace_back(index[i], plat::toAnsi(valeurs[i].left(cibles[i].coupe)));
+        e.emprunteur(emprunteur);
+        e.adresseComplete(adresse);
+        const QString autres[] = {e.classe.brut(), e.codePostal.brut(), e.ville.brut(), e.telephone.brut(),
+                                  e.enseignant.brut()};
+        const QStringView valeurs[] = {emprunteur,
+                                       Eleve::simple(autres[0]),
+                                       adresse,
+                                       Eleve::simple(autres[1]),
+                                       Eleve::simple(autres[2]),
+                                       Eleve::simple(autres[3]),
+                                       Eleve::simple(autres[4])};
+        db::dbf::ValeurParIndex r[std::size(cibles)];
+        for (size_t i = 0; i < std::size(cibles); ++i) {
+            octets[i].resize(0);
+            plat::appendAnsi(octets[i], valeurs[i].left(cibles[i].coupe));
+            r[i] = {index[i], octets[i]};
+        }
         t.ajoute(r);
     });
     t.setDate(aujourdhui);

@@ -62,9 +62,8 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, const Translation
         rowSql_ = QStringLiteral("SELECT ") + exprs.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tr.fromSql
                   + QStringLiteral(" WHERE ") + tr.rowidSql + QStringLiteral(" = ?%1").arg(rowIdParam_);
         aheadParam_ = rowIdParam_;
-        aheadSql_ = QStringLiteral("SELECT ") + tr.rowidSql + QStringLiteral(", ") + exprs.join(QStringLiteral(", "))
-                    + QStringLiteral(" FROM ") + tr.fromSql + QStringLiteral(" WHERE ") + tr.rowidSql + QStringLiteral(" IN (");
-        aheadSql_ = withIdPlaces(aheadSql_, aheadParam_);
+        aheadRowid_ = tr.rowidSql;
+        aheadFrom_ = QStringLiteral(" FROM ") + tr.fromSql + QStringLiteral(" WHERE ") + tr.rowidSql + QStringLiteral(" IN (");
         loadIdsAndRows();
     } else {
         mode_ = Mode::Snapshot;
@@ -107,7 +106,8 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, std::shared_ptr<c
     rowIdParam_ = 1;
     rowSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(exprs.join(QStringLiteral(", ")), t);
     aheadParam_ = 1;
-    aheadSql_ = withIdPlaces(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(exprs.join(QStringLiteral(", ")), t), 1);
+    aheadRowid_ = QStringLiteral("rowid");
+    aheadFrom_ = QStringLiteral(" FROM %1 WHERE rowid IN (").arg(t);
     loadIds();
     if (!ids_.empty())
         land(0, 1);
@@ -143,6 +143,7 @@ void RecordsetImpl::setColumns(std::vector<OutColumn> cols)
         }
     }
     row_.assign(cols_.size(), QVariant());
+    asked_.assign(cols_.size(), 0);
     current_ = row_.data();
     nextAsked_.assign(cols_.size() + 1, -1);
     firstOfSpelling_.assign(cols_.size(), 0);
@@ -237,13 +238,42 @@ void RecordsetImpl::loadIdsAndRows()
 
 void RecordsetImpl::keepCurrent()
 {
-    if (!currentStored_)
+    if (!currentStored_ || currentStored_ == keptRow_.data())
         return;
-    for (size_t c = 0; c < cols_.size(); ++c)
+    const size_t nc = cols_.size();
+    if (std::any_of(currentStored_, currentStored_ + nc, [](const Stored& v) { return v.type == NotRead; })) {
+        // Read ahead without some fields: kept as it was read, the others still read with
+        // the whole row when asked.
+        keptRow_.assign(currentStored_, currentStored_ + nc);
+        keptBytes_.clear();
+        for (Stored& v : keptRow_) {
+            if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB) {
+                const char* p = currentBytes_ + v.offset;
+                v.offset = keptBytes_.size();
+                keptBytes_.insert(keptBytes_.end(), p, p + v.size);
+            }
+        }
+        keptBytes_.resize(keptBytes_.size() + TextCache::KeyMax);
+        currentStored_ = keptRow_.data();
+        currentBytes_ = keptBytes_.data();
+        return;
+    }
+    for (size_t c = 0; c < nc; ++c)
         row_[c] = storedField(currentStored_[c], currentBytes_, c);
     current_ = row_.data();
     currentStored_ = nullptr;
     currentBytes_ = nullptr;
+}
+
+void RecordsetImpl::readCurrentWhole()
+{
+    currentStored_ = nullptr;
+    currentBytes_ = nullptr;
+    if (!readRow(currentStoredId_)) {
+        std::fill(row_.begin(), row_.end(), QVariant());
+        current_ = row_.data();
+        raise(3167);
+    }
 }
 
 void RecordsetImpl::dropPreload()
@@ -369,7 +399,7 @@ QVariant RecordsetImpl::storedText(const char* p, int n, size_t field) const
     return owned(QString::fromUtf8(p, n));
 }
 
-void RecordsetImpl::storeRow(sqlite3_stmt* st, Stored* out, std::vector<char>& bytes) const
+void RecordsetImpl::storeRow(sqlite3_stmt* st, Stored* out, std::vector<char>& bytes, const std::vector<int>* fields) const
 {
     // Each field's value taken once and read through it: the statement's own accessors enter
     // and leave the connection each time (connections are not shared between threads).
@@ -378,8 +408,14 @@ void RecordsetImpl::storeRow(sqlite3_stmt* st, Stored* out, std::vector<char>& b
         const char* text = static_cast<const char*>(p);
         bytes.insert(bytes.end(), text, text + v.size);
     };
-    for (size_t c = 0; c < cols_.size(); ++c) {
-        sqlite3_value* value = sqlite3_column_value(st, int(c + 1));
+    if (fields) {
+        for (size_t c = 0; c < cols_.size(); ++c)
+            out[c].type = NotRead;
+    }
+    const size_t n = fields ? fields->size() : cols_.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t c = fields ? size_t((*fields)[k]) : k;
+        sqlite3_value* value = sqlite3_column_value(st, int(k + 1));
         Stored& v = out[c];
         if (reads_[c] == Read::Text || reads_[c] == Read::Date) {
             // Stored as texts (their affinity makes them so): no need to ask the type.
@@ -425,6 +461,7 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
             if (size_t(i) < preCount_) {
                 currentStored_ = preRows_.data() + size_t(i) * cols_.size();
                 currentBytes_ = preBytes_.data();
+                currentStoredId_ = id;
                 return true;
             }
         } else {
@@ -451,9 +488,19 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
         const qsizetype n = qsizetype(ids_.size());
         const qsizetype from = dir >= 0 ? i : std::max<qsizetype>(0, i - aheadSize_ + 1);
         const qsizetype to = dir >= 0 ? std::min(n, i + aheadSize_) : i + 1;
-        if (!aheadStmt_ || aheadStmtGeneration_ != conn_->cacheGeneration) {
-            aheadStmt_ = conn_->prepare(aheadSql_);
+        std::vector<int> fields;
+        for (size_t c = 0; c < cols_.size(); ++c)
+            if (asked_[c])
+                fields.push_back(int(c));
+        std::fill(asked_.begin(), asked_.end(), 0);
+        if (!aheadStmt_ || aheadStmtGeneration_ != conn_->cacheGeneration || fields != aheadFields_) {
+            QString sql = QStringLiteral("SELECT ") + aheadRowid_;
+            for (const int c : fields)
+                sql += QStringLiteral(", ") + cols_[size_t(c)].sql;
+            aheadStmt_ = nullptr;
+            aheadStmt_ = conn_->prepare(withIdPlaces(sql + aheadFrom_, aheadParam_));
             aheadStmtGeneration_ = conn_->cacheGeneration;
+            aheadFields_ = std::move(fields);
         } else {
             sqlite3_reset(aheadStmt_);
         }
@@ -474,7 +521,7 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
         aheadBytes_.clear();
         int rc;
         while ((rc = sqlite3_step(aheadStmt_)) == SQLITE_ROW) {
-            storeRow(aheadStmt_, aheadRows_.data() + aheadFound_.size() * nc, aheadBytes_);
+            storeRow(aheadStmt_, aheadRows_.data() + aheadFound_.size() * nc, aheadBytes_, &aheadFields_);
             aheadFound_.push_back(sqlite3_column_int64(aheadStmt_, 0));
         }
         aheadBytes_.resize(aheadBytes_.size() + TextCache::KeyMax);
@@ -493,6 +540,7 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
         return false; // deleted meanwhile
     currentStored_ = aheadRows_.data() + size_t(found - aheadFound_.begin()) * cols_.size();
     currentBytes_ = aheadBytes_.data();
+    currentStoredId_ = id;
     *found = -1; // taken
     return true;
 }
@@ -640,8 +688,13 @@ QVariant RecordsetImpl::value(int index) const
     if (edit_ != EditMode::None)
         return buf_[size_t(index)];
     requireCurrent();
-    if (currentStored_)
-        return storedField(currentStored_[index], currentBytes_, size_t(index));
+    asked_[size_t(index)] = 1;
+    if (currentStored_) {
+        if (currentStored_[index].type != NotRead)
+            return storedField(currentStored_[index], currentBytes_, size_t(index));
+        // Reading the row whole changes what is current, not what the code sees.
+        const_cast<RecordsetImpl*>(this)->readCurrentWhole();
+    }
     return current_[index];
 }
 

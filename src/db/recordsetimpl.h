@@ -87,10 +87,20 @@ private:
     QString idSql_;   // the ids alone
     QString openSql_; // a dynaset's ids with their rows
     QString rowSql_;
-    QString aheadSql_; // "SELECT rowid, fields FROM ... WHERE rowid IN (?, ... ?)" for reading ahead
+    // Reading ahead: "SELECT rowid, fields FROM ... WHERE rowid IN (?, ... ?)", of the fields
+    // the code read since the last rows were read ahead (a walk reads the same few fields row
+    // after row); a field left out is read with its whole row when asked.
+    QString aheadRowid_; // the row id expression
+    QString aheadFrom_;  // " FROM ... WHERE rowid IN ("
     int aheadParam_ = 1; // its first row id parameter
     sqlite3_stmt* aheadStmt_ = nullptr;
     int aheadStmtGeneration_ = -1;
+    std::vector<int> aheadFields_; // the fields aheadStmt_ reads
+    mutable std::vector<char> asked_; // fields read since the last rows were read ahead
+    qint64 currentStoredId_ = -1;     // the row currentStored_ holds
+    std::vector<StoredValue> keptRow_; // the current row read ahead without some fields, once
+    std::vector<char> keptBytes_;     // its rows read ahead are read again
+    void readCurrentWhole();          // the current row again, every field
     QVariantList params_;
     int rowIdParam_ = 1;
     sqlite3_stmt* rowStmt_ = nullptr;
@@ -101,7 +111,10 @@ private:
     // this process and for a moment at most, as Jet's own page cache.
     // A field turned into a QVariant only when the code reads it.
     using Stored = StoredValue;
-    void storeRow(sqlite3_stmt* st, Stored* out, std::vector<char>& bytes) const; // columns 1..n
+    // Columns 1..n of the statement into out: of the fields listed, or of all (nullptr); the
+    // fields not listed are marked NotRead.
+    void storeRow(sqlite3_stmt* st, Stored* out, std::vector<char>& bytes, const std::vector<int>* fields = nullptr) const;
+    static constexpr int NotRead = 0; // not one of SQLite's storage classes
     std::vector<qint64> aheadAsked_; // the ids read ahead and not yet current
     std::vector<qint64> aheadFound_; // those the file still held
     std::vector<Stored> aheadRows_;  // their fields, row after row

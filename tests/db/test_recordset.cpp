@@ -361,6 +361,72 @@ TEST(Recordset, LongWalksSeeWhatIsWrittenDuringThem)
     EXPECT_EQ(rs->value(u("Ordre")).toString(), u("10"));
 }
 
+TEST(Recordset, WalksReadingFewFieldsStillGiveEveryField)
+{
+    TestRoot root;
+    auto d = db::Database::create(u("C:\\eleves2000.mdb"), db::schema::database(u("eleves2000")));
+    d->BeginTrans();
+    auto add = d->openRecordset(u("eleves"));
+    for (int i = 0; i < 300; ++i) {
+        add->AddNew();
+        add->setValue(u("Nom"), QStringLiteral("NOM%1").arg(i, 3, 10, QLatin1Char('0')));
+        add->setValue(u("Prénom"), QStringLiteral("P%1").arg(i));
+        add->setValue(u("Ordre"), QString::number(i));
+        add->setValue(u("Ville"), QStringLiteral("V%1").arg(i));
+        add->Update();
+    }
+    d->CommitTrans();
+    auto rs = d->openRecordset(u("select * from eleves order by Nom"));
+    // A write through another connection: the walk reads the rows from the file as it goes.
+    db::Database::open(u("C:\\eleves2000.mdb"))->execute(u("update eleves set Ville = 'V0' where Nom = 'NOM000'"));
+    QStringList seen;
+    QStringList expected;
+    for (int k = 0; !rs->isEOF(); ++k) {
+        QString s = rs->value(u("Nom")).toString();
+        if (k % 7 == 3) // now and then
+            s += rs->value(u("Prénom")).toString();
+        if (k == 150) { // an edit amid the walk
+            rs->Edit();
+            rs->setValue(u("Ordre"), u("édité"));
+            rs->Update();
+        }
+        if (k >= 140) // from some row on
+            s += rs->value(u("Ordre")).toString();
+        if (k == 290) // once
+            s += rs->value(u("ville")).toString();
+        seen << s;
+        QString e = QStringLiteral("NOM%1").arg(k, 3, 10, QLatin1Char('0'));
+        if (k % 7 == 3)
+            e += QStringLiteral("P%1").arg(k);
+        if (k >= 140)
+            e += k == 150 ? u("édité") : QString::number(k);
+        if (k == 290)
+            e += QStringLiteral("V%1").arg(k);
+        expected << e;
+        rs->MoveNext();
+    }
+    EXPECT_EQ(seen, expected);
+    // Every field of the rows a walk stops on, whatever it read before.
+    rs->MoveLast();
+    rs->MovePrevious();
+    EXPECT_EQ(rs->value(u("Ville")).toString(), u("V298"));
+    EXPECT_EQ(rs->value(u("Prénom")).toString(), u("P298"));
+    rs->setAbsolutePosition(150);
+    EXPECT_EQ(rs->value(u("Ordre")).toString(), u("édité"));
+    EXPECT_EQ(rs->value(u("Ville")).toString(), u("V150"));
+    // Backwards, reading one field, then another at the end.
+    QStringList back;
+    rs->MoveLast();
+    while (!rs->isBOF()) {
+        back.prepend(rs->value(u("Nom")).toString());
+        rs->MovePrevious();
+    }
+    EXPECT_EQ(back.size(), 300);
+    EXPECT_EQ(back.at(42), u("NOM042"));
+    rs->MoveFirst();
+    EXPECT_EQ(rs->value(u("Ville")).toString(), u("V0"));
+}
+
 TEST(Recordset, TableTypeWalksItsIndexAndSeeks)
 {
     TestRoot root;

@@ -3,6 +3,7 @@
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "platform/clock.h"
+#include "platform/encoding.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
@@ -112,16 +113,21 @@ bool ExportsExternes::refuse(const QString& nom, const QString& titre)
     return true;
 }
 
+void ExportsExternes::chaqueEleve(const std::function<void()>& eleve)
+{
+    if (selection_.isBOF() && selection_.isEOF())
+        return;
+    selection_.MoveFirst();
+    do {
+        eleve();
+        selection_.MoveNext();
+    } while (!selection_.isEOF());
+}
+
 QStringList ExportsExternes::parcours(const std::function<QString()>& ligne)
 {
     QStringList lignes;
-    if (selection_.isBOF() && selection_.isEOF())
-        return lignes;
-    selection_.MoveFirst();
-    do {
-        lignes << ligne();
-        selection_.MoveNext();
-    } while (!selection_.isEOF());
+    chaqueEleve([&] { lignes << ligne(); });
     return lignes;
 }
 
@@ -175,20 +181,25 @@ bool ExportsExternes::exporteTexte(QString& nomFichierExport, TableChamps& table
     if (refuse(nomFichierExport, TitreExport))
         return true;
     const QString extension = mailing ? QStringLiteral(".DOC") : QStringLiteral(".TXT");
-    ecritLignes(nomFichierExport + extension, vb::UCase(nomFichierExport) + extension, TitreExport, [&] {
+    ecrit(vb::UCase(nomFichierExport) + extension, TitreExport, [&] {
         if (!choixLu)
             ChargeChampsExport(tableExport, jeu);
         const std::vector<ColonneExport>& colonnes = ColonnesExport(courriels);
-        QStringList lignes;
+        // Each line made in the same buffer and turned into the file's bytes at once.
+        QByteArray octets;
+        const auto ajoute = [&octets](QStringView ligne) {
+            plat::appendAnsi(octets, ligne);
+            octets += "\r\n";
+        };
         if (mailing)
-            lignes << EnteteExport(colonnes, ChampsChoisis, LitTitresDivers());
+            ajoute(EnteteExport(colonnes, ChampsChoisis, LitTitresDivers()));
         const ConstructeurLigne constructeur(selection_, colonnes, ChampsChoisis, rogne);
         QString ligne;
-        lignes << parcours([&] {
+        chaqueEleve([&] {
             constructeur.LigneExport(ligne);
-            return ligne;
+            ajoute(ligne);
         });
-        return lignes;
+        plat::writeFileAtomically(DossierDonnees + nomFichierExport + extension, octets);
     });
     return true;
 }

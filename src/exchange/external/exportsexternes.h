@@ -62,7 +62,9 @@ public:
 
 private:
     bool exporteTexte(QString& nomFichierExport, TableChamps& tableExport, bool courriels, bool rogne, bool mailing);
-    // The walk from the first pupil: one line per pupil (none for an empty selection).
+    // The walk from the first pupil (nothing for an empty selection): each pupil, or one line
+    // per pupil.
+    void chaqueEleve(const std::function<void()>& eleve);
     QStringList parcours(const std::function<QString()>& ligne);
     // Runs the writing, the selection then back on its first pupil, and shows the closing
     // message, or the failure.

@@ -86,12 +86,6 @@ bool choisi(const ChoixChamps& choix, int index)
     return choix[size_t(index)] == 1;
 }
 
-// Present: neither Null nor the empty text (a text of blanks is present).
-bool present(const QVariant& v)
-{
-    return !v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty());
-}
-
 const QString Blanc = QStringLiteral(" ");
 
 } // namespace
@@ -128,42 +122,68 @@ ConstructeurLigne::ConstructeurLigne(const db::Recordset& rs, const std::vector<
 
 void ConstructeurLigne::LigneExport(QString& ligne) const
 {
-    // The lines of a selection are much alike: room for the last one's length saves growing
-    // this one piece by piece (the last one is often kept by the caller).
-    const qsizetype longueur = ligne.size();
-    ligne.clear();
-    ligne.reserve(longueur);
+    // Each cell appended to the line in place; the line keeps its room from one pupil to the
+    // next when the caller keeps it.
+    ligne.resize(0);
     const auto lis = [this](int i, const QString& nom) {
         return i < 0 ? rs_.value(nom) : rs_.value(i); // by name: the recordset's own 3265
     };
-    const auto net = [this](const QVariant& v) { return rogne_ ? vb::Trim(v.toString()) : v.toString(); };
+    // A text read in place (most fields are texts), any other value as its text.
+    QString autre;
+    const auto texte = [&autre](const QVariant& v) -> const QString& {
+        if (v.typeId() == QMetaType::QString)
+            return *static_cast<const QString*>(v.constData());
+        autre = v.toString();
+        return autre;
+    };
+    // Present: neither Null nor the empty text (a text of blanks is present).
+    const auto present = [](const QVariant& v) {
+        return !v.isNull()
+               && !(v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->isEmpty());
+    };
+    const auto net = [this, &texte](const QVariant& v) {
+        const QString& t = texte(v);
+        if (!rogne_)
+            return QStringView(t);
+        qsizetype debut = 0;
+        qsizetype fin = t.size();
+        while (debut < fin && t.at(debut) == u' ')
+            ++debut;
+        while (fin > debut && t.at(fin - 1) == u' ')
+            --fin;
+        return QStringView(t).mid(debut, fin - debut);
+    };
     for (const Choisie& ch : choisies_) {
         const ColonneExport& c = *ch.colonne;
         const QVariant v = lis(ch.champ, c.champ);
-        QString cellule;
+        if (!ligne.isEmpty()) // no separator while the line is still empty
+            ligne += QLatin1Char(';');
         switch (c.genre) {
         case G::Texte:
-            cellule = present(v) ? net(v) : Blanc;
+            if (present(v))
+                ligne += net(v);
+            else
+                ligne += Blanc;
             break;
         case G::Naissance: {
             const QDate d = v.toDate();
-            cellule = !v.isNull() && d.isValid() && d > QDate(1899, 12, 30) ? vb::shortDate(d) : Blanc;
+            ligne += !v.isNull() && d.isValid() && d > QDate(1899, 12, 30) ? vb::shortDate(d) : Blanc;
             break;
         }
         case G::Nombre:
             if (!present(v))
-                cellule = Blanc;
+                ligne += Blanc;
             else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-                cellule = vb::Str(v.toDouble());
+                ligne += vb::Str(v.toDouble());
             else
-                cellule = vb::Str(v.toLongLong());
+                ligne += vb::Str(v.toLongLong());
             break;
         case G::OuiNon:
-            cellule = !v.isNull() && v.toInt() != 0 ? QStringLiteral("oui") : QStringLiteral("non");
+            ligne += !v.isNull() && v.toInt() != 0 ? QLatin1String("oui") : QLatin1String("non");
             break;
         case G::LieuDit:
             if (present(v))
-                cellule = net(v);
+                ligne += net(v);
             break;
         case G::Responsable:
         case G::Rue:
@@ -173,28 +193,31 @@ void ConstructeurLigne::LigneExport(QString& ligne) const
             const bool p1 = present(v);
             const bool p2 = present(v2);
             if (c.genre == G::Rue) {
-                if (p1)
-                    cellule = net(v) + Blanc;
-                if (p2)
-                    cellule += QStringLiteral("rue : ") + net(v2);
+                if (p1) {
+                    ligne += net(v);
+                    ligne += Blanc;
+                }
+                if (p2) {
+                    ligne += QLatin1String("rue : ");
+                    ligne += net(v2);
+                }
             } else {
                 // The first part is followed by a blank; a missing one stands as one blank
                 // (guardian, emergency) or nothing (town).
-                if (p1)
-                    cellule = net(v) + Blanc;
-                else if (c.genre != G::Ville)
-                    cellule = Blanc;
+                if (p1) {
+                    ligne += net(v);
+                    ligne += Blanc;
+                } else if (c.genre != G::Ville) {
+                    ligne += Blanc;
+                }
                 if (p2)
-                    cellule += net(v2);
+                    ligne += net(v2);
                 else if (c.genre != G::Urgence)
-                    cellule += Blanc;
+                    ligne += Blanc;
             }
             break;
         }
         }
-        if (!ligne.isEmpty())
-            ligne += QLatin1Char(';');
-        ligne += cellule;
     }
 }
 

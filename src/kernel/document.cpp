@@ -123,22 +123,25 @@ QString DocumentRtf::valeur(const QString& valeur)
 
 void DocumentRtf::ecritEchappe(QStringView valeur, bool accents)
 {
-    // Escaped in one pass into room kept from one value to the next (an accent takes four
-    // characters at most), then converted at once.
-    travail_.resize(valeur.size() * 4);
-    QChar* const debut = travail_.data();
-    QChar* o = debut;
-    for (const QChar c : valeur) {
+    // Straight into the document's bytes: the characters between two escapes converted at
+    // once, each escape or accent written as its ASCII code.
+    const QChar* const fin = valeur.data() + valeur.size();
+    const QChar* suite = valeur.data();
+    for (const QChar* p = suite; p < fin; ++p) {
+        const QChar c = *p;
         if (c == u'\\' || c == u'{' || c == u'}') {
-            *o++ = u'\\';
-            *o++ = c;
+            ajoute(QStringView(suite, p));
+            const char paire[] = {'\\', char(c.unicode())};
+            ajoute(paire, 2);
         } else if (accents && AccentRtf(c)) {
-            for (const char b : CodeAccentRtf(c))
-                *o++ = QLatin1Char(b);
+            ajoute(QStringView(suite, p));
+            const std::array<char, 4> code = CodeAccentRtf(c);
+            ajoute(code.data(), qsizetype(code.size()));
         } else {
-            *o++ = c;
+            continue;
         }
+        suite = p + 1;
     }
-    ajoute(QStringView(debut, o));
+    ajoute(QStringView(suite, fin));
     vide();
 }

@@ -85,5 +85,4 @@ private:
     void ecritEchappe(QStringView valeur, bool accents);
 
     QString queue_;
-    QString travail_; // the value being escaped
 };

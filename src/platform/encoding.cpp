@@ -1,4 +1,5 @@
 #include "platform/encoding.h"
+#include <cstring>
 
 namespace plat {
 
@@ -62,8 +63,12 @@ void appendAnsi(QByteArray& out, QStringView text)
             for (int k = 0; k < Run; ++k)
                 other |= char16_t(p[k] >= 0x80) & char16_t(char16_t(p[k] - 0xA0) >= 0x60);
             if (!other) {
+                // Narrowed in a buffer of its own first: written straight through o, which
+                // may alias anything, the copy would stay one unit at a time.
+                char octets[Run];
                 for (int k = 0; k < Run; ++k)
-                    o[k] = static_cast<char>(p[k]);
+                    octets[k] = static_cast<char>(p[k]);
+                std::memcpy(o, octets, Run);
                 p += Run;
                 o += Run;
                 continue;

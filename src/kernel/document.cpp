@@ -35,7 +35,8 @@ void DocumentTexte::vide()
 void DocumentTexte::ligne(const QString& texte)
 {
     plat::appendAnsi(tampon_, texte);
-    tampon_ += "\r\n";
+    tampon_.append('\r');
+    tampon_.append('\n');
     vide();
 }
 
@@ -123,25 +124,31 @@ QString DocumentRtf::valeur(const QString& valeur)
 
 void DocumentRtf::ecritEchappe(QStringView valeur, bool accents)
 {
-    // Straight into the document's bytes: the characters between two escapes converted at
-    // once, each escape or accent written as its ASCII code.
-    const QChar* const fin = valeur.data() + valeur.size();
-    const QChar* suite = valeur.data();
-    for (const QChar* p = suite; p < fin; ++p) {
-        const QChar c = *p;
-        if (c == u'\\' || c == u'{' || c == u'}') {
-            ajoute(QStringView(suite, p));
-            const char paire[] = {'\\', char(c.unicode())};
-            ajoute(paire, 2);
+    // Straight into the document's bytes, in room for the longest result (an accent takes
+    // four bytes), cut to length at the end.
+    QByteArray& out = octets();
+    const qsizetype debut = out.size();
+    out.resize(debut + valeur.size() * 4);
+    char* o = out.data() + debut;
+    for (qsizetype i = 0; i < valeur.size(); ++i) {
+        const QChar c = valeur[i];
+        const char16_t u = c.unicode();
+        if (u == u'\\' || u == u'{' || u == u'}') {
+            *o++ = '\\';
+            *o++ = char(u);
         } else if (accents && AccentRtf(c)) {
-            ajoute(QStringView(suite, p));
-            const std::array<char, 4> code = CodeAccentRtf(c);
-            ajoute(code.data(), qsizetype(code.size()));
+            for (const char b : CodeAccentRtf(c))
+                *o++ = b;
+        } else if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            *o++ = char(u);
         } else {
-            continue;
+            // Any other character as the conversion has it, a pair of surrogates as one.
+            const qsizetype n = c.isHighSurrogate() && i + 1 < valeur.size() && valeur[i + 1].isLowSurrogate() ? 2 : 1;
+            for (const char b : plat::toAnsi(valeur.mid(i, n).toString()))
+                *o++ = b;
+            i += n - 1;
         }
-        suite = p + 1;
     }
-    ajoute(QStringView(suite, fin));
+    out.truncate(o - out.data());
     vide();
 }

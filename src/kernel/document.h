@@ -46,6 +46,7 @@ protected:
     // bytes already in it.
     void ajoute(QStringView texte);
     void ajoute(const char* octets, qsizetype n) { tampon_.append(octets, n); }
+    QByteArray& octets() { return tampon_; } // the bytes not yet written, to add to in place
 
 private:
     QString chemin_;

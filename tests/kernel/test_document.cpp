@@ -1,6 +1,7 @@
 // The documents handed to the word processor: RTF head and tail, page breaks, the escape of
 // values, Windows-1252 lines, and a document that takes its name only once complete.
 #include "kernel/document.h"
+#include "platform/encoding.h"
 #include "platform/error.h"
 #include "support/rtfcheck.h"
 #include "support/testroot.h"
@@ -31,6 +32,29 @@ TEST(DocumentRtf, ValueEscape)
     for (const auto& c : cas)
         EXPECT_EQ(DocumentRtf::valeur(u(c.valeur)), u(c.echappee)) << c.valeur;
     EXPECT_EQ(DocumentRtf::echappe(u("{é}")), u("\\{é\\}"));
+}
+
+TEST(DocumentRtf, ValuesWrittenAsTheirEscapeInWindows1252)
+{
+    // What texteValeur and texteEchappe write is valeur() and echappe() in Windows-1252,
+    // whatever the characters: outside the code page ("?", a pair of surrogates included) too.
+    TestRoot root;
+    QDir().mkpath(root.native(Dossier));
+    const char* valeurs[] = {"", "Zoé {É} C:\\x", "€uro œuvre ÿ", "ł😀", "\xc2\x9d\xc2\x80", "éèçàùêâôûîäëïüö ÉÈ",
+                             "a😀", "😀"};
+    QByteArray attendu;
+    {
+        DocumentRtf doc(Dossier + QStringLiteral("valeurs.rtf"), {}, {});
+        for (const char* v : valeurs) {
+            doc.texteValeur(u(v));
+            doc.ligne();
+            doc.texteEchappe(u(v));
+            doc.ligne();
+            attendu += plat::toAnsi(DocumentRtf::valeur(u(v))) + "\r\n" + plat::toAnsi(DocumentRtf::echappe(u(v))) + "\r\n";
+        }
+        doc.termine();
+    }
+    EXPECT_EQ(root.readFile(QStringLiteral("C:\\datas\\valeurs.rtf")), attendu + "\r\n");
 }
 
 TEST(DocumentRtf, HeadPagesAndTailInWindows1252)

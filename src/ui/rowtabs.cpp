@@ -1,6 +1,7 @@
 #include "ui/rowtabs.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStyleOptionTab>
@@ -16,8 +17,11 @@ constexpr int Pad = 1;
 
 RowTabs::RowTabs(int tabsPerRow, QWidget* parent) : QTabWidget(parent), perRow_(std::max(tabsPerRow, 1))
 {
-    // Qt's own bar has a single row; the rows are drawn here and the bar stays hidden.
+    // Qt's own bar has a single row; the rows are drawn here and the bar stays hidden. The
+    // control takes the focus itself, as the bar did, and the arrows choose the tab.
     tabBar()->hide();
+    setFocusProxy(nullptr);
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QTabWidget::currentChanged, this, [this] { update(); });
 }
 
@@ -26,11 +30,26 @@ int RowTabs::rows() const
     return (count() + perRow_ - 1) / perRow_;
 }
 
-// Room for a caption on two lines, as long captions wrap inside their tab.
+// Room for as many lines as the longest caption takes once wrapped in its tab, and never less
+// than a tab of Qt's own bar.
 int RowTabs::rowHeight() const
 {
-    return fontMetrics().boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft, QStringLiteral("Ég\nÉg")).height()
-        + 2 * Pad;
+    const QFontMetrics fm = fontMetrics();
+    const int room = std::max(width() / perRow_ - 2 * Pad, 1);
+    int lines = 1;
+    for (int i = 0; i < count(); ++i)
+    {
+        const int h = fm.boundingRect(QRect(0, 0, room, 100000), textFlags(), tabText(i)).height();
+        lines = std::max(lines, (h + fm.lineSpacing() / 2) / std::max(fm.lineSpacing(), 1));
+    }
+    const QString probe = QStringList(lines, QStringLiteral("Ég")).join(QLatin1Char('\n'));
+    const int text = fm.boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft, probe).height() + 2 * Pad;
+    QStyleOptionTab tab;
+    tab.initFrom(this);
+    tab.shape = QTabBar::RoundedNorth;
+    const int vspace = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &tab, this);
+    const int single = style()->sizeFromContents(QStyle::CT_TabBarTab, &tab, QSize(room, fm.height() + vspace), this).height();
+    return std::max(text, single);
 }
 
 QRect RowTabs::tabRect(int i) const
@@ -126,7 +145,47 @@ void RowTabs::paintEvent(QPaintEvent*)
         p.restore();
         p.setPen(palette().color(isTabEnabled(i) ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
         p.drawText(textRect(i), textFlags(), tabText(i));
+        if (i == currentIndex() && hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = p.boundingRect(textRect(i), textFlags(), tabText(i)).adjusted(-2, 0, 2, 0) & textRect(i);
+            p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
     }
+}
+
+// With the focus on the rows, the arrows go to the tab before or after, skipping the disabled.
+void RowTabs::keyPressEvent(QKeyEvent* e)
+{
+    int step = 0;
+    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+        if (e->key() == Qt::Key_Left || e->key() == Qt::Key_Up)
+            step = -1;
+        else if (e->key() == Qt::Key_Right || e->key() == Qt::Key_Down)
+            step = 1;
+    }
+    if (step == 0) {
+        QTabWidget::keyPressEvent(e);
+        return;
+    }
+    for (int i = currentIndex() + step; i >= 0 && i < count(); i += step)
+        if (isTabEnabled(i) && isTabVisible(i)) {
+            setCurrentIndex(i);
+            break;
+        }
+    e->accept();
+}
+
+void RowTabs::focusInEvent(QFocusEvent* e)
+{
+    QTabWidget::focusInEvent(e);
+    update();
+}
+
+void RowTabs::focusOutEvent(QFocusEvent* e)
+{
+    QTabWidget::focusOutEvent(e);
+    update();
 }
 
 void RowTabs::mousePressEvent(QMouseEvent* e)

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -327,6 +328,44 @@ TEST(RowTabs, TabsStandOnRowsAboveThePagesAndAClickChoosesOne)
     QCoreApplication::sendEvent(t, &clic);
     EXPECT_EQ(t->currentIndex(), 4);
     EXPECT_FALSE(t->tabBar()->isVisible());
+}
+
+TEST(RowTabs, RowsAsHighAsTheirLongestCaptionAndTheArrowsGoFromTabToTab)
+{
+    ensureApp();
+    QWidget fenetre;
+    auto* courts = new RowTabs(3, &fenetre);
+    auto* longs = new RowTabs(3, &fenetre);
+    courts->setGeometry(0, 0, 480, 200);
+    longs->setGeometry(0, 210, 480, 200);
+    for (const char* tab : {"Enfant", "Responsable", "Urgences", "Scolarité", "Maternelle", "Divers"})
+        courts->addTab(new QWidget, QString::fromUtf8(tab));
+    for (const char* tab : {"Sauvegardes", "Import Fiches Externes non Perlinor et autres fiches", "Restauration"})
+        longs->addTab(new QWidget, QString::fromUtf8(tab));
+    fenetre.show();
+    QCoreApplication::processEvents();
+
+    // Short captions keep a row of one line; a caption that wraps makes every row taller.
+    const int ligne = courts->fontMetrics().lineSpacing();
+    EXPECT_LT(courts->tabRect(0).height(), 2 * ligne);
+    EXPECT_GE(longs->tabRect(0).height(), 2 * ligne);
+    EXPECT_EQ(courts->rows(), 2);
+
+    // The rows take the focus as Qt's bar did; the arrows move along, past the disabled tab.
+    courts->setTabEnabled(2, false);
+    courts->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(courts->hasFocus());
+    const auto touche = [courts](Qt::Key k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(courts, &e);
+        return courts->currentIndex();
+    };
+    EXPECT_EQ(touche(Qt::Key_Right), 1);
+    EXPECT_EQ(touche(Qt::Key_Right), 3);
+    EXPECT_EQ(touche(Qt::Key_Left), 1);
+    EXPECT_EQ(touche(Qt::Key_Left), 0);
+    EXPECT_EQ(touche(Qt::Key_Left), 0);
 }
 
 TEST(Panel, HeadingsStandOverTheirGridColumns)

@@ -6,6 +6,7 @@
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/datepicker.h"
+#include "ui/rowtabs.h"
 #include "ui/twips.h"
 #include <QAction>
 #include <QCheckBox>
@@ -23,12 +24,17 @@
 
 namespace {
 
-// Rows of the tabs: a box 315 twips high every 405 twips.
+// Rows of the tabs: a box 315 twips high every 405 twips. Under the two rows of tabs, the tab
+// of nine rows and the one whose town list opens under the town box have them every 360.
 constexpr int HauteurBoite = 315;
 constexpr int HauteurEtiquette = 255;
 int rang(int n)
 {
     return 90 + n * 405;
+}
+int rangSerre(int n)
+{
+    return 60 + n * 360;
 }
 
 template <class T> T* nomme(T* w, const char* nom)
@@ -171,7 +177,7 @@ void directio::construitPanneauFiche(QWidget* parent)
     cadrephoto->hide();
     Photo->raise(); // a tall picture never hides the button that hides it
 
-    ongletRens = nomme(new QTabWidget(RensGen), "ongletRens");
+    ongletRens = nomme(new ui::RowTabs(3, RensGen), "ongletRens");
     ui::place(ongletRens, 1995, 60, 7260, 4155);
     construitOngletEnfant(page(ongletRens, QStringLiteral("Enfant")));
     construitOngletResponsable(page(ongletRens, QStringLiteral("Responsable")));
@@ -223,55 +229,56 @@ void directio::construitOngletEnfant(QWidget* p)
     ui::place(Label26, 90, rang(4), 1700, ui::height(Label26)); // the longer caption of pre-enrolment
     inscript = nomme(new ui::DatePicker(p), "inscript");
     ui::place(inscript, 1800, rang(4), 1800, HauteurBoite);
+    // On one line, so that the tab's rows stand under two rows of tabs.
     etiquette(p, QStringLiteral("N° dépt (pour naissance en France) 999 (pour naissance à l'étranger) :"), 120,
-              rang(5), 5000, 600);
-    departement = boite(p, "département", 5300, rang(5), 700);
-    etiquette(p, QStringLiteral("Nationalité :"), 120, rang(7), 1000);
-    Nationalite = boite(p, "Nationalité", 1200, rang(7), 2400);
+              rang(5), 5250);
+    departement = boite(p, "département", 5400, rang(5), 700);
+    etiquette(p, QStringLiteral("Nationalité :"), 120, rang(6), 1000);
+    Nationalite = boite(p, "Nationalité", 1200, rang(6), 2400);
     DNationalite = liste(p, "DNationalité", 3720, rang(4), 3300, 2400);
     DNationalite->addItems(ItemsNationalite());
     if (profil_.courriels) {
-        etiquette(p, QStringLiteral("E-mail"), 120, rang(8), 1000);
-        mail_enf = boite(p, "mail_enf", 1200, rang(8), 4000);
+        etiquette(p, QStringLiteral("E-mail"), 120, rang(7), 1000);
+        mail_enf = boite(p, "mail_enf", 1200, rang(7), 4000);
     }
 }
 
 void directio::construitOngletResponsable(QWidget* p)
 {
-    Label14 = nomme(etiquette(p, profil_.libelleResponsable, 120, rang(0), 1500), "Label14");
-    type_responsable = boite(p, "type_responsable", 1700, rang(0), 900);
-    Nom_Responsable = boite(p, "Nom_Responsable", 2700, rang(0), 3000);
-    etiquette(p, QStringLiteral("Termi :"), 5800, rang(0), 600);
-    Ter_responsable = boite(p, "Ter_responsable", 6450, rang(0), 450);
-    etiquette(p, QStringLiteral("M,Mme"), 1700, rang(1), 900);
+    Label14 = nomme(etiquette(p, profil_.libelleResponsable, 120, rangSerre(0), 1500), "Label14");
+    type_responsable = boite(p, "type_responsable", 1700, rangSerre(0), 900);
+    Nom_Responsable = boite(p, "Nom_Responsable", 2700, rangSerre(0), 3000);
+    etiquette(p, QStringLiteral("Termi :"), 5800, rangSerre(0), 600);
+    Ter_responsable = boite(p, "Ter_responsable", 6450, rangSerre(0), 450);
+    etiquette(p, QStringLiteral("M,Mme"), 1700, rangSerre(1), 900);
     if (profil_.courriels) {
-        etiquette(p, QStringLiteral("E-mail"), 2700, rang(1), 600);
-        mail_resp = boite(p, "mail_resp", 3350, rang(1), 3550);
+        etiquette(p, QStringLiteral("E-mail"), 2700, rangSerre(1), 600);
+        mail_resp = boite(p, "mail_resp", 3350, rangSerre(1), 3550);
     }
-    Dresp = liste(p, "Dresp", 1700, rang(0), 900, 1100);
-    etiquette(p, QStringLiteral("Nom du Père"), 120, rang(2), 1500);
-    NomPere = boite(p, "NomPere", 1700, rang(2), 2200);
-    etiquette(p, QStringLiteral("Nom de la Mère"), 4000, rang(2), 1300);
-    NomMere = boite(p, "NomMere", 5350, rang(2), 1550);
-    electeur = caseACocher(p, "electeur", QStringLiteral("électeur au Conseil d'école (1 par famille!):"), 120, rang(3),
-                           4500);
-    etiquette(p, QStringLiteral("n° de rue :"), 120, rang(4), 1500);
-    num_rue = boite(p, "num_rue", 1700, rang(4), 700);
-    etiquette(p, QStringLiteral("rue :"), 2500, rang(4), 500);
-    adresse = boite(p, "adresse", 3050, rang(4), 3850);
-    etiquette(p, QStringLiteral("Lieu dit:"), 120, rang(5), 1500);
-    rue = boite(p, "rue", 1700, rang(5), 5200);
-    etiquette(p, QStringLiteral("Ville :"), 120, rang(6), 1500);
-    Ville = boite(p, "Ville", 1700, rang(6), 3000);
-    etiquette(p, QStringLiteral("Code P."), 4800, rang(6), 700);
-    code_postal = boite(p, "code_postal", 5550, rang(6), 900);
-    etiquette(p, QStringLiteral("Tél. :"), 120, rang(7), 1500);
-    telephone = boite(p, "telephone", 1700, rang(7), 2200);
-    etiquette(p, QStringLiteral("Fratrie"), 4000, rang(7), 700);
-    fratrie = boite(p, "fratrie", 4750, rang(7), 2150);
-    DVille = liste(p, "DVille", 1700, rang(6), 3000, 1500);
-    dlieudit = liste(p, "dlieudit", 1700, rang(5), 5200, 1500);
-    drue = liste(p, "drue", 3050, rang(4), 3850, 1500);
+    Dresp = liste(p, "Dresp", 1700, rangSerre(0), 900, 1100);
+    etiquette(p, QStringLiteral("Nom du Père"), 120, rangSerre(2), 1500);
+    NomPere = boite(p, "NomPere", 1700, rangSerre(2), 2200);
+    etiquette(p, QStringLiteral("Nom de la Mère"), 4000, rangSerre(2), 1300);
+    NomMere = boite(p, "NomMere", 5350, rangSerre(2), 1550);
+    electeur = caseACocher(p, "electeur", QStringLiteral("électeur au Conseil d'école (1 par famille!):"), 120,
+                           rangSerre(3), 4500);
+    etiquette(p, QStringLiteral("n° de rue :"), 120, rangSerre(4), 1500);
+    num_rue = boite(p, "num_rue", 1700, rangSerre(4), 700);
+    etiquette(p, QStringLiteral("rue :"), 2500, rangSerre(4), 500);
+    adresse = boite(p, "adresse", 3050, rangSerre(4), 3850);
+    etiquette(p, QStringLiteral("Lieu dit:"), 120, rangSerre(5), 1500);
+    rue = boite(p, "rue", 1700, rangSerre(5), 5200);
+    etiquette(p, QStringLiteral("Ville :"), 120, rangSerre(6), 1500);
+    Ville = boite(p, "Ville", 1700, rangSerre(6), 3000);
+    etiquette(p, QStringLiteral("Code P."), 4800, rangSerre(6), 700);
+    code_postal = boite(p, "code_postal", 5550, rangSerre(6), 900);
+    etiquette(p, QStringLiteral("Tél. :"), 120, rangSerre(7), 1500);
+    telephone = boite(p, "telephone", 1700, rangSerre(7), 2200);
+    etiquette(p, QStringLiteral("Fratrie"), 4000, rangSerre(7), 700);
+    fratrie = boite(p, "fratrie", 4750, rangSerre(7), 2150);
+    DVille = liste(p, "DVille", 1700, rangSerre(6), 3000, 1500);
+    dlieudit = liste(p, "dlieudit", 1700, rangSerre(5), 5200, 1500);
+    drue = liste(p, "drue", 3050, rangSerre(4), 3850, 1500);
 }
 
 void directio::construitOngletUrgences(QWidget* p)
@@ -333,27 +340,27 @@ void directio::construitOngletMaternelle(QWidget* p)
 
 void directio::construitOngletDivers(QWidget* p)
 {
-    etiquette(p, QStringLiteral("Profession"), 1200, rang(0), 2500);
-    etiquette(p, QStringLiteral("Code"), 3800, rang(0), 600);
-    etiquette(p, QStringLiteral("Père"), 120, rang(1), 1000);
-    prof_pere = boite(p, "prof_pere", 1200, rang(1), 2500);
-    Num_pere = boite(p, "Num_pere", 3800, rang(1), 600);
-    etiquette(p, QStringLiteral("Mère"), 120, rang(2), 1000);
-    Prof_mere = boite(p, "Prof_mere", 1200, rang(2), 2500);
-    Num_mere = boite(p, "Num_mere", 3800, rang(2), 600);
-    Listcode1 = liste(p, "Listcode1", 1200, rang(1), 5000, 1500);
-    ListCode2 = liste(p, "ListCode2", 1200, rang(2), 5000, 1500);
+    etiquette(p, QStringLiteral("Profession"), 1200, rangSerre(0), 2500);
+    etiquette(p, QStringLiteral("Code"), 3800, rangSerre(0), 600);
+    etiquette(p, QStringLiteral("Père"), 120, rangSerre(1), 1000);
+    prof_pere = boite(p, "prof_pere", 1200, rangSerre(1), 2500);
+    Num_pere = boite(p, "Num_pere", 3800, rangSerre(1), 600);
+    etiquette(p, QStringLiteral("Mère"), 120, rangSerre(2), 1000);
+    Prof_mere = boite(p, "Prof_mere", 1200, rangSerre(2), 2500);
+    Num_mere = boite(p, "Num_mere", 3800, rangSerre(2), 600);
+    Listcode1 = liste(p, "Listcode1", 1200, rangSerre(1), 5000, 1500);
+    ListCode2 = liste(p, "ListCode2", 1200, rangSerre(2), 5000, 1500);
     Listcode1->addItems(ItemsCodesProfession());
     ListCode2->addItems(ItemsCodesProfession());
     const char* noms[] = {"Champ1", "CHAMP2", "Champ3", "Champ4"};
     QLineEdit** boites[] = {&Champ1, &CHAMP2, &Champ3, &Champ4};
     for (int i = 0; i < 4; ++i) {
-        Divers[i] = etiquette(p, QStringLiteral("Divers %1").arg(i + 1), 120, rang(3 + i), 1500);
+        Divers[i] = etiquette(p, QStringLiteral("Divers %1").arg(i + 1), 120, rangSerre(3 + i), 1500);
         Divers[i]->setObjectName(QStringLiteral("Divers%1").arg(i + 1));
-        *boites[i] = boite(p, noms[i], 1700, rang(3 + i), 5200);
+        *boites[i] = boite(p, noms[i], 1700, rangSerre(3 + i), 5200);
     }
-    etiquette(p, QStringLiteral("Observations :"), 120, rang(7), 1500);
-    observ = texte(p, "observ", 1700, rang(7), 5200, 600, true);
+    etiquette(p, QStringLiteral("Observations :"), 120, rangSerre(7), 1500);
+    observ = texte(p, "observ", 1700, rangSerre(7), 5200, 600, true);
 }
 
 void directio::construitPanneauListe(QWidget* parent)

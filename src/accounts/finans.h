@@ -26,6 +26,7 @@ class QTableWidget;
 class QTextEdit;
 namespace ui {
 class DatePicker;
+class Label;
 class Panel;
 }
 
@@ -147,7 +148,7 @@ public:
     QPushButton* Sfrancs = nullptr;
     ui::Panel* mouvement = nullptr;
     ui::Panel* Soldes = nullptr;
-    QLabel* Label1 = nullptr;
+    ui::Label* Label1 = nullptr;
     ui::Panel* ComSol = nullptr;
     ui::Panel* OrgSol = nullptr;
     ui::Panel* ChaBil = nullptr;

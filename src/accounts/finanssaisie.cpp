@@ -120,24 +120,24 @@ void Finans::construitSaisies(QWidget* p)
     }
 
     saisies = panneau(p, "saisies", 60, 1770, 5835, 1755);
-    // Rows 360 twips apart, so that the bank check box finds its whole height below them.
-    etiquette(saisies, "Label4", "Date", 120, 90, 1800);
+    // Rows 360 twips apart, so that the bank check box finds its whole height below them; the
+    // labels wide enough for "Provenance ou destination" on one line, the boxes ending where
+    // they did.
+    const int gauche = 2220;
+    etiquette(saisies, "Label4", "Date", 120, 90, 2070);
     datope = new ui::DatePicker(saisies);
     datope->setObjectName(QStringLiteral("datopé"));
-    ui::place(datope, 1980, 60, 1935, 315);
+    ui::place(datope, gauche, 60, 1935, 315);
     ui::setTag(datope, QStringLiteral("La date de l'opération."));
-    etiquette(saisies, "Label5", "Référence", 120, 450, 1800);
-    reference = boite(saisies, "référence", 1980, 420, 1935, "La référence de l'opération (numéro de chèque...).");
-    // On two lines: one is too narrow for it beside its box.
-    QLabel* provenance = etiquette(saisies, "Label6", "Provenance ou destination", 120, 795, 1800);
-    provenance->setWordWrap(true);
-    ui::resize(provenance, 1800, 375);
-    But = boite(saisies, "But", 1980, 780, 3735, "D'où vient l'argent, ou à qui il va (facultatif).");
-    etiquette(saisies, "Label7", "Libellé de l'opération", 120, 1170, 1800);
-    libelle = boite(saisies, "libellé", 1980, 1140, 3735, "Le libellé de l'opération.");
+    etiquette(saisies, "Label5", "Référence", 120, 450, 2070);
+    reference = boite(saisies, "référence", gauche, 420, 1935, "La référence de l'opération (numéro de chèque...).");
+    etiquette(saisies, "Label6", "Provenance ou destination", 120, 810, 2070);
+    But = boite(saisies, "But", gauche, 780, 5715 - gauche, "D'où vient l'argent, ou à qui il va (facultatif).");
+    etiquette(saisies, "Label7", "Libellé de l'opération", 120, 1170, 2070);
+    libelle = boite(saisies, "libellé", gauche, 1140, 5715 - gauche, "Le libellé de l'opération.");
     marque = new QCheckBox(QStringLiteral("Prise en compte par la banque"), saisies);
     marque->setObjectName(QStringLiteral("marqué"));
-    ui::place(marque, 1980, 1455, 3735, 270); // below the box above it
+    ui::place(marque, gauche, 1455, 5715 - gauche, 270); // below the box above it
     ui::setTag(marque, QStringLiteral("Cochez cette case si la banque a déjà pris l'opération en compte."));
 
     Frame1 = new QGroupBox(QStringLiteral("Montant"), p);
@@ -155,9 +155,10 @@ void Finans::construitSaisies(QWidget* p)
                      "Ce bouton demande le montant en francs.");
 
     Soldes = panneau(p, "Soldes", 60, 3555, 8955, 840);
-    Label1 = etiquette(Soldes, "Label1", "Solde Compte            Solde Classe                Solde Chapitre", 60,
-                       30, 8835);
-    ui::resize(Label1, 8835, 195);
+    Label1 = new ui::Label(Soldes, QStringLiteral("Label1"));
+    Label1->setText(QStringLiteral("Solde Compte            Solde Classe                Solde Chapitre"));
+    Label1->setWordWrap(false);
+    ui::place(Label1, 60, 30, 8835, 195);
     ui::Panel** rangs[3][3] = {{&ComSol, &OrgSol, &ChaBil}, {&SolCom, &SolOrg, &BilCha},
                                {&SolComEur, &SolOrgEur, &SolChaEur}};
     const char* nomsRangs[3][3] = {{"ComSol", "OrgSol", "ChaBil"}, {"SolCom", "SolOrg", "BilCha"},
@@ -170,6 +171,8 @@ void Finans::construitSaisies(QWidget* p)
         *rangs[1][c] = panneau(Soldes, nomsRangs[1][c], x, 525, 1440, 300);
         *rangs[2][c] = panneau(Soldes, nomsRangs[2][c], x + 1455, 525, c == 0 ? 1200 : 1440, 300);
     }
+    // Each heading over its own column, whatever the font's blanks measure.
+    Label1->setHeadingsOver({ComSol, OrgSol, ChaBil});
     Soldes->hide();
 
     handle(ajouter, &QPushButton::clicked, [this] { NouvelleOperation(); });

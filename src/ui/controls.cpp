@@ -112,30 +112,20 @@ void Panel::setHeadingsOver(QTableView* grid)
     update();
 }
 
-QList<Panel::Heading> Panel::headings() const
+namespace {
+
+// The headings of a caption (apart by two blanks or more), each from one of lefts, within area;
+// none when their numbers differ. A heading longer than its room moves left, short of the end
+// of the one before.
+QList<Heading> headingsAt(const QString& caption, const QList<int>& lefts, const QRect& area, const QFontMetrics& fm)
 {
-    if (!grid_)
-        return {};
     static const QRegularExpression apart(QStringLiteral("\\s{2,}"));
-    const QStringList texts = caption_.trimmed().split(apart, Qt::SkipEmptyParts);
-    QList<int> columns;
-    for (int c = 0; c < grid_->model()->columnCount(); ++c)
-        if (!grid_->isColumnHidden(c))
-            columns << c;
-    if (texts.size() != columns.size())
+    const QStringList texts = caption.trimmed().split(apart, Qt::SkipEmptyParts);
+    if (texts.isEmpty() || texts.size() != lefts.size())
         return {};
-    // A cell's text stands off its left border by the style's margin.
-    const int margin = grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
-    const QRect area = contentsRect().adjusted(2, 2, -2, -2);
-    const QWidget* top = window();
     QList<Heading> out;
-    for (int i = 0; i < texts.size(); ++i) {
-        const QPoint cell(grid_->columnViewportPosition(columns[i]) + margin, 0);
-        const int left = std::max(area.left(), mapFrom(top, grid_->viewport()->mapTo(top, cell)).x());
-        out.append({texts[i], QRect(left, area.top(), 0, area.height())});
-    }
-    // A heading longer than its room moves left, short of the end of the one before.
-    const QFontMetrics fm = fontMetrics();
+    for (int i = 0; i < texts.size(); ++i)
+        out.append({texts[i], QRect(std::max(area.left(), lefts[i]), area.top(), 0, area.height())});
     out.last().room.setRight(area.right());
     for (qsizetype i = out.size() - 1; i >= 0; --i) {
         QRect& room = out[i].room;
@@ -148,6 +138,24 @@ QList<Panel::Heading> Panel::headings() const
         }
     }
     return out;
+}
+
+} // namespace
+
+QList<Panel::Heading> Panel::headings() const
+{
+    if (!grid_)
+        return {};
+    // A cell's text stands off its left border by the style's margin.
+    const int margin = grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
+    const QWidget* top = window();
+    QList<int> lefts;
+    for (int c = 0; c < grid_->model()->columnCount(); ++c)
+        if (!grid_->isColumnHidden(c)) {
+            const QPoint cell(grid_->columnViewportPosition(c) + margin, 0);
+            lefts << mapFrom(top, grid_->viewport()->mapTo(top, cell)).x();
+        }
+    return headingsAt(caption_, lefts, contentsRect().adjusted(2, 2, -2, -2), fontMetrics());
 }
 
 void Panel::paintEvent(QPaintEvent* e)
@@ -212,6 +220,42 @@ Label::Label(QWidget* parent, const QString& name) : QLabel(parent)
     if (!name.isEmpty())
         setObjectName(name);
     setWordWrap(true);
+}
+
+void Label::setHeadingsOver(const QList<QWidget*>& controls)
+{
+    over_.clear();
+    for (QWidget* c : controls)
+        over_ << c;
+    update();
+}
+
+QList<Heading> Label::headings() const
+{
+    if (over_.isEmpty() || textFormat() == Qt::RichText)
+        return {};
+    const QWidget* top = window();
+    QList<int> lefts;
+    for (const QPointer<QWidget>& c : over_)
+        if (c && !c->isHidden())
+            lefts << mapFrom(top, c->mapTo(top, QPoint(0, 0))).x();
+    const int m = margin();
+    return headingsAt(text(), lefts, contentsRect().adjusted(m, m, -m, -m), fontMetrics());
+}
+
+void Label::paintEvent(QPaintEvent* e)
+{
+    const QList<Heading> over = headings();
+    if (over.isEmpty()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QFrame::paintEvent(e);
+    QPainter p(this);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    p.setFont(font());
+    for (const Heading& h : over)
+        p.drawText(h.room, int(alignment() & Qt::AlignVertical_Mask) | Qt::AlignLeft, h.text);
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* e)

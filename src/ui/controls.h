@@ -14,6 +14,12 @@ class QTableView;
 
 namespace ui {
 
+// One heading of a caption laid over the columns or controls below it.
+struct Heading {
+    QString text;
+    QRect room; // from its column's left to the next heading, in the control drawing it
+};
+
 // A 3-D panel: a raised frame that shows a caption (word-wrapped, centred by default) behind
 // its child controls, and can be clicked. A word wider than the panel is broken where the line
 // ends, so that a long name still reads whole on two or three lines.
@@ -34,10 +40,7 @@ public:
     // drawn each from the left of the grid's column of the same rank, whatever the font's
     // blanks measure. A caption with another number of headings is drawn whole.
     void setHeadingsOver(QTableView* grid);
-    struct Heading {
-        QString text;
-        QRect room; // from its column's text to the next heading, in the panel
-    };
+    using Heading = ui::Heading;
     QList<Heading> headings() const; // empty when the caption is drawn whole
 
 signals:
@@ -61,14 +64,23 @@ class Label : public QLabel {
 public:
     explicit Label(QWidget* parent = nullptr, const QString& name = {});
     void click() { emit clicked(); }
+    // Headings over a row of controls below: the text's headings (apart by two blanks or more)
+    // are drawn each from the left of the control of the same rank, as a panel's over a grid.
+    // A text with another number of headings than of shown controls is drawn whole.
+    void setHeadingsOver(const QList<QWidget*>& controls);
+    QList<Heading> headings() const; // empty when the text is drawn whole
 
 signals:
     void clicked();
     void doubleClicked();
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    QList<QPointer<QWidget>> over_;
 };
 
 // The Click and DblClick events of a control for which Qt has no such signal (a text box, a

@@ -274,6 +274,14 @@ private:
             return c->geometry();
         if (l->text().isEmpty())
             return {};
+        if (const auto* over = qobject_cast<const Label*>(l)) {
+            QRect r;
+            const QList<Heading> headings = over->headings();
+            for (const Heading& h : headings)
+                r |= l->fontMetrics().boundingRect(h.room, int(l->alignment() & Qt::AlignVertical_Mask) | Qt::AlignLeft, h.text);
+            if (!headings.isEmpty())
+                return r.translated(l->pos());
+        }
         const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
         return l->fontMetrics().boundingRect(l->contentsRect(), flags, l->text()).translated(l->pos());
     }
@@ -285,8 +293,8 @@ private:
         if (!p)
             return;
         QList<QRect> texts;
-        const QList<Panel::Heading> headings = p->headings();
-        for (const Panel::Heading& h : headings)
+        const QList<Heading> headings = p->headings();
+        for (const Heading& h : headings)
             texts << p->fontMetrics().boundingRect(h.room, int(p->alignment() & Qt::AlignVertical_Mask) | Qt::AlignLeft, h.text);
         const QString text = drawn(p->caption(), false);
         if (headings.isEmpty() && !text.trimmed().isEmpty())
@@ -360,14 +368,8 @@ private:
     {
         if (auto* p = qobject_cast<Panel*>(w)) {
             const QString text = drawn(p->caption(), false);
-            const QList<Panel::Heading> headings = p->headings();
-            for (const Panel::Heading& h : headings) {
-                const Fit f = fitText(p->fontMetrics(), h.text, h.room, false);
-                if (!f.fits()) {
-                    fault(w, QStringLiteral("heading %1 cut: needs %2 px, has %3").arg(quoted(h.text)).arg(f.needW).arg(f.hasW));
-                    break;
-                }
-            }
+            const QList<Heading> headings = p->headings();
+            headingCut(p, headings);
             if (!text.isEmpty() && headings.isEmpty()) {
                 const QSize need = p->captionSize();
                 const Fit f{need.width(), need.height(), p->captionRect().width(), p->captionRect().height()};
@@ -405,11 +407,29 @@ private:
         }
     }
 
+    // The first heading of a caption laid over columns that does not fit its room.
+    void headingCut(const QWidget* w, const QList<Heading>& headings)
+    {
+        for (const Heading& h : headings) {
+            const Fit f = fitText(w->fontMetrics(), h.text, h.room, false);
+            if (!f.fits()) {
+                fault(w, QStringLiteral("heading %1 cut: needs %2 px, has %3").arg(quoted(h.text)).arg(f.needW).arg(f.hasW));
+                return;
+            }
+        }
+    }
+
     void label(const QLabel* l)
     {
         if (l->text().isEmpty() || l->textFormat() == Qt::RichText
             || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
             return;
+        if (const auto* over = qobject_cast<const Label*>(l)) {
+            const QList<Heading> headings = over->headings();
+            headingCut(l, headings);
+            if (!headings.isEmpty())
+                return;
+        }
         const int m = l->margin() + (l->indent() > 0 ? l->indent() : 0);
         const QRect area = l->contentsRect().adjusted(m, m, -m, -m);
         const QString text = drawn(l->text(), l->buddy() != nullptr);

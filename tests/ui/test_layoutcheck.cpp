@@ -190,6 +190,21 @@ TEST(LayoutCheck, FindsEachKindOfFaultAndOnlyThose)
              colonnes("mauvais", 120, {40, 40, 40}, "Nom  Une très longue colonne  N");
          },
          {"F.mauvais: heading \"Une très longue colonne\" cut"}},
+        {"a label's headings over the controls below it, one too long for its room though the whole text fits",
+         [](QWidget* c) {
+             const auto rang = [c](const char* etiquette, int y, int largeur, const char* texte) {
+                 auto* l = make<Label>(c, etiquette, 10, y, 330, 20);
+                 l->setWordWrap(false);
+                 l->setText(QString::fromUtf8(texte));
+                 QList<QWidget*> sous;
+                 for (int k = 0; k < 3; ++k)
+                     sous << make<Panel>(c, "", 10 + k * (largeur + 5), y + 25, largeur, 20);
+                 l->setHeadingsOver(sous);
+             };
+             rang("bon", 10, 100, "Solde Compte      Solde Classe        Solde Chapitre");
+             rang("mauvais", 120, 40, "Nom  Une très longue colonne  N");
+         },
+         {"F.mauvais: heading \"Une très longue colonne\" cut"}},
         {"a data control too narrow for its caption between the arrows",
          [](QWidget* c) {
              make<DataControl>(c, "Data1", 10, 10, 76, 33)->setCaption(QStringLiteral("Data1"));
@@ -394,6 +409,32 @@ TEST(Panel, HeadingsStandOverTheirGridColumns)
     // Another number of headings than of columns: the caption is drawn whole.
     g->setColumnHidden(2, true);
     EXPECT_TRUE(p->headings().isEmpty());
+}
+
+TEST(Label, HeadingsStandOverTheControlsBelowIt)
+{
+    ensureApp();
+    QWidget fenetre;
+    auto* bande = make<Panel>(&fenetre, "bande", 10, 10, 600, 60);
+    auto* l = make<Label>(bande, "titres", 4, 2, 590, 16);
+    l->setWordWrap(false);
+    l->setText(QStringLiteral("Solde Compte            Solde Classe                Solde Chapitre"));
+    const QList<QWidget*> sous = {make<Panel>(bande, "a", 4, 20, 190, 18), make<Panel>(bande, "b", 202, 20, 190, 18),
+                                  make<Panel>(bande, "c", 400, 20, 190, 18)};
+    l->setHeadingsOver(sous);
+    fenetre.show();
+    QCoreApplication::processEvents();
+
+    const QList<Heading> h = l->headings();
+    ASSERT_EQ(h.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(h[i].room.left(), sous[i]->x() - l->x()) << i;
+    EXPECT_EQ(h[1].text, QStringLiteral("Solde Classe"));
+    EXPECT_EQ(h[1].room.right() + 1, h[2].room.left());
+    EXPECT_EQ(l->text(), QStringLiteral("Solde Compte            Solde Classe                Solde Chapitre"));
+    // One control hidden: the text is drawn whole.
+    sous[2]->hide();
+    EXPECT_TRUE(l->headings().isEmpty());
 }
 
 TEST(RowTabs, AChosenTabOnALowerRowLeavesThePageBelowItAsTheRest)

@@ -102,6 +102,27 @@ struct Eleve {
     }
 };
 
+// Texts put end to end as their DOS bytes in `out`, emptied first, the whole cut after so
+// many characters: the bytes of the joined text cut, without joining it.
+class PiecesOem {
+public:
+    PiecesOem(QByteArray& out, qsizetype largeur) : out_(out), reste_(largeur) { out_.resize(0); }
+    PiecesOem& operator<<(QStringView texte)
+    {
+        const QStringView garde = texte.left(reste_);
+        AjouteOem(out_, garde);
+        reste_ -= garde.size();
+        vide_ = vide_ && texte.isEmpty();
+        return *this;
+    }
+    bool vide() const { return vide_; } // nothing given yet but empty texts
+
+private:
+    QByteArray& out_;
+    qsizetype reste_;
+    bool vide_ = true;
+};
+
 void parcours(db::Recordset& rs, const std::function<void()>& eleve)
 {
     if (rs.isBOF() && rs.isEOF())
@@ -220,40 +241,29 @@ QByteArray FichierBcdi(db::Recordset& rs)
     const QByteArray categorie("El\x8A"
                                "ve");
     const Eleve e(rs);
-    // Texts and bytes built in the same buffers row after row.
-    QString emprunteur;
-    QString adresse;
+    // Bytes built in the same buffers row after row.
     QByteArray octets[5];
     parcours(rs, [&] {
         // Here only Null and the empty text are empty: blanks are kept as they stand.
-        emprunteur.resize(0);
-        if (const QString n = e.nom.brut(); !n.isEmpty())
-            emprunteur += n;
-        else
-            emprunteur += QLatin1Char(' ');
-        if (const QString p = e.prenom.brut(); !p.isEmpty()) {
-            emprunteur += QLatin1Char(' ');
-            emprunteur += p;
-        }
-        adresse.resize(0);
-        if (const QString n = e.numRue.brut(); !n.isEmpty()) {
-            adresse += n;
-            adresse += QLatin1Char(' ');
-        }
-        adresse += e.adresse.brut();
-        if (!adresse.isEmpty())
-            adresse += QLatin1Char(' ');
-        adresse += e.rue.brut();
-        const QString classe = e.classe.brut();
-        const QString codePostal = e.codePostal.brut();
-        const QString ville = e.ville.brut();
-        for (QByteArray& o : octets)
-            o.resize(0);
-        AjouteOem(octets[0], QStringView(emprunteur).left(30));
-        AjouteOem(octets[1], QStringView(classe).left(20));
-        AjouteOem(octets[2], QStringView(adresse).left(65));
-        plat::appendAnsi(octets[3], QStringView(codePostal).left(6));
-        AjouteOem(octets[4], QStringView(ville).left(20));
+        const QString nom = e.nom.brut();
+        const QString prenom = e.prenom.brut();
+        PiecesOem emprunteur(octets[0], 30);
+        emprunteur << (nom.isEmpty() ? QStringView(u" ") : QStringView(nom));
+        if (!prenom.isEmpty())
+            emprunteur << u" " << prenom;
+        const QString numRue = e.numRue.brut();
+        const QString rue = e.rue.brut();
+        PiecesOem adresse(octets[2], 65);
+        if (!numRue.isEmpty())
+            adresse << numRue << u" ";
+        adresse << e.adresse.brut();
+        if (!adresse.vide())
+            adresse << u" ";
+        adresse << rue;
+        PiecesOem(octets[1], 20) << e.classe.brut();
+        octets[3].resize(0);
+        plat::appendAnsi(octets[3], QStringView(e.codePostal.brut()).left(6));
+        PiecesOem(octets[4], 20) << e.ville.brut();
         const db::dbf::ValeurParIndex valeurs[] = {{0, octets[0]}, {1, categorie},  {2, octets[1]},
                                                    {3, octets[2]}, {4, octets[3]}, {5, octets[4]}};
         t.ajoute(valeurs);

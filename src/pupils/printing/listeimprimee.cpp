@@ -80,7 +80,14 @@ public:
     void cadre(const QString& valeur, int w, bool deuxBouts)
     {
         texte_ += valeur;
-        const qsizetype n = (deuxBouts ? vb::Trim(valeur) : vb::RTrim(valeur)).size();
+        // The length without the blanks, counted in place.
+        qsizetype fin = valeur.size();
+        while (fin > 0 && valeur.at(fin - 1) == u' ')
+            --fin;
+        qsizetype debut = 0;
+        while (deuxBouts && debut < fin && valeur.at(debut) == u' ')
+            ++debut;
+        const qsizetype n = fin - debut;
         if (n <= w)
             remplit(u' ', w - n);
     }

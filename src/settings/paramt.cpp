@@ -4,7 +4,6 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "settings/parascol.h"
-#include "ui/formstyle.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/twips.h"
@@ -161,8 +160,6 @@ Paramt::Paramt(const JeuDrapeaux& jeu) : ui::Form(QStringLiteral("Paramt")), jeu
     setCentralWidget(centre);
     paramaffiche = new QGroupBox(QStringLiteral("Paramètres pour l'Affichage des champs"), centre);
     paramaffiche->setObjectName(QStringLiteral("paramaffiche"));
-    // Its first boxes stand just under its caption.
-    paramaffiche->setStyle(new ui::CadreLegende(paramaffiche));
     paramaffiche->hide();
 
     const Disposition& d = disposition(jeu_);

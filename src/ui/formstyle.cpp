@@ -36,7 +36,7 @@ const QStyleOptionGroupBox* cadreLegende(QStyle::ComplexControl control, const Q
 }
 } // namespace
 
-QRect CadreLegende::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+QRect FormStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
                                    const QWidget* widget) const
 {
     if (const QStyleOptionGroupBox* cadre = cadreLegende(control, option)) {
@@ -55,26 +55,26 @@ QRect CadreLegende::subControlRect(ComplexControl control, const QStyleOptionCom
             break;
         }
     }
-    return FormStyle::subControlRect(control, option, sub, widget);
+    return QProxyStyle::subControlRect(control, option, sub, widget);
 }
 
 // An etched line at the frame's own rectangle: the platform's frame would start below the caption.
-void CadreLegende::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const
 {
     if (element == PE_FrameGroupBox) {
         qDrawShadeRect(painter, option->rect, option->palette, true, 1, 0);
         return;
     }
-    FormStyle::drawPrimitive(element, option, painter, widget);
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
-void CadreLegende::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+void FormStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                       const QWidget* widget) const
 {
     const QStyleOptionGroupBox* cadre = cadreLegende(control, option);
     if (!cadre) {
-        FormStyle::drawComplexControl(control, option, painter, widget);
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
     // The line first, without the part under the caption, then the caption.
@@ -82,11 +82,11 @@ void CadreLegende::drawComplexControl(ComplexControl control, const QStyleOption
     ligne.subControls = cadre->subControls & ~SC_GroupBoxLabel;
     painter->save();
     painter->setClipRegion(QRegion(option->rect) - subControlRect(control, option, SC_GroupBoxLabel, widget));
-    FormStyle::drawComplexControl(control, &ligne, painter, widget);
+    QProxyStyle::drawComplexControl(control, &ligne, painter, widget);
     painter->restore();
     QStyleOptionGroupBox legende(*cadre);
     legende.subControls = cadre->subControls & SC_GroupBoxLabel;
-    FormStyle::drawComplexControl(control, &legende, painter, widget);
+    QProxyStyle::drawComplexControl(control, &legende, painter, widget);
 }
 
 } // namespace ui

@@ -286,22 +286,30 @@ private:
         return l->fontMetrics().boundingRect(l->contentsRect(), flags, l->text()).translated(l->pos());
     }
 
-    // The caption of a panel stands behind its controls: none may lie over its text.
+    // The caption of a panel or frame stands behind its controls: none may lie over its text.
     void captionCovered(const QWidget* w, const QList<QWidget*>& siblings)
     {
-        const auto* p = qobject_cast<const Panel*>(w);
-        if (!p)
-            return;
         QList<QRect> texts;
-        const QList<Heading> headings = p->headings();
-        for (const Heading& h : headings)
-            texts << p->fontMetrics().boundingRect(h.room, int(p->alignment() & Qt::AlignVertical_Mask) | Qt::AlignLeft, h.text);
-        const QString text = drawn(p->caption(), false);
-        if (headings.isEmpty() && !text.trimmed().isEmpty())
-            texts << p->fontMetrics().boundingRect(p->contentsRect().adjusted(2, 2, -2, -2),
-                                                   int(p->alignment()) | Qt::TextWordWrap, text);
+        QString text;
+        if (const auto* g = qobject_cast<const QGroupBox*>(w); g && !g->title().isEmpty()) {
+            // On the frame's top line.
+            const QRect label = frameLabel(g);
+            text = drawn(g->title(), true);
+            texts << QRect(label.topLeft(), QSize(std::min(g->fontMetrics().horizontalAdvance(text), label.width()),
+                                                  label.height()));
+        } else if (const auto* panel = qobject_cast<const Panel*>(w)) {
+            const QList<Heading> headings = panel->headings();
+            for (const Heading& h : headings)
+                texts << panel->fontMetrics().boundingRect(h.room, int(panel->alignment() & Qt::AlignVertical_Mask) | Qt::AlignLeft,
+                                                           h.text);
+            text = drawn(panel->caption(), false);
+            if (headings.isEmpty() && !text.trimmed().isEmpty())
+                texts << panel->fontMetrics().boundingRect(panel->contentsRect().adjusted(2, 2, -2, -2),
+                                                           int(panel->alignment()) | Qt::TextWordWrap, text);
+        }
         if (texts.isEmpty())
             return;
+        const QWidget* p = w;
         // Its own controls, and those of its parent drawn over it.
         QList<QWidget*> over;
         childControls(p, over);
@@ -474,10 +482,9 @@ private:
             fault(b, cut(text, f));
     }
 
-    void groupBox(const QGroupBox* g)
+    // Where a frame's style puts its caption.
+    static QRect frameLabel(const QGroupBox* g)
     {
-        if (g->title().isEmpty())
-            return;
         QStyleOptionGroupBox opt;
         opt.initFrom(g);
         opt.text = g->title();
@@ -486,11 +493,19 @@ private:
         if (g->isCheckable())
             opt.subControls |= QStyle::SC_GroupBoxCheckBox;
         opt.features = g->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
-        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    }
+
+    void groupBox(const QGroupBox* g)
+    {
+        if (g->title().isEmpty())
+            return;
+        const QRect label = frameLabel(g);
         const QString text = drawn(g->title(), true);
         const int need = g->fontMetrics().horizontalAdvance(text);
-        if (label.left() < 0 || label.left() + need > g->width() || label.height() > g->height())
-            fault(g, cut(text, {need, label.height(), g->width() - std::max(label.left(), 0), g->height()}));
+        if (label.left() < 0 || label.left() + need > g->width() || label.width() < need || label.height() > g->height())
+            fault(g, cut(text, {need, label.height(), std::min(label.width(), g->width() - std::max(label.left(), 0)),
+                                g->height()}));
     }
 
     // The tabs are drawn whole (never elided) at their own width: a tab that does not lie

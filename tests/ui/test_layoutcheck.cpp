@@ -112,6 +112,16 @@ TEST(LayoutCheck, FindsEachKindOfFaultAndOnlyThose)
              make<QPushButton>(c, "pose", 20, 60, 50, 25)->setText(QStringLiteral("Y"));
          },
          {"F.cadre: lies over cache"}},
+        {"a frame's caption crossed by a control of the frame; one under the caption hides nothing",
+         [](QWidget* c) {
+             auto* haut = make<QGroupBox>(c, "haut", 10, 10, 180, 80);
+             haut->setTitle(QStringLiteral("Impression"));
+             make<QPushButton>(haut, "travers", 4, 4, 60, 25)->setText(QStringLiteral("Liste"));
+             auto* bas = make<QGroupBox>(c, "bas", 200, 10, 180, 80);
+             bas->setTitle(QStringLiteral("Impression"));
+             make<QPushButton>(bas, "dessous", 4, 30, 60, 25)->setText(QStringLiteral("Liste"));
+         },
+         {"F.haut: caption \"Impression\" covered by travers"}},
         {"a hidden control is not looked at",
          [](QWidget* c) {
              make<QPushButton>(c, "dessous", 10, 10, 100, 25)->setText(QStringLiteral("A"));
@@ -461,12 +471,13 @@ TEST(RowTabs, AChosenTabOnALowerRowLeavesThePageBelowItAsTheRest)
             << "under tab " << under;
 }
 
-TEST(CadreLegende, TheCaptionStandsOnTheTopLineAndWhatIsJustUnderItLiesInside)
+TEST(FormStyle, AFrameCaptionStandsOnTheTopLineAndWhatIsJustUnderItLiesInside)
 {
     ensureApp();
+    FormStyle style;
     QWidget fenetre;
     auto* cadre = new QGroupBox(QStringLiteral("Paramètres pour l'Affichage des champs"), &fenetre);
-    cadre->setStyle(new CadreLegende(cadre));
+    cadre->setStyle(&style);
     cadre->setGeometry(0, 0, 400, 200);
     fenetre.show();
     QCoreApplication::processEvents();

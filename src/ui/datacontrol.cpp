@@ -373,6 +373,8 @@ void DataControl::bind(QWidget* widget, const QString& field)
 
 bool DataControl::DataChanged(const QWidget* widget) const
 {
+    if (!marked_)
+        return false;
     for (const Binding& b : bindings_)
         if (b.widget && b.changed && (!widget || b.widget == widget))
             return true;
@@ -381,6 +383,15 @@ bool DataControl::DataChanged(const QWidget* widget) const
 
 void DataControl::setDataChanged(const QWidget* widget, bool changed)
 {
+    if (changed) {
+        marked_ = true;
+    } else if (!widget) {
+        // Every mark cleared: nothing to look at again, move after move of a walk, until
+        // one is made.
+        if (!marked_)
+            return;
+        marked_ = false;
+    }
     for (Binding& b : bindings_)
         if (!widget || b.widget == widget)
             b.changed = changed;
@@ -589,9 +600,12 @@ void DataControl::widgetChanged(QObject* w)
         showingSignalled_ = true;
         return;
     }
-    for (Binding& b : bindings_)
-        if (b.widget == w)
+    for (Binding& b : bindings_) {
+        if (b.widget == w) {
             b.changed = true;
+            marked_ = true;
+        }
+    }
 }
 
 QVariant DataControl::widgetValue(const Binding& b) const

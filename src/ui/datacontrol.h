@@ -141,6 +141,7 @@ private:
         int shownType = 0;       // else the type of the last value shown
     };
 
+    bool marked_ = false; // false: no binding is marked changed
     bool anyChanged() const;
     void clearChanged();
     // Raises Validate; false when the handler cancelled, save tells whether to write.

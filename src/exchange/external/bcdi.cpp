@@ -26,6 +26,17 @@ private:
     int i_;
 };
 
+// Pieces joined into a text.
+struct Joint {
+    QString texte;
+    Joint& operator<<(QStringView piece)
+    {
+        texte += piece;
+        return *this;
+    }
+    bool vide() const { return texte.isEmpty(); }
+};
+
 struct Eleve {
     explicit Eleve(const db::Recordset& rs)
         : nom(rs, "Nom"), prenom(rs, "Prénom"), classe(rs, "Classe"), numRue(rs, "Num_rue"), adresse(rs, "adresse"),
@@ -36,48 +47,44 @@ struct Eleve {
     Champ nom, prenom, classe, numRue, adresse, rue, codePostal, ville, telephone, enseignant, ordre;
 
     // The trimmed rules of the dBASE IV and XML files: a blank value is not given, and an empty
-    // result is one blank. Built into `t`, whose room serves row after row.
-    void emprunteur(QString& t) const
+    // result is one blank. Written piece by piece to `t`, a text or the bytes of a field.
+    template <class Texte>
+    void emprunteur(Texte& t) const
     {
-        t.resize(0);
         const QString n = nom.brut();
-        t += sansBlancs(n);
         const QString p = prenom.brut();
-        if (const QStringView v = sansBlancs(p); !v.isEmpty()) {
-            t += QLatin1Char(' ');
-            t += v;
-        }
-        if (t.isEmpty())
-            t += QLatin1Char(' ');
+        t << sansBlancs(n);
+        if (const QStringView v = sansBlancs(p); !v.isEmpty())
+            t << u" " << v;
+        if (t.vide())
+            t << u" ";
     }
     QString emprunteur() const
     {
-        QString t;
+        Joint t;
         emprunteur(t);
-        return t;
+        return t.texte;
     }
-    void adresseComplete(QString& t) const
+    template <class Texte>
+    void adresseComplete(Texte& t) const
     {
-        t.resize(0);
         const QString n = numRue.brut();
-        if (const QStringView v = sansBlancs(n); !v.isEmpty()) {
-            t += v;
-            t += QLatin1Char(' ');
-        }
         const QString a = adresse.brut();
-        t += sansBlancs(a);
-        if (!t.isEmpty())
-            t += QLatin1Char(' ');
         const QString r = rue.brut();
-        t += sansBlancs(r);
-        if (t.isEmpty())
-            t += QLatin1Char(' ');
+        if (const QStringView v = sansBlancs(n); !v.isEmpty())
+            t << v << u" ";
+        t << sansBlancs(a);
+        if (!t.vide())
+            t << u" ";
+        t << sansBlancs(r);
+        if (t.vide())
+            t << u" ";
     }
     QString adresseComplete() const
     {
-        QString t;
+        Joint t;
         adresseComplete(t);
-        return t;
+        return t.texte;
     }
     static QString simple(const Champ& c)
     {
@@ -102,15 +109,21 @@ struct Eleve {
     }
 };
 
-// Texts put end to end as their DOS bytes in `out`, emptied first, the whole cut after so
-// many characters: the bytes of the joined text cut, without joining it.
-class PiecesOem {
+// Texts put end to end as their bytes in `out`, emptied first, the whole cut after so many
+// characters: the bytes of the joined text cut, without joining it. DOS bytes, or those of
+// another conversion.
+class Pieces {
 public:
-    PiecesOem(QByteArray& out, qsizetype largeur) : out_(out), reste_(largeur) { out_.resize(0); }
-    PiecesOem& operator<<(QStringView texte)
+    using Conversion = void (*)(QByteArray&, QStringView);
+    Pieces(QByteArray& out, qsizetype largeur, Conversion conversion = AjouteOem)
+        : out_(out), reste_(largeur), conversion_(conversion)
+    {
+        out_.resize(0);
+    }
+    Pieces& operator<<(QStringView texte)
     {
         const QStringView garde = texte.left(reste_);
-        AjouteOem(out_, garde);
+        conversion_(out_, garde);
         reste_ -= garde.size();
         vide_ = vide_ && texte.isEmpty();
         return *this;
@@ -120,6 +133,7 @@ public:
 private:
     QByteArray& out_;
     qsizetype reste_;
+    Conversion conversion_;
     bool vide_ = true;
 };
 
@@ -247,23 +261,23 @@ QByteArray FichierBcdi(db::Recordset& rs)
         // Here only Null and the empty text are empty: blanks are kept as they stand.
         const QString nom = e.nom.brut();
         const QString prenom = e.prenom.brut();
-        PiecesOem emprunteur(octets[0], 30);
+        Pieces emprunteur(octets[0], 30);
         emprunteur << (nom.isEmpty() ? QStringView(u" ") : QStringView(nom));
         if (!prenom.isEmpty())
             emprunteur << u" " << prenom;
         const QString numRue = e.numRue.brut();
         const QString rue = e.rue.brut();
-        PiecesOem adresse(octets[2], 65);
+        Pieces adresse(octets[2], 65);
         if (!numRue.isEmpty())
             adresse << numRue << u" ";
         adresse << e.adresse.brut();
         if (!adresse.vide())
             adresse << u" ";
         adresse << rue;
-        PiecesOem(octets[1], 20) << e.classe.brut();
+        Pieces(octets[1], 20) << e.classe.brut();
         octets[3].resize(0);
         plat::appendAnsi(octets[3], QStringView(e.codePostal.brut()).left(6));
-        PiecesOem(octets[4], 20) << e.ville.brut();
+        Pieces(octets[4], 20) << e.ville.brut();
         const db::dbf::ValeurParIndex valeurs[] = {{0, octets[0]}, {1, categorie},  {2, octets[1]},
                                                    {3, octets[2]}, {4, octets[3]}, {5, octets[4]}};
         t.ajoute(valeurs);
@@ -286,28 +300,27 @@ QByteArray FichierBcdi2(db::Recordset& rs, const QByteArray& modele, const QDate
             throw plat::Error(3265);
     }
     const Eleve e(rs);
-    // Texts and bytes built in the same buffers row after row.
-    QString emprunteur;
-    QString adresse;
+    // Bytes built in the same buffers row after row.
     QByteArray octets[std::size(cibles)];
+    const auto champ = [&](size_t i) { return Pieces(octets[i], cibles[i].coupe, plat::appendAnsi); };
     parcours(rs, [&] {
+        Pieces emprunteur = champ(0);
         e.emprunteur(emprunteur);
+        Pieces adresse = champ(2);
         e.adresseComplete(adresse);
-        const QString autres[] = {e.classe.brut(), e.codePostal.brut(), e.ville.brut(), e.telephone.brut(),
-                                  e.enseignant.brut()};
-        const QStringView valeurs[] = {emprunteur,
-                                       Eleve::simple(autres[0]),
-                                       adresse,
-                                       Eleve::simple(autres[1]),
-                                       Eleve::simple(autres[2]),
-                                       Eleve::simple(autres[3]),
-                                       Eleve::simple(autres[4])};
+        const QString classe = e.classe.brut();
+        const QString codePostal = e.codePostal.brut();
+        const QString ville = e.ville.brut();
+        const QString telephone = e.telephone.brut();
+        const QString enseignant = e.enseignant.brut();
+        champ(1) << Eleve::simple(classe);
+        champ(3) << Eleve::simple(codePostal);
+        champ(4) << Eleve::simple(ville);
+        champ(5) << Eleve::simple(telephone);
+        champ(6) << Eleve::simple(enseignant);
         db::dbf::ValeurParIndex r[std::size(cibles)];
-        for (size_t i = 0; i < std::size(cibles); ++i) {
-            octets[i].resize(0);
-            plat::appendAnsi(octets[i], valeurs[i].left(cibles[i].coupe));
+        for (size_t i = 0; i < std::size(cibles); ++i)
             r[i] = {index[i], octets[i]};
-        }
         t.ajoute(r);
     });
     t.setDate(aujourdhui);

@@ -37,9 +37,12 @@ QString titreDe(const Colonne& c, const TitresDivers& divers)
     return c.genre == Genre::Divers ? divers[size_t(c.mot[0] - '0')] : u8(c.titre);
 }
 
-// Null and the empty text are empty; a text of blanks is not.
+// Null and the empty text are empty; a text of blanks is not. A text field is shared, not
+// converted.
 QString texte(const QVariant& v)
 {
+    if (v.metaType().id() == QMetaType::QString)
+        return *static_cast<const QString*>(v.constData());
     return v.isNull() ? QString() : v.toString();
 }
 
@@ -73,9 +76,9 @@ qsizetype longueurSansBlancs(QStringView t)
 }
 
 // Writes the cell of one column at the end of `ligne` and gives its width sample. lire(false)
-// reads the column's field, lire(true) its second one.
+// reads the column's field, lire(true) its second one; `mot` is the column's word (c.mot).
 template <class Lecture>
-Echantillon cellule(const Colonne& c, const Lecture& lire, QString& ligne)
+Echantillon cellule(const Colonne& c, const Lecture& lire, QStringView mot, QString& ligne)
 {
     const QVariant v = lire(false);
     // Dates, numbers and yes/no fields are not shown as their text.
@@ -95,7 +98,7 @@ Echantillon cellule(const Colonne& c, const Lecture& lire, QString& ligne)
     case Genre::Mot:
         if (!vrai(v))
             return {};
-        ligne += u8(c.mot);
+        ligne += mot;
         return Echantillon::serie(c.mMot);
     case Genre::Date: {
         const QDate d = v.toDate();
@@ -148,7 +151,9 @@ LigneListe ConstruitLigneListe(const ChoixChamps& choix, const TitresDivers& div
     for (const Colonne& c : Colonnes) {
         if (!choisi(choix, c.index))
             continue;
-        const Echantillon e = cellule(c, [&](bool second) { return champ(u8(second ? c.champ2 : c.champ)); }, l.ligne);
+        const QString mot = c.genre == Genre::Mot ? u8(c.mot) : QString();
+        const Echantillon e
+            = cellule(c, [&](bool second) { return champ(u8(second ? c.champ2 : c.champ)); }, mot, l.ligne);
         l.ligne += QLatin1Char('\t');
         l.titres << titreDe(c, divers);
         l.echantillons << e.enTexte();
@@ -203,11 +208,13 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
         const Colonne* colonne;
         int champ;
         int champ2;
+        QString mot;
     };
     std::vector<Choisie> choisies;
     for (const Colonne& c : Colonnes) {
         if (choisi(choix, c.index))
-            choisies.push_back({&c, rs.fieldIndex(u8(c.champ)), c.champ2 ? rs.fieldIndex(u8(c.champ2)) : -1});
+            choisies.push_back({&c, rs.fieldIndex(u8(c.champ)), c.champ2 ? rs.fieldIndex(u8(c.champ2)) : -1,
+                                c.genre == Genre::Mot ? u8(c.mot) : QString()});
     }
     // The runs of "m" are measured once per length; the texts as they come.
     std::vector<int> series;
@@ -222,11 +229,11 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
         return series[n];
     };
     liste.lignes.reserve(rs.RecordCount());
-    qsizetype longueur = 0;
+    // Each line is made in one buffer kept from pupil to pupil, then copied out at its length.
+    QString ligne;
     rs.MoveFirst();
     while (!rs.isEOF()) {
-        QString ligne;
-        ligne.reserve(longueur);
+        ligne.resize(0);
         for (size_t k = 0; k < choisies.size(); ++k) {
             const Choisie& ch = choisies[k];
             const auto lire = [&rs, &ch](bool second) {
@@ -234,15 +241,14 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
                 // A field the source lacks raises the recordset's own error.
                 return index >= 0 ? rs.value(index) : rs.value(u8(second ? ch.colonne->champ2 : ch.colonne->champ));
             };
-            const Echantillon e = cellule(*ch.colonne, lire, ligne);
+            const Echantillon e = cellule(*ch.colonne, lire, ch.mot, ligne);
             ligne += QLatin1Char('\t');
             if (!e.mesure())
                 continue;
             int& largeur = liste.largeurs[k];
             largeur = std::max(largeur, largeurDe(e));
         }
-        longueur = ligne.size();
-        liste.lignes << ligne;
+        liste.lignes << QString(ligne.constData(), ligne.size());
         rs.MoveNext();
     }
 }

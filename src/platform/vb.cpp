@@ -641,6 +641,23 @@ QString Trim(const QString& s)
     return LTrim(RTrim(s));
 }
 
+QStringView RTrimView(QStringView s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == u' ')
+        --n;
+    return s.left(n);
+}
+
+QStringView TrimView(QStringView s)
+{
+    s = RTrimView(s);
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i) == u' ')
+        ++i;
+    return s.mid(i);
+}
+
 QString Left(const QString& s, int n)
 {
     if (n < 0)

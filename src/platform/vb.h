@@ -2,6 +2,7 @@
 // The platform's conversions, each written once.
 #include <QDate>
 #include <QString>
+#include <QStringView>
 #include <QTime>
 #include <concepts>
 #include <cstdint>
@@ -92,6 +93,9 @@ QString LCase(const QString& s);
 QString Trim(const QString& s); // blanks only: a tab survives
 QString LTrim(const QString& s);
 QString RTrim(const QString& s);
+// The same blanks left out of a view of the text, without a copy.
+QStringView TrimView(QStringView s);
+QStringView RTrimView(QStringView s);
 QString Left(const QString& s, int n);
 QString Right(const QString& s, int n);
 QString Mid(const QString& s, int start1, int len = -1); // 5 when start1 < 1 or len < -1

@@ -12,6 +12,24 @@ std::unique_ptr<db::Recordset> rollView(db::Database& d)
     return d.openRecordset(u("select * from eleves where (eleves.Sélection<>2) order by eleves.Nom, eleves.Prénom"));
 }
 
+// 300 pupils NOM000 to NOM299 (first name Pn, order n, town Vn), enough for long walks.
+std::shared_ptr<db::Database> numberedPupils()
+{
+    auto d = db::Database::create(u("C:\\eleves2000.mdb"), db::schema::database(u("eleves2000")));
+    d->BeginTrans();
+    auto add = d->openRecordset(u("eleves"));
+    for (int i = 0; i < 300; ++i) {
+        add->AddNew();
+        add->setValue(u("Nom"), QStringLiteral("NOM%1").arg(i, 3, 10, QLatin1Char('0')));
+        add->setValue(u("Prénom"), QStringLiteral("P%1").arg(i));
+        add->setValue(u("Ordre"), QString::number(i));
+        add->setValue(u("Ville"), QStringLiteral("V%1").arg(i));
+        add->Update();
+    }
+    d->CommitTrans();
+    return d;
+}
+
 } // namespace
 
 TEST(Recordset, MovesFollowDao)
@@ -324,17 +342,7 @@ TEST(Recordset, TwoConnectionsOnOneFile)
 TEST(Recordset, LongWalksSeeWhatIsWrittenDuringThem)
 {
     TestRoot root;
-    auto d = db::Database::create(u("C:\\eleves2000.mdb"), db::schema::database(u("eleves2000")));
-    d->BeginTrans();
-    auto add = d->openRecordset(u("eleves"));
-    for (int i = 0; i < 300; ++i) {
-        add->AddNew();
-        add->setValue(u("Nom"), QStringLiteral("NOM%1").arg(i, 3, 10, QLatin1Char('0')));
-        add->setValue(u("Prénom"), u("P"));
-        add->setValue(u("Ordre"), QString::number(i));
-        add->Update();
-    }
-    d->CommitTrans();
+    auto d = numberedPupils();
     auto other = db::Database::open(u("C:\\eleves2000.mdb"));
     auto rs = d->openRecordset(u("select * from eleves order by Nom"));
     QStringList seen;
@@ -364,18 +372,7 @@ TEST(Recordset, LongWalksSeeWhatIsWrittenDuringThem)
 TEST(Recordset, WalksReadingFewFieldsStillGiveEveryField)
 {
     TestRoot root;
-    auto d = db::Database::create(u("C:\\eleves2000.mdb"), db::schema::database(u("eleves2000")));
-    d->BeginTrans();
-    auto add = d->openRecordset(u("eleves"));
-    for (int i = 0; i < 300; ++i) {
-        add->AddNew();
-        add->setValue(u("Nom"), QStringLiteral("NOM%1").arg(i, 3, 10, QLatin1Char('0')));
-        add->setValue(u("Prénom"), QStringLiteral("P%1").arg(i));
-        add->setValue(u("Ordre"), QString::number(i));
-        add->setValue(u("Ville"), QStringLiteral("V%1").arg(i));
-        add->Update();
-    }
-    d->CommitTrans();
+    auto d = numberedPupils();
     auto rs = d->openRecordset(u("select * from eleves order by Nom"));
     // A write through another connection: the walk reads the rows from the file as it goes.
     db::Database::open(u("C:\\eleves2000.mdb"))->execute(u("update eleves set Ville = 'V0' where Nom = 'NOM000'"));

@@ -133,6 +133,10 @@ TEST(Conversions, TextsAndCase)
     EXPECT_EQ(vb::Trim(W("  \ta b  ")), W("\ta b"));
     EXPECT_EQ(vb::LTrim(W("  a ")), W("a "));
     EXPECT_EQ(vb::RTrim(W(" a \t ")), W(" a \t"));
+    for (const char* t : {"", "   ", "a", "  \ta b  ", " a \t ", "  a", "é "}) { // the views as the copies
+        EXPECT_EQ(vb::TrimView(W(t)).toString(), vb::Trim(W(t))) << t;
+        EXPECT_EQ(vb::RTrimView(W(t)).toString(), vb::RTrim(W(t))) << t;
+    }
     EXPECT_EQ(vb::Mid(W("Perlinor"), 3, 2), W("rl"));
     EXPECT_EQ(vb::Mid(W("Perlinor"), 5), W("inor"));
     EXPECT_EQ(vb::Mid(W("Perlinor"), 20), QString());

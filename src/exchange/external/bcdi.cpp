@@ -96,17 +96,7 @@ struct Eleve {
         const QStringView v = sansBlancs(t);
         return v.isEmpty() ? QStringView(u" ") : v;
     }
-    // The leading and trailing blanks left out, as vb::Trim does.
-    static QStringView sansBlancs(const QString& t)
-    {
-        qsizetype debut = 0;
-        qsizetype fin = t.size();
-        while (debut < fin && t.at(debut) == u' ')
-            ++debut;
-        while (fin > debut && t.at(fin - 1) == u' ')
-            --fin;
-        return QStringView(t).mid(debut, fin - debut);
-    }
+    static QStringView sansBlancs(const QString& t) { return vb::TrimView(t); }
 };
 
 // Texts put end to end as their bytes in `out`, emptied first, the whole cut after so many

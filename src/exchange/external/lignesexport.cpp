@@ -143,15 +143,7 @@ void ConstructeurLigne::LigneExport(QString& ligne) const
     };
     const auto net = [this, &texte](const QVariant& v) {
         const QString& t = texte(v);
-        if (!rogne_)
-            return QStringView(t);
-        qsizetype debut = 0;
-        qsizetype fin = t.size();
-        while (debut < fin && t.at(debut) == u' ')
-            ++debut;
-        while (fin > debut && t.at(fin - 1) == u' ')
-            --fin;
-        return QStringView(t).mid(debut, fin - debut);
+        return rogne_ ? vb::TrimView(t) : QStringView(t);
     };
     for (const Choisie& ch : choisies_) {
         const ColonneExport& c = *ch.colonne;

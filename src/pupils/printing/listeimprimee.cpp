@@ -80,14 +80,7 @@ public:
     void cadre(const QString& valeur, int w, bool deuxBouts)
     {
         texte_ += valeur;
-        // The length without the blanks, counted in place.
-        qsizetype fin = valeur.size();
-        while (fin > 0 && valeur.at(fin - 1) == u' ')
-            --fin;
-        qsizetype debut = 0;
-        while (deuxBouts && debut < fin && valeur.at(debut) == u' ')
-            ++debut;
-        const qsizetype n = fin - debut;
+        const qsizetype n = (deuxBouts ? vb::TrimView(valeur) : vb::RTrimView(valeur)).size();
         if (n <= w)
             remplit(u' ', w - n);
     }

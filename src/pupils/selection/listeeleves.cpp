@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -75,10 +76,50 @@ qsizetype longueurSansBlancs(QStringView t)
     return fin - debut;
 }
 
+// A line being made: its letters copied straight into room kept from line to line, without
+// the checks of QString::append on every cell.
+class Ligne {
+public:
+    Ligne& operator+=(QStringView t)
+    {
+        const size_t n = size_t(t.size());
+        if (n == 0)
+            return *this;
+        if (taille_ + n > lettres_.size())
+            lettres_.resize(2 * (taille_ + n));
+        char16_t* vers = lettres_.data() + taille_;
+        const char16_t* de = t.utf16();
+        if (n < 4) {
+            for (size_t i = 0; i < n; ++i)
+                vers[i] = de[i];
+        } else {
+            // Four letters at a time, the last four overlapping.
+            for (size_t i = 0; i + 4 <= n; i += 4)
+                std::memcpy(vers + i, de + i, 8);
+            std::memcpy(vers + n - 4, de + n - 4, 8);
+        }
+        taille_ += n;
+        return *this;
+    }
+    Ligne& operator+=(QChar c)
+    {
+        if (taille_ == lettres_.size())
+            lettres_.resize(2 * taille_ + 64);
+        lettres_[taille_++] = c.unicode();
+        return *this;
+    }
+    QString texte() const { return QString(reinterpret_cast<const QChar*>(lettres_.data()), qsizetype(taille_)); }
+    void vide() { taille_ = 0; }
+
+private:
+    std::vector<char16_t> lettres_;
+    size_t taille_ = 0;
+};
+
 // Writes the cell of one column at the end of `ligne` and gives its width sample. lire(false)
 // reads the column's field, lire(true) its second one; `mot` is the column's word (c.mot).
 template <class Lecture>
-Echantillon cellule(const Colonne& c, const Lecture& lire, QStringView mot, QString& ligne)
+Echantillon cellule(const Colonne& c, const Lecture& lire, QStringView mot, Ligne& ligne)
 {
     const QVariant v = lire(false);
     // Dates, numbers and yes/no fields are not shown as their text.
@@ -148,16 +189,18 @@ Echantillon cellule(const Colonne& c, const Lecture& lire, QStringView mot, QStr
 LigneListe ConstruitLigneListe(const ChoixChamps& choix, const TitresDivers& divers, const LectureChamp& champ)
 {
     LigneListe l;
+    Ligne ligne;
     for (const Colonne& c : Colonnes) {
         if (!choisi(choix, c.index))
             continue;
         const QString mot = c.genre == Genre::Mot ? u8(c.mot) : QString();
         const Echantillon e
-            = cellule(c, [&](bool second) { return champ(u8(second ? c.champ2 : c.champ)); }, mot, l.ligne);
-        l.ligne += QLatin1Char('\t');
+            = cellule(c, [&](bool second) { return champ(u8(second ? c.champ2 : c.champ)); }, mot, ligne);
+        ligne += QLatin1Char('\t');
         l.titres << titreDe(c, divers);
         l.echantillons << e.enTexte();
     }
+    l.ligne = ligne.texte();
     return l;
 }
 
@@ -230,10 +273,10 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
     };
     liste.lignes.reserve(rs.RecordCount());
     // Each line is made in one buffer kept from pupil to pupil, then copied out at its length.
-    QString ligne;
+    Ligne ligne;
     rs.MoveFirst();
     while (!rs.isEOF()) {
-        ligne.resize(0);
+        ligne.vide();
         for (size_t k = 0; k < choisies.size(); ++k) {
             const Choisie& ch = choisies[k];
             const auto lire = [&rs, &ch](bool second) {
@@ -248,7 +291,7 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
             int& largeur = liste.largeurs[k];
             largeur = std::max(largeur, largeurDe(e));
         }
-        liste.lignes << QString(ligne.constData(), ligne.size());
+        liste.lignes << ligne.texte();
         rs.MoveNext();
     }
 }

@@ -57,6 +57,7 @@ TextWidths::TextWidths(const QFont& font) : metrics_(font), lead_(metrics_.horiz
     for (auto& l : letters_)
         l.assign(Beyond, Unknown);
     latin1Pairs_.assign(0x10000, -1);
+    kinds_.assign(Beyond, 0);
 }
 
 qreal TextWidths::advance(QStringView text) const
@@ -123,9 +124,14 @@ int TextWidths::width(const QString& text)
         return textWidth(text, metrics_);
     bool latin = false;
     for (const QChar c : text) {
-        if (!simple(c))
+        if (c.unicode() >= Beyond)
             return textWidth(text, metrics_);
-        latin = latin || c.script() == QChar::Script_Latin;
+        qint8& genre = kinds_[c.unicode()];
+        if (genre == 0)
+            genre = !simple(c) ? 1 : c.script() == QChar::Script_Latin ? 3 : 2;
+        if (genre == 1)
+            return textWidth(text, metrics_);
+        latin = latin || genre == 3;
     }
     qreal total = 0;
     qsizetype start = 0;

@@ -34,6 +34,8 @@ private:
     // Latin-1 letters.
     std::vector<qint8> latin1Pairs_;
     QHash<quint32, bool> pairs_;
+    // What each letter is, found once: 0 not yet, 1 laid out whole, 2 common, 3 Latin.
+    std::vector<qint8> kinds_;
 };
 
 } // namespace ui

@@ -683,19 +683,30 @@ QString Mid(const QString& s, int start1, int len)
 
 // ---- Dates -----------------------------------------------------------------------------------
 
+bool shortDateInto(const QDate& d, char16_t (&text)[10])
+{
+    if (!d.isValid())
+        return false;
+    int year, month, day;
+    d.getDate(&year, &month, &day);
+    if (year < 1000 || year > 9999) // not four digits: as Qt writes it
+        return false;
+    // Written directly: lists show a date a line, and Qt's formatting is slow for that.
+    const char16_t digits[10] = {char16_t(u'0' + day / 10),    char16_t(u'0' + day % 10),    u'/',
+                                 char16_t(u'0' + month / 10),  char16_t(u'0' + month % 10),  u'/',
+                                 char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+                                 char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+    std::copy(digits, digits + 10, text);
+    return true;
+}
+
 QString shortDate(const QDate& d)
 {
     if (!d.isValid())
         return QString();
-    int year, month, day;
-    d.getDate(&year, &month, &day);
-    if (year < 1000 || year > 9999) // not four digits: as Qt writes it
+    char16_t text[10];
+    if (!shortDateInto(d, text))
         return d.toString(QStringLiteral("dd/MM/yyyy"));
-    // Written directly: lists show a date a line, and Qt's formatting is slow for that.
-    const char16_t text[10] = {char16_t(u'0' + day / 10),    char16_t(u'0' + day % 10),    u'/',
-                               char16_t(u'0' + month / 10),  char16_t(u'0' + month % 10),  u'/',
-                               char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
-                               char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
     return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 

@@ -101,6 +101,8 @@ QString Right(const QString& s, int n);
 QString Mid(const QString& s, int start1, int len = -1); // 5 when start1 < 1 or len < -1
 
 QString shortDate(const QDate& d);   // "12/02/2024"
+// shortDate's ten letters for a valid date of a four-digit year (false for any other date).
+bool shortDateInto(const QDate& d, char16_t (&text)[10]);
 QString longDate(const QDate& d);    // "lundi 12 février 2024"
 QString longTime(const QTime& t);    // "14:30:00"
 // "dd/mm/yy" or "dd/mm/yyyy" (also with "-" or "."); yy 00-29 → 20yy, 30-99 → 19yy.

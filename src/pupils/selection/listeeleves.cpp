@@ -145,6 +145,11 @@ Echantillon cellule(const Colonne& c, const Lecture& lire, QStringView mot, Lign
         const QDate d = v.toDate();
         if (v.isNull() || !d.isValid() || d <= QDate(1899, 12, 30))
             return {};
+        char16_t jour[10];
+        if (vb::shortDateInto(d, jour)) {
+            ligne += QStringView(jour, 10);
+            return Echantillon::serie(10);
+        }
         const QString s = vb::shortDate(d);
         ligne += s;
         return Echantillon::serie(s.size());

@@ -1,5 +1,6 @@
 // The printed list's line: the columns chosen, in the list's own order, padded with their
 // fillers; a value longer than its column written whole.
+#include "impressionfixture.h"
 #include "pupils/printing/listeimprimee.h"
 #include "settings/fieldchoice.h"
 #include <QDate>
@@ -137,6 +138,34 @@ TEST(LigneImpressionListe, Columns)
     };
     for (const auto& c : cas)
         EXPECT_EQ(LigneImpressionListe(c.choix, lecture(c.eleve)), c.ligne) << c.cas;
+}
+
+// The file: each ticked pupil's line in Windows-1252 (a character it lacks as "?", a pair of
+// surrogates as one), ended by CR LF.
+TEST_F(DossierImpression, PrintedListFileInWindows1252)
+{
+    ajoutePlein("DUPONT", "Élodie");
+    ajoutePlein("\xc5\x81UKASZ \xf0\x9f\x98\x80", "Zo\xc3\xab");
+    ajouteVide("MARTIN", "Léo");
+    ChoixChamps tout{};
+    tout.fill(1);
+    const Coches coches = {true, true, false}; // in the order of the names
+    auto rs = eleves();
+    EcritListeImprimee(*rs, tout, &coches);
+    const QByteArray fichier = lis("~Liste.txt");
+
+    QStringList attendu;
+    const LectureChamp champ = LectureRecordset(*rs);
+    for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
+        if (rs->value(u8s("Nom")).toString() != u8s("MARTIN"))
+            attendu << LigneImpressionListe(tout, champ);
+    ASSERT_EQ(attendu.size(), 2);
+    EXPECT_EQ(fichier, lignesAnsi(attendu));
+    EXPECT_EQ(fichier.count("\r\n"), 2);
+    EXPECT_TRUE(fichier.contains("\tDUPONT" + QByteArray(24, ' ') + "\t\xc9lodie" + QByteArray(24, ' ') + "\t"));
+    // The pair counts two in the column's width, as it does in the line.
+    EXPECT_TRUE(fichier.contains("\t?UKASZ ?" + QByteArray(21, ' ') + "\tZo\xeb" + QByteArray(27, ' ') + "\t"));
+    EXPECT_TRUE(fichier.contains("\tN\xeemes" + QByteArray(25, ' ') + "\t"));
 }
 
 } // namespace

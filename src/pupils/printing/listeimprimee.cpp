@@ -2,6 +2,7 @@
 #include "db/recordset.h"
 #include "kernel/document.h"
 #include "kernel/globals.h"
+#include "platform/encoding.h"
 #include "platform/vb.h"
 #include "pupils/printing/fiches.h"
 #include "settings/fieldchoice.h"
@@ -33,11 +34,34 @@ Bouche points(int n)
     return {n, 0};
 }
 
+// Where a line is built: a text, or the document's own Windows-1252 bytes (the list of
+// ten thousand pupils is written without making each line a text first).
+void mets(QString& sortie, QStringView s)
+{
+    sortie += s;
+}
+
+void mets(QByteArray& sortie, QStringView s)
+{
+    plat::appendAnsi(sortie, s);
+}
+
+void repete(QString& sortie, char c, qsizetype n)
+{
+    sortie.resize(sortie.size() + n, QLatin1Char(c));
+}
+
+void repete(QByteArray& sortie, char c, qsizetype n)
+{
+    sortie.append(n, c);
+}
+
 // One pupil's line, built in place column after column; a field that cannot be
 // read counts as absent.
+template <class Sortie>
 class Ligne {
 public:
-    explicit Ligne(const LectureChamp& champ) : champ_(champ) { texte_.reserve(1024); }
+    Ligne(const LectureChamp& champ, Sortie& sortie) : champ_(champ), texte_(sortie) {}
 
     QVariant v(const QString& nom) const
     {
@@ -64,25 +88,25 @@ public:
         return x.isValid() && !x.isNull() && x.toBool();
     }
 
-    void ajoute(const QString& s) { texte_ += s; }
+    void ajoute(QStringView s) { mets(texte_, s); }
     void ajoute(Bouche b)
     {
-        remplit(u'.', b.points);
-        remplit(u' ', b.blancs);
+        remplit('.', b.points);
+        remplit(' ', b.blancs);
     }
-    void remplit(char16_t c, qsizetype n)
+    void remplit(char c, qsizetype n)
     {
         if (n > 0)
-            texte_.resize(texte_.size() + n, QChar(c));
+            repete(texte_, c, n);
     }
     // The value followed by W - n blanks, n its length without its trailing blanks
     // (or without the blanks of both ends); a longer value is written whole.
     void cadre(const QString& valeur, int w, bool deuxBouts)
     {
-        texte_ += valeur;
+        ajoute(valeur);
         const qsizetype n = (deuxBouts ? vb::TrimView(valeur) : vb::RTrimView(valeur)).size();
         if (n <= w)
-            remplit(u' ', w - n);
+            remplit(' ', w - n);
     }
     void padde(const QString& nom, int w, bool deuxBouts, Bouche bouche)
     {
@@ -94,26 +118,24 @@ public:
     void quatre(const QString& nom)
     {
         if (const auto t = texte(nom)) {
-            texte_ += *t;
-            remplit(u' ', 4);
+            ajoute(*t);
+            remplit(' ', 4);
         } else {
-            texte_ += u".... "_s;
+            ajoute(u".... ");
         }
     }
-    void libelle(const QString& nom, const QString& oui, const QString& non) { texte_ += vrai(nom) ? oui : non; }
-    void tab() { texte_ += u'\t'; }
-    QString& resultat() { return texte_; }
+    void libelle(const QString& nom, QStringView oui, QStringView non) { ajoute(vrai(nom) ? oui : non); }
+    void tab() { remplit('\t', 1); }
 
 private:
     const LectureChamp& champ_;
-    QString texte_;
+    Sortie& texte_;
 };
 
-} // namespace
-
-QString LigneImpressionListe(const ChoixChamps& choix, const LectureChamp& champ)
+template <class Sortie>
+void ecritLigne(const ChoixChamps& choix, const LectureChamp& champ, Sortie& sortie)
 {
-    Ligne e(champ);
+    Ligne<Sortie> e(champ, sortie);
     const auto colonne = [&e, &choix](int drapeau, const auto& ecrit) {
         if (choix[size_t(drapeau)] != 1)
             return;
@@ -132,7 +154,7 @@ QString LigneImpressionListe(const ChoixChamps& choix, const LectureChamp& champ
             e.ajoute(vb::shortDate(d));
         else
             e.ajoute(points(10));
-        e.remplit(u' ', 4);
+        e.remplit(' ', 4);
     });
     colonne(5, [&] { e.padde(u"lieu"_s, 30, false, pointille(30)); });
     colonne(6, [&] {
@@ -185,7 +207,29 @@ QString LigneImpressionListe(const ChoixChamps& choix, const LectureChamp& champ
     });
     colonne(23, [&] { e.padde(u"médecin"_s, 30, true, pointille(30)); });
     colonne(24, [&] { e.libelle(u"retard_scol"_s, u"a un retard scolaire    "_s, u".................       "_s); });
-    return std::move(e.resultat());
+}
+
+// The document whose lines are built straight into its bytes.
+class DocumentListe : public DocumentTexte {
+public:
+    using DocumentTexte::DocumentTexte;
+    void ligne(const ChoixChamps& choix, const LectureChamp& champ)
+    {
+        QByteArray& octets = this->octets();
+        ecritLigne(choix, champ, octets);
+        octets.append("\r\n", 2);
+        vide();
+    }
+};
+
+} // namespace
+
+QString LigneImpressionListe(const ChoixChamps& choix, const LectureChamp& champ)
+{
+    QString ligne;
+    ligne.reserve(1024);
+    ecritLigne(choix, champ, ligne);
+    return ligne;
 }
 
 ChoixChamps ChargeChampsImpression()
@@ -200,13 +244,13 @@ ChoixChamps ChargeChampsImpression()
 
 void EcritListeImprimee(db::Recordset& rs, const ChoixChamps& choix, const Coches* coches)
 {
-    DocumentTexte doc(DossierDonnees + QStringLiteral("~Liste.txt"));
+    DocumentListe doc(DossierDonnees + QStringLiteral("~Liste.txt"));
     if (!(rs.isEOF() && rs.isBOF())) {
         const LectureChamp champ = LectureRecordset(rs);
         rs.MoveFirst();
         for (size_t k = 0; !rs.isEOF(); ++k, rs.MoveNext())
             if (!coches || (k < coches->size() && (*coches)[k]))
-                doc.ligne(LigneImpressionListe(choix, champ));
+                doc.ligne(choix, champ);
     }
     doc.termine();
 }

@@ -19,6 +19,13 @@ QString numberText(double v, int digits)
 {
     if (v == 0)
         v = 0; // no "-0"
+    // A whole number of fewer digits than shown reads the same as an integer, without the
+    // costly search for the shortest digits (a department number on every line of a list).
+    double limite = 1; // exact: 10 to the 15th at most
+    for (int k = 0; k < digits; ++k)
+        limite *= 10;
+    if (std::abs(v) < limite && v == std::trunc(v))
+        return QString::number(static_cast<long long>(v));
     return QString::number(v, 'G', digits);
 }
 

@@ -23,6 +23,9 @@ TEST(Conversions, NumbersToText)
         {1e20, " 1E+20", "1E+20"},
         {1.5e-7, " 1.5E-07", "1,5E-07"},
         {2025, " 2025", "2025"},
+        {-999999999999999.0, "-999999999999999", "-999999999999999"},
+        {1e15, " 1E+15", "1E+15"},
+        {-1e15, "-1E+15", "-1E+15"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(vb::Str(c.v), W(c.str)) << c.v;
@@ -35,6 +38,8 @@ TEST(Conversions, NumbersToText)
     EXPECT_EQ(vb::CStr(qsizetype(42)), W("42"));
     EXPECT_EQ(vb::Str(0.1f), W(" .1"));
     EXPECT_EQ(vb::CStr(180.5f), W("180,5"));
+    EXPECT_EQ(vb::Str(9999999.0f), W(" 9999999"));
+    EXPECT_EQ(vb::Str(1e7f), W(" 1E+07"));
 }
 
 TEST(Conversions, ValReadsTheNumberATextBeginsWith)

@@ -83,6 +83,8 @@ TEST(LigneImpressionListe, Columns)
         {"number text", choix({Departement}), {{u("département"), 79}}, u(" 79  ") + T},
         {"number text of 4 digits", choix({Departement}), {{u("département"), 1234}}, u(" 1234") + T},
         {"number text too long, whole", choix({Departement}), {{u("département"), 12345}}, u(" 12345") + T},
+        {"negative number", choix({Departement}), {{u("département"), -7}}, u("-7   ") + T},
+        {"number as a text", choix({Departement}), {{u("département"), u(" 2.5 ")}}, u(" 2.5 ") + T},
         {"no number", choix({Departement}), {}, fois(5, '.') + T},
         {"a number that is not one", choix({Departement}), {{u("département"), u("2A")}}, T},
         {"labels set",

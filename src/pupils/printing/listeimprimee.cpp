@@ -7,7 +7,9 @@
 #include "pupils/printing/fiches.h"
 #include "settings/fieldchoice.h"
 #include <QDate>
-#include <optional>
+#include <array>
+#include <charconv>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -53,38 +55,100 @@ void repete(QString& sortie, char c, qsizetype n)
 
 void repete(QByteArray& sortie, char c, qsizetype n)
 {
-    sortie.append(n, c);
+    const qsizetype debut = sortie.size();
+    sortie.resize(debut + n);
+    std::memset(sortie.data() + debut, c, size_t(n));
 }
+
+// The fields of the list.
+enum Champ {
+    Ordre, Nom, Prenom, Sexe, Text3, Naissance, Lieu, Departement, Nationalite, Classe, Enseignant, Cours,
+    Vitesse, Cantine, GarderieM, GarderieS, Ramassage, Assurance, Contrat, TypeResponsable, NomResponsable,
+    Text4, Electeur, NumRue, Adresse, Rue, CodePostal, Ville, Telephone, ContactUrgence, TelephoneUrgence,
+    Medecin, RetardScol, NombreChamps
+};
+
+const std::array<QString, NombreChamps>& nomsChamps()
+{
+    static const std::array<QString, NombreChamps> noms = {
+        u"ordre"_s, u"nom"_s, u"prénom"_s, u"sexe"_s, u"text3"_s, u"naissance"_s, u"lieu"_s, u"département"_s,
+        u"nationalité"_s, u"classe"_s, u"enseignant"_s, u"cours"_s, u"vitesse"_s, u"cantine"_s, u"garderiem"_s,
+        u"garderies"_s, u"ramassage"_s, u"assurance"_s, u"contrat"_s, u"type_responsable"_s, u"nom_responsable"_s,
+        u"text4"_s, u"électeur"_s, u"num_rue"_s, u"adresse"_s, u"rue"_s, u"code_postal"_s, u"ville"_s,
+        u"téléphone"_s, u"contact_urgence"_s, u"téléphone_urgence"_s, u"médecin"_s, u"retard_scol"_s,
+    };
+    return noms;
+}
+
+// A pupil's fields: by name, or from the current row of a recordset by the positions found
+// once for the whole list.
+class Lecture {
+public:
+    explicit Lecture(const LectureChamp& champ) : champ_(&champ) {}
+    explicit Lecture(const db::Recordset& rs) : rs_(&rs)
+    {
+        for (size_t k = 0; k < positions_.size(); ++k)
+            positions_[k] = rs.fieldIndex(nomsChamps()[k]);
+    }
+    QVariant operator()(Champ k) const
+    {
+        if (!rs_)
+            return (*champ_)(nomsChamps()[size_t(k)]);
+        const int i = positions_[size_t(k)];
+        // An unknown field fails as a read by name does.
+        return i < 0 ? rs_->value(nomsChamps()[size_t(k)]) : rs_->value(i);
+    }
+
+private:
+    const LectureChamp* champ_ = nullptr;
+    const db::Recordset* rs_ = nullptr;
+    std::array<int, NombreChamps> positions_{};
+};
+
+// A field's text, seen where the value holds it (no copy); empty when null.
+class Texte {
+public:
+    explicit Texte(QVariant v) : v_(std::move(v))
+    {
+        if (!v_.isValid() || v_.isNull())
+            return;
+        if (v_.metaType().id() == QMetaType::QString) {
+            vue_ = *static_cast<const QString*>(v_.constData());
+        } else {
+            autre_ = v_.toString();
+            vue_ = autre_;
+        }
+    }
+    Texte(const Texte&) = delete;
+    Texte& operator=(const Texte&) = delete;
+    // Present: neither null nor empty (blanks count as present).
+    explicit operator bool() const { return !vue_.isEmpty(); }
+    QStringView operator*() const { return vue_; }
+
+private:
+    QVariant v_;
+    QString autre_;
+    QStringView vue_;
+};
 
 // One pupil's line, built in place column after column; a field that cannot be
 // read counts as absent.
 template <class Sortie>
 class Ligne {
 public:
-    Ligne(const LectureChamp& champ, Sortie& sortie) : champ_(champ), texte_(sortie) {}
+    Ligne(const Lecture& champ, Sortie& sortie) : champ_(champ), texte_(sortie) {}
 
-    QVariant v(const QString& nom) const
+    QVariant v(Champ k) const
     {
         try {
-            return champ_(nom);
+            return champ_(k);
         } catch (const std::exception&) {
             return {};
         }
     }
-    // A text present: neither null nor empty (blanks count as present).
-    std::optional<QString> texte(const QString& nom) const
+    bool vrai(Champ k) const
     {
-        const QVariant x = v(nom);
-        if (!x.isValid() || x.isNull())
-            return std::nullopt;
-        QString t = x.toString();
-        if (t.isEmpty())
-            return std::nullopt;
-        return t;
-    }
-    bool vrai(const QString& nom) const
-    {
-        const QVariant x = v(nom);
+        const QVariant x = v(k);
         return x.isValid() && !x.isNull() && x.toBool();
     }
 
@@ -101,39 +165,76 @@ public:
     }
     // The value followed by W - n blanks, n its length without its trailing blanks
     // (or without the blanks of both ends); a longer value is written whole.
-    void cadre(const QString& valeur, int w, bool deuxBouts)
+    void cadre(QStringView valeur, int w, bool deuxBouts)
     {
         ajoute(valeur);
         const qsizetype n = (deuxBouts ? vb::TrimView(valeur) : vb::RTrimView(valeur)).size();
         if (n <= w)
             remplit(' ', w - n);
     }
-    void padde(const QString& nom, int w, bool deuxBouts, Bouche bouche)
+    void padde(Champ k, int w, bool deuxBouts, Bouche bouche)
     {
-        if (const auto t = texte(nom))
+        if (const Texte t(v(k)); t)
             cadre(*t, w, deuxBouts);
         else
             ajoute(bouche);
     }
-    void quatre(const QString& nom)
+    void quatre(Champ k)
     {
-        if (const auto t = texte(nom)) {
+        if (const Texte t(v(k)); t) {
             ajoute(*t);
             remplit(' ', 4);
         } else {
             ajoute(u".... ");
         }
     }
-    void libelle(const QString& nom, QStringView oui, QStringView non) { ajoute(vrai(nom) ? oui : non); }
+    void libelle(Champ k, QStringView oui, QStringView non) { ajoute(vrai(k) ? oui : non); }
     void tab() { remplit('\t', 1); }
+    void naissance()
+    {
+        const QVariant n = v(Naissance);
+        const QDate d = n.isValid() && !n.isNull() ? n.toDate() : QDate();
+        char16_t date[10];
+        if (d.isValid() && d > QDate(1899, 12, 30)) {
+            if (vb::shortDateInto(d, date))
+                ajoute(QStringView(date, 10));
+            else
+                ajoute(vb::shortDate(d));
+        } else {
+            ajoute(points(10));
+        }
+        remplit(' ', 4);
+    }
+    void departement()
+    {
+        const QVariant d = v(Departement);
+        if (!d.isValid() || d.isNull())
+            return ajoute(points(5));
+        if (d.metaType().id() == QMetaType::Int) {
+            // A whole number as vb::Str writes it: its sign's place, then its digits.
+            const int x = d.toInt();
+            char16_t chiffres[16];
+            qsizetype n = 0;
+            chiffres[n++] = x < 0 ? u'-' : u' ';
+            char octets[12];
+            const auto fin = std::to_chars(octets, octets + sizeof octets, x < 0 ? -qint64(x) : qint64(x)).ptr;
+            for (const char* c = octets; c < fin; ++c)
+                chiffres[n++] = char16_t(*c);
+            return cadre(QStringView(chiffres, n), 5, false);
+        }
+        bool ok = false;
+        const double x = d.toString().trimmed().toDouble(&ok);
+        if (ok) // a letter code is left out
+            cadre(vb::Str(x), 5, false);
+    }
 
 private:
-    const LectureChamp& champ_;
+    const Lecture& champ_;
     Sortie& texte_;
 };
 
 template <class Sortie>
-void ecritLigne(const ChoixChamps& choix, const LectureChamp& champ, Sortie& sortie)
+void ecritLigne(const ChoixChamps& choix, const Lecture& champ, Sortie& sortie)
 {
     Ligne<Sortie> e(champ, sortie);
     const auto colonne = [&e, &choix](int drapeau, const auto& ecrit) {
@@ -142,78 +243,62 @@ void ecritLigne(const ChoixChamps& choix, const LectureChamp& champ, Sortie& sor
         ecrit();
         e.tab();
     };
-    colonne(27, [&] { e.padde(u"ordre"_s, 10, false, pointille(10)); });
-    colonne(1, [&] { e.padde(u"nom"_s, 30, false, pointille(30)); });
-    colonne(2, [&] { e.padde(u"prénom"_s, 30, false, pointille(30)); });
-    colonne(3, [&] { e.quatre(u"sexe"_s); });
-    colonne(47, [&] { e.quatre(u"text3"_s); });
-    colonne(4, [&] {
-        const QVariant n = e.v(u"naissance"_s);
-        const QDate d = n.isValid() && !n.isNull() ? n.toDate() : QDate();
-        if (d.isValid() && d > QDate(1899, 12, 30))
-            e.ajoute(vb::shortDate(d));
-        else
-            e.ajoute(points(10));
-        e.remplit(' ', 4);
-    });
-    colonne(5, [&] { e.padde(u"lieu"_s, 30, false, pointille(30)); });
-    colonne(6, [&] {
-        const QVariant d = e.v(u"département"_s);
-        if (!d.isValid() || d.isNull())
-            return e.ajoute(points(5));
-        bool ok = false;
-        const double x = d.toString().trimmed().toDouble(&ok);
-        if (ok) // a letter code is left out
-            e.cadre(vb::Str(x), 5, false);
-    });
-    colonne(7, [&] { e.padde(u"nationalité"_s, 30, false, pointille(30)); });
-    colonne(8, [&] { e.padde(u"classe"_s, 20, false, pointille(20)); });
+    colonne(27, [&] { e.padde(Ordre, 10, false, pointille(10)); });
+    colonne(1, [&] { e.padde(Nom, 30, false, pointille(30)); });
+    colonne(2, [&] { e.padde(Prenom, 30, false, pointille(30)); });
+    colonne(3, [&] { e.quatre(Sexe); });
+    colonne(47, [&] { e.quatre(Text3); });
+    colonne(4, [&] { e.naissance(); });
+    colonne(5, [&] { e.padde(Lieu, 30, false, pointille(30)); });
+    colonne(6, [&] { e.departement(); });
+    colonne(7, [&] { e.padde(Nationalite, 30, false, pointille(30)); });
+    colonne(8, [&] { e.padde(Classe, 20, false, pointille(20)); });
     colonne(9, [&] {
-        if (const auto t = e.texte(u"enseignant"_s))
+        if (const Texte t(e.v(Enseignant)); t)
             e.ajoute(*t);
         else
             e.ajoute(pointille(50));
     });
-    colonne(10, [&] { e.padde(u"cours"_s, 17, true, points(17)); });
-    colonne(45, [&] { e.padde(u"vitesse"_s, 17, true, points(17)); });
-    colonne(11, [&] { e.libelle(u"cantine"_s, u"Cantine    "_s, u".......    "_s); });
-    colonne(13, [&] { e.libelle(u"garderiem"_s, u"garderie du matin    "_s, u".................    "_s); });
-    colonne(14, [&] { e.libelle(u"garderies"_s, u"garderie du soir    "_s, u"................    "_s); });
-    colonne(12, [&] { e.libelle(u"ramassage"_s, u"Prend le ramassage    "_s, u"..................    "_s); });
-    colonne(19, [&] { e.padde(u"assurance"_s, 30, true, pointille(30)); });
-    colonne(20, [&] { e.padde(u"contrat"_s, 50, true, pointille(50)); });
+    colonne(10, [&] { e.padde(Cours, 17, true, points(17)); });
+    colonne(45, [&] { e.padde(Vitesse, 17, true, points(17)); });
+    colonne(11, [&] { e.libelle(Cantine, u"Cantine    ", u".......    "); });
+    colonne(13, [&] { e.libelle(GarderieM, u"garderie du matin    ", u".................    "); });
+    colonne(14, [&] { e.libelle(GarderieS, u"garderie du soir    ", u"................    "); });
+    colonne(12, [&] { e.libelle(Ramassage, u"Prend le ramassage    ", u"..................    "); });
+    colonne(19, [&] { e.padde(Assurance, 30, true, pointille(30)); });
+    colonne(20, [&] { e.padde(Contrat, 50, true, pointille(50)); });
     colonne(15, [&] {
-        e.padde(u"type_responsable"_s, 10, true, blancs(10));
-        e.padde(u"nom_responsable"_s, 50, true, pointille(50));
+        e.padde(TypeResponsable, 10, true, blancs(10));
+        e.padde(NomResponsable, 50, true, pointille(50));
     });
-    colonne(48, [&] { e.quatre(u"text4"_s); });
-    colonne(21, [&] { e.libelle(u"électeur"_s, u"Electeur    "_s, u".......     "_s); });
+    colonne(48, [&] { e.quatre(Text4); });
+    colonne(21, [&] { e.libelle(Electeur, u"Electeur    ", u".......     "); });
     colonne(16, [&] {
-        e.padde(u"num_rue"_s, 10, true, blancs(10));
-        if (const auto adresse = e.texte(u"adresse"_s)) {
-            e.ajoute(u"rue : "_s);
+        e.padde(NumRue, 10, true, blancs(10));
+        if (const Texte adresse(e.v(Adresse)); adresse) {
+            e.ajoute(u"rue : ");
             e.cadre(*adresse, 50, true);
         } else {
             e.ajoute(pointille(56));
         }
-        e.padde(u"rue"_s, 50, true, pointille(50));
-        e.padde(u"code_postal"_s, 7, true, blancs(7));
+        e.padde(Rue, 50, true, pointille(50));
+        e.padde(CodePostal, 7, true, blancs(7));
     });
-    colonne(22, [&] { e.padde(u"ville"_s, 30, true, pointille(30)); });
-    colonne(17, [&] { e.padde(u"téléphone"_s, 12, true, pointille(12)); });
+    colonne(22, [&] { e.padde(Ville, 30, true, pointille(30)); });
+    colonne(17, [&] { e.padde(Telephone, 12, true, pointille(12)); });
     colonne(18, [&] {
-        e.padde(u"contact_urgence"_s, 50, true, pointille(50));
-        e.padde(u"téléphone_urgence"_s, 20, true, pointille(20));
+        e.padde(ContactUrgence, 50, true, pointille(50));
+        e.padde(TelephoneUrgence, 20, true, pointille(20));
     });
-    colonne(23, [&] { e.padde(u"médecin"_s, 30, true, pointille(30)); });
-    colonne(24, [&] { e.libelle(u"retard_scol"_s, u"a un retard scolaire    "_s, u".................       "_s); });
+    colonne(23, [&] { e.padde(Medecin, 30, true, pointille(30)); });
+    colonne(24, [&] { e.libelle(RetardScol, u"a un retard scolaire    ", u".................       "); });
 }
 
 // The document whose lines are built straight into its bytes.
 class DocumentListe : public DocumentTexte {
 public:
     using DocumentTexte::DocumentTexte;
-    void ligne(const ChoixChamps& choix, const LectureChamp& champ)
+    void ligne(const ChoixChamps& choix, const Lecture& champ)
     {
         QByteArray& octets = this->octets();
         ecritLigne(choix, champ, octets);
@@ -228,7 +313,7 @@ QString LigneImpressionListe(const ChoixChamps& choix, const LectureChamp& champ
 {
     QString ligne;
     ligne.reserve(1024);
-    ecritLigne(choix, champ, ligne);
+    ecritLigne(choix, Lecture(champ), ligne);
     return ligne;
 }
 
@@ -246,7 +331,7 @@ void EcritListeImprimee(db::Recordset& rs, const ChoixChamps& choix, const Coche
 {
     DocumentListe doc(DossierDonnees + QStringLiteral("~Liste.txt"));
     if (!(rs.isEOF() && rs.isBOF())) {
-        const LectureChamp champ = LectureRecordset(rs);
+        const Lecture champ(rs);
         rs.MoveFirst();
         for (size_t k = 0; !rs.isEOF(); ++k, rs.MoveNext())
             if (!coches || (k < coches->size() && (*coches)[k]))

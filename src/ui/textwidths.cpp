@@ -58,11 +58,28 @@ TextWidths::TextWidths(const QFont& font) : metrics_(font), lead_(metrics_.horiz
         l.assign(Beyond, Unknown);
     latin1Pairs_.assign(0x10000, -1);
     kinds_.assign(Beyond, 0);
+    afterLead_.assign(Beyond, -1);
+}
+
+int TextWidths::whole(QStringView text) const
+{
+    return textWidth(text.toString(), metrics_);
 }
 
 qreal TextWidths::advance(QStringView text) const
 {
     return metrics_.horizontalAdvance(text.toString());
+}
+
+// Whether the Latin letter put before a piece leaves its first letter c alone.
+bool TextWidths::leadLeaves(char16_t c)
+{
+    qint8& known = afterLead_[c];
+    if (known < 0) {
+        const QChar letters[] = {Lead.front(), QChar(c)};
+        known = advance(QStringView(letters, 2)) == lead_ + alone(c);
+    }
+    return known != 0;
 }
 
 // The advance of a piece as it stands in its text: alone when the text has no Latin letter (it
@@ -73,12 +90,9 @@ qreal TextWidths::piece(QStringView text, bool latin)
     const auto measure = [&] {
         if (!latin)
             return advance(text);
-        const QChar first = text.front();
-        const qreal alone = letters_[0][first.unicode()] != Unknown ? letters_[0][first.unicode()]
-                                                                    : advance(QStringView(&first, 1));
-        if (advance(QString(Lead + first)) != lead_ + alone)
+        if (!leadLeaves(text.front().unicode()))
             return qreal(-1);
-        return advance(QString(Lead + text.toString())) - lead_;
+        return advance(Lead + text.toString()) - lead_;
     };
     if (text.size() == 1) {
         qreal& a = letters_[latin][text.front().unicode()];
@@ -86,31 +100,29 @@ qreal TextWidths::piece(QStringView text, bool latin)
             a = measure();
         return a;
     }
-    const QString key = text.toString();
+    // Looked up without a copy of the piece; copied only when first kept.
+    const QString key = QString::fromRawData(reinterpret_cast<const QChar*>(text.utf16()), text.size());
     auto it = pieces_[latin].constFind(key);
     if (it == pieces_[latin].cend())
-        it = pieces_[latin].insert(key, measure());
+        it = pieces_[latin].insert(text.toString(), measure());
     return *it;
 }
 
 // Exact sums: advances are whole 64ths of a pixel.
-bool TextWidths::apart(char16_t a, char16_t b)
+bool TextWidths::findApart(char16_t a, char16_t b)
 {
     const quint32 key = quint32(a) << 16 | b;
-    qint8* known = a < 0x100 && b < 0x100 ? &latin1Pairs_[a << 8 | b] : nullptr;
-    if (known && *known >= 0)
-        return *known != 0;
+    qint8* known = a < 0x100 && b < 0x100 ? &latin1Pairs_[size_t(a) << 8 | b] : nullptr;
     if (!known) {
         auto it = pairs_.constFind(key);
         if (it != pairs_.cend())
             return *it;
     }
-    const QChar letters[] = {QChar(a), QChar(b)};
-    const QString pair(letters, 2);
-    const qreal wa = piece(QStringView(pair).left(1), false);
-    const qreal wb = piece(QStringView(pair).right(1), false);
-    const bool r = advance(pair) == wa + wb && advance(QString(Lead + QChar(a))) == lead_ + wa
-                   && advance(QString(Lead + pair)) == lead_ + wa + wb;
+    const QChar letters[] = {Lead.front(), QChar(a), QChar(b)};
+    const qreal wa = alone(a);
+    const qreal wb = alone(b);
+    const bool r = advance(QStringView(letters + 1, 2)) == wa + wb && leadLeaves(a)
+                   && advance(QStringView(letters, 3)) == lead_ + wa + wb;
     if (known)
         *known = r;
     else
@@ -118,29 +130,35 @@ bool TextWidths::apart(char16_t a, char16_t b)
     return r;
 }
 
-int TextWidths::width(const QString& text)
+int TextWidths::width(QStringView text)
 {
-    if (text.size() > Longest)
-        return textWidth(text, metrics_);
+    const qsizetype n = text.size();
+    if (n > Longest)
+        return whole(text);
+    const char16_t* s = text.utf16();
     bool latin = false;
-    for (const QChar c : text) {
-        if (c.unicode() >= Beyond)
-            return textWidth(text, metrics_);
-        qint8& genre = kinds_[c.unicode()];
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c >= Beyond)
+            return whole(text);
+        qint8& genre = kinds_[c];
         if (genre == 0)
-            genre = !simple(c) ? 1 : c.script() == QChar::Script_Latin ? 3 : 2;
+            genre = !simple(QChar(c)) ? 1 : QChar(c).script() == QChar::Script_Latin ? 3 : 2;
         if (genre == 1)
-            return textWidth(text, metrics_);
+            return whole(text);
         latin = latin || genre == 3;
     }
+    const qreal* letters = letters_[latin].data();
     qreal total = 0;
     qsizetype start = 0;
-    for (qsizetype i = 1; i <= text.size(); ++i) {
-        if (i < text.size() && !apart(text[i - 1].unicode(), text[i].unicode()))
+    for (qsizetype i = 1; i <= n; ++i) {
+        if (i < n && !apart(s[i - 1], s[i]))
             continue;
-        const qreal p = piece(QStringView(text).sliced(start, i - start), latin);
+        qreal p = i - start == 1 ? letters[s[start]] : Unknown;
+        if (p == Unknown)
+            p = piece(text.sliced(start, i - start), latin);
         if (p < 0)
-            return textWidth(text, metrics_);
+            return whole(text);
         total += p;
         start = i;
     }

@@ -17,12 +17,26 @@ namespace ui {
 class TextWidths {
 public:
     explicit TextWidths(const QFont& font);
-    int width(const QString& text); // twips
+    int width(QStringView text); // twips
 
 private:
+    int whole(QStringView text) const;
     qreal advance(QStringView text) const;
     qreal piece(QStringView text, bool latin);
-    bool apart(char16_t a, char16_t b);
+    qreal alone(char16_t c) { return piece(QStringView(&c, 1), false); }
+    bool leadLeaves(char16_t c);
+    // Whether two neighbours leave each other alone, straight from the table for two Latin-1
+    // letters already met.
+    bool apart(char16_t a, char16_t b)
+    {
+        if (a < 0x100 && b < 0x100) {
+            const qint8 known = latin1Pairs_[size_t(a) << 8 | b];
+            if (known >= 0)
+                return known != 0;
+        }
+        return findApart(a, b);
+    }
+    bool findApart(char16_t a, char16_t b);
 
     QFontMetricsF metrics_;
     qreal lead_; // the advance of the Latin letter put before a piece
@@ -36,6 +50,8 @@ private:
     QHash<quint32, bool> pairs_;
     // What each letter is, found once: 0 not yet, 1 laid out whole, 2 common, 3 Latin.
     std::vector<qint8> kinds_;
+    // Whether the Latin letter put before a piece leaves each letter alone (-1: not known yet).
+    std::vector<qint8> afterLead_;
 };
 
 } // namespace ui

@@ -113,7 +113,7 @@ TEST(LigneListe, EveryColumnInTheListsOwnOrder)
 class ListeTest : public SelectionTest {
 protected:
     // Width sample measured as 100 twips a character.
-    static int mesure(const QString& s) { return int(s.size()) * 100; }
+    static int mesure(QStringView s) { return int(s.size()) * 100; }
 };
 
 TEST_F(ListeTest, DefaultColumnsGridAndFile)
@@ -123,7 +123,7 @@ TEST_F(ListeTest, DefaultColumnsGridAndFile)
     liste.largeurs = {700, 0};
     ConstruitListe(*data->Recordset(), TableChamps::parDefaut().drapeaux, Divers, mesure, liste);
     EXPECT_EQ(liste.titres, (QStringList{u("Nom"), u("Prénom")}));
-    EXPECT_EQ(liste.lignes, (QStringList{u("ABADIE\tEliott\t"), u("D'ALMEIDA\tInès\t"), u("DUPONT\tMarie\t"),
+    EXPECT_EQ(liste.lignes.toStringList(), (QStringList{u("ABADIE\tEliott\t"), u("D'ALMEIDA\tInès\t"), u("DUPONT\tMarie\t"),
                                          u("MARTIN\tZoé\t"), u("N'DIAYE\tAwa\t")}));
     // Widths grow to the longest sample and never shrink below where they started.
     EXPECT_EQ(liste.largeurs, (std::vector<int>{900, 600}));
@@ -219,7 +219,7 @@ TEST_F(ListeTest, WidthsAreTheLargestSampleOfEachColumn)
         rs.MoveNext();
     }
     // An "m" does not weigh what another letter does.
-    const auto poids = [](const QString& s) { return int(s.count(QLatin1Char('m'))) * 100 + int(s.size()) * 7 + 1; };
+    const auto poids = [](QStringView s) { return int(s.count(QLatin1Char('m'))) * 100 + int(s.size()) * 7 + 1; };
     ChoixChamps tous{};
     tous.fill(1);
     ListeEleves liste;
@@ -234,7 +234,7 @@ TEST_F(ListeTest, WidthsAreTheLargestSampleOfEachColumn)
                 attendues[size_t(c)] = std::max(attendues[size_t(c)], poids(l.echantillons[c]));
         }
     }
-    EXPECT_EQ(liste.lignes, lignes);
+    EXPECT_EQ(liste.lignes.toStringList(), lignes);
     EXPECT_EQ(liste.largeurs, attendues);
 }
 

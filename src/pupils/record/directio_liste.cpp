@@ -35,7 +35,7 @@ void directio::AfficheListe()
         for (qsizetype c = 0; c < liste.titres.size() && c < qsizetype(TitresColonnes.size()); ++c)
             TitresColonnes[size_t(c)] = liste.titres[c];
         if (!liste.lignes.isEmpty())
-            LigneCourante = liste.lignes.last();
+            LigneCourante = liste.lignes.last().toString();
         ListeDesEleves2->show();
         EcritFichierListe(liste.lignes, profil_.titreListe);
     };

@@ -1,6 +1,7 @@
 #include "pupils/selection/listeeleves.h"
 #include "db/recordset.h"
 #include "kernel/globals.h"
+#include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
@@ -38,13 +39,15 @@ QString titreDe(const Colonne& c, const TitresDivers& divers)
     return c.genre == Genre::Divers ? divers[size_t(c.mot[0] - '0')] : u8(c.titre);
 }
 
-// Null and the empty text are empty; a text of blanks is not. A text field is shared, not
-// converted.
-QString texte(const QVariant& v)
+// Null and the empty text are empty; a text of blanks is not. A text field is read where it
+// stands; anything else is converted into `autre`.
+const QString& texte(const QVariant& v, QString& autre)
 {
     if (v.metaType().id() == QMetaType::QString)
         return *static_cast<const QString*>(v.constData());
-    return v.isNull() ? QString() : v.toString();
+    if (!v.isNull())
+        autre = v.toString();
+    return autre;
 }
 
 bool vrai(const QVariant& v)
@@ -53,27 +56,26 @@ bool vrai(const QVariant& v)
 }
 
 // A column's width sample: a run of "m" (most of them, shared by many pupils, so measured by
-// length), a text, or nothing.
+// length), a text, or nothing. The text is seen only while its cell is made.
 struct Echantillon {
-    qsizetype m = -1; // the length of the run of "m"
-    QString texte;    // otherwise the text; null when the cell is not measured
+    qsizetype m = -1;   // the length of the run of "m"
+    QStringView texte;  // otherwise the text
+    bool mesure = false; // whether the cell is measured at all
 
-    static Echantillon serie(qsizetype n) { return {n, QString()}; }
-    static Echantillon de(QString t) { return {-1, std::move(t)}; }
-    bool mesure() const { return m >= 0 || !texte.isNull(); }
-    QString enTexte() const { return m >= 0 ? QString(m, QLatin1Char('m')) : texte; }
+    static Echantillon serie(qsizetype n) { return {n, {}, true}; }
+    static Echantillon de(QStringView t) { return {-1, t, true}; }
+    QString enTexte() const
+    {
+        if (!mesure)
+            return QString();
+        return m >= 0 ? QString(m, QLatin1Char('m')) : texte.isNull() ? QString(QLatin1String("")) : texte.toString();
+    }
 };
 
 // The length of a text without its leading and trailing blanks (vb::Trim's).
 qsizetype longueurSansBlancs(QStringView t)
 {
-    qsizetype debut = 0;
-    qsizetype fin = t.size();
-    while (fin > 0 && t[fin - 1] == u' ')
-        --fin;
-    while (debut < fin && t[debut] == u' ')
-        ++debut;
-    return fin - debut;
+    return vb::TrimView(t).size();
 }
 
 // A line being made: its letters copied straight into room kept from line to line, without
@@ -108,7 +110,7 @@ public:
         lettres_[taille_++] = c.unicode();
         return *this;
     }
-    QString texte() const { return QString(reinterpret_cast<const QChar*>(lettres_.data()), qsizetype(taille_)); }
+    QStringView vue() const { return QStringView(lettres_.data(), qsizetype(taille_)); }
     void vide() { taille_ = 0; }
 
 private:
@@ -116,77 +118,86 @@ private:
     size_t taille_ = 0;
 };
 
-// Writes the cell of one column at the end of `ligne` and gives its width sample. lire(false)
-// reads the column's field, lire(true) its second one; `mot` is the column's word (c.mot).
-template <class Lecture>
-Echantillon cellule(const Colonne& c, const Lecture& lire, QStringView mot, Ligne& ligne)
+// Writes the cell of one column at the end of `ligne` and hands its width sample to
+// echantillon() while the cell's values are still at hand. lire(false) reads the column's
+// field, lire(true) its second one; `mot` is the column's word (c.mot).
+template <class Lecture, class Rendu>
+void cellule(const Colonne& c, const Lecture& lire, QStringView mot, Ligne& ligne, const Rendu& echantillon)
 {
     const QVariant v = lire(false);
     // Dates, numbers and yes/no fields are not shown as their text.
     const bool commeTexte = c.genre != Genre::Date && c.genre != Genre::Nombre && c.genre != Genre::Mot;
-    const QString t = commeTexte ? texte(v) : QString();
+    QString converti;
+    const QString& t = commeTexte ? texte(v, converti) : converti;
     switch (c.genre) {
     case Genre::Valeur:
         ligne += t;
-        return t.isEmpty() ? Echantillon() : Echantillon::serie(t.size());
+        return echantillon(t.isEmpty() ? Echantillon() : Echantillon::serie(t.size()));
     case Genre::ValeurCourte:
         ligne += t;
-        return t.isEmpty() ? Echantillon() : Echantillon::serie(longueurSansBlancs(t));
+        return echantillon(t.isEmpty() ? Echantillon() : Echantillon::serie(longueurSansBlancs(t)));
     case Genre::ValeurTexte:
     case Genre::Divers:
         ligne += t;
-        return t.isEmpty() ? Echantillon() : Echantillon::de(vb::Trim(t));
+        return echantillon(t.isEmpty() ? Echantillon() : Echantillon::de(vb::TrimView(t)));
     case Genre::Mot:
         if (!vrai(v))
-            return {};
+            return echantillon(Echantillon());
         ligne += mot;
-        return Echantillon::serie(c.mMot);
+        return echantillon(Echantillon::serie(c.mMot));
     case Genre::Date: {
         const QDate d = v.toDate();
         if (v.isNull() || !d.isValid() || d <= QDate(1899, 12, 30))
-            return {};
+            return echantillon(Echantillon());
         char16_t jour[10];
         if (vb::shortDateInto(d, jour)) {
             ligne += QStringView(jour, 10);
-            return Echantillon::serie(10);
+            return echantillon(Echantillon::serie(10));
         }
         const QString s = vb::shortDate(d);
         ligne += s;
-        return Echantillon::serie(s.size());
+        return echantillon(Echantillon::serie(s.size()));
     }
     case Genre::Nombre: {
         if (v.isNull())
-            return {};
+            return echantillon(Echantillon());
         const QString s = vb::Str(v.toLongLong());
         ligne += s;
-        return Echantillon::serie(longueurSansBlancs(s));
+        return echantillon(Echantillon::serie(longueurSansBlancs(s)));
     }
-    case Genre::LieuDit:
+    case Genre::LieuDit: {
         ligne += t;
-        return Echantillon::de(QStringLiteral("mmmmmmm") + vb::Trim(t));
+        QString e = QStringLiteral("mmmmmmm");
+        e += vb::TrimView(t);
+        return echantillon(Echantillon::de(e));
+    }
     case Genre::Responsable:
     case Genre::Adresse:
     case Genre::Urgence:
     case Genre::Ville: {
-        const QString t2 = texte(lire(true));
+        const QVariant v2 = lire(true);
+        QString converti2;
+        const QString& t2 = texte(v2, converti2);
         if (!t.isEmpty()) {
             ligne += t;
             ligne += QLatin1Char(' ');
         }
         ligne += t2;
         if (c.genre == Genre::Responsable) // measured even when both parts are empty
-            return Echantillon::serie((t.isEmpty() ? 0 : t.size() + 1) + t2.size());
+            return echantillon(Echantillon::serie((t.isEmpty() ? 0 : t.size() + 1) + t2.size()));
         if (c.genre == Genre::Ville) // the postal code never counts; without a town nothing is measured
-            return t2.isEmpty() ? Echantillon() : Echantillon::serie(t2.size());
-        QString echantillon(QLatin1String(""));
-        if (!t.isEmpty())
-            echantillon += vb::Trim(t) + QLatin1Char(' ');
+            return echantillon(t2.isEmpty() ? Echantillon() : Echantillon::serie(t2.size()));
+        QString e(QLatin1String(""));
+        if (!t.isEmpty()) {
+            e += vb::TrimView(t);
+            e += QLatin1Char(' ');
+        }
         if (!t2.isEmpty())
-            echantillon += vb::Trim(t2);
-        return Echantillon::de(echantillon);
+            e += vb::TrimView(t2);
+        return echantillon(Echantillon::de(e));
     }
     }
-    return {};
+    echantillon(Echantillon());
 }
 
 } // namespace
@@ -199,13 +210,13 @@ LigneListe ConstruitLigneListe(const ChoixChamps& choix, const TitresDivers& div
         if (!choisi(choix, c.index))
             continue;
         const QString mot = c.genre == Genre::Mot ? u8(c.mot) : QString();
-        const Echantillon e
-            = cellule(c, [&](bool second) { return champ(u8(second ? c.champ2 : c.champ)); }, mot, ligne);
+        cellule(
+            c, [&](bool second) { return champ(u8(second ? c.champ2 : c.champ)); }, mot, ligne,
+            [&l](const Echantillon& e) { l.echantillons << e.enTexte(); });
         ligne += QLatin1Char('\t');
         l.titres << titreDe(c, divers);
-        l.echantillons << e.enTexte();
     }
-    l.ligne = ligne.texte();
+    l.ligne = ligne.vue().toString();
     return l;
 }
 
@@ -231,16 +242,16 @@ QFont PoliceListe()
 
 } // namespace
 
-int MesureListe(const QString& echantillon)
+int MesureListe(QStringView echantillon)
 {
-    return ui::textWidth(echantillon, PoliceListe());
+    return ui::textWidth(echantillon.toString(), PoliceListe());
 }
 
 MesureTexte MesureurListe()
 {
     // The font is found once for the whole build, and the letters met are laid out once.
     const auto largeurs = std::make_shared<ui::TextWidths>(PoliceListe());
-    return [largeurs](const QString& echantillon) { return largeurs->width(echantillon); };
+    return [largeurs](QStringView echantillon) { return largeurs->width(echantillon); };
 }
 
 void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDivers& divers,
@@ -276,8 +287,8 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
             series[n] = mesure(e.enTexte());
         return series[n];
     };
-    liste.lignes.reserve(rs.RecordCount());
-    // Each line is made in one buffer kept from pupil to pupil, then copied out at its length.
+    const qsizetype eleves = rs.RecordCount();
+    // Each line is made in one buffer kept from pupil to pupil, then added to the list's text.
     Ligne ligne;
     rs.MoveFirst();
     while (!rs.isEOF()) {
@@ -289,19 +300,60 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
                 // A field the source lacks raises the recordset's own error.
                 return index >= 0 ? rs.value(index) : rs.value(u8(second ? ch.colonne->champ2 : ch.colonne->champ));
             };
-            const Echantillon e = cellule(*ch.colonne, lire, ch.mot, ligne);
-            ligne += QLatin1Char('\t');
-            if (!e.mesure())
-                continue;
             int& largeur = liste.largeurs[k];
-            largeur = std::max(largeur, largeurDe(e));
+            cellule(*ch.colonne, lire, ch.mot, ligne, [&](const Echantillon& e) {
+                if (e.mesure)
+                    largeur = std::max(largeur, largeurDe(e));
+            });
+            ligne += QLatin1Char('\t');
         }
-        liste.lignes << ligne.texte();
+        if (liste.lignes.isEmpty()) // room for lines like the first, and a half more
+            liste.lignes.reserve((ligne.vue().size() + 2) * eleves * 3 / 2);
+        liste.lignes << ligne.vue();
         rs.MoveNext();
     }
 }
 
-void ModeleListe::remplit(const QStringList& titres, const QStringList& lignes)
+LignesListe::LignesListe(std::initializer_list<QString> lignes)
+{
+    for (const QString& l : lignes)
+        append(l);
+}
+
+LignesListe::LignesListe(const QStringList& lignes)
+{
+    for (const QString& l : lignes)
+        append(l);
+}
+
+QStringView LignesListe::operator[](qsizetype i) const
+{
+    const qsizetype debut = i == 0 ? 0 : fins_[i - 1] + 2;
+    return QStringView(texte_).sliced(debut, fins_[i] - debut);
+}
+
+void LignesListe::append(QStringView ligne)
+{
+    texte_ += ligne;
+    fins_ << texte_.size();
+    texte_ += QLatin1String("\r\n");
+}
+
+void LignesListe::clear()
+{
+    texte_.clear();
+    fins_.clear();
+}
+
+QStringList LignesListe::toStringList() const
+{
+    QStringList l;
+    for (qsizetype i = 0; i < size(); ++i)
+        l << (*this)[i].toString();
+    return l;
+}
+
+void ModeleListe::remplit(const QStringList& titres, const LignesListe& lignes)
 {
     beginResetModel();
     titres_ = titres;
@@ -364,7 +416,7 @@ GrilleEleves::GrilleEleves(QWidget* parent) : QTableView(parent)
     setRowHidden(0, true);
 }
 
-void GrilleEleves::remplit(const QStringList& titres, const QStringList& lignes)
+void GrilleEleves::remplit(const QStringList& titres, const LignesListe& lignes)
 {
     modele_.remplit(titres, lignes);
     setRowHidden(0, true);
@@ -406,7 +458,13 @@ QString FichierListe()
     return DossierDonnees + QStringLiteral("~liste.txt");
 }
 
-void EcritFichierListe(const QStringList& lignes, const QString& titre)
+void EcritFichierListe(const LignesListe& lignes, const QString& titre)
 {
-    plat::writeLines(FichierListe(), QStringList{titre, QString()} + lignes);
+    // The lines already end with their CR LF: the text is turned into bytes in one piece.
+    QByteArray octets;
+    octets.reserve(titre.size() + 4 + lignes.texte().size());
+    plat::appendAnsi(octets, titre);
+    octets += "\r\n\r\n";
+    plat::appendAnsi(octets, lignes.texte());
+    plat::writeFileAtomically(FichierListe(), octets);
 }

@@ -12,6 +12,7 @@
 #include <QtGlobal>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace db {
@@ -30,15 +31,44 @@ struct LigneListe {
 using LectureChamp = std::function<QVariant(const QString& champ)>;
 LigneListe ConstruitLigneListe(const ChoixChamps& choix, const TitresDivers& divers, const LectureChamp& champ);
 
+// The lines of a list, one after the other in one text, each followed by CR LF as in
+// ~liste.txt: one block for ten thousand pupils, handed to the grid and the file as it is.
+class LignesListe {
+public:
+    LignesListe() = default;
+    LignesListe(std::initializer_list<QString> lignes);
+    LignesListe(const QStringList& lignes);
+    qsizetype size() const { return fins_.size(); }
+    bool isEmpty() const { return fins_.isEmpty(); }
+    QStringView operator[](qsizetype i) const; // without its CR LF
+    QStringView first() const { return (*this)[0]; }
+    QStringView last() const { return (*this)[size() - 1]; }
+    void append(QStringView ligne);
+    LignesListe& operator<<(QStringView ligne)
+    {
+        append(ligne);
+        return *this;
+    }
+    void clear();
+    void reserve(qsizetype lettres) { texte_.reserve(lettres); }
+    // Every line followed by CR LF.
+    QStringView texte() const { return texte_; }
+    QStringList toStringList() const;
+
+private:
+    QString texte_;
+    QList<qsizetype> fins_; // where each line ends, before its CR LF
+};
+
 // The whole list: the lines of every pupil, the headings and the columns' widths in twips.
 struct ListeEleves {
-    QStringList titres;      // the headings
-    QStringList lignes;      // LigneCourante of each pupil, in the selection's order
+    QStringList titres;        // the headings
+    LignesListe lignes;        // LigneCourante of each pupil, in the selection's order
     std::vector<int> largeurs; // one per heading
 };
 // Width in twips of a sample in the list's font (Times New Roman 9 points bold).
-using MesureTexte = std::function<int(const QString&)>;
-int MesureListe(const QString& echantillon);
+using MesureTexte = std::function<int(QStringView)>;
+int MesureListe(QStringView echantillon);
 // The same measure, its font found once for all the samples it is given.
 MesureTexte MesureurListe();
 
@@ -57,7 +87,7 @@ class ModeleListe : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
-    void remplit(const QStringList& titres, const QStringList& lignes);
+    void remplit(const QStringList& titres, const LignesListe& lignes);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -66,7 +96,7 @@ public:
 
 private:
     QStringList titres_;
-    QStringList lignes_;
+    LignesListe lignes_;
 };
 
 // The grid ListeDesEleves. Its row numbers are the list's: row 0 the headings, row r the r-th
@@ -76,7 +106,7 @@ class GrilleEleves : public QTableView {
     Q_OBJECT
 public:
     explicit GrilleEleves(QWidget* parent = nullptr);
-    void remplit(const QStringList& titres, const QStringList& lignes);
+    void remplit(const QStringList& titres, const LignesListe& lignes);
     int rowCount() const { return modele_.rowCount(); }
     int columnCount() const { return modele_.columnCount(); }
     QString text(int rang, int colonne) const { return modele_.texte(rang, colonne); }
@@ -97,5 +127,5 @@ void RemplitGrille(GrilleEleves& grille, const ListeEleves& liste);
 // ~liste.txt of the data folder, rewritten whole: the title (enrolpad's "Liste des Elèves
 // préinscrits"), an empty line, then each line as built (Windows-1252, CR LF).
 QString FichierListe();
-void EcritFichierListe(const QStringList& lignes,
+void EcritFichierListe(const LignesListe& lignes,
                        const QString& titre = QStringLiteral("Liste des Elèves inscrits"));

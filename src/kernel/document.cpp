@@ -51,6 +51,12 @@ void DocumentTexte::texte(const QString& texte)
     vide();
 }
 
+void DocumentTexte::texteAnsi(QByteArrayView octets)
+{
+    tampon_.append(octets);
+    vide();
+}
+
 void DocumentTexte::termine()
 {
     if (!tampon_.isEmpty())
@@ -124,9 +130,14 @@ QString DocumentRtf::valeur(const QString& valeur)
 
 void DocumentRtf::ecritEchappe(QStringView valeur, bool accents)
 {
-    // Straight into the document's bytes, in room for the longest result (an accent takes
-    // four bytes), cut to length at the end.
-    QByteArray& out = octets();
+    echappeDans(octets(), valeur, accents);
+    vide();
+}
+
+void DocumentRtf::echappeDans(QByteArray& out, QStringView valeur, bool accents)
+{
+    // Straight into the bytes, in room for the longest result (an accent takes four bytes),
+    // cut to length at the end.
     const qsizetype debut = out.size();
     out.resize(debut + valeur.size() * 4);
     char* o = out.data() + debut;
@@ -150,5 +161,4 @@ void DocumentRtf::ecritEchappe(QStringView valeur, bool accents)
         }
     }
     out.truncate(o - out.data());
-    vide();
 }

@@ -11,6 +11,7 @@
 //     doc.saut();                                          // "\page " between two sheets
 //     doc.termine();                                       // the tail, then in place
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -36,6 +37,9 @@ public:
     void ligne(const QString& texte = {});
     // The text without a line end: the next write continues the line.
     void texte(const QString& texte);
+    // Bytes already in Windows-1252 (a piece made once and written many times), without a
+    // line end.
+    void texteAnsi(QByteArrayView octets);
     // The document takes its name. Raises plat::Error; the file is then as it was.
     virtual void termine();
     bool termineDeja() const { return termine_; }
@@ -81,6 +85,9 @@ public:
     // The value on the current line, without a line end, as valeur() or echappe() gives it.
     void texteValeur(QStringView valeur) { ecritEchappe(valeur, true); }
     void texteEchappe(QStringView valeur) { ecritEchappe(valeur, false); }
+    // The same bytes at the end of out, for a piece made once (valeur() when accents, else
+    // echappe()).
+    static void echappeDans(QByteArray& out, QStringView valeur, bool accents);
 
 private:
     void ecritEchappe(QStringView valeur, bool accents);

@@ -6,6 +6,7 @@
 #include "kernel/document.h"
 #include "kernel/globals.h"
 #include "kernel/procgen2.h"
+#include "platform/encoding.h"
 #include "pupils/printing/fiches.h"
 
 using namespace Qt::StringLiterals;
@@ -13,20 +14,31 @@ using namespace Qt::StringLiterals;
 void EnteteEcoleRtf(DocumentRtf& doc, const LibellesFiche& ecole)
 {
     MailEcole = ecole.r[12];
-    doc.texte(u"\\deflang1036\\pard\\tx1278\\tx3834\\tx5964\\plain\\f6\\fs20\\b\\i "_s);
-    doc.texteValeur(ecole.r[1]);
-    doc.texte(u" "_s);
-    doc.texteValeur(ecole.r[2]);
-    doc.ligne(u"\\par "_s);
-    for (size_t n = 3; n <= 6; ++n)
-        if (!ecole.r[n].isEmpty()) {
-            doc.texteValeur(ecole.r[n]);
-            doc.ligne(u"\\par "_s);
+    // The same on every sheet of a document: its bytes made once.
+    QByteArray& o = ecole.enteteRtf;
+    if (o.isEmpty()) {
+        const auto t = [&o](QStringView s) { plat::appendAnsi(o, s); };
+        const auto A = [&o](QStringView v) { DocumentRtf::echappeDans(o, v, true); };
+        const auto L = [&o](QStringView s) {
+            plat::appendAnsi(o, s);
+            o.append("\r\n", 2);
+        };
+        t(u"\\deflang1036\\pard\\tx1278\\tx3834\\tx5964\\plain\\f6\\fs20\\b\\i ");
+        A(ecole.r[1]);
+        t(u" ");
+        A(ecole.r[2]);
+        L(u"\\par ");
+        for (size_t n = 3; n <= 6; ++n)
+            if (!ecole.r[n].isEmpty()) {
+                A(ecole.r[n]);
+                L(u"\\par ");
+            }
+        if (!ecole.r[12].isEmpty()) {
+            A(ecole.r[12]);
+            L(u"\\par");
         }
-    if (!ecole.r[12].isEmpty()) {
-        doc.texteValeur(ecole.r[12]);
-        doc.ligne(u"\\par"_s);
     }
+    doc.texteAnsi(o);
 }
 
 void EditeFicheRtf(DocumentRtf& doc, const LectureFiche& e, const LibellesFiche& ecole, bool courriels)

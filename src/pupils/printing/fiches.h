@@ -4,6 +4,7 @@
 // row of the pupils' table), so a walk over a recordset, a test or a benchmark
 // drives them alike.
 #include "pupils/selection/listeeleves.h"
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -43,6 +44,9 @@ struct LibellesFiche {
     std::array<QString, 14> r; // r[n]: record n trimmed
     QString divers(int k) const; // caption of free field k (1-4), "Divers k" when blank
     static LibellesFiche lis(); // creates a missing parascol.ini
+    // The school's heading's bytes, made by the first sheet of a document (r is not changed
+    // after that).
+    mutable QByteArray enteteRtf, enteteTexte;
 };
 
 // The school's heading of the sheets and the blank form, from records 1 to 6 and 12; sets

@@ -2,6 +2,7 @@
 // the record in sections parted by a dashed line.
 #include "kernel/document.h"
 #include "kernel/globals.h"
+#include "platform/encoding.h"
 #include "pupils/printing/fiches.h"
 
 using namespace Qt::StringLiterals;
@@ -15,11 +16,20 @@ const QString Tirets = QStringLiteral("-----------------------------------------
 void EnteteEcoleTexte(DocumentTexte& doc, const LibellesFiche& ecole)
 {
     MailEcole = ecole.r[12];
-    doc.ligne(ecole.r[1] + QLatin1Char(' ') + ecole.r[2]);
-    for (int n : {3, 4, 5, 6, 12})
-        if (!ecole.r[size_t(n)].isEmpty())
-            doc.ligne(ecole.r[size_t(n)]);
-    doc.ligne(QStringLiteral(" "));
+    // The same on every sheet of a document: its bytes made once.
+    QByteArray& o = ecole.enteteTexte;
+    if (o.isEmpty()) {
+        const auto L = [&o](QStringView s) {
+            plat::appendAnsi(o, s);
+            o.append("\r\n", 2);
+        };
+        L(ecole.r[1] + QLatin1Char(' ') + ecole.r[2]);
+        for (int n : {3, 4, 5, 6, 12})
+            if (!ecole.r[size_t(n)].isEmpty())
+                L(ecole.r[size_t(n)]);
+        L(u" ");
+    }
+    doc.texteAnsi(o);
 }
 
 void EditeFicheTexte(DocumentTexte& doc, const LectureFiche& e, const LibellesFiche& ecole, bool courriels)

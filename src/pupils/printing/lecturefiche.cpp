@@ -23,6 +23,12 @@ QString LectureFiche::T(const QString& nom) const
     const QVariant v = brut(nom);
     if (!v.isValid() || v.isNull())
         return {};
+    if (v.typeId() == QMetaType::QString) {
+        // Most values have no blank to cut: the text itself, shared, not a copy.
+        const QString& s = *static_cast<const QString*>(v.constData());
+        const QStringView t = vb::TrimView(s);
+        return t.size() == s.size() ? s : t.toString();
+    }
     if (v.typeId() == QMetaType::Double) {
         // A whole number gives its digits, without a decimal part.
         const double d = v.toDouble();

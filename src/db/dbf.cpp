@@ -19,6 +19,7 @@ Table::Table(std::vector<Champ> champs, quint8 version, quint8 langue) : champs_
     entete_[0] = char(version);
     setDate(QDate(1900, 1, 1));
     placeChamps();
+    fichier_ = QByteArray(longueurEntete(), '\0');
 }
 
 void Table::placeChamps()
@@ -29,6 +30,7 @@ void Table::placeChamps()
         positions_.push_back(p);
         p += c.largeur;
     }
+    longueur_ = p;
 }
 
 Table Table::lis(const QByteArray& octets)
@@ -55,18 +57,12 @@ Table Table::lis(const QByteArray& octets)
     t.placeChamps();
     t.langue_ = quint8(octets.at(29));
     t.nombre_ = qFromLittleEndian<quint32>(octets.constData() + 4);
-    t.enregistrements_ = octets.mid(entete, qsizetype(t.nombre_) * longueur);
-    if (t.enregistrements_.size() != qsizetype(t.nombre_) * longueur)
+    // The header's room is that of the table read: its descriptors are as many.
+    const qsizetype taille = entete + qsizetype(t.nombre_) * longueur;
+    if (octets.size() < taille)
         pasUneTable();
+    t.fichier_ = octets.left(taille);
     return t;
-}
-
-int Table::longueurEnregistrement() const
-{
-    int n = 1;
-    for (const Champ& c : champs_)
-        n += c.largeur;
-    return n;
 }
 
 QDate Table::date() const
@@ -107,39 +103,58 @@ void Table::ajoute(std::span<const ValeurParIndex> valeurs)
     for (const auto& [i, valeur] : valeurs)
         if (i < 0 || size_t(i) >= champs_.size())
             throw plat::Error(3265);
-    // Filled in place at the end of the records: blanks, then each value cut to its field.
-    const int longueur = longueurEnregistrement();
-    const qsizetype debut = enregistrements_.size();
-    enregistrements_.resize(debut + longueur);
-    char* r = enregistrements_.data() + debut;
-    std::fill_n(r, longueur, ' ');
+    char* r = ajouteVide();
     for (const auto& [i, valeur] : valeurs) {
         const qsizetype n = std::min<qsizetype>(champs_[size_t(i)].largeur, valeur.size());
         std::copy_n(valeur.constData(), n, r + positions_[size_t(i)]);
     }
-    ++nombre_;
 }
 
-QByteArray Table::octets(bool finDeFichier) const
+char* Table::ajouteVide()
 {
-    QByteArray out = entete_;
-    qToLittleEndian<quint32>(nombre_, out.data() + 4);
-    qToLittleEndian<quint16>(quint16(longueurEntete()), out.data() + 8);
-    qToLittleEndian<quint16>(quint16(longueurEnregistrement()), out.data() + 10);
+    const qsizetype debut = fichier_.size();
+    fichier_.resize(debut + longueur_);
+    char* r = fichier_.data() + debut;
+    std::fill_n(r, longueur_, ' ');
+    ++nombre_;
+    return r;
+}
+
+void Table::reserve(qsizetype enregistrements)
+{
+    // One byte more for the end of file.
+    fichier_.reserve(fichier_.size() + enregistrements * longueur_ + 1);
+}
+
+void Table::ecritEntete(char* out) const
+{
+    std::copy_n(entete_.constData(), 32, out);
+    qToLittleEndian<quint32>(nombre_, out + 4);
+    qToLittleEndian<quint16>(quint16(longueurEntete()), out + 8);
+    qToLittleEndian<quint16>(quint16(longueur_), out + 10);
     out[29] = char(langue_);
-    out.reserve(longueurEntete() + enregistrements_.size() + 1);
+    char* d = out + 32;
     for (const Champ& c : champs_) {
-        QByteArray d(32, '\0');
-        d.replace(0, c.nom.size(), c.nom);
+        std::fill_n(d, 32, '\0');
+        std::copy_n(c.nom.constData(), c.nom.size(), d);
         d[11] = 'C';
         d[16] = char(c.largeur);
-        out += d;
+        d += 32;
     }
-    out += '\x0D';
-    out += enregistrements_;
+    *d = '\x0D';
+}
+
+QByteArray Table::octets(bool finDeFichier) const&
+{
+    return Table(*this).octets(finDeFichier);
+}
+
+QByteArray Table::octets(bool finDeFichier) &&
+{
+    ecritEntete(fichier_.data());
     if (finDeFichier)
-        out += '\x1A';
-    return out;
+        fichier_ += '\x1A';
+    return std::move(fichier_);
 }
 
 } // namespace db::dbf

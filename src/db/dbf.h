@@ -35,7 +35,7 @@ public:
 
     const std::vector<Champ>& champs() const { return champs_; }
     int longueurEntete() const { return 32 + 32 * int(champs_.size()) + 1; }
-    int longueurEnregistrement() const;
+    int longueurEnregistrement() const { return longueur_; }
     quint32 nombre() const { return nombre_; }
     quint8 langue() const { return langue_; }
     QDate date() const;
@@ -45,18 +45,30 @@ public:
     // blanks; fields not named are blank. A name the table does not have raises 3265.
     void ajoute(const Valeurs& valeurs);
     void ajoute(std::span<const ValeurParIndex> valeurs);
+    // Appends a record of blanks flagged 0x20 and gives its bytes, to be filled in place
+    // before the next change to the table: field i at position(i), its width wide.
+    char* ajouteVide();
+    int position(int i) const { return positions_[size_t(i)]; }
+    // Room made at once for so many more records.
+    void reserve(qsizetype enregistrements);
     // The index of a field by name, without regard to case (-1 when none).
     int indexChamp(const QString& nom) const;
     // The whole file, 0x1A after the last record when finDeFichier.
-    QByteArray octets(bool finDeFichier) const;
+    QByteArray octets(bool finDeFichier) const&;
+    // The same, from a table no longer needed: its records are not copied.
+    QByteArray octets(bool finDeFichier) &&;
 
 private:
     Table() = default;
     void placeChamps();
+    void ecritEntete(char* out) const;
     std::vector<Champ> champs_;
     std::vector<int> positions_; // each field's offset in a record
+    int longueur_ = 1;           // a record's length
     QByteArray entete_ = QByteArray(32, '\0'); // the header as read: reserved bytes kept
-    QByteArray enregistrements_;
+    // The file: room for the header and descriptors, written when the bytes are asked for,
+    // then the records.
+    QByteArray fichier_;
     quint32 nombre_ = 0;
     quint8 langue_ = 0;
 };

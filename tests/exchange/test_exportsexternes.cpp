@@ -705,3 +705,46 @@ TEST_F(ExportExterne, BcdiEmptySelectionAndFailures)
             << t.last().toStdString();
     }
 }
+
+// A name is cut after so many UTF-16 letters of the joined text, then at its field's bytes:
+// a pair of surrogates is two letters and one "?", half a pair left by the cut one "?", and a
+// letter the DOS table lacks takes its Windows-1252 byte.
+TEST_F(ExportExterne, BcdiNamesCutAfterTheirLettersWhateverTheirBytes)
+{
+    const QString rire = u("😀");
+    const QString a28 = QString(28, QLatin1Char('A'));
+    const struct {
+        QString nom, prenom;
+        QByteArray dbase3; // EMPRUNT_M, 30 wide
+        QByteArray dbase4; // EMPRUNTE_M, 65 wide
+    } cas[] = {
+        {a28 + u("B"), rire + u("x"), a28.toLatin1() + "B ", a28.toLatin1() + "B ?x"},
+        {a28 + u("C"), u("é") + rire, a28.toLatin1() + "C ", a28.toLatin1() + "C \xE9?"},
+        {a28, rire + rire, a28.toLatin1() + " ?", a28.toLatin1() + " ??"},
+        {rire.repeated(16), u("y"), QByteArray(15, '?'), QByteArray(16, '?') + " y"},
+        {u("Œuvre€’é"), u("Ÿ"), "\x8Cuvre\x80\x92\x82 \x9F", "\x8Cuvre\x80\x92\xE9 \x9F"},
+    };
+    for (const auto& c : cas)
+        ajoute({{u("Nom"), c.nom}, {u("Prénom"), c.prenom}});
+    const bool modele = posModele(root_);
+    lance([](ExportsExternes& x) { x.ExportBcdi(); }, {}, 1);
+    LiaisonDbf data3;
+    if (modele)
+        lance([&](ExportsExternes& x) { x.ExportBcdi2(data3, u("C:\\Perlinor\\")); }, {}, 1);
+    // The records come in the selection's order: by name.
+    db::Recordset& rs = selection();
+    const QByteArray iii = fichier(u("WBCDI.DBF"));
+    const QByteArray iv = modele ? fichier(u("WBCDI2.DBF")) : QByteArray();
+    for (int r = 0; !rs.isEOF(); ++r, rs.MoveNext()) {
+        const auto* c = std::find_if(std::begin(cas), std::end(cas),
+                                     [&](const auto& x) { return x.nom == rs.value(u("Nom")).toString(); });
+        ASSERT_NE(c, std::end(cas));
+        SCOPED_TRACE(c->nom.toStdString());
+        EXPECT_EQ(iii.mid(225 + r * 162 + 1, 30).toHex(' '), rempli(c->dbase3, 30).toHex(' '));
+        if (modele) {
+            const db::dbf::Table t = db::dbf::Table::lis(iv);
+            EXPECT_EQ(iv.mid(t.longueurEntete() + r * t.longueurEnregistrement() + 1, 65).toHex(' '),
+                      rempli(c->dbase4, 65).toHex(' '));
+        }
+    }
+}

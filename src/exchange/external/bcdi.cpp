@@ -14,16 +14,25 @@ namespace {
 class Champ {
 public:
     Champ(const db::Recordset& rs, const char* nom) : rs_(rs), nom_(QString::fromUtf8(nom)), i_(rs.fieldIndex(nom_)) {}
-    QVariant valeur() const { return i_ < 0 ? rs_.value(nom_) : rs_.value(i_); }
-    // As stored, Null as the empty text.
-    QString brut() const { return valeur().toString(); }
+    // As stored, Null as the empty text: a view of the value read, good until this field is
+    // read again (a text is viewed in place, without a copy).
+    QStringView brut() const
+    {
+        valeur_ = i_ < 0 ? rs_.value(nom_) : rs_.value(i_);
+        if (valeur_.typeId() == QMetaType::QString)
+            return *static_cast<const QString*>(valeur_.constData());
+        autre_ = valeur_.toString();
+        return autre_;
+    }
     // Trimmed; empty when Null or blank.
-    QString net() const { return vb::Trim(valeur().toString()); }
+    QStringView net() const { return vb::TrimView(brut()); }
 
 private:
     const db::Recordset& rs_;
     QString nom_;
     int i_;
+    mutable QVariant valeur_;
+    mutable QString autre_;
 };
 
 // Pieces joined into a text.
@@ -51,8 +60,8 @@ struct Eleve {
     template <class Texte>
     void emprunteur(Texte& t) const
     {
-        const QString n = nom.brut();
-        const QString p = prenom.brut();
+        const QStringView n = nom.brut();
+        const QStringView p = prenom.brut();
         t << sansBlancs(n);
         if (const QStringView v = sansBlancs(p); !v.isEmpty())
             t << u" " << v;
@@ -68,9 +77,9 @@ struct Eleve {
     template <class Texte>
     void adresseComplete(Texte& t) const
     {
-        const QString n = numRue.brut();
-        const QString a = adresse.brut();
-        const QString r = rue.brut();
+        const QStringView n = numRue.brut();
+        const QStringView a = adresse.brut();
+        const QStringView r = rue.brut();
         if (const QStringView v = sansBlancs(n); !v.isEmpty())
             t << v << u" ";
         t << sansBlancs(a);
@@ -86,57 +95,14 @@ struct Eleve {
         adresseComplete(t);
         return t.texte;
     }
-    static QString simple(const Champ& c)
+    // Trimmed; one blank when Null or blank.
+    static QStringView simple(const Champ& c)
     {
-        const QString t = c.net();
-        return t.isEmpty() ? QStringLiteral(" ") : t;
-    }
-    static QStringView simple(const QString& t)
-    {
-        const QStringView v = sansBlancs(t);
+        const QStringView v = c.net();
         return v.isEmpty() ? QStringView(u" ") : v;
     }
-    static QStringView sansBlancs(const QString& t) { return vb::TrimView(t); }
+    static QStringView sansBlancs(QStringView t) { return vb::TrimView(t); }
 };
-
-// Texts put end to end as their bytes in `out`, emptied first, the whole cut after so many
-// characters: the bytes of the joined text cut, without joining it. DOS bytes, or those of
-// another conversion.
-class Pieces {
-public:
-    using Conversion = void (*)(QByteArray&, QStringView);
-    Pieces(QByteArray& out, qsizetype largeur, Conversion conversion = AjouteOem)
-        : out_(out), reste_(largeur), conversion_(conversion)
-    {
-        out_.resize(0);
-    }
-    Pieces& operator<<(QStringView texte)
-    {
-        const QStringView garde = texte.left(reste_);
-        conversion_(out_, garde);
-        reste_ -= garde.size();
-        vide_ = vide_ && texte.isEmpty();
-        return *this;
-    }
-    bool vide() const { return vide_; } // nothing given yet but empty texts
-
-private:
-    QByteArray& out_;
-    qsizetype reste_;
-    Conversion conversion_;
-    bool vide_ = true;
-};
-
-void parcours(db::Recordset& rs, const std::function<void()>& eleve)
-{
-    if (rs.isBOF() && rs.isEOF())
-        return;
-    rs.MoveFirst();
-    do {
-        eleve();
-        rs.MoveNext();
-    } while (!rs.isEOF());
-}
 
 int oem(char16_t c)
 {
@@ -162,7 +128,72 @@ int oem(char16_t c)
     }
 }
 
-QByteArray ligne(const char* balise, const QString& valeur)
+int octetOem(char16_t c)
+{
+    if (c < 0x80)
+        return int(c);
+    const int o = oem(c);
+    return o ? o : -1;
+}
+
+int octetAnsi(char16_t c)
+{
+    return c < 0x80 || (c >= 0xA0 && c <= 0xFF) ? int(c) : -1;
+}
+
+// Texts put end to end as their bytes straight into a field of a record, the whole cut after
+// so many characters and at the field's width: the bytes of the joined text cut, without
+// joining it. A character has one byte (a pair of surrogates one "?"): the DOS letters or
+// Windows-1252's, found here for the common letters and by the platform for the others.
+// Octet gives the byte of a character, -1 when the platform must say.
+template <int (*Octet)(char16_t)>
+class Zone {
+public:
+    Zone(char* octets, qsizetype largeur, qsizetype coupe) : o_(octets), fin_(octets + largeur), reste_(coupe) {}
+    Zone& operator<<(QStringView texte)
+    {
+        const QStringView garde = texte.left(reste_);
+        reste_ -= garde.size();
+        vide_ = vide_ && texte.isEmpty();
+        const char16_t* c = garde.utf16();
+        const char16_t* const fin = c + garde.size();
+        while (c < fin && o_ < fin_) {
+            if (const int b = Octet(*c); b >= 0) {
+                *o_++ = char(b);
+                ++c;
+                continue;
+            }
+            const qsizetype n = QChar::isHighSurrogate(*c) && c + 1 < fin && QChar::isLowSurrogate(c[1]) ? 2 : 1;
+            autre_.resize(0);
+            plat::appendAnsi(autre_, QStringView(c, n));
+            *o_++ = autre_.front();
+            c += n;
+        }
+        return *this;
+    }
+    bool vide() const { return vide_; } // nothing given yet but empty texts
+    const char* fin() const { return o_; } // after the last byte written
+
+private:
+    char* o_;
+    char* const fin_;
+    qsizetype reste_;
+    bool vide_ = true;
+    QByteArray autre_;
+};
+
+void parcours(db::Recordset& rs, const std::function<void()>& eleve)
+{
+    if (rs.isBOF() && rs.isEOF())
+        return;
+    rs.MoveFirst();
+    do {
+        eleve();
+        rs.MoveNext();
+    } while (!rs.isEOF());
+}
+
+QByteArray ligne(const char* balise, QStringView valeur)
 {
     return QByteArray("<") + balise + '>' + TexteXml(valeur) + "</" + balise + ">\r\n";
 }
@@ -171,48 +202,14 @@ QByteArray ligne(const char* balise, const QString& valeur)
 
 QByteArray AnsiVersOem(const QString& texte)
 {
-    QByteArray out;
-    AjouteOem(out, texte);
+    QByteArray out(texte.size(), Qt::Uninitialized);
+    Zone<octetOem> zone(out.data(), texte.size(), texte.size());
+    zone << texte;
+    out.truncate(zone.fin() - out.constData());
     return out;
 }
 
-void AjouteOem(QByteArray& out, QStringView texte)
-{
-    // One byte a character written in place while the characters have their own code; a
-    // character that has none sends the rest through the ANSI conversion one by one.
-    const qsizetype taille = texte.size();
-    const qsizetype debut = out.size();
-    out.resize(debut + taille);
-    char* octets = out.data() + debut;
-    const char16_t* car = texte.utf16();
-    qsizetype i = 0;
-    for (; i < taille; ++i) {
-        const char16_t c = car[i];
-        if (c < 0x80)
-            octets[i] = char(c);
-        else if (const int o = oem(c))
-            octets[i] = char(o);
-        else
-            break;
-    }
-    if (i == taille)
-        return;
-    out.truncate(debut + i);
-    for (; i < taille; ++i) {
-        const char16_t c = car[i];
-        if (c < 0x80) {
-            out += char(c);
-        } else if (const int o = oem(c)) {
-            out += char(o);
-        } else {
-            const qsizetype n = QChar::isHighSurrogate(c) && i + 1 < taille && QChar::isLowSurrogate(car[i + 1]) ? 2 : 1;
-            plat::appendAnsi(out, texte.mid(i, n));
-            i += n - 1;
-        }
-    }
-}
-
-QByteArray TexteXml(const QString& texte)
+QByteArray TexteXml(QStringView texte)
 {
     QByteArray out;
     out.reserve(texte.size());
@@ -242,37 +239,38 @@ QByteArray FichierBcdi(db::Recordset& rs)
                       {"CODEPOST_M", 6},
                       {"VILLE_M", 20}});
     t.setDate(QDate(1996, 2, 1)); // the library program expects these bytes, not the day's
-    const QByteArray categorie("El\x8A"
-                               "ve");
+    const QByteArrayView categorie("El\x8A"
+                                   "ve");
     const Eleve e(rs);
-    // Bytes built in the same buffers row after row.
-    QByteArray octets[5];
+    t.reserve(rs.RecordCount());
+    // Each field written straight into its record's bytes.
+    const auto champ = [&t](char* r, int i) {
+        const int largeur = t.champs()[size_t(i)].largeur;
+        return Zone<octetOem>(r + t.position(i), largeur, largeur);
+    };
     parcours(rs, [&] {
+        char* r = t.ajouteVide();
         // Here only Null and the empty text are empty: blanks are kept as they stand.
-        const QString nom = e.nom.brut();
-        const QString prenom = e.prenom.brut();
-        Pieces emprunteur(octets[0], 30);
-        emprunteur << (nom.isEmpty() ? QStringView(u" ") : QStringView(nom));
+        const QStringView nom = e.nom.brut();
+        const QStringView prenom = e.prenom.brut();
+        auto emprunteur = champ(r, 0);
+        emprunteur << (nom.isEmpty() ? QStringView(u" ") : nom);
         if (!prenom.isEmpty())
             emprunteur << u" " << prenom;
-        const QString numRue = e.numRue.brut();
-        const QString rue = e.rue.brut();
-        Pieces adresse(octets[2], 65);
+        std::copy(categorie.begin(), categorie.end(), r + t.position(1));
+        champ(r, 2) << e.classe.brut();
+        const QStringView numRue = e.numRue.brut();
+        auto adresse = champ(r, 3);
         if (!numRue.isEmpty())
             adresse << numRue << u" ";
         adresse << e.adresse.brut();
         if (!adresse.vide())
             adresse << u" ";
-        adresse << rue;
-        Pieces(octets[1], 20) << e.classe.brut();
-        octets[3].resize(0);
-        plat::appendAnsi(octets[3], QStringView(e.codePostal.brut()).left(6));
-        Pieces(octets[4], 20) << e.ville.brut();
-        const db::dbf::ValeurParIndex valeurs[] = {{0, octets[0]}, {1, categorie},  {2, octets[1]},
-                                                   {3, octets[2]}, {4, octets[3]}, {5, octets[4]}};
-        t.ajoute(valeurs);
+        adresse << e.rue.brut();
+        Zone<octetAnsi>(r + t.position(4), 6, 6) << e.codePostal.brut();
+        champ(r, 5) << e.ville.brut();
     });
-    return t.octets(false);
+    return std::move(t).octets(false);
 }
 
 QByteArray FichierBcdi2(db::Recordset& rs, const QByteArray& modele, const QDate& aujourdhui)
@@ -283,38 +281,36 @@ QByteArray FichierBcdi2(db::Recordset& rs, const QByteArray& modele, const QDate
         int coupe;
     } cibles[] = {{"EMPRUNTE_M", 65}, {"CLASSE_M", 20}, {"ADRESSE_M", 65}, {"CODEPOST_M", 6},
                   {"VILLE_M", 20},    {"TEL_M", 14},    {"IDENTIFI_M", 16}};
-    std::vector<int> index;
+    struct Place {
+        int position, largeur, coupe;
+    };
+    std::vector<Place> places;
     for (const auto& c : cibles) {
-        index.push_back(t.indexChamp(QString::fromLatin1(c.nom)));
-        if (index.back() < 0)
+        const int i = t.indexChamp(QString::fromLatin1(c.nom));
+        if (i < 0)
             throw plat::Error(3265);
+        places.push_back({t.position(i), t.champs()[size_t(i)].largeur, c.coupe});
     }
     const Eleve e(rs);
-    // Bytes built in the same buffers row after row.
-    QByteArray octets[std::size(cibles)];
-    const auto champ = [&](size_t i) { return Pieces(octets[i], cibles[i].coupe, plat::appendAnsi); };
+    t.reserve(rs.RecordCount());
+    // Each field written straight into its record's bytes.
     parcours(rs, [&] {
-        Pieces emprunteur = champ(0);
+        char* r = t.ajouteVide();
+        const auto champ = [&](size_t i) {
+            return Zone<octetAnsi>(r + places[i].position, places[i].largeur, places[i].coupe);
+        };
+        auto emprunteur = champ(0);
         e.emprunteur(emprunteur);
-        Pieces adresse = champ(2);
+        auto adresse = champ(2);
         e.adresseComplete(adresse);
-        const QString classe = e.classe.brut();
-        const QString codePostal = e.codePostal.brut();
-        const QString ville = e.ville.brut();
-        const QString telephone = e.telephone.brut();
-        const QString enseignant = e.enseignant.brut();
-        champ(1) << Eleve::simple(classe);
-        champ(3) << Eleve::simple(codePostal);
-        champ(4) << Eleve::simple(ville);
-        champ(5) << Eleve::simple(telephone);
-        champ(6) << Eleve::simple(enseignant);
-        db::dbf::ValeurParIndex r[std::size(cibles)];
-        for (size_t i = 0; i < std::size(cibles); ++i)
-            r[i] = {index[i], octets[i]};
-        t.ajoute(r);
+        champ(1) << Eleve::simple(e.classe);
+        champ(3) << Eleve::simple(e.codePostal);
+        champ(4) << Eleve::simple(e.ville);
+        champ(5) << Eleve::simple(e.telephone);
+        champ(6) << Eleve::simple(e.enseignant);
     });
     t.setDate(aujourdhui);
-    return t.octets(true);
+    return std::move(t).octets(true);
 }
 
 QByteArray FichierBcdi3(db::Recordset& rs)

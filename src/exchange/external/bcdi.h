@@ -20,12 +20,10 @@ struct LiaisonDbf {
 // Text to bytes: Ç ü é â ä à ç ê ë è ï î É ô ö û ù to their code-page-437/850 bytes, every
 // other character to its Windows-1252 byte ("?" outside it).
 QByteArray AnsiVersOem(const QString& texte);
-// The same bytes, after those already in out.
-void AjouteOem(QByteArray& out, QStringView texte);
 
 // The XML value: & < > as entity references, ISO-8859-1 characters as their byte, any other as a
 // decimal character reference, the control characters XML forbids left out.
-QByteArray TexteXml(const QString& texte);
+QByteArray TexteXml(QStringView texte);
 
 // The files' bytes; each walks the selection from its first pupil (nothing for an empty one).
 QByteArray FichierBcdi(db::Recordset& rs);

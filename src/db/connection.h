@@ -52,6 +52,14 @@ struct StoredValue {
     };
 };
 
+// What the code read of a dynaset's rows: the next open of the same query reads at open the
+// fields read on many rows (the others are read with their row when asked).
+struct FieldUse {
+    std::vector<int> rows;  // by field, the rows it was read on
+    int landed = 0;         // rows made current
+    std::vector<char> read; // the fields the open read
+};
+
 struct Connection {
     sqlite3* db = nullptr;
     QString winPath;
@@ -67,6 +75,8 @@ struct Connection {
     // fresh memory costs more than filling it.
     std::vector<StoredValue> spareValues;
     std::vector<char> spareBytes;
+    // By a dynaset's SQL, the use of its latest recordset.
+    QHash<QString, std::shared_ptr<FieldUse>> fieldUse;
 
     ~Connection();
     void open(const QString& native, bool readOnlyWanted);

@@ -14,6 +14,13 @@ constexpr int ReadAheadMax = 64;
 constexpr qint64 FreshMs = 2000;
 // What a dynaset keeps of the rows read at open; beyond it the rows are read as the walk goes.
 constexpr size_t PreloadBudget = size_t(64) << 20;
+// A recordset made current on that many rows was walked; a field read on that many of them
+// is read at the next open of the query.
+constexpr int WalkedRows = 8;
+constexpr int ReadOnManyRows = 3;
+// Rows read at open that had to be read whole again for a field left out, after which the
+// walk goes on reading ahead the fields it reads (another job than the last one).
+constexpr int MissesBeforeReadingAhead = 4;
 
 // The statement reading ahead takes ReadAheadMax row ids; the places left over get Null.
 QString withIdPlaces(const QString& head, int first)
@@ -57,13 +64,16 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, const Translation
         for (const OutColumn& c : cols_)
             exprs << c.sql;
         // The pass taking the ids reads the rows too: a walk right after open needs no other.
-        openSql_ = QStringLiteral("SELECT ") + tr.rowidSql + QStringLiteral(", ") + exprs.join(QStringLiteral(", ")) + rows;
+        openHead_ = QStringLiteral("SELECT ") + tr.rowidSql;
+        openRows_ = rows;
+        openSql_ = openHead_ + QStringLiteral(", ") + exprs.join(QStringLiteral(", ")) + rows;
         rowIdParam_ = tr.paramCount + 1;
         rowSql_ = QStringLiteral("SELECT ") + exprs.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tr.fromSql
                   + QStringLiteral(" WHERE ") + tr.rowidSql + QStringLiteral(" = ?%1").arg(rowIdParam_);
         aheadParam_ = rowIdParam_;
         aheadRowid_ = tr.rowidSql;
         aheadFrom_ = QStringLiteral(" FROM ") + tr.fromSql + QStringLiteral(" WHERE ") + tr.rowidSql + QStringLiteral(" IN (");
+        chooseOpenFields();
         loadIdsAndRows();
     } else {
         mode_ = Mode::Snapshot;
@@ -199,6 +209,38 @@ void RecordsetImpl::loadIds()
         ids_.push_back(sqlite3_column_int64(st.get(), 0));
 }
 
+void RecordsetImpl::chooseOpenFields()
+{
+    const size_t nc = cols_.size();
+    std::shared_ptr<FieldUse>& latest = conn_->fieldUse[openSql_];
+    std::vector<char> wanted(nc, 1);
+    if (latest && latest->rows.size() == nc) {
+        // A walk tells which fields the code reads row after row; a recordset barely moved
+        // through (a row shown, then the selection run again) adds what it read to what its
+        // own open read.
+        const FieldUse& before = *latest;
+        const bool walked = before.landed >= WalkedRows;
+        for (size_t c = 0; c < nc; ++c)
+            wanted[c] = walked ? before.rows[c] >= ReadOnManyRows : before.read[c] || before.rows[c] > 0;
+    }
+    use_ = std::make_shared<FieldUse>();
+    use_->rows.assign(nc, 0);
+    use_->read = wanted;
+    latest = use_;
+    askedOn_.assign(nc, ~quint32(0));
+    openFields_.clear();
+    for (size_t c = 0; c < nc; ++c)
+        if (wanted[c])
+            openFields_.push_back(int(c));
+    openAll_ = openFields_.size() == nc;
+    if (openAll_)
+        return;
+    openSomeSql_ = openHead_;
+    for (const int c : openFields_)
+        openSomeSql_ += QStringLiteral(", ") + cols_[size_t(c)].sql;
+    openSomeSql_ += openRows_;
+}
+
 void RecordsetImpl::loadIdsAndRows()
 {
     dropPreload();
@@ -209,7 +251,8 @@ void RecordsetImpl::loadIdsAndRows()
     preBytes_.clear();
     preWrites_ = *conn_->writes;
     preAge_.start();
-    Statement st(*conn_, openSql_);
+    preMisses_ = 0;
+    Statement st(*conn_, openAll_ ? openSql_ : openSomeSql_);
     bindParams(st.get(), params_);
     const size_t nc = cols_.size();
     bool keep = true;
@@ -219,7 +262,7 @@ void RecordsetImpl::loadIdsAndRows()
         if (!keep)
             continue;
         preRows_.resize(preRows_.size() + nc);
-        storeRow(st.get(), preRows_.data() + preRows_.size() - nc, preBytes_);
+        storeRow(st.get(), preRows_.data() + preRows_.size() - nc, preBytes_, openAll_ ? nullptr : &openFields_);
         ++preCount_;
         keep = preRows_.size() * sizeof(Stored) + preBytes_.size() < PreloadBudget;
     }
@@ -570,6 +613,7 @@ void RecordsetImpl::land(qsizetype i, int dir)
             return;
         }
         if (readRowAt(i, dir)) {
+            landed();
             pos_ = i;
             bof_ = eof_ = false;
             return;
@@ -689,11 +733,20 @@ QVariant RecordsetImpl::value(int index) const
         return buf_[size_t(index)];
     requireCurrent();
     asked_[size_t(index)] = 1;
+    if (use_ && askedOn_[size_t(index)] != landing_) {
+        askedOn_[size_t(index)] = landing_;
+        ++use_->rows[size_t(index)];
+    }
     if (currentStored_) {
         if (currentStored_[index].type != NotRead)
             return storedField(currentStored_[index], currentBytes_, size_t(index));
         // Reading the row whole changes what is current, not what the code sees.
-        const_cast<RecordsetImpl*>(this)->readCurrentWhole();
+        auto* self = const_cast<RecordsetImpl*>(this);
+        const bool readAtOpen = preCount_ > 0 && currentStored_ >= preRows_.data()
+                                && currentStored_ < preRows_.data() + preRows_.size();
+        self->readCurrentWhole();
+        if (readAtOpen && ++self->preMisses_ >= MissesBeforeReadingAhead)
+            self->dropPreload();
     }
     return current_[index];
 }
@@ -938,6 +991,7 @@ void RecordsetImpl::Seek(const QString& op, const QVariantList& keys)
             it = std::find(ids_.begin(), ids_.end(), found);
         }
         if (it != ids_.end() && readRow(found)) {
+            landed();
             pos_ = qsizetype(it - ids_.begin());
             bof_ = eof_ = hole_ = false;
             noMatch_ = false;
@@ -993,6 +1047,7 @@ void RecordsetImpl::setBookmark(qint64 b)
         bof_ = eof_ = false;
         raise(3167);
     }
+    landed();
     pos_ = i;
     bof_ = eof_ = hole_ = false;
 }

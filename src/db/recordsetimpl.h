@@ -86,6 +86,24 @@ private:
     std::vector<char> firstOfSpelling_;
     QString idSql_;   // the ids alone
     QString openSql_; // a dynaset's ids with their rows
+    QString openHead_; // "SELECT rowid", then fields, then openRows_
+    QString openRows_;
+    // The fields the open reads, chosen from what the code read of the rows of the query's
+    // latest recordset; null when all.
+    std::shared_ptr<FieldUse> use_;
+    std::vector<int> openFields_;
+    bool openAll_ = true;
+    QString openSomeSql_; // the ids with the fields of openFields_
+    mutable std::vector<quint32> askedOn_; // the landing each field was last read on
+    quint32 landing_ = 0;                  // rows made current, counted
+    int preMisses_ = 0;                    // rows read at open then read whole for a field
+    void chooseOpenFields();
+    void landed()
+    {
+        ++landing_;
+        if (use_)
+            ++use_->landed;
+    }
     QString rowSql_;
     // Reading ahead: "SELECT rowid, fields FROM ... WHERE rowid IN (?, ... ?)", of the fields
     // the code read since the last rows were read ahead (a walk reads the same few fields row

@@ -424,6 +424,83 @@ TEST(Recordset, WalksReadingFewFieldsStillGiveEveryField)
     EXPECT_EQ(rs->value(u("Ville")).toString(), u("V0"));
 }
 
+// An open after a walk reads the fields the walk read; any other is read with its row.
+TEST(Recordset, FieldsLeftOutAtOpenKeepTheirValues)
+{
+    TestRoot root;
+    auto d = numberedPupils();
+    const struct {
+        const char* field;
+        QVariant value;
+    } kinds[] = {
+        {"Naissance", QDate(2019, 3, 12)},
+        {"inscript", QDateTime(QDate(2020, 9, 1), QTime(8, 30, 0))},
+        {"Cantine", -1},
+        {"département", 79},
+        {"reel1", 12.5},
+        {"Observ", u("PS\r\nMS é")},
+        {"Lieu", u("Saint-Étienne")},
+        {"Scolarité", QVariant()},
+    };
+    {
+        auto rs = d->openRecordset(u("eleves"));
+        rs->setAbsolutePosition(42);
+        rs->Edit();
+        for (const auto& k : kinds)
+            rs->setValue(u(k.field), k.value);
+        rs->Update();
+    }
+    const QString sql = u("select * from eleves where Sélection <> 2 order by Nom");
+    const auto names = [&](db::Recordset& rs) {
+        QStringList seen;
+        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+            seen << rs.value(u("Nom")).toString();
+        return seen;
+    };
+    for (int open = 0; open < 3; ++open) // the first opens read every field, the others Nom
+        EXPECT_EQ(names(*d->openRecordset(sql)).size(), 300);
+
+    // Each kind read on a row the open left it out of, then the row edited and written.
+    auto rs = d->openRecordset(sql);
+    rs->setAbsolutePosition(42);
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.field);
+        EXPECT_EQ(rs->value(u(k.field)), k.value);
+    }
+    rs->MoveNext();
+    rs->Edit();
+    rs->setValue(u("Nom"), u("NOM043 bis"));
+    rs->Update();
+    rs->MovePrevious();
+    rs->Edit();
+    rs->setValue(u("Prénom"), u("Pierre"));
+    rs->Update();
+    auto check = d->openRecordset(u("eleves"));
+    check->setAbsolutePosition(42);
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.field);
+        EXPECT_EQ(check->value(u(k.field)), k.value);
+    }
+    EXPECT_EQ(check->value(u("Prénom")), QVariant(u("Pierre")));
+    check->MoveNext();
+    EXPECT_EQ(check->value(u("Ville")), QVariant(u("V43")));
+
+    // Another job's walk, reading what the open left out on every row.
+    auto again = d->openRecordset(sql);
+    QStringList towns;
+    for (again->MoveFirst(); !again->isEOF(); again->MoveNext())
+        towns << again->value(u("Nom")).toString().left(6) + again->value(u("Ville")).toString();
+    ASSERT_EQ(towns.size(), 300);
+    for (int k = 0; k < 300; ++k)
+        EXPECT_EQ(towns[k], QStringLiteral("NOM%1V%2").arg(k, 3, 10, QLatin1Char('0')).arg(k));
+
+    // A row deleted meanwhile by another connection fails as any deleted row.
+    auto last = d->openRecordset(sql);
+    last->setAbsolutePosition(7);
+    db::Database::open(u("C:\\eleves2000.mdb"))->execute(u("delete from eleves where Nom = 'NOM007'"));
+    EXPECT_EQ(errorOf([&] { last->value(u("Prénom")); }), 3167);
+}
+
 TEST(Recordset, TableTypeWalksItsIndexAndSeeks)
 {
     TestRoot root;

@@ -1,7 +1,9 @@
 // The list view: the columns of a choice, the cells and width samples of a pupil's line, the
 // grid and ~liste.txt.
 #include "platform/recordfile.h"
+#include "platform/error.h"
 #include "pupils/selection/listeeleves.h"
+#include "support/fulldisk.h"
 #include "settings/fieldchoice.h"
 #include "test_selection_fixture.h"
 #include "ui/twips.h"
@@ -236,6 +238,59 @@ TEST_F(ListeTest, WidthsAreTheLargestSampleOfEachColumn)
     }
     EXPECT_EQ(liste.lignes.toStringList(), lignes);
     EXPECT_EQ(liste.largeurs, attendues);
+}
+
+// ~liste.txt written a piece at a time as the lines come: the bytes of the file written whole,
+// and on a full disk the same failure once the lines are done, the old file kept and no
+// temporary file left behind.
+TEST_F(ListeTest, FileWrittenAsTheLinesComeIsTheFileWrittenWhole)
+{
+    const QString titre = u("Liste des Elèves préinscrits");
+    QStringList lignes;
+    QList<QByteArray> octets;
+    for (int i = 0; i < 5000; ++i) { // some pieces
+        lignes << u("NOM%1\tZoé \U0001F600\tŒ\t").arg(i);
+        octets << "NOM" + QByteArray::number(i) + "\tZo\xe9 ?\t\x8c\t\r\n";
+    }
+    const QString fichier = QStringLiteral("C:\\DATAS\\~liste.txt");
+    const auto ecrit = [&](int combien) {
+        EcritureListe e(titre);
+        LignesListe enCours;
+        for (int i = 0; i < combien; ++i) {
+            enCours << lignes[i];
+            e.suit(enCours);
+        }
+        e.termine(enCours);
+    };
+    const QByteArray entete = "Liste des El\xe8ves pr\xe9inscrits\r\n\r\n";
+    for (int combien : {0, 1, 5000}) {
+        ecrit(combien);
+        EXPECT_EQ(root.readFile(fichier), entete + octets.mid(0, combien).join()) << combien;
+    }
+    EcritFichierListe(LignesListe(lignes), titre);
+    EXPECT_EQ(root.readFile(fichier), entete + octets.join());
+
+    struct Cas {
+        FullDisk kind;
+        qint64 place;
+    } const cas[] = {// no room, room for part of the first piece, for the first piece only
+                     {FullDisk::FolderLimit, 0},      {FullDisk::FolderLimit, 1000},
+                     {FullDisk::FolderLimit, 70000},  {FullDisk::FileSizeLimit, 0},
+                     {FullDisk::FileSizeLimit, 70000}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(nameOf(c.kind)) + " " + std::to_string(c.place));
+        const auto avant = filesUnder(root.path());
+        {
+            DiskFull plein(c.kind, QStringLiteral("C:\\DATAS\\"), c.place);
+            try {
+                ecrit(5000);
+                ADD_FAILURE() << "no failure";
+            } catch (const plat::Error& e) {
+                EXPECT_EQ(e.number(), 61);
+            }
+        }
+        EXPECT_EQ(filesUnder(root.path()), avant);
+    }
 }
 
 TEST_F(ListeTest, GridKeepsTheFirstTwoWidthsOfTheLastBuild)

@@ -28,21 +28,24 @@ void directio::AfficheListe()
     const TitresDivers divers = LitTitresDivers();
     ListeEleves liste;
     liste.largeurs = LargeursDeDepart(*ListeDesEleves, int(TitresListe(ChampsChoisis, divers).size()));
+    // ~liste.txt is written as the lines come; it takes its place once the grid is filled.
+    EcritureListe fichier(profil_.titreListe);
     // Whatever was built before a failure is shown and written, then the failure goes on to
     // the caller.
-    const auto termine = [this, &liste] {
+    const auto termine = [this, &liste, &fichier] {
         RemplitGrille(*ListeDesEleves, liste);
         for (qsizetype c = 0; c < liste.titres.size() && c < qsizetype(TitresColonnes.size()); ++c)
             TitresColonnes[size_t(c)] = liste.titres[c];
         if (!liste.lignes.isEmpty())
             LigneCourante = liste.lignes.last().toString();
         ListeDesEleves2->show();
-        EcritFichierListe(liste.lignes, profil_.titreListe);
+        fichier.termine(liste.lignes);
     };
     try {
         if (db::Recordset* rs = Data1->Recordset()) {
             const ui::DataControl::Walk parcours(*Data1);
-            ConstruitListe(*rs, ChampsChoisis, divers, MesureurListe(), liste);
+            ConstruitListe(*rs, ChampsChoisis, divers, MesureurListe(), liste,
+                           [&fichier](const LignesListe& lignes) { fichier.suit(lignes); });
         }
         else
             liste.titres = TitresListe(ChampsChoisis, divers);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -255,7 +256,8 @@ MesureTexte MesureurListe()
 }
 
 void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDivers& divers,
-                    const MesureTexte& mesure, ListeEleves& liste)
+                    const MesureTexte& mesure, ListeEleves& liste,
+                    const std::function<void(const LignesListe&)>& apresLigne)
 {
     liste.titres = TitresListe(choix, divers);
     liste.lignes.clear();
@@ -310,6 +312,8 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
         if (liste.lignes.isEmpty()) // room for lines like the first, and a half more
             liste.lignes.reserve((ligne.vue().size() + 2) * eleves * 3 / 2);
         liste.lignes << ligne.vue();
+        if (apresLigne)
+            apresLigne(liste.lignes);
         rs.MoveNext();
     }
 }
@@ -460,11 +464,58 @@ QString FichierListe()
 
 void EcritFichierListe(const LignesListe& lignes, const QString& titre)
 {
-    // The lines already end with their CR LF: the text is turned into bytes in one piece.
-    QByteArray octets;
-    octets.reserve(titre.size() + 4 + lignes.texte().size());
-    plat::appendAnsi(octets, titre);
-    octets += "\r\n\r\n";
-    plat::appendAnsi(octets, lignes.texte());
-    plat::writeFileAtomically(FichierListe(), octets);
+    EcritureListe(titre).termine(lignes);
+}
+
+namespace {
+
+// Letters turned into bytes and written at a time: enough to make few writes, few enough to
+// be turned into bytes while they are still in the processor's cache.
+constexpr qsizetype Morceau = 64 * 1024;
+
+} // namespace
+
+EcritureListe::EcritureListe(const QString& titre)
+{
+    try {
+        fichier_ = std::make_unique<plat::AtomicFile>(FichierListe());
+    } catch (...) {
+        echec_ = std::current_exception();
+        return;
+    }
+    octets_.reserve(Morceau + titre.size() + 4);
+    plat::appendAnsi(octets_, titre);
+    octets_ += "\r\n\r\n";
+}
+
+EcritureListe::~EcritureListe() = default; // unless put in place, the file stays as it was
+
+void EcritureListe::ecrit(const LignesListe& lignes)
+{
+    if (echec_ || !fichier_)
+        return;
+    try {
+        plat::appendAnsi(octets_, lignes.texte().sliced(ecrites_));
+        ecrites_ = lignes.texte().size();
+        fichier_->write(octets_);
+        octets_.clear();
+    } catch (...) {
+        echec_ = std::current_exception();
+        fichier_.reset();
+    }
+}
+
+void EcritureListe::suit(const LignesListe& lignes)
+{
+    if (lignes.texte().size() - ecrites_ >= Morceau)
+        ecrit(lignes);
+}
+
+void EcritureListe::termine(const LignesListe& lignes)
+{
+    ecrit(lignes);
+    if (echec_)
+        std::rethrow_exception(std::exchange(echec_, nullptr));
+    if (const std::unique_ptr<plat::AtomicFile> f = std::move(fichier_))
+        f->commit();
 }

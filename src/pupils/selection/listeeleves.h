@@ -11,12 +11,17 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <array>
+#include <exception>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace db {
 class Recordset;
+}
+namespace plat {
+class AtomicFile;
 }
 
 // One pupil's line: each chosen column's cell followed by a Tab, in the list's order.
@@ -74,9 +79,11 @@ MesureTexte MesureurListe();
 
 // Walks the recordset from its first record to its end (nothing when it is empty). The widths
 // start from liste.largeurs (one per heading, a missing one taken as 0) and only grow. An
-// error stops the walk and is raised, `liste` keeping what was built.
+// error stops the walk and is raised, `liste` keeping what was built. apresLigne, when given,
+// is told of each line as soon as it is added.
 void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDivers& divers,
-                    const MesureTexte& mesure, ListeEleves& liste);
+                    const MesureTexte& mesure, ListeEleves& liste,
+                    const std::function<void(const LignesListe&)>& apresLigne = {});
 // The headings of a choice (those of every line).
 QStringList TitresListe(const ChoixChamps& choix, const TitresDivers& divers);
 
@@ -129,3 +136,27 @@ void RemplitGrille(GrilleEleves& grille, const ListeEleves& liste);
 QString FichierListe();
 void EcritFichierListe(const LignesListe& lignes,
                        const QString& titre = QStringLiteral("Liste des Elèves inscrits"));
+
+// ~liste.txt written while its lines are made, a piece at a time, each piece turned into bytes
+// while its letters are still at hand; the file takes its place only at termine(), with the
+// same bytes as EcritFichierListe. A failure met on the way is raised by termine().
+class EcritureListe {
+public:
+    explicit EcritureListe(const QString& titre = QStringLiteral("Liste des Elèves inscrits"));
+    ~EcritureListe();
+    EcritureListe(const EcritureListe&) = delete;
+    EcritureListe& operator=(const EcritureListe&) = delete;
+    // `lignes` as they stand now: what was added since the last call is written once enough of
+    // it has come.
+    void suit(const LignesListe& lignes);
+    // The rest of `lignes` written and the file put in place.
+    void termine(const LignesListe& lignes);
+
+private:
+    void ecrit(const LignesListe& lignes);
+
+    std::unique_ptr<plat::AtomicFile> fichier_;
+    std::exception_ptr echec_;
+    QByteArray octets_;
+    qsizetype ecrites_ = 0; // letters of the lines' text already written
+};

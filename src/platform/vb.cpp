@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -285,9 +286,17 @@ QString Str(float v)
     return withSignPlace(numberText(v, 7));
 }
 
+int StrInto(long long v, char (&text)[20])
+{
+    // The sign's place: a blank, or the minus sign to_chars writes over it.
+    text[0] = ' ';
+    return int(std::to_chars(v < 0 ? text : text + 1, text + 20, v).ptr - text);
+}
+
 QString Str(long long v)
 {
-    return v < 0 ? QString::number(v) : u' ' + QString::number(v);
+    char text[20];
+    return QString::fromLatin1(text, StrInto(v, text));
 }
 
 QString CStr(double v)

@@ -23,6 +23,8 @@ QString Str(T v)
 {
     return Str(static_cast<long long>(v));
 }
+// Str's letters of a whole number written into `text`; gives how many.
+int StrInto(long long v, char (&text)[20]);
 QString CStr(double v);
 QString CStr(float v);
 QString CStr(long long v);

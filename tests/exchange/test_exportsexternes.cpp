@@ -207,6 +207,10 @@ TEST_F(ExportExterne, LineValuesAndSeparators)
         QString ligne = QStringLiteral("ancienne");
         ConstructeurLigne(rs, ColonnesExport(), c.choix).LigneExport(ligne);
         EXPECT_EQ(ligne, u(c.ligne));
+        // The file's bytes: the same line after the lines before it.
+        QByteArray octets("avant\r\n");
+        ConstructeurLigne(rs, ColonnesExport(), c.choix).LigneExport(octets);
+        EXPECT_EQ(octets, "avant\r\n" + plat::toAnsi(u(c.ligne)) + "\r\n");
         rs.MoveNext();
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/vb.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(Conversions, NumbersToText)
 {
@@ -35,6 +36,9 @@ TEST(Conversions, NumbersToText)
     EXPECT_EQ(vb::Str(12), W(" 12"));
     EXPECT_EQ(vb::Str(int16_t(-7)), W("-7"));
     EXPECT_EQ(vb::Str(qint64(9007199254740993)), W(" 9007199254740993"));
+    EXPECT_EQ(vb::Str(0), W(" 0"));
+    EXPECT_EQ(vb::Str(std::numeric_limits<qint64>::max()), W(" 9223372036854775807"));
+    EXPECT_EQ(vb::Str(std::numeric_limits<qint64>::min()), W("-9223372036854775808"));
     EXPECT_EQ(vb::CStr(qsizetype(42)), W("42"));
     EXPECT_EQ(vb::Str(0.1f), W(" .1"));
     EXPECT_EQ(vb::CStr(180.5f), W("180,5"));

@@ -185,20 +185,14 @@ bool ExportsExternes::exporteTexte(QString& nomFichierExport, TableChamps& table
         if (!choixLu)
             ChargeChampsExport(tableExport, jeu);
         const std::vector<ColonneExport>& colonnes = ColonnesExport(courriels);
-        // Each line made in the same buffer and turned into the file's bytes at once.
+        // Each line made straight into the file's bytes.
         QByteArray octets;
-        const auto ajoute = [&octets](QStringView ligne) {
-            plat::appendAnsi(octets, ligne);
+        if (mailing) {
+            plat::appendAnsi(octets, EnteteExport(colonnes, ChampsChoisis, LitTitresDivers()));
             octets += "\r\n";
-        };
-        if (mailing)
-            ajoute(EnteteExport(colonnes, ChampsChoisis, LitTitresDivers()));
+        }
         const ConstructeurLigne constructeur(selection_, colonnes, ChampsChoisis, rogne);
-        QString ligne;
-        chaqueEleve([&] {
-            constructeur.LigneExport(ligne);
-            ajoute(ligne);
-        });
+        chaqueEleve([&] { constructeur.LigneExport(octets); });
         plat::writeFileAtomically(DossierDonnees + nomFichierExport + extension, octets);
     });
     return true;

@@ -1,6 +1,7 @@
 #include "exchange/external/lignesexport.h"
 #include "db/recordset.h"
 #include "kernel/globals.h"
+#include "platform/encoding.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 #include <QDate>
@@ -86,8 +87,6 @@ bool choisi(const ChoixChamps& choix, int index)
     return choix[size_t(index)] == 1;
 }
 
-const QString Blanc = QStringLiteral(" ");
-
 } // namespace
 
 void ChargeChampsExport(TableChamps& tableExport, const JeuDrapeaux& jeu)
@@ -120,11 +119,53 @@ ConstructeurLigne::ConstructeurLigne(const db::Recordset& rs, const std::vector<
     }
 }
 
+namespace {
+
+// Where a line is built: a text, or the file's own Windows-1252 bytes (ten thousand pupils'
+// lines are written without making each a text first).
+void mets(QString& sortie, QStringView s)
+{
+    sortie += s;
+}
+
+void mets(QByteArray& sortie, QStringView s)
+{
+    plat::appendAnsi(sortie, s);
+}
+
+void mets(QString& sortie, QLatin1StringView s)
+{
+    sortie += s;
+}
+
+void mets(QByteArray& sortie, QLatin1StringView s)
+{
+    // A few letters: copied in place, not through QByteArray's general insertion.
+    const qsizetype n = sortie.size();
+    sortie.resize(n + s.size());
+    std::copy_n(s.data(), s.size(), sortie.data() + n);
+}
+
+} // namespace
+
 void ConstructeurLigne::LigneExport(QString& ligne) const
 {
-    // Each cell appended to the line in place; the line keeps its room from one pupil to the
-    // next when the caller keeps it.
+    // The line keeps its room from one pupil to the next when the caller keeps it.
     ligne.resize(0);
+    ecrit(ligne);
+}
+
+void ConstructeurLigne::LigneExport(QByteArray& octets) const
+{
+    ecrit(octets);
+    mets(octets, QLatin1StringView("\r\n"));
+}
+
+template <class Sortie>
+void ConstructeurLigne::ecrit(Sortie& ligne) const
+{
+    // Each cell appended in place after what the line already holds.
+    const qsizetype debut = ligne.size();
     const auto lis = [this](int i, const QString& nom) {
         return i < 0 ? rs_.value(nom) : rs_.value(i); // by name: the recordset's own 3265
     };
@@ -145,37 +186,44 @@ void ConstructeurLigne::LigneExport(QString& ligne) const
         const QString& t = texte(v);
         return rogne_ ? vb::TrimView(t) : QStringView(t);
     };
+    const QLatin1StringView blanc(" ");
     for (const Choisie& ch : choisies_) {
         const ColonneExport& c = *ch.colonne;
         const QVariant v = lis(ch.champ, c.champ);
-        if (!ligne.isEmpty()) // no separator while the line is still empty
-            ligne += QLatin1Char(';');
+        if (ligne.size() > debut) // no separator while the line is still empty
+            mets(ligne, QLatin1StringView(";"));
         switch (c.genre) {
         case G::Texte:
             if (present(v))
-                ligne += net(v);
+                mets(ligne, net(v));
             else
-                ligne += Blanc;
+                mets(ligne, blanc);
             break;
         case G::Naissance: {
             const QDate d = v.toDate();
-            ligne += !v.isNull() && d.isValid() && d > QDate(1899, 12, 30) ? vb::shortDate(d) : Blanc;
+            char16_t jour[10];
+            if (!v.isNull() && d.isValid() && d > QDate(1899, 12, 30))
+                mets(ligne, vb::shortDateInto(d, jour) ? QStringView(jour, 10) : QStringView(vb::shortDate(d)));
+            else
+                mets(ligne, blanc);
             break;
         }
         case G::Nombre:
             if (!present(v))
-                ligne += Blanc;
+                mets(ligne, blanc);
             else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-                ligne += vb::Str(v.toDouble());
-            else
-                ligne += vb::Str(v.toLongLong());
+                mets(ligne, vb::Str(v.toDouble()));
+            else {
+                char chiffres[20];
+                mets(ligne, QLatin1StringView(chiffres, vb::StrInto(v.toLongLong(), chiffres)));
+            }
             break;
         case G::OuiNon:
-            ligne += !v.isNull() && v.toInt() != 0 ? QLatin1String("oui") : QLatin1String("non");
+            mets(ligne, !v.isNull() && v.toInt() != 0 ? QLatin1StringView("oui") : QLatin1StringView("non"));
             break;
         case G::LieuDit:
             if (present(v))
-                ligne += net(v);
+                mets(ligne, net(v));
             break;
         case G::Responsable:
         case G::Rue:
@@ -186,26 +234,26 @@ void ConstructeurLigne::LigneExport(QString& ligne) const
             const bool p2 = present(v2);
             if (c.genre == G::Rue) {
                 if (p1) {
-                    ligne += net(v);
-                    ligne += Blanc;
+                    mets(ligne, net(v));
+                    mets(ligne, blanc);
                 }
                 if (p2) {
-                    ligne += QLatin1String("rue : ");
-                    ligne += net(v2);
+                    mets(ligne, QLatin1StringView("rue : "));
+                    mets(ligne, net(v2));
                 }
             } else {
                 // The first part is followed by a blank; a missing one stands as one blank
                 // (guardian, emergency) or nothing (town).
                 if (p1) {
-                    ligne += net(v);
-                    ligne += Blanc;
+                    mets(ligne, net(v));
+                    mets(ligne, blanc);
                 } else if (c.genre != G::Ville) {
-                    ligne += Blanc;
+                    mets(ligne, blanc);
                 }
                 if (p2)
-                    ligne += net(v2);
+                    mets(ligne, net(v2));
                 else if (c.genre != G::Urgence)
-                    ligne += Blanc;
+                    mets(ligne, blanc);
             }
             break;
         }

@@ -5,6 +5,7 @@
 #include "settings/colonneseleves.h"
 #include "settings/fieldchoice.h"
 #include "settings/parascol.h"
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -53,8 +54,12 @@ public:
     // (3265 for an unknown field, 3021 without a current record) is raised with `ligne` as
     // far as it was built.
     void LigneExport(QString& ligne) const;
+    // The same line as Windows-1252 bytes and its CR LF, after those already in `octets`.
+    void LigneExport(QByteArray& octets) const;
 
 private:
+    template <class Sortie>
+    void ecrit(Sortie& ligne) const;
     struct Choisie {
         const ColonneExport* colonne;
         int champ;

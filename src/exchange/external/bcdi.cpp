@@ -1,4 +1,5 @@
 #include "exchange/external/bcdi.h"
+#include "exchange/external/octets.h"
 #include "db/dbf.h"
 #include "db/recordset.h"
 #include "platform/encoding.h"
@@ -136,39 +137,19 @@ int octetOem(char16_t c)
     return o ? o : -1;
 }
 
-int octetAnsi(char16_t c)
-{
-    return c < 0x80 || (c >= 0xA0 && c <= 0xFF) ? int(c) : -1;
-}
-
 // Texts put end to end as their bytes straight into a field of a record, the whole cut after
 // so many characters and at the field's width: the bytes of the joined text cut, without
-// joining it. A character has one byte (a pair of surrogates one "?"): the DOS letters or
-// Windows-1252's, found here for the common letters and by the platform for the others.
-// Octet gives the byte of a character, -1 when the platform must say.
+// joining it.
 template <int (*Octet)(char16_t)>
 class Zone {
 public:
-    Zone(char* octets, qsizetype largeur, qsizetype coupe) : o_(octets), fin_(octets + largeur), reste_(coupe) {}
+    Zone(char* debut, qsizetype largeur, qsizetype coupe) : o_(debut), fin_(debut + largeur), reste_(coupe) {}
     Zone& operator<<(QStringView texte)
     {
         const QStringView garde = texte.left(reste_);
         reste_ -= garde.size();
         vide_ = vide_ && texte.isEmpty();
-        const char16_t* c = garde.utf16();
-        const char16_t* const fin = c + garde.size();
-        while (c < fin && o_ < fin_) {
-            if (const int b = Octet(*c); b >= 0) {
-                *o_++ = char(b);
-                ++c;
-                continue;
-            }
-            const qsizetype n = QChar::isHighSurrogate(*c) && c + 1 < fin && QChar::isLowSurrogate(c[1]) ? 2 : 1;
-            autre_.resize(0);
-            plat::appendAnsi(autre_, QStringView(c, n));
-            *o_++ = autre_.front();
-            c += n;
-        }
+        o_ = octets::ecrit<Octet>(o_, fin_, garde);
         return *this;
     }
     bool vide() const { return vide_; } // nothing given yet but empty texts
@@ -179,7 +160,6 @@ private:
     char* const fin_;
     qsizetype reste_;
     bool vide_ = true;
-    QByteArray autre_;
 };
 
 void parcours(db::Recordset& rs, const std::function<void()>& eleve)
@@ -267,7 +247,7 @@ QByteArray FichierBcdi(db::Recordset& rs)
         if (!adresse.vide())
             adresse << u" ";
         adresse << e.rue.brut();
-        Zone<octetAnsi>(r + t.position(4), 6, 6) << e.codePostal.brut();
+        Zone<octets::ansi>(r + t.position(4), 6, 6) << e.codePostal.brut();
         champ(r, 5) << e.ville.brut();
     });
     return std::move(t).octets(false);
@@ -297,7 +277,7 @@ QByteArray FichierBcdi2(db::Recordset& rs, const QByteArray& modele, const QDate
     parcours(rs, [&] {
         char* r = t.ajouteVide();
         const auto champ = [&](size_t i) {
-            return Zone<octetAnsi>(r + places[i].position, places[i].largeur, places[i].coupe);
+            return Zone<octets::ansi>(r + places[i].position, places[i].largeur, places[i].coupe);
         };
         auto emprunteur = champ(0);
         e.emprunteur(emprunteur);

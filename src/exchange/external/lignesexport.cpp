@@ -1,7 +1,7 @@
 #include "exchange/external/lignesexport.h"
 #include "db/recordset.h"
+#include "exchange/external/octets.h"
 #include "kernel/globals.h"
-#include "platform/encoding.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 #include <QDate>
@@ -128,22 +128,50 @@ void mets(QString& sortie, QStringView s)
     sortie += s;
 }
 
-void mets(QByteArray& sortie, QStringView s)
-{
-    plat::appendAnsi(sortie, s);
-}
-
 void mets(QString& sortie, QLatin1StringView s)
 {
     sortie += s;
 }
 
-void mets(QByteArray& sortie, QLatin1StringView s)
+// The file's bytes written in place: room made ahead, the bytes' true count set when the line
+// is done.
+class Octets {
+public:
+    explicit Octets(QByteArray& octets) : octets_(octets), n_(octets.size()) {}
+    Octets(const Octets&) = delete;
+    ~Octets() { octets_.resize(n_); }
+    qsizetype size() const { return n_; }
+    // One byte a letter at most.
+    void ajoute(QStringView s)
+    {
+        char* const o = place(s.size());
+        n_ = octets::ecrit<octets::ansi>(o, o + s.size(), s) - octets_.constData();
+    }
+    void ajoute(QLatin1StringView s)
+    {
+        std::copy_n(s.data(), s.size(), place(s.size()));
+        n_ += s.size();
+    }
+
+private:
+    char* place(qsizetype n)
+    {
+        if (n_ + n > octets_.size())
+            octets_.resize(std::max(n_ + n, 2 * octets_.size()));
+        return octets_.data() + n_;
+    }
+    QByteArray& octets_;
+    qsizetype n_;
+};
+
+void mets(Octets& sortie, QStringView s)
 {
-    // A few letters: copied in place, not through QByteArray's general insertion.
-    const qsizetype n = sortie.size();
-    sortie.resize(n + s.size());
-    std::copy_n(s.data(), s.size(), sortie.data() + n);
+    sortie.ajoute(s);
+}
+
+void mets(Octets& sortie, QLatin1StringView s)
+{
+    sortie.ajoute(s);
 }
 
 } // namespace
@@ -157,8 +185,9 @@ void ConstructeurLigne::LigneExport(QString& ligne) const
 
 void ConstructeurLigne::LigneExport(QByteArray& octets) const
 {
-    ecrit(octets);
-    mets(octets, QLatin1StringView("\r\n"));
+    Octets sortie(octets);
+    ecrit(sortie);
+    sortie.ajoute(QLatin1StringView("\r\n"));
 }
 
 template <class Sortie>

@@ -1,5 +1,6 @@
 #include "ui/textwidths.h"
 #include "ui/twips.h"
+#include <QFontInfo>
 #include <cmath>
 
 namespace ui {
@@ -52,7 +53,24 @@ bool simple(QChar c)
 
 } // namespace
 
-TextWidths::TextWidths(const QFont& font) : metrics_(font), lead_(metrics_.horizontalAdvance(Lead))
+TextWidths::Face TextWidths::faceOf(const QFont& font)
+{
+    const QFontInfo info(font);
+    const QFontMetricsF m(font);
+    return {font, info.family(), info.styleName(), m.horizontalAdvance(Lead), m.height(), m.ascent(), m.xHeight(),
+            m.averageCharWidth()};
+}
+
+std::shared_ptr<TextWidths> TextWidths::kept(const QFont& font)
+{
+    static std::shared_ptr<TextWidths> last;
+    if (!last || !(faceOf(font) == last->face_))
+        last = std::make_shared<TextWidths>(font);
+    return last;
+}
+
+TextWidths::TextWidths(const QFont& font)
+    : face_(faceOf(font)), metrics_(font), lead_(metrics_.horizontalAdvance(Lead))
 {
     for (auto& l : letters_)
         l.assign(Beyond, Unknown);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <memory>
 #include <vector>
 
 namespace ui {
@@ -17,9 +18,21 @@ namespace ui {
 class TextWidths {
 public:
     explicit TextWidths(const QFont& font);
+    // The widths of `font` kept from one call to the next while the font is laid out the same
+    // (same face, size and screen), so that texts measured again cost no new layout.
+    static std::shared_ptr<TextWidths> kept(const QFont& font);
     int width(QStringView text); // twips
 
 private:
+    // What makes a font laid out as it was: its description, its face and its measures.
+    struct Face {
+        QFont font;
+        QString family, style;
+        qreal lead, height, ascent, xHeight, average;
+        bool operator==(const Face&) const = default;
+    };
+    static Face faceOf(const QFont& font);
+
     int whole(QStringView text) const;
     qreal advance(QStringView text) const;
     qreal piece(QStringView text, bool latin);
@@ -38,6 +51,7 @@ private:
     }
     bool findApart(char16_t a, char16_t b);
 
+    Face face_;
     QFontMetricsF metrics_;
     qreal lead_; // the advance of the Latin letter put before a piece
     // The advance of each piece alone [0] and after a Latin letter [1] (-1: it cannot stand

@@ -66,3 +66,17 @@ TEST(TextWidths, SameOnManyMixedTexts)
         }
     }
 }
+
+TEST(TextWidths, KeptFromCallToCallForTheSameFontOnly)
+{
+    ensureApp();
+    const std::shared_ptr<TextWidths> list = TextWidths::kept(font("Times New Roman", 9, true));
+    EXPECT_EQ(TextWidths::kept(font("Times New Roman", 9, true)), list);
+    for (const QFont& f : {font("Times New Roman", 10, true), font("Times New Roman", 9, false),
+                           font("Liberation Sans", 9, true)}) {
+        const std::shared_ptr<TextWidths> other = TextWidths::kept(f);
+        EXPECT_NE(other, list) << f.toString().toStdString();
+        for (const char* c : {"AV", "Téléphone é {1011}", "11 rue de l'Yonne"})
+            EXPECT_EQ(other->width(QString::fromUtf8(c)), textWidth(QString::fromUtf8(c), f)) << c;
+    }
+}

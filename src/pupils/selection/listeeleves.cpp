@@ -147,8 +147,9 @@ void cellule(const Colonne& c, const Lecture& lire, QStringView mot, Ligne& lign
         ligne += mot;
         return echantillon(Echantillon::serie(c.mMot));
     case Genre::Date: {
+        static const QDate zero(1899, 12, 30);
         const QDate d = v.toDate();
-        if (v.isNull() || !d.isValid() || d <= QDate(1899, 12, 30))
+        if (v.isNull() || !d.isValid() || d <= zero)
             return echantillon(Echantillon());
         char16_t jour[10];
         if (vb::shortDateInto(d, jour)) {
@@ -250,8 +251,9 @@ int MesureListe(QStringView echantillon)
 
 MesureTexte MesureurListe()
 {
-    // The font is found once for the whole build, and the letters met are laid out once.
-    const auto largeurs = std::make_shared<ui::TextWidths>(PoliceListe());
+    // The font is found once for the whole build, and the letters met are laid out once, kept
+    // for the builds that follow.
+    const std::shared_ptr<ui::TextWidths> largeurs = ui::TextWidths::kept(PoliceListe());
     return [largeurs](QStringView echantillon) { return largeurs->width(echantillon); };
 }
 

@@ -5,13 +5,6 @@
 #include "platform/files.h"
 #include "platform/textfile.h"
 
-namespace {
-
-// Written to the temporary file by blocks: ten thousand sheets are no more than a few writes.
-constexpr qsizetype Bloc = 1 << 16;
-
-} // namespace
-
 DocumentTexte::DocumentTexte(const QString& winPath, Ouverture ouverture) : chemin_(winPath)
 {
     QByteArray present;
@@ -24,10 +17,8 @@ DocumentTexte::DocumentTexte(const QString& winPath, Ouverture ouverture) : chem
 
 DocumentTexte::~DocumentTexte() = default;
 
-void DocumentTexte::vide()
+void DocumentTexte::ecritBloc()
 {
-    if (tampon_.size() < Bloc)
-        return;
     fichier_->write(tampon_);
     tampon_.resize(0); // its room kept for the next block
 }
@@ -48,12 +39,6 @@ void DocumentTexte::ajoute(QStringView texte)
 void DocumentTexte::texte(const QString& texte)
 {
     plat::appendAnsi(tampon_, texte);
-    vide();
-}
-
-void DocumentTexte::texteAnsi(QByteArrayView octets)
-{
-    tampon_.append(octets);
     vide();
 }
 

@@ -20,6 +20,27 @@ namespace plat {
 class AtomicFile;
 }
 
+// A literal's Windows-1252 bytes, made when compiling: doc.ligneAnsi(u"Numéro : "_ansi). A
+// letter with no byte of the same number (a C1 control code, beyond Latin-1) does not compile.
+template <size_t N>
+struct LitteralAnsi {
+    char octets[N]{};
+    consteval LitteralAnsi(const char16_t (&s)[N])
+    {
+        for (size_t i = 0; i < N; ++i) {
+            if ((s[i] >= 0x80 && s[i] < 0xA0) || s[i] > 0xFF)
+                throw "a letter without its byte in Windows-1252";
+            octets[i] = char(s[i]);
+        }
+    }
+};
+
+template <LitteralAnsi L>
+constexpr QByteArrayView operator""_ansi()
+{
+    return QByteArrayView(L.octets, qsizetype(sizeof(L.octets) - 1));
+}
+
 class DocumentTexte {
 public:
     enum class Ouverture {
@@ -37,15 +58,30 @@ public:
     void ligne(const QString& texte = {});
     // The text without a line end: the next write continues the line.
     void texte(const QString& texte);
-    // Bytes already in Windows-1252 (a piece made once and written many times), without a
-    // line end.
-    void texteAnsi(QByteArrayView octets);
+    // Bytes already in Windows-1252 (a piece made once and written many times, a literal's
+    // u"..."_ansi), without a line end, or then CR LF.
+    void texteAnsi(QByteArrayView octets)
+    {
+        tampon_.append(octets);
+        vide();
+    }
+    void ligneAnsi(QByteArrayView octets)
+    {
+        tampon_.append(octets);
+        tampon_.append("\r\n", 2);
+        vide();
+    }
     // The document takes its name. Raises plat::Error; the file is then as it was.
     virtual void termine();
     bool termineDeja() const { return termine_; }
 
 protected:
-    void vide();
+    // Written to the temporary file by blocks: ten thousand sheets are no more than a few writes.
+    void vide()
+    {
+        if (tampon_.size() >= Bloc)
+            ecritBloc();
+    }
     // On the current line, without writing to the file: text converted to Windows-1252, or
     // bytes already in it.
     void ajoute(QStringView texte);
@@ -53,6 +89,9 @@ protected:
     QByteArray& octets() { return tampon_; } // the bytes not yet written, to add to in place
 
 private:
+    static constexpr qsizetype Bloc = 1 << 16;
+    void ecritBloc();
+
     QString chemin_;
     std::unique_ptr<plat::AtomicFile> fichier_;
     QByteArray tampon_;

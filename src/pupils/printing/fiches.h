@@ -37,6 +37,12 @@ private:
     LectureChamp champ_;
 };
 
+// Several lambdas called as one, each for its kind of argument.
+template <class... F>
+struct Surcharges : F... {
+    using F::operator()...;
+};
+
 // The school's labels as the sheets use them, read once per document: records 1
 // to 13 of parascol.ini, trimmed. A parascol.ini that cannot be read counts as
 // blank.

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Tirets = QStringLiteral("------------------------------------------- ");
+constexpr QByteArrayView Tirets = u"------------------------------------------- "_ansi;
 
 } // namespace
 
@@ -37,65 +37,66 @@ void EditeFicheTexte(DocumentTexte& doc, const LectureFiche& e, const LibellesFi
     // Each field read once; a line is written piece after piece, without joining them first.
     const auto T = [&e](const QString& nom) { return e.T(nom); };
     const auto donne = [](const QString& t) { return LectureFiche::donnee(t); };
-    const auto t = [&doc](const QString& s) { doc.texte(s); };
-    const auto L = [&doc](const QString& s) { doc.ligne(s); };
+    // Literals as their bytes made when compiling, texts converted.
+    const Surcharges t{[&doc](const QString& s) { doc.texte(s); }, [&doc](QByteArrayView s) { doc.texteAnsi(s); }};
+    const Surcharges L{[&doc](const QString& s) { doc.ligne(s); }, [&doc](QByteArrayView s) { doc.ligneAnsi(s); }};
     // The label, then the value and the line's end.
-    const auto LV = [&doc](const QString& libelle, const QString& valeur) {
-        doc.texte(libelle);
-        doc.ligne(valeur);
+    const auto LV = [&t, &L](const auto& libelle, const auto& valeur) {
+        t(libelle);
+        L(valeur);
     };
 
     EnteteEcoleTexte(doc, ecole);
 
-    t(u"Nom : "_s);
+    t(u"Nom : "_ansi);
     t(T(u"Nom"_s));
-    LV(u"    Prénom : "_s, T(u"Prénom"_s));
-    LV(u"Numéro d'ordre : "_s, T(u"Ordre"_s));
+    LV(u"    Prénom : "_ansi, T(u"Prénom"_s));
+    LV(u"Numéro d'ordre : "_ansi, T(u"Ordre"_s));
     if (courriels) {
         const QString mail = T(u"text3"_s);
         if (!mail.isEmpty())
-            LV(u"Adresse électronique : "_s, mail);
+            LV(u"Adresse électronique : "_ansi, mail);
         else
-            L({});
+            L(u""_ansi);
     }
-    LV(u"Date d'inscription :"_s, e.date(u"inscript"_s));
+    LV(u"Date d'inscription :"_ansi, e.date(u"inscript"_s));
     L(Tirets);
-    LV(u"Sexe :"_s, T(u"Sexe"_s));
-    LV(u"Nationalité :"_s, T(u"Nationalité"_s));
-    LV(u"Date de Naissance :"_s, e.date(u"Naissance"_s));
+    LV(u"Sexe :"_ansi, T(u"Sexe"_s));
+    LV(u"Nationalité :"_ansi, T(u"Nationalité"_s));
+    LV(u"Date de Naissance :"_ansi, e.date(u"Naissance"_s));
     const QString lieu = T(u"Lieu"_s);
     if (donne(lieu)) {
-        t(u"Lieu de naissance : "_s);
+        t(u"Lieu de naissance : "_ansi);
         t(lieu);
         const QString dep = T(u"département"_s);
         if (!dep.isEmpty() && dep != QLatin1String("0")) {
-            t(u"  ( "_s);
+            t(u"  ( "_ansi);
             LV(dep, u" )"_s);
         } else {
-            L({});
+            L(u""_ansi);
         }
     }
     L(Tirets);
-    t(u"Responsable :"_s);
+    t(u"Responsable :"_ansi);
     const QString typeResp = T(u"Type_Responsable"_s);
     if (!typeResp.isEmpty()) {
         t(typeResp);
-        t(u" "_s);
+        t(u" "_ansi);
     }
     L(T(u"Nom_Responsable"_s));
     if (courriels) {
         const QString mailResp = T(u"text4"_s);
         if (!mailResp.isEmpty())
-            LV(u"Adresse électronique : "_s, mailResp);
+            LV(u"Adresse électronique : "_ansi, mailResp);
         else
-            L({});
+            L(u""_ansi);
     }
-    LV(u"Electeur :"_s, e.ouiNon(u"électeur"_s));
-    t(u"Adresse :"_s);
+    LV(u"Electeur :"_ansi, e.ouiNon(u"électeur"_s));
+    t(u"Adresse :"_ansi);
     const QString numero = T(u"Num_rue"_s);
     if (!numero.isEmpty()) {
         t(numero);
-        t(u" "_s);
+        t(u" "_ansi);
     }
     L(T(u"adresse"_s));
     const QString rue = T(u"rue"_s);
@@ -104,99 +105,99 @@ void EditeFicheTexte(DocumentTexte& doc, const LectureFiche& e, const LibellesFi
     const QString codePostal = T(u"Code_Postal"_s);
     if (!codePostal.isEmpty()) {
         t(codePostal);
-        t(u"   "_s);
+        t(u"   "_ansi);
     }
     L(T(u"Ville"_s));
     const QString telephone = T(u"Téléphone"_s);
-    LV(u"Téléphone :"_s, !telephone.isEmpty() ? telephone : u"sans"_s);
+    LV(u"Téléphone :"_ansi, !telephone.isEmpty() ? telephone : u"sans"_s);
     const QString pere = T(u"NP"_s);
     if (donne(pere))
-        LV(u"Nom du père : "_s, pere);
+        LV(u"Nom du père : "_ansi, pere);
     const QString mere = T(u"NM"_s);
     if (donne(mere))
-        LV(u"Nom de la mère : "_s, mere);
+        LV(u"Nom de la mère : "_ansi, mere);
     const QString fratrie = T(u"fratrie"_s);
-    LV(u"Frères et soeurs :"_s, !fratrie.isEmpty() ? fratrie : u"sans"_s);
+    LV(u"Frères et soeurs :"_ansi, !fratrie.isEmpty() ? fratrie : u"sans"_s);
     const QString travPere = T(u"TravPère"_s);
     if (donne(travPere))
-        LV(u"Pour contacter le père : "_s, travPere);
+        LV(u"Pour contacter le père : "_ansi, travPere);
     const QString travMere = T(u"TravMère"_s);
     if (donne(travMere))
-        LV(u"Pour contacter la mère : "_s, travMere);
+        LV(u"Pour contacter la mère : "_ansi, travMere);
     L(Tirets);
-    t(u"Urgences : "_s);
+    t(u"Urgences : "_ansi);
     const QString contact = T(u"Contact_urgence"_s);
     if (!contact.isEmpty()) {
         t(contact);
-        t(u"    "_s);
+        t(u"    "_ansi);
     }
     const QString telUrgence = T(u"Téléphone_urgence"_s);
     L(donne(telUrgence) ? telUrgence : QString());
-    LV(u"Médecin traitant :"_s, T(u"Médecin"_s));
+    LV(u"Médecin traitant :"_ansi, T(u"Médecin"_s));
     const QString adMed = T(u"AdMéd"_s);
     if (donne(adMed))
         L(adMed);
     L(Tirets);
-    LV(u"Est demi-pensionnaire :"_s, e.ouiNon(u"Cantine"_s));
-    LV(u"Prend le Ramassage Scolaire :"_s, e.ouiNon(u"Ramassage"_s));
-    LV(u"Reste à la garderie du matin :"_s, e.ouiNon(u"GarderieM"_s));
-    LV(u"Reste à la garderie du soir :"_s, e.ouiNon(u"GarderieS"_s));
-    LV(u"Reste à l'étude du soir :"_s, e.ouiNon(u"Etude"_s));
+    LV(u"Est demi-pensionnaire :"_ansi, e.ouiNon(u"Cantine"_s));
+    LV(u"Prend le Ramassage Scolaire :"_ansi, e.ouiNon(u"Ramassage"_s));
+    LV(u"Reste à la garderie du matin :"_ansi, e.ouiNon(u"GarderieM"_s));
+    LV(u"Reste à la garderie du soir :"_ansi, e.ouiNon(u"GarderieS"_s));
+    LV(u"Reste à l'étude du soir :"_ansi, e.ouiNon(u"Etude"_s));
     L(Tirets);
     const QString cours = T(u"cours"_s);
-    LV(u"Classe fréquentée :"_s, !cours.isEmpty() ? cours : u"........"_s);
-    LV(u"Enseignant :"_s, T(u"Enseignant"_s));
-    LV(u"Niveau dans la classe :"_s, T(u"Classe"_s));
+    LV(u"Classe fréquentée :"_ansi, !cours.isEmpty() ? cours : u"........"_s);
+    LV(u"Enseignant :"_ansi, T(u"Enseignant"_s));
+    LV(u"Niveau dans la classe :"_ansi, T(u"Classe"_s));
     const QString scolarite = T(u"Scolarité"_s);
     if (donne(scolarite))
-        LV(u"Cursus scolaire : "_s, scolarite);
+        LV(u"Cursus scolaire : "_ansi, scolarite);
     const QString vitesse = T(u"Vitesse"_s);
     if (!vitesse.isEmpty())
-        LV(u"Age par rapport au niveau scolaire : "_s, vitesse);
+        LV(u"Age par rapport au niveau scolaire : "_ansi, vitesse);
     L(Tirets);
-    t(u"Assurance :"_s);
+    t(u"Assurance :"_ansi);
     const QString assurance = T(u"Assurance"_s);
     if (!assurance.isEmpty()) {
         t(assurance);
-        t(u"    "_s);
+        t(u"    "_ansi);
     } else {
-        t(u"Inconnue"_s);
+        t(u"Inconnue"_ansi);
     }
     const QString contrat = T(u"Contrat"_s);
     if (!contrat.isEmpty()) {
-        t(u" - N° de police : "_s);
+        t(u" - N° de police : "_ansi);
         t(contrat);
     }
-    L({});
+    L(u""_ansi);
     L(Tirets);
     const QString nourrice = T(u"Nourrice"_s);
     if (donne(nourrice))
-        LV(u"Nourrice : "_s, nourrice);
+        LV(u"Nourrice : "_ansi, nourrice);
     const QString accompagnateur = T(u"Accompt"_s);
     if (donne(accompagnateur))
-        LV(u"Accompagnateur : "_s, accompagnateur);
-    const auto profession = [&](const QString& libelle, const QString& nomProfession, const QString& nomNumero) {
+        LV(u"Accompagnateur : "_ansi, accompagnateur);
+    const auto profession = [&](QByteArrayView libelle, const QString& nomProfession, const QString& nomNumero) {
         const QString prof = T(nomProfession);
         if (!donne(prof))
             return;
         t(libelle);
         t(prof);
-        t(u"  "_s);
+        t(u"  "_ansi);
         L(T(nomNumero));
     };
-    profession(u"Profession du père : "_s, u"ProfPere"_s, u"NumPere"_s);
-    profession(u"Profession de la mère : "_s, u"ProfMere"_s, u"NumMere"_s);
+    profession(u"Profession du père : "_ansi, u"ProfPere"_s, u"NumPere"_s);
+    profession(u"Profession de la mère : "_ansi, u"ProfMere"_s, u"NumMere"_s);
     const QString observations = T(u"Observ"_s);
     if (donne(observations))
-        LV(u"Observations : "_s, observations);
+        LV(u"Observations : "_ansi, observations);
     static const QString libres[] = {u"Champ1"_s, u"Champ2"_s, u"Champ3"_s, u"Champ4"_s};
     for (int k = 1; k <= 4; ++k) {
         const QString libre = T(libres[k - 1]);
         if (libre.isEmpty())
             continue;
         t(ecole.divers(k));
-        LV(u" : "_s, libre);
+        LV(u" : "_ansi, libre);
     }
-    L(u" "_s);
-    L(u" "_s);
+    L(u" "_ansi);
+    L(u" "_ansi);
 }

@@ -26,8 +26,7 @@ void DocumentTexte::ecritBloc()
 void DocumentTexte::ligne(const QString& texte)
 {
     plat::appendAnsi(tampon_, texte);
-    tampon_.append('\r');
-    tampon_.append('\n');
+    colle("\r\n", 2);
     vide();
 }
 

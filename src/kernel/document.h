@@ -14,6 +14,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <cstring>
 #include <memory>
 
 namespace plat {
@@ -62,13 +63,13 @@ public:
     // u"..."_ansi), without a line end, or then CR LF.
     void texteAnsi(QByteArrayView octets)
     {
-        tampon_.append(octets);
+        colle(octets.data(), octets.size());
         vide();
     }
     void ligneAnsi(QByteArrayView octets)
     {
-        tampon_.append(octets);
-        tampon_.append("\r\n", 2);
+        colle(octets.data(), octets.size());
+        colle("\r\n", 2);
         vide();
     }
     // The document takes its name. Raises plat::Error; the file is then as it was.
@@ -85,12 +86,20 @@ protected:
     // On the current line, without writing to the file: text converted to Windows-1252, or
     // bytes already in it.
     void ajoute(QStringView texte);
-    void ajoute(const char* octets, qsizetype n) { tampon_.append(octets, n); }
+    void ajoute(const char* octets, qsizetype n) { colle(octets, n); }
     QByteArray& octets() { return tampon_; } // the bytes not yet written, to add to in place
 
 private:
     static constexpr qsizetype Bloc = 1 << 16;
     void ecritBloc();
+    // Straight at the end of the buffer, whose room is kept from block to block
+    // (QByteArray::append of a view takes the general path of an insertion).
+    void colle(const char* octets, qsizetype n)
+    {
+        const qsizetype debut = tampon_.size();
+        tampon_.resize(debut + n);
+        std::memcpy(tampon_.data() + debut, octets, size_t(n));
+    }
 
     QString chemin_;
     std::unique_ptr<plat::AtomicFile> fichier_;

@@ -48,6 +48,19 @@ void mets(QByteArray& sortie, QStringView s)
     plat::appendAnsi(sortie, s);
 }
 
+// A literal's bytes (u"..."_ansi: Latin-1 letters, the same in both).
+void mets(QString& sortie, QByteArrayView s)
+{
+    sortie += QLatin1StringView(s);
+}
+
+void mets(QByteArray& sortie, QByteArrayView s)
+{
+    const qsizetype debut = sortie.size();
+    sortie.resize(debut + s.size());
+    std::memcpy(sortie.data() + debut, s.data(), size_t(s.size()));
+}
+
 void repete(QString& sortie, char c, qsizetype n)
 {
     sortie.resize(sortie.size() + n, QLatin1Char(c));
@@ -153,6 +166,7 @@ public:
     }
 
     void ajoute(QStringView s) { mets(texte_, s); }
+    void ajoute(QByteArrayView s) { mets(texte_, s); }
     void ajoute(Bouche b)
     {
         remplit('.', b.points);
@@ -185,10 +199,10 @@ public:
             ajoute(*t);
             remplit(' ', 4);
         } else {
-            ajoute(u".... ");
+            ajoute(u".... "_ansi);
         }
     }
-    void libelle(Champ k, QStringView oui, QStringView non) { ajoute(vrai(k) ? oui : non); }
+    void libelle(Champ k, QByteArrayView oui, QByteArrayView non) { ajoute(vrai(k) ? oui : non); }
     void tab() { remplit('\t', 1); }
     void naissance()
     {
@@ -261,10 +275,10 @@ void ecritLigne(const ChoixChamps& choix, const Lecture& champ, Sortie& sortie)
     });
     colonne(10, [&] { e.padde(Cours, 17, true, points(17)); });
     colonne(45, [&] { e.padde(Vitesse, 17, true, points(17)); });
-    colonne(11, [&] { e.libelle(Cantine, u"Cantine    ", u".......    "); });
-    colonne(13, [&] { e.libelle(GarderieM, u"garderie du matin    ", u".................    "); });
-    colonne(14, [&] { e.libelle(GarderieS, u"garderie du soir    ", u"................    "); });
-    colonne(12, [&] { e.libelle(Ramassage, u"Prend le ramassage    ", u"..................    "); });
+    colonne(11, [&] { e.libelle(Cantine, u"Cantine    "_ansi, u".......    "_ansi); });
+    colonne(13, [&] { e.libelle(GarderieM, u"garderie du matin    "_ansi, u".................    "_ansi); });
+    colonne(14, [&] { e.libelle(GarderieS, u"garderie du soir    "_ansi, u"................    "_ansi); });
+    colonne(12, [&] { e.libelle(Ramassage, u"Prend le ramassage    "_ansi, u"..................    "_ansi); });
     colonne(19, [&] { e.padde(Assurance, 30, true, pointille(30)); });
     colonne(20, [&] { e.padde(Contrat, 50, true, pointille(50)); });
     colonne(15, [&] {
@@ -272,11 +286,11 @@ void ecritLigne(const ChoixChamps& choix, const Lecture& champ, Sortie& sortie)
         e.padde(NomResponsable, 50, true, pointille(50));
     });
     colonne(48, [&] { e.quatre(Text4); });
-    colonne(21, [&] { e.libelle(Electeur, u"Electeur    ", u".......     "); });
+    colonne(21, [&] { e.libelle(Electeur, u"Electeur    "_ansi, u".......     "_ansi); });
     colonne(16, [&] {
         e.padde(NumRue, 10, true, blancs(10));
         if (const Texte adresse(e.v(Adresse)); adresse) {
-            e.ajoute(u"rue : ");
+            e.ajoute(u"rue : "_ansi);
             e.cadre(*adresse, 50, true);
         } else {
             e.ajoute(pointille(56));
@@ -291,7 +305,7 @@ void ecritLigne(const ChoixChamps& choix, const Lecture& champ, Sortie& sortie)
         e.padde(TelephoneUrgence, 20, true, pointille(20));
     });
     colonne(23, [&] { e.padde(Medecin, 30, true, pointille(30)); });
-    colonne(24, [&] { e.libelle(RetardScol, u"a un retard scolaire    ", u".................       "); });
+    colonne(24, [&] { e.libelle(RetardScol, u"a un retard scolaire    "_ansi, u".................       "_ansi); });
 }
 
 // The document whose lines are built straight into its bytes.
@@ -302,7 +316,7 @@ public:
     {
         QByteArray& octets = this->octets();
         ecritLigne(choix, champ, octets);
-        octets.append("\r\n", 2);
+        ajoute("\r\n", 2);
         vide();
     }
 };

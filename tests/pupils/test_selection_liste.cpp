@@ -240,6 +240,30 @@ TEST_F(ListeTest, WidthsAreTheLargestSampleOfEachColumn)
     EXPECT_EQ(liste.largeurs, attendues);
 }
 
+// A field the source lacks stops the build with the recordset's own error; the line it broke
+// leaves nothing, in the list as in the file.
+TEST_F(ListeTest, ALackingFieldStopsTheBuildWithoutAPartLine)
+{
+    ouvre();
+    data->setRecordSource(u("select Nom, Prénom, Sexe from eleves order by Nom"));
+    data->Refresh();
+    ChoixChamps choix = TableChamps::parDefaut().drapeaux;
+    choix[champ::Sexe] = 1;
+    choix[champ::Lieu] = 1; // not in the source
+    ListeEleves liste;
+    liste.lignes << u("ancienne\t");
+    try {
+        ConstruitListe(*data->Recordset(), choix, Divers, mesure, liste);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(liste.titres, (QStringList{u("Nom"), u("Prénom"), u("Sexe"), u("Lieu")}));
+    EXPECT_TRUE(liste.lignes.isEmpty());
+    EXPECT_TRUE(liste.lignes.texte().isEmpty());
+    EcritFichierListe(liste.lignes);
+    EXPECT_EQ(root.readFile(QStringLiteral("C:\\DATAS\\~liste.txt")), "Liste des El\xe8ves inscrits\r\n\r\n");
+}
+
 // ~liste.txt written a piece at a time as the lines come: the bytes of the file written whole,
 // and on a full disk the same failure once the lines are done, the old file kept and no
 // temporary file left behind.

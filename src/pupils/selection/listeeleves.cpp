@@ -79,18 +79,17 @@ qsizetype longueurSansBlancs(QStringView t)
     return vb::TrimView(t).size();
 }
 
-// A line being made: its letters copied straight into room kept from line to line, without
-// the checks of QString::append on every cell.
+// A line being made at the end of a list: its letters copied straight into the list's text,
+// without the checks of QString::append on every cell.
 class Ligne {
 public:
+    explicit Ligne(LignesListe& lignes) : lignes_(lignes) {}
     Ligne& operator+=(QStringView t)
     {
         const size_t n = size_t(t.size());
         if (n == 0)
             return *this;
-        if (taille_ + n > lettres_.size())
-            lettres_.resize(2 * (taille_ + n));
-        char16_t* vers = lettres_.data() + taille_;
+        char16_t* vers = lignes_.place(qsizetype(n));
         const char16_t* de = t.utf16();
         if (n < 4) {
             for (size_t i = 0; i < n; ++i)
@@ -101,22 +100,18 @@ public:
                 std::memcpy(vers + i, de + i, 8);
             std::memcpy(vers + n - 4, de + n - 4, 8);
         }
-        taille_ += n;
+        lignes_.ecrites(qsizetype(n));
         return *this;
     }
     Ligne& operator+=(QChar c)
     {
-        if (taille_ == lettres_.size())
-            lettres_.resize(2 * taille_ + 64);
-        lettres_[taille_++] = c.unicode();
+        *lignes_.place(1) = c.unicode();
+        lignes_.ecrites(1);
         return *this;
     }
-    QStringView vue() const { return QStringView(lettres_.data(), qsizetype(taille_)); }
-    void vide() { taille_ = 0; }
 
 private:
-    std::vector<char16_t> lettres_;
-    size_t taille_ = 0;
+    LignesListe& lignes_;
 };
 
 // Writes the cell of one column at the end of `ligne` and hands its width sample to
@@ -207,7 +202,8 @@ void cellule(const Colonne& c, const Lecture& lire, QStringView mot, Ligne& lign
 LigneListe ConstruitLigneListe(const ChoixChamps& choix, const TitresDivers& divers, const LectureChamp& champ)
 {
     LigneListe l;
-    Ligne ligne;
+    LignesListe une;
+    Ligne ligne(une);
     for (const Colonne& c : Colonnes) {
         if (!choisi(choix, c.index))
             continue;
@@ -218,7 +214,7 @@ LigneListe ConstruitLigneListe(const ChoixChamps& choix, const TitresDivers& div
         ligne += QLatin1Char('\t');
         l.titres << titreDe(c, divers);
     }
-    l.ligne = ligne.vue().toString();
+    l.ligne = une.enCours().toString();
     return l;
 }
 
@@ -292,11 +288,11 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
         return series[n];
     };
     const qsizetype eleves = rs.RecordCount();
-    // Each line is made in one buffer kept from pupil to pupil, then added to the list's text.
-    Ligne ligne;
+    // Each line is made in place at the end of the list's text.
+    Ligne ligne(liste.lignes);
     rs.MoveFirst();
     while (!rs.isEOF()) {
-        ligne.vide();
+        liste.lignes.recommence();
         for (size_t k = 0; k < choisies.size(); ++k) {
             const Choisie& ch = choisies[k];
             const auto lire = [&rs, &ch](bool second) {
@@ -312,8 +308,8 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
             ligne += QLatin1Char('\t');
         }
         if (liste.lignes.isEmpty()) // room for lines like the first, and a half more
-            liste.lignes.reserve((ligne.vue().size() + 2) * eleves * 3 / 2);
-        liste.lignes << ligne.vue();
+            liste.lignes.reserve((liste.lignes.enCours().size() + 2) * eleves * 3 / 2);
+        liste.lignes.ferme();
         if (apresLigne)
             apresLigne(liste.lignes);
         rs.MoveNext();
@@ -335,20 +331,40 @@ LignesListe::LignesListe(const QStringList& lignes)
 QStringView LignesListe::operator[](qsizetype i) const
 {
     const qsizetype debut = i == 0 ? 0 : fins_[i - 1] + 2;
-    return QStringView(texte_).sliced(debut, fins_[i] - debut);
+    return texte().sliced(debut, fins_[i] - debut);
+}
+
+void LignesListe::reserve(qsizetype lettres)
+{
+    if (lettres > texte_.size())
+        texte_.resize(lettres);
 }
 
 void LignesListe::append(QStringView ligne)
 {
-    texte_ += ligne;
-    fins_ << texte_.size();
-    texte_ += QLatin1String("\r\n");
+    const char16_t* ici = reinterpret_cast<const char16_t*>(texte_.constData());
+    if (ligne.utf16() >= ici && ligne.utf16() < ici + texte_.size()) // a line of this list: copied first
+        return append(ligne.toString());
+    recommence();
+    Ligne(*this) += ligne;
+    ferme();
+}
+
+void LignesListe::ferme()
+{
+    fins_ << taille_;
+    char16_t* fin = place(2);
+    fin[0] = u'\r';
+    fin[1] = u'\n';
+    taille_ += 2;
+    fermees_ = taille_;
 }
 
 void LignesListe::clear()
 {
     texte_.clear();
     fins_.clear();
+    taille_ = fermees_ = 0;
 }
 
 QStringList LignesListe::toStringList() const

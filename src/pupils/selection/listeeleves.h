@@ -55,13 +55,28 @@ public:
         return *this;
     }
     void clear();
-    void reserve(qsizetype lettres) { texte_.reserve(lettres); }
+    void reserve(qsizetype lettres);
     // Every line followed by CR LF.
-    QStringView texte() const { return texte_; }
+    QStringView texte() const { return QStringView(texte_.constData(), fermees_); }
     QStringList toStringList() const;
 
+    // A line made in place after the last one: room for n more letters at place(n), those
+    // written counted by ecrites(n), the line ended by ferme() or dropped by recommence().
+    char16_t* place(qsizetype n)
+    {
+        if (taille_ + n > texte_.size())
+            reserve(2 * (taille_ + n));
+        return reinterpret_cast<char16_t*>(texte_.data()) + taille_;
+    }
+    void ecrites(qsizetype n) { taille_ += n; }
+    QStringView enCours() const { return QStringView(texte_.constData() + fermees_, taille_ - fermees_); }
+    void ferme();
+    void recommence() { taille_ = fermees_; }
+
 private:
-    QString texte_;
+    QString texte_;         // the lines, then room to come
+    qsizetype taille_ = 0;  // letters written, the line being made included
+    qsizetype fermees_ = 0; // letters of the lines ended, with their CR LF
     QList<qsizetype> fins_; // where each line ends, before its CR LF
 };
 

@@ -21,6 +21,36 @@ namespace plat {
 class AtomicFile;
 }
 
+// n bytes at the end of o. A few bytes go by moves of a fixed size, which may overlap: a call
+// to the library's memcpy costs more than the handful of bytes of a word or a line end.
+inline void ajouteOctets(QByteArray& o, const char* s, qsizetype n)
+{
+    const qsizetype debut = o.size();
+    o.resize(debut + n);
+    char* d = o.data() + debut;
+    const auto bloc = [d, s](qsizetype i, size_t taille) { std::memcpy(d + i, s + i, taille); };
+    if (n > 64)
+        std::memcpy(d, s, size_t(n));
+    else if (n > 32) {
+        bloc(0, 32);
+        bloc(n - 32, 32);
+    } else if (n >= 16) {
+        bloc(0, 16);
+        bloc(n - 16, 16);
+    } else if (n >= 8) {
+        bloc(0, 8);
+        bloc(n - 8, 8);
+    } else if (n >= 4) {
+        bloc(0, 4);
+        bloc(n - 4, 4);
+    } else if (n >= 2) {
+        bloc(0, 2);
+        bloc(n - 2, 2);
+    } else if (n == 1) {
+        *d = *s;
+    }
+}
+
 // A literal's Windows-1252 bytes, made when compiling: doc.ligneAnsi(u"Numéro : "_ansi). A
 // letter with no byte of the same number (a C1 control code, beyond Latin-1) does not compile.
 template <size_t N>
@@ -94,12 +124,7 @@ private:
     void ecritBloc();
     // Straight at the end of the buffer, whose room is kept from block to block
     // (QByteArray::append of a view takes the general path of an insertion).
-    void colle(const char* octets, qsizetype n)
-    {
-        const qsizetype debut = tampon_.size();
-        tampon_.resize(debut + n);
-        std::memcpy(tampon_.data() + debut, octets, size_t(n));
-    }
+    void colle(const char* octets, qsizetype n) { ajouteOctets(tampon_, octets, n); }
 
     QString chemin_;
     std::unique_ptr<plat::AtomicFile> fichier_;

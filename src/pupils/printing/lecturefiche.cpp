@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -42,8 +43,15 @@ QString LectureFiche::date(const QString& nom) const
 {
     const QVariant v = brut(nom);
     const QDate d = v.isValid() && !v.isNull() ? v.toDate() : QDate();
-    if (d.isValid() && d > QDate(1899, 12, 30))
-        return vb::shortDate(d);
+    if (d.isValid() && d > QDate(1899, 12, 30)) {
+        // Its ten letters put straight into the text: one date a sheet, ten thousand sheets.
+        char16_t lettres[10];
+        if (!vb::shortDateInto(d, lettres))
+            return vb::shortDate(d);
+        QString t(10, Qt::Uninitialized);
+        std::memcpy(t.data(), lettres, sizeof lettres);
+        return t;
+    }
     return QStringLiteral("..........");
 }
 

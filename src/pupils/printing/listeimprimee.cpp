@@ -7,6 +7,7 @@
 #include "pupils/printing/fiches.h"
 #include "settings/fieldchoice.h"
 #include <QDate>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -56,9 +57,7 @@ void mets(QString& sortie, QByteArrayView s)
 
 void mets(QByteArray& sortie, QByteArrayView s)
 {
-    const qsizetype debut = sortie.size();
-    sortie.resize(debut + s.size());
-    std::memcpy(sortie.data() + debut, s.data(), size_t(s.size()));
+    ajouteOctets(sortie, s.data(), s.size());
 }
 
 void repete(QString& sortie, char c, qsizetype n)
@@ -68,9 +67,10 @@ void repete(QString& sortie, char c, qsizetype n)
 
 void repete(QByteArray& sortie, char c, qsizetype n)
 {
-    const qsizetype debut = sortie.size();
-    sortie.resize(debut + n);
-    std::memset(sortie.data() + debut, c, size_t(n));
+    char suite[64];
+    std::memset(suite, c, sizeof suite);
+    for (; n > 0; n -= qsizetype(sizeof suite))
+        ajouteOctets(sortie, suite, std::min(n, qsizetype(sizeof suite)));
 }
 
 // The fields of the list.

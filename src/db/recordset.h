@@ -21,6 +21,7 @@
 // and the current row stays the one before AddNew (lastModified() is the new row's bookmark).
 // After Delete there is no current row (3021) until the next move, which goes on from where
 // the deleted row stood. Rows deleted by another connection are passed over by the moves.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -49,6 +50,25 @@ public:
     virtual int fieldIndex(const QString& name) const = 0; // -1 when unknown
     virtual QVariant value(const QString& field) const = 0; // 3265 when unknown, 3021 without current row
     virtual QVariant value(int index) const = 0;
+    // A Text or Memo field's text without a QVariant: true with the text when value(index)
+    // would give a QString, false otherwise (Null, a number, a date...).
+    virtual bool textValue(int index, QString& text) const
+    {
+        const QVariant v = value(index);
+        if (v.metaType().id() != QMetaType::QString)
+            return false;
+        text = v.toString();
+        return true;
+    }
+    // Cheaper still: the text's UTF-8 bytes as the file holds them, good until the next move,
+    // edit or read of another field; false where there are none to give (the caller then reads
+    // textValue or value). The same text as value(index) gives.
+    virtual bool textUtf8(int index, QByteArrayView& bytes) const
+    {
+        Q_UNUSED(index);
+        Q_UNUSED(bytes);
+        return false;
+    }
     virtual void setValue(const QString& field, const QVariant& v) = 0; // after Edit/AddNew
     virtual void setValue(int index, const QVariant& v) = 0;
 

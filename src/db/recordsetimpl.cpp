@@ -378,7 +378,7 @@ QVariant RecordsetImpl::storedField(const Stored& v, const char* bytes, size_t f
     switch (reads_[field]) {
     case Read::Text:
         if (v.type == SQLITE_TEXT)
-            return storedText(bytes + v.offset, v.size, field);
+            return owned(storedText(bytes + v.offset, v.size, field));
         break;
     case Read::Date:
         if (v.type == SQLITE_TEXT)
@@ -407,11 +407,11 @@ QVariant RecordsetImpl::storedField(const Stored& v, const char* bytes, size_t f
                        nullptr, 0);
 }
 
-QVariant RecordsetImpl::storedText(const char* p, int n, size_t field) const
+QString RecordsetImpl::storedText(const char* p, int n, size_t field) const
 {
     TextCache* cache = textCache_[field].get();
     if (!cache || !cache->enabled || n > TextCache::KeyMax)
-        return owned(QString::fromUtf8(p, n));
+        return QString::fromUtf8(p, n);
     quint64 key[3];
     for (int k = 0; k < 3; ++k) {
         const int left = n - 8 * k;
@@ -428,7 +428,7 @@ QVariant RecordsetImpl::storedText(const char* p, int n, size_t field) const
             slot.value = QString::fromUtf8(p, n);
             slot.decoded = true;
         }
-        return QVariant(slot.value);
+        return slot.value;
     }
     if (cache->lookups >= 256 && cache->hits * 4 < cache->lookups) {
         cache->enabled = false;
@@ -439,7 +439,7 @@ QVariant RecordsetImpl::storedText(const char* p, int n, size_t field) const
         std::copy(key, key + 3, slot.key);
         slot.value = QString();
     }
-    return owned(QString::fromUtf8(p, n));
+    return QString::fromUtf8(p, n);
 }
 
 void RecordsetImpl::storeRow(sqlite3_stmt* st, Stored* out, std::vector<char>& bytes, const std::vector<int>* fields) const
@@ -722,6 +722,47 @@ int RecordsetImpl::fieldIndex(const QString& name) const
 QVariant RecordsetImpl::value(const QString& field) const
 {
     return value(requireField(field));
+}
+
+const StoredValue* RecordsetImpl::storedCurrent(int index) const
+{
+    checkAlive();
+    if (index < 0 || size_t(index) >= cols_.size())
+        raise(3265);
+    if (edit_ != EditMode::None || !currentStored_)
+        return nullptr;
+    requireCurrent();
+    const Stored& v = currentStored_[index];
+    if (v.type == NotRead)
+        return nullptr;
+    asked_[size_t(index)] = 1;
+    if (use_ && askedOn_[size_t(index)] != landing_) {
+        askedOn_[size_t(index)] = landing_;
+        ++use_->rows[size_t(index)];
+    }
+    return &v;
+}
+
+bool RecordsetImpl::textValue(int index, QString& text) const
+{
+    if (const Stored* v = storedCurrent(index); v && reads_[size_t(index)] == Read::Text) {
+        if (v->type == SQLITE_TEXT) {
+            text = storedText(currentBytes_ + v->offset, v->size, size_t(index));
+            return true;
+        }
+        if (v->type == SQLITE_NULL)
+            return false;
+    }
+    return Recordset::textValue(index, text);
+}
+
+bool RecordsetImpl::textUtf8(int index, QByteArrayView& bytes) const
+{
+    const Stored* v = storedCurrent(index);
+    if (!v || reads_[size_t(index)] != Read::Text || v->type != SQLITE_TEXT)
+        return false;
+    bytes = QByteArrayView(currentBytes_ + v->offset, v->size);
+    return true;
 }
 
 QVariant RecordsetImpl::value(int index) const

@@ -36,6 +36,8 @@ public:
     int fieldIndex(const QString& name) const override;
     QVariant value(const QString& field) const override;
     QVariant value(int index) const override;
+    bool textValue(int index, QString& text) const override;
+    bool textUtf8(int index, QByteArrayView& bytes) const override;
     void setValue(const QString& field, const QVariant& v) override;
     void setValue(int index, const QVariant& v) override;
 
@@ -59,6 +61,9 @@ private:
     void checkWritable() const;
     bool current() const { return !bof_ && !eof_ && !hole_; }
     void requireCurrent() const;
+    // The field's stored value when the current row holds it as read (not in an edit, not left
+    // out); null otherwise. Counts it as read.
+    const StoredValue* storedCurrent(int index) const;
     int requireField(const QString& name) const;
     void loadIds();
     void loadIdsAndRows();                  // a dynaset's at open, with its rows
@@ -174,7 +179,7 @@ private:
     enum class Read : char { Text, Date, Int, YesNo, Real, Other };
     std::vector<Read> reads_;
     QVariant storedField(const Stored& v, const char* bytes, size_t field) const;
-    QVariant storedText(const char* p, int n, size_t field) const;
+    QString storedText(const char* p, int n, size_t field) const;
     QStringList indexColumns_;
 
     std::vector<qint64> ids_;                         // row ids (a snapshot: row numbers)

@@ -501,6 +501,65 @@ TEST(Recordset, FieldsLeftOutAtOpenKeepTheirValues)
     EXPECT_EQ(errorOf([&] { last->value(u("Prénom")); }), 3167);
 }
 
+// A text read without a QVariant is the one value() gives, whichever way the row was read.
+TEST(Recordset, TextsReadWithoutQVariantAsValueGivesThem)
+{
+    TestRoot root;
+    auto d = numberedPupils();
+    {
+        auto rs = d->openRecordset(u("eleves"));
+        rs->setAbsolutePosition(5);
+        rs->Edit();
+        rs->setValue(u("Lieu"), u("Saint-Étienne"));
+        rs->setValue(u("Observ"), QStringLiteral("PS\r\nMS \u20ac \U0001F600"));
+        rs->setValue(u("text3"), QString(u(""))); // empty, not Null
+        rs->setValue(u("Naissance"), QDate(2019, 3, 12));
+        rs->setValue(u("Cantine"), -1);
+        rs->setValue(u("département"), 79);
+        rs->setValue(u("reel1"), 12.5);
+        rs->Update();
+    }
+    const char* fields[] = {"Nom", "Lieu", "Observ", "text3", "Naissance", "Cantine", "département", "reel1", "Scolarité"};
+    int bytesGiven = 0;
+    const auto same = [&](db::Recordset& rs, const char* state) {
+        for (const char* f : fields) {
+            SCOPED_TRACE(std::string(state) + " " + f);
+            const int i = rs.fieldIndex(u(f));
+            QByteArrayView bytes;
+            const bool hasBytes = rs.textUtf8(i, bytes);
+            const QString fromBytes = hasBytes ? QString::fromUtf8(bytes) : QString();
+            QString text = u("?");
+            const bool isText = rs.textValue(i, text);
+            const QVariant v = rs.value(i);
+            EXPECT_EQ(isText, v.metaType().id() == QMetaType::QString);
+            EXPECT_EQ(isText ? text : u("?"), isText ? v.toString() : u("?"));
+            if (hasBytes) {
+                ++bytesGiven;
+                EXPECT_TRUE(isText);
+                EXPECT_EQ(fromBytes, v.toString());
+            }
+        }
+    };
+    const QString sql = u("select * from eleves order by Nom");
+    auto rs = d->openRecordset(sql);
+    rs->setAbsolutePosition(5);
+    same(*rs, "read at open");
+    EXPECT_GT(bytesGiven, 0);
+    for (int open = 0; open < 2; ++open) // the next opens read Nom alone
+        for (auto w = d->openRecordset(sql); !w->isEOF(); w->MoveNext())
+            w->value(u("Nom"));
+    auto some = d->openRecordset(sql);
+    some->setAbsolutePosition(5);
+    same(*some, "left out at open");
+    db::Database::open(u("C:\\eleves2000.mdb"))->execute(u("update eleves set Ville = 'V' where Nom = 'NOM000'"));
+    some->MoveNext();
+    some->MovePrevious();
+    same(*some, "read from the file");
+    some->Edit();
+    some->setValue(u("Lieu"), u("Nîmes"));
+    same(*some, "edited");
+}
+
 TEST(Recordset, TableTypeWalksItsIndexAndSeeks)
 {
     TestRoot root;

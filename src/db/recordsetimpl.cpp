@@ -39,6 +39,28 @@ QVariant owned(QString&& text)
     return v;
 }
 
+template <typename Out>
+Out asText(QString&& text);
+template <>
+QString asText<QString>(QString&& text)
+{
+    return std::move(text);
+}
+template <>
+QVariant asText<QVariant>(QString&& text)
+{
+    return owned(std::move(text));
+}
+
+// Where each field of a row read with these fields stands in it; -1 for the others.
+std::vector<int> slotsOf(const std::vector<int>& fields, size_t columns)
+{
+    std::vector<int> where(columns, -1);
+    for (size_t k = 0; k < fields.size(); ++k)
+        where[size_t(fields[k])] = int(k);
+    return where;
+}
+
 } // namespace
 
 RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, const Translation& tr, const QVariantList& params)
@@ -154,6 +176,7 @@ void RecordsetImpl::setColumns(std::vector<OutColumn> cols)
     }
     row_.assign(cols_.size(), QVariant());
     asked_.assign(cols_.size(), 0);
+    askedHere_.assign(cols_.size(), 0);
     current_ = row_.data();
     nextAsked_.assign(cols_.size() + 1, -1);
     firstOfSpelling_.assign(cols_.size(), 0);
@@ -227,12 +250,14 @@ void RecordsetImpl::chooseOpenFields()
     use_->rows.assign(nc, 0);
     use_->read = wanted;
     latest = use_;
-    askedOn_.assign(nc, ~quint32(0));
     openFields_.clear();
     for (size_t c = 0; c < nc; ++c)
         if (wanted[c])
             openFields_.push_back(int(c));
+    if (openFields_.empty() && nc > 0)
+        openFields_.push_back(0);
     openAll_ = openFields_.size() == nc;
+    preSlots_ = slotsOf(openFields_, nc);
     if (openAll_)
         return;
     openSomeSql_ = openHead_;
@@ -254,7 +279,7 @@ void RecordsetImpl::loadIdsAndRows()
     preMisses_ = 0;
     Statement st(*conn_, openAll_ ? openSql_ : openSomeSql_);
     bindParams(st.get(), params_);
-    const size_t nc = cols_.size();
+    const size_t nc = openFields_.size();
     bool keep = true;
     int rc;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
@@ -262,7 +287,7 @@ void RecordsetImpl::loadIdsAndRows()
         if (!keep)
             continue;
         preRows_.resize(preRows_.size() + nc);
-        storeRow(st.get(), preRows_.data() + preRows_.size() - nc, preBytes_, openAll_ ? nullptr : &openFields_);
+        storeRow(st.get(), preRows_.data() + preRows_.size() - nc, preBytes_, &openFields_);
         ++preCount_;
         keep = preRows_.size() * sizeof(Stored) + preBytes_.size() < PreloadBudget;
     }
@@ -284,10 +309,12 @@ void RecordsetImpl::keepCurrent()
     if (!currentStored_ || currentStored_ == keptRow_.data())
         return;
     const size_t nc = cols_.size();
-    if (std::any_of(currentStored_, currentStored_ + nc, [](const Stored& v) { return v.type == NotRead; })) {
-        // Read ahead without some fields: kept as it was read, the others still read with
-        // the whole row when asked.
-        keptRow_.assign(currentStored_, currentStored_ + nc);
+    const size_t held = size_t(std::count_if(currentSlots_, currentSlots_ + nc, [](int k) { return k >= 0; }));
+    if (held < nc) {
+        // Read without some fields: kept as it was read, the others still read with the
+        // whole row when asked.
+        keptRow_.assign(currentStored_, currentStored_ + held);
+        keptSlots_.assign(currentSlots_, currentSlots_ + nc);
         keptBytes_.clear();
         for (Stored& v : keptRow_) {
             if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB) {
@@ -298,11 +325,12 @@ void RecordsetImpl::keepCurrent()
         }
         keptBytes_.resize(keptBytes_.size() + TextCache::KeyMax);
         currentStored_ = keptRow_.data();
+        currentSlots_ = keptSlots_.data();
         currentBytes_ = keptBytes_.data();
         return;
     }
     for (size_t c = 0; c < nc; ++c)
-        row_[c] = storedField(currentStored_[c], currentBytes_, c);
+        row_[c] = storedField(currentStored_[currentSlots_[c]], currentBytes_, c);
     current_ = row_.data();
     currentStored_ = nullptr;
     currentBytes_ = nullptr;
@@ -378,7 +406,7 @@ QVariant RecordsetImpl::storedField(const Stored& v, const char* bytes, size_t f
     switch (reads_[field]) {
     case Read::Text:
         if (v.type == SQLITE_TEXT)
-            return owned(storedText(bytes + v.offset, v.size, field));
+            return storedText<QVariant>(bytes + v.offset, v.size, field);
         break;
     case Read::Date:
         if (v.type == SQLITE_TEXT)
@@ -407,11 +435,12 @@ QVariant RecordsetImpl::storedField(const Stored& v, const char* bytes, size_t f
                        nullptr, 0);
 }
 
-QString RecordsetImpl::storedText(const char* p, int n, size_t field) const
+template <typename Out>
+Out RecordsetImpl::storedText(const char* p, int n, size_t field) const
 {
     TextCache* cache = textCache_[field].get();
     if (!cache || !cache->enabled || n > TextCache::KeyMax)
-        return QString::fromUtf8(p, n);
+        return asText<Out>(QString::fromUtf8(p, n));
     quint64 key[3];
     for (int k = 0; k < 3; ++k) {
         const int left = n - 8 * k;
@@ -428,7 +457,7 @@ QString RecordsetImpl::storedText(const char* p, int n, size_t field) const
             slot.value = QString::fromUtf8(p, n);
             slot.decoded = true;
         }
-        return slot.value;
+        return Out(slot.value);
     }
     if (cache->lookups >= 256 && cache->hits * 4 < cache->lookups) {
         cache->enabled = false;
@@ -439,7 +468,7 @@ QString RecordsetImpl::storedText(const char* p, int n, size_t field) const
         std::copy(key, key + 3, slot.key);
         slot.value = QString();
     }
-    return QString::fromUtf8(p, n);
+    return asText<Out>(QString::fromUtf8(p, n));
 }
 
 void RecordsetImpl::storeRow(sqlite3_stmt* st, Stored* out, std::vector<char>& bytes, const std::vector<int>* fields) const
@@ -451,15 +480,11 @@ void RecordsetImpl::storeRow(sqlite3_stmt* st, Stored* out, std::vector<char>& b
         const char* text = static_cast<const char*>(p);
         bytes.insert(bytes.end(), text, text + v.size);
     };
-    if (fields) {
-        for (size_t c = 0; c < cols_.size(); ++c)
-            out[c].type = NotRead;
-    }
     const size_t n = fields ? fields->size() : cols_.size();
     for (size_t k = 0; k < n; ++k) {
         const size_t c = fields ? size_t((*fields)[k]) : k;
         sqlite3_value* value = sqlite3_column_value(st, int(k + 1));
-        Stored& v = out[c];
+        Stored& v = out[k];
         if (reads_[c] == Read::Text || reads_[c] == Read::Date) {
             // Stored as texts (their affinity makes them so): no need to ask the type.
             const unsigned char* p = sqlite3_value_text(value);
@@ -502,7 +527,8 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
     if (preCount_ > 0) {
         if (preWrites_ == *conn_->writes && preAge_.elapsed() < FreshMs) {
             if (size_t(i) < preCount_) {
-                currentStored_ = preRows_.data() + size_t(i) * cols_.size();
+                currentStored_ = preRows_.data() + size_t(i) * openFields_.size();
+                currentSlots_ = preSlots_.data();
                 currentBytes_ = preBytes_.data();
                 currentStoredId_ = id;
                 return true;
@@ -531,10 +557,13 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
         const qsizetype n = qsizetype(ids_.size());
         const qsizetype from = dir >= 0 ? i : std::max<qsizetype>(0, i - aheadSize_ + 1);
         const qsizetype to = dir >= 0 ? std::min(n, i + aheadSize_) : i + 1;
+        keepCurrent(); // the current row stays readable whatever happens
         std::vector<int> fields;
         for (size_t c = 0; c < cols_.size(); ++c)
             if (asked_[c])
                 fields.push_back(int(c));
+        if (fields.empty() && !cols_.empty())
+            fields.push_back(0);
         std::fill(asked_.begin(), asked_.end(), 0);
         if (!aheadStmt_ || aheadStmtGeneration_ != conn_->cacheGeneration || fields != aheadFields_) {
             QString sql = QStringLiteral("SELECT ") + aheadRowid_;
@@ -544,6 +573,7 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
             aheadStmt_ = conn_->prepare(withIdPlaces(sql + aheadFrom_, aheadParam_));
             aheadStmtGeneration_ = conn_->cacheGeneration;
             aheadFields_ = std::move(fields);
+            aheadSlots_ = slotsOf(aheadFields_, cols_.size());
         } else {
             sqlite3_reset(aheadStmt_);
         }
@@ -558,8 +588,7 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
                 sqlite3_bind_null(aheadStmt_, aheadParam_ + k);
             }
         }
-        const size_t nc = cols_.size();
-        keepCurrent(); // the current row stays readable whatever happens
+        const size_t nc = aheadFields_.size();
         aheadRows_.resize(aheadAsked_.size() * nc);
         aheadBytes_.clear();
         int rc;
@@ -581,7 +610,8 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
     const auto found = std::find(aheadFound_.begin(), aheadFound_.end(), id);
     if (found == aheadFound_.end())
         return false; // deleted meanwhile
-    currentStored_ = aheadRows_.data() + size_t(found - aheadFound_.begin()) * cols_.size();
+    currentStored_ = aheadRows_.data() + size_t(found - aheadFound_.begin()) * aheadFields_.size();
+    currentSlots_ = aheadSlots_.data();
     currentBytes_ = aheadBytes_.data();
     currentStoredId_ = id;
     *found = -1; // taken
@@ -732,14 +762,12 @@ const StoredValue* RecordsetImpl::storedCurrent(int index) const
     if (edit_ != EditMode::None || !currentStored_)
         return nullptr;
     requireCurrent();
-    const Stored& v = currentStored_[index];
-    if (v.type == NotRead)
+    const int k = currentSlots_[index];
+    if (k < 0)
         return nullptr;
+    const Stored& v = currentStored_[k];
     asked_[size_t(index)] = 1;
-    if (use_ && askedOn_[size_t(index)] != landing_) {
-        askedOn_[size_t(index)] = landing_;
-        ++use_->rows[size_t(index)];
-    }
+    askedHere_[size_t(index)] = 1;
     return &v;
 }
 
@@ -747,7 +775,7 @@ bool RecordsetImpl::textValue(int index, QString& text) const
 {
     if (const Stored* v = storedCurrent(index); v && reads_[size_t(index)] == Read::Text) {
         if (v->type == SQLITE_TEXT) {
-            text = storedText(currentBytes_ + v->offset, v->size, size_t(index));
+            text = storedText<QString>(currentBytes_ + v->offset, v->size, size_t(index));
             return true;
         }
         if (v->type == SQLITE_NULL)
@@ -774,13 +802,10 @@ QVariant RecordsetImpl::value(int index) const
         return buf_[size_t(index)];
     requireCurrent();
     asked_[size_t(index)] = 1;
-    if (use_ && askedOn_[size_t(index)] != landing_) {
-        askedOn_[size_t(index)] = landing_;
-        ++use_->rows[size_t(index)];
-    }
+    askedHere_[size_t(index)] = 1;
     if (currentStored_) {
-        if (currentStored_[index].type != NotRead)
-            return storedField(currentStored_[index], currentBytes_, size_t(index));
+        if (const int k = currentSlots_[index]; k >= 0)
+            return storedField(currentStored_[k], currentBytes_, size_t(index));
         // Reading the row whole changes what is current, not what the code sees.
         auto* self = const_cast<RecordsetImpl*>(this);
         const bool readAtOpen = preCount_ > 0 && currentStored_ >= preRows_.data()

@@ -7,6 +7,7 @@
 #include "db/recordset.h"
 #include <QElapsedTimer>
 #include <QHash>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -96,18 +97,24 @@ private:
     // The fields the open reads, chosen from what the code read of the rows of the query's
     // latest recordset; null when all.
     std::shared_ptr<FieldUse> use_;
-    std::vector<int> openFields_;
+    std::vector<int> openFields_; // every field, or those chosen
+    std::vector<int> preSlots_;   // where each field stands in a row read at open
     bool openAll_ = true;
     QString openSomeSql_; // the ids with the fields of openFields_
-    mutable std::vector<quint32> askedOn_; // the landing each field was last read on
-    quint32 landing_ = 0;                  // rows made current, counted
+    mutable std::vector<char> askedHere_; // the fields read on the current row
     int preMisses_ = 0;                    // rows read at open then read whole for a field
     void chooseOpenFields();
     void landed()
     {
-        ++landing_;
-        if (use_)
-            ++use_->landed;
+        if (!use_)
+            return;
+        ++use_->landed;
+        int* rows = use_->rows.data();
+        char* here = askedHere_.data();
+        const size_t n = askedHere_.size();
+        for (size_t c = 0; c < n; ++c)
+            rows[c] += here[c];
+        std::fill(here, here + n, 0);
     }
     QString rowSql_;
     // Reading ahead: "SELECT rowid, fields FROM ... WHERE rowid IN (?, ... ?)", of the fields
@@ -119,9 +126,11 @@ private:
     sqlite3_stmt* aheadStmt_ = nullptr;
     int aheadStmtGeneration_ = -1;
     std::vector<int> aheadFields_; // the fields aheadStmt_ reads
+    std::vector<int> aheadSlots_;  // where each field stands in a row it read
     mutable std::vector<char> asked_; // fields read since the last rows were read ahead
     qint64 currentStoredId_ = -1;     // the row currentStored_ holds
-    std::vector<StoredValue> keptRow_; // the current row read ahead without some fields, once
+    std::vector<StoredValue> keptRow_; // the current row read without some fields, once
+    std::vector<int> keptSlots_;
     std::vector<char> keptBytes_;     // its rows read ahead are read again
     void readCurrentWhole();          // the current row again, every field
     QVariantList params_;
@@ -134,15 +143,15 @@ private:
     // this process and for a moment at most, as Jet's own page cache.
     // A field turned into a QVariant only when the code reads it.
     using Stored = StoredValue;
-    // Columns 1..n of the statement into out: of the fields listed, or of all (nullptr); the
-    // fields not listed are marked NotRead.
+    // Columns 1..n of the statement into out[0..n-1]: of the fields listed, or of all
+    // (nullptr). A row read with some fields only holds those, in their order.
     void storeRow(sqlite3_stmt* st, Stored* out, std::vector<char>& bytes, const std::vector<int>* fields = nullptr) const;
-    static constexpr int NotRead = 0; // not one of SQLite's storage classes
     std::vector<qint64> aheadAsked_; // the ids read ahead and not yet current
     std::vector<qint64> aheadFound_; // those the file still held
     std::vector<Stored> aheadRows_;  // their fields, row after row
     std::vector<char> aheadBytes_;   // their texts
     const Stored* currentStored_ = nullptr; // the current row when it was read ahead
+    const int* currentSlots_ = nullptr;     // where each field stands in it (-1: not read)
     const char* currentBytes_ = nullptr;    // and where its texts are
     quint64 aheadWrites_ = 0;
     QElapsedTimer aheadAge_;
@@ -179,7 +188,8 @@ private:
     enum class Read : char { Text, Date, Int, YesNo, Real, Other };
     std::vector<Read> reads_;
     QVariant storedField(const Stored& v, const char* bytes, size_t field) const;
-    QString storedText(const char* p, int n, size_t field) const;
+    template <typename Out> // QVariant or QString
+    Out storedText(const char* p, int n, size_t field) const;
     QStringList indexColumns_;
 
     std::vector<qint64> ids_;                         // row ids (a snapshot: row numbers)

@@ -494,11 +494,25 @@ TEST(Recordset, FieldsLeftOutAtOpenKeepTheirValues)
     for (int k = 0; k < 300; ++k)
         EXPECT_EQ(towns[k], QStringLiteral("NOM%1V%2").arg(k, 3, 10, QLatin1Char('0')).arg(k));
 
+    // A write elsewhere while the open's rows are being walked: the walk goes on from the file.
+    auto written = d->openRecordset(sql);
+    QStringList both;
+    for (int k = 0; !written->isEOF(); ++k) {
+        if (k == 100)
+            db::Database::open(u("C:\\eleves2000.mdb"))->execute(u("update eleves set Ville = 'W' where Nom = 'NOM150'"));
+        both << written->value(u("Ville")).toString() + written->value(u("Prénom")).toString();
+        written->MoveNext();
+    }
+    ASSERT_EQ(both.size(), 300);
+    EXPECT_EQ(both[99], u("V99P99"));
+    EXPECT_EQ(both[150], u("WP150"));
+    EXPECT_EQ(both[299], u("V299P299"));
+
     // A row deleted meanwhile by another connection fails as any deleted row.
     auto last = d->openRecordset(sql);
     last->setAbsolutePosition(7);
     db::Database::open(u("C:\\eleves2000.mdb"))->execute(u("delete from eleves where Nom = 'NOM007'"));
-    EXPECT_EQ(errorOf([&] { last->value(u("Prénom")); }), 3167);
+    EXPECT_EQ(errorOf([&] { last->value(u("Ordre")); }), 3167);
 }
 
 // A text read without a QVariant is the one value() gives, whichever way the row was read.

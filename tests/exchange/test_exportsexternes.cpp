@@ -194,6 +194,9 @@ TEST_F(ExportExterne, LineValuesAndSeparators)
         {"R", v({{"Cantine", true}, {"Etude", false}}), choix({champ::Cantine, champ::Etude, champ::Retard}),
          "oui;non;non"},
         {"S", v({{"Observ", u("x")}, {"Champ1", u("a;b\r\nc")}}), choix({champ::Divers1}), "a;b\r\nc"},
+        // Letters of every length in UTF-8, outside Latin-1 and Windows-1252 too.
+        {"T", v({{"Prénom", u("  é\xC2\x85Œ€ 😀 ÿx  ")}, {"Lieu", u("ü")}}), choix({champ::Prenom, champ::Lieu}),
+         "é\xC2\x85Œ€ 😀 ÿx;ü"},
     };
     for (const Cas& c : cas) {
         QVariantMap champs = c.champs;

@@ -11,22 +11,50 @@
 
 namespace {
 
+// A text read from the selection: its UTF-8 bytes as the database holds them when it gives
+// them, else its letters; used before any other field is read.
+struct Texte {
+    QByteArrayView utf8;
+    QStringView lettres;
+    bool enUtf8 = false;
+
+    static Texte blanc() { return {{}, u" ", false}; }
+    bool isEmpty() const { return enUtf8 ? utf8.isEmpty() : lettres.isEmpty(); }
+    Texte sansBlancs() const
+    {
+        Texte t = *this;
+        if (enUtf8)
+            t.utf8 = octets::sansBlancs(utf8);
+        else
+            t.lettres = vb::TrimView(lettres);
+        return t;
+    }
+};
+
 // A field of the selection, its position found once.
 class Champ {
 public:
     Champ(const db::Recordset& rs, const char* nom) : rs_(rs), nom_(QString::fromUtf8(nom)), i_(rs.fieldIndex(nom_)) {}
-    // As stored, Null as the empty text: a view of the value read, good until this field is
-    // read again (a text is viewed in place, without a copy).
-    QStringView brut() const
+    // As stored, Null as the empty text; the letters of a value that is no text are kept
+    // until this field is read again.
+    Texte brut() const
     {
+        Texte t;
+        if (i_ >= 0 && rs_.textUtf8(i_, t.utf8)) {
+            t.enUtf8 = true;
+            return t;
+        }
         valeur_ = i_ < 0 ? rs_.value(nom_) : rs_.value(i_);
-        if (valeur_.typeId() == QMetaType::QString)
-            return *static_cast<const QString*>(valeur_.constData());
-        autre_ = valeur_.toString();
-        return autre_;
+        if (valeur_.typeId() == QMetaType::QString) {
+            t.lettres = *static_cast<const QString*>(valeur_.constData());
+        } else {
+            autre_ = valeur_.toString();
+            t.lettres = autre_;
+        }
+        return t;
     }
     // Trimmed; empty when Null or blank.
-    QStringView net() const { return vb::TrimView(brut()); }
+    Texte net() const { return brut().sansBlancs(); }
 
 private:
     const db::Recordset& rs_;
@@ -44,6 +72,14 @@ struct Joint {
         texte += piece;
         return *this;
     }
+    Joint& operator<<(const Texte& piece)
+    {
+        if (piece.enUtf8)
+            texte += QString::fromUtf8(piece.utf8);
+        else
+            texte += piece.lettres;
+        return *this;
+    }
     bool vide() const { return texte.isEmpty(); }
 };
 
@@ -57,14 +93,13 @@ struct Eleve {
     Champ nom, prenom, classe, numRue, adresse, rue, codePostal, ville, telephone, enseignant, ordre;
 
     // The trimmed rules of the dBASE IV and XML files: a blank value is not given, and an empty
-    // result is one blank. Written piece by piece to `t`, a text or the bytes of a field.
-    template <class Texte>
-    void emprunteur(Texte& t) const
+    // result is one blank. Written piece by piece to `t`, a text or the bytes of a field, each
+    // field as soon as it is read.
+    template <class Sortie>
+    void emprunteur(Sortie& t) const
     {
-        const QStringView n = nom.brut();
-        const QStringView p = prenom.brut();
-        t << sansBlancs(n);
-        if (const QStringView v = sansBlancs(p); !v.isEmpty())
+        t << nom.net();
+        if (const Texte v = prenom.net(); !v.isEmpty())
             t << u" " << v;
         if (t.vide())
             t << u" ";
@@ -75,18 +110,15 @@ struct Eleve {
         emprunteur(t);
         return t.texte;
     }
-    template <class Texte>
-    void adresseComplete(Texte& t) const
+    template <class Sortie>
+    void adresseComplete(Sortie& t) const
     {
-        const QStringView n = numRue.brut();
-        const QStringView a = adresse.brut();
-        const QStringView r = rue.brut();
-        if (const QStringView v = sansBlancs(n); !v.isEmpty())
+        if (const Texte v = numRue.net(); !v.isEmpty())
             t << v << u" ";
-        t << sansBlancs(a);
+        t << adresse.net();
         if (!t.vide())
             t << u" ";
-        t << sansBlancs(r);
+        t << rue.net();
         if (t.vide())
             t << u" ";
     }
@@ -97,12 +129,11 @@ struct Eleve {
         return t.texte;
     }
     // Trimmed; one blank when Null or blank.
-    static QStringView simple(const Champ& c)
+    static Texte simple(const Champ& c)
     {
-        const QStringView v = c.net();
-        return v.isEmpty() ? QStringView(u" ") : v;
+        const Texte v = c.net();
+        return v.isEmpty() ? Texte::blanc() : v;
     }
-    static QStringView sansBlancs(QStringView t) { return vb::TrimView(t); }
 };
 
 int oem(char16_t c)
@@ -152,6 +183,14 @@ public:
         o_ = octets::ecrit<Octet>(o_, fin_, garde);
         return *this;
     }
+    Zone& operator<<(const Texte& texte)
+    {
+        if (!texte.enUtf8)
+            return *this << texte.lettres;
+        vide_ = vide_ && texte.utf8.isEmpty();
+        o_ = octets::ecrit<Octet>(o_, fin_, texte.utf8, reste_);
+        return *this;
+    }
     bool vide() const { return vide_; } // nothing given yet but empty texts
     const char* fin() const { return o_; } // after the last byte written
 
@@ -176,6 +215,13 @@ void parcours(db::Recordset& rs, const std::function<void()>& eleve)
 QByteArray ligne(const char* balise, QStringView valeur)
 {
     return QByteArray("<") + balise + '>' + TexteXml(valeur) + "</" + balise + ">\r\n";
+}
+
+QByteArray ligne(const char* balise, const Texte& valeur)
+{
+    Joint t;
+    t << valeur;
+    return ligne(balise, t.texte);
 }
 
 } // namespace
@@ -230,18 +276,19 @@ QByteArray FichierBcdi(db::Recordset& rs)
     };
     parcours(rs, [&] {
         char* r = t.ajouteVide();
-        // Here only Null and the empty text are empty: blanks are kept as they stand.
-        const QStringView nom = e.nom.brut();
-        const QStringView prenom = e.prenom.brut();
+        // Here only Null and the empty text are empty: blanks are kept as they stand. Each
+        // field written as soon as it is read.
         auto emprunteur = champ(r, 0);
-        emprunteur << (nom.isEmpty() ? QStringView(u" ") : nom);
-        if (!prenom.isEmpty())
+        if (const Texte nom = e.nom.brut(); !nom.isEmpty())
+            emprunteur << nom;
+        else
+            emprunteur << u" ";
+        if (const Texte prenom = e.prenom.brut(); !prenom.isEmpty())
             emprunteur << u" " << prenom;
         std::copy(categorie.begin(), categorie.end(), r + t.position(1));
         champ(r, 2) << e.classe.brut();
-        const QStringView numRue = e.numRue.brut();
         auto adresse = champ(r, 3);
-        if (!numRue.isEmpty())
+        if (const Texte numRue = e.numRue.brut(); !numRue.isEmpty())
             adresse << numRue << u" ";
         adresse << e.adresse.brut();
         if (!adresse.vide())

@@ -133,6 +133,11 @@ void mets(QString& sortie, QLatin1StringView s)
     sortie += s;
 }
 
+void mets(QString& sortie, QByteArrayView utf8)
+{
+    sortie += QString::fromUtf8(utf8);
+}
+
 // The file's bytes written in place: room made ahead, the bytes' true count set when the line
 // is done.
 class Octets {
@@ -151,6 +156,13 @@ public:
     {
         std::copy_n(s.data(), s.size(), place(s.size()));
         n_ += s.size();
+    }
+    // One byte a letter, and a letter has one UTF-8 byte at least.
+    void ajoute(QByteArrayView utf8)
+    {
+        char* const o = place(utf8.size());
+        qsizetype lettres = utf8.size();
+        n_ = octets::ecrit<octets::ansi>(o, o + utf8.size(), utf8, lettres) - octets_.constData();
     }
 
 private:
@@ -172,6 +184,11 @@ void mets(Octets& sortie, QStringView s)
 void mets(Octets& sortie, QLatin1StringView s)
 {
     sortie.ajoute(s);
+}
+
+void mets(Octets& sortie, QByteArrayView utf8)
+{
+    sortie.ajoute(utf8);
 }
 
 } // namespace
@@ -198,6 +215,15 @@ void ConstructeurLigne::ecrit(Sortie& ligne) const
     const auto lis = [this](int i, const QString& nom) {
         return i < 0 ? rs_.value(nom) : rs_.value(i); // by name: the recordset's own 3265
     };
+    // A text's UTF-8 bytes as the database holds them when it gives them (each used before
+    // the next field is read), else its value.
+    const auto lisTexte = [this, &lis](int i, const QString& nom) {
+        Valeur x;
+        x.enUtf8 = i >= 0 && rs_.textUtf8(i, x.utf8);
+        if (!x.enUtf8)
+            x.v = lis(i, nom);
+        return x;
+    };
     // A text read in place (most fields are texts), any other value as its text.
     QString autre;
     const auto texte = [&autre](const QVariant& v) -> const QString& {
@@ -207,28 +233,36 @@ void ConstructeurLigne::ecrit(Sortie& ligne) const
         return autre;
     };
     // Present: neither Null nor the empty text (a text of blanks is present).
-    const auto present = [](const QVariant& v) {
+    const auto present = [](const Valeur& x) {
+        if (x.enUtf8)
+            return !x.utf8.isEmpty();
+        const QVariant& v = x.v;
         return !v.isNull()
                && !(v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->isEmpty());
     };
-    const auto net = [this, &texte](const QVariant& v) {
-        const QString& t = texte(v);
-        return rogne_ ? vb::TrimView(t) : QStringView(t);
+    // The text, trimmed unless the values go as stored.
+    const auto net = [this, &texte, &ligne](const Valeur& x) {
+        if (x.enUtf8) {
+            mets(ligne, rogne_ ? octets::sansBlancs(x.utf8) : x.utf8);
+        } else {
+            const QString& t = texte(x.v);
+            mets(ligne, rogne_ ? vb::TrimView(t) : QStringView(t));
+        }
     };
     const QLatin1StringView blanc(" ");
     for (const Choisie& ch : choisies_) {
         const ColonneExport& c = *ch.colonne;
-        const QVariant v = lis(ch.champ, c.champ);
         if (ligne.size() > debut) // no separator while the line is still empty
             mets(ligne, QLatin1StringView(";"));
         switch (c.genre) {
         case G::Texte:
-            if (present(v))
-                mets(ligne, net(v));
+            if (const Valeur x = lisTexte(ch.champ, c.champ); present(x))
+                net(x);
             else
                 mets(ligne, blanc);
             break;
         case G::Naissance: {
+            const QVariant v = lis(ch.champ, c.champ);
             const QDate d = v.toDate();
             char16_t jour[10];
             if (!v.isNull() && d.isValid() && d > QDate(1899, 12, 30))
@@ -237,8 +271,10 @@ void ConstructeurLigne::ecrit(Sortie& ligne) const
                 mets(ligne, blanc);
             break;
         }
-        case G::Nombre:
-            if (!present(v))
+        case G::Nombre: {
+            const Valeur x{{}, false, lis(ch.champ, c.champ)};
+            const QVariant& v = x.v;
+            if (!present(x))
                 mets(ligne, blanc);
             else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
                 mets(ligne, vb::Str(v.toDouble()));
@@ -247,40 +283,43 @@ void ConstructeurLigne::ecrit(Sortie& ligne) const
                 mets(ligne, QLatin1StringView(chiffres, vb::StrInto(v.toLongLong(), chiffres)));
             }
             break;
-        case G::OuiNon:
+        }
+        case G::OuiNon: {
+            const QVariant v = lis(ch.champ, c.champ);
             mets(ligne, !v.isNull() && v.toInt() != 0 ? QLatin1StringView("oui") : QLatin1StringView("non"));
             break;
+        }
         case G::LieuDit:
-            if (present(v))
-                mets(ligne, net(v));
+            if (const Valeur x = lisTexte(ch.champ, c.champ); present(x))
+                net(x);
             break;
         case G::Responsable:
         case G::Rue:
         case G::Ville:
         case G::Urgence: {
-            const QVariant v2 = lis(ch.champ2, c.champ2);
-            const bool p1 = present(v);
-            const bool p2 = present(v2);
+            // Each part written before the next field is read.
+            const Valeur x = lisTexte(ch.champ, c.champ);
+            const bool p1 = present(x);
             if (c.genre == G::Rue) {
                 if (p1) {
-                    mets(ligne, net(v));
+                    net(x);
                     mets(ligne, blanc);
                 }
-                if (p2) {
+                if (const Valeur x2 = lisTexte(ch.champ2, c.champ2); present(x2)) {
                     mets(ligne, QLatin1StringView("rue : "));
-                    mets(ligne, net(v2));
+                    net(x2);
                 }
             } else {
                 // The first part is followed by a blank; a missing one stands as one blank
                 // (guardian, emergency) or nothing (town).
                 if (p1) {
-                    mets(ligne, net(v));
+                    net(x);
                     mets(ligne, blanc);
                 } else if (c.genre != G::Ville) {
                     mets(ligne, blanc);
                 }
-                if (p2)
-                    mets(ligne, net(v2));
+                if (const Valeur x2 = lisTexte(ch.champ2, c.champ2); present(x2))
+                    net(x2);
                 else if (c.genre != G::Urgence)
                     mets(ligne, blanc);
             }

@@ -6,7 +6,9 @@
 #include "settings/fieldchoice.h"
 #include "settings/parascol.h"
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QVariant>
 #include <vector>
 
 namespace db {
@@ -58,6 +60,11 @@ public:
     void LigneExport(QByteArray& octets) const;
 
 private:
+    struct Valeur {
+        QByteArrayView utf8; // a text's bytes as the database holds them, when enUtf8
+        bool enUtf8 = false;
+        QVariant v; // else the value
+    };
     template <class Sortie>
     void ecrit(Sortie& ligne) const;
     struct Choisie {

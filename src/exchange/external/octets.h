@@ -4,7 +4,9 @@
 // other goes through the platform's Windows-1252 conversion.
 #include "platform/encoding.h"
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
+#include <QString>
 #include <QStringView>
 
 namespace octets {
@@ -36,6 +38,46 @@ char* ecrit(char* o, char* const fin, QStringView texte)
         c += n;
     }
     return o;
+}
+
+// The same from a text's UTF-8 bytes as the database holds them, taking at most `lettres` of
+// its UTF-16 letters (less those taken on return): ASCII and the letters of two bytes up to
+// U+00FF are read here, the rest from the first other letter on is decoded as Qt does.
+template <int (*Octet)(char16_t)>
+char* ecrit(char* o, char* const fin, QByteArrayView utf8, qsizetype& lettres)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const bout = b + utf8.size();
+    while (b < bout && o < fin && lettres > 0) {
+        int octet = -1;
+        int n = 1;
+        if (*b < 0x80) {
+            octet = Octet(char16_t(*b));
+        } else if ((*b == 0xC2 || *b == 0xC3) && b + 1 < bout && (b[1] & 0xC0) == 0x80) {
+            octet = Octet(char16_t(((*b & 0x1F) << 6) | (b[1] & 0x3F)));
+            n = 2;
+        }
+        if (octet < 0) {
+            const QString reste = QString::fromUtf8(QByteArrayView(b, bout - b));
+            const QStringView garde = QStringView(reste).left(lettres);
+            lettres -= garde.size();
+            return ecrit<Octet>(o, fin, garde);
+        }
+        *o++ = char(octet);
+        b += n;
+        --lettres;
+    }
+    return o;
+}
+
+// Blanks left out at both ends of UTF-8 bytes (a blank is never part of a longer letter).
+inline QByteArrayView sansBlancs(QByteArrayView utf8)
+{
+    while (!utf8.isEmpty() && utf8.back() == ' ')
+        utf8.chop(1);
+    while (!utf8.isEmpty() && utf8.front() == ' ')
+        utf8 = utf8.sliced(1);
+    return utf8;
 }
 
 } // namespace octets

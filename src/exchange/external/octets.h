@@ -8,6 +8,9 @@
 #include <QChar>
 #include <QString>
 #include <QStringView>
+#include <QtEndian>
+#include <bit>
+#include <cstring>
 
 namespace octets {
 
@@ -42,17 +45,35 @@ char* ecrit(char* o, char* const fin, QStringView texte)
 
 // The same from a text's UTF-8 bytes as the database holds them, taking at most `lettres` of
 // its UTF-16 letters (less those taken on return): ASCII and the letters of two bytes up to
-// U+00FF are read here, the rest from the first other letter on is decoded as Qt does.
+// U+00FF are read here, the rest from the first other letter on is decoded as Qt does. ASCII
+// is its own byte in every code page written here.
 template <int (*Octet)(char16_t)>
 char* ecrit(char* o, char* const fin, QByteArrayView utf8, qsizetype& lettres)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const bout = b + utf8.size();
     while (b < bout && o < fin && lettres > 0) {
+        // Eight bytes at a time while they are ASCII, then those before the first that is not.
+        if (bout - b >= 8 && fin - o >= 8 && lettres >= 8) {
+            const quint64 huit = qFromLittleEndian<quint64>(b);
+            if (const quint64 hauts = huit & 0x8080808080808080ull; hauts == 0) {
+                std::memcpy(o, b, 8);
+                o += 8;
+                b += 8;
+                lettres -= 8;
+                continue;
+            } else {
+                const int ascii = std::countr_zero(hauts) / 8;
+                std::memcpy(o, b, size_t(ascii));
+                o += ascii;
+                b += ascii;
+                lettres -= ascii;
+            }
+        }
         int octet = -1;
         int n = 1;
         if (*b < 0x80) {
-            octet = Octet(char16_t(*b));
+            octet = *b;
         } else if ((*b == 0xC2 || *b == 0xC3) && b + 1 < bout && (b[1] & 0xC0) == 0x80) {
             octet = Octet(char16_t(((*b & 0x1F) << 6) | (b[1] & 0x3F)));
             n = 2;
@@ -73,11 +94,13 @@ char* ecrit(char* o, char* const fin, QByteArrayView utf8, qsizetype& lettres)
 // Blanks left out at both ends of UTF-8 bytes (a blank is never part of a longer letter).
 inline QByteArrayView sansBlancs(QByteArrayView utf8)
 {
-    while (!utf8.isEmpty() && utf8.back() == ' ')
-        utf8.chop(1);
-    while (!utf8.isEmpty() && utf8.front() == ' ')
-        utf8 = utf8.sliced(1);
-    return utf8;
+    const char* debut = utf8.data();
+    const char* fin = debut + utf8.size();
+    while (fin > debut && fin[-1] == ' ')
+        --fin;
+    while (debut < fin && *debut == ' ')
+        ++debut;
+    return QByteArrayView(debut, fin - debut);
 }
 
 } // namespace octets

@@ -155,10 +155,27 @@ void ExportFiches::copieFiches(const CommandeEchange& commande, const QString& r
         transaction_ = true;
 
     const std::vector<EntreeChamp>& champs = champsDuJeu(commande.jeu);
+    // Each field's position in the selection and in the target, found once; a name either
+    // lacks is still asked by name, for the error it raises.
+    struct Position {
+        int source, cible;
+    };
+    std::vector<Position> positions;
+    for (const EntreeChamp& c : champs)
+        positions.push_back({selection_.fieldIndex(c.nom), ajout->fieldIndex(c.nom)});
     do {
         action([&] { ajout->AddNew(); });
-        for (const EntreeChamp& c : champs)
-            action([&] { ajout->setValue(c.nom, coupeValeur(selection_.value(c.nom), c.coupe)); });
+        for (size_t k = 0; k < champs.size(); ++k) {
+            const EntreeChamp& c = champs[k];
+            const Position p = positions[k];
+            action([&] {
+                const QVariant v = p.source < 0 ? selection_.value(c.nom) : selection_.value(p.source);
+                if (p.cible < 0)
+                    ajout->setValue(c.nom, coupeValeur(v, c.coupe));
+                else
+                    ajout->setValue(p.cible, coupeValeur(v, c.coupe));
+            });
+        }
         if (!action([&] { ajout->Update(); }) && ajout->editMode() != db::EditMode::None) {
             // The next pupil starts a record of its own; the failure was reported.
             try {

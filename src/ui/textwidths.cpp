@@ -155,6 +155,7 @@ int TextWidths::width(QStringView text)
         return whole(text);
     const char16_t* s = text.utf16();
     bool latin = false;
+    char16_t all = 0; // every letter's bits: below 0x100 when they all are
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
         if (c >= Beyond)
@@ -165,8 +166,23 @@ int TextWidths::width(QStringView text)
         if (genre == 1)
             return whole(text);
         latin = latin || genre == 3;
+        all |= c;
     }
     const qreal* letters = letters_[latin].data();
+    if (all < 0x100 && n > 0) {
+        // Latin-1 letters, every pair known apart and every letter measured: straight from the
+        // tables, added in the same order as below.
+        const qint8* pairs = latin1Pairs_.data();
+        qreal total = letters[s[0]];
+        bool known = total >= 0;
+        for (qsizetype i = 1; i < n && known; ++i) {
+            const qreal a = letters[s[i]];
+            known = pairs[size_t(s[i - 1]) << 8 | s[i]] > 0 && a >= 0;
+            total += a;
+        }
+        if (known)
+            return static_cast<int>(std::lround(total * TwipsPerPixel));
+    }
     qreal total = 0;
     qsizetype start = 0;
     for (qsizetype i = 1; i <= n; ++i) {

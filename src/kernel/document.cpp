@@ -128,13 +128,14 @@ void DocumentRtf::echappeDans(QByteArray& out, QStringView valeur, bool accents)
     for (qsizetype i = 0; i < valeur.size(); ++i) {
         const QChar c = valeur[i];
         const char16_t u = c.unicode();
-        if (u == u'\\' || u == u'{' || u == u'}') {
-            *o++ = '\\';
+        if (u < 0x80) { // most letters: no accent to look up
+            if (u == u'\\' || u == u'{' || u == u'}')
+                *o++ = '\\';
             *o++ = char(u);
         } else if (accents && AccentRtf(c)) {
             for (const char b : CodeAccentRtf(c))
                 *o++ = b;
-        } else if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        } else if (u >= 0xA0 && u <= 0xFF) {
             *o++ = char(u);
         } else {
             // Any other character as the conversion has it, a pair of surrogates as one.

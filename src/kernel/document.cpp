@@ -112,18 +112,18 @@ QString DocumentRtf::valeur(const QString& valeur)
     return AccentsRtf(echappe(valeur));
 }
 
-void DocumentRtf::ecritEchappe(QStringView valeur, bool accents)
+void DocumentRtf::ecritEchappe(QStringView valeur, bool accents, bool finLigne)
 {
-    echappeDans(octets(), valeur, accents);
+    echappeDans(octets(), valeur, accents, finLigne);
     vide();
 }
 
-void DocumentRtf::echappeDans(QByteArray& out, QStringView valeur, bool accents)
+void DocumentRtf::echappeDans(QByteArray& out, QStringView valeur, bool accents, bool finLigne)
 {
-    // Straight into the bytes, in room for the longest result (an accent takes four bytes),
-    // cut to length at the end.
+    // Straight into the bytes, in room for the longest result (an accent takes four bytes) and
+    // the line end, cut to length at the end.
     const qsizetype debut = out.size();
-    out.resize(debut + valeur.size() * 4);
+    out.resize(debut + valeur.size() * 4 + 2);
     char* o = out.data() + debut;
     for (qsizetype i = 0; i < valeur.size(); ++i) {
         const QChar c = valeur[i];
@@ -144,6 +144,10 @@ void DocumentRtf::echappeDans(QByteArray& out, QStringView valeur, bool accents)
                 *o++ = b;
             i += n - 1;
         }
+    }
+    if (finLigne) {
+        *o++ = '\r';
+        *o++ = '\n';
     }
     out.truncate(o - out.data());
 }

@@ -21,13 +21,10 @@ namespace plat {
 class AtomicFile;
 }
 
-// n bytes at the end of o. A few bytes go by moves of a fixed size, which may overlap: a call
-// to the library's memcpy costs more than the handful of bytes of a word or a line end.
-inline void ajouteOctets(QByteArray& o, const char* s, qsizetype n)
+// n bytes from s to d. A few bytes go by moves of a fixed size, which may overlap: a call to
+// the library's memcpy costs more than the handful of bytes of a word or a line end.
+inline void copieOctets(char* d, const char* s, qsizetype n)
 {
-    const qsizetype debut = o.size();
-    o.resize(debut + n);
-    char* d = o.data() + debut;
     const auto bloc = [d, s](qsizetype i, size_t taille) { std::memcpy(d + i, s + i, taille); };
     if (n > 64)
         std::memcpy(d, s, size_t(n));
@@ -49,6 +46,14 @@ inline void ajouteOctets(QByteArray& o, const char* s, qsizetype n)
     } else if (n == 1) {
         *d = *s;
     }
+}
+
+// n bytes at the end of o.
+inline void ajouteOctets(QByteArray& o, const char* s, qsizetype n)
+{
+    const qsizetype debut = o.size();
+    o.resize(debut + n);
+    copieOctets(o.data() + debut, s, n);
 }
 
 // A literal's Windows-1252 bytes, made when compiling: doc.ligneAnsi(u"Numéro : "_ansi). A
@@ -98,8 +103,12 @@ public:
     }
     void ligneAnsi(QByteArrayView octets)
     {
-        colle(octets.data(), octets.size());
-        colle("\r\n", 2);
+        const qsizetype debut = tampon_.size();
+        tampon_.resize(debut + octets.size() + 2); // room for the line end too
+        char* d = tampon_.data() + debut;
+        copieOctets(d, octets.data(), octets.size());
+        d[octets.size()] = '\r';
+        d[octets.size() + 1] = '\n';
         vide();
     }
     // The document takes its name. Raises plat::Error; the file is then as it was.
@@ -156,14 +165,17 @@ public:
     // becomes in the pupils' documents.
     static QString valeur(const QString& valeur);
     // The value on the current line, without a line end, as valeur() or echappe() gives it.
-    void texteValeur(QStringView valeur) { ecritEchappe(valeur, true); }
-    void texteEchappe(QStringView valeur) { ecritEchappe(valeur, false); }
+    void texteValeur(QStringView valeur) { ecritEchappe(valeur, true, false); }
+    void texteEchappe(QStringView valeur) { ecritEchappe(valeur, false, false); }
+    // The same, then CR LF.
+    void ligneValeur(QStringView valeur) { ecritEchappe(valeur, true, true); }
+    void ligneEchappe(QStringView valeur) { ecritEchappe(valeur, false, true); }
     // The same bytes at the end of out, for a piece made once (valeur() when accents, else
-    // echappe()).
-    static void echappeDans(QByteArray& out, QStringView valeur, bool accents);
+    // echappe()), then CR LF when finLigne.
+    static void echappeDans(QByteArray& out, QStringView valeur, bool accents, bool finLigne = false);
 
 private:
-    void ecritEchappe(QStringView valeur, bool accents);
+    void ecritEchappe(QStringView valeur, bool accents, bool finLigne);
 
     QString queue_;
 };

@@ -51,14 +51,8 @@ void EditeFicheRtf(DocumentRtf& doc, const LectureFiche& e, const LibellesFiche&
     const auto t = [&doc](QByteArrayView s) { doc.texteAnsi(s); };
     const auto A = [&doc](const QString& v) { doc.texteValeur(v); };
     const auto E = [&doc](const QString& v) { doc.texteEchappe(v); };
-    const auto LA = [&doc](const QString& v) {
-        doc.texteValeur(v);
-        doc.ligneAnsi({});
-    };
-    const auto LE = [&doc](const QString& v) {
-        doc.texteEchappe(v);
-        doc.ligneAnsi({});
-    };
+    const auto LA = [&doc](const QString& v) { doc.ligneValeur(v); };
+    const auto LE = [&doc](const QString& v) { doc.ligneEchappe(v); };
 
     EnteteEcoleRtf(doc, ecole);
     L(u"\\pard\\qc\\tx1278\\tx3834\\tx5964\\plain\\f5\\fs24\\b\\i\\ul Fiche "

@@ -1,5 +1,6 @@
 #include "pupils/printing/listeimprimee.h"
 #include "db/recordset.h"
+#include "exchange/external/octets.h"
 #include "kernel/document.h"
 #include "kernel/globals.h"
 #include "platform/encoding.h"
@@ -11,6 +12,8 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <optional>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -111,6 +114,12 @@ public:
         // An unknown field fails as a read by name does.
         return i < 0 ? rs_->value(nomsChamps()[size_t(k)]) : rs_->value(i);
     }
+    // A text field's UTF-8 bytes as the database holds them, when it gives them.
+    bool utf8(Champ k, QByteArrayView& octets) const
+    {
+        const int i = rs_ ? positions_[size_t(k)] : -1;
+        return i >= 0 && rs_->textUtf8(i, octets);
+    }
 
 private:
     const LectureChamp* champ_ = nullptr;
@@ -186,16 +195,63 @@ public:
         if (n <= w)
             remplit(' ', w - n);
     }
+    // A text field the database gives as UTF-8 bytes goes straight into the document's bytes,
+    // no text made, then W - n blanks as cadre() adds them (none when w < 0); whether it was
+    // present. Nothing when the field gives no such bytes: it is then read as a value.
+    std::optional<bool> direct(Champ k, int w, bool deuxBouts)
+    {
+        if constexpr (!std::is_same_v<Sortie, QByteArray>) {
+            return std::nullopt;
+        } else {
+            QByteArrayView u8;
+            try {
+                if (!champ_.utf8(k, u8))
+                    return std::nullopt;
+            } catch (const std::exception&) {
+                return std::nullopt; // read as a value, which fails the same way
+            }
+            if (u8.isEmpty())
+                return false;
+            // One byte a letter at most, a pair of surrogates one "?" but two letters.
+            const qsizetype debut = texte_.size();
+            texte_.resize(debut + u8.size());
+            char* const o = texte_.data() + debut;
+            qsizetype reste = u8.size() + 1;
+            const char* const fin = octets::ecrit<octets::ansi>(o, o + u8.size(), u8, reste);
+            texte_.truncate(fin - texte_.data());
+            if (w < 0)
+                return true;
+            const qsizetype lettres = u8.size() + 1 - reste;
+            qsizetype blancs = 0;
+            while (blancs < u8.size() && u8[u8.size() - 1 - blancs] == ' ')
+                ++blancs;
+            if (deuxBouts)
+                for (qsizetype i = 0; i < u8.size() - blancs && u8[i] == ' '; ++i)
+                    ++blancs;
+            if (lettres - blancs <= w)
+                remplit(' ', w - (lettres - blancs));
+            return true;
+        }
+    }
     void padde(Champ k, int w, bool deuxBouts, Bouche bouche)
     {
-        if (const Texte t(v(k)); t)
+        if (const auto lu = direct(k, w, deuxBouts)) {
+            if (!*lu)
+                ajoute(bouche);
+        } else if (const Texte t(v(k)); t) {
             cadre(*t, w, deuxBouts);
-        else
+        } else {
             ajoute(bouche);
+        }
     }
     void quatre(Champ k)
     {
-        if (const Texte t(v(k)); t) {
+        const auto lu = direct(k, -1, false);
+        if (lu && !*lu) {
+            ajoute(u".... "_ansi);
+        } else if (lu) {
+            remplit(' ', 4);
+        } else if (const Texte t(v(k)); t) {
             ajoute(*t);
             remplit(' ', 4);
         } else {
@@ -268,7 +324,10 @@ void ecritLigne(const ChoixChamps& choix, const Lecture& champ, Sortie& sortie)
     colonne(7, [&] { e.padde(Nationalite, 30, false, pointille(30)); });
     colonne(8, [&] { e.padde(Classe, 20, false, pointille(20)); });
     colonne(9, [&] {
-        if (const Texte t(e.v(Enseignant)); t)
+        if (const auto lu = e.direct(Enseignant, -1, false)) {
+            if (!*lu)
+                e.ajoute(pointille(50));
+        } else if (const Texte t(e.v(Enseignant)); t)
             e.ajoute(*t);
         else
             e.ajoute(pointille(50));

@@ -48,8 +48,10 @@ char* ecrit(char* o, char* const fin, QStringView texte)
 // U+00FF are read here, the rest from the first other letter on is decoded as Qt does. ASCII
 // is its own byte in every code page written here.
 template <int (*Octet)(char16_t)>
-char* ecrit(char* o, char* const fin, QByteArrayView utf8, qsizetype& lettres)
+char* ecrit(char* o, char* const fin, QByteArrayView utf8, qsizetype& restantes)
 {
+    // Counted apart: the bytes written through o could be the count, for all the compiler knows.
+    qsizetype lettres = restantes;
     const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const bout = b + utf8.size();
     while (b < bout && o < fin && lettres > 0) {
@@ -63,10 +65,10 @@ char* ecrit(char* o, char* const fin, QByteArrayView utf8, qsizetype& lettres)
                 lettres -= 8;
                 continue;
             } else {
+                // Fewer than eight: copied one by one, not through a call.
                 const int ascii = std::countr_zero(hauts) / 8;
-                std::memcpy(o, b, size_t(ascii));
-                o += ascii;
-                b += ascii;
+                for (int k = 0; k < ascii; ++k)
+                    *o++ = char(*b++);
                 lettres -= ascii;
             }
         }
@@ -81,13 +83,14 @@ char* ecrit(char* o, char* const fin, QByteArrayView utf8, qsizetype& lettres)
         if (octet < 0) {
             const QString reste = QString::fromUtf8(QByteArrayView(b, bout - b));
             const QStringView garde = QStringView(reste).left(lettres);
-            lettres -= garde.size();
+            restantes = lettres - garde.size();
             return ecrit<Octet>(o, fin, garde);
         }
         *o++ = char(octet);
         b += n;
         --lettres;
     }
+    restantes = lettres;
     return o;
 }
 

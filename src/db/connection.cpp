@@ -209,6 +209,12 @@ void Connection::loadSchema()
     }
 }
 
+qint64 Connection::dataVersion()
+{
+    Statement st(*this, QStringLiteral("PRAGMA data_version"));
+    return st.step() ? sqlite3_column_int64(st.get(), 0) : -1;
+}
+
 sqlite3_stmt* Connection::prepare(const QString& sql)
 {
     checkOpen();

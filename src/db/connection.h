@@ -95,6 +95,8 @@ struct Connection {
     // it when done and never holds it across another prepare().
     sqlite3_stmt* prepare(const QString& sql);
     [[noreturn]] void fail(int rc) const;
+    // Changes whenever another connection (of this process or another) commits to the file.
+    qint64 dataVersion();
 
 private:
     QHash<QString, sqlite3_stmt*> cache_;

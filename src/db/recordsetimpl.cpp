@@ -275,6 +275,7 @@ void RecordsetImpl::loadIdsAndRows()
     preRows_.clear();
     preBytes_.clear();
     preWrites_ = *conn_->writes;
+    preVersion_ = conn_->dataVersion();
     preAge_.start();
     preMisses_ = 0;
     Statement st(*conn_, openAll_ ? openSql_ : openSomeSql_);
@@ -302,6 +303,19 @@ void RecordsetImpl::loadIdsAndRows()
         conn_->fail(rc);
     }
     preBytes_.resize(preBytes_.size() + TextCache::KeyMax);
+}
+
+bool RecordsetImpl::preloadFresh()
+{
+    if (preWrites_ != *conn_->writes)
+        return false;
+    if (preAge_.elapsed() < FreshMs)
+        return true;
+    // Older: still what the file holds while nobody committed anything to it since.
+    if (conn_->dataVersion() != preVersion_)
+        return false;
+    preAge_.start();
+    return true;
 }
 
 void RecordsetImpl::keepCurrent()
@@ -525,7 +539,7 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
     if (mode_ == Mode::Snapshot)
         return readRow(id);
     if (preCount_ > 0) {
-        if (preWrites_ == *conn_->writes && preAge_.elapsed() < FreshMs) {
+        if (preloadFresh()) {
             if (size_t(i) < preCount_) {
                 currentStored_ = preRows_.data() + size_t(i) * openFields_.size();
                 currentSlots_ = preSlots_.data();

@@ -158,13 +158,16 @@ private:
     int aheadSize_ = 1;
 
     // A dynaset's rows as the pass that took their ids found them: row k is ids_[k] (dropped
-    // as soon as ids_ changes otherwise than at its end). Same freshness as the read-ahead,
-    // so a walk just after open reads the file once.
+    // as soon as ids_ changes otherwise than at its end). Good while nothing was written through
+    // this process, and beyond the read-ahead's moment while nobody committed to the file: a
+    // walk after open reads the file once, however long after.
     std::vector<Stored> preRows_;
     std::vector<char> preBytes_;
     size_t preCount_ = 0; // rows kept (the first ones; a huge set keeps only what fits)
     quint64 preWrites_ = 0;
+    qint64 preVersion_ = -1; // the file's data version when they were read
     QElapsedTimer preAge_;
+    bool preloadFresh(); // whether they still stand for what the file holds
 
     // Texts met again and again down a column (levels, teachers, towns, "n.c.") are shared
     // instead of decoded anew: a text is decoded for the slot the second time it is met, so

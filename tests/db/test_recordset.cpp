@@ -1,7 +1,10 @@
 // Dynasets and table-type recordsets as the modules use them: moves, edits, deletions during a
 // walk, a second connection on the same file, values of every type, Jet's errors.
 #include "dbfixture.h"
+#include "platform/drivemap.h"
 #include <QFile>
+#include <QThread>
+#include <sqlite3.h>
 
 using namespace dbtest;
 
@@ -367,6 +370,37 @@ TEST(Recordset, LongWalksSeeWhatIsWrittenDuringThem)
     EXPECT_EQ(back, seen);
     rs->setAbsolutePosition(10);
     EXPECT_EQ(rs->value(u("Ordre")).toString(), u("10"));
+}
+
+// The rows read at open stand for the file while nobody writes to it, however long after;
+// a change another program commits is seen within the moment rows read ahead are good for.
+TEST(Recordset, RowsReadAtOpenSeeAnotherProgramsChange)
+{
+    TestRoot root;
+    auto d = numberedPupils();
+    auto rs = d->openRecordset(u("select * from eleves order by Nom"));
+    const auto later = [] { QThread::msleep(2100); };
+    later();
+    EXPECT_EQ(rs->value(u("Ordre")).toString(), u("0"));
+    rs->MoveNext();
+    EXPECT_EQ(rs->value(u("Ordre")).toString(), u("1"));
+    // Another program: a connection of its own on the file, not through this process's.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(plat::DriveMap::instance().resolve(u("C:\\eleves2000.mdb")).toUtf8().constData(), &other),
+              SQLITE_OK);
+    // Its rows 3 and 201 are NOM002 and NOM200; Jet's collation is not known out there.
+    ASSERT_EQ(sqlite3_exec(other, "update eleves set Ordre = 'changé' where rowid in (3, 201)", nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(other);
+    sqlite3_close(other);
+    later();
+    QStringList seen;
+    for (rs->MoveNext(); !rs->isEOF(); rs->MoveNext())
+        seen << rs->value(u("Ordre")).toString();
+    ASSERT_EQ(seen.size(), 298);
+    EXPECT_EQ(seen.at(0), u("changé"));
+    EXPECT_EQ(seen.at(198), u("changé"));
+    EXPECT_EQ(seen.at(1), u("3"));
 }
 
 TEST(Recordset, WalksReadingFewFieldsStillGiveEveryField)

@@ -117,14 +117,14 @@ private:
 // Writes the cell of one column at the end of `ligne` and hands its width sample to
 // echantillon() while the cell's values are still at hand. lire(false) reads the column's
 // field, lire(true) its second one; `mot` is the column's word (c.mot).
-template <class Lecture, class Rendu>
-void cellule(const Colonne& c, const Lecture& lire, QStringView mot, Ligne& ligne, const Rendu& echantillon)
+template <class Lecture, class LectureTexte, class Rendu>
+void cellule(const Colonne& c, const Lecture& lire, const LectureTexte& lireTexte, QStringView mot, Ligne& ligne,
+             const Rendu& echantillon)
 {
-    const QVariant v = lire(false);
     // Dates, numbers and yes/no fields are not shown as their text.
     const bool commeTexte = c.genre != Genre::Date && c.genre != Genre::Nombre && c.genre != Genre::Mot;
-    QString converti;
-    const QString& t = commeTexte ? texte(v, converti) : converti;
+    const QVariant v = commeTexte ? QVariant() : lire(false);
+    const QStringView t = commeTexte ? lireTexte(false) : QStringView();
     switch (c.genre) {
     case Genre::Valeur:
         ligne += t;
@@ -172,9 +172,7 @@ void cellule(const Colonne& c, const Lecture& lire, QStringView mot, Ligne& lign
     case Genre::Adresse:
     case Genre::Urgence:
     case Genre::Ville: {
-        const QVariant v2 = lire(true);
-        QString converti2;
-        const QString& t2 = texte(v2, converti2);
+        const QStringView t2 = lireTexte(true);
         if (!t.isEmpty()) {
             ligne += t;
             ligne += QLatin1Char(' ');
@@ -208,9 +206,14 @@ LigneListe ConstruitLigneListe(const ChoixChamps& choix, const TitresDivers& div
         if (!choisi(choix, c.index))
             continue;
         const QString mot = c.genre == Genre::Mot ? u8(c.mot) : QString();
-        cellule(
-            c, [&](bool second) { return champ(u8(second ? c.champ2 : c.champ)); }, mot, ligne,
-            [&l](const Echantillon& e) { l.echantillons << e.enTexte(); });
+        const auto lire = [&](bool second) { return champ(u8(second ? c.champ2 : c.champ)); };
+        QVariant lus[2];
+        QString convertis[2];
+        const auto lireTexte = [&](bool second) -> QStringView {
+            lus[second] = lire(second);
+            return texte(lus[second], convertis[second]);
+        };
+        cellule(c, lire, lireTexte, mot, ligne, [&l](const Echantillon& e) { l.echantillons << e.enTexte(); });
         ligne += QLatin1Char('\t');
         l.titres << titreDe(c, divers);
     }
@@ -287,6 +290,38 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
             series[n] = mesure(e.enTexte());
         return series[n];
     };
+    // A text field's text: its UTF-8 bytes widened into room kept from cell to cell while they
+    // are ASCII, otherwise the text the recordset makes. Two rooms, as a cell reads two fields.
+    QString rooms[2];
+    QVariant lus[2];
+    QString convertis[2];
+    const auto lireTexte = [&](int index, const char* nom, bool second) -> QStringView {
+        QByteArrayView octets;
+        if (index >= 0 && rs.textUtf8(index, octets)) {
+            QString& room = rooms[second];
+            const qsizetype n = octets.size();
+            const char* de = octets.data();
+            unsigned char tous = 0;
+            for (qsizetype i = 0; i < n; ++i)
+                tous |= static_cast<unsigned char>(de[i]);
+            if (tous < 0x80) {
+                if (n == 0)
+                    return QStringView(u"", 0);
+                if (room.size() < n)
+                    room = QString(std::max<qsizetype>(n, 64), Qt::Uninitialized);
+                char16_t* vers = reinterpret_cast<char16_t*>(room.data());
+                for (qsizetype i = 0; i < n; ++i)
+                    vers[i] = char16_t(static_cast<unsigned char>(de[i]));
+                return QStringView(vers, n);
+            }
+            convertis[second] = QString::fromUtf8(octets);
+            return convertis[second];
+        }
+        // A field the source lacks raises the recordset's own error.
+        lus[second] = index >= 0 ? rs.value(index) : rs.value(u8(nom));
+        convertis[second].clear(); // Null is empty, not the last text converted
+        return texte(lus[second], convertis[second]);
+    };
     const qsizetype eleves = rs.RecordCount();
     // Each line is made in place at the end of the list's text.
     Ligne ligne(liste.lignes);
@@ -300,8 +335,12 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
                 // A field the source lacks raises the recordset's own error.
                 return index >= 0 ? rs.value(index) : rs.value(u8(second ? ch.colonne->champ2 : ch.colonne->champ));
             };
+            const auto lireTexteDe = [&lireTexte, &ch](bool second) {
+                return second ? lireTexte(ch.champ2, ch.colonne->champ2, true)
+                              : lireTexte(ch.champ, ch.colonne->champ, false);
+            };
             int& largeur = liste.largeurs[k];
-            cellule(*ch.colonne, lire, ch.mot, ligne, [&](const Echantillon& e) {
+            cellule(*ch.colonne, lire, lireTexteDe, ch.mot, ligne, [&](const Echantillon& e) {
                 if (e.mesure)
                     largeur = std::max(largeur, largeurDe(e));
             });

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <memory>
 
 class DocumentRtf;
 class DocumentTexte;
@@ -24,6 +25,8 @@ LectureChamp LectureRecordset(const db::Recordset& rs);
 class LectureFiche {
 public:
     explicit LectureFiche(LectureChamp champ) : champ_(std::move(champ)) {}
+    // The current row of rs, each name's field found once: texts read without a QVariant.
+    explicit LectureFiche(const db::Recordset& rs);
     QVariant brut(const QString& nom) const; // invalid when missing or unreadable
     QString T(const QString& nom) const; // the text, blanks trimmed at both ends
     bool rempli(const QString& nom) const { return !T(nom).isEmpty(); }
@@ -35,6 +38,8 @@ public:
 
 private:
     LectureChamp champ_;
+    const db::Recordset* rs_ = nullptr;
+    std::shared_ptr<struct PositionsChamps> positions_;
 };
 
 // Several lambdas called as one, each for its kind of argument.

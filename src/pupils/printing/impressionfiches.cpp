@@ -49,7 +49,7 @@ void EffaceSortiesImpression()
 QString EcritFiches(db::Recordset& rs, FormeImpression forme, const Coches* coches, const EcrivainsFiche& ecrivains)
 {
     const LibellesFiche ecole = LibellesFiche::lis();
-    const LectureFiche eleve(LectureRecordset(rs));
+    const LectureFiche eleve(rs);
     std::unique_ptr<DocumentTexte> doc;
     DocumentRtf* rtf = nullptr;
     if (forme == FormeImpression::Rtf) {

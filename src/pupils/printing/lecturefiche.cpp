@@ -10,10 +10,48 @@
 #include <memory>
 #include <vector>
 
+// The recordset's field of each name asked. A sheet asks its fields in the same order pupil
+// after pupil: the name asked after the last one the time before is compared first, cheaper
+// than hashing it.
+struct PositionsChamps {
+    QHash<QString, int> parNom;      // slot of each name asked
+    std::vector<QString> noms;       // by slot
+    std::vector<int> champs;         // the recordset's field, by slot
+    std::vector<int> suivant = {-1}; // slot asked after slot k - 1 last time (0: first)
+    int dernier = -1;
+
+    int champ(const db::Recordset& rs, const QString& nom)
+    {
+        int& attendu = suivant[size_t(dernier + 1)];
+        int slot = attendu;
+        if (slot < 0 || noms[size_t(slot)] != nom) {
+            auto it = parNom.constFind(nom);
+            if (it == parNom.constEnd()) {
+                it = parNom.insert(nom, int(noms.size()));
+                noms.push_back(nom);
+                champs.push_back(rs.fieldIndex(nom));
+                suivant.push_back(-1);
+            }
+            slot = *it;
+            suivant[size_t(dernier + 1)] = slot; // attendu may have moved with the vector
+        }
+        dernier = slot;
+        return champs[size_t(slot)];
+    }
+    // An unknown field fails as a read by name does.
+    QVariant valeur(const db::Recordset& rs, const QString& nom)
+    {
+        const int i = champ(rs, nom);
+        return i < 0 ? rs.value(nom) : rs.value(i);
+    }
+};
+
+LectureFiche::LectureFiche(const db::Recordset& rs) : rs_(&rs), positions_(std::make_shared<PositionsChamps>()) {}
+
 QVariant LectureFiche::brut(const QString& nom) const
 {
     try {
-        return champ_(nom);
+        return rs_ ? positions_->valeur(*rs_, nom) : champ_(nom);
     } catch (const std::exception&) {
         return {};
     }
@@ -21,6 +59,19 @@ QVariant LectureFiche::brut(const QString& nom) const
 
 QString LectureFiche::T(const QString& nom) const
 {
+    if (rs_) {
+        // A text field's text straight from the recordset; anything else as a value below.
+        QString texte;
+        try {
+            const int i = positions_->champ(*rs_, nom);
+            if (i >= 0 && rs_->textValue(i, texte)) {
+                const QStringView t = vb::TrimView(texte);
+                return t.size() == texte.size() ? texte : t.toString();
+            }
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
     const QVariant v = brut(nom);
     if (!v.isValid() || v.isNull())
         return {};
@@ -81,34 +132,6 @@ LibellesFiche LibellesFiche::lis()
 
 LectureChamp LectureRecordset(const db::Recordset& rs)
 {
-    // A sheet asks its fields in the same order pupil after pupil: the name asked after the
-    // last one the time before is compared first, cheaper than hashing it.
-    struct Index {
-        QHash<QString, int> parNom;          // slot of each name asked
-        std::vector<QString> noms;           // by slot
-        std::vector<int> champs;             // the recordset's field, by slot
-        std::vector<int> suivant = {-1};     // slot asked after slot k - 1 last time (0: first)
-        int dernier = -1;
-    };
-    auto index = std::make_shared<Index>();
-    return [&rs, index](const QString& nom) {
-        Index& x = *index;
-        int& attendu = x.suivant[size_t(x.dernier + 1)];
-        int slot = attendu;
-        if (slot < 0 || x.noms[size_t(slot)] != nom) {
-            auto it = x.parNom.constFind(nom);
-            if (it == x.parNom.constEnd()) {
-                it = x.parNom.insert(nom, int(x.noms.size()));
-                x.noms.push_back(nom);
-                x.champs.push_back(rs.fieldIndex(nom));
-                x.suivant.push_back(-1);
-            }
-            slot = *it;
-            x.suivant[size_t(x.dernier + 1)] = slot; // attendu may have moved with the vector
-        }
-        x.dernier = slot;
-        const int champ = x.champs[size_t(slot)];
-        // An unknown field fails as a read by name does.
-        return champ < 0 ? rs.value(nom) : rs.value(champ);
-    };
+    auto positions = std::make_shared<PositionsChamps>();
+    return [&rs, positions](const QString& nom) { return positions->valeur(rs, nom); };
 }

@@ -1,9 +1,9 @@
 #include "exchange/external/bcdi.h"
-#include "exchange/external/octets.h"
 #include "db/dbf.h"
 #include "db/recordset.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
+#include "platform/octets.h"
 #include "platform/vb.h"
 #include <QVariant>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "exchange/external/lignesexport.h"
 #include "db/recordset.h"
-#include "exchange/external/octets.h"
 #include "kernel/globals.h"
 #include "platform/error.h"
+#include "platform/octets.h"
 #include "platform/vb.h"
 #include <QDate>
 #include <algorithm>

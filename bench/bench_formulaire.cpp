@@ -6,7 +6,8 @@
 // work in the same run: one SQLite pass over the same rows and fields, then one write of the
 // same bytes (the list view's plain work also fills and draws the same grid from its lines).
 // Targets: the list view at most 100 ms and twice its plain work; every other job at most
-// three times its plain work.
+// three times its plain work. Opening the module (the form loaded on its data control, as the
+// start module's button does) at most twice the CPU of one plain read of every pupil.
 #include "baseeleves.h"
 #include "champseleves.h"
 #include "passebrute.h"
@@ -95,7 +96,7 @@ ui::ScriptedDialogs* boites = nullptr;
 // The data folder of C:\KTREP\PERLIN32.INI with its settings, and the form loaded on it.
 directio& formulaire()
 {
-    static directio* f = [] {
+    static const bool pret = [] {
         baseEleves(Pupils, sample, Donnees + QStringLiteral("eleves2000.mdb")).close();
         plat::DriveMap::instance().mkPath(QStringLiteral("C:\\KTREP"));
         plat::RecordFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), FicheConfig::Length)
@@ -129,9 +130,10 @@ directio& formulaire()
         EcritTableChamps(FichierExport(), tous);
         plat::writeFileAtomically(DossierProgramme + QStringLiteral("WBCDI2.D~F"), modeleBcdi2());
         EnregistreFormulaireEleves();
-        return ui::Forms::load<directio>(QStringLiteral("directio"));
+        return true;
     }();
-    return *f;
+    Q_UNUSED(pret);
+    return *ui::Forms::load<directio>(QStringLiteral("directio"));
 }
 
 QByteArray fichier(const QString& nom)
@@ -332,8 +334,51 @@ void PlainForDbaseIvExport(benchmark::State& state)
                 exporte(f.bcdi2, false, QStringLiteral("WBCDI2.DBF")));
 }
 
+// The start module's button: the form loaded (its data control's Refresh and the two of
+// CompteTotalFiches), shown, then unloaded outside the timing.
+void OpenModule(benchmark::State& state)
+{
+    formulaire();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ui::Forms::unload(QStringLiteral("directio"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+        directio* f = ui::Forms::load<directio>(QStringLiteral("directio"));
+        benchmark::DoNotOptimize(f);
+    }
+    if (formulaire().Data1->Recordset()->RecordCount() != Pupils)
+        state.SkipWithError("wrong row count");
+    state.SetItemsProcessed(state.iterations() * Pupils);
+}
+
+// One plain read of every field of every pupil, in the form's order and as it is stored.
+void plainRead(benchmark::State& state, const QByteArray& sql)
+{
+    db::Database& d = *formulaire().Data1->Database();
+    const int champs = int(formulaire().Data1->Recordset()->fieldNames().size());
+    for (auto _ : state) {
+        if (!passeBrute(d, sql, champs, Pupils, Donnees + QStringLiteral("brut.txt"), QByteArray()))
+            state.SkipWithError("plain pass failed");
+    }
+    state.SetItemsProcessed(state.iterations() * Pupils);
+}
+
+void PlainForOpenModule(benchmark::State& state)
+{
+    plainRead(state, formulaire().Data1->Database()->translate(Selection).toUtf8());
+}
+
+void PlainReadOfTheTable(benchmark::State& state)
+{
+    plainRead(state, QByteArrayLiteral("select * from eleves"));
+}
+
 } // namespace
 
+BENCHMARK(PlainForOpenModule)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(PlainReadOfTheTable)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(OpenModule)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(PlainForListView)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListView)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainForSheetsRtf)->Unit(benchmark::kMillisecond);

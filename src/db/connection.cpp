@@ -134,6 +134,7 @@ void Connection::close()
         sqlite3_finalize(s);
     cache_.clear();
     ++cacheGeneration;
+    latestRows.reset();
     spareValues = std::vector<StoredValue>();
     spareBytes = std::vector<char>();
     if (db)
@@ -211,8 +212,23 @@ void Connection::loadSchema()
 
 qint64 Connection::dataVersion()
 {
-    Statement st(*this, QStringLiteral("PRAGMA data_version"));
-    return st.step() ? sqlite3_column_int64(st.get(), 0) : -1;
+    sqlite3_stmt* st = prepare(QStringLiteral("PRAGMA data_version"));
+    ResetGuard guard{st};
+    return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+}
+
+void Connection::recycle(std::shared_ptr<RowStore>&& store)
+{
+    if (!store || store.use_count() > 1 || !db)
+        return;
+    RowStore& s = *store;
+    s.values.clear();
+    s.bytes.clear();
+    if (s.values.capacity() > spareValues.capacity())
+        s.values.swap(spareValues);
+    if (s.bytes.capacity() > spareBytes.capacity())
+        s.bytes.swap(spareBytes);
+    store.reset();
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql)

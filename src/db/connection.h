@@ -2,6 +2,7 @@
 // One SQLite connection: the Jet collation and functions registered on it, the tables and
 // fields read back from the file, a cache of the statements used over and over.
 #include "db/jetvalue.h"
+#include "db/rowstore.h"
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -39,27 +40,6 @@ struct TableInfo {
 QString quoteId(const QString& name);
 QString quoteText(const QString& text);
 
-// A field as the file gave it, kept until the code reads it (texts and blobs in a byte
-// buffer beside it).
-struct StoredValue {
-    StoredValue() {} // left unset: filled field by field as rows are read
-    int type; // SQLite's storage class
-    int size;
-    union {
-        qint64 i;
-        double d;
-        size_t offset; // of a text in its buffer
-    };
-};
-
-// What the code read of a dynaset's rows: the next open of the same query reads at open the
-// fields read on many rows (the others are read with their row when asked).
-struct FieldUse {
-    std::vector<int> rows;  // by field, the rows it was read on
-    int landed = 0;         // rows made current
-    std::vector<char> read; // the fields the open read
-};
-
 struct Connection {
     sqlite3* db = nullptr;
     QString winPath;
@@ -75,8 +55,12 @@ struct Connection {
     // fresh memory costs more than filling it.
     std::vector<StoredValue> spareValues;
     std::vector<char> spareBytes;
-    // By a dynaset's SQL, the use of its latest recordset.
-    QHash<QString, std::shared_ptr<FieldUse>> fieldUse;
+    FieldPolicy fieldPolicy;
+    // The rows of the latest dynaset opened: the next open of the same query takes them over
+    // while the file is unchanged (a Refresh, a count, then the form's rows read once).
+    std::shared_ptr<RowStore> latestRows;
+    // A store's room back to the spares, when nobody holds it any more.
+    void recycle(std::shared_ptr<RowStore>&& store);
 
     ~Connection();
     void open(const QString& native, bool readOnlyWanted);

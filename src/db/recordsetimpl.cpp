@@ -9,15 +9,6 @@ namespace db::detail {
 namespace {
 
 constexpr int ReadAheadMax = 64;
-// How long rows read ahead stand for what the file holds when nothing was written through
-// this process (another program's change is seen within that time).
-constexpr qint64 FreshMs = 2000;
-// What a dynaset keeps of the rows read at open; beyond it the rows are read as the walk goes.
-constexpr size_t PreloadBudget = size_t(64) << 20;
-// A recordset made current on that many rows was walked; a field read on that many of them
-// is read at the next open of the query.
-constexpr int WalkedRows = 8;
-constexpr int ReadOnManyRows = 3;
 // Rows read at open that had to be read whole again for a field left out, after which the
 // walk goes on reading ahead the fields it reads (another job than the last one).
 constexpr int MissesBeforeReadingAhead = 4;
@@ -59,6 +50,12 @@ std::vector<int> slotsOf(const std::vector<int>& fields, size_t columns)
     for (size_t k = 0; k < fields.size(); ++k)
         where[size_t(fields[k])] = int(k);
     return where;
+}
+
+// Functions whose result changes with the moment: a query calling them is read anew.
+bool readsTheClock(const QString& sql)
+{
+    return sql.contains(QLatin1String("jet_now(")) || sql.contains(QLatin1String("jet_date("));
 }
 
 } // namespace
@@ -155,7 +152,9 @@ void RecordsetImpl::setColumns(std::vector<OutColumn> cols)
     cols_ = std::move(cols);
     textCache_.resize(cols_.size());
     reads_.resize(cols_.size());
+    textual_.assign(cols_.size(), 0);
     for (size_t i = 0; i < cols_.size(); ++i) {
+        textual_[i] = cols_[i].kind == Kind::Text || cols_[i].kind == Kind::Memo || cols_[i].kind == Kind::DateTime;
         switch (cols_[i].kind) {
         case Kind::Text:
         case Kind::Memo:
@@ -235,29 +234,8 @@ void RecordsetImpl::loadIds()
 void RecordsetImpl::chooseOpenFields()
 {
     const size_t nc = cols_.size();
-    std::shared_ptr<FieldUse>& latest = conn_->fieldUse[openSql_];
-    std::vector<char> wanted(nc, 1);
-    if (latest && latest->rows.size() == nc) {
-        // A walk tells which fields the code reads row after row; a recordset barely moved
-        // through (a row shown, then the selection run again) adds what it read to what its
-        // own open read.
-        const FieldUse& before = *latest;
-        const bool walked = before.landed >= WalkedRows;
-        for (size_t c = 0; c < nc; ++c)
-            wanted[c] = walked ? before.rows[c] >= ReadOnManyRows : before.read[c] || before.rows[c] > 0;
-    }
-    use_ = std::make_shared<FieldUse>();
-    use_->rows.assign(nc, 0);
-    use_->read = wanted;
-    latest = use_;
-    openFields_.clear();
-    for (size_t c = 0; c < nc; ++c)
-        if (wanted[c])
-            openFields_.push_back(int(c));
-    if (openFields_.empty() && nc > 0)
-        openFields_.push_back(0);
+    std::tie(openFields_, use_) = conn_->fieldPolicy.choose(openSql_, nc);
     openAll_ = openFields_.size() == nc;
-    preSlots_ = slotsOf(openFields_, nc);
     if (openAll_)
         return;
     openSomeSql_ = openHead_;
@@ -270,52 +248,46 @@ void RecordsetImpl::loadIdsAndRows()
 {
     dropPreload();
     ids_.clear();
-    preRows_.swap(conn_->spareValues);
-    preBytes_.swap(conn_->spareBytes);
-    preRows_.clear();
-    preBytes_.clear();
-    preWrites_ = *conn_->writes;
-    preVersion_ = conn_->dataVersion();
-    preAge_.start();
     preMisses_ = 0;
-    Statement st(*conn_, openAll_ ? openSql_ : openSomeSql_);
-    bindParams(st.get(), params_);
-    const size_t nc = openFields_.size();
-    bool keep = true;
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        ids_.push_back(sqlite3_column_int64(st.get(), 0));
-        if (!keep)
-            continue;
-        preRows_.resize(preRows_.size() + nc);
-        storeRow(st.get(), preRows_.data() + preRows_.size() - nc, preBytes_, &openFields_);
-        ++preCount_;
-        keep = preRows_.size() * sizeof(Stored) + preBytes_.size() < PreloadBudget;
+    const QString& sql = openAll_ ? openSql_ : openSomeSql_;
+    // The rows an earlier open of the query read, while the file is as it was then.
+    if (std::shared_ptr<RowStore> latest = conn_->latestRows;
+        latest && latest->sameQuery(openSql_, params_) && latest->covers(openFields_) && !readsTheClock(sql)) {
+        Freshness now;
+        now.stamp(*conn_);
+        if (latest->stamp.unchanged(*conn_)) {
+            pre_ = std::move(latest);
+            preFresh_ = now;
+            ids_ = pre_->ids;
+            for (size_t c = 0; c < cols_.size(); ++c)
+                use_->read[c] = pre_->where[c] >= 0;
+            return;
+        }
     }
+    auto store = std::make_shared<RowStore>();
+    store->values.swap(conn_->spareValues);
+    store->bytes.swap(conn_->spareBytes);
+    store->sql = openSql_;
+    store->params = params_;
+    store->stamp.stamp(*conn_); // before the read: see Freshness
+    preFresh_ = store->stamp;
+    Statement st(*conn_, sql);
+    bindParams(st.get(), params_);
+    const int rc = store->fill(st.get(), openFields_, cols_.size(), textual_);
     if (rc != SQLITE_DONE) {
+        conn_->recycle(std::move(store));
         // A field that cannot be worked out for some row (a function given what it cannot
         // take) fails when that row becomes current, not at open: the ids alone, then.
         if ((rc & 0xff) == SQLITE_ERROR) {
-            givePreloadBack();
             loadIds();
             return;
         }
         conn_->fail(rc);
     }
-    preBytes_.resize(preBytes_.size() + TextCache::KeyMax);
-}
-
-bool RecordsetImpl::preloadFresh()
-{
-    if (preWrites_ != *conn_->writes)
-        return false;
-    if (preAge_.elapsed() < FreshMs)
-        return true;
-    // Older: still what the file holds while nobody committed anything to it since.
-    if (conn_->dataVersion() != preVersion_)
-        return false;
-    preAge_.start();
-    return true;
+    ids_ = store->ids;
+    pre_ = store;
+    std::shared_ptr<RowStore> older = std::exchange(conn_->latestRows, std::move(store));
+    conn_->recycle(std::move(older));
 }
 
 void RecordsetImpl::keepCurrent()
@@ -363,7 +335,7 @@ void RecordsetImpl::readCurrentWhole()
 
 void RecordsetImpl::dropPreload()
 {
-    if (preRows_.capacity() == 0 && preBytes_.capacity() == 0)
+    if (!pre_)
         return;
     keepCurrent();
     givePreloadBack();
@@ -371,15 +343,9 @@ void RecordsetImpl::dropPreload()
 
 void RecordsetImpl::givePreloadBack()
 {
-    preCount_ = 0;
-    preRows_.clear();
-    preBytes_.clear();
-    if (conn_->isOpen() && preRows_.capacity() > conn_->spareValues.capacity())
-        preRows_.swap(conn_->spareValues);
-    if (conn_->isOpen() && preBytes_.capacity() > conn_->spareBytes.capacity())
-        preBytes_.swap(conn_->spareBytes);
-    preRows_ = std::vector<Stored>();
-    preBytes_ = std::vector<char>();
+    preFresh_.clear();
+    conn_->recycle(std::move(pre_));
+    pre_.reset();
 }
 
 bool RecordsetImpl::readRow(qint64 id)
@@ -485,65 +451,17 @@ Out RecordsetImpl::storedText(const char* p, int n, size_t field) const
     return asText<Out>(QString::fromUtf8(p, n));
 }
 
-void RecordsetImpl::storeRow(sqlite3_stmt* st, Stored* out, std::vector<char>& bytes, const std::vector<int>* fields) const
-{
-    // Each field's value taken once and read through it: the statement's own accessors enter
-    // and leave the connection each time (connections are not shared between threads).
-    const auto keep = [&bytes](Stored& v, const void* p) {
-        v.offset = bytes.size();
-        const char* text = static_cast<const char*>(p);
-        bytes.insert(bytes.end(), text, text + v.size);
-    };
-    const size_t n = fields ? fields->size() : cols_.size();
-    for (size_t k = 0; k < n; ++k) {
-        const size_t c = fields ? size_t((*fields)[k]) : k;
-        sqlite3_value* value = sqlite3_column_value(st, int(k + 1));
-        Stored& v = out[k];
-        if (reads_[c] == Read::Text || reads_[c] == Read::Date) {
-            // Stored as texts (their affinity makes them so): no need to ask the type.
-            const unsigned char* p = sqlite3_value_text(value);
-            if (!p) {
-                v.type = SQLITE_NULL;
-                v.size = 0;
-                continue;
-            }
-            v.type = SQLITE_TEXT;
-            v.size = sqlite3_value_bytes(value);
-            keep(v, p);
-            continue;
-        }
-        v.type = sqlite3_value_type(value);
-        v.size = 0;
-        v.offset = 0;
-        switch (v.type) {
-        case SQLITE_INTEGER:
-            v.i = sqlite3_value_int64(value);
-            break;
-        case SQLITE_FLOAT:
-            v.d = sqlite3_value_double(value);
-            break;
-        case SQLITE_NULL:
-            break;
-        default: {
-            const void* p = v.type == SQLITE_BLOB ? sqlite3_value_blob(value) : sqlite3_value_text(value);
-            v.size = sqlite3_value_bytes(value);
-            keep(v, p);
-        }
-        }
-    }
-}
-
 bool RecordsetImpl::readRowAt(qsizetype i, int dir)
 {
     const qint64 id = ids_[size_t(i)];
     if (mode_ == Mode::Snapshot)
         return readRow(id);
-    if (preCount_ > 0) {
-        if (preloadFresh()) {
-            if (size_t(i) < preCount_) {
-                currentStored_ = preRows_.data() + size_t(i) * openFields_.size();
-                currentSlots_ = preSlots_.data();
-                currentBytes_ = preBytes_.data();
+    if (preloaded()) {
+        if (preFresh_.holds(*conn_)) {
+            if (size_t(i) < pre_->count) {
+                currentStored_ = pre_->row(size_t(i));
+                currentSlots_ = pre_->where.data();
+                currentBytes_ = pre_->bytes.data();
                 currentStoredId_ = id;
                 return true;
             }
@@ -551,7 +469,7 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
             dropPreload();
         }
     }
-    const bool undisturbed = aheadAge_.isValid() && aheadWrites_ == *conn_->writes && aheadAge_.elapsed() < FreshMs;
+    const bool undisturbed = aheadFresh_.withinWindow(*conn_);
     if (!undisturbed) {
         aheadAsked_.clear();
         aheadSize_ = 1;
@@ -563,10 +481,8 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
         aheadAsked_.clear();
         aheadFound_.clear();
         if (aheadSize_ == 1) {
-            const bool found = readRow(id);
-            aheadWrites_ = *conn_->writes;
-            aheadAge_.start();
-            return found;
+            aheadFresh_.stamp(*conn_, false);
+            return readRow(id);
         }
         const qsizetype n = qsizetype(ids_.size());
         const qsizetype from = dir >= 0 ? i : std::max<qsizetype>(0, i - aheadSize_ + 1);
@@ -605,19 +521,24 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
         const size_t nc = aheadFields_.size();
         aheadRows_.resize(aheadAsked_.size() * nc);
         aheadBytes_.clear();
+        aheadFresh_.stamp(*conn_, false);
         int rc;
         while ((rc = sqlite3_step(aheadStmt_)) == SQLITE_ROW) {
-            storeRow(aheadStmt_, aheadRows_.data() + aheadFound_.size() * nc, aheadBytes_, &aheadFields_);
+            storeRow(aheadStmt_, aheadRows_.data() + aheadFound_.size() * nc, aheadBytes_, aheadFields_, textual_);
             aheadFound_.push_back(sqlite3_column_int64(aheadStmt_, 0));
         }
         aheadBytes_.resize(aheadBytes_.size() + TextCache::KeyMax);
         if (rc != SQLITE_DONE) {
             aheadAsked_.clear();
+            aheadFound_.clear();
             aheadStmt_ = nullptr;
+            aheadSize_ = 1;
+            // A field that cannot be worked out for a row further on fails on that row
+            // only, when it becomes current: this one alone, then.
+            if ((rc & 0xff) == SQLITE_ERROR)
+                return readRow(id);
             conn_->fail(rc);
         }
-        aheadWrites_ = *conn_->writes;
-        aheadAge_.start();
         asked = std::find(aheadAsked_.begin(), aheadAsked_.end(), id);
     }
     aheadAsked_.erase(asked);
@@ -822,8 +743,7 @@ QVariant RecordsetImpl::value(int index) const
             return storedField(currentStored_[k], currentBytes_, size_t(index));
         // Reading the row whole changes what is current, not what the code sees.
         auto* self = const_cast<RecordsetImpl*>(this);
-        const bool readAtOpen = preCount_ > 0 && currentStored_ >= preRows_.data()
-                                && currentStored_ < preRows_.data() + preRows_.size();
+        const bool readAtOpen = preloaded() && pre_->holds(currentStored_);
         self->readCurrentWhole();
         if (readAtOpen && ++self->preMisses_ >= MissesBeforeReadingAhead)
             self->dropPreload();
@@ -899,16 +819,10 @@ void RecordsetImpl::Update()
             from[size_t(at - fields.begin())] = i;
         }
     }
-    const QString t = quoteId(table_->name);
     if (edit_ == EditMode::Edit) {
         const qint64 id = ids_[size_t(pos_)];
         if (!fields.empty()) {
-            QStringList sets;
-            for (size_t k = 0; k < fields.size(); ++k)
-                sets << quoteId(table_->columns[size_t(fields[k])].name) + QStringLiteral(" = ?%1").arg(k + 1);
-            sqlite3_stmt* st = conn_->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                                   .arg(t, sets.join(QStringLiteral(", ")))
-                                                   .arg(fields.size() + 1));
+            sqlite3_stmt* st = writeStatement(EditMode::Edit, fields);
             ResetGuard guard{st};
             for (size_t k = 0; k < fields.size(); ++k)
                 bindValue(st, int(k + 1), table_->columns[size_t(fields[k])].kind, buf_[from[k]]);
@@ -930,16 +844,8 @@ void RecordsetImpl::Update()
             raise(3167);
         return;
     }
-    QStringList names, marks;
-    for (size_t k = 0; k < fields.size(); ++k) {
-        names << quoteId(table_->columns[size_t(fields[k])].name);
-        marks << QStringLiteral("?%1").arg(k + 1);
-    }
-    const QString sql = fields.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t)
-                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                             .arg(t, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     {
-        sqlite3_stmt* st = conn_->prepare(sql);
+        sqlite3_stmt* st = writeStatement(EditMode::AddNew, fields);
         ResetGuard guard{st};
         for (size_t k = 0; k < fields.size(); ++k)
             bindValue(st, int(k + 1), table_->columns[size_t(fields[k])].kind, buf_[from[k]]);
@@ -957,6 +863,45 @@ void RecordsetImpl::Update()
         // The new row joins the set at its end; the current row stays the one it was.
         ids_.push_back(id);
     }
+}
+
+sqlite3_stmt* RecordsetImpl::writeStatement(EditMode mode, const std::vector<int>& fields)
+{
+    for (WriteStatement& w : writeStmts_) {
+        if (w.mode == mode && w.generation == conn_->cacheGeneration && w.fields == fields) {
+            sqlite3_reset(w.stmt);
+            sqlite3_clear_bindings(w.stmt);
+            return w.stmt;
+        }
+    }
+    const QString t = quoteId(table_->name);
+    QString sql;
+    if (mode == EditMode::Edit) {
+        QStringList sets;
+        for (size_t k = 0; k < fields.size(); ++k)
+            sets << quoteId(table_->columns[size_t(fields[k])].name) + QStringLiteral(" = ?%1").arg(k + 1);
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3").arg(t, sets.join(QStringLiteral(", "))).arg(fields.size() + 1);
+    } else if (fields.empty()) {
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t);
+    } else {
+        QStringList names, marks;
+        for (size_t k = 0; k < fields.size(); ++k) {
+            names << quoteId(table_->columns[size_t(fields[k])].name);
+            marks << QStringLiteral("?%1").arg(k + 1);
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }
+    sqlite3_stmt* st = conn_->prepare(sql);
+    // A few kinds of write at most in a recordset's life; beyond, the oldest gives way.
+    constexpr size_t Kept = 8;
+    WriteStatement w{mode, fields, st, conn_->cacheGeneration};
+    if (writeStmts_.size() < Kept) {
+        writeStmts_.push_back(std::move(w));
+    } else {
+        writeStmts_[nextWriteStmt_] = std::move(w);
+        nextWriteStmt_ = (nextWriteStmt_ + 1) % Kept;
+    }
+    return st;
 }
 
 // After a write to a table-type recordset: the rows again in index order, the same row current.
@@ -1098,6 +1043,7 @@ void RecordsetImpl::Close()
     snapshotRows_.clear();
     rowStmt_ = nullptr;
     aheadStmt_ = nullptr;
+    writeStmts_.clear();
     aheadAsked_.clear();
     aheadRows_.clear();
     currentStored_ = nullptr;

@@ -4,8 +4,8 @@
 // snapshot (a query that cannot be written, read whole at open).
 #include "db/connection.h"
 #include "db/jetsql.h"
+#include "db/rowstore.h"
 #include "db/recordset.h"
-#include <QElapsedTimer>
 #include <QHash>
 #include <algorithm>
 #include <memory>
@@ -98,7 +98,6 @@ private:
     // latest recordset; null when all.
     std::shared_ptr<FieldUse> use_;
     std::vector<int> openFields_; // every field, or those chosen
-    std::vector<int> preSlots_;   // where each field stands in a row read at open
     bool openAll_ = true;
     QString openSomeSql_; // the ids with the fields of openFields_
     mutable std::vector<char> askedHere_; // the fields read on the current row
@@ -125,6 +124,7 @@ private:
     int aheadParam_ = 1; // its first row id parameter
     sqlite3_stmt* aheadStmt_ = nullptr;
     int aheadStmtGeneration_ = -1;
+    std::vector<char> textual_; // by field: stored as text whatever it holds
     std::vector<int> aheadFields_; // the fields aheadStmt_ reads
     std::vector<int> aheadSlots_;  // where each field stands in a row it read
     mutable std::vector<char> asked_; // fields read since the last rows were read ahead
@@ -133,6 +133,17 @@ private:
     std::vector<int> keptSlots_;
     std::vector<char> keptBytes_;     // its rows read ahead are read again
     void readCurrentWhole();          // the current row again, every field
+    // The statements of Update, one per kind of write and set of fields, prepared once and
+    // used while the connection's cache keeps them (a copy writes row after row alike).
+    struct WriteStatement {
+        EditMode mode = EditMode::None;
+        std::vector<int> fields;
+        sqlite3_stmt* stmt = nullptr;
+        int generation = -1;
+    };
+    std::vector<WriteStatement> writeStmts_;
+    size_t nextWriteStmt_ = 0;
+    sqlite3_stmt* writeStatement(EditMode mode, const std::vector<int>& fields);
     QVariantList params_;
     int rowIdParam_ = 1;
     sqlite3_stmt* rowStmt_ = nullptr;
@@ -143,9 +154,6 @@ private:
     // this process and for a moment at most, as Jet's own page cache.
     // A field turned into a QVariant only when the code reads it.
     using Stored = StoredValue;
-    // Columns 1..n of the statement into out[0..n-1]: of the fields listed, or of all
-    // (nullptr). A row read with some fields only holds those, in their order.
-    void storeRow(sqlite3_stmt* st, Stored* out, std::vector<char>& bytes, const std::vector<int>* fields = nullptr) const;
     std::vector<qint64> aheadAsked_; // the ids read ahead and not yet current
     std::vector<qint64> aheadFound_; // those the file still held
     std::vector<Stored> aheadRows_;  // their fields, row after row
@@ -153,28 +161,23 @@ private:
     const Stored* currentStored_ = nullptr; // the current row when it was read ahead
     const int* currentSlots_ = nullptr;     // where each field stands in it (-1: not read)
     const char* currentBytes_ = nullptr;    // and where its texts are
-    quint64 aheadWrites_ = 0;
-    QElapsedTimer aheadAge_;
+    Freshness aheadFresh_; // for the moment only
     int aheadSize_ = 1;
 
-    // A dynaset's rows as the pass that took their ids found them: row k is ids_[k] (dropped
-    // as soon as ids_ changes otherwise than at its end). Good while nothing was written through
-    // this process, and beyond the read-ahead's moment while nobody committed to the file: a
-    // walk after open reads the file once, however long after.
-    std::vector<Stored> preRows_;
-    std::vector<char> preBytes_;
-    size_t preCount_ = 0; // rows kept (the first ones; a huge set keeps only what fits)
-    quint64 preWrites_ = 0;
-    qint64 preVersion_ = -1; // the file's data version when they were read
-    QElapsedTimer preAge_;
-    bool preloadFresh(); // whether they still stand for what the file holds
+    // A dynaset's rows as the pass that took their ids found them, or as an earlier open of
+    // the same query found them while the file has not changed since: row k is ids_[k]
+    // (dropped as soon as ids_ changes otherwise than at its end). Good as long as preFresh_
+    // holds: a walk after open reads the file once, however long after.
+    std::shared_ptr<RowStore> pre_;
+    Freshness preFresh_;
+    bool preloaded() const { return pre_ && pre_->count > 0; }
 
     // Texts met again and again down a column (levels, teachers, towns, "n.c.") are shared
     // instead of decoded anew: a text is decoded for the slot the second time it is met, so
     // texts of their own pass through. A column whose texts rarely repeat stops being looked at.
     struct TextCache {
         static constexpr int Slots = 32;
-        static constexpr int KeyMax = 24; // the byte buffers end with that many spare bytes
+        static constexpr int KeyMax = SpareBytes;
         struct Slot {
             int size = -1;
             bool decoded = false;

@@ -1,9 +1,9 @@
 // Dynasets and table-type recordsets as the modules use them: moves, edits, deletions during a
 // walk, a second connection on the same file, values of every type, Jet's errors.
+#include "db/rowstore.h"
 #include "dbfixture.h"
 #include "platform/drivemap.h"
 #include <QFile>
-#include <QThread>
 #include <sqlite3.h>
 
 using namespace dbtest;
@@ -378,8 +378,11 @@ TEST(Recordset, RowsReadAtOpenSeeAnotherProgramsChange)
 {
     TestRoot root;
     auto d = numberedPupils();
+    static qint64 now = 0;
+    db::detail::Freshness::setClock([] { return now; });
+    const std::unique_ptr<void, void (*)(void*)> restore(&now, [](void*) { db::detail::Freshness::setClock(nullptr); });
     auto rs = d->openRecordset(u("select * from eleves order by Nom"));
-    const auto later = [] { QThread::msleep(2100); };
+    const auto later = [] { now += db::detail::Freshness::Window + 100; };
     later();
     EXPECT_EQ(rs->value(u("Ordre")).toString(), u("0"));
     rs->MoveNext();

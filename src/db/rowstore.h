@@ -1,0 +1,150 @@
+#pragma once
+// The parts a dynaset is made of, each with one job:
+// - RowStore: the rows one pass over the file read (their ids, their fields
+// side by side, their
+//   texts in one buffer), within a memory budget;
+// - Freshness: when rows read earlier still stand for what the file holds;
+// - FieldPolicy: which fields an open reads, learned from what the code read of
+// the query's
+//   latest recordset, for a bounded number of queries.
+#include <QString>
+#include <QVariantList>
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <sqlite3.h>
+#include <utility>
+#include <vector>
+
+namespace db::detail {
+
+struct Connection;
+
+// A field as the file gave it, kept until the code reads it (texts and blobs in
+// a byte buffer beside it).
+struct StoredValue {
+    StoredValue() { } // left unset: filled field by field as rows are read
+    int type; // SQLite's storage class
+    int size;
+    union {
+        qint64 i;
+        double d;
+        size_t offset; // of a text in its buffer
+    };
+};
+
+// What the code read of a dynaset's rows.
+struct FieldUse {
+    std::vector<int> rows; // by field, the rows it was read on
+    int landed = 0; // rows made current
+    std::vector<char> read; // the fields the open read
+};
+
+// Bytes left after the last text of a buffer, so that a text's first 24 bytes
+// can be loaded whole whatever its length.
+constexpr int SpareBytes = 24;
+
+// Columns 1..n of the statement into out[0..n-1], as the fields `fields` of a
+// row; `textual[c]` says field c is stored as text whatever it holds (its
+// affinity makes it so). Texts and blobs go to the end of `bytes`, each value
+// keeping its offset there.
+void storeRow(sqlite3_stmt* st, StoredValue* out, std::vector<char>& bytes, const std::vector<int>& fields,
+    const std::vector<char>& textual);
+
+// When rows read earlier still stand for what the file holds. A stamp taken
+// *before* the read it vouches for: a commit by another program between the
+// stamp and the read only makes the rows look older than they are, never
+// fresher.
+// - For `Window` ms after the stamp, while nothing was written through this
+// process, they
+//   stand (another program's change is seen within that time at most, as Jet's
+//   page cache).
+// - Later, they stand while SQLite's data version (which any other connection's
+// commit moves)
+//   is the stamp's; each such check opens another window.
+class Freshness {
+public:
+    static constexpr qint64 Window = 2000;
+    // The clock, in milliseconds from any origin; tests set their own (null: the
+    // steady clock).
+    using Clock = qint64 (*)();
+    static void setClock(Clock clock);
+    static qint64 now();
+
+    // Taken before the rows are read; `withVersion` false for rows that serve the
+    // moment only.
+    void stamp(Connection& c, bool withVersion = true);
+    void clear() { at_ = -1; }
+    bool stamped() const { return at_ >= 0; }
+    // Inside the window and nothing written through this process.
+    bool withinWindow(const Connection& c) const;
+    // The rule above; a check of the data version past the window opens the next
+    // one.
+    bool holds(Connection& c);
+    // Nothing written through this process and no commit by another since the
+    // stamp, however recent (a new read would give the same rows).
+    bool unchanged(Connection& c) const;
+
+private:
+    quint64 writes_ = 0;
+    qint64 version_ = -1;
+    qint64 at_ = -1;
+};
+
+// The rows read by a dynaset's open: ids_[k] of the set is ids[k]; the first
+// `count` rows hold the fields `fields`, side by side (row k at values[k *
+// fields.size()]), their texts in `bytes`. Rows past the budget are not kept
+// (their ids are). Once filled it does not change, so recordsets opened on the
+// same query while the file is unchanged share it.
+struct RowStore {
+    static constexpr size_t Budget = size_t(64) << 20;
+
+    QString sql; // the query that read it, with its parameters
+    QVariantList params;
+    Freshness stamp; // taken before the read
+    std::vector<qint64> ids;
+    std::vector<StoredValue> values;
+    std::vector<char> bytes; // ends with SpareBytes spare bytes once filled
+    std::vector<int> fields;
+    std::vector<int> where; // by field, where it stands in a row; -1 when not read
+    size_t count = 0;
+
+    // Steps `st` to its end (column 0 the row id, then `fields`) and keeps the
+    // rows while they take less than `budget` bytes. Gives SQLite's last result:
+    // SQLITE_DONE when every row was read.
+    int fill(sqlite3_stmt* st, const std::vector<int>& fields, size_t columns, const std::vector<char>& textual,
+        size_t budget = Budget);
+    const StoredValue* row(size_t k) const { return values.data() + k * fields.size(); }
+    bool holds(const StoredValue* v) const { return v >= values.data() && v < values.data() + values.size(); }
+    // Holds at least these fields.
+    bool covers(const std::vector<int>& wanted) const;
+    // The same query with the same parameters (texts, numbers and dates alike).
+    bool sameQuery(const QString& otherSql, const QVariantList& otherParams) const;
+};
+
+// Which fields a dynaset's open reads. The connection remembers, for its latest
+// `Queries` queries, how many rows each field was read on by that query's
+// latest recordset:
+// - the first open of a query reads every field;
+// - after a walk (at least `WalkedRows` rows made current) the open reads the
+// fields read on
+//   at least `ReadOnManyRows` rows;
+// - after a recordset barely moved through, what its open read plus what was
+// read since. A field left out is read with its row when the code asks for it.
+class FieldPolicy {
+public:
+    static constexpr int Queries = 64;
+    static constexpr int WalkedRows = 8;
+    static constexpr int ReadOnManyRows = 3;
+
+    // The fields the next open of `sql` reads (never none when there are fields),
+    // and the use it records from now on.
+    std::pair<std::vector<int>, std::shared_ptr<FieldUse>> choose(const QString& sql, size_t columns);
+    int remembered() const { return int(order_.size()); }
+
+private:
+    using Entry = std::pair<QString, std::shared_ptr<FieldUse>>;
+    std::list<Entry> order_; // the most recent first
+};
+
+} // namespace db::detail

@@ -1,6 +1,7 @@
 #include "db/connection.h"
 #include "db/jeterror.h"
 #include "db/jettext.h"
+#include "platform/encoding.h"
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
@@ -402,7 +403,7 @@ QVariant storedValue(Kind kind, int type, qint64 i, double d, const char* p, int
             return QString::number(i);
         if (type == SQLITE_FLOAT)
             return QString::number(d, 'g', 15);
-        return QString::fromUtf8(p, n);
+        return plat::fromUtf8(QByteArrayView(p, n));
     case Kind::Byte:
     case Kind::Integer:
     case Kind::Long:
@@ -432,7 +433,7 @@ QVariant storedValue(Kind kind, int type, qint64 i, double d, const char* p, int
     case SQLITE_BLOB:
         return QByteArray(p, n);
     default:
-        return QString::fromUtf8(p, n);
+        return plat::fromUtf8(QByteArrayView(p, n));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "db/recordsetimpl.h"
 #include "db/jeterror.h"
 #include "db/jettext.h"
+#include "platform/encoding.h"
 #include <QtEndian>
 #include <algorithm>
 
@@ -420,7 +421,7 @@ Out RecordsetImpl::storedText(const char* p, int n, size_t field) const
 {
     TextCache* cache = textCache_[field].get();
     if (!cache || !cache->enabled || n > TextCache::KeyMax)
-        return asText<Out>(QString::fromUtf8(p, n));
+        return asText<Out>(plat::fromUtf8(QByteArrayView(p, n)));
     quint64 key[3];
     for (int k = 0; k < 3; ++k) {
         const int left = n - 8 * k;
@@ -434,7 +435,7 @@ Out RecordsetImpl::storedText(const char* p, int n, size_t field) const
     if (slot.size == n && slot.key[0] == key[0] && slot.key[1] == key[1] && slot.key[2] == key[2]) {
         ++cache->hits;
         if (!slot.decoded) {
-            slot.value = QString::fromUtf8(p, n);
+            slot.value = plat::fromUtf8(QByteArrayView(p, n));
             slot.decoded = true;
         }
         return Out(slot.value);
@@ -448,7 +449,7 @@ Out RecordsetImpl::storedText(const char* p, int n, size_t field) const
         std::copy(key, key + 3, slot.key);
         slot.value = QString();
     }
-    return asText<Out>(QString::fromUtf8(p, n));
+    return asText<Out>(plat::fromUtf8(QByteArrayView(p, n)));
 }
 
 bool RecordsetImpl::readRowAt(qsizetype i, int dir)

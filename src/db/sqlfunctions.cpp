@@ -4,6 +4,7 @@
 #include "db/jeterror.h"
 #include "db/jettext.h"
 #include "platform/clock.h"
+#include "platform/encoding.h"
 #include <cmath>
 
 namespace db::detail {
@@ -12,7 +13,8 @@ namespace {
 
 QString argText(sqlite3_value* v)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return plat::fromUtf8(QByteArrayView(p, sqlite3_value_bytes(v)));
 }
 
 bool anyNull(int argc, sqlite3_value** argv)

@@ -81,7 +81,7 @@ char* ecrit(char* o, char* const fin, QByteArrayView utf8, qsizetype& restantes)
             n = 2;
         }
         if (octet < 0) {
-            const QString reste = QString::fromUtf8(QByteArrayView(b, bout - b));
+            const QString reste = plat::fromUtf8(QByteArrayView(b, bout - b));
             const QStringView garde = QStringView(reste).left(lettres);
             restantes = lettres - garde.size();
             return ecrit<Octet>(o, fin, garde);

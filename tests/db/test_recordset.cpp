@@ -611,6 +611,34 @@ TEST(Recordset, TextsReadWithoutQVariantAsValueGivesThem)
     same(*some, "edited");
 }
 
+// U+FEFF is a letter like any other at the start of a value, not a byte-order mark to drop:
+// every way a stored text is read keeps it, the repeated texts a walk remembers included.
+TEST(Recordset, LeadingZeroWidthNoBreakSpaceIsKept)
+{
+    TestRoot root;
+    auto d = numberedPupils();
+    const QString bom(QChar(0xFEFF));
+    d->execute(u("update eleves set Lieu = 'x' & Ordre, Ville = '") + bom + u("' where Nom < 'NOM250'"));
+    d->execute(u("update eleves set Lieu = '") + bom + u("A' & Ordre where Nom < 'NOM003'"));
+    const QString sql = u("select Nom, Lieu, Ville, Len(Ville) as n, UCase(Lieu) as l from eleves order by Nom");
+    for (auto rs = d->openRecordset(sql); !rs->isEOF(); rs->MoveNext()) {
+        const int ordre = rs->value(u("Nom")).toString().mid(3).toInt();
+        if (ordre >= 250)
+            continue;
+        SCOPED_TRACE(ordre);
+        const QString lieu = ordre < 3 ? bom + u("A") + QString::number(ordre) : u("x") + QString::number(ordre);
+        EXPECT_EQ(rs->value(u("Lieu")).toString(), lieu);
+        EXPECT_EQ(rs->value(u("l")).toString(), lieu.toUpper());
+        EXPECT_EQ(rs->value(u("Ville")).toString(), bom);
+        EXPECT_EQ(rs->value(u("n")).toInt(), 1);
+        QString text;
+        ASSERT_TRUE(rs->textValue(rs->fieldIndex(u("Ville")), text));
+        EXPECT_EQ(text, bom);
+    }
+    auto table = d->openRecordset(u("eleves"));
+    EXPECT_EQ(table->value(u("Ville")).toString(), bom);
+}
+
 TEST(Recordset, TableTypeWalksItsIndexAndSeeks)
 {
     TestRoot root;

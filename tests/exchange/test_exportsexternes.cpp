@@ -29,7 +29,7 @@ const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
 
 QString u(const char* s)
 {
-    return QString::fromUtf8(s);
+    return plat::fromUtf8(s);
 }
 
 QByteArray ansi(const char* s)
@@ -197,6 +197,9 @@ TEST_F(ExportExterne, LineValuesAndSeparators)
         // Letters of every length in UTF-8, outside Latin-1 and Windows-1252 too.
         {"T", v({{"Prénom", u("  é\xC2\x85Œ€ 😀 ÿx  ")}, {"Lieu", u("ü")}}), choix({champ::Prenom, champ::Lieu}),
          "é\xC2\x85Œ€ 😀 ÿx;ü"},
+        // U+FEFF is a letter of the value, even alone or first: a "?" in the file.
+        {"U", v({{"Lieu", u("\uFEFF")}, {"Médecin", u("A\uFEFFB")}}), choix({champ::Lieu, champ::Medecin}),
+         "\uFEFF;A\uFEFFB"},
     };
     for (const Cas& c : cas) {
         QVariantMap champs = c.champs;
@@ -730,6 +733,7 @@ TEST_F(ExportExterne, BcdiNamesCutAfterTheirLettersWhateverTheirBytes)
         {a28, rire + rire, a28.toLatin1() + " ?", a28.toLatin1() + " ??"},
         {rire.repeated(16), u("y"), QByteArray(15, '?'), QByteArray(16, '?') + " y"},
         {u("Œuvre€’é"), u("Ÿ"), "\x8Cuvre\x80\x92\x82 \x9F", "\x8Cuvre\x80\x92\xE9 \x9F"},
+        {u("X\uFEFF"), u("\uFEFFA"), "X? ?A", "X? ?A"},
     };
     for (const auto& c : cas)
         ajoute({{u("Nom"), c.nom}, {u("Prénom"), c.prenom}});
@@ -754,4 +758,6 @@ TEST_F(ExportExterne, BcdiNamesCutAfterTheirLettersWhateverTheirBytes)
                       rempli(c->dbase4, 65).toHex(' '));
         }
     }
+    lance([](ExportsExternes& x) { x.ExportBcdi3(); }, {}, 1);
+    EXPECT_TRUE(fichier(u("WBCDI3.XML")).contains("<EMPRUNTEUR_M>X&#65279; &#65279;A</EMPRUNTEUR_M>"));
 }

@@ -2,6 +2,7 @@
 #include "platform/encoding.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/octets.h"
 #include "platform/textfile.h"
 #include "support/testroot.h"
 #include <QDir>
@@ -79,6 +80,36 @@ TEST(Encoding, EveryCharacterWrittenAsItsByteOrQuestionMark)
             const QString s = latin.left(at) + W(t) + latin.mid(at);
             ASSERT_EQ(plat::toAnsi(s), caractereParCaractere(s)) << t << at;
         }
+    }
+}
+
+// U+FEFF, the zero-width no-break space, is a letter of the value wherever it stands (a
+// byte-order mark only at the head of a file): decoded, it stays; written, it is a "?".
+TEST(Encoding, ZeroWidthNoBreakSpaceIsKeptFromUtf8)
+{
+    const struct {
+        const char* utf8;
+        const char* ansi;
+    } cas[] = {
+        {"\xEF\xBB\xBF", "?"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF", "??"},
+        {"A\xEF\xBB\xBF" "B", "A?B"},
+        {"\xEF\xBB\xBF" "AB", "?AB"},
+        {"\xC3\xA9\xEF\xBB\xBF\xC3\xA9", "\xE9?\xE9"},
+        {"abcdefgh\xEF\xBB\xBF" "ijklmnop", "abcdefgh?ijklmnop"},
+        {"\xE2\x82\xAC\xEF\xBB\xBF", "\x80?"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.utf8);
+        const QByteArray utf8(c.utf8);
+        const QString texte = plat::fromUtf8(utf8);
+        EXPECT_EQ(plat::toAnsi(texte), QByteArray(c.ansi));
+        EXPECT_EQ(texte.toUtf8(), utf8);
+        QByteArray room(64, '\0');
+        qsizetype lettres = 100;
+        const char* fin = octets::ecrit<octets::ansi>(room.data(), room.data() + room.size(), utf8, lettres);
+        EXPECT_EQ(QByteArray(room.data(), fin - room.data()), QByteArray(c.ansi));
+        EXPECT_EQ(lettres, 100 - texte.size());
     }
 }
 

@@ -170,4 +170,39 @@ TEST_F(DossierImpression, PrintedListFileInWindows1252)
     EXPECT_TRUE(fichier.contains("\tN\xeemes" + QByteArray(25, ' ') + "\t"));
 }
 
+// Stored texts written straight as bytes: each column as wide as the line made from the values
+// says, every letter kept (U+FEFF, which no code page holds, a "?" even first or alone).
+TEST_F(DossierImpression, PrintedListBytesAsTheLineOfTheValues)
+{
+    const struct {
+        const char* nom;
+        const char* champ;
+        const char* valeur;
+        QByteArray attendu; // in the file, between the column's tabs
+    } cas[] = {
+        {"A1", "Lieu", "A\uFEFFB", "A?B" + QByteArray(27, ' ')},
+        {"A2", "Lieu", "\uFEFF", "?" + QByteArray(29, ' ')},
+        {"A3", "Lieu", "\uFEFF\u0141x", "??x" + QByteArray(27, ' ')},
+    };
+    for (const auto& c : cas)
+        base_->execute(u8s("INSERT INTO eleves (Nom, Prénom, Sélection) VALUES (?, 'P', 0)"), {u8s(c.nom)});
+    for (const auto& c : cas)
+        base_->execute(u8s("UPDATE eleves SET [%1] = ? WHERE Nom = ?").arg(u8s(c.champ)),
+                       {plat::fromUtf8(c.valeur), u8s(c.nom)});
+    ChoixChamps tout{};
+    tout.fill(1);
+    auto rs = eleves();
+    EcritListeImprimee(*rs, tout, nullptr);
+    const QList<QByteArray> lignes = lis("~Liste.txt").split('\n');
+    const LectureChamp champ = LectureRecordset(*rs);
+    size_t k = 0;
+    for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext(), ++k) {
+        ASSERT_LT(k, std::size(cas));
+        SCOPED_TRACE(cas[k].nom);
+        const QByteArray& ligne = lignes[qsizetype(k)];
+        EXPECT_EQ(ligne + '\n', lignesAnsi({LigneImpressionListe(tout, champ)}));
+        EXPECT_TRUE(ligne.contains('\t' + cas[k].attendu + '\t')) << ligne.toStdString();
+    }
+}
+
 } // namespace

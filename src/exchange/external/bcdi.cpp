@@ -75,7 +75,7 @@ struct Joint {
     Joint& operator<<(const Texte& piece)
     {
         if (piece.enUtf8)
-            texte += QString::fromUtf8(piece.utf8);
+            texte += plat::fromUtf8(piece.utf8);
         else
             texte += piece.lettres;
         return *this;

@@ -135,7 +135,7 @@ void mets(QString& sortie, QLatin1StringView s)
 
 void mets(QString& sortie, QByteArrayView utf8)
 {
-    sortie += QString::fromUtf8(utf8);
+    sortie += plat::fromUtf8(utf8);
 }
 
 // The file's bytes written in place: room made ahead, the bytes' true count set when the line

@@ -314,7 +314,7 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
                     vers[i] = char16_t(static_cast<unsigned char>(de[i]));
                 return QStringView(vers, n);
             }
-            convertis[second] = QString::fromUtf8(octets);
+            convertis[second] = plat::fromUtf8(octets);
             return convertis[second];
         }
         // A field the source lacks raises the recordset's own error.

@@ -110,7 +110,7 @@ void dateValueFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultText(ctx, isoText(dt.date()));
 }
 
-template <int Part>
+template <int Which>
 void datePartFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv))
@@ -120,7 +120,7 @@ void datePartFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (!ok)
         return resultError(ctx, 3464);
     const QDate d = dt.date();
-    sqlite3_result_int(ctx, Part == 0 ? d.year() : Part == 1 ? d.month() : d.day());
+    sqlite3_result_int(ctx, Which == 0 ? d.year() : Which == 1 ? d.month() : d.day());
 }
 
 void nowFn(sqlite3_context* ctx, int, sqlite3_value**)

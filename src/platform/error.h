@@ -22,7 +22,7 @@ private:
 // French text of a platform or Jet error number ("" when unknown).
 QString errorText(int number);
 
-// Platform error numbers the Parts test for.
+// Platform error numbers the modules test for by name.
 enum ErrorNumber {
     BadFileName = 52,
     FileNotFound = 53,

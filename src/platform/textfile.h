@@ -44,7 +44,7 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
-// Line-by-line reader, for files read as the Parts read them (Line Input until EOF).
+// Line-by-line reader, for files read a line at a time until their end (Line Input until EOF).
 class TextReader {
 public:
     enum class LineEnds {

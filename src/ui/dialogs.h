@@ -1,7 +1,7 @@
 #pragma once
 // Message, input, file and font boxes behind one replaceable service: the Qt one for a
 // person, a scripted one for tests and scenarios. Styles and answers are the platform's
-// numbers, so the forms' code reads as the Parts write it.
+// numbers (vbYesNo, vbYes…), so a form's code keeps the Windows version's calls.
 #include <QString>
 #include <QStringList>
 #include <deque>

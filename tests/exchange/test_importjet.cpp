@@ -85,8 +85,8 @@ protected:
 };
 
 // The 2/98 format's pupil with accents, Null and empty endings and old dates, then the pupil
-// already present: asked about, added with the Parts' values, the duplicate told; the Jet file,
-// even read-only, is left as it was.
+// already present: asked about, added with the values the import gives, the duplicate told; the
+// Jet file, even read-only, is left as it was.
 TEST_P(ImportJet, PupilsOfAJetFileAddedAndTheDuplicateTold)
 {
     const QByteArray avant = source("eleves298", {{{u("Nom"), u("CŒUR")},

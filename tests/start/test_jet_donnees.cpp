@@ -191,7 +191,7 @@ TEST_P(JetDonnees, TheCheckConvertsTheFoldersJetDatabasesOnce)
     const auto l = lignes(u("ELEVES2000.MDB"), "eleves");
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[0].at(u("Naissance")), QDate(1898, 5, 1));
-    EXPECT_EQ(l[0].at(u("Ter_élève")), QString()); // converted as it is: the Parts' blank is the migration's
+    EXPECT_EQ(l[0].at(u("Ter_élève")), QString()); // converted as it is: a blank for it is the migration's job
     EXPECT_FALSE(l[0].at(u("Ter_élève")).isNull());
     EXPECT_TRUE(l[0].at(u("Ter_Responsable")).isNull());
     EXPECT_EQ(l[0].at(u("inscript")), QDateTime(QDate(2024, 9, 2), QTime(8, 30)));

@@ -13,7 +13,7 @@ enum class FieldType { Text, Memo, Byte, Integer, Long, Single, Double, Currency
 struct Field {
     QString name;      // exact spelling, accents included
     FieldType type;
-    int size = 0;      // Text: maximum length (255 when no Part gives it); 0 otherwise
+    int size = 0;      // Text: maximum length (255 unless declared shorter); 0 otherwise
     bool required = false;
     // What a new row holds when the field is not set: 0 for numbers and Yes/No (as Jet gives
     // them), Null (an invalid QVariant) for texts and dates.

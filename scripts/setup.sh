@@ -10,10 +10,11 @@ for p in "${packages[@]}"; do
   installed "$p" || missing+=("$p")
 done
 # LibreOffice Writer, in which the default word processor opens the documents (its test
-# converts through it); its recommended packages are not needed. A Writer without its
-# interface (libreoffice-writer-nogui) does for the tests.
+# converts through it), with its window: the Writer without an interface
+# (libreoffice-writer-nogui) cannot show a document, and apt replaces it and its core by the
+# Writer's. Its recommended packages are not needed.
 writer=()
-installed libreoffice-writer || installed libreoffice-writer-nogui || writer=(libreoffice-writer)
+installed libreoffice-writer || writer=(libreoffice-writer)
 if [ ${#missing[@]} -gt 0 ] || [ ${#writer[@]} -gt 0 ]; then
   echo "Installation de : ${missing[*]} ${writer[*]}"
   SUDO=()

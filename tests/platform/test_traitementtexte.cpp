@@ -77,3 +77,102 @@ TEST(TraitementDeTexte, EachDocumentReadWithItsOwnLetters)
         EXPECT_EQ(convertit(dossier, W(c.nom), c.octets), c.lignes) << c.nom;
     }
 }
+
+namespace {
+
+// What the script did with a document, among stand-ins for LibreOffice and xdg-open: each
+// writes its name and arguments to appels.txt. The tools the script needs are the only
+// other programs on its PATH, so a real LibreOffice or xdg-open of this machine plays no part.
+struct Lancement {
+    int statut = -1;
+    QString appels, erreurs;
+};
+
+enum class Writer { Absent, AvecFenetre, SansFenetre, Enveloppe };
+
+Lancement lance(Writer writer, bool xdgOpen, const QString& conversion)
+{
+    QTemporaryDir dossier;
+    if (!dossier.isValid())
+        return {};
+    const QDir d(dossier.path());
+    d.mkpath(W("bin"));
+    d.mkpath(W("program"));
+    const auto ecrit = [&](const QString& nom, const QByteArray& octets) {
+        QFile f(d.filePath(nom));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(octets);
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    };
+    const QByteArray standIn = "#!/bin/sh\necho \"${0##*/} $*\" >>\"" + d.filePath(W("appels.txt")).toUtf8() + "\"\n";
+    for (const char* outil : {"head", "tr", "cmp", "iconv", "readlink", "dirname"})
+        QFile::link(QStandardPaths::findExecutable(W(outil)), d.filePath(W("bin/") + W(outil)));
+    if (writer == Writer::Enveloppe) {
+        ecrit(W("bin/libreoffice"), standIn);
+    } else if (writer != Writer::Absent) {
+        // As Debian lays it: the command a link to the program, in the folder of its parts.
+        ecrit(W("program/soffice"), standIn);
+        ecrit(W("program/soffice.bin"), "");
+        if (writer == Writer::AvecFenetre)
+            ecrit(W("program/libvclplug_genlo.so"), "");
+        QFile::link(d.filePath(W("program/soffice")), d.filePath(W("bin/libreoffice")));
+    }
+    if (xdgOpen)
+        ecrit(W("bin/xdg-open"), standIn);
+    ecrit(W("lettre.rtf"), "{\\rtf1 Lettre\\par}");
+
+    QProcess p;
+    QProcessEnvironment env;
+    env.insert(W("PATH"), d.filePath(W("bin")));
+    if (!conversion.isEmpty())
+        env.insert(W("PERLINOR_WRITE_CONVERT"), conversion);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dossier.path());
+    p.start(W("/bin/sh"), {W(PERLINOR_WRITE_SCRIPT), W("lettre.rtf")});
+    if (!p.waitForFinished(30000))
+        return {};
+    QFile appels(d.filePath(W("appels.txt")));
+    Lancement l;
+    l.statut = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    if (appels.open(QIODevice::ReadOnly))
+        l.appels = QString::fromUtf8(appels.readAll()).trimmed();
+    l.erreurs = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    return l;
+}
+
+} // namespace
+
+// A LibreOffice that cannot show a window does not open the document: it counts as absent
+// and the script says so, while it still converts headless; a wrapper it cannot look into is
+// taken at its word.
+TEST(TraitementDeTexte, AWriterWithoutAWindowIsRefusedButStillConverts)
+{
+    const QString sansFenetre = W("WRITE.EXE : LibreOffice est installé sans fenêtre (libreoffice-writer-nogui) : il "
+                                  "ne peut pas montrer le document. Installez libreoffice-writer.");
+    const struct {
+        const char* nom;
+        Writer writer;
+        bool xdgOpen;
+        const char* conversion;
+        int statut;
+        QString appels, erreurs;
+    } cas[] = {
+        {"avec fenêtre", Writer::AvecFenetre, true, "", 0, W("libreoffice --writer lettre.rtf"), {}},
+        {"enveloppe", Writer::Enveloppe, false, "", 0, W("libreoffice --writer lettre.rtf"), {}},
+        {"sans fenêtre", Writer::SansFenetre, false, "", 127, {}, sansFenetre},
+        {"sans fenêtre, xdg-open", Writer::SansFenetre, true, "", 0, W("xdg-open lettre.rtf"), sansFenetre},
+        {"sans fenêtre, conversion", Writer::SansFenetre, false, "pdf", 0,
+         W("libreoffice --headless --convert-to pdf lettre.rtf"), {}},
+        {"avec fenêtre, conversion", Writer::AvecFenetre, false, "pdf", 0,
+         W("libreoffice --headless --convert-to pdf lettre.rtf"), {}},
+        {"aucun", Writer::Absent, false, "", 127, {}, W("WRITE.EXE : ni LibreOffice ni xdg-open ne sont installés.")},
+        {"aucun, xdg-open", Writer::Absent, true, "", 0, W("xdg-open lettre.rtf"), {}},
+    };
+    for (const auto& c : cas) {
+        const Lancement l = lance(c.writer, c.xdgOpen, W(c.conversion));
+        EXPECT_EQ(l.statut, c.statut) << c.nom;
+        EXPECT_EQ(l.appels.toStdString(), c.appels.toStdString()) << c.nom;
+        EXPECT_EQ(l.erreurs.toStdString(), c.erreurs.toStdString()) << c.nom;
+    }
+}

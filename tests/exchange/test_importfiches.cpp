@@ -242,6 +242,29 @@ TEST_F(Import, EndingOfThePupilFromHisSex)
         EXPECT_EQ(f[i + 1][u("Ter_élève")].toString(), QString::fromLatin1(cas[i].fin)) << i;
 }
 
+// An empty sex stays empty while Null gives one blank; the guardian's ending gets one blank
+// for both.
+TEST_F(Import, EmptySexKeptGuardianEndingFilled)
+{
+    const struct {
+        QVariant sexe, terResponsable;
+        const char *sexeImporte, *terResponsableImporte;
+    } cas[] = {{u(""), u(""), "", " "}, {QVariant(), QVariant(), " ", " "}, {u("F"), u("s"), "F", "s"}};
+    std::vector<Fiche> fiches;
+    for (int i = 0; i < int(std::size(cas)); ++i)
+        fiches.push_back({{u("Nom"), u("N")}, {u("Prénom"), QString::number(i)}, {u("Sexe"), cas[i].sexe},
+                          {u("Ter_Responsable"), cas[i].terResponsable}});
+    cree(Source, "eleves2000", fiches);
+    importe(Format2000(), Source, QList<int>(std::size(cas), ui::vbYes));
+    const std::vector<Fiche> f = lit(Eleves);
+    ASSERT_EQ(f.size(), std::size(cas) + 1);
+    for (size_t i = 0; i < std::size(cas); ++i) {
+        EXPECT_EQ(f[i + 1][u("Sexe")].toString(), QString::fromLatin1(cas[i].sexeImporte)) << i;
+        EXPECT_FALSE(f[i + 1][u("Sexe")].isNull()) << i;
+        EXPECT_EQ(f[i + 1][u("Ter_Responsable")].toString(), QString::fromLatin1(cas[i].terResponsableImporte)) << i;
+    }
+}
+
 TEST_F(Import, YesNoAndCancelAlongTheWalk)
 {
     const struct {

@@ -82,6 +82,8 @@ QVariant valeurImportee(const ChampImporte& c, const db::Recordset& source)
     case RegleChamp::TroisBlancs:
         return v.isNull() ? QVariant(QStringLiteral("   ")) : v;
     case RegleChamp::UnBlanc:
+        return v.isNull() ? QVariant(QStringLiteral(" ")) : v;
+    case RegleChamp::UnBlancOuVide:
         return v.isNull() || v.toString().isEmpty() ? QVariant(QStringLiteral(" ")) : v;
     default:
         return v;
@@ -162,8 +164,10 @@ const FormatImport& Format2000()
             RegleChamp r;
             if (n == QStringLiteral("Ter_élève"))
                 r = RegleChamp::DeSexe;
-            else if (n == QStringLiteral("Sexe") || n == QStringLiteral("Ter_Responsable"))
+            else if (n == QStringLiteral("Sexe"))
                 r = RegleChamp::UnBlanc;
+            else if (n == QStringLiteral("Ter_Responsable"))
+                r = RegleChamp::UnBlancOuVide;
             else if (c.type == T::YesNo || n == QStringLiteral("Sélection"))
                 r = RegleChamp::Copie;
             else if (db::schema::isText(c.type))

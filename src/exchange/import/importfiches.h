@@ -9,13 +9,14 @@
 
 // What a field of the new pupil gets from the source record.
 enum class RegleChamp {
-    Copie,       // as stored, Null included
-    Garnie,      // as stored; the empty text becomes one blank (Null stays Null)
-    Fixe,        // the fixed value, whatever the source holds
-    TroisBlancs, // as stored; Null gives "   "
-    UnBlanc,     // as stored; Null and the empty text give " "
-    SiNonNul,    // as stored; Null leaves the new record's default
-    DeSexe,      // "e" when the source's Sexe upper-cased is "F", else " "
+    Copie,         // as stored, Null included
+    Garnie,        // as stored; the empty text becomes one blank (Null stays Null)
+    Fixe,          // the fixed value, whatever the source holds
+    TroisBlancs,   // as stored; Null gives "   "
+    UnBlanc,       // as stored; Null gives " "
+    UnBlancOuVide, // as stored; Null and the empty text give " "
+    SiNonNul,      // as stored; Null leaves the new record's default
+    DeSexe,        // "e" when the source's Sexe upper-cased is "F", else " "
 };
 
 struct ChampImporte {

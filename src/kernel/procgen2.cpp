@@ -174,3 +174,17 @@ QString ExtraitChamp(const QString& separateur, const int& n, const QString& lig
     }
     return r.isEmpty() ? QStringLiteral(" ") : r;
 }
+
+QString BaseDuFichier(const QString& chemin)
+{
+    QString base;
+    for (const QChar c : chemin) {
+        if (c == u'.')
+            break;
+        if (c == u'\\' || c == u':')
+            base.clear();
+        else
+            base += c;
+    }
+    return base;
+}

@@ -1,6 +1,6 @@
 #pragma once
 // General procedures shared by the modules: the pupil's progress category and the small
-// text helpers (RTF accents, typed amounts, separated lines).
+// text helpers (RTF accents, typed amounts, separated lines, a file's base name).
 #include <QString>
 #include <array>
 #include <QVariant>
@@ -38,3 +38,8 @@ qint16 NombreChamps(const QString& ligne);
 // Field n (from 1) of the line split on the separator, double quotes removed; " " for an
 // empty or missing field.
 QString ExtraitChamp(const QString& separateur, const int& n, const QString& ligne);
+
+// The base name of a chosen file: its characters up to the first ".", each "\" or ":"
+// starting it again. "C:\Modeles\Lettre.rtf" gives "Lettre"; a folder whose name holds a "."
+// gives that folder's beginning ("C:\Mes.Modeles\Lettre.rtf" gives "Mes").
+QString BaseDuFichier(const QString& chemin);

@@ -2,6 +2,7 @@
 #include "exchange/import/filtreimport.h"
 #include "exchange/import/importtexte.h"
 #include "kernel/globals.h"
+#include "kernel/procgen2.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"

@@ -2,6 +2,7 @@
 // choice and its copies, the hand-off of documents and the items of the manual choice.
 #include "kernel/ficheimpression.h"
 #include "kernel/globals.h"
+#include "kernel/procgen2.h"
 #include "platform/error.h"
 #include "pupils/printing/lancedocument.h"
 #include "pupils/printing/modeimpression.h"
@@ -159,7 +160,7 @@ TEST_F(ModeImpression, TemplateNamesAndCopies)
         {"Lettre", "Lettre"},
     };
     for (const auto& b : bases)
-        EXPECT_EQ(NomDeBaseModele(u(b.choisi)), u(b.base)) << b.choisi;
+        EXPECT_EQ(BaseDuFichier(u(b.choisi)), u(b.base)) << b.choisi;
 
     root_.writeFile(Dossier + QStringLiteral("Lettre.z01"), "1");
     root_.writeFile(Dossier + QStringLiteral("lettre0.Z01"), "2");

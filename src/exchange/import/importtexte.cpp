@@ -119,20 +119,6 @@ QString ListeChampsImportables()
     return s + QStringLiteral("-0- Si aucune correspondance");
 }
 
-QString BaseDuFichier(const QString& chemin)
-{
-    QString base;
-    for (const QChar c : chemin) {
-        if (c == u'.')
-            break;
-        if (c == u'\\' || c == u':')
-            base.clear();
-        else
-            base += c;
-    }
-    return base;
-}
-
 FiltresCompatibles ChercheFiltres(const FormeTexte& forme)
 {
     FiltresCompatibles out;

@@ -21,8 +21,6 @@ QString NomDuSeparateur(const QString& separateur);
 QString ResumeTexte(const FormeTexte& forme);
 // The 33 labels of the importable fields and "-0- Si aucune correspondance", one a line.
 QString ListeChampsImportables();
-// The file's base name: up to the first "." of the path, restarted after each "\" or ":".
-QString BaseDuFichier(const QString& chemin);
 
 // The separator and the column of each importable field 1 to 33 (entry 0 unused).
 struct FiltreCourant {

@@ -2,25 +2,12 @@
 #include "kernel/ficheimpression.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/procgen2.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/vb.h"
 #include "settings/parascol.h"
 #include "ui/dialogs.h"
-
-QString NomDeBaseModele(const QString& choisi)
-{
-    QString base;
-    for (const QChar c : choisi) {
-        if (c == u'.')
-            break;
-        if (c == u'\\' || c == u':')
-            base.clear();
-        else
-            base += c;
-    }
-    return base;
-}
 
 QString CheminModeleLibre(const QString& base, const QString& extension)
 {
@@ -57,7 +44,7 @@ QString ChoisitModele(const QString& message, const QString& motif, const QStrin
         return {};
     if (vb::UCase(vb::Right(choisi, 3)) != QLatin1String("RTF"))
         return tropLong(choisi, longueurMax) ? QString() : choisi;
-    const QString copie = CheminModeleLibre(NomDeBaseModele(choisi), extension);
+    const QString copie = CheminModeleLibre(BaseDuFichier(choisi), extension);
     if (tropLong(copie, longueurMax))
         return {};
     plat::fileCopy(choisi, copie);

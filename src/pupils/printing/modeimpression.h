@@ -3,10 +3,6 @@
 // and the choice of an RTF template, copied into the data folder under a free name.
 #include <QString>
 
-// The base name of a chosen file: its characters up to the first ".", each "\" or ":"
-// starting it again. "C:\Modeles\Lettre.rtf" gives "Lettre"; a folder whose name holds a "."
-// gives that folder's beginning ("C:\Mes.Modeles\Lettre.rtf" gives "Mes").
-QString NomDeBaseModele(const QString& choisi);
 // The first of base, base0, base01, base012… + extension that does not exist in the data
 // folder, as a full path.
 QString CheminModeleLibre(const QString& base, const QString& extension);

@@ -2,6 +2,7 @@
 #include "db/jeterror.h"
 #include "db/jettext.h"
 #include "platform/encoding.h"
+#include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
 
@@ -271,6 +272,7 @@ void RecordsetImpl::loadIdsAndRows()
     store->sql = openSql_;
     store->params = params_;
     store->stamp.stamp(*conn_); // before the read: see Freshness
+    reserveFor(*store);
     preFresh_ = store->stamp;
     Statement st(*conn_, sql);
     bindParams(st.get(), params_);
@@ -289,6 +291,25 @@ void RecordsetImpl::loadIdsAndRows()
     pre_ = store;
     std::shared_ptr<RowStore> older = std::exchange(conn_->latestRows, std::move(store));
     conn_->recycle(std::move(older));
+}
+
+// Room for the rows at once, from bounds that cost nothing to find: a set of one table holds
+// at most its highest row id of rows, and its texts take less than the file's size. Room
+// reserved and never filled costs no memory; growing by copies costs a copy of everything.
+void RecordsetImpl::reserveFor(RowStore& store)
+{
+    sqlite3_stmt* st = conn_->prepare(QStringLiteral("SELECT max(rowid) FROM ") + quoteId(table_->name));
+    qint64 rows = 0;
+    {
+        ResetGuard guard{st};
+        if (sqlite3_step(st) == SQLITE_ROW)
+            rows = sqlite3_column_int64(st, 0);
+    }
+    const size_t nc = std::max<size_t>(openFields_.size(), 1);
+    const size_t maxRows = RowStore::Budget / (nc * sizeof(StoredValue)) + 1;
+    store.values.reserve(std::min(size_t(std::max<qint64>(rows, 0)), maxRows) * nc);
+    const qint64 fileSize = QFileInfo(conn_->nativePath).size();
+    store.bytes.reserve(std::min(size_t(std::max<qint64>(fileSize, 0)), RowStore::Budget) + SpareBytes);
 }
 
 void RecordsetImpl::keepCurrent()

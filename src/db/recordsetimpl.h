@@ -103,6 +103,7 @@ private:
     mutable std::vector<char> askedHere_; // the fields read on the current row
     int preMisses_ = 0;                    // rows read at open then read whole for a field
     void chooseOpenFields();
+    void reserveFor(RowStore& store);
     void landed()
     {
         if (!use_)

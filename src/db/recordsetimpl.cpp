@@ -252,17 +252,23 @@ void RecordsetImpl::loadIdsAndRows()
     ids_.clear();
     preMisses_ = 0;
     const QString& sql = openAll_ ? openSql_ : openSomeSql_;
-    // The rows an earlier open of the query read, while the file is as it was then.
-    if (std::shared_ptr<RowStore> latest = conn_->latestRows;
-        latest && latest->sameQuery(openSql_, params_) && latest->covers(openFields_) && !readsTheClock(sql)) {
+    // The rows an earlier open of the same rows read (a Refresh; another query reading fewer
+    // fields of them), while the file is as it was then.
+    if (std::shared_ptr<RowStore> latest = conn_->latestRows; latest && latest->sameRows(openRows_, params_)
+        && !readsTheClock(openSql_) && !readsTheClock(latest->sql)) {
+        std::vector<int> where(cols_.size());
+        for (size_t c = 0; c < cols_.size(); ++c)
+            where[c] = latest->find(cols_[c].sql);
+        const bool covered
+            = std::all_of(openFields_.begin(), openFields_.end(), [&where](int c) { return where[size_t(c)] >= 0; });
         Freshness now;
-        now.stamp(*conn_);
-        if (latest->stamp.unchanged(*conn_)) {
+        if (covered && (now.stamp(*conn_), latest->stamp.unchanged(*conn_))) {
             pre_ = std::move(latest);
+            preWhere_ = std::move(where);
             preFresh_ = now;
             ids_ = pre_->ids;
             for (size_t c = 0; c < cols_.size(); ++c)
-                use_->read[c] = pre_->where[c] >= 0;
+                use_->read[c] = preWhere_[c] >= 0;
             return;
         }
     }
@@ -270,7 +276,10 @@ void RecordsetImpl::loadIdsAndRows()
     store->values.swap(conn_->spareValues);
     store->bytes.swap(conn_->spareBytes);
     store->sql = openSql_;
+    store->rows = openRows_;
     store->params = params_;
+    for (const int c : openFields_)
+        store->exprs.push_back(cols_[size_t(c)].sql);
     store->stamp.stamp(*conn_); // before the read: see Freshness
     reserveFor(*store);
     preFresh_ = store->stamp;
@@ -288,6 +297,7 @@ void RecordsetImpl::loadIdsAndRows()
         conn_->fail(rc);
     }
     ids_ = store->ids;
+    preWhere_ = store->where;
     pre_ = store;
     std::shared_ptr<RowStore> older = std::exchange(conn_->latestRows, std::move(store));
     conn_->recycle(std::move(older));
@@ -482,7 +492,7 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
         if (preFresh_.holds(*conn_)) {
             if (size_t(i) < pre_->count) {
                 currentStored_ = pre_->row(size_t(i));
-                currentSlots_ = pre_->where.data();
+                currentSlots_ = preWhere_.data();
                 currentBytes_ = pre_->bytes.data();
                 currentStoredId_ = id;
                 return true;

@@ -170,6 +170,7 @@ private:
     // (dropped as soon as ids_ changes otherwise than at its end). Good as long as preFresh_
     // holds: a walk after open reads the file once, however long after.
     std::shared_ptr<RowStore> pre_;
+    std::vector<int> preWhere_; // by field, where it stands in the store's rows; -1 when not held
     Freshness preFresh_;
     bool preloaded() const { return pre_ && pre_->count > 0; }
 

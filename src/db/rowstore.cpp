@@ -137,9 +137,15 @@ bool RowStore::covers(const std::vector<int>& wanted) const
         wanted.begin(), wanted.end(), [this](int c) { return size_t(c) < where.size() && where[size_t(c)] >= 0; });
 }
 
-bool RowStore::sameQuery(const QString& otherSql, const QVariantList& otherParams) const
+int RowStore::find(const QString& expr) const
 {
-    if (otherSql != sql || otherParams.size() != params.size())
+    const auto at = std::find(exprs.begin(), exprs.end(), expr);
+    return at == exprs.end() ? -1 : int(at - exprs.begin());
+}
+
+bool RowStore::sameRows(const QString& otherRows, const QVariantList& otherParams) const
+{
+    if (otherRows != rows || otherParams.size() != params.size())
         return false;
     for (qsizetype k = 0; k < params.size(); ++k) {
         const QVariant& a = params[k];

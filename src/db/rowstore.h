@@ -99,8 +99,10 @@ private:
 struct RowStore {
     static constexpr size_t Budget = size_t(64) << 20;
 
-    QString sql; // the query that read it, with its parameters
+    QString sql;  // the query that read it, with its parameters
+    QString rows; // its FROM, WHERE and ORDER BY: which rows, in which order
     QVariantList params;
+    std::vector<QString> exprs; // by field held, its expression
     Freshness stamp; // taken before the read
     std::vector<qint64> ids;
     std::vector<StoredValue> values;
@@ -118,8 +120,11 @@ struct RowStore {
     bool holds(const StoredValue* v) const { return v >= values.data() && v < values.data() + values.size(); }
     // Holds at least these fields.
     bool covers(const std::vector<int>& wanted) const;
-    // The same query with the same parameters (texts, numbers and dates alike).
-    bool sameQuery(const QString& otherSql, const QVariantList& otherParams) const;
+    // The same rows with the same parameters (texts, numbers and dates alike), whatever
+    // fields the other query reads.
+    bool sameRows(const QString& otherRows, const QVariantList& otherParams) const;
+    // Where the field of that expression stands in a row; -1 when not held.
+    int find(const QString& expr) const;
 };
 
 // Which fields a dynaset's open reads. The connection remembers, for its latest

@@ -204,6 +204,8 @@ TEST(Recordset, AnOpenOfTheSameQueryOnAnUnchangedFileTakesTheRowsOver)
             RollView, {}, changed},
         {"a write through this program", [&d] { d->execute(u("update eleves set Ordre = '7' where Nom = 'dupuis'")); },
             RollView, {}, names},
+        {"fewer fields of the same rows", [] {},
+            u("select Ordre, Nom from eleves where (eleves.Sélection<>2) order by eleves.Nom"), {}, names},
         {"another query", [] {}, RollView + u(", eleves.Prénom"), {}, {u("100"), u("3"), u("12"), u("7"), u("")}},
         {"other parameters", [] {}, u("select * from eleves where Sélection <> ? order by Nom"), {2}, names},
         {"the same parameters as another type", [] {}, u("select * from eleves where Sélection <> ? order by Nom"),
@@ -213,7 +215,7 @@ TEST(Recordset, AnOpenOfTheSameQueryOnAnUnchangedFileTakesTheRowsOver)
             everyone},
         {"the clock again", [] {}, u("select * from eleves where Naissance < Date() order by Nom"), {}, everyone},
     };
-    const int reads[] = {1, 1, 1, 1, 1, 0, 1, 1};
+    const int reads[] = {1, 1, 0, 1, 1, 1, 0, 1, 1};
     for (size_t k = 0; k < std::size(cases); ++k) {
         const Case& c = cases[k];
         SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 #include "db/jetsql.h"
 #include "db/recordsetimpl.h"
 #include "platform/drivemap.h"
+#include "platform/fsdetail.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,7 +109,7 @@ std::shared_ptr<Database> Database::create(const QString& winPath, const schema:
         }
         c.close();
     }
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(native).constData()) != 0) {
+    if (plat::detail::renameNative(temp, native) != 0) {
         QFile::remove(temp);
         raise(3044, QStringLiteral("Impossible de créer « %1 ».").arg(winPath));
     }

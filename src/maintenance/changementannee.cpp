@@ -5,11 +5,29 @@
 #include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/textfile.h"
 #include "platform/vb.h"
 #include "ui/dialogs.h"
+#include <QRegularExpression>
 #include <optional>
 
 namespace {
+
+const QString Marque = QStringLiteral("~ANNEE.ENC");
+const QString EnteteMarque = QStringLiteral("Changement d'année scolaire en cours");
+bool marqueDeCetteSession = false;
+
+QString cheminMarque()
+{
+    return DossierDonnees + Marque;
+}
+
+void ecritMarque(const QString& sauvegarde, int annee)
+{
+    plat::writeLines(cheminMarque(), {EnteteMarque, sauvegarde, vb::Str(annee)});
+    plat::syncFolder(DossierDonnees);
+    marqueDeCetteSession = true;
+}
 
 void signale(const plat::Error& e, const QString& fichier)
 {
@@ -23,14 +41,74 @@ void supprimeSiPresent(const QString& fichier)
         plat::kill(fichier);
 }
 
+QString copieDates()
+{
+    // "~" keeps it out of any backup while it waits.
+    return DossierDonnees + QStringLiteral("~Dates.tmp");
+}
+
 } // namespace
 
-bool ChangementAnneeFichiers(const std::function<void()>& conseil)
+void RetireCopieDates() noexcept
+{
+    try {
+        supprimeSiPresent(copieDates());
+    } catch (const plat::Error&) {
+        // a "~" file is never backed up nor restored: a stale one is harmless
+    }
+}
+
+bool MarqueChangementPresente()
+{
+    return plat::fileExists(cheminMarque());
+}
+
+std::optional<MarqueChangementAnnee> LitMarqueChangement()
+{
+    QStringList lignes;
+    try {
+        if (!MarqueChangementPresente() || plat::fileLen(cheminMarque()) > 4096)
+            return std::nullopt;
+        lignes = plat::readLines(cheminMarque());
+    } catch (const plat::Error&) {
+        return std::nullopt;
+    }
+    static const QRegularExpression dossier(QStringLiteral("^[A-Za-z]:\\\\.*\\\\$"));
+    if (lignes.size() != 3 || lignes[0] != EnteteMarque || !dossier.match(lignes[1]).hasMatch())
+        return std::nullopt;
+    double annee = 0;
+    try {
+        annee = vb::Val(lignes[2]);
+    } catch (const plat::Error&) {
+        return std::nullopt;
+    }
+    if (!AnneeScolaireValide(annee))
+        return std::nullopt;
+    return MarqueChangementAnnee{lignes[1], int(annee)};
+}
+
+void EffaceMarqueChangement()
+{
+    if (MarqueChangementPresente())
+        plat::kill(cheminMarque());
+    marqueDeCetteSession = false;
+}
+
+bool ChangementDeCetteSession()
+{
+    return marqueDeCetteSession;
+}
+
+void OublieChangementDeCetteSession()
+{
+    marqueDeCetteSession = false;
+}
+
+bool ChangementAnneeFichiers(const std::function<void()>& conseil, const QString& sauvegarde)
 {
     const QString modele = DossierProgramme + QStringLiteral("Dates.m~b");
     const QString dates = DossierDonnees + QStringLiteral("Dates.mdb");
-    // "~" keeps it out of any backup while it waits.
-    const QString copie = DossierDonnees + QStringLiteral("~Dates.tmp");
+    const QString copie = copieDates();
     try {
         if (!plat::fileExists(modele))
             throw plat::Error(53);
@@ -44,14 +122,27 @@ bool ChangementAnneeFichiers(const std::function<void()>& conseil)
         }
         return false;
     }
+    // From here on the change is in progress until the promotion ends.
+    try {
+        ecritMarque(sauvegarde, AnneeScolaire);
+    } catch (const plat::Error& e) {
+        signale(e, cheminMarque());
+        try {
+            plat::kill(copie);
+        } catch (const plat::Error&) {
+            // as above
+        }
+        return false;
+    }
     try {
         EcritEnregistrementConfig(4, vb::Str(AnneeScolaire + 1));
     } catch (const plat::Error& e) {
         signale(e, CheminConfig());
         try {
             plat::kill(copie);
+            EffaceMarqueChangement();
         } catch (const plat::Error&) {
-            // as above
+            // as above; a mark left only offers the backup again at the next start
         }
         return false;
     }
@@ -68,10 +159,8 @@ bool ChangementAnneeFichiers(const std::function<void()>& conseil)
                 echec.emplace(e, fichier);
         }
     };
-    etape(dates, [&] {
-        supprimeSiPresent(dates);
-        plat::rename(copie, dates);
-    });
+    // One rename over the old file: there is never a moment without the dates database.
+    etape(dates, [&] { plat::replaceFile(copie, dates); });
     const QString presences = DossierDonnees + QStringLiteral("ELEVES2.PRs");
     etape(presences, [&] { supprimeSiPresent(presences); });
     const QString nombre = DossierDonnees + QStringLiteral("Nombre.jrs");

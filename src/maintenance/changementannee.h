@@ -1,13 +1,37 @@
 #pragma once
 // The file steps of the change of school year, once every data file is backed up: the empty
 // dates database, no attendance file, a day count of 0 and the next year in PERLIN32.INI.
+// From its first change to the end of the promotion the change is marked in progress in the
+// data folder ("~ANNEE.ENC": the backup it made first and the year it left), so that a start
+// after a kill knows it was interrupted and no second change begins over a half-changed year.
+#include <QString>
 #include <functional>
+#include <optional>
 
 // Nothing of the data folder changes until every step can be done: the template Dates.m~b is
-// first copied beside Dates.mdb under a temporary name and record 4 of PERLIN32.INI written;
-// when either fails one message names the file, the copy is removed and false comes back, the
-// year unchanged. Then conseil (the advice box), then the copy put in the place of Dates.mdb,
-// ELEVES2.PRS deleted, Nombre.jrs made again holding 0 and AnneeScolaire moved on by one. A
-// failure in that last stretch is told in one message naming the file; the rest is done and
-// true comes back (the year has moved on with record 4).
-bool ChangementAnneeFichiers(const std::function<void()>& conseil);
+// first copied beside Dates.mdb under a temporary name, the mark written (naming sauvegarde, the
+// backup folder) and record 4 of PERLIN32.INI written; when one fails one message names the
+// file, the copy and the mark are removed and false comes back, the year unchanged. Then conseil
+// (the advice box), then the copy renamed over Dates.mdb in one step, ELEVES2.PRS deleted,
+// Nombre.jrs made again holding 0 and AnneeScolaire moved on by one. A failure in that last
+// stretch is told in one message naming the file; the rest is done and true comes back (the
+// year has moved on with record 4), the mark standing.
+bool ChangementAnneeFichiers(const std::function<void()>& conseil, const QString& sauvegarde);
+
+// The copy of the dates template that a change killed before its rename left ("~Dates.tmp").
+void RetireCopieDates() noexcept;
+
+// The mark of a change in progress.
+struct MarqueChangementAnnee {
+    QString sauvegarde; // the backup folder, Windows path ending with "\"
+    int annee = 0;      // the school year before the change
+};
+bool MarqueChangementPresente();
+// The mark as written; nullopt when there is none or it cannot be read as one.
+std::optional<MarqueChangementAnnee> LitMarqueChangement();
+// The change has ended (or the user keeps its files as they stand): the mark goes.
+void EffaceMarqueChangement();
+// Whether the mark was written by the change this start module runs now; a load of the start
+// module forgets it (the promotion panel is gone with the form).
+bool ChangementDeCetteSession();
+void OublieChangementDeCetteSession();

@@ -1,9 +1,172 @@
 #include "maintenance/remplacement.h"
+#include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/fsdetail.h"
+#include "platform/textfile.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <optional>
+
+namespace {
+
+const QString Journal = QStringLiteral("~RESTAUR.JNL");
+const QString JournalAnnulation = QStringLiteral("~RESTAUR.ANN");
+const QByteArray Entete = "PERLINOR RESTAURATION 1";
+constexpr int EchangesMax = 100000;
+
+using Echange = RemplacementFichiers::Echange;
+
+// The swaps worked on by their native paths: every name is exact here, never matched without
+// case as Windows paths are.
+class Echanges {
+public:
+    explicit Echanges(const QString& dossier) : natif_(plat::DriveMap::instance().resolve(dossier)) {}
+
+    QString chemin(const QString& nom) const { return natif_ + u'/' + nom; }
+    bool existe(const QString& nom) const { return QFileInfo(chemin(nom)).isFile(); }
+    void retire(const QString& nom) const
+    {
+        if (QFileInfo::exists(chemin(nom)) && !QFile::remove(chemin(nom)))
+            throw plat::Error(plat::PermissionDenied);
+    }
+    void renomme(const QString& de, const QString& vers) const
+    {
+        if (const int err = plat::detail::renameNative(chemin(de), chemin(vers)))
+            throw plat::Error(err == EACCES ? plat::PermissionDenied : plat::PathFileAccessError);
+    }
+    bool memeFichier(const QString& a, const QString& b) const
+    {
+        return plat::detail::sameFile(chemin(a), chemin(b));
+    }
+    void synchronise() const { plat::detail::syncFolder(natif_); }
+
+    // After the copy has taken its place: the other spellings of the name go, and the file
+    // takes the copy's spelling.
+    void achevePose(const Echange& e) const
+    {
+        for (const QString& ancien : e.anciens) {
+            if (ancien == e.nom || !existe(ancien))
+                continue;
+            if (!existe(e.nom))
+                renomme(ancien, e.nom); // the same file under another letter case, or the one left
+            else if (!memeFichier(ancien, e.nom))
+                retire(ancien);
+        }
+    }
+
+    // Forwards: the copy put in place when it is not yet.
+    template <typename Remplace>
+    void termine(const Echange& e, const Remplace& remplace) const
+    {
+        if (existe(e.copie)) {
+            QString cible = e.nom;
+            for (const QString& ancien : e.anciens)
+                if (existe(ancien)) {
+                    cible = ancien;
+                    break;
+                }
+            remplace(e.copie, cible);
+        }
+        achevePose(e);
+    }
+
+    // Backwards: each replaced file back under its name, the new name gone when it was not
+    // there before.
+    void defait(const Echange& e) const
+    {
+        for (qsizetype i = 0; i < e.anciens.size(); ++i) {
+            if (!existe(e.gardes[i]))
+                continue;
+            renomme(e.gardes[i], e.anciens[i]);
+            // Two links to one file: the rename leaves both.
+            retire(e.gardes[i]);
+        }
+        if (!e.anciens.contains(e.nom) && existe(e.nom)) {
+            bool ancien = false;
+            for (const QString& a : e.anciens)
+                ancien = ancien || memeFichier(a, e.nom);
+            if (!ancien)
+                retire(e.nom);
+        }
+        retire(e.copie);
+    }
+
+    void retireGardes(const std::vector<Echange>& echanges) const
+    {
+        for (const Echange& e : echanges)
+            for (const QString& g : e.gardes)
+                retire(g);
+    }
+
+private:
+    QString natif_;
+};
+
+QByteArray ecritJournal(const std::vector<Echange>& echanges)
+{
+    QByteArray t = Entete + '\n' + QByteArray::number(qulonglong(echanges.size())) + '\n';
+    for (const Echange& e : echanges) {
+        QStringList champs{e.copie, e.nom};
+        for (qsizetype i = 0; i < e.anciens.size(); ++i)
+            champs << e.anciens[i] << e.gardes[i];
+        t += champs.join(u'\t').toUtf8() + '\n';
+    }
+    return t;
+}
+
+bool nomSimple(const QString& nom)
+{
+    return !nom.isEmpty() && nom != QLatin1String(".") && nom != QLatin1String("..") && !nom.contains(u'/')
+        && !nom.contains(u'\\') && !nom.contains(QChar(0));
+}
+
+bool nomDe(const QString& nom, const char* prefixe)
+{
+    static const QRegularExpression copie(QStringLiteral("^~RST[0-9]+\\.TMP$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression garde(QStringLiteral("^~RSV[0-9]+\\.TMP$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return (qstrcmp(prefixe, "~RST") == 0 ? copie : garde).match(nom).hasMatch();
+}
+
+// The journal as written, or nothing when it is not one: no name in it is trusted beyond a
+// plain name of the folder, a copy and a second name of the restore's own form.
+std::optional<std::vector<Echange>> litJournal(const QByteArray& octets)
+{
+    QList<QByteArray> lignes = octets.split('\n');
+    if (lignes.size() < 3 || lignes.first() != Entete || !lignes.last().isEmpty())
+        return std::nullopt;
+    lignes.removeLast();
+    bool ok = false;
+    const qulonglong n = lignes[1].toULongLong(&ok);
+    if (!ok || n > EchangesMax || n != qulonglong(lignes.size() - 2))
+        return std::nullopt;
+    std::vector<Echange> echanges;
+    for (qsizetype l = 2; l < lignes.size(); ++l) {
+        const QStringList champs = QString::fromUtf8(lignes[l]).split(u'\t');
+        if (champs.size() < 2 || champs.size() % 2 != 0)
+            return std::nullopt;
+        Echange e{champs[0], champs[1], {}, {}};
+        if (!nomDe(e.copie, "~RST") || !nomSimple(e.nom))
+            return std::nullopt;
+        for (qsizetype i = 2; i < champs.size(); i += 2) {
+            if (!nomSimple(champs[i]) || !nomDe(champs[i + 1], "~RSV"))
+                return std::nullopt;
+            e.anciens << champs[i];
+            e.gardes << champs[i + 1];
+        }
+        echanges.push_back(std::move(e));
+    }
+    return echanges;
+}
+
+} // namespace
 
 RemplacementFichiers::RemplacementFichiers(QString dossier)
-    : RemplacementFichiers(std::move(dossier), Operations{&plat::fileCopy, &plat::rename})
+    : RemplacementFichiers(std::move(dossier), Operations{&plat::fileCopy, &plat::replaceFile})
 {
 }
 
@@ -39,66 +202,79 @@ QString RemplacementFichiers::ajoute(const QString& source, const QString& nom)
 
 void RemplacementFichiers::valide()
 {
-    std::vector<Pose> poses;
-    poses.reserve(entrees_.size());
-    try {
-        const QStringList presents = plat::dir(dossier_ + QStringLiteral("*.*"));
-        QStringList ecartes;
-        for (const Entree& e : entrees_) {
-            poses.push_back({&e, {}, {}, false});
-            Pose& pose = poses.back();
-            // Every spelling of the name goes aside, so that no two names differ only by case.
-            for (const QString& ancien : presents) {
-                if (ancien.compare(e.nom, Qt::CaseInsensitive) != 0 || ecartes.contains(ancien))
-                    continue;
-                const QString cote = nomTemporaire(QStringLiteral("~RSV"));
-                ops_.renomme(dossier_ + ancien, dossier_ + cote);
-                ecartes += ancien;
-                pose.misDeCote += cote;
-                pose.anciens += ancien;
-            }
-            // The file put in place last under the same name goes aside too.
-            for (auto p = poses.rbegin() + 1; p != poses.rend(); ++p) {
-                if (p->entree->nom.compare(e.nom, Qt::CaseInsensitive) != 0)
-                    continue;
-                const QString cote = nomTemporaire(QStringLiteral("~RSV"));
-                ops_.renomme(dossier_ + p->entree->nom, dossier_ + cote);
-                pose.misDeCote += cote;
-                pose.anciens += p->entree->nom;
+    if (entrees_.empty())
+        return;
+    // A name given twice: the later copy wins, the earlier one is not put in place at all.
+    std::vector<Entree> entrees;
+    for (const Entree& e : entrees_) {
+        for (auto p = entrees.begin(); p != entrees.end(); ++p)
+            if (p->nom.compare(e.nom, Qt::CaseInsensitive) == 0) {
+                plat::kill(dossier_ + p->temporaire);
+                entrees.erase(p);
                 break;
             }
-            ops_.renomme(dossier_ + e.temporaire, dossier_ + e.nom);
-            pose.posee = true;
+        entrees.push_back(e);
+    }
+    entrees_ = entrees;
+
+    const QStringList presents = plat::dir(dossier_ + QStringLiteral("*.*"));
+    std::vector<Echange> echanges;
+    for (const Entree& e : entrees_) {
+        Echange x{e.temporaire, e.nom, {}, {}};
+        for (const QString& ancien : presents)
+            if (ancien.compare(e.nom, Qt::CaseInsensitive) == 0) {
+                x.anciens << ancien;
+                x.gardes << nomTemporaire(QStringLiteral("~RSV"));
+            }
+        echanges.push_back(std::move(x));
+    }
+
+    const Echanges f(dossier_);
+    // Every copy is complete on disk: the journal says so before the first swap.
+    plat::writeFileAtomically(dossier_ + Journal, ecritJournal(echanges));
+    f.synchronise();
+    const auto remplace = [this](const QString& de, const QString& vers) {
+        ops_.remplace(dossier_ + de, dossier_ + vers);
+    };
+    try {
+        for (const Echange& e : echanges) {
+            for (qsizetype i = 0; i < e.anciens.size(); ++i)
+                plat::detail::keepUnder(f.chemin(e.anciens[i]), f.chemin(e.gardes[i]));
+            f.termine(e, remplace);
         }
     } catch (const plat::Error&) {
-        annule(poses);
-        nettoie();
+        // Marked as undone first, so that a kill while putting back goes on putting back.
+        try {
+            f.renomme(Journal, JournalAnnulation);
+        } catch (const plat::Error&) {
+            // Still marked as going forwards: the copies stay for the next start to finish.
+            entrees_.clear();
+            throw;
+        }
+        for (auto e = echanges.rbegin(); e != echanges.rend(); ++e)
+            try {
+                f.defait(*e);
+            } catch (const plat::Error&) {
+                // the next ones are still put back; the next start tries this one again
+            }
+        f.synchronise();
+        try {
+            f.retire(JournalAnnulation);
+        } catch (const plat::Error&) {
+        }
+        entrees_.clear();
         throw;
     }
-    // Every file is in place: what they replaced can go. A leftover "~" file is never backed
-    // up nor restored, so a removal that fails harms nothing and is let be.
-    for (const Pose& p : poses)
-        for (const QString& cote : p.misDeCote)
-            try {
-                plat::kill(dossier_ + cote);
-            } catch (const plat::Error&) {
-            }
-    entrees_.clear();
-}
-
-void RemplacementFichiers::annule(std::vector<Pose>& poses)
-{
-    // Backwards, so that a name replaced twice gets its first file back last.
-    for (auto p = poses.rbegin(); p != poses.rend(); ++p) {
-        try {
-            if (p->posee)
-                plat::rename(dossier_ + p->entree->nom, dossier_ + p->entree->temporaire);
-            for (qsizetype i = p->misDeCote.size() - 1; i >= 0; --i)
-                plat::rename(dossier_ + p->misDeCote[i], dossier_ + p->anciens[i]);
-        } catch (const plat::Error&) {
-            // The next ones are still put back; the caller reports the failure.
-        }
+    f.synchronise();
+    // Every file is in place: what they replaced can go, then the journal.
+    try {
+        f.retireGardes(echanges);
+        f.synchronise();
+        f.retire(Journal);
+    } catch (const plat::Error&) {
+        // the restore is done; the next start removes what is left
     }
+    entrees_.clear();
 }
 
 void RemplacementFichiers::nettoie()
@@ -110,4 +286,47 @@ void RemplacementFichiers::nettoie()
         } catch (const plat::Error&) {
         }
     entrees_.clear();
+}
+
+RepriseRestauration ReprendRestauration(const QString& dossier)
+{
+    try {
+        const Echanges f(dossier);
+        const bool avant = f.existe(Journal);
+        const bool arriere = !avant && f.existe(JournalAnnulation);
+        if (avant || arriere) {
+            const QString journal = avant ? Journal : JournalAnnulation;
+            QFile fichier(f.chemin(journal));
+            if (!fichier.open(QIODevice::ReadOnly) || fichier.size() > 64 * 1024 * 1024)
+                return RepriseRestauration::Bloquee;
+            const auto echanges = litJournal(fichier.readAll());
+            fichier.close();
+            if (!echanges)
+                return RepriseRestauration::Bloquee;
+            if (avant) {
+                for (const Echange& e : *echanges)
+                    f.termine(e, [&f](const QString& de, const QString& vers) { f.renomme(de, vers); });
+            } else {
+                for (auto e = echanges->rbegin(); e != echanges->rend(); ++e)
+                    f.defait(*e);
+            }
+            f.synchronise();
+            f.retireGardes(*echanges);
+            f.synchronise();
+            f.retire(journal);
+            return avant ? RepriseRestauration::Terminee : RepriseRestauration::Annulee;
+        }
+        // No journal: no swap had begun; the copies and any second name left are dropped.
+        bool copies = false;
+        for (const QString& nom : QDir(f.chemin(QString())).entryList(QDir::Files | QDir::System)) {
+            const bool copie = nomDe(nom, "~RST");
+            if (copie || nomDe(nom, "~RSV")) {
+                f.retire(nom);
+                copies = copies || copie;
+            }
+        }
+        return copies ? RepriseRestauration::Annulee : RepriseRestauration::Aucune;
+    } catch (const plat::Error&) {
+        return RepriseRestauration::Bloquee;
+    }
 }

@@ -1,9 +1,15 @@
 #pragma once
-// Files put into a folder all together or not at all. Each one is first copied into the
-// folder under a temporary name beginning with "~"; when every copy is complete they take
-// their places by renames, the files they replace kept aside under "~" names until the last
-// one is in place, then removed. A failure at any step removes the copies and puts back what
-// was replaced: the folder is as it was.
+// Files put into a folder all together or not at all, even when the program is killed on the
+// way. Each one is first copied into the folder under a temporary name "~RSTn.TMP". When every
+// copy is complete, a journal "~RESTAUR.JNL" listing the swaps is written and forced to the
+// disk; then each data file is kept under a second name "~RSVn.TMP" (a hard link) and its copy
+// renamed over it in one step, so that the data file's name never stands empty. The second
+// names go, then the journal goes last.
+//
+// A failure on the way renames the journal "~RESTAUR.ANN" and puts back what was replaced: the
+// folder is as it was. A start that finds "~RESTAUR.JNL" finishes the swaps from the copies
+// (all were complete before it was written); one that finds "~RESTAUR.ANN" finishes putting
+// back; one that finds copies and no journal removes them (no swap had begun).
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -13,8 +19,8 @@ class RemplacementFichiers {
 public:
     // The file operations, by Windows path; tests put failing ones in their place.
     struct Operations {
-        std::function<void(const QString&, const QString&)> copie;   // plat::fileCopy
-        std::function<void(const QString&, const QString&)> renomme; // plat::rename
+        std::function<void(const QString&, const QString&)> copie;    // plat::fileCopy
+        std::function<void(const QString&, const QString&)> remplace; // plat::replaceFile
     };
 
     explicit RemplacementFichiers(QString dossier); // Windows path ending with "\"
@@ -32,19 +38,21 @@ public:
     // replaced. Raises plat::Error after putting the folder back as it was.
     void valide();
 
+    // One swap of the journal: the copy, the name it takes, and the data folder's files of
+    // that name (every letter case), each with its second name.
+    struct Echange {
+        QString copie;
+        QString nom;
+        QStringList anciens;
+        QStringList gardes;
+    };
+
 private:
     struct Entree {
         QString nom;
         QString temporaire;
     };
-    struct Pose {
-        const Entree* entree;
-        QStringList misDeCote; // temporary names of the replaced files, beside their names
-        QStringList anciens;
-        bool posee = false;
-    };
     QString nomTemporaire(const QString& base);
-    void annule(std::vector<Pose>& poses);
     void nettoie();
 
     QString dossier_;
@@ -52,3 +60,13 @@ private:
     std::vector<Entree> entrees_;
     QStringList reserves_;
 };
+
+// What a start found of a restore that a kill interrupted, and what became of it.
+enum class RepriseRestauration {
+    Aucune,   // nothing was left
+    Terminee, // the swaps were finished: the folder is wholly restored
+    Annulee,  // the folder is wholly as it was before the restore
+    Bloquee,  // the journal could not be read or followed: every file is left as it stands
+};
+// Run on the data folder (Windows path ending with "\") before anything reads it.
+RepriseRestauration ReprendRestauration(const QString& dossier);

@@ -135,7 +135,9 @@ void verifieBase(const QString& source, const QString& copie)
         throw plat::Error(plat::PathFileAccessError);
 }
 
-void copie(const QString& source, const QStringList& noms, const RemplacementFichiers::Operations* operations)
+} // namespace
+
+void RestaureDepuis(const QString& source, const QStringList& noms, const RemplacementFichiers::Operations* operations)
 {
     ui::Hourglass sablier;
     std::optional<RemplacementFichiers> r;
@@ -150,8 +152,6 @@ void copie(const QString& source, const QStringList& noms, const RemplacementFic
     }
     r->valide();
 }
-
-} // namespace
 
 QString PropositionRestauration()
 {
@@ -212,13 +212,13 @@ void RestaureFichiers(const RemplacementFichiers::Operations* operations)
                 ui::MsgBox(QStringLiteral("Abandon de la procédure de restauration"));
                 return;
             }
-            copie(*source, {nom}, operations);
+            RestaureDepuis(*source, {nom}, operations);
             ui::MsgBox(QStringLiteral("Restauration effectuée"));
             return;
         }
         QString ajoutes;
         const QStringList noms = choisitFichiers(mode, liste, ajoutes);
-        copie(*source, noms, operations);
+        RestaureDepuis(*source, noms, operations);
         if (mode == 2)
             ui::MsgBox(QStringLiteral("Les fichiers suivants ont été rajoutés à votre répertoire de travail\n\n")
                        + ajoutes);

@@ -17,6 +17,12 @@ QString DossierSource(const QString& reponse);
 // 0 otherwise (a fraction is no choice).
 int NumeroChoisi(const QString& reponse);
 
+// The files noms of the folder source (ending with "\") put into the data folder all together or
+// not at all, each copy checked first (its size on disk, a database's copy opened). Raises
+// plat::Error with the data folder as it was.
+void RestaureDepuis(const QString& source, const QStringList& noms,
+                    const RemplacementFichiers::Operations* operations = nullptr);
+
 // The whole restore, its questions and messages through the dialog service. All or nothing:
 // every chosen file is first copied beside its target and checked (its size on disk, and a
 // database's copy opened); when a copy, a check or a rename fails (a full disk among them),

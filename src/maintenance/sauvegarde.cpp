@@ -109,7 +109,7 @@ CibleSauvegarde CheminCible(const QString& reponse)
     return c;
 }
 
-IssueSauvegarde Sauvegarde(int& typeSauvegarde)
+IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
 {
     const QString reponse = ui::InputBox(
         QStringLiteral("Entrez Le lecteur et le chemin de la sauvegarde sous la forme 'lecteur:\\chemin'...Vous "
@@ -123,6 +123,11 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde)
     const CibleSauvegarde cible = CheminCible(reponse);
     if (!prepareCible(cible))
         return IssueSauvegarde::Echouee;
+    if (dossier)
+        *dossier = cible.chemin;
+    // A backup killed on the way left its hidden copies there: on a small key they would take
+    // the room this one needs.
+    plat::removeOwnTemporaries(cible.chemin);
 
     QStringList copies;
     QStringList manquees;

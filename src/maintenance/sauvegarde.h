@@ -27,5 +27,7 @@ CibleSauvegarde CheminCible(const QString& reponse);
 // The whole backup, its question and messages through the dialog service. typeSauvegarde is
 // 1 or 2; it becomes 10 when the user cancels, and only then. Copies go through a temporary
 // file and a rename: a target file is never left half written. The copy list of mode 2 is the
-// data folder's plain files not beginning with "~", then the configuration file.
-IssueSauvegarde Sauvegarde(int& typeSauvegarde);
+// data folder's plain files not beginning with "~", then the configuration file. Before
+// copying, the hidden copies that an interrupted backup left in the target folder are removed.
+// dossier, when given, receives the target folder (ending with "\").
+IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier = nullptr);

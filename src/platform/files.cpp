@@ -175,8 +175,8 @@ void rename(const QString& from, const QString& to)
         if (dst == src)
             return;
     }
-    if (!QDir().rename(src, dst))
-        throw Error(PathFileAccessError);
+    if (const int err = detail::renameNative(src, dst, true))
+        throw Error(err == EEXIST ? FileAlreadyExists : err == EACCES ? PermissionDenied : PathFileAccessError);
 }
 
 void replaceFile(const QString& from, const QString& to)
@@ -186,10 +186,48 @@ void replaceFile(const QString& from, const QString& to)
     const QFileInfo si(src);
     if (!si.exists())
         throw Error(si.dir().exists() ? FileNotFound : PathNotFound);
-    const QByteArray source = QFile::encodeName(src);
-    const QByteArray target = QFile::encodeName(map.resolve(to));
-    if (std::rename(source.constData(), target.constData()) != 0)
-        throw Error(errno == EACCES ? PermissionDenied : PathFileAccessError);
+    if (const int err = detail::renameNative(src, map.resolve(to)))
+        throw Error(err == EACCES ? PermissionDenied : PathFileAccessError);
+}
+
+void keepUnder(const QString& winPath, const QString& keptWinPath)
+{
+    detail::keepUnder(existingFile(winPath), DriveMap::instance().resolve(keptWinPath));
+}
+
+void replaceKeeping(const QString& from, const QString& to, const QString& keptWinPath)
+{
+    keepUnder(to, keptWinPath);
+    try {
+        replaceFile(from, to);
+    } catch (const Error&) {
+        // `to` is still the old file: the second name goes again.
+        try {
+            kill(keptWinPath);
+        } catch (const Error&) {
+        }
+        throw;
+    }
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString na = resolveQuietly(a);
+    const QString nb = resolveQuietly(b);
+    return !na.isEmpty() && !nb.isEmpty() && detail::sameFile(na, nb);
+}
+
+void syncFolder(const QString& winFolder) noexcept
+{
+    const QString native = resolveQuietly(winFolder);
+    if (!native.isEmpty())
+        detail::syncFolder(native);
+}
+
+int removeOwnTemporaries(const QString& winFolder) noexcept
+{
+    const QString native = resolveQuietly(winFolder);
+    return native.isEmpty() ? 0 : detail::removeOwnTemporaries(native);
 }
 
 void writeTemporaryFile(const QString& tempWinPath, const QByteArray& bytes)

@@ -16,6 +16,20 @@ void rename(const QString& from, const QString& to);   // 58 when the target exi
 // Puts `from` in the place of `to` in one rename, `to` replaced when it exists: there is never a
 // moment without `to`, and a failure leaves it as it was.
 void replaceFile(const QString& from, const QString& to);
+// The file's bytes under a second name too (kept), which must not exist: a hard link, or a
+// checked copy where the file system has no links.
+void keepUnder(const QString& winPath, const QString& keptWinPath);
+// `to` kept under keptWinPath, then `from` put in its place in one rename: at every moment `to`
+// is the old file or the new one, and the old bytes are under `to` or keptWinPath. When the
+// rename fails the second name goes again and `to` is as it was.
+void replaceKeeping(const QString& from, const QString& to, const QString& keptWinPath);
+// Both paths lead to the same file (hard links, or one name under two letter cases).
+bool sameFile(const QString& a, const QString& b);
+// The renames made in the folder forced to the disk (nothing when that cannot be done).
+void syncFolder(const QString& winFolder) noexcept;
+// Removes from the folder the hidden copies the program's checked writes leave when killed
+// (".NAME.nnnnnn"), none that a running write still holds; how many went.
+int removeOwnTemporaries(const QString& winFolder) noexcept;
 // Names (not paths) of the files matching a pattern with * and ?, matched without case,
 // sorted; "C:\data\SVG*" lists folders too when folders is true.
 QStringList dir(const QString& winPattern, bool folders = false);

@@ -4,10 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -124,17 +128,119 @@ QByteArray encoded(const QString& native)
 
 } // namespace
 
+int renameNative(const QString& from, const QString& to, bool noReplace)
+{
+    const QByteArray a = encoded(from);
+    const QByteArray b = encoded(to);
+    // The system call itself: the library's wrapper makes another call when there is no flag,
+    // and one call for every rename is what a test kills at.
+    if (::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(),
+                  noReplace ? RENAME_NOREPLACE : 0u)
+        == 0)
+        return 0;
+    const int err = errno;
+    if (err == ENOSYS && !noReplace)
+        return std::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
+    if (!noReplace || (err != EINVAL && err != ENOSYS))
+        return err;
+    // A file system without the flag: a link fails on an existing target just the same.
+    if (::link(a.constData(), b.constData()) != 0)
+        return errno;
+    ::unlink(a.constData());
+    return 0;
+}
+
+void keepUnder(const QString& native, const QString& keptNative)
+{
+    if (::link(encoded(native).constData(), encoded(keptNative).constData()) == 0)
+        return;
+    const int err = errno;
+    if (err != EPERM && err != EXDEV && err != EOPNOTSUPP && err != EMLINK && err != ENOSYS)
+        throw Error(err == ENOENT ? FileNotFound : err == EEXIST ? FileAlreadyExists : writeErrorNumber(err));
+    // No links here: a copy, complete on disk before it takes the name.
+    QFile in(native);
+    if (!in.open(QIODevice::ReadOnly))
+        raiseOpenError(native, true);
+    NewFile out = NewFile::beside(keptNative);
+    qint64 copied = 0;
+    QByteArray buf;
+    while (!(buf = in.read(1 << 16)).isEmpty()) {
+        out.write(buf);
+        copied += buf.size();
+    }
+    if (in.error() != QFileDevice::NoError || copied != in.size())
+        throw Error(PathFileAccessError);
+    out.finish();
+    if (const int e = renameNative(out.path(), keptNative, true))
+        throw Error(e == EEXIST ? FileAlreadyExists : PathFileAccessError);
+    out.keep();
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat sa, sb;
+    return ::stat(encoded(a).constData(), &sa) == 0 && ::stat(encoded(b).constData(), &sb) == 0
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void syncFolder(const QString& nativeFolder) noexcept
+{
+    const int fd = ::open(encoded(nativeFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool isOwnTemporaryName(const QString& fileName)
+{
+    static const QRegularExpression nom(QStringLiteral("^\\..+\\.[0-9]{6}$"));
+    return nom.match(fileName).hasMatch();
+}
+
+int removeOwnTemporaries(const QString& nativeFolder) noexcept
+{
+    int removed = 0;
+    try {
+        const QStringList names =
+            QDir(nativeFolder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& name : names) {
+            if (!isOwnTemporaryName(name))
+                continue;
+            const QByteArray path = encoded(nativeFolder + u'/' + name);
+            const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            // A write still going on holds its lock: its file is not a leftover.
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.constData()) == 0)
+                ++removed;
+            ::close(fd);
+        }
+    } catch (...) {
+        // a folder that cannot be listed keeps what it holds
+    }
+    return removed;
+}
+
 NewFile NewFile::beside(const QString& nativeTarget)
 {
     const QFileInfo fi(nativeTarget);
     const QString base = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + u'.';
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = base + QString::number(QRandomGenerator::global()->generate() % 1000000u);
+        const QString path =
+            base + QStringLiteral("%1").arg(QRandomGenerator::global()->generate() % 1000000u, 6, 10, QLatin1Char('0'));
         const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
             raiseOpenError(path, false);
+        }
+        // A cleaning that took the name between the open and the lock leaves it unlinked: another
+        // name is taken then.
+        struct stat own;
+        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &own) != 0 || own.st_nlink == 0) {
+            ::close(fd);
+            continue;
         }
         NewFile f(path, fd);
         struct stat st;
@@ -155,7 +261,7 @@ NewFile NewFile::named(const QString& native)
 
 NewFile::NewFile(NewFile&& other) noexcept
     : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), written_(other.written_),
-      kept_(std::exchange(other.kept_, true))
+      kept_(std::exchange(other.kept_, true)), finished_(other.finished_)
 {
 }
 
@@ -192,10 +298,11 @@ void NewFile::write(const char* data, qint64 size)
 
 void NewFile::finish()
 {
-    if (fd_ < 0)
+    if (fd_ < 0 || finished_)
         return;
     // What the disk could not take shows at the latest here: the bytes are forced out and
-    // the file's size on disk must be what was written.
+    // the file's size on disk must be what was written. The file stays open, and so locked,
+    // until it has its name.
     if (::fdatasync(fd_) != 0 && errno != EINVAL)
         fail(errno);
     struct stat st;
@@ -203,6 +310,13 @@ void NewFile::finish()
         fail(errno);
     if (st.st_size != written_)
         fail(ENOSPC);
+    finished_ = true;
+}
+
+void NewFile::close()
+{
+    if (fd_ < 0)
+        return;
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0)
         fail(errno);
@@ -211,18 +325,21 @@ void NewFile::finish()
 void NewFile::keep()
 {
     finish();
+    close();
     kept_ = true;
 }
 
 void NewFile::replace(const QString& nativeTarget)
 {
     finish();
-    if (std::rename(encoded(path_).constData(), encoded(nativeTarget).constData()) != 0) {
-        const int err = errno;
+    if (const int err = renameNative(path_, nativeTarget)) {
         discard();
         throw Error(err == EACCES || err == EPERM ? PermissionDenied : PathFileAccessError);
     }
+    path_ = nativeTarget;
     kept_ = true;
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
 }
 
 } // namespace detail

@@ -25,13 +25,28 @@ int writeAll(int fd, const QString& native, const char* data, qint64 size, qint6
 void limitSpace(const QString& nativeFolder, qint64 bytes);
 void releaseSpace(const QString& native, qint64 bytes);
 
+// Every rename of the program goes through here, as one renameat2 call: 0, or the errno.
+// noReplace fails with EEXIST when the target exists.
+int renameNative(const QString& from, const QString& to, bool noReplace = false);
+// The file's bytes under a second name that does not exist yet: a hard link, or a checked copy
+// where the file system has no links. Raises plat::Error.
+void keepUnder(const QString& native, const QString& keptNative);
+// Both names lead to the same file (the same inode).
+bool sameFile(const QString& a, const QString& b);
+// The folder's entries forced to the disk, so that renames made in it survive a power cut.
+void syncFolder(const QString& nativeFolder) noexcept;
+// The hidden copies that NewFile::beside leaves when the program is killed: ".NAME.nnnnnn" with
+// six digits. One that a running write still holds (locked) is left alone.
+bool isOwnTemporaryName(const QString& fileName);
+int removeOwnTemporaries(const QString& nativeFolder) noexcept;
+
 // A new file written whole, then checked on disk before it is used: flushed to the disk and
 // its size compared with what was written. Until then, and after any failure, it is removed:
 // no half-written or empty file is ever left behind. Failures raise plat::Error.
 class NewFile {
 public:
-    // Created beside target under a unique hidden name, with target's permissions when it
-    // exists.
+    // Created beside target under a unique hidden name (".NAME.nnnnnn"), with target's
+    // permissions when it exists; locked while it is written, so that no cleaning takes it.
     static NewFile beside(const QString& nativeTarget);
     // Created (emptied when present) under the caller's name.
     static NewFile named(const QString& native);
@@ -41,7 +56,7 @@ public:
 
     void write(const char* data, qint64 size);
     void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
-    // Flushed to the disk, size checked, closed: the file is complete (still removed at the
+    // Flushed to the disk and its size checked: the file is complete (still removed at the
     // end unless kept or put in place).
     void finish();
     // finish(), and the file stays.
@@ -53,12 +68,14 @@ public:
 private:
     NewFile(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
     [[noreturn]] void fail(int err);
+    void close();
     void discard() noexcept;
 
     QString path_;
     int fd_ = -1;
     qint64 written_ = 0;
     bool kept_ = false;
+    bool finished_ = false;
 };
 
 } // namespace plat::detail

@@ -58,6 +58,13 @@ QString nomGarde(const QString& nom)
 {
     const int point = nom.lastIndexOf(QLatin1Char('.'));
     const QString base = point < 0 ? nom : nom.left(point);
+    // A conversion killed after keeping the Jet file left that name on the same bytes: it serves
+    // again rather than a second one.
+    for (const QString& garde : plat::dir(DossierDonnees + base + QStringLiteral("*.jet")))
+        if (plat::sameFile(DossierDonnees + garde, DossierDonnees + nom)) {
+            plat::kill(DossierDonnees + garde);
+            return garde;
+        }
     if (!plat::fileExists(DossierDonnees + base + QStringLiteral(".jet"))
         && !plat::folderExists(DossierDonnees + base + QStringLiteral(".jet")))
         return base + QStringLiteral(".jet");
@@ -95,6 +102,11 @@ void copieTable(const db::JetFile::Table& source, db::Recordset& cible, BilanCon
 }
 
 } // namespace
+
+void RetireProvisoire(const QString& nom)
+{
+    retire(DossierDonnees + NomProvisoire(nom));
+}
 
 const QList<BaseAConvertir>& BasesAConvertir()
 {
@@ -171,26 +183,13 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele)
     }
     jet->close();
 
-    // The Jet file keeps its bytes under a name of its own; the new database takes its name.
+    // The Jet file keeps its bytes under a name of its own, then the new database takes its
+    // name in one rename: the school is never without NAME.MDB.
     try {
         bilan.gardee = nomGarde(nom);
-        plat::rename(chemin, DossierDonnees + bilan.gardee);
+        plat::replaceKeeping(provisoire, chemin, DossierDonnees + bilan.gardee);
     } catch (const plat::Error& e) {
-        return echec(BilanConversion::NouvelleImpossible, e);
-    }
-    try {
-        plat::rename(provisoire, chemin);
-    } catch (const plat::Error& e) {
-        try {
-            plat::rename(DossierDonnees + bilan.gardee, chemin);
-        } catch (const plat::Error&) {
-            // the Jet file stays under its kept name, which the message gives
-            bilan.issue = BilanConversion::NouvelleImpossible;
-            bilan.erreur = e.number();
-            bilan.description = e.description();
-            retire(provisoire);
-            return bilan;
-        }
+        // The Jet file is still nom, and its second name is gone again.
         bilan.gardee.clear();
         return echec(BilanConversion::NouvelleImpossible, e);
     }

@@ -30,5 +30,12 @@ struct BaseAConvertir {
 };
 const QList<BaseAConvertir>& BasesAConvertir();
 
-// Converts DossierDonnees + nom when it is a Jet file, from DossierProgramme + modele.
+// Converts DossierDonnees + nom when it is a Jet file, from DossierProgramme + modele. The Jet
+// file's bytes first get their kept name (a hard link, or a checked copy where the file system
+// has none), then the new database is renamed over nom in one step: at every moment nom is the
+// Jet file or the new database, and the Jet bytes are under nom or the kept name.
 BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele);
+
+// The new database that a conversion or a migration killed on the way left ("NAME.$$$"),
+// removed before the next one starts.
+void RetireProvisoire(const QString& nom);

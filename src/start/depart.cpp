@@ -2,6 +2,7 @@
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "kernel/modules.h"
+#include "maintenance/changementannee.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -29,6 +30,8 @@
 
 void Depart::Form_Load()
 {
+    // The promotion panel of a change begun before is gone with the form it stood on.
+    OublieChangementDeCetteSession();
     DisposePanneaux();
     selectionneOngletPar(0);
     OngletCourant = 0;

@@ -103,7 +103,8 @@ public:
     void ChoisitOngletPar(int onglet);
 
     // Backups and restore (pages "Sauvegardes" and "Restauration" of OngletFic, "&Fichiers").
-    IssueSauvegarde Sauvegarde(); // in the mode TypeSauvegarde holds
+    // In the mode TypeSauvegarde holds; dossier receives the target folder.
+    IssueSauvegarde Sauvegarde(QString* dossier = nullptr);
     void SvgEleves_Click();       // the menu's SElèves too
     void SvgTous_Click();         // the menu's STousLesFichiers too
     void Restaure_Click();        // the menu's restauree too

@@ -181,10 +181,23 @@ void Depart::ChangementAnnee()
 {
     // A change that stops after its backup gives back the state it found, so that leaving the
     // classes page then opens no promotion panel.
+    // A change marked in progress is ended first (or, after a kill, taken back at the next
+    // start): a second one would back up a half-changed year.
+    if (MarqueChangementPresente()) {
+        ui::MsgBox(ChangementDeCetteSession()
+                       ? QStringLiteral("Un changement d'année scolaire est déjà en cours : terminez d'abord le passage "
+                                        "des élèves (bouton « Terminer la Mise à Jour »).")
+                       : QStringLiteral("Un changement d'année scolaire a été interrompu avant sa fin. Quittez "
+                                        "Perlinor et relancez-le : il vous proposera de remettre vos fichiers tels "
+                                        "qu'ils étaient avant lui."),
+                   ui::vbExclamation, QStringLiteral("Changement d'année scolaire"));
+        return;
+    }
     const QString etat = EtatApplication();
     EtatApplication() = QStringLiteral("Z");
     TypeSauvegarde = 2;
-    const IssueSauvegarde issue = Sauvegarde();
+    QString dossierSauvegarde;
+    const IssueSauvegarde issue = Sauvegarde(&dossierSauvegarde);
     if (issue != IssueSauvegarde::Faite) {
         EtatApplication() = etat;
         // The year's data are reset only once they are safe in a backup.
@@ -200,7 +213,7 @@ void Depart::ChangementAnnee()
                                   "gestion des crédits, et  en choisissant dans chacune l'Onglet Paramètres "
                                   "Divers. Il vous restera à cocher le type de remise à 0 que vous souhaitez."),
                    ui::vbInformation, QStringLiteral("Changement d'année scolaire"));
-    });
+    }, dossierSauvegarde);
     if (!fait) {
         EtatApplication() = etat;
         return;
@@ -348,6 +361,12 @@ void Depart::TermineMAJE_Click()
 {
     // A rebuild that fails is shown; the panel closes all the same.
     fpresences_Click();
+    // The change of school year ends here.
+    try {
+        EffaceMarqueChangement();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
     ActiveBoutonsModules();
     CadreMAJE->hide();
     if (EtatApplication() == QLatin1String("N")) {

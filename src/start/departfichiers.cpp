@@ -135,9 +135,9 @@ void Depart::construitOngletsFichiers()
     handle(restauree, &QAction::triggered, [this] { Restaure_Click(); });
 }
 
-IssueSauvegarde Depart::Sauvegarde()
+IssueSauvegarde Depart::Sauvegarde(QString* dossier)
 {
-    return ::Sauvegarde(TypeSauvegarde);
+    return ::Sauvegarde(TypeSauvegarde, dossier);
 }
 
 void Depart::SvgEleves_Click()

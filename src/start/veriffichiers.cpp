@@ -1,7 +1,9 @@
 #include "start/veriffichiers.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/registrejours.h"
+#include "kernel/configuration.h"
 #include "kernel/globals.h"
+#include "maintenance/reprise.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
@@ -15,6 +17,7 @@
 #include "start/migrationeleves.h"
 #include "start/migrationfournitures.h"
 #include "ui/dialogs.h"
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include "ui/form.h"
@@ -50,7 +53,8 @@ void VerifFichiers(Depart& depart)
 {
     VerificationFichiers verification;
     verification.execute({[&depart] { return depart.ReverifConfiguration(); },
-                          [&depart, &verification] { ParametrageInitial(depart, verification); }});
+                          [&depart, &verification] { ParametrageInitial(depart, verification); },
+                          [&depart] { depart.AnScolAf->setText(TexteAnneeScolaire(AnneeScolaire)); }});
 }
 
 void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
@@ -111,6 +115,8 @@ void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
 
 bool VerificationFichiers::execute(const Appels& appels)
 {
+    if (reprise() && appels.anneeRemise)
+        appels.anneeRemise();
     commence();
     conversions();
     remiseAZeroPresences();
@@ -136,6 +142,11 @@ bool VerificationFichiers::execute(const Appels& appels)
     return true;
 }
 
+bool VerificationFichiers::reprise()
+{
+    return RepriseApresInterruption();
+}
+
 void VerificationFichiers::commence()
 {
     EtatApplication() = QStringLiteral("Y");
@@ -153,6 +164,8 @@ void VerificationFichiers::manque(const QString& libelle)
 
 void VerificationFichiers::conversions()
 {
+    for (const BaseAConvertir& b : BasesAConvertir())
+        RetireProvisoire(b.nom);
     for (const BaseAConvertir& b : BasesAConvertir()) {
         const BilanConversion r = ConvertitBaseJet(b.nom, b.modele);
         const QString fichier = donnees(b.nom);

@@ -27,15 +27,20 @@ public:
         // check run there. false when the program was ended meanwhile.
         std::function<bool()> changeDossier;
         std::function<void()> parametrage; // the first-run settings
+        std::function<void()> anneeRemise; // the school year was put back: shown again
     };
 
     // The whole check. false when the program was ended during it (nothing more may run).
     bool execute(const Appels& appels);
 
     // The steps, in the order execute() runs them.
+    // What a kill left in the data folder taken up first (maintenance/reprise.h); true when the
+    // school year was put back.
+    bool reprise();
     void commence();             // step 1
     // The Windows version's databases of the folder (Jet files) made into this system's, once,
-    // before anything else reads them; the Jet files kept beside them.
+    // before anything else reads them; the Jet files kept beside them. A conversion's new
+    // database left by a kill ("NAME.$$$") is removed first.
     void conversions();
     void remiseAZeroPresences(); // steps 2 and 3
     void migrations();           // steps 4 to 9

@@ -13,6 +13,7 @@ namespace {
 const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
 const QString Programme = QStringLiteral("C:\\Perlinor\\");
 const QString Config = QStringLiteral("C:\\KTREP\\PERLIN32.INI");
+const QString Svg = QStringLiteral("C:\\Perlinor\\datas\\SVG1\\");
 
 class ChangementAnnee : public ::testing::Test {
 protected:
@@ -55,20 +56,26 @@ protected:
 
 TEST_F(ChangementAnnee, YearMovesOnWithEmptyDatesAndNoAttendance)
 {
-    EXPECT_TRUE(ChangementAnneeFichiers(conseil_));
+    EXPECT_TRUE(ChangementAnneeFichiers(conseil_, Svg));
     EXPECT_EQ(conseils_, 1);
     EXPECT_EQ(AnneeScolaire, 2028);
     QByteArray attendu = config_;
     attendu.replace(3 * 128, 128, QByteArray(" 2028") + QByteArray(123, ' '));
     EXPECT_EQ(root_.readFile(Config), attendu);
-    EXPECT_EQ(donnees(), QStringList({"Dates.mdb", "Nombre.jrs"}));
+    // The dates database replaced under its name, the change marked in progress.
+    EXPECT_EQ(donnees(), QStringList({"Nombre.jrs", "dates.mdb", "~ANNEE.ENC"}));
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("dates.mdb")), "modele vide");
+    const auto marque = LitMarqueChangement();
+    ASSERT_TRUE(marque);
+    EXPECT_EQ(marque->sauvegarde, Svg);
+    EXPECT_EQ(marque->annee, 2027);
+    EXPECT_TRUE(ChangementDeCetteSession());
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("Nombre.jrs")), QByteArray(4, '\0'));
     EXPECT_TRUE(d_->transcript().isEmpty());
 
     // A second change, from a folder without attendance file nor day counter.
     plat::kill(Donnees + QStringLiteral("Nombre.jrs"));
-    EXPECT_TRUE(ChangementAnneeFichiers(conseil_));
+    EXPECT_TRUE(ChangementAnneeFichiers(conseil_, Svg));
     EXPECT_EQ(AnneeScolaire, 2029);
     EXPECT_EQ(root_.readFile(Config).mid(3 * 128, 6), " 2029 ");
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("Nombre.jrs")), QByteArray(4, '\0'));
@@ -78,7 +85,7 @@ TEST_F(ChangementAnnee, MissingTemplateChangesNothing)
 {
     plat::kill(Programme + QStringLiteral("DATES.M~B"));
     d_->answer(ui::vbOK);
-    EXPECT_FALSE(ChangementAnneeFichiers(conseil_));
+    EXPECT_FALSE(ChangementAnneeFichiers(conseil_, Svg));
     EXPECT_EQ(conseils_, 0);
     rienNaChange();
     EXPECT_EQ(d_->transcript(),
@@ -92,7 +99,7 @@ TEST_F(ChangementAnnee, ConfigurationThatCannotBeWrittenChangesNothing)
     plat::kill(Config);
     QDir().mkpath(root_.native(Config));
     d_->answer(ui::vbOK);
-    EXPECT_FALSE(ChangementAnneeFichiers(conseil_));
+    EXPECT_FALSE(ChangementAnneeFichiers(conseil_, Svg));
     EXPECT_EQ(conseils_, 0);
     rienNaChange(false);
     ASSERT_EQ(d_->transcript().size(), 1);

@@ -229,7 +229,7 @@ TEST_F(Restauration, AFailureHalfWayLeavesTheDataFolderAsItWas)
 {
     root_.writeFile(Donnees + QStringLiteral("LISTENS2.ini"), "enseignants actuel");
     const auto avant = instantane(root_.native(Donnees));
-    // The third copy fails; then the rename of the third file, after two have taken their places.
+    // The third copy fails; then the rename over the third file, after two have taken their places.
     for (int etape : {0, 1}) {
         int n = 0;
         RemplacementFichiers::Operations ops{
@@ -239,9 +239,9 @@ TEST_F(Restauration, AFailureHalfWayLeavesTheDataFolderAsItWas)
                 plat::fileCopy(a, b);
             },
             [&](const QString& a, const QString& b) {
-                if (etape == 1 && ++n == 6)
+                if (etape == 1 && ++n == 3)
                     throw plat::Error(75);
-                plat::rename(a, b);
+                plat::replaceFile(a, b);
             },
         };
         const QStringList t = restaure({Svg, QStringLiteral("1")}, {ui::vbOK}, &ops);
@@ -283,7 +283,7 @@ TEST_F(Restauration, ADatabaseWhoseCopyDoesNotOpenIsNotRestored)
             if (a.endsWith(QLatin1String("eleves2000.mdb")))
                 plat::writeFileAtomically(b, QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\0'));
         },
-        &plat::rename,
+        &plat::replaceFile,
     };
     EXPECT_EQ(restaure({Svg, QStringLiteral("1")}, {ui::vbOK}, &ops).last(), Erreur);
     EXPECT_EQ(filesUnder(root_.native(Donnees)), avant);

@@ -2,6 +2,7 @@
 #include "platform/encoding.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/fsdetail.h"
 #include "platform/octets.h"
 #include "platform/textfile.h"
 #include "support/testroot.h"
@@ -168,6 +169,51 @@ TEST(Files, KillAndRename)
     plat::kill(W("C:\\D\\C.DOC"));
     EXPECT_EQ(errorOf([] { plat::kill(W("C:\\D\\c.doc")); }), plat::FileNotFound);
     EXPECT_EQ(errorOf([] { plat::kill(W("C:\\D")); }), plat::FileNotFound);
+}
+
+TEST(Files, AFileReplacedUnderASecondNameIsNeverMissing)
+{
+    TestRoot root;
+    root.writeFile(W("C:\\D\\base.mdb"), "ancienne");
+    root.writeFile(W("C:\\D\\base.$$$"), "nouvelle");
+    plat::replaceKeeping(W("C:\\D\\base.$$$"), W("C:\\D\\BASE.MDB"), W("C:\\D\\base.jet"));
+    EXPECT_EQ(root.readFile(W("C:\\D\\base.mdb")), QByteArray("nouvelle"));
+    EXPECT_EQ(root.readFile(W("C:\\D\\base.jet")), QByteArray("ancienne"));
+    EXPECT_EQ(entries(root, W("C/D")), (QStringList{W("base.jet"), W("base.mdb")}));
+
+    // A second name already taken: refused before anything moves.
+    root.writeFile(W("C:\\D\\base.$$$"), "encore");
+    EXPECT_EQ(errorOf([] { plat::replaceKeeping(W("C:\\D\\base.$$$"), W("C:\\D\\base.mdb"), W("C:\\D\\base.jet")); }),
+              plat::FileAlreadyExists);
+    EXPECT_EQ(root.readFile(W("C:\\D\\base.mdb")), QByteArray("nouvelle"));
+    // The rename failing: the second name goes again, the file is as it was.
+    EXPECT_NE(errorOf([] { plat::replaceKeeping(W("C:\\D\\absent.$$$"), W("C:\\D\\base.mdb"), W("C:\\D\\x.jet")); }),
+              0);
+    EXPECT_EQ(entries(root, W("C/D")), (QStringList{W("base.$$$"), W("base.jet"), W("base.mdb")}));
+    EXPECT_EQ(root.readFile(W("C:\\D\\base.mdb")), QByteArray("nouvelle"));
+
+    plat::keepUnder(W("C:\\D\\base.mdb"), W("C:\\D\\lien.mdb"));
+    EXPECT_TRUE(plat::sameFile(W("C:\\D\\base.mdb"), W("C:\\D\\lien.mdb")));
+    EXPECT_FALSE(plat::sameFile(W("C:\\D\\base.mdb"), W("C:\\D\\base.jet")));
+}
+
+TEST(Files, OnlyTheLeftoversOfCheckedWritesAreCleaned)
+{
+    TestRoot root;
+    for (const char* f : {"C:\\D\\.base.mdb.012345", "C:\\D\\.a.b.654321", "C:\\D\\.base.mdb.12345",
+                          "C:\\D\\.cache", "C:\\D\\base.mdb.123456", "C:\\D\\.123456"})
+        root.writeFile(W(f), "x");
+    {
+        // A write still going on keeps its copy.
+        plat::detail::NewFile enCours = plat::detail::NewFile::beside(root.native(W("C:\\D\\base.mdb")));
+        enCours.write("en cours");
+        EXPECT_EQ(plat::removeOwnTemporaries(W("C:\\D")), 2);
+        EXPECT_EQ(entries(root, W("C/D")).size(), 5);
+        enCours.replace(root.native(W("C:\\D\\base.mdb")));
+    }
+    EXPECT_EQ(entries(root, W("C/D")),
+              (QStringList{W(".123456"), W(".base.mdb.12345"), W(".cache"), W("base.mdb"), W("base.mdb.123456")}));
+    EXPECT_EQ(plat::removeOwnTemporaries(W("C:\\Absent")), 0);
 }
 
 TEST(Files, DirectoryListingWithWildcards)

@@ -60,7 +60,8 @@ protected:
                        DossierDonnees = autreDossier;
                        return true;
                    },
-                   [&] { ++parametrages_; }});
+                   [&] { ++parametrages_; },
+                   {}});
     }
 
     QByteArray modele(const QString& nom) const { return root_.readFile(Programme + nom); }

@@ -1,0 +1,130 @@
+#include "maintenance/reprise.h"
+#include "kernel/configuration.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
+#include "maintenance/changementannee.h"
+#include "maintenance/dossiers.h"
+#include "maintenance/remplacement.h"
+#include "maintenance/restauration.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/vb.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+const QString TitreRestauration = QStringLiteral("Perlinor - Restauration");
+const QString TitreChangement = QStringLiteral("Perlinor - Changement d'année scolaire");
+const QString Interrompue = QStringLiteral("Une restauration a été interrompue avant sa fin (arrêt de l'ordinateur "
+                                           "ou du programme).");
+
+void signaleRestauration(RepriseRestauration r)
+{
+    switch (r) {
+    case RepriseRestauration::Aucune:
+        return;
+    case RepriseRestauration::Terminee:
+        ui::MsgBox(Interrompue + QStringLiteral(" Elle vient d'être terminée : tous les fichiers de la sauvegarde "
+                                                "sont en place dans ")
+                       + DossierDonnees + QLatin1Char('.'),
+                   ui::vbInformation, TitreRestauration);
+        return;
+    case RepriseRestauration::Annulee:
+        ui::MsgBox(Interrompue + QStringLiteral(" Elle a été annulée : les fichiers de ") + DossierDonnees
+                       + QStringLiteral(" sont tous tels qu'ils étaient avant elle. Vous pouvez la recommencer."),
+                   ui::vbInformation, TitreRestauration);
+        return;
+    case RepriseRestauration::Bloquee:
+        ui::MsgBox(Interrompue + QStringLiteral(" Elle n'a pu être ni terminée ni annulée : ses fichiers (dont le nom "
+                                                "commence par ~RS ou ~RESTAUR) restent tels quels dans ")
+                       + DossierDonnees
+                       + QStringLiteral(". Ne les supprimez pas ; Perlinor essaiera de nouveau au prochain "
+                                        "démarrage."),
+                   ui::vbExclamation, TitreRestauration);
+        return;
+    }
+}
+
+// The backup's files put back, and the year the change left.
+bool remetAvantChangement(const MarqueChangementAnnee& m)
+{
+    QStringList noms;
+    try {
+        // The configuration file's copy is not a data file: the year is put back in it below.
+        for (const QString& nom : FichiersDuDossier(m.sauvegarde))
+            if (!vb::Trim(nom).startsWith(u'~')
+                && nom.compare(QLatin1String("PERLIN32.INI"), Qt::CaseInsensitive) != 0)
+                noms << nom;
+        if (noms.isEmpty())
+            throw plat::Error(plat::FileNotFound);
+        RestaureDepuis(m.sauvegarde, noms);
+    } catch (const plat::Error& e) {
+        ui::MsgBox(QStringLiteral("La sauvegarde ") + m.sauvegarde + QStringLiteral(" n'a pas pu être restaurée (")
+                       + TexteErreur(e)
+                       + QStringLiteral(") : vos fichiers sont restés tels qu'ils étaient. Si elle est sur un "
+                                        "support amovible, mettez-le en place et relancez Perlinor."),
+                   ui::vbExclamation, TitreChangement);
+        return false;
+    }
+    QString texte = QStringLiteral("Vos fichiers ont été remis tels qu'ils étaient avant le changement d'année "
+                                   "scolaire, depuis la sauvegarde ")
+        + m.sauvegarde + QLatin1Char('.');
+    try {
+        EcritEnregistrementConfig(4, vb::Str(m.annee));
+        AnneeScolaire = m.annee;
+    } catch (const plat::Error& e) {
+        texte += QStringLiteral(" L'année scolaire n'a pas pu être remise dans ") + CheminConfig()
+            + QStringLiteral(" (") + TexteErreur(e) + QStringLiteral(") : corrigez-la dans les paramètres.");
+    }
+    try {
+        EffaceMarqueChangement();
+    } catch (const plat::Error&) {
+        // the question comes again at the next start; the files are already as they were
+    }
+    ui::MsgBox(texte, ui::vbInformation, TitreChangement);
+    return true;
+}
+
+bool repriseChangement()
+{
+    if (!MarqueChangementPresente() || ChangementDeCetteSession())
+        return false;
+    const auto marque = LitMarqueChangement();
+    const QString debut = QStringLiteral("Le changement d'année scolaire commencé n'a pas été terminé (arrêt de "
+                                         "l'ordinateur ou du programme) : l'année, les présences et les classes "
+                                         "des élèves peuvent n'être changées qu'en partie.");
+    if (!marque) {
+        ui::MsgBox(debut + QStringLiteral(" La sauvegarde faite à son début n'est pas connue : restaurez-la "
+                                          "vous-même si besoin (onglet Restauration)."),
+                   ui::vbExclamation, TitreChangement);
+        try {
+            EffaceMarqueChangement();
+        } catch (const plat::Error&) {
+            // said again at the next start
+        }
+        return false;
+    }
+    const int r = ui::MsgBox(debut + QStringLiteral("\n\nRemet-on vos fichiers tels qu'ils étaient avant lui, depuis "
+                                                    "la sauvegarde ")
+                                 + marque->sauvegarde
+                                 + QStringLiteral(" ? (= oui)\nOu les garde-t-on tels qu'ils sont ? (= non)"),
+                             ui::vbYesNo + ui::vbQuestion, TitreChangement);
+    if (r == ui::vbYes)
+        return remetAvantChangement(*marque);
+    try {
+        EffaceMarqueChangement();
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
+    return false;
+}
+
+} // namespace
+
+bool RepriseApresInterruption()
+{
+    signaleRestauration(ReprendRestauration(DossierDonnees));
+    plat::removeOwnTemporaries(DossierDonnees);
+    RetireCopieDates();
+    return repriseChangement();
+}

@@ -1,0 +1,289 @@
+// A restore and a change of school year killed at each of their renames, then a start: the data
+// folder wholly as before or wholly after, every database sound, nothing left over, the user told.
+#include "db/database.h"
+#include "db/recordset.h"
+#include "db/schema/schema.h"
+#include "kernel/configuration.h"
+#include "kernel/globals.h"
+#include "maintenance/changementannee.h"
+#include "maintenance/reprise.h"
+#include "maintenance/restauration.h"
+#include "maintenance/sauvegarde.h"
+#include "platform/clock.h"
+#include "platform/drivemap.h"
+#include "support/interruption.h"
+#include "support/testroot.h"
+#include "ui/dialogs.h"
+#include <QDir>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+const QString Programme = QStringLiteral("C:\\Perlinor\\");
+const QString Svg = QStringLiteral("C:\\Perlinor\\datas\\SVG1\\");
+const QString Config = QStringLiteral("C:\\KTREP\\PERLIN32.INI");
+
+void base(const QString& chemin, const char* cle, const QStringList& noms = {})
+{
+    const auto b = db::Database::create(chemin, db::schema::database(QString::fromLatin1(cle)));
+    for (const QString& n : noms)
+        b->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom) VALUES (?, ?)"), {n, QStringLiteral("Léa")});
+    b->close();
+}
+
+int eleves(const QString& chemin)
+{
+    const auto b = db::Database::open(chemin, true);
+    const auto rs = b->openRecordset(QStringLiteral("SELECT Count(*) AS n FROM eleves"));
+    const int n = rs->value(0).toInt();
+    b->close();
+    return n;
+}
+
+void globales()
+{
+    DossierDonnees = Donnees;
+    DossierProgramme = Programme;
+    DossierConfig = QStringLiteral("C:\\KTREP");
+    AnneeScolaire = 2027;
+    OublieChangementDeCetteSession();
+}
+
+// The child's side: the parent's root, and the globals a start would have set.
+bool prepareEnfant()
+{
+    const QString racine = qEnvironmentVariable(interruption::Racine);
+    if (racine.isEmpty())
+        return false;
+    plat::DriveMap::instance().setRoot(racine);
+    plat::Clock::setToday(QDate(2026, 12, 12));
+    globales();
+    return true;
+}
+
+// A data folder with its backup: the pupils' database, the dates, the attendance file and a
+// settings file, each different in the backup; the backup spells the dates database otherwise
+// and holds a file the data folder lacks.
+QMap<QString, QByteArray> dossierAvecSauvegarde()
+{
+    TestRoot root;
+    globales();
+    QDir().mkpath(root.native(Svg));
+    base(Donnees + QStringLiteral("eleves2000.mdb"), "eleves2000", {"ARNAUD", "BLANC", "CAMUS"});
+    base(Donnees + QStringLiteral("DATES.MDB"), "dates");
+    root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), QByteArray(1708 * 3, 'p'));
+    root.writeFile(Donnees + QStringLiteral("classe.ini"), "CP                  CE1                 ");
+    root.writeFile(Donnees + QStringLiteral("PERLINOR.PWD"), QByteArray::fromHex("000039300000"));
+    base(Svg + QStringLiteral("eleves2000.mdb"), "eleves2000", {"ARNAUD", "BLANC", "CAMUS", "DURAND", "ÉMERY"});
+    base(Svg + QStringLiteral("Dates.mdb"), "dates");
+    db::Database::open(Svg + QStringLiteral("Dates.mdb"))->execute(QStringLiteral("CREATE TABLE jours (j TEXT)"));
+    root.writeFile(Svg + QStringLiteral("ELEVES2.PRS"), QByteArray(1708 * 5, 's'));
+    root.writeFile(Svg + QStringLiteral("classe.ini"), "CP                  ");
+    root.writeFile(Svg + QStringLiteral("LISTENS2.INI"), QByteArray(106, 'e'));
+    root.writeFile(Svg + QStringLiteral("PERLIN32.INI"), QByteArray(128 * 5, 'c'));
+    root.writeFile(Svg + QStringLiteral("~Liste.txt"), "liste");
+    return interruption::arbre(root.path());
+}
+
+class Interruption : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!interruption::disponible())
+            GTEST_SKIP() << "strace cannot trace here";
+    }
+
+    // Runs the child test on a fresh copy of depart, killed at its 1st, 2nd… rename until it
+    // runs to its end; verifie looks at each root after the kill. The number of kills.
+    template <typename Verifie>
+    int aChaqueRenommage(const char* test, const QMap<QString, QByteArray>& depart, Verifie&& verifie)
+    {
+        int tues = 0;
+        for (int n = 1; n < 400; ++n) {
+            TestRoot root;
+            interruption::ecrit(root.path(), depart);
+            const interruption::Fin fin = interruption::lance(QString::fromLatin1(test), root.path(), n);
+            EXPECT_NE(fin, interruption::Fin::Echoue) << "kill " << n;
+            if (fin == interruption::Fin::Echoue)
+                return tues;
+            globales();
+            SCOPED_TRACE("killed at rename " + std::to_string(n));
+            verifie(root, fin == interruption::Fin::Tue);
+            if (fin == interruption::Fin::Fini)
+                return tues;
+            ++tues;
+        }
+        ADD_FAILURE() << "the operation never ended";
+        return tues;
+    }
+
+    // The data folder as the child leaves it when nothing stops it.
+    QMap<QString, QByteArray> jusquAuBout(const char* test, const QMap<QString, QByteArray>& depart)
+    {
+        TestRoot root;
+        interruption::ecrit(root.path(), depart);
+        EXPECT_EQ(interruption::lance(QString::fromLatin1(test), root.path(), 0), interruption::Fin::Fini);
+        return interruption::fichiers(root.native(Donnees));
+    }
+};
+
+void restaure(const char* mode)
+{
+    ui::ScopedScriptedDialogs d;
+    d->input(Svg);
+    d->input(QString::fromLatin1(mode));
+    d->answer(ui::vbOK);
+    RestaureFichiers();
+    ASSERT_EQ(d->transcript().last(), QStringLiteral("MSGBOX PERLINOR | Restauration terminée. -> ok"));
+}
+
+TEST(Enfant, DISABLED_Restauration1)
+{
+    if (prepareEnfant())
+        restaure("1");
+}
+
+TEST(Enfant, DISABLED_Restauration3)
+{
+    if (prepareEnfant())
+        restaure("3");
+}
+
+TEST_F(Interruption, ARestoreKilledAtAnyRenameIsFinishedOrUndoneAtTheNextStart)
+{
+    const QMap<QString, QByteArray> depart = dossierAvecSauvegarde();
+    const QString message = QStringLiteral("MSGBOX Perlinor - Restauration | Une restauration a été interrompue avant "
+                                           "sa fin (arrêt de l'ordinateur ou du programme).");
+    for (const char* test : {"Enfant.DISABLED_Restauration1", "Enfant.DISABLED_Restauration3"}) {
+        SCOPED_TRACE(test);
+        QMap<QString, QByteArray> avant;
+        {
+            TestRoot root;
+            interruption::ecrit(root.path(), depart);
+            avant = interruption::fichiers(root.native(Donnees));
+        }
+        const QMap<QString, QByteArray> apres = jusquAuBout(test, depart);
+        ASSERT_NE(avant, apres);
+        int terminees = 0, annulees = 0;
+        const int tues = aChaqueRenommage(test, depart, [&](const TestRoot& root, bool tue) {
+            ui::ScopedScriptedDialogs d;
+            d->answer(ui::vbOK);
+            RepriseApresInterruption();
+            const QMap<QString, QByteArray> etat = interruption::fichiers(root.native(Donnees));
+            const QStringList t = d->transcript();
+            if (etat == apres) {
+                EXPECT_EQ(eleves(Donnees + QStringLiteral("eleves2000.mdb")), 5);
+                // Killed after its journal went, the restore was whole: nothing to say.
+                if (!t.isEmpty()) {
+                    EXPECT_TRUE(t.first().startsWith(message + QStringLiteral(" Elle vient d'être terminée")))
+                        << qPrintable(t.first());
+                    ++terminees;
+                }
+            } else if (etat == avant) {
+                EXPECT_TRUE(tue);
+                EXPECT_EQ(eleves(Donnees + QStringLiteral("eleves2000.mdb")), 3);
+                if (!t.isEmpty()) {
+                    EXPECT_TRUE(t.first().startsWith(message + QStringLiteral(" Elle a été annulée")))
+                        << qPrintable(t.first());
+                    ++annulees;
+                }
+            } else {
+                ADD_FAILURE() << "neither before nor after: " << qPrintable(QStringList(etat.keys()).join(u' '));
+            }
+            EXPECT_LE(t.size(), 1);
+        });
+        // Both ways were met, the staging and the swaps each killed several times.
+        EXPECT_GE(tues, 8);
+        EXPECT_GE(terminees, 3);
+        EXPECT_GE(annulees, 3);
+    }
+}
+
+// A data folder and a program folder for a change of school year, no backup yet.
+QMap<QString, QByteArray> dossierAvantChangement()
+{
+    TestRoot root;
+    globales();
+    QDir().mkpath(root.native(Donnees));
+    base(Donnees + QStringLiteral("eleves2000.mdb"), "eleves2000", {"ARNAUD", "BLANC", "CAMUS"});
+    base(Donnees + QStringLiteral("DATES.MDB"), "dates");
+    db::Database::open(Donnees + QStringLiteral("DATES.MDB"))->execute(QStringLiteral("CREATE TABLE jours (j TEXT)"));
+    base(Programme + QStringLiteral("DATES.M~B"), "dates");
+    root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), QByteArray(1708 * 3, 'p'));
+    root.writeFile(Donnees + QStringLiteral("Nombre.jrs"), QByteArray::fromHex("0c000000"));
+    root.writeFile(Donnees + QStringLiteral("classe.ini"), "CP                  ");
+    root.writeFile(Config, FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write()
+                               + FicheConfig{QStringLiteral("C:\\Perlinor")}.write()
+                               + FicheConfig{QStringLiteral("Z")}.write() + FicheConfig{QStringLiteral(" 2027")}.write()
+                               + FicheConfig{QStringLiteral("OUI")}.write());
+    return interruption::arbre(root.path());
+}
+
+TEST(Enfant, DISABLED_ChangementAnnee)
+{
+    if (!prepareEnfant())
+        return;
+    ui::ScopedScriptedDialogs d;
+    d->input(QStringLiteral("C:\\Perlinor\\datas\\SVG1"));
+    d->answer(ui::vbOK); // the folder is made
+    d->answer(ui::vbOK); // the files saved
+    int type = 2;
+    QString dossier;
+    ASSERT_EQ(Sauvegarde(type, &dossier), IssueSauvegarde::Faite);
+    ASSERT_TRUE(ChangementAnneeFichiers([] {}, dossier));
+}
+
+TEST_F(Interruption, AChangeOfYearKilledAtAnyRenameIsOfferedBackAndNoBackupLeavesATemporary)
+{
+    const QMap<QString, QByteArray> depart = dossierAvantChangement();
+    QMap<QString, QByteArray> avant;
+    QByteArray config;
+    {
+        TestRoot root;
+        interruption::ecrit(root.path(), depart);
+        avant = interruption::fichiers(root.native(Donnees));
+        config = root.readFile(Config);
+    }
+    int offerts = 0;
+    const int tues = aChaqueRenommage("Enfant.DISABLED_ChangementAnnee", depart, [&](const TestRoot& root, bool) {
+        {
+            ui::ScopedScriptedDialogs d;
+            d->answer(ui::vbYes);
+            d->answer(ui::vbOK);
+            RepriseApresInterruption();
+            const QStringList t = d->transcript();
+            if (!t.isEmpty()) {
+                ++offerts;
+                ASSERT_EQ(t.size(), 2);
+                EXPECT_TRUE(t[0].startsWith(QStringLiteral("MSGBOX Perlinor - Changement d'année scolaire | Le "
+                                                            "changement d'année scolaire commencé n'a pas été "
+                                                            "terminé")));
+                EXPECT_TRUE(t[0].endsWith(QStringLiteral(" -> yes")));
+                EXPECT_TRUE(t[1].contains(QStringLiteral("Vos fichiers ont été remis tels qu'ils étaient")))
+                    << qPrintable(t[1]);
+            }
+        }
+        // Wholly as before the change, the year with them.
+        EXPECT_EQ(interruption::fichiers(root.native(Donnees)), avant);
+        EXPECT_EQ(root.readFile(Config), config);
+        EXPECT_EQ(AnneeScolaire, 2027);
+        // The next backup into the same folder finds no copy left by the killed one.
+        if (QDir(root.native(Svg)).exists()) {
+            ui::ScopedScriptedDialogs d;
+            d->input(QStringLiteral("C:\\Perlinor\\datas\\SVG1"));
+            d->answer(ui::vbOK);
+            int type = 2;
+            EXPECT_EQ(Sauvegarde(type), IssueSauvegarde::Faite);
+            const QStringList caches = QDir(root.native(Svg))
+                                           .entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot)
+                                           .filter(QRegularExpression(QStringLiteral("^\\.")));
+            EXPECT_EQ(caches, QStringList());
+        }
+    });
+    EXPECT_GE(tues, 5);
+    EXPECT_GE(offerts, 2);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// The conversion of a Windows pupils' database killed at each of its renames, then a normal
+// check: every pupil in the new ELEVES2000.MDB, the Jet file kept whole under one name, nothing
+// left over.
+#include "datafolder.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "db/schema/schema.h"
+#include "platform/clock.h"
+#include "platform/drivemap.h"
+#include "platform/files.h"
+#include "start/veriffichiers.h"
+#include "support/interruption.h"
+#include "support/jetfixture.h"
+#include "support/jetschema.h"
+#include "ui/dialogs.h"
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Eleves = 40;
+
+void globales()
+{
+    DossierDonnees = Donnees;
+    DossierProgramme = Programme;
+}
+
+// The check's conversion as a start runs it, with what comes before it.
+void verifie()
+{
+    VerificationFichiers v;
+    v.reprise();
+    v.commence();
+    v.conversions();
+}
+
+TEST(EnfantConversion, DISABLED_Conversion)
+{
+    const QString racine = qEnvironmentVariable(interruption::Racine);
+    if (racine.isEmpty())
+        return;
+    plat::DriveMap::instance().setRoot(racine);
+    plat::Clock::setToday(QDate(2026, 12, 12));
+    globales();
+    ui::ScopedScriptedDialogs d;
+    verifie();
+}
+
+class InterruptionConversion : public DossiersModeles {};
+
+TEST_F(InterruptionConversion, KilledAtAnyRenameTheNextCheckEndsWithEveryPupilAndTheOriginalKept)
+{
+    if (!pret())
+        return;
+    if (!interruption::disponible())
+        GTEST_SKIP() << "strace cannot trace here";
+    std::vector<jetschema::Ligne> lignes;
+    for (int i = 0; i < Eleves; ++i)
+        lignes.push_back({{u("Nom"), QStringLiteral("ÉLÈVE%1").arg(i)}, {u("Prénom"), u("Zoé")}});
+    const auto& table = *db::schema::database(u("eleves2000")).table(u("eleves"));
+    ASSERT_TRUE(jetfixture::write(jetschema::base(u("jet4"), {jetschema::table(table, lignes)}),
+                                  root_.native(Donnees + u("ELEVES2000.MDB"))));
+    const QByteArray jet = root_.readFile(Donnees + u("ELEVES2000.MDB"));
+    const QMap<QString, QByteArray> depart = interruption::arbre(root_.path());
+
+    int tues = 0;
+    for (int n = 1; n < 50; ++n) {
+        SCOPED_TRACE("killed at rename " + std::to_string(n));
+        TestRoot root;
+        interruption::ecrit(root.path(), depart);
+        const interruption::Fin fin = interruption::lance(u("EnfantConversion.DISABLED_Conversion"), root.path(), n);
+        ASSERT_NE(fin, interruption::Fin::Echoue);
+        globales();
+        {
+            ui::ScopedScriptedDialogs d;
+            verifie();
+            EXPECT_TRUE(d->transcript().isEmpty()) << qPrintable(d->transcript().join(u'\n'));
+        }
+        const auto base = db::Database::open(Donnees + u("ELEVES2000.MDB"), true);
+        EXPECT_EQ(base->openRecordset(u("SELECT Count(*) FROM eleves"))->value(0).toInt(), Eleves);
+        base->close();
+        const QStringList restes = QDir(root.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        EXPECT_EQ(restes, QStringList({u("ELEVES2000.MDB"), u("ELEVES2000.jet")}));
+        EXPECT_EQ(root.readFile(Donnees + u("ELEVES2000.jet")), jet);
+        if (fin == interruption::Fin::Fini)
+            break;
+        ++tues;
+    }
+    EXPECT_GE(tues, 2);
+}
+
+} // namespace

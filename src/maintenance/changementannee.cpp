@@ -160,7 +160,11 @@ bool ChangementAnneeFichiers(const std::function<void()>& conseil, const QString
         }
     };
     // One rename over the old file: there is never a moment without the dates database.
-    etape(dates, [&] { plat::replaceFile(copie, dates); });
+    etape(dates, [&] {
+        plat::replaceFile(copie, dates);
+        // The new file takes the name as the change writes it, whatever the old one's case.
+        plat::rename(dates, dates);
+    });
     const QString presences = DossierDonnees + QStringLiteral("ELEVES2.PRs");
     etape(presences, [&] { supprimeSiPresent(presences); });
     const QString nombre = DossierDonnees + QStringLiteral("Nombre.jrs");

@@ -63,7 +63,7 @@ TEST_F(ChangementAnnee, YearMovesOnWithEmptyDatesAndNoAttendance)
     attendu.replace(3 * 128, 128, QByteArray(" 2028") + QByteArray(123, ' '));
     EXPECT_EQ(root_.readFile(Config), attendu);
     // The dates database replaced under its name, the change marked in progress.
-    EXPECT_EQ(donnees(), QStringList({"Nombre.jrs", "dates.mdb", "~ANNEE.ENC"}));
+    EXPECT_EQ(donnees(), QStringList({"Dates.mdb", "Nombre.jrs", "~ANNEE.ENC"}));
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("dates.mdb")), "modele vide");
     const auto marque = LitMarqueChangement();
     ASSERT_TRUE(marque);

@@ -1,0 +1,32 @@
+#pragma once
+// The readers of files that come from outside the program, each driven as the
+// program drives it on one input: the file's bytes laid where the program finds
+// them, then read through the program's own code. A reader ends normally on
+// what it can read, or raises plat::Error with one of its numbers; anything
+// else (a crash, a sanitizer's report, another exception, a wrong number, too
+// long a time) is a fault the replay reports.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace fuzz {
+
+struct Target {
+    QString name;
+    // Once per run, in the fresh root: what every input needs beside it.
+    std::function<void()> prepare;
+    // One input; corpusName is the name of the corpus file it comes from (the
+    // data folder's target takes the file's name from it, up to its first "@").
+    std::function<void(const QByteArray& input, const QString& corpusName)> read;
+    QList<int> errors; // the numbers the reader may raise
+};
+
+const std::vector<Target>& targets();
+
+// The folders of the root every target works in.
+inline const QString DataFolder = QStringLiteral("C:\\datas\\");
+inline const QString ProgramFolder = QStringLiteral("C:\\Perlinor\\");
+
+} // namespace fuzz

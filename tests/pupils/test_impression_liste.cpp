@@ -1,8 +1,10 @@
 // The printed list's line: the columns chosen, in the list's own order, padded with their
 // fillers; a value longer than its column written whole.
 #include "impressionfixture.h"
+#include "platform/error.h"
 #include "pupils/printing/listeimprimee.h"
 #include "settings/fieldchoice.h"
+#include "support/errorof.h"
 #include <QDate>
 #include <QVariantMap>
 #include <gtest/gtest.h>
@@ -171,18 +173,26 @@ TEST_F(DossierImpression, PrintedListFileInWindows1252)
 }
 
 // Stored texts written straight as bytes: each column as wide as the line made from the values
-// says, every letter kept (U+FEFF, which no code page holds, a "?" even first or alone).
+// says, every letter kept (U+FEFF, which no code page holds, a "?" even first or alone), the
+// blanks at both ends of a trimmed column left out of its width.
 TEST_F(DossierImpression, PrintedListBytesAsTheLineOfTheValues)
 {
+    const QByteArray T("\t");
     const struct {
         const char* nom;
         const char* champ;
         const char* valeur;
-        QByteArray attendu; // in the file, between the column's tabs
+        QByteArray attendu; // in the file
     } cas[] = {
-        {"A1", "Lieu", "A\uFEFFB", "A?B" + QByteArray(27, ' ')},
-        {"A2", "Lieu", "\uFEFF", "?" + QByteArray(29, ' ')},
-        {"A3", "Lieu", "\uFEFF\u0141x", "??x" + QByteArray(27, ' ')},
+        {"A1", "Lieu", "A\uFEFFB", T + "A?B" + QByteArray(27, ' ') + T},
+        {"A2", "Lieu", "\uFEFF", T + "?" + QByteArray(29, ' ') + T},
+        {"A3", "Lieu", "\uFEFF\u0141x", T + "??x" + QByteArray(27, ' ') + T},
+        {"A4", "cours", "    AB", T + "    AB" + QByteArray(15, ' ') + T},
+        {"A5", "cours", "  AB  ", T + "  AB  " + QByteArray(15, ' ') + T},
+        {"A6", "Num_rue", "    7", T + "    7" + QByteArray(9, ' ') + "....."},
+        {"A7", "Ville", "   NIORT", T + "   NIORT" + QByteArray(25, ' ') + T},
+        {"A8", "Médecin", " \u00c9 ", T + " \xC9 " + QByteArray(29, ' ') + T},
+        {"A9", "Contrat", "    ", T + "    " + QByteArray(50, ' ') + T},
     };
     for (const auto& c : cas)
         base_->execute(u8s("INSERT INTO eleves (Nom, Prénom, Sélection) VALUES (?, 'P', 0)"), {u8s(c.nom)});
@@ -201,8 +211,28 @@ TEST_F(DossierImpression, PrintedListBytesAsTheLineOfTheValues)
         SCOPED_TRACE(cas[k].nom);
         const QByteArray& ligne = lignes[qsizetype(k)];
         EXPECT_EQ(ligne + '\n', lignesAnsi({LigneImpressionListe(tout, champ)}));
-        EXPECT_TRUE(ligne.contains('\t' + cas[k].attendu + '\t')) << ligne.toStdString();
+        EXPECT_TRUE(ligne.contains(cas[k].attendu)) << ligne.toStdString();
     }
+}
+
+// A field the selection lacks reads as absent; any other failure to read one (a pupil deleted
+// meanwhile by another program) stops the list with its error, as the other jobs stop.
+TEST(LigneImpressionListe, OnlyAFieldTheSelectionLacksIsAbsent)
+{
+    const auto lecture = [](int erreurNom) -> LectureChamp {
+        return [erreurNom](const QString& champ) -> QVariant {
+            if (champ == u("nom"))
+                throw plat::Error(erreurNom);
+            if (champ == u("prénom"))
+                return u("Léa");
+            throw plat::Error(3265);
+        };
+    };
+    const ChoixChamps c = choix({champ::Nom, champ::Prenom});
+    EXPECT_EQ(LigneImpressionListe(c, lecture(3265)),
+              fois(28, '.') + fois(2, ' ') + u("\tLéa") + fois(27, ' ') + u("\t"));
+    for (const int erreur : {3167, 3021, 3420})
+        EXPECT_EQ(errorOf([&] { LigneImpressionListe(c, lecture(erreur)); }), erreur) << erreur;
 }
 
 } // namespace

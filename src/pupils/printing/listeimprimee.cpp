@@ -3,6 +3,7 @@
 #include "kernel/document.h"
 #include "kernel/globals.h"
 #include "platform/encoding.h"
+#include "platform/error.h"
 #include "platform/octets.h"
 #include "platform/vb.h"
 #include "pupils/printing/fiches.h"
@@ -153,8 +154,11 @@ private:
     QStringView vue_;
 };
 
-// One pupil's line, built in place column after column; a field that cannot be
-// read counts as absent.
+// One pupil's line, built in place column after column; a field the selection does not hold
+// counts as absent, any other failure to read stops the list.
+// Jet's "item not found in this collection": the selection has no such field.
+constexpr int ChampAbsent = 3265;
+
 template <class Sortie>
 class Ligne {
 public:
@@ -164,7 +168,9 @@ public:
     {
         try {
             return champ_(k);
-        } catch (const std::exception&) {
+        } catch (const plat::Error& e) {
+            if (e.number() != ChampAbsent)
+                throw;
             return {};
         }
     }
@@ -225,9 +231,14 @@ public:
             qsizetype blancs = 0;
             while (blancs < u8.size() && u8[u8.size() - 1 - blancs] == ' ')
                 ++blancs;
-            if (deuxBouts)
-                for (qsizetype i = 0; i < u8.size() - blancs && u8[i] == ' '; ++i)
-                    ++blancs;
+            if (deuxBouts) {
+                // Counted apart: the end of the value must not move while its head is read.
+                const qsizetype reste = u8.size() - blancs;
+                qsizetype tete = 0;
+                while (tete < reste && u8[tete] == ' ')
+                    ++tete;
+                blancs += tete;
+            }
             if (lettres - blancs <= w)
                 remplit(' ', w - (lettres - blancs));
             return true;

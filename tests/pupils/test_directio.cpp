@@ -11,6 +11,7 @@
 #include "pupils/selection/listeeleves.h"
 #include "settings/ficheenseignant.h"
 #include "settings/fichelibelle.h"
+#include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
@@ -258,6 +259,31 @@ TEST_F(Formulaire, ListModeAndBack)
     EXPECT_TRUE(f->RensGen->isVisible());
     EXPECT_EQ(f->nom->text(), QStringLiteral("BERNARD"));
     EXPECT_TRUE(boites_->transcript().isEmpty());
+}
+
+// A list that cannot be built (its file refused by a full disk) says why and leaves its panel
+// hidden.
+TEST_F(Formulaire, AFailedListLeavesItsPanelHidden)
+{
+    troisEleves();
+    directio* f = charge();
+    f->PasseEnModeListe(); // affiche.ini written
+    f->formeleve->trigger();
+    ASSERT_TRUE(f->ListeDesEleves2->isHidden());
+    boites_->answer(ui::vbOK);
+    {
+        DiskFull plein(FullDisk::FolderLimit, Donnees, 0);
+        f->PasseEnModeListe();
+    }
+    ASSERT_EQ(boites_->transcript().size(), 1);
+    EXPECT_TRUE(boites_->transcript().front().contains(QStringLiteral("61")))
+        << boites_->transcript().front().toStdString();
+    EXPECT_EQ(ModeAffichage, 2);
+    EXPECT_TRUE(f->RensGen->isHidden());
+    EXPECT_TRUE(f->ListeDesEleves2->isHidden());
+    // With room again the list shows.
+    f->PasseEnModeListe();
+    EXPECT_TRUE(f->ListeDesEleves2->isVisible());
 }
 
 TEST_F(Formulaire, DoubleClickOpensThePupilOfTheRow)

@@ -30,16 +30,17 @@ void directio::AfficheListe()
     liste.largeurs = LargeursDeDepart(*ListeDesEleves, int(TitresListe(ChampsChoisis, divers).size()));
     // ~liste.txt is written as the lines come; it takes its place once the grid is filled.
     EcritureListe fichier(profil_.titreListe);
-    // Whatever was built before a failure is shown and written, then the failure goes on to
-    // the caller.
-    const auto termine = [this, &liste, &fichier] {
+    // Whatever was built before a failure is put in the grid and written, then the failure
+    // goes on to the caller with the panel left hidden.
+    const auto termine = [this, &liste, &fichier](bool montre) {
         RemplitGrille(*ListeDesEleves, liste);
         for (qsizetype c = 0; c < liste.titres.size() && c < qsizetype(TitresColonnes.size()); ++c)
             TitresColonnes[size_t(c)] = liste.titres[c];
         if (!liste.lignes.isEmpty())
             LigneCourante = liste.lignes.last().toString();
-        ListeDesEleves2->show();
         fichier.termine(liste.lignes);
+        if (montre)
+            ListeDesEleves2->show();
     };
     try {
         if (db::Recordset* rs = Data1->Recordset()) {
@@ -50,10 +51,10 @@ void directio::AfficheListe()
         else
             liste.titres = TitresListe(ChampsChoisis, divers);
     } catch (...) {
-        termine();
+        termine(false);
         throw;
     }
-    termine();
+    termine(true);
 }
 
 void directio::ActivePanneaux()

@@ -2,8 +2,11 @@
 #include "attendance/entry/registrejours.h"
 #include "db/database.h"
 #include "kernel/globals.h"
+#include "support/errorof.h"
+#include "support/fulldisk.h"
 #include "support/testroot.h"
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +84,55 @@ TEST_F(RegistreJours, NoDayAfterThe160th)
     EXPECT_EQ(r.issue, ResultatJour::Complet);
     EXPECT_EQ(nombre().toHex(), QByteArray("00002043"));
     EXPECT_TRUE(JoursParDate().empty());
+}
+
+// A day the database refuses (its disk full) is not counted: the count is given back, and the
+// next day stored takes the number the refused one would have had.
+TEST_F(RegistreJours, ARefusedDayIsNotCounted)
+{
+    const QDate lundi(2026, 9, 7);
+    for (int i = 0; i < 3; ++i)
+        TrouveOuCreeJour(lundi.addDays(i), 3);
+    {
+        // Room for the count's four bytes, none for the database's writes.
+        DiskFull plein(FullDisk::FileSizeLimit, Donnees, 4);
+        EXPECT_NE(errorOf([&] { TrouveOuCreeJour(lundi.addDays(3), 3); }), 0);
+    }
+    EXPECT_EQ(nombre().toHex(), QByteArray("00004040"));
+    EXPECT_EQ(NombreJours, 3.0f);
+    EXPECT_EQ(ChercheJour(lundi.addDays(3)), std::nullopt);
+    const ResultatJour r = TrouveOuCreeJour(lundi.addDays(3), 3);
+    EXPECT_EQ(r.issue, ResultatJour::Cree);
+    EXPECT_EQ(r.numero, 4);
+    EXPECT_EQ(nombre().toHex(), QByteArray("00008040"));
+    EXPECT_EQ(JoursParDate().size(), 4u);
+}
+
+// The same on a file system that is really full, where the tests run on a small one of their
+// own (small_fs.sh).
+class SmallFilesystem : public RegistreJours {};
+
+TEST_F(SmallFilesystem, ADayRefusedOnAFullDiskIsNotCounted)
+{
+    if (qEnvironmentVariableIsEmpty("PERLINOR_SMALL_FS"))
+        GTEST_SKIP() << "no small file system of its own here";
+    const QDate lundi(2026, 9, 7);
+    for (int i = 0; i < 3; ++i)
+        TrouveOuCreeJour(lundi.addDays(i), 3);
+    QFile remplissage(root.path() + QStringLiteral("/remplissage"));
+    ASSERT_TRUE(remplissage.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray bloc(4096, 'r');
+    while (remplissage.write(bloc) == bloc.size()) {
+    }
+    while (remplissage.write("r", 1) == 1) {
+    }
+    remplissage.close();
+    EXPECT_EQ(errorOf([&] { TrouveOuCreeJour(lundi.addDays(3), 3); }), 3026);
+    EXPECT_EQ(nombre().toHex(), QByteArray("00004040"));
+    EXPECT_EQ(ChercheJour(lundi.addDays(3)), std::nullopt);
+    remplissage.remove();
+    EXPECT_EQ(TrouveOuCreeJour(lundi.addDays(3), 3).numero, 4);
+    EXPECT_EQ(nombre().toHex(), QByteArray("00008040"));
 }
 
 } // namespace

@@ -73,11 +73,26 @@ ResultatJour TrouveOuCreeJour(const QDate& jour, int codeService)
     if (compte >= FicheAssiduite::DernierJour)
         return {ResultatJour::Complet};
     const int numero = int(compte) + 1;
+    // The count first: a program killed before the row is stored skips the number, it never
+    // gives it twice. A row refused (a full disk) gives the count back, so that only a stored
+    // day is counted.
     EcritNombreJours(float(numero));
-    rs->AddNew();
-    rs->setValue(QStringLiteral("JOURS"), jour);
-    rs->setValue(QStringLiteral("Numéro"), float(numero));
-    rs->Update();
+    try {
+        rs->AddNew();
+        rs->setValue(QStringLiteral("JOURS"), jour);
+        rs->setValue(QStringLiteral("Numéro"), float(numero));
+        rs->Update();
+    } catch (const std::exception&) {
+        if (rs->editMode() != db::EditMode::None)
+            rs->CancelUpdate();
+        try {
+            EcritNombreJours(compte);
+        } catch (const std::exception&) {
+            // The count stays ahead: the number is skipped, as after a kill; the row's own
+            // failure is the one to report.
+        }
+        throw;
+    }
     return {ResultatJour::Cree, numero};
 }
 

@@ -27,7 +27,8 @@ struct ResultatJour {
 };
 
 // Finds the day of an entry, or creates it when the service is class attendance (3).
-// The count is written before the row: when adding the row fails the number is skipped.
+// The count is written before the row, and written back when the row is refused: a day is
+// counted once it is stored (a kill between the two skips its number).
 ResultatJour TrouveOuCreeJour(const QDate& jour, int codeService);
 
 struct JourRegistre {

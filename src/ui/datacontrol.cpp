@@ -462,6 +462,9 @@ void DataControl::move(int action, const std::function<void(db::Recordset&)>& st
     clearChanged();
     if (walks_ > 0) {
         rowNotShown_ = true;
+        const db::Recordset& rs = inner();
+        if (walkStore_ && rs.editMode() == EditMode::None && !rs.isEOF() && !rs.isBOF())
+            walkStore_();
         return;
     }
     showRow();
@@ -470,18 +473,64 @@ void DataControl::move(int action, const std::function<void(db::Recordset&)>& st
 
 DataControl::Walk::Walk(DataControl& dc) : dc_(&dc)
 {
+    if (dc.walks_ == 0 && dc.walkPrepare_)
+        dc.walkStore_ = dc.walkPrepare_();
     ++dc.walks_;
 }
 
 DataControl::Walk::~Walk()
 {
-    if (!dc_ || --dc_->walks_ > 0 || !dc_->rowNotShown_)
+    if (!dc_ || --dc_->walks_ > 0)
+        return;
+    dc_->walkStore_ = nullptr;
+    if (!dc_->rowNotShown_)
         return;
     try {
         dc_->showRow();
         emit dc_->Reposition();
     } catch (const std::exception&) {
         // Only the widgets' look is at stake here; the job's own failure, if any, is on its way.
+    }
+}
+
+const DataControl::Binding& DataControl::bindingOf(const QWidget* box) const
+{
+    for (const Binding& b : bindings_)
+        if (b.widget == box)
+            return b;
+    throw plat::Error(ItemNotFound);
+}
+
+QString DataControl::rowText(const QWidget* box) const
+{
+    const Binding& b = bindingOf(box);
+    try {
+        return boundText(inner().value(b.field), typeOf(b));
+    } catch (const plat::Error& e) {
+        // A row deleted meanwhile shows as empty.
+        if (e.number() != NoCurrentRecord && e.number() != RecordDeleted)
+            throw;
+        return {};
+    }
+}
+
+void DataControl::storeRowText(const QWidget* box, const QString& text)
+{
+    const Binding& b = bindingOf(box);
+    db::Recordset& rs = inner();
+    const FieldType type = typeOf(b);
+    if (boundText(rs.value(b.field), type) == text)
+        return;
+    const bool begun = rs.editMode() == EditMode::None;
+    if (begun)
+        rs.Edit();
+    try {
+        rs.setValue(b.field, boundFieldValue(text, type));
+        rs.Update();
+    } catch (...) {
+        if (begun && rs.editMode() != EditMode::None)
+            rs.CancelUpdate();
+        throw;
     }
 }
 

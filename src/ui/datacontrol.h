@@ -106,6 +106,17 @@ public:
         QPointer<DataControl> dc_;
     };
 
+    // A walk shows no row, so what the form's handlers store into a row it shows (a box filled
+    // from another file, written by the next move) is given here to each row a walk reaches:
+    // `prepare` runs once a walk, as it begins, and gives what each row reached gets (nothing to
+    // do when it gives an empty function).
+    void setWalkStore(std::function<std::function<void()>()> prepare) { walkPrepare_ = std::move(prepare); }
+    // For such a store: the text a bound box would show for the current row, and the text it
+    // would be given there, written into the row when it differs (a move writes a box so
+    // changed); a failed write is raised, the row left as it was.
+    QString rowText(const QWidget* box) const;
+    void storeRowText(const QWidget* box, const QString& text);
+
     // Binds a widget to a field of the record source (matched without regard to case).
     void bind(QWidget* widget, const QString& field);
     // Whether a row is being shown: its boxes are being filled (and their change signals fire).
@@ -168,6 +179,7 @@ private:
     // cancelled. A failed write comes back in failure, after the closing.
     bool closeRecordset(std::exception_ptr& failure);
     db::Recordset& inner() const;
+    const Binding& bindingOf(const QWidget* box) const;
 
     QString databaseName_;
     QString recordSource_;
@@ -181,6 +193,8 @@ private:
     bool showingSignalled_ = false;
     bool showingRow_ = false;
     int walks_ = 0;            // Walk objects alive
+    std::function<std::function<void()>()> walkPrepare_;
+    std::function<void()> walkStore_; // of the walk under way
     bool rowNotShown_ = false; // a walk moved since the row was last shown
     QLabel* caption_;
     QToolButton* first_;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -70,10 +71,10 @@ protected:
         base->close();
     }
 
-    // The look-ups of each job, the form's boxes answered.
-    std::map<std::string, quint64> compte()
+    // Every job over the whole selection, the form's boxes answered.
+    std::vector<std::pair<const char*, std::function<void()>>> travaux()
     {
-        const std::pair<const char*, std::function<void()>> travaux[] = {
+        return {
             {"list view", [&] { f->Command1->click(); }},
             {"RTF sheets", [&] { imprime(1, ui::vbYes); }},
             {"text sheets", [&] { imprime(1, ui::vbNo); }},
@@ -89,8 +90,12 @@ protected:
             {"exchange export", [&] { exporte(f->Format2000, true, QStringLiteral("C:\\ECHANGE"), 0); }},
             {"exchange export of version 1", [&] { exporte(f->Format1, true, QStringLiteral("C:\\ECHANGE"), 0); }},
         };
+    }
+    // The look-ups of each job.
+    std::map<std::string, quint64> compte()
+    {
         std::map<std::string, quint64> n;
-        for (const auto& [nom, travail] : travaux) {
+        for (const auto& [nom, travail] : travaux()) {
             const quint64 avant = plat::DriveMap::instance().resolutions();
             travail();
             n[nom] = plat::DriveMap::instance().resolutions() - avant;
@@ -135,6 +140,44 @@ TEST_F(AccesFichiers, NoJobLooksUpFilesPupilByPupil)
     const std::map<std::string, quint64> beaucoup = compte();
     EXPECT_EQ(peu, beaucoup);
     EXPECT_EQ(f->ListeDesEleves->rowCount(), 1 + 63);
+}
+
+// A job shows no pupil as it walks the selection, yet each pupil it reaches gets stored, as
+// showing it does, the class its teacher has in listens2.ini: a class renamed, or a teacher
+// gone to another, reaches every pupil through any job.
+TEST_F(AccesFichiers, EveryJobStoresTheClassOfEachPupilsTeacher)
+{
+    base_->close();
+    base_.reset();
+    ajoute(40);
+    f = charge();
+    ASSERT_TRUE(f);
+    for (const auto& [nom, travail] : travaux()) {
+        SCOPED_TRACE(nom);
+        {
+            auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+            base->execute(u("UPDATE eleves SET cours = 'VIEUX'"));
+            base->close();
+        }
+        f->Data1->Refresh();
+        travail();
+        EXPECT_TRUE(boites_->unused().isEmpty()) << boites_->unused().join(u("\n")).toStdString();
+        QStringList faux;
+        auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+        for (auto rs = base->openRecordset(u("select Nom, Enseignant, cours from eleves")); !rs->isEOF();
+             rs->MoveNext()) {
+            const QString attendue = rs->value(u("Enseignant")).toString() == u("ROUX Anne") ? u("CP-A") : u("CM2");
+            if (rs->value(u("cours")).toString() != attendue)
+                faux << rs->value(u("Nom")).toString() + u(" ") + rs->value(u("cours")).toString();
+        }
+        EXPECT_TRUE(faux.isEmpty()) << faux.size() << " " << faux.join(u(", ")).toStdString();
+        if (std::string(nom) == "printed list") {
+            const QByteArray liste = root_.readFile(Donnees + QStringLiteral("~Liste.txt"));
+            EXPECT_EQ(liste.count("CP-A"), 20);
+            EXPECT_FALSE(liste.contains("VIEUX"));
+        }
+    }
+    EXPECT_TRUE(boites_->errors().isEmpty()) << boites_->errors().join(u("\n")).toStdString();
 }
 
 } // namespace

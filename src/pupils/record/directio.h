@@ -235,6 +235,9 @@ public:
 
     // Teacher, class and level (directio_enseignant.cpp).
     void RechercheEnseignant(const QString& clef);
+    // What each pupil a job walks to gets stored: the class name of its teacher, as the lookup
+    // of a shown pupil stores it; nothing without a readable teacher list.
+    std::function<void()> classeDesElevesParcourus();
     void enseignant_Click();
     void enseignant_GotFocus();
     void enseignant_Change();

@@ -10,6 +10,7 @@
 #include "pupils/record/fichierseleves.h"
 #include "pupils/record/reglesfiche.h"
 #include "pupils/record/validation.h"
+#include "db/recordset.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/datepicker.h"
@@ -43,6 +44,9 @@ void directio::connecteEnseignant()
     // A row's boxes are all filled before its teacher is looked up, so that the
     // class name the list gives is the one shown.
     handle(Data1, &ui::DataControl::Reposition, [this] { chercheEnseignantAffiche(); });
+    // A job walking the selection shows no pupil; each pupil it reaches still gets the class
+    // name its showing would store, from one reading of the list for the whole job.
+    Data1->setWalkStore([this]() -> std::function<void()> { return classeDesElevesParcourus(); });
     handle(classec, &QComboBox::activated, [this] { classec_Click(); });
     ui::onKeyPress(classec, [this](int& touche) { classec_KeyPress(touche); });
     surPerteFocus(classec, [this] { classec_LostFocus(); });
@@ -78,6 +82,30 @@ void directio::chercheEnseignantAffiche()
     } catch (const plat::Error&) {
         // An unreadable list leaves the row shown as it is stored.
     }
+}
+
+std::function<void()> directio::classeDesElevesParcourus()
+{
+    const db::Recordset* rs = Data1->Recordset();
+    if (!enseignant || !cours || !rs || rs->fieldIndex(QStringLiteral("Enseignant")) < 0
+        || rs->fieldIndex(QStringLiteral("cours")) < 0)
+        return {};
+    const QString chemin = ListeEnseignants();
+    QHash<QString, QString> classes;
+    try {
+        // Without the list a shown pupil keeps its class name (the message comes once, with
+        // the pupil shown at the end of the job); an unreadable list is passed over as there.
+        if (!plat::fileExists(chemin))
+            return {};
+        classes = ClassesDesEnseignants(chemin);
+    } catch (const plat::Error&) {
+        return {};
+    }
+    return [this, classes = std::move(classes)] {
+        const auto trouve = classes.constFind(vb::Trim(Data1->rowText(enseignant)));
+        if (trouve != classes.constEnd())
+            Data1->storeRowText(cours, *trouve);
+    };
 }
 
 void directio::enseignant_Click()

@@ -43,6 +43,19 @@ std::optional<EnseignantTrouve> TrouveEnseignant(const QString& cheminListe, con
     return std::nullopt;
 }
 
+QHash<QString, QString> ClassesDesEnseignants(const QString& cheminListe)
+{
+    QHash<QString, QString> classes;
+    for (const FicheEnseignant& fiche : LitFichesEnseignants(cheminListe)) {
+        if (vb::Trim(fiche.nom).isEmpty())
+            continue;
+        const QString clef = ClefEnseignant(fiche);
+        if (!classes.contains(clef)) // the first one wins
+            classes.insert(clef, vb::Trim(fiche.classe));
+    }
+    return classes;
+}
+
 std::optional<std::array<QString, 4>> LibellesDivers(const QString& cheminParascol)
 {
     plat::RecordFile f(cheminParascol, FicheLibelle::Length);

@@ -2,6 +2,7 @@
 // What the pupils' form reads from the settings files of the data folder at its load, and the
 // text of its counters: plain functions, without the form.
 #include "settings/ficheenseignant.h"
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -31,6 +32,9 @@ struct EnseignantTrouve {
     QString drapeaux;
 };
 std::optional<EnseignantTrouve> TrouveEnseignant(const QString& cheminListe, const QString& clef);
+// The same for every key at once: the class name of each teacher a key finds, for a job that
+// looks up every pupil of a selection with one reading of the list.
+QHash<QString, QString> ClassesDesEnseignants(const QString& cheminListe);
 
 // The captions of the free fields Champ1 to Champ4: records 8 to 11 of parascol.ini as stored
 // (trailing blanks kept, a blank record giving a blank caption) when its length / 50 is more

@@ -23,7 +23,7 @@ function(perlinor_test name)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARGN} testsupport GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  add_dependencies(${name} templates) # the tests read the templates through PERLINOR_TEMPLATES
+  add_dependencies(${name} templates jetreader) # the templates through PERLINOR_TEMPLATES; the Jet reader
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     ENVIRONMENT_MODIFICATION "PERLINOR_TEMPLATES=set:${PROJECT_BINARY_DIR}/image")

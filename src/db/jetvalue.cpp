@@ -1,5 +1,6 @@
 #include "db/jetvalue.h"
 #include "db/jeterror.h"
+#include "db/jetanswer.h"
 #include "platform/clock.h"
 #include <QLocale>
 #include <QRegularExpression>
@@ -104,6 +105,62 @@ QDateTime makeDateTime(int y, int m, int d, int hh, int mm, int ss)
     return QDateTime(date, time);
 }
 
+// A Decimal of a Jet file as its exact digits, the point placed by its scale: "-12.3400".
+QByteArray decimalDigits(const jetanswer::Decimal& d)
+{
+    QByteArray digits;
+    unsigned __int128 m = d.magnitude;
+    do {
+        digits.prepend(char('0' + int(m % 10)));
+        m /= 10;
+    } while (m != 0);
+    if (d.scale > 0) {
+        if (digits.size() <= d.scale)
+            digits.prepend(QByteArray(d.scale - digits.size() + 1, '0'));
+        digits.insert(digits.size() - d.scale, '.');
+    }
+    if (d.negative && d.magnitude != 0)
+        digits.prepend('-');
+    return digits;
+}
+
+// A Decimal taken as the field's type asks: exact in a Currency (rounded half to even past
+// four places, as Jet does), as the nearest double in a Single or Double, as its French text.
+QVariant fromDecimal(Kind kind, int size, const jetanswer::Decimal& d)
+{
+    if (kind == Kind::Currency) {
+        unsigned __int128 m = d.magnitude;
+        if (d.scale > 4) {
+            unsigned __int128 unit = 1;
+            for (int i = 4; i < d.scale; ++i)
+                unit *= 10;
+            const unsigned __int128 q = m / unit, r = m % unit;
+            m = q + ((r * 2 > unit || (r * 2 == unit && (q & 1))) ? 1 : 0);
+        } else {
+            for (int i = d.scale; i < 4; ++i)
+                m *= 10;
+        }
+        if (m > static_cast<unsigned __int128>(std::numeric_limits<qint64>::max()))
+            raise(3349);
+        return d.negative ? -qint64(m) : qint64(m);
+    }
+    QByteArray digits = decimalDigits(d);
+    if (isTextKind(kind)) {
+        if (digits.contains('.')) {
+            while (digits.endsWith('0'))
+                digits.chop(1);
+            if (digits.endsWith('.'))
+                digits.chop(1);
+        }
+        return normalize(kind, size, QString::fromLatin1(digits.replace('.', ',')));
+    }
+    bool ok = false;
+    const double x = digits.toDouble(&ok);
+    if (!ok)
+        conversionError();
+    return normalize(kind, size, x);
+}
+
 } // namespace
 
 Kind kindOf(schema::FieldType t)
@@ -196,6 +253,8 @@ QVariant normalize(Kind kind, int size, const QVariant& v)
 {
     if (isNullValue(v))
         return {};
+    if (v.userType() == qMetaTypeId<jetanswer::Decimal>())
+        return fromDecimal(kind, size, v.value<jetanswer::Decimal>());
     switch (kind) {
     case Kind::Text:
     case Kind::Memo: {

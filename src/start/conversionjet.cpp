@@ -71,20 +71,33 @@ QString nomGarde(const QString& nom)
     return plat::freeName(DossierDonnees, base + QLatin1Char('.'), QStringLiteral(".jet"));
 }
 
-// The rows of one table, copied field by field under the template's names.
-void copieTable(const db::JetFile::Table& source, db::Recordset& cible, BilanConversion& bilan)
+// The rows of one table, copied field by field under the template's names, as the reader
+// sends them. The Jet table's fields the template lacks, or whose type this system cannot hold,
+// are named in the report: they stay in the Jet file.
+void copieTable(db::JetFile::Rows& source, db::Recordset& cible, BilanConversion& bilan)
 {
+    const db::JetFile::Table& tete = source.head();
     const QStringList champs = cible.fieldNames();
-    QHash<QString, int> colonnes;
-    for (int i = 0; i < source.columns.size(); ++i)
-        colonnes.insert(db::detail::foldName(source.columns[i]), i);
+    QHash<QString, int> parNom;
+    for (int i = 0; i < champs.size(); ++i)
+        parNom.insert(db::detail::foldName(champs[i]), i);
     std::vector<std::pair<int, int>> paires; // (field of the template, column of the Jet table)
-    for (int i = 0; i < champs.size(); ++i) {
-        const auto c = colonnes.constFind(db::detail::foldName(champs[i]));
-        if (c != colonnes.cend())
-            paires.emplace_back(i, *c);
+    for (int i = 0; i < tete.columns.size(); ++i) {
+        const auto c = parNom.constFind(db::detail::foldName(tete.columns[i]));
+        if (c == parNom.cend() || tete.unreadable.contains(tete.columns[i]))
+            bilan.laissees.push_back({tete.name, tete.columns[i]});
+        else
+            paires.emplace_back(*c, i);
     }
-    for (const std::vector<QVariant>& ligne : source.rows) {
+    std::vector<QVariant> ligne;
+    const auto suivante = [&] {
+        try {
+            return source.next(ligne);
+        } catch (const plat::Error& e) {
+            throw ErreurJet{e};
+        }
+    };
+    while (suivante()) {
         cible.AddNew();
         try {
             for (const auto& [champ, colonne] : paires)
@@ -94,7 +107,7 @@ void copieTable(const db::JetFile::Table& source, db::Recordset& cible, BilanCon
             if (!LigneRefusee(e.number()))
                 throw;
             // The row stays in the Jet file, kept beside the new database.
-            bilan.refusees << nomDeLigne(source.name, cible) + QStringLiteral(" (Erreur n°") + vb::Str(e.number())
+            bilan.refusees << nomDeLigne(tete.name, cible) + QStringLiteral(" (Erreur n°") + vb::Str(e.number())
                     + QLatin1Char(')');
             cible.CancelUpdate();
         }
@@ -136,6 +149,7 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele)
         bilan.erreur = e.number();
         bilan.description = e.description();
         bilan.refusees.clear();
+        bilan.laissees.clear();
         return bilan;
     };
 
@@ -153,25 +167,26 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele)
     }
 
     try {
-        const QStringList tablesJet = jet->tableNames();
-        QHash<QString, QString> parNom;
-        for (const QString& t : tablesJet)
-            parNom.insert(db::detail::foldName(t), t);
         const auto base = db::Database::open(provisoire);
+        QHash<QString, QString> parNom; // the template's tables
+        for (const QString& t : base->tableNames())
+            parNom.insert(db::detail::foldName(t), t);
         // One transaction: the rows land together, and far faster than one by one.
         base->BeginTrans();
-        for (const QString& table : base->tableNames()) {
+        for (const QString& table : jet->tableNames()) {
             const auto t = parNom.constFind(db::detail::foldName(table));
-            if (t == parNom.cend())
+            if (t == parNom.cend()) {
+                bilan.laissees.push_back({table, QString()});
                 continue;
-            db::JetFile::Table source;
+            }
+            std::unique_ptr<db::JetFile::Rows> source;
             try {
-                source = jet->readTable(*t);
+                source = jet->rows(table);
             } catch (const plat::Error& e) {
                 throw ErreurJet{e};
             }
-            const auto cible = base->openRecordset(table);
-            copieTable(source, *cible, bilan);
+            const auto cible = base->openRecordset(*t);
+            copieTable(*source, *cible, bilan);
             cible->Close();
         }
         base->CommitTrans();

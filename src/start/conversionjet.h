@@ -19,6 +19,13 @@ struct BilanConversion {
     Issue issue = PasJet;
     QString gardee;      // the name the Jet file now has
     QStringList refusees; // the rows the template's tables would not take: "eleves : DUPONT Marie (Erreur n° 3022)"
+    // What the new database does not hold and stays in the Jet file alone: a table the template
+    // lacks (field empty), a field its table lacks or whose type this system cannot hold.
+    struct Laissee {
+        QString table;
+        QString champ;
+    };
+    QList<Laissee> laissees;
     int erreur = 0;
     QString description;
 };

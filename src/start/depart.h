@@ -65,6 +65,9 @@ public:
     // The configuration asked again, then the data folder checked on the folders given.
     // false when the user gave up and the program was ended: the caller stops at once.
     bool ReverifConfiguration();
+    // The waiting panel showing that line, painted at once, before the long step it names;
+    // hidden again by an empty line.
+    void annonce(const QString& texte);
     void ActiveBoutonsModules();
 
     // Launchers of the modules and programs (buttons of Accès and their menu items).

@@ -33,6 +33,19 @@ void Depart::afficheAttente(int tache, const QString& texte)
     Timer1->start();
 }
 
+void Depart::annonce(const QString& texte)
+{
+    if (texte.isEmpty()) {
+        Attente->hide();
+        return;
+    }
+    Attente->setCaption(texte);
+    Attente->show();
+    Attente->raise();
+    // No return to the event loop in the middle of the check: painted here and now.
+    Attente->repaint();
+}
+
 void Depart::GestEleves_Click()
 {
     CodeModule = 2;

@@ -1,6 +1,7 @@
 #include "start/veriffichiers.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/registrejours.h"
+#include "db/jetfile.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "maintenance/reprise.h"
@@ -54,7 +55,8 @@ void VerifFichiers(Depart& depart)
     VerificationFichiers verification;
     verification.execute({[&depart] { return depart.ReverifConfiguration(); },
                           [&depart, &verification] { ParametrageInitial(depart, verification); },
-                          [&depart] { depart.AnScolAf->setText(TexteAnneeScolaire(AnneeScolaire)); }});
+                          [&depart] { depart.AnScolAf->setText(TexteAnneeScolaire(AnneeScolaire)); },
+                          [&depart](const QString& texte) { depart.annonce(texte); }});
 }
 
 void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
@@ -118,7 +120,7 @@ bool VerificationFichiers::execute(const Appels& appels)
     if (reprise() && appels.anneeRemise)
         appels.anneeRemise();
     commence();
-    conversions();
+    conversions(appels.annonce);
     remiseAZeroPresences();
     migrations();
     if (manquants_) {
@@ -162,12 +164,17 @@ void VerificationFichiers::manque(const QString& libelle)
     manquants_ = true;
 }
 
-void VerificationFichiers::conversions()
+void VerificationFichiers::conversions(const std::function<void(const QString&)>& annonce)
 {
     for (const BaseAConvertir& b : BasesAConvertir())
         RetireProvisoire(b.nom);
     for (const BaseAConvertir& b : BasesAConvertir()) {
+        const bool jet = annonce && db::JetFile::isJetFile(donnees(b.nom));
+        if (jet)
+            annonce(QStringLiteral("Conversion de ") + b.nom + QStringLiteral("…"));
         const BilanConversion r = ConvertitBaseJet(b.nom, b.modele);
+        if (jet)
+            annonce(QString());
         const QString fichier = donnees(b.nom);
         switch (r.issue) {
         case BilanConversion::PasJet:
@@ -176,6 +183,12 @@ void VerificationFichiers::conversions()
             converties_ << fichier + QStringLiteral(" (l'ancien est gardé sous ") + r.gardee + QStringLiteral(")");
             for (const QString& f : r.refusees)
                 fichesRefusees_ << b.nom + QStringLiteral(", ") + f;
+            for (const BilanConversion::Laissee& l : r.laissees)
+                laissees_ << b.nom
+                        + (l.champ.isEmpty() ? QStringLiteral(", table ") + l.table + QStringLiteral(" : conservée dans ")
+                                             : QStringLiteral(", champ ") + l.table + QLatin1Char('.') + l.champ
+                                                   + QStringLiteral(" : conservé dans "))
+                        + r.gardee;
             break;
         case BilanConversion::ModeleIntrouvable:
             nonRepris_ << fichier + QStringLiteral(" (le modèle ") + DossierProgramme + b.modele
@@ -371,6 +384,10 @@ QString VerificationFichiers::bilan() const
         parties << QStringLiteral("Les fiches suivantes n'ont pas pu être reprises dans la conversion ; "
                                   "elles restent dans l'ancien fichier :")
                 + paragraphe + fichesRefusees_.join(SautDeLigne);
+    if (!laissees_.isEmpty())
+        parties << QStringLiteral("Les tables et champs suivants n'ont pas de place dans les nouveaux fichiers ; "
+                                  "ils restent dans l'ancien fichier :")
+                + paragraphe + laissees_.join(SautDeLigne);
     if (!nonRepris_.isEmpty())
         parties << QStringLiteral("Les anciens fichiers suivants n'ont pas pu être repris entièrement ; "
                                   "ils restent tels quels :")

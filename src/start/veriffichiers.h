@@ -28,6 +28,8 @@ public:
         std::function<bool()> changeDossier;
         std::function<void()> parametrage; // the first-run settings
         std::function<void()> anneeRemise; // the school year was put back: shown again
+        // A line for the waiting panel, drawn before a long step begins; empty when it ends.
+        std::function<void(const QString&)> annonce;
     };
 
     // The whole check. false when the program was ended during it (nothing more may run).
@@ -41,7 +43,7 @@ public:
     // The Windows version's databases of the folder (Jet files) made into this system's, once,
     // before anything else reads them; the Jet files kept beside them. A conversion's new
     // database left by a kill ("NAME.$$$") is removed first.
-    void conversions();
+    void conversions(const std::function<void(const QString&)>& annonce = {});
     void remiseAZeroPresences(); // steps 2 and 3
     void migrations();           // steps 4 to 9
     bool manquants() const { return manquants_; }
@@ -66,5 +68,6 @@ private:
     QStringList nonRepris_;        // older databases not (or not wholly) carried over
     QStringList converties_;       // Jet files converted, with the name each is kept under
     QStringList fichesRefusees_;   // rows of those the new databases would not take
+    QStringList laissees_;         // their tables and fields the new databases do not hold
     QStringList autres_;           // any other failure, one sentence each
 };

@@ -10,6 +10,7 @@
 #include "support/jetfixture.h"
 #include "support/jetschema.h"
 #include <QDir>
+#include <QJsonArray>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -206,6 +207,84 @@ TEST_P(JetDonnees, TheCheckConvertsTheFoldersJetDatabasesOnce)
     EXPECT_EQ(encore.bilan(), u("Les anciens fichiers suivants n'ont pas pu être repris entièrement ; ils restent "
                                 "tels quels :\n\nC:\\Perlinor\\datas\\DATES.MDB (illisible, Erreur n° 3343)"));
     EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files).size(), 6);
+}
+
+// A column of a table's description given another definition, and its value in each row.
+void change(QJsonObject& table, const QString& colonne, const QJsonArray& definition, const QJsonArray& valeurs)
+{
+    QJsonArray colonnes = table.value(u("columns")).toArray();
+    QJsonArray lignes = table.value(u("rows")).toArray();
+    qsizetype i = 0;
+    while (i < colonnes.size() && colonnes.at(i).toArray().at(0).toString() != colonne)
+        ++i;
+    if (i == colonnes.size())
+        colonnes.append(definition);
+    else
+        colonnes.replace(i, definition);
+    for (qsizetype r = 0; r < lignes.size(); ++r) {
+        QJsonArray l = lignes.at(r).toArray();
+        if (i == l.size())
+            l.append(valeurs.at(r));
+        else
+            l.replace(i, valeurs.at(r));
+        lignes.replace(r, l);
+    }
+    table.insert(u("columns"), colonnes);
+    table.insert(u("rows"), lignes);
+}
+
+// Nothing of a converted file is dropped without a word: a table and a field the template lacks,
+// and a field whose type this system cannot hold, are named; a Decimal is taken exactly as its
+// field asks, a GUID as its text. The waiting panel names each file before its conversion.
+TEST_P(JetDonnees, TheCheckNamesWhatAConversionLeavesInTheJetFile)
+{
+    if (format() == u("jet3"))
+        GTEST_SKIP() << "Decimal fields came with Jet4";
+    const QJsonValue nul;
+    QJsonObject eleves = jetschema::table(tableDe("eleves2000", "eleves"),
+                                          {{{u("Nom"), u("DUPONT")}, {u("Prénom"), u("Marie")}},
+                                           {{u("Nom"), u("MARTIN")}, {u("Prénom"), u("Léo")}}});
+    change(eleves, u("reel1"), {u("reel1"), u("decimal"), 18, 6}, {u("-1234.567891"), u("0.1")});
+    change(eleves, u("text1"), {u("text1"), u("guid")}, {u("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"), nul});
+    change(eleves, u("Champ4"), {u("Champ4"), u("ole")}, {u("objet"), nul});
+    change(eleves, u("Remarque"), {u("Remarque"), u("memo")}, {u("à revoir"), nul});
+    const QJsonObject divers{{"name", "Divers"},
+                             {"columns", QJsonArray{QJsonArray{u("Libellé"), u("text"), 20}}},
+                             {"rows", QJsonArray{QJsonArray{u("x")}}}};
+    ASSERT_TRUE(jetfixture::write(jetschema::base(format(), {eleves, divers}), root_.native(Donnees + u("ELEVES2000.MDB"))));
+    QJsonObject fournit = jetschema::table(tableDe("fournit2", "Fournit1"),
+                                           {{{u("référence"), u("A")}}, {{u("référence"), u("B")}}, {{u("référence"), u("C")}}});
+    change(fournit, u("prix_ht"), {u("prix_ht"), u("decimal"), 18, 6}, {u("12.345650"), u("-0.000050"), u("99.999950")});
+    ASSERT_TRUE(jetfixture::write(jetschema::base(format(), {fournit}), root_.native(Donnees + u("FOURNIT2.MDB"))));
+
+    QStringList annonces;
+    VerificationFichiers v;
+    v.commence();
+    v.conversions([&](const QString& texte) { annonces << texte; });
+    EXPECT_EQ(annonces, (QStringList{u("Conversion de ELEVES2000.MDB…"), QString(), u("Conversion de FOURNIT2.MDB…"), QString()}));
+    EXPECT_EQ(v.bilan(),
+              u("Les fichiers suivants, de la version Windows de Perlinor, ont été convertis ; chaque ancien fichier "
+                "est gardé tel quel, sous un autre nom :\n\n"
+                "C:\\Perlinor\\datas\\ELEVES2000.MDB (l'ancien est gardé sous ELEVES2000.jet)\n"
+                "C:\\Perlinor\\datas\\FOURNIT2.MDB (l'ancien est gardé sous FOURNIT2.jet)\n\n"
+                "Les tables et champs suivants n'ont pas de place dans les nouveaux fichiers ; ils restent dans "
+                "l'ancien fichier :\n\n"
+                "ELEVES2000.MDB, champ eleves.Champ4 : conservé dans ELEVES2000.jet\n"
+                "ELEVES2000.MDB, champ eleves.Remarque : conservé dans ELEVES2000.jet\n"
+                "ELEVES2000.MDB, table Divers : conservée dans ELEVES2000.jet"));
+
+    const auto l = lignes(u("ELEVES2000.MDB"), "eleves");
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].at(u("reel1")), -1234.567891);
+    EXPECT_EQ(l[1].at(u("reel1")), 0.1);
+    EXPECT_EQ(l[0].at(u("text1")), u("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"));
+    EXPECT_TRUE(l[0].at(u("Champ4")).isNull());
+    // Rounded half to even past four places, as Jet's Currency is.
+    const auto f = lignes(u("FOURNIT2.MDB"), "Fournit1");
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[0].at(u("prix_ht")), qint64(123456));
+    EXPECT_EQ(f[1].at(u("prix_ht")), qint64(0));
+    EXPECT_EQ(f[2].at(u("prix_ht")), qint64(1000000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Jet, JetDonnees, ::testing::Values("jet3", "jet4"));

@@ -61,6 +61,7 @@ protected:
                        return true;
                    },
                    [&] { ++parametrages_; },
+                   {},
                    {}});
     }
 

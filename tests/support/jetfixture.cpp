@@ -92,6 +92,27 @@ QString mismatch(const QString& type, const QJsonValue& v, const QString& got)
                    ? QString()
                    : bad;
     }
+    if (type == u"decimal") {
+        // The same number whatever the zeros: "-1.50" is "-1.5".
+        const auto plain = [](QString t) {
+            if (t.contains(u'.')) {
+                while (t.endsWith(u'0'))
+                    t.chop(1);
+                if (t.endsWith(u'.'))
+                    t.chop(1);
+            }
+            return t == u"-0" ? QStringLiteral("0") : t;
+        };
+        const QString w = v.isDouble() ? QString::number(v.toDouble(), 'f', 10) : v.toString();
+        return plain(got) == plain(w) ? QString() : bad;
+    }
+    if (type == u"guid") {
+        // mdb-export drops a hyphen of a GUID: its hexadecimal digits alone are compared.
+        const auto hex = [](QString t) { return t.remove(u'-').remove(u'{').remove(u'}').toUpper(); };
+        return hex(got) == hex(v.toString()) ? QString() : bad;
+    }
+    if (type == u"ole")
+        return QString(); // mdb-export gives no text of an OLE Object
     return QStringLiteral("type « %1 » inconnu").arg(type);
 }
 

@@ -7,7 +7,9 @@
 // ["Né le", "datetime"], …], "rows": [["Cœur", "1999-03-01T08:30:00"], …]}]}; column types text
 // (size in characters, 1 to 255), memo, byte, integer, long, single, double, currency (a number,
 // or a text "-123.4567" for an exact amount), datetime ("yyyy-MM-dd", optionally "THH:mm[:ss]"),
-// boolean (true/false; never Null); JSON null is Null. With "compressed": true (jet4 only), text
+// boolean (true/false; never Null), decimal (["Prix", "decimal", PRECISION, SCALE]: a number, or a text
+// "-123.4567" for an exact value), guid (a text "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}"), ole (a text
+// whose UTF-8 bytes are the object; mdb-export cannot show one, so it is not checked); JSON null is Null. With "compressed": true (jet4 only), text
 // and memo values are stored in Jet4's compressed form wherever that is shorter, as Access does.
 #include <QJsonObject>
 #include <QString>

@@ -20,6 +20,7 @@ namespace {
 enum Type : std::uint8_t {
     Bool = 0x01, Byte = 0x02, Integer = 0x03, Long = 0x04, Money = 0x05, Single = 0x06,
     Double = 0x07, DateTime = 0x08, Binary = 0x09, Text = 0x0A, Ole = 0x0B, Memo = 0x0C,
+    Guid = 0x0F, Numeric = 0x10,
 };
 
 // What differs between the two generations of the format.
@@ -74,6 +75,8 @@ struct Column {
     QString name;
     Type type;
     int chars = 0;       // text: its size in characters
+    int precision = 0;   // decimal: digits in all
+    int scale = 0;       // decimal: digits after the point
     int varIndex = -1;   // rank among the variable-length columns
     int fixedOffset = 0; // place in the fixed part of a row
     int rowSize = 0;     // bytes in the fixed part (0 for variable and Yes/No)
@@ -248,6 +251,8 @@ private:
             case Integer: c.rowSize = 2; break;
             case Long: case Single: c.rowSize = 4; break;
             case Money: case Double: case DateTime: c.rowSize = 8; break;
+            case Guid: c.rowSize = 16; break;
+            case Numeric: c.rowSize = 17; break;
             default: c.varIndex = t.numVar++; continue;
             }
             c.fixedOffset = t.fixedSize;
@@ -304,6 +309,10 @@ private:
                 put16(e, 9, i);
                 if (isText)
                     put16(e, 11, 0x409); // general sort order
+                if (c.type == Numeric) {
+                    e[11] = char(c.precision);
+                    e[12] = char(c.scale);
+                }
                 e[15] = char(flags);
                 if (isText && compressed_)
                     e[16] = 0x01; // compressed Unicode
@@ -315,7 +324,12 @@ private:
                 put16(e, 5, i);
                 put16(e, 7, 1);
                 put16(e, 9, 0x409);
-                put16(e, 11, 1252);
+                if (c.type == Numeric) {
+                    e[11] = char(c.precision);
+                    e[12] = char(c.scale);
+                } else {
+                    put16(e, 11, 1252);
+                }
                 e[13] = char(flags);
                 put16(e, 14, c.fixedOffset);
                 put16(e, 16, colLen(c));
@@ -425,7 +439,7 @@ private:
             std::vector<Cell> cells = t.cells[r];
             std::vector<bool> inlineMemo(cells.size(), false);
             for (std::size_t i = 0; i < cells.size(); ++i) {
-                if (t.cols[i].type != Memo || cells[i].null)
+                if ((t.cols[i].type != Memo && t.cols[i].type != Ole) || cells[i].null)
                     continue;
                 if (cells[i].bytes.size() <= inlineMemoMax)
                     inlineMemo[i] = true;
@@ -760,6 +774,49 @@ Cell Writer::encode(const Table& t, const Column& c, int row, const QJsonValue& 
             fail(ctx + QStringLiteral("texte de plus de %1 caractères").arg(c.chars));
         b = value(v.toString(), ctx);
         break;
+    case Guid: {
+        // {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}: the first three groups stored low byte first.
+        const QString g = v.toString();
+        const QByteArray hex = QStringView(g).mid(1, 36).toLatin1().replace('-', "");
+        const QByteArray raw = QByteArray::fromHex(hex);
+        if (!v.isString() || g.size() != 38 || raw.size() != 16 || raw.toHex().toUpper() != hex.toUpper())
+            fail(ctx + QStringLiteral("GUID attendu sous la forme {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}"));
+        for (int i : {3, 2, 1, 0, 5, 4, 7, 6})
+            b.append(raw[i]);
+        b.append(raw.mid(8));
+        break;
+    }
+    case Numeric: {
+        // A sign byte, then the unscaled value as four 32-bit words, the most significant first,
+        // each low byte first.
+        QString text = v.isDouble() ? QString::number(v.toDouble(), 'f', c.scale) : v.toString();
+        const bool negative = text.startsWith(u'-');
+        if (negative)
+            text.remove(0, 1);
+        const qsizetype point = text.indexOf(u'.');
+        QString digits = point < 0 ? text : text.left(point) + text.mid(point + 1);
+        const int fraction = point < 0 ? 0 : int(text.size() - point - 1);
+        if (fraction > c.scale)
+            fail(ctx + QStringLiteral("plus de %1 décimales").arg(c.scale));
+        digits += QString(c.scale - fraction, u'0');
+        unsigned __int128 m = 0;
+        for (QChar d : digits) {
+            if (!d.isDigit())
+                fail(ctx + QStringLiteral("nombre décimal attendu (texte « -123.4567 » ou nombre)"));
+            m = m * 10 + unsigned(d.digitValue());
+        }
+        if (digits.isEmpty() || digits.size() > c.precision)
+            fail(ctx + QStringLiteral("plus de %1 chiffres").arg(c.precision));
+        b.append(char(negative ? 0x80 : 0));
+        for (int word = 3; word >= 0; --word)
+            add32(b, std::uint32_t(m >> (32 * word)));
+        break;
+    }
+    case Ole:
+        if (!v.isString())
+            fail(ctx + QStringLiteral("texte attendu (ses octets UTF-8 sont l'objet)"));
+        b = v.toString().toUtf8();
+        break;
     default: fail(ctx + QStringLiteral("type non pris en charge"));
     }
     return cell;
@@ -770,13 +827,14 @@ Type typeOf(const QString& s, const QString& ctx)
     static const std::pair<const char*, Type> names[] = {
         {"text", Text},     {"memo", Memo},     {"byte", Byte},       {"integer", Integer},
         {"long", Long},     {"single", Single}, {"double", Double},   {"currency", Money},
-        {"datetime", DateTime}, {"boolean", Bool},
+        {"datetime", DateTime}, {"boolean", Bool}, {"decimal", Numeric}, {"guid", Guid},
+        {"ole", Ole},
     };
     for (const auto& [n, t] : names)
         if (s == QLatin1String(n))
             return t;
     fail(ctx + QStringLiteral("type « %1 » inconnu (text, memo, byte, integer, long, single, double, "
-                              "currency, datetime, boolean)").arg(s));
+                              "currency, datetime, boolean, decimal, guid, ole)").arg(s));
 }
 
 } // namespace
@@ -825,6 +883,12 @@ QByteArray build(const QJsonObject& description)
                 c.chars = ca.at(2).toInt(-1);
                 if (c.chars < 1 || c.chars > 255)
                     fail(cctx + QStringLiteral("taille de texte de 1 à 255 attendue"));
+            }
+            if (c.type == Numeric) {
+                c.precision = ca.at(2).toInt(-1);
+                c.scale = ca.at(3).toInt(-1);
+                if (c.precision < 1 || c.precision > 28 || c.scale < 0 || c.scale > c.precision)
+                    fail(cctx + QStringLiteral("précision de 1 à 28 et échelle de 0 à la précision attendues"));
             }
             t.cols.push_back(c);
         }

@@ -165,8 +165,6 @@ void Writer::error(int number, const QString& text)
     batchRows_ = 0;
     put16(quint16(number));
     putText(text);
-    // putText wrote the text's tag: the message holds the number, then the text
-    // as a cell.
     message('X', buf_);
     buf_.clear();
     flush();

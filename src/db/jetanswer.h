@@ -1,22 +1,20 @@
 #pragma once
-// The answer of the Jet reader program (apps/jetreader) to the program that
-// started it: the catalogue of a Jet file, or one table streamed in batches of
-// rows. libmdb is not safe on a damaged file, so it runs only in that program;
-// this side trusts nothing of what comes back.
+// The answer of the Jet reader program (apps/jetreader) to the program that started it: the
+// catalogue of a Jet file, or one table streamed in batches of rows. libmdb is not safe on a
+// damaged file, so it runs only in that program; this side trusts nothing of what comes back.
 //
-// The stream: the 8 bytes "PJETREP1", then messages, each one kind byte, a
-// 32-bit length (little-endian, like every number here) and that many bytes:
-//   'F' the file: version byte (3 or 4), a 16-bit count of tables, each name as
-//   a text; 'D' a table: its name, a 16-bit count of columns, each a name and a
-//   kind byte, then the
+// The stream: the 8 bytes "PJETREP1", then messages, each one kind byte, a 32-bit length
+// (little-endian, like every number here) and that many bytes:
+//   'F' the file: version byte (3 or 4), a 16-bit count of tables, each name as a text;
+//   'D' a table: its name, a 16-bit count of columns, each a name and a kind byte, then the
 //       32-bit count of rows its definition gives;
 //   'R' rows: a 32-bit count, then each row's cells in the columns' order;
 //   'E' the end of the table: the 32-bit count of rows sent;
 //   'X' an error: a 16-bit error number and a text.
-// A text is a 32-bit count of bytes then UTF-16LE. A cell is a tag byte and its
-// value: 0 Null, 1 a 32-bit integer, 2 a double, 3 a 64-bit amount in
-// ten-thousandths, 4 a date as days since 30/12/1899 (a double), 5 a text, 6 a
-// Decimal (sign byte, scale byte, 16-byte magnitude, low byte first).
+// A text is its tag (5), a 32-bit count of bytes, then UTF-16LE. A cell is a tag byte and its
+// value: 0 Null, 1 a 32-bit integer, 2 a double, 3 a 64-bit amount in ten-thousandths, 4 a date
+// as days since 30/12/1899 (a double), 5 a text, 6 a Decimal (sign byte, scale byte, 16-byte
+// magnitude, low byte first).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -1,18 +1,16 @@
 #pragma once
-// The databases of the program's Windows versions: Jet3 or Jet4 files, never
-// written. libmdb, which reads them, is not safe on a damaged file: each
-// reading runs in the reader program (apps/jetreader, beside the programs)
-// under a bound of memory and of time, and comes back as a stream whose every
-// length is checked (db/jetanswer.h). Whatever happens to the reader — a crash,
-// a hang, memory exhausted, an answer that does not hold — is that file's error
-// 3343, and the program goes on. Values come as the recordsets of this layer
-// give them (see recordset.h): texts as QString, Byte/Integer/Long as int,
-// Single/Double as double, Currency as a qint64 of ten-thousandths, Date/Time
-// as QDate or QDateTime, Yes/No as -1/0, Null as an empty QVariant; a GUID as
-// its text {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}, a Decimal as a
-// jetanswer::Decimal, exact, which a field takes as its type asks (see
-// jetvalue.h). An OLE Object, a binary field or any other type has no value
-// this system can hold: its column is named in unreadable.
+// The databases of the program's Windows versions: Jet3 or Jet4 files, never written.
+// libmdb, which reads them, is not safe on a damaged file: each reading runs in the reader
+// program (apps/jetreader, beside the programs) under a bound of memory and of time, and comes
+// back as a stream whose every length is checked (db/jetanswer.h). Whatever happens to the
+// reader — a crash, a hang, memory exhausted, an answer that does not hold — is that file's
+// error 3343, and the program goes on.
+// Values come as the recordsets of this layer give them (see recordset.h): texts as QString,
+// Byte/Integer/Long as int, Single/Double as double, Currency as a qint64 of ten-thousandths,
+// Date/Time as QDate or QDateTime, Yes/No as -1/0, Null as an empty QVariant; a GUID as its
+// text {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}, a Decimal as a jetanswer::Decimal, exact, which
+// a field takes as its type asks (see jetvalue.cpp). An OLE Object, a binary field or any other
+// type has no value this system can hold: its column is named in unreadable.
 #include "db/recordset.h"
 #include <QString>
 #include <QStringList>

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -26,34 +28,7 @@ QByteArray dataBytes(const QString& name)
     return f.readAll();
 }
 
-struct Endommage {
-    const char* nom;
-    QByteArray (*bytes)();
-};
-
-QByteArray fichier(const char* nom)
-{
-    return dataBytes(QStringLiteral("damaged/") + QString::fromLatin1(nom));
-}
-
-// The real engine's Jet3 sample with its page 49 set to zeros.
-QByteArray pageZero()
-{
-    QByteArray b = dataBytes(QStringLiteral("samples/testV1997.mdb"));
-    b.replace(100352, 2048, QByteArray(2048, '\0'));
-    return b;
-}
-
-const Endommage endommages[] = {
-    {"hang_catalogue", [] { return fichier("hang-catalogue.mdb"); }},
-    {"hang2", [] { return fichier("hang2.mdb"); }},
-    {"hang3", [] { return fichier("hang3.mdb"); }},
-    {"crash_usagemap", [] { return fichier("crash-usagemap-FOURNIT2.mdb"); }},
-    {"heapoverflow_catalogue", [] { return fichier("heapoverflow-catalogue.mdb"); }},
-    {"page49_zero", pageZero},
-};
-
-class JetEndommage : public ::testing::TestWithParam<Endommage> { };
+class JetEndommage : public ::testing::TestWithParam<QString> { };
 
 // Each one ends, within the reader's bounds, with 3343 at its opening or at a
 // table's reading; the file keeps its bytes and the next file reads as ever.
@@ -61,7 +36,7 @@ TEST_P(JetEndommage, EndsWithUnreadableInBoundedTime)
 {
     TestRoot root;
     const QString path = QStringLiteral("C:\\D\\ELEVES2000.MDB");
-    const QByteArray bytes = GetParam().bytes();
+    const QByteArray bytes = jetfixture::damagedFile(GetParam());
     root.writeFile(path, bytes);
     QElapsedTimer t;
     t.start();
@@ -79,8 +54,11 @@ TEST_P(JetEndommage, EndsWithUnreadableInBoundedTime)
         db::JetFile::open(QStringLiteral("C:\\D\\SAIN.MDB"))->readTable(QStringLiteral("Table1")).rows.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Jet, JetEndommage, ::testing::ValuesIn(endommages), [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Jet, JetEndommage, ::testing::ValuesIn(jetfixture::damagedFiles()), [](const auto& info) {
+    return QString(info.param)
+        .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"))
+        .toStdString();
+});
 
 // A reader that is not there, or that answers anything but the answer, is the
 // file's 3343.
@@ -102,6 +80,31 @@ TEST(JetLecteur, AReaderThatFailsIsTheFilesError)
     else
         qputenv("PERLINOR_JETREADER", before);
     EXPECT_EQ(db::JetFile::open(path)->version(), 3);
+}
+
+// libmdb prints on both standard streams when a file is damaged: none of it reaches the
+// answer, which stays a stream of whole messages, nor the reader's standard error.
+TEST(JetLecteur, LibmdbsPrintsNeverReachTheAnswer)
+{
+    TestRoot root;
+    const QString path = root.native(QStringLiteral("C:\\D\\FOURNIT2.MDB"));
+    root.writeFile(
+        QStringLiteral("C:\\D\\FOURNIT2.MDB"), jetfixture::damagedFile(QStringLiteral("crash-usagemap-FOURNIT2.mdb")));
+    for (const QStringList& args : {QStringList{path}, QStringList{path, QStringLiteral("Fournit1")}}) {
+        QProcess p;
+        p.start(db::JetFile::readerProgram(), args);
+        ASSERT_TRUE(p.waitForFinished(ja::ReaderSilenceMs)) << qPrintable(args.join(u' '));
+        EXPECT_EQ(p.readAllStandardError(), QByteArray()) << qPrintable(args.join(u' '));
+        const QByteArray out = p.readAllStandardOutput();
+        ja::Reader r;
+        EXPECT_TRUE(r.feed(out)) << qPrintable(r.why());
+        ja::Message m;
+        int messages = 0;
+        while (r.next(m))
+            ++messages;
+        EXPECT_FALSE(r.malformed()) << qPrintable(r.why());
+        EXPECT_GT(messages, 0) << qPrintable(args.join(u' '));
+    }
 }
 
 // Bodies that do not hold what they say are refused, whatever their lengths
@@ -208,6 +211,47 @@ TEST(JetLecture, ChangedRowBytesGiveTheRowsOrUnreadable)
             }
         close(vide);
         EXPECT_GT(refuses, 0) << format;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// By hand (--gtest_also_run_disabled_tests): the time to stream a Jet4 pupils' table of 10 000
+// and 30 000 rows through the reader into this program's values.
+TEST(JetLecteur, DISABLED_ReadingTimeOfTenAndThirtyThousandPupils)
+{
+    for (const int n : {10000, 30000}) {
+        TestRoot root;
+        const QString path = root.native(QStringLiteral("C:\\D\\E.MDB"));
+        QJsonArray rows;
+        for (int i = 0; i < n; ++i)
+            rows.append(QJsonArray{QStringLiteral("NOM%1").arg(i), QStringLiteral("Prénom%1").arg(i), "F", "2015-03-01",
+                "Saint-Étienne", 42, i % 2 == 0, "12 rue des Écoles, bâtiment B", "42000",
+                QStringLiteral("Observation de l'élève %1, avec des accents éèà.").arg(i), 1.5});
+        const QJsonObject description{{"format", "jet4"},
+            {"tables",
+                QJsonArray{QJsonObject{{"name", "eleves"},
+                    {"columns",
+                        QJsonArray{QJsonArray{"Nom", "text", 30}, QJsonArray{"Prénom", "text", 30},
+                            QJsonArray{"Sexe", "text", 1}, QJsonArray{"Naissance", "datetime"},
+                            QJsonArray{"Lieu", "text", 50}, QJsonArray{"département", "integer"},
+                            QJsonArray{"Cantine", "boolean"}, QJsonArray{"adresse", "text", 100},
+                            QJsonArray{"Code_Postal", "text", 5}, QJsonArray{"Observ", "memo"},
+                            QJsonArray{"reel1", "double"}}},
+                    {"rows", rows}}}}};
+        ASSERT_TRUE(jetfixture::write(description, path));
+        QElapsedTimer t;
+        t.start();
+        const auto jet = db::JetFile::open(QStringLiteral("C:\\D\\E.MDB"));
+        const auto r = jet->rows(QStringLiteral("eleves"));
+        std::vector<QVariant> row;
+        int got = 0;
+        while (r->next(row))
+            ++got;
+        EXPECT_EQ(got, n);
+        std::printf("%d pupils: %lld ms\n", n, static_cast<long long>(t.elapsed()));
     }
 }
 

@@ -165,6 +165,26 @@ TEST_P(ImportJet, AnUnreadableJetFileIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(Jet, ImportJet, ::testing::Values("jet3", "jet4"));
 
+class ImportEndommage : public ImportJet {};
+
+// Damaged files that once froze or crashed the program: each import ends with the general
+// message and its 3343 (3078 for the supplies' file whose catalogue reads: it has no table
+// eleves), nothing added, the file left as it was.
+TEST_F(ImportEndommage, EachDamagedFileEndsWithTheGeneralMessage)
+{
+    for (const QString& nom : jetfixture::damagedFiles()) {
+        const QByteArray b = jetfixture::damagedFile(nom);
+        root_.writeFile(Source, b);
+        const QStringList t = importe(Format2000(), {ui::vbOK});
+        ASSERT_EQ(t.size(), 1) << qPrintable(nom);
+        const QString numero = nom.startsWith(u("crash-usagemap")) ? u("n° 3078,") : u("n° 3343,");
+        EXPECT_TRUE(t[0].startsWith(u("MSGBOX Fichier externe | Erreur fichier externe")) && t[0].contains(numero))
+            << qPrintable(nom) << ": " << qPrintable(t[0]);
+        EXPECT_EQ(root_.readFile(Source), b) << qPrintable(nom);
+    }
+    EXPECT_EQ(eleves().size(), 1u);
+}
+
 // The pre-enrolments' file leaves as it is taken: a Jet file there is refused as before.
 TEST(ImportJetPreinscriptions, AJetPreEnrolmentFileIsRefused)
 {

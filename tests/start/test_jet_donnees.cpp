@@ -10,6 +10,7 @@
 #include "support/jetfixture.h"
 #include "support/jetschema.h"
 #include <QDir>
+#include <map>
 #include <QJsonArray>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -288,5 +289,67 @@ TEST_P(JetDonnees, TheCheckNamesWhatAConversionLeavesInTheJetFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Jet, JetDonnees, ::testing::Values("jet3", "jet4"));
+
+class JetEndommages : public DossiersModeles {};
+
+// Damaged files that once froze or crashed every start: each conversion and each migration ends
+// with its line "illisible" in the closing message, the files keep their bytes, no temporary
+// file is left, and the check goes on to its later steps.
+TEST_F(JetEndommages, TheCheckNamesEachUnreadableFileAndGoesOn)
+{
+    const QStringList endommages = jetfixture::damagedFiles();
+    ASSERT_EQ(endommages.size(), 6);
+    const QStringList converties = {u("ELEVES2000.MDB"), u("DATES.MDB"),    u("FOURNIT2.MDB"),
+                                    u("INVENTA2.MDB"),   u("BLOCAGEN.MDB"), u("DIRUZO2000.MDB")};
+    std::map<QString, QByteArray> avant;
+    for (int i = 0; i < 6; ++i) {
+        avant[converties[i]] = jetfixture::damagedFile(endommages[i]);
+        root_.writeFile(Donnees + converties[i], avant[converties[i]]);
+    }
+    VerificationFichiers v;
+    v.commence();
+    v.conversions();
+    v.migrations();
+    // The catalogue of the one with an overflow reads, and its one table is not the template's:
+    // converted, that table named, the file kept whole under its new name.
+    QStringList lignes;
+    for (const QString& nom : converties)
+        if (nom != u("INVENTA2.MDB"))
+            lignes << Donnees + nom + u(" (illisible, Erreur n° 3343)");
+    EXPECT_EQ(v.bilan(), u("Les fichiers suivants, de la version Windows de Perlinor, ont été convertis ; chaque ancien "
+                           "fichier est gardé tel quel, sous un autre nom :\n\n")
+                             + Donnees
+                             + u("INVENTA2.MDB (l'ancien est gardé sous INVENTA2.jet)\n\n"
+                                 "Les tables et champs suivants n'ont pas de place dans les nouveaux fichiers ; ils "
+                                 "restent dans l'ancien fichier :\n\n"
+                                 "INVENTA2.MDB, table Fournit1 : conservée dans INVENTA2.jet\n\n"
+                                 "Les anciens fichiers suivants n'ont pas pu être repris entièrement ; ils restent tels "
+                                 "quels :\n\n")
+                             + lignes.join(u'\n'))
+        << qPrintable(v.bilan());
+    for (const auto& [nom, octets] : avant)
+        EXPECT_EQ(root_.readFile(Donnees + (nom == u("INVENTA2.MDB") ? u("INVENTA2.jet") : nom)), octets)
+            << qPrintable(nom);
+    EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files).size(), 7);
+
+    // The older databases the migrations read: the pupils', the supplies', the inventory's.
+    for (const QString& nom : converties)
+        plat::kill(Donnees + nom);
+    plat::kill(Donnees + u("INVENTA2.jet"));
+    const QStringList anciennes = {u("ELEVES2.MDB"), u("FOURNIT.MDB"), u("INVENTAI.MDB")};
+    for (int i = 0; i < 3; ++i)
+        root_.writeFile(Donnees + anciennes[i], jetfixture::damagedFile(endommages[i * 2 + 1]));
+    VerificationFichiers m;
+    m.commence();
+    m.migrations();
+    EXPECT_EQ(m.bilan(), u("Les anciens fichiers suivants n'ont pas pu être repris entièrement ; ils restent tels "
+                           "quels :\n\n")
+                             + Donnees + u("ELEVES2.MDB (illisible, Erreur n° 3343)\n") + Donnees
+                             + u("FOURNIT.MDB (illisible, Erreur n° 3343)\n") + Donnees
+                             + u("INVENTAI.MDB (illisible, Erreur n° 3343)"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(root_.readFile(Donnees + anciennes[i]), jetfixture::damagedFile(endommages[i * 2 + 1]));
+    EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files).size(), 3);
+}
 
 } // namespace

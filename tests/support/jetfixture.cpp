@@ -179,6 +179,27 @@ QString dataFile(const QString& name)
     return QStringLiteral(PERLINOR_JET_DATA "/") + name;
 }
 
+QStringList damagedFiles()
+{
+    return {QStringLiteral("hang-catalogue.mdb"), QStringLiteral("hang2.mdb"), QStringLiteral("hang3.mdb"),
+            QStringLiteral("crash-usagemap-FOURNIT2.mdb"), QStringLiteral("heapoverflow-catalogue.mdb"),
+            QStringLiteral("page49-zero")};
+}
+
+QByteArray damagedFile(const QString& name)
+{
+    const bool zeroed = name == QLatin1String("page49-zero");
+    QFile f(dataFile(zeroed ? QStringLiteral("samples/testV1997.mdb") : QStringLiteral("damaged/") + name));
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << qPrintable(f.fileName()) << " : " << qPrintable(f.errorString());
+        return {};
+    }
+    QByteArray b = f.readAll();
+    if (zeroed)
+        b.replace(100352, 2048, QByteArray(2048, '\0'));
+    return b;
+}
+
 QString mdbTool(const QString& program, const QStringList& args)
 {
     QProcess p;

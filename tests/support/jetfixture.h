@@ -31,6 +31,11 @@ bool writeFrom(const QString& descriptionFile, const QString& path, const QStrin
 // A file of the tests' Jet data (tests/data/jet): descriptions, and samples/ of the real engine.
 QString dataFile(const QString& name);
 
+// The damaged Jet files that stopped the program (tests/data/jet/damaged, and "page49-zero": the real
+// engine's Jet3 sample with its page 49 set to zeros), by name; and the bytes of one.
+QStringList damagedFiles();
+QByteArray damagedFile(const QString& name);
+
 // The mkjet program, for tests that run it themselves.
 QString mkjetPath();
 

@@ -121,14 +121,7 @@ void fileCopy(const QString& from, const QString& to)
     // The copy is made beside the target and checked on disk before it takes the target's
     // place: a full disk leaves the target as it was and no partial copy behind.
     detail::NewFile out = detail::NewFile::beside(dst);
-    qint64 copied = 0;
-    QByteArray buf;
-    while (!(buf = in.read(1 << 16)).isEmpty()) {
-        out.write(buf);
-        copied += buf.size();
-    }
-    if (in.error() != QFileDevice::NoError || copied != in.size())
-        throw Error(PathFileAccessError);
+    out.copyFrom(in);
     out.replace(dst);
 }
 

@@ -150,6 +150,18 @@ int renameNative(const QString& from, const QString& to, bool noReplace)
     return 0;
 }
 
+void NewFile::copyFrom(QFile& in)
+{
+    qint64 copied = 0;
+    QByteArray buf;
+    while (!(buf = in.read(1 << 16)).isEmpty()) {
+        write(buf);
+        copied += buf.size();
+    }
+    if (in.error() != QFileDevice::NoError || copied != in.size())
+        throw Error(PathFileAccessError);
+}
+
 void keepUnder(const QString& native, const QString& keptNative)
 {
     if (::link(encoded(native).constData(), encoded(keptNative).constData()) == 0)
@@ -162,14 +174,7 @@ void keepUnder(const QString& native, const QString& keptNative)
     if (!in.open(QIODevice::ReadOnly))
         raiseOpenError(native, true);
     NewFile out = NewFile::beside(keptNative);
-    qint64 copied = 0;
-    QByteArray buf;
-    while (!(buf = in.read(1 << 16)).isEmpty()) {
-        out.write(buf);
-        copied += buf.size();
-    }
-    if (in.error() != QFileDevice::NoError || copied != in.size())
-        throw Error(PathFileAccessError);
+    out.copyFrom(in);
     out.finish();
     if (const int e = renameNative(out.path(), keptNative, true))
         throw Error(e == EEXIST ? FileAlreadyExists : PathFileAccessError);

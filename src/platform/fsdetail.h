@@ -2,6 +2,7 @@
 // Shared by the platform's file services: the error number of a failed file operation, and
 // the one way bytes reach a file (every write's result checked, a new file checked on disk
 // before it takes its name).
+#include <QFile>
 #include <QString>
 #include <QtGlobal>
 #include <utility>
@@ -63,6 +64,8 @@ public:
     void keep();
     // finish(), then the file takes target's place in one rename.
     void replace(const QString& nativeTarget);
+    // The whole of an open file written in, and checked read to its end (75 otherwise).
+    void copyFrom(QFile& in);
     const QString& path() const { return path_; }
 
 private:

@@ -205,12 +205,13 @@ TEST_F(FicheValidation, EmptyFirstNameAsksWhatToDo)
 TEST_F(FicheValidation, DuplicateAndOtherWriteFailuresAreReported)
 {
     directio* f = charge();
-    // BERNARD Léa renamed as MARTIN Paul, who exists: said, and kept on screen (Yes).
+    // BERNARD Léa renamed as MARTIN Paul, who exists: said once, asking nothing, and kept on
+    // screen to be mended.
     f->nom->setText(u("MARTIN"));
     f->prenom->setText(u("Paul"));
-    boites_->answer(ui::vbYes);
+    boites_->answer(ui::vbOK);
     f->Confirmer->click();
-    EXPECT_EQ(boites(), QStringList{u("MSGBOX Perlinor | Un élève de même nom et prénom existe déjà. -> yes")});
+    EXPECT_EQ(boites(), QStringList{u("MSGBOX Perlinor | Un élève de même nom et prénom existe déjà. -> ok")});
     EXPECT_EQ(f->nom->text(), u("MARTIN"));
     EXPECT_EQ(champ("BERNARD", "Léa", "Classe"), u("MS"));
     EXPECT_EQ(champ("MARTIN", "Paul", "Classe"), u("CE1"));
@@ -221,15 +222,19 @@ TEST_F(FicheValidation, DuplicateAndOtherWriteFailuresAreReported)
     EXPECT_EQ(champ("MARTIN", "Paul", "Classe"), u("CE1"));
     EXPECT_EQ(nombre(), 4);
 
-    // A département that is not a number: its number and text; No drops the change.
+    // A département that is not a number: its number and text, the change kept on screen;
+    // "Annuler" drops it.
     ASSERT_EQ(f->nom->text(), u("DUPONT"));
     f->departement->setText(u("douze"));
-    boites_->answer(ui::vbNo);
+    boites_->answer(ui::vbOK);
     f->Confirmer->click();
     const QStringList t = boites();
     ASSERT_EQ(t.size(), 1);
     EXPECT_TRUE(t[0].startsWith(u("MSGBOX Perlinor | Erreur n° 3421 ("))) << qPrintable(t[0]);
-    EXPECT_TRUE(t[0].endsWith(u(") -> no"))) << qPrintable(t[0]);
+    EXPECT_TRUE(t[0].endsWith(u(") -> ok"))) << qPrintable(t[0]);
+    EXPECT_EQ(f->departement->text(), u("douze"));
+    f->Annulent->click();
+    EXPECT_TRUE(boites().isEmpty());
     EXPECT_EQ(f->departement->text(), u("0"));
     EXPECT_EQ(champ("DUPONT", "Marie", "Sélection"), 11);
 }
@@ -247,9 +252,9 @@ TEST_F(FicheValidation, NewPupilStaysAnAdditionUntilWrittenOrDropped)
     f->nom->setText(u("MARTIN"));
     f->prenom->setText(u("Paul"));
     f->sexe->setText(u("M"));
-    boites_->answer(ui::vbYes);
+    boites_->answer(ui::vbOK);
     f->Confirmer->click();
-    EXPECT_EQ(boites(), QStringList{u("MSGBOX Perlinor | Un élève de même nom et prénom existe déjà. -> yes")});
+    EXPECT_EQ(boites(), QStringList{u("MSGBOX Perlinor | Un élève de même nom et prénom existe déjà. -> ok")});
     EXPECT_EQ(f->AjoutEnCours, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{f->ajouter, f->Radier, f->supprimer, f->Data1, f->Command1,
                                                       f->jumelles})
@@ -282,7 +287,7 @@ TEST_F(FicheValidation, NewPupilStaysAnAdditionUntilWrittenOrDropped)
     // No drops the new pupil and ends the addition.
     commenceAjout();
     f->nom->setText(u("DUPONT"));
-    f->prenom->setText(u("Marie"));
+    f->prenom->setText(QString());
     boites_->answer(ui::vbNo);
     f->Confirmer->click();
     EXPECT_EQ(boites().size(), 1);
@@ -291,6 +296,20 @@ TEST_F(FicheValidation, NewPupilStaysAnAdditionUntilWrittenOrDropped)
     EXPECT_EQ(f->nom->text(), u("BERNARD"));
     EXPECT_EQ(nombre(), 5);
     EXPECT_EQ(champ("DUPONT", "Marie", "Classe"), u("CP"));
+
+    // A refused addition kept on screen is dropped by "Annuler".
+    commenceAjout();
+    f->nom->setText(u("DUPONT"));
+    f->prenom->setText(u("Marie"));
+    boites_->answer(ui::vbOK);
+    f->Confirmer->click();
+    EXPECT_EQ(boites().size(), 1);
+    EXPECT_EQ(f->AjoutEnCours, 1);
+    f->Annulent->click();
+    EXPECT_TRUE(boites().isEmpty());
+    EXPECT_EQ(f->AjoutEnCours, 0);
+    EXPECT_TRUE(f->ajouter->isEnabled());
+    EXPECT_EQ(nombre(), 5);
 }
 
 TEST_F(FicheValidation, StrikeOffAndDeletion)
@@ -517,4 +536,39 @@ TEST_F(FicheValidation, EnrolpadTakesItsSchoolYearFromRecordFour)
     EXPECT_EQ(rs->value(QStringLiteral("Vitesse")).toString(), u("1 an de retard"));
     EXPECT_NE(rs->value(QStringLiteral("Retard_scol")).toInt(), 0);
     EXPECT_EQ(root_.readFile(QStringLiteral("C:\\ktrep\\perlin32.ini")), config);
+}
+
+// On a file system that is really full (small_fs.sh gives the tests one of their own).
+class SmallFilesystem : public FicheValidation {};
+
+TEST_F(SmallFilesystem, AnAdditionRefusedOnAFullDiskIsSaidOnceAndKept)
+{
+    if (qEnvironmentVariableIsEmpty("PERLINOR_SMALL_FS"))
+        GTEST_SKIP() << "no small file system of its own here";
+    directio* f = charge();
+    QFile remplissage(root_.native(QStringLiteral("C:\\remplissage")));
+    ASSERT_TRUE(remplissage.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray bloc(4096, 'r');
+    while (remplissage.write(bloc) == bloc.size()) {
+    }
+    while (remplissage.write("r", 1) == 1) {
+    }
+    remplissage.close();
+    for (const char* r : {"12", "DURAND", "Jules", "03/05/19", "M"})
+        boites_->input(u(r));
+    f->ajouter->click();
+    EXPECT_EQ(boites().size(), 5); // the five questions, nothing else
+    boites_->answer(ui::vbOK);
+    f->Confirmer->click();
+    EXPECT_EQ(boites(), QStringList{u("MSGBOX Perlinor | Erreur n° 3026 (Espace disque insuffisant.) -> ok")});
+    EXPECT_EQ(f->AjoutEnCours, 1);
+    EXPECT_EQ(f->nom->text(), u("DURAND"));
+
+    // Room made, the same record is written as typed.
+    remplissage.remove();
+    f->Confirmer->click();
+    EXPECT_TRUE(boites().isEmpty());
+    EXPECT_EQ(f->AjoutEnCours, 0);
+    EXPECT_EQ(champ("DURAND", "Jules", "Sexe"), u("M"));
+    EXPECT_EQ(nombre(), 5);
 }

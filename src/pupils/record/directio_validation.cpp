@@ -58,11 +58,10 @@ bool aUneLigne(db::Recordset* rs)
     return rs && !rs->isEOF() && !rs->isBOF();
 }
 
-// The message of a write that validation could not make.
+// The message of a write that validation could not make, other than an empty surname or first
+// name (which asks what to do).
 QString TexteEchecEcriture(const plat::Error& e)
 {
-    if (e.number() == CleVide)
-        return QStringLiteral("Erreur n° ") + vb::Str(e.number());
     if (e.number() == DoublonCle)
         return QStringLiteral("Un élève de même nom et prénom existe déjà.");
     return TexteErreur(e);
@@ -159,10 +158,18 @@ void directio::ValideFiche()
         }
         // Without a row there is nothing to write: the form just goes back to the first pupil.
     } catch (const plat::Error& e) {
-        // Whatever refused the write, the user chooses: keep the record on screen to correct
-        // it (Yes), or drop it (No). An addition kept on screen stays an addition, so that its
-        // row is never written over another pupil.
-        if (ui::MsgBox(TexteEchecEcriture(e), ui::vbYesNo + ui::vbExclamation, QStringLiteral("Perlinor")) == ui::vbYes) {
+        // An empty surname or first name: the user chooses to keep the record on screen to
+        // correct it (Yes), or to drop it (No). Any other refusal is said, and the record stays
+        // on screen as typed: nothing is lost, and "Annuler" drops it. An addition kept on screen
+        // stays an addition, so that its row is never written over another pupil.
+        bool garde = true;
+        if (e.number() == CleVide)
+            garde = ui::MsgBox(QStringLiteral("Erreur n° ") + vb::Str(e.number()), ui::vbYesNo + ui::vbExclamation,
+                               QStringLiteral("Perlinor"))
+                == ui::vbYes;
+        else
+            ui::MsgBox(TexteEchecEcriture(e), ui::vbExclamation, QStringLiteral("Perlinor"));
+        if (garde) {
             if (ajout) {
                 AjoutEnCours = 1;
                 ActiveCommandesFiche(false);

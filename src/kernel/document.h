@@ -10,6 +10,7 @@
 //     doc.ligne(DocumentRtf::valeur(nom) + "\\par ");     // a pupil's name, escaped
 //     doc.saut();                                          // "\page " between two sheets
 //     doc.termine();                                       // the tail, then in place
+#include "platform/octets.h"
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -19,62 +20,6 @@
 
 namespace plat {
 class AtomicFile;
-}
-
-// n bytes from s to d. A few bytes go by moves of a fixed size, which may overlap: a call to
-// the library's memcpy costs more than the handful of bytes of a word or a line end.
-inline void copieOctets(char* d, const char* s, qsizetype n)
-{
-    const auto bloc = [d, s](qsizetype i, size_t taille) { std::memcpy(d + i, s + i, taille); };
-    if (n > 64)
-        std::memcpy(d, s, size_t(n));
-    else if (n > 32) {
-        bloc(0, 32);
-        bloc(n - 32, 32);
-    } else if (n >= 16) {
-        bloc(0, 16);
-        bloc(n - 16, 16);
-    } else if (n >= 8) {
-        bloc(0, 8);
-        bloc(n - 8, 8);
-    } else if (n >= 4) {
-        bloc(0, 4);
-        bloc(n - 4, 4);
-    } else if (n >= 2) {
-        bloc(0, 2);
-        bloc(n - 2, 2);
-    } else if (n == 1) {
-        *d = *s;
-    }
-}
-
-// n bytes at the end of o.
-inline void ajouteOctets(QByteArray& o, const char* s, qsizetype n)
-{
-    const qsizetype debut = o.size();
-    o.resize(debut + n);
-    copieOctets(o.data() + debut, s, n);
-}
-
-// A literal's Windows-1252 bytes, made when compiling: doc.ligneAnsi(u"Numéro : "_ansi). A
-// letter with no byte of the same number (a C1 control code, beyond Latin-1) does not compile.
-template <size_t N>
-struct LitteralAnsi {
-    char octets[N]{};
-    consteval LitteralAnsi(const char16_t (&s)[N])
-    {
-        for (size_t i = 0; i < N; ++i) {
-            if ((s[i] >= 0x80 && s[i] < 0xA0) || s[i] > 0xFF)
-                throw "a letter without its byte in Windows-1252";
-            octets[i] = char(s[i]);
-        }
-    }
-};
-
-template <LitteralAnsi L>
-constexpr QByteArrayView operator""_ansi()
-{
-    return QByteArrayView(L.octets, qsizetype(sizeof(L.octets) - 1));
 }
 
 class DocumentTexte {

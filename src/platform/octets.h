@@ -1,7 +1,8 @@
 #pragma once
-// Texts written as the bytes of a code page straight into room made for them: one byte a
-// letter, a pair of surrogates one "?". The common letters are found here without a call; any
-// other goes through the platform's Windows-1252 conversion.
+// The byte work of the writers of files: bytes copied and appended, literals as their
+// Windows-1252 bytes, and texts written as the bytes of a code page straight into room made for
+// them (one byte a letter, a pair of surrogates one "?"; the common letters are found here
+// without a call, any other goes through the platform's Windows-1252 conversion).
 #include "platform/encoding.h"
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,6 +12,67 @@
 #include <QtEndian>
 #include <bit>
 #include <cstring>
+#include <functional>
+
+// n bytes from s to d. A few bytes go by moves of a fixed size, which may overlap: a call to
+// the library's memcpy costs more than the handful of bytes of a word or a line end.
+inline void copieOctets(char* d, const char* s, qsizetype n)
+{
+    const auto bloc = [d, s](qsizetype i, size_t taille) { std::memcpy(d + i, s + i, taille); };
+    if (n > 64)
+        std::memcpy(d, s, size_t(n));
+    else if (n > 32) {
+        bloc(0, 32);
+        bloc(n - 32, 32);
+    } else if (n >= 16) {
+        bloc(0, 16);
+        bloc(n - 16, 16);
+    } else if (n >= 8) {
+        bloc(0, 8);
+        bloc(n - 8, 8);
+    } else if (n >= 4) {
+        bloc(0, 4);
+        bloc(n - 4, 4);
+    } else if (n >= 2) {
+        bloc(0, 2);
+        bloc(n - 2, 2);
+    } else if (n == 1) {
+        *d = *s;
+    }
+}
+
+// n bytes at the end of o, from anywhere, o's own bytes included: these are found again after
+// o has grown, which may move them.
+inline void ajouteOctets(QByteArray& o, const char* s, qsizetype n)
+{
+    const qsizetype debut = o.size();
+    const bool dedans = debut > 0 && std::less_equal<const char*>()(o.constData(), s)
+        && std::less<const char*>()(s, o.constData() + debut);
+    const qsizetype decalage = dedans ? s - o.constData() : 0;
+    o.resize(debut + n);
+    copieOctets(o.data() + debut, dedans ? o.constData() + decalage : s, n);
+}
+
+// A literal's Windows-1252 bytes, made when compiling: doc.ligneAnsi(u"Numéro : "_ansi). A
+// letter with no byte of the same number (a C1 control code, beyond Latin-1) does not compile.
+template <size_t N>
+struct LitteralAnsi {
+    char octets[N]{};
+    consteval LitteralAnsi(const char16_t (&s)[N])
+    {
+        for (size_t i = 0; i < N; ++i) {
+            if ((s[i] >= 0x80 && s[i] < 0xA0) || s[i] > 0xFF)
+                throw "a letter without its byte in Windows-1252";
+            octets[i] = char(s[i]);
+        }
+    }
+};
+
+template <LitteralAnsi L>
+constexpr QByteArrayView operator""_ansi()
+{
+    return QByteArrayView(L.octets, qsizetype(sizeof(L.octets) - 1));
+}
 
 namespace octets {
 

@@ -124,22 +124,4 @@ TEST(DocumentTexte, InPlaceOnlyOnceComplete)
     }
 }
 
-// Pieces of every length up to past the longest short copy, after texts of a few lengths: the
-// bytes given, nothing else, the text before untouched; literals as their Windows-1252 bytes.
-TEST(DocumentTexte, BytesAddedWhateverTheirLength)
-{
-    QByteArray source;
-    for (int i = 0; i < 140; ++i)
-        source.append(char('A' + i % 50));
-    for (const int avant : {0, 1, 7, 33}) {
-        for (int n = 0; n <= 130; ++n) {
-            QByteArray o(avant, '#');
-            ajouteOctets(o, source.constData() + 3, n);
-            EXPECT_EQ(o, QByteArray(avant, '#') + source.mid(3, n)) << avant << " " << n;
-        }
-    }
-    EXPECT_EQ(u"Numéro °, à"_ansi, QByteArrayView("Num\xe9ro \xb0, \xe0"));
-    EXPECT_EQ(u""_ansi.size(), 0);
-}
-
 } // namespace

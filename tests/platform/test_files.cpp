@@ -20,6 +20,34 @@ QStringList entries(const TestRoot& root, const QString& folder)
                                                        QDir::Name);
 }
 
+// Pieces of every length up to past the longest short copy, after texts of a few lengths: the
+// bytes given, nothing else, the text before untouched, even when the bytes are the target's
+// own and growing it moves them; literals as their Windows-1252 bytes.
+TEST(Octets, BytesAddedWhateverTheirLengthAndSource)
+{
+    QByteArray source;
+    for (int i = 0; i < 140; ++i)
+        source.append(char('A' + i % 50));
+    for (const int avant : {0, 1, 7, 33}) {
+        for (int n = 0; n <= 130; ++n) {
+            QByteArray o(avant, '#');
+            ajouteOctets(o, source.constData() + 3, n);
+            EXPECT_EQ(o, QByteArray(avant, '#') + source.mid(3, n)) << avant << " " << n;
+        }
+    }
+    for (const int n : {1, 5, 31, 64, 65, 130}) {
+        QByteArray o = source.left(n);
+        const QByteArray attendu = o + o.mid(1) + o.mid(1);
+        for (int fois = 0; fois < 2; ++fois) {
+            o.squeeze();
+            ajouteOctets(o, o.constData() + 1, n - 1);
+        }
+        EXPECT_EQ(o, attendu) << n;
+    }
+    EXPECT_EQ(u"Numéro °, à"_ansi, QByteArrayView("Num\xe9ro \xb0, \xe0"));
+    EXPECT_EQ(u""_ansi.size(), 0);
+}
+
 } // namespace
 
 TEST(Encoding, Windows1252RoundTrips)

@@ -1,4 +1,5 @@
 #include "maintenance/remplacement.h"
+#include "db/database.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -104,6 +105,27 @@ public:
 private:
     QString natif_;
 };
+
+// A database whose writing a kill cut short has its journal beside it, from which SQLite puts
+// it back as it was at its next opening. Opened here before any swap: left beside the file
+// that replaces the database, the journal would be played into that file. A journal SQLite
+// leaves then is one it does not play (cut before its head was written): it goes. Raises
+// plat::Error when the database cannot be put back.
+void reprendJournaux(const QString& dossier, const QStringList& presents, const std::vector<Echange>& echanges)
+{
+    for (const Echange& e : echanges)
+        for (const QString& ancien : e.anciens)
+            for (const QString& journal : presents) {
+                if (journal.compare(ancien + QStringLiteral("-journal"), Qt::CaseInsensitive) != 0
+                    || !plat::fileExists(dossier + journal))
+                    continue;
+                const auto base = db::Database::open(dossier + ancien);
+                base->tableNames();
+                base->close();
+                if (plat::fileExists(dossier + journal))
+                    plat::kill(dossier + journal);
+            }
+}
 
 QByteArray ecritJournal(const std::vector<Echange>& echanges)
 {
@@ -229,6 +251,7 @@ void RemplacementFichiers::valide()
         echanges.push_back(std::move(x));
     }
 
+    reprendJournaux(dossier_, presents, echanges);
     const Echanges f(dossier_);
     // Every copy is complete on disk: the journal says so before the first swap.
     plat::writeFileAtomically(dossier_ + Journal, ecritJournal(echanges));

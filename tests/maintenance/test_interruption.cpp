@@ -1,11 +1,13 @@
-// A restore and a change of school year killed at each of their renames, then a start: the data
-// folder wholly as before or wholly after, every database sound, nothing left over, the user told.
+// A restore and a change of school year killed at each of their renames, and the promotion that
+// ends the change killed at each write of the pupils' database, then a start: the data folder
+// wholly as before or wholly after, every database sound, nothing left over, the user told.
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "maintenance/changementannee.h"
+#include "maintenance/promotion.h"
 #include "maintenance/reprise.h"
 #include "maintenance/restauration.h"
 #include "maintenance/sauvegarde.h"
@@ -98,18 +100,19 @@ protected:
     // Runs the child test on a fresh copy of depart, killed at its 1st, 2nd… rename until it
     // runs to its end; verifie looks at each root after the kill. The number of kills.
     template <typename Verifie>
-    int aChaqueRenommage(const char* test, const QMap<QString, QByteArray>& depart, Verifie&& verifie)
+    int aChaqueRenommage(const char* test, const QMap<QString, QByteArray>& depart, Verifie&& verifie,
+                         const QString& appel = QStringLiteral("renameat2"))
     {
         int tues = 0;
         for (int n = 1; n < 400; ++n) {
             TestRoot root;
             interruption::ecrit(root.path(), depart);
-            const interruption::Fin fin = interruption::lance(QString::fromLatin1(test), root.path(), n);
+            const interruption::Fin fin = interruption::lance(QString::fromLatin1(test), root.path(), n, appel);
             EXPECT_NE(fin, interruption::Fin::Echoue) << "kill " << n;
             if (fin == interruption::Fin::Echoue)
                 return tues;
             globales();
-            SCOPED_TRACE("killed at rename " + std::to_string(n));
+            SCOPED_TRACE("killed at " + appel.toStdString() + " " + std::to_string(n));
             verifie(root, fin == interruption::Fin::Tue);
             if (fin == interruption::Fin::Fini)
                 return tues;
@@ -284,6 +287,73 @@ TEST_F(Interruption, AChangeOfYearKilledAtAnyRenameIsOfferedBackAndNoBackupLeave
     });
     EXPECT_GE(tues, 5);
     EXPECT_GE(offerts, 2);
+}
+
+// The promotion of every pupil into CE2, then its end: the pupils' database written row by row,
+// the change of year's mark removed last.
+TEST(Enfant, DISABLED_Promotion)
+{
+    if (!prepareEnfant())
+        return;
+    AnneeScolaire = 2028;
+    const QStringList entrees = EntreesPromotion();
+    QList<int> toutes;
+    for (int i = 0; i < entrees.size(); ++i)
+        toutes << i;
+    const QList<int> faites = ParcoursPromotion(entrees, toutes, [](db::Recordset& rs) {
+        PromeutLigne(rs, QStringLiteral("A"), QStringLiteral("CE2"), {});
+        return true;
+    });
+    ASSERT_EQ(faites.size(), entrees.size());
+    EffaceMarqueChangement();
+}
+
+TEST_F(Interruption, APromotionKilledAtAnyWriteIsOfferedBackWhole)
+{
+    const QMap<QString, QByteArray> depart = dossierAvantChangement();
+    QMap<QString, QByteArray> avant;
+    QMap<QString, QByteArray> change;
+    QByteArray config;
+    {
+        TestRoot root;
+        interruption::ecrit(root.path(), depart);
+        avant = interruption::fichiers(root.native(Donnees));
+        config = root.readFile(Config);
+        ASSERT_EQ(interruption::lance(QStringLiteral("Enfant.DISABLED_ChangementAnnee"), root.path(), 0),
+                  interruption::Fin::Fini);
+        change = interruption::arbre(root.path());
+    }
+    int offerts = 0;
+    int promus = 0;
+    const int tues = aChaqueRenommage(
+        "Enfant.DISABLED_Promotion", change,
+        [&](const TestRoot& root, bool tue) {
+            ui::ScopedScriptedDialogs d;
+            d->answer(ui::vbYes);
+            d->answer(ui::vbOK);
+            RepriseApresInterruption();
+            if (d->transcript().isEmpty()) {
+                // Killed after the mark went: the change and the promotion are whole.
+                ++promus;
+                const auto b = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"), true);
+                EXPECT_EQ(b->openRecordset(QStringLiteral("SELECT Count(*) FROM eleves WHERE Classe = 'CE2'"))
+                              ->value(0)
+                              .toInt(),
+                          3);
+                b->close();
+                return;
+            }
+            ++offerts;
+            EXPECT_TRUE(tue);
+            EXPECT_EQ(d->transcript().size(), 2);
+            EXPECT_EQ(interruption::fichiers(root.native(Donnees)), avant);
+            EXPECT_EQ(root.readFile(Config), config);
+            EXPECT_EQ(eleves(Donnees + QStringLiteral("eleves2000.mdb")), 3);
+        },
+        QStringLiteral("pwrite64"));
+    EXPECT_GE(tues, 3);
+    EXPECT_GE(offerts, 3);
+    EXPECT_EQ(promus, 1);
 }
 
 } // namespace

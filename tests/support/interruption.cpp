@@ -16,7 +16,7 @@ bool disponible()
     return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-Fin lance(const QString& test, const QString& racine, int n)
+Fin lance(const QString& test, const QString& racine, int n, const QString& appel)
 {
     QString programme = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     QStringList args{QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")};
@@ -26,9 +26,9 @@ Fin lance(const QString& test, const QString& racine, int n)
                            QStringLiteral("-o"),
                            QStringLiteral("/dev/null"),
                            QStringLiteral("-e"),
-                           QStringLiteral("trace=renameat2"),
+                           QStringLiteral("trace=") + appel,
                            QStringLiteral("-e"),
-                           QStringLiteral("inject=renameat2:signal=KILL:when=%1").arg(n),
+                           QStringLiteral("inject=%1:signal=KILL:when=%2").arg(appel).arg(n),
                            programme}
             + args;
         programme = QStringLiteral("strace");

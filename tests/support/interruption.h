@@ -1,7 +1,8 @@
 #pragma once
 // An operation killed at each of its renames, as a power cut would stop it: the test program
 // runs itself again on one test (a DISABLED_ one, run only so) under strace, which kills it at
-// its n-th renameat2 (the one call every rename of the program makes).
+// its n-th renameat2 (the one call every rename of the program makes), or at its n-th call of
+// another kind (pwrite64: each write of a database's pages and journal).
 #include <QMap>
 #include <QString>
 
@@ -15,8 +16,8 @@ bool disponible();
 
 enum class Fin { Tue, Fini, Echoue };
 // Runs the test named (its full name, "Suite.DISABLED_Nom") on the root given, killed at its
-// n-th rename; n = 0 runs it to its end.
-Fin lance(const QString& test, const QString& racine, int n);
+// n-th call of the kind given; n = 0 runs it to its end.
+Fin lance(const QString& test, const QString& racine, int n, const QString& appel = QStringLiteral("renameat2"));
 
 // Every plain file of a folder (hidden ones too, no subfolder) with its bytes.
 QMap<QString, QByteArray> fichiers(const QString& dossierNatif);

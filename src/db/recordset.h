@@ -1,6 +1,6 @@
 #pragma once
 // DAO recordsets. A dynaset fixes its rows and their order when opened (row ids taken then,
-// each row read when it becomes current); a table-type recordset walks a named index.
+// with the rows themselves); a table-type recordset walks a named index.
 // Fields by name, matched without regard to case (accents included); Null is an empty QVariant.
 //
 // Values, read and written:
@@ -21,7 +21,7 @@
 // and the current row stays the one before AddNew (lastModified() is the new row's bookmark).
 // After Delete there is no current row (3021) until the next move, which goes on from where
 // the deleted row stood. Rows deleted by another connection are passed over by the moves.
-#include <QByteArrayView>
+#include "db/textview.h"
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -60,10 +60,14 @@ public:
         text = v.toString();
         return true;
     }
-    // Cheaper still: the text's UTF-8 bytes as the file holds them, good until the next move,
-    // edit or read of another field; false where there are none to give (the caller then reads
-    // textValue or value). The same text as value(index) gives.
-    virtual bool textUtf8(int index, QByteArrayView& bytes) const
+    // Cheaper still: the text's UTF-8 bytes as the file holds them, without a copy; false where
+    // there are none to give (the caller then reads textValue or value): the same text as
+    // value(index) gives. The bytes stand in the recordset's buffers: the view holds until the
+    // recordset's next move (Move*, AbsolutePosition, bookmark, Seek), edit (AddNew, Edit,
+    // Update, CancelUpdate, Delete), read through value() or textValue() (either may read the
+    // row afresh), Close or end. Other textUtf8 calls leave it standing. Copy what must last
+    // longer; checked builds stop on a view read past that (db/textview.h).
+    virtual bool textUtf8(int index, Utf8View& bytes) const
     {
         Q_UNUSED(index);
         Q_UNUSED(bytes);

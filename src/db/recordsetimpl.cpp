@@ -589,6 +589,7 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
 // direction of the move.
 void RecordsetImpl::land(qsizetype i, int dir)
 {
+    views_.end();
     hole_ = false;
     while (true) {
         const qsizetype n = qsizetype(ids_.size());
@@ -740,6 +741,7 @@ const StoredValue* RecordsetImpl::storedCurrent(int index) const
 
 bool RecordsetImpl::textValue(int index, QString& text) const
 {
+    views_.end();
     if (const Stored* v = storedCurrent(index); v && reads_[size_t(index)] == Read::Text) {
         if (v->type == SQLITE_TEXT) {
             text = storedText<QString>(currentBytes_ + v->offset, v->size, size_t(index));
@@ -751,17 +753,18 @@ bool RecordsetImpl::textValue(int index, QString& text) const
     return Recordset::textValue(index, text);
 }
 
-bool RecordsetImpl::textUtf8(int index, QByteArrayView& bytes) const
+bool RecordsetImpl::textUtf8(int index, Utf8View& bytes) const
 {
     const Stored* v = storedCurrent(index);
     if (!v || reads_[size_t(index)] != Read::Text || v->type != SQLITE_TEXT)
         return false;
-    bytes = QByteArrayView(currentBytes_ + v->offset, v->size);
+    bytes = views_.view(QByteArrayView(currentBytes_ + v->offset, v->size));
     return true;
 }
 
 QVariant RecordsetImpl::value(int index) const
 {
+    views_.end();
     checkAlive();
     if (index < 0 || size_t(index) >= cols_.size())
         raise(3265);
@@ -809,6 +812,7 @@ void RecordsetImpl::setValue(int index, const QVariant& v)
 void RecordsetImpl::AddNew()
 {
     checkWritable();
+    views_.end();
     buf_.assign(cols_.size(), QVariant());
     for (size_t i = 0; i < cols_.size(); ++i)
         if (cols_[i].tableColumn >= 0)
@@ -833,6 +837,7 @@ void RecordsetImpl::Edit()
 void RecordsetImpl::Update()
 {
     checkAlive();
+    views_.end();
     if (edit_ == EditMode::None)
         raise(3020);
     checkWritable();
@@ -1069,6 +1074,7 @@ bool RecordsetImpl::NoMatch() const
 
 void RecordsetImpl::Close()
 {
+    views_.end();
     closed_ = true;
     edit_ = EditMode::None;
     ids_.clear();

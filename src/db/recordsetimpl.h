@@ -1,6 +1,6 @@
 #pragma once
-// The one implementation of db::Recordset: a dynaset (row ids fixed at open, rows read when
-// they become current), a table-type recordset (a table in the order of an index, Seek), or a
+// The one implementation of db::Recordset: a dynaset (row ids fixed at open, with the rows
+// themselves as far as they fit; see ARCHITECTURE.md, "The recordset inside"), a table-type recordset (a table in the order of an index, Seek), or a
 // snapshot (a query that cannot be written, read whole at open).
 #include "db/connection.h"
 #include "db/jetsql.h"
@@ -38,7 +38,7 @@ public:
     QVariant value(const QString& field) const override;
     QVariant value(int index) const override;
     bool textValue(int index, QString& text) const override;
-    bool textUtf8(int index, QByteArrayView& bytes) const override;
+    bool textUtf8(int index, Utf8View& bytes) const override;
     void setValue(const QString& field, const QVariant& v) override;
     void setValue(int index, const QVariant& v) override;
 
@@ -72,7 +72,11 @@ private:
     bool readRowAt(qsizetype i, int dir);   // row i, read ahead with the next ones of a walk
     void land(qsizetype i, int dir);
     void relocate(qint64 id, bool wasCurrent);
-    void discardEdit() { edit_ = EditMode::None; }
+    void discardEdit()
+    {
+        edit_ = EditMode::None;
+        views_.end();
+    }
     void keepCurrent();  // the current row's fields copied out of what was read ahead
     void dropPreload();
     void givePreloadBack(); // its room, to the connection for the next open
@@ -208,6 +212,11 @@ private:
     bool hole_ = false; // after Delete: no current row, pos_ is the next row
     std::vector<QVariant> row_;
     const QVariant* current_ = nullptr; // the current row's fields: in row_, or where it was read ahead
+
+    // The life of the views textUtf8 hands out: ended by every move, edit, value read and
+    // Close, whether or not their bytes change then, so that a caller breaking the rule is
+    // caught whichever path the rows took.
+    mutable ViewEpoch views_;
 
     EditMode edit_ = EditMode::None;
     std::vector<QVariant> buf_;

@@ -105,7 +105,7 @@ public:
     QVariant value(const QString& field) const override { return rs().value(field); }
     QVariant value(int index) const override { return rs().value(index); }
     bool textValue(int index, QString& text) const override { return rs().textValue(index, text); }
-    bool textUtf8(int index, QByteArrayView& bytes) const override { return rs().textUtf8(index, bytes); }
+    bool textUtf8(int index, db::Utf8View& bytes) const override { return rs().textUtf8(index, bytes); }
     void setValue(const QString& field, const QVariant& v) override { rs().setValue(field, v); }
     void setValue(int index, const QVariant& v) override { rs().setValue(index, v); }
     void AddNew() override

@@ -576,9 +576,9 @@ TEST(Recordset, TextsReadWithoutQVariantAsValueGivesThem)
         for (const char* f : fields) {
             SCOPED_TRACE(std::string(state) + " " + f);
             const int i = rs.fieldIndex(u(f));
-            QByteArrayView bytes;
+            db::Utf8View bytes;
             const bool hasBytes = rs.textUtf8(i, bytes);
-            const QString fromBytes = hasBytes ? QString::fromUtf8(bytes) : QString();
+            const QString fromBytes = hasBytes ? QString::fromUtf8(bytes.bytes()) : QString();
             QString text = u("?");
             const bool isText = rs.textValue(i, text);
             const QVariant v = rs.value(i);

@@ -1,5 +1,6 @@
 #include "exchange/external/bcdi.h"
 #include "db/dbf.h"
+#include "db/fieldtext.h"
 #include "db/recordset.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
@@ -39,18 +40,13 @@ public:
     // until this field is read again.
     Texte brut() const
     {
+        lu_.read(rs_, i_, nom_);
         Texte t;
-        if (i_ >= 0 && rs_.textUtf8(i_, t.utf8)) {
-            t.enUtf8 = true;
-            return t;
-        }
-        valeur_ = i_ < 0 ? rs_.value(nom_) : rs_.value(i_);
-        if (valeur_.typeId() == QMetaType::QString) {
-            t.lettres = *static_cast<const QString*>(valeur_.constData());
-        } else {
-            autre_ = valeur_.toString();
-            t.lettres = autre_;
-        }
+        t.enUtf8 = lu_.isUtf8();
+        if (t.enUtf8)
+            t.utf8 = lu_.bytes();
+        else
+            t.lettres = lu_.letters();
         return t;
     }
     // Trimmed; empty when Null or blank.
@@ -60,8 +56,7 @@ private:
     const db::Recordset& rs_;
     QString nom_;
     int i_;
-    mutable QVariant valeur_;
-    mutable QString autre_;
+    mutable db::FieldText lu_;
 };
 
 // Pieces joined into a text.

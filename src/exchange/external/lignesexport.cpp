@@ -1,4 +1,5 @@
 #include "exchange/external/lignesexport.h"
+#include "db/fieldtext.h"
 #include "db/recordset.h"
 #include "kernel/globals.h"
 #include "platform/error.h"
@@ -216,37 +217,22 @@ void ConstructeurLigne::ecrit(Sortie& ligne) const
         return i < 0 ? rs_.value(nom) : rs_.value(i); // by name: the recordset's own 3265
     };
     // A text's UTF-8 bytes as the database holds them when it gives them (each used before
-    // the next field is read), else its value.
-    const auto lisTexte = [this, &lis](int i, const QString& nom) {
-        Valeur x;
-        x.enUtf8 = i >= 0 && rs_.textUtf8(i, x.utf8);
-        if (!x.enUtf8)
-            x.v = lis(i, nom);
-        return x;
-    };
-    // A text read in place (most fields are texts), any other value as its text.
-    QString autre;
-    const auto texte = [&autre](const QVariant& v) -> const QString& {
-        if (v.typeId() == QMetaType::QString)
-            return *static_cast<const QString*>(v.constData());
-        autre = v.toString();
-        return autre;
+    // the next field is read), else its value. Two, as a column reads two fields.
+    db::FieldText lus[2];
+    const auto lisTexte = [this, &lus](int i, const QString& nom, bool second = false) -> const db::FieldText& {
+        lus[second].read(rs_, i, nom);
+        return lus[second];
     };
     // Present: neither Null nor the empty text (a text of blanks is present).
-    const auto present = [](const Valeur& x) {
-        if (x.enUtf8)
-            return !x.utf8.isEmpty();
-        const QVariant& v = x.v;
-        return !v.isNull()
-               && !(v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->isEmpty());
-    };
+    const auto present = [](const db::FieldText& x) { return x.present(); };
     // The text, trimmed unless the values go as stored.
-    const auto net = [this, &texte, &ligne](const Valeur& x) {
-        if (x.enUtf8) {
-            mets(ligne, rogne_ ? octets::sansBlancs(x.utf8) : x.utf8);
+    const auto net = [this, &ligne](const db::FieldText& x) {
+        if (x.isUtf8()) {
+            const QByteArrayView utf8 = x.bytes();
+            mets(ligne, rogne_ ? octets::sansBlancs(utf8) : utf8);
         } else {
-            const QString& t = texte(x.v);
-            mets(ligne, rogne_ ? vb::TrimView(t) : QStringView(t));
+            const QStringView t = x.letters();
+            mets(ligne, rogne_ ? vb::TrimView(t) : t);
         }
     };
     const QLatin1StringView blanc(" ");
@@ -256,7 +242,7 @@ void ConstructeurLigne::ecrit(Sortie& ligne) const
             mets(ligne, QLatin1StringView(";"));
         switch (c.genre) {
         case G::Texte:
-            if (const Valeur x = lisTexte(ch.champ, c.champ); present(x))
+            if (const db::FieldText& x = lisTexte(ch.champ, c.champ); present(x))
                 net(x);
             else
                 mets(ligne, blanc);
@@ -272,9 +258,8 @@ void ConstructeurLigne::ecrit(Sortie& ligne) const
             break;
         }
         case G::Nombre: {
-            const Valeur x{{}, false, lis(ch.champ, c.champ)};
-            const QVariant& v = x.v;
-            if (!present(x))
+            const QVariant v = lis(ch.champ, c.champ);
+            if (v.isNull() || (v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->isEmpty()))
                 mets(ligne, blanc);
             else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
                 mets(ligne, vb::Str(v.toDouble()));
@@ -290,7 +275,7 @@ void ConstructeurLigne::ecrit(Sortie& ligne) const
             break;
         }
         case G::LieuDit:
-            if (const Valeur x = lisTexte(ch.champ, c.champ); present(x))
+            if (const db::FieldText& x = lisTexte(ch.champ, c.champ); present(x))
                 net(x);
             break;
         case G::Responsable:
@@ -298,14 +283,14 @@ void ConstructeurLigne::ecrit(Sortie& ligne) const
         case G::Ville:
         case G::Urgence: {
             // Each part written before the next field is read.
-            const Valeur x = lisTexte(ch.champ, c.champ);
+            const db::FieldText& x = lisTexte(ch.champ, c.champ);
             const bool p1 = present(x);
             if (c.genre == G::Rue) {
                 if (p1) {
                     net(x);
                     mets(ligne, blanc);
                 }
-                if (const Valeur x2 = lisTexte(ch.champ2, c.champ2); present(x2)) {
+                if (const db::FieldText& x2 = lisTexte(ch.champ2, c.champ2, true); present(x2)) {
                     mets(ligne, QLatin1StringView("rue : "));
                     net(x2);
                 }
@@ -318,7 +303,7 @@ void ConstructeurLigne::ecrit(Sortie& ligne) const
                 } else if (c.genre != G::Ville) {
                     mets(ligne, blanc);
                 }
-                if (const Valeur x2 = lisTexte(ch.champ2, c.champ2); present(x2))
+                if (const db::FieldText& x2 = lisTexte(ch.champ2, c.champ2, true); present(x2))
                     net(x2);
                 else if (c.genre != G::Urgence)
                     mets(ligne, blanc);

@@ -60,11 +60,6 @@ public:
     void LigneExport(QByteArray& octets) const;
 
 private:
-    struct Valeur {
-        QByteArrayView utf8; // a text's bytes as the database holds them, when enUtf8
-        bool enUtf8 = false;
-        QVariant v; // else the value
-    };
     template <class Sortie>
     void ecrit(Sortie& ligne) const;
     struct Choisie {

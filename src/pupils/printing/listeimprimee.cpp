@@ -1,4 +1,5 @@
 #include "pupils/printing/listeimprimee.h"
+#include "db/fieldtext.h"
 #include "db/recordset.h"
 #include "kernel/document.h"
 #include "kernel/globals.h"
@@ -115,43 +116,20 @@ public:
         // An unknown field fails as a read by name does.
         return i < 0 ? rs_->value(nomsChamps()[size_t(k)]) : rs_->value(i);
     }
-    // A text field's UTF-8 bytes as the database holds them, when it gives them.
-    bool utf8(Champ k, QByteArrayView& octets) const
+    // The field as text into `lu`: from a recordset, a text field's UTF-8 bytes as the
+    // database holds them when `octets` and it gives them; else its value.
+    void texte(Champ k, db::FieldText& lu, bool octets) const
     {
-        const int i = rs_ ? positions_[size_t(k)] : -1;
-        return i >= 0 && rs_->textUtf8(i, octets);
+        if (rs_ && octets)
+            lu.read(*rs_, positions_[size_t(k)], nomsChamps()[size_t(k)]);
+        else
+            lu.assign((*this)(k));
     }
 
 private:
     const LectureChamp* champ_ = nullptr;
     const db::Recordset* rs_ = nullptr;
     std::array<int, NombreChamps> positions_{};
-};
-
-// A field's text, seen where the value holds it (no copy); empty when null.
-class Texte {
-public:
-    explicit Texte(QVariant v) : v_(std::move(v))
-    {
-        if (!v_.isValid() || v_.isNull())
-            return;
-        if (v_.metaType().id() == QMetaType::QString) {
-            vue_ = *static_cast<const QString*>(v_.constData());
-        } else {
-            autre_ = v_.toString();
-            vue_ = autre_;
-        }
-    }
-    Texte(const Texte&) = delete;
-    Texte& operator=(const Texte&) = delete;
-    // Present: neither null nor empty (blanks count as present).
-    explicit operator bool() const { return !vue_.isEmpty(); }
-    QStringView operator*() const { return vue_; }
-
-private:
-    QVariant v_;
-    QString autre_;
-    QStringView vue_;
 };
 
 // One pupil's line, built in place column after column; a field the selection does not hold
@@ -173,6 +151,19 @@ public:
                 throw;
             return {};
         }
+    }
+    // The field as text: its UTF-8 bytes when the line is bytes and the recordset gives them,
+    // else its value; Null for a field the selection does not hold.
+    const db::FieldText& texte(Champ k)
+    {
+        try {
+            champ_.texte(k, lu_, std::is_same_v<Sortie, QByteArray>);
+        } catch (const plat::Error& e) {
+            if (e.number() != ChampAbsent)
+                throw;
+            lu_.assign({});
+        }
+        return lu_;
     }
     bool vrai(Champ k) const
     {
@@ -201,21 +192,20 @@ public:
         if (n <= w)
             remplit(' ', w - n);
     }
-    // A text field the database gives as UTF-8 bytes goes straight into the document's bytes,
-    // no text made, then W - n blanks as cadre() adds them (none when w < 0); whether it was
-    // present. Nothing when the field gives no such bytes: it is then read as a value.
-    std::optional<bool> direct(Champ k, int w, bool deuxBouts)
+    // A text field read as UTF-8 bytes goes straight into the document's bytes, no text made,
+    // then W - n blanks as cadre() adds them (none when w < 0); whether it was present.
+    // Nothing when it was read as a value: the caller writes its letters.
+    std::optional<bool> direct(const db::FieldText& x, int w, bool deuxBouts)
     {
         if constexpr (!std::is_same_v<Sortie, QByteArray>) {
+            Q_UNUSED(x);
+            Q_UNUSED(w);
+            Q_UNUSED(deuxBouts);
             return std::nullopt;
         } else {
-            QByteArrayView u8;
-            try {
-                if (!champ_.utf8(k, u8))
-                    return std::nullopt;
-            } catch (const std::exception&) {
-                return std::nullopt; // read as a value, which fails the same way
-            }
+            if (!x.isUtf8())
+                return std::nullopt;
+            const QByteArrayView u8 = x.bytes();
             if (u8.isEmpty())
                 return false;
             // One byte a letter at most, a pair of surrogates one "?" but two letters.
@@ -246,24 +236,26 @@ public:
     }
     void padde(Champ k, int w, bool deuxBouts, Bouche bouche)
     {
-        if (const auto lu = direct(k, w, deuxBouts)) {
+        const db::FieldText& x = texte(k);
+        if (const auto lu = direct(x, w, deuxBouts)) {
             if (!*lu)
                 ajoute(bouche);
-        } else if (const Texte t(v(k)); t) {
-            cadre(*t, w, deuxBouts);
+        } else if (!x.letters().isEmpty()) {
+            cadre(x.letters(), w, deuxBouts);
         } else {
             ajoute(bouche);
         }
     }
     void quatre(Champ k)
     {
-        const auto lu = direct(k, -1, false);
+        const db::FieldText& x = texte(k);
+        const auto lu = direct(x, -1, false);
         if (lu && !*lu) {
             ajoute(u".... "_ansi);
         } else if (lu) {
             remplit(' ', 4);
-        } else if (const Texte t(v(k)); t) {
-            ajoute(*t);
+        } else if (!x.letters().isEmpty()) {
+            ajoute(x.letters());
             remplit(' ', 4);
         } else {
             ajoute(u".... "_ansi);
@@ -312,6 +304,7 @@ public:
 private:
     const Lecture& champ_;
     Sortie& texte_;
+    db::FieldText lu_;
 };
 
 template <class Sortie>
@@ -335,11 +328,12 @@ void ecritLigne(const ChoixChamps& choix, const Lecture& champ, Sortie& sortie)
     colonne(7, [&] { e.padde(Nationalite, 30, false, pointille(30)); });
     colonne(8, [&] { e.padde(Classe, 20, false, pointille(20)); });
     colonne(9, [&] {
-        if (const auto lu = e.direct(Enseignant, -1, false)) {
+        const db::FieldText& x = e.texte(Enseignant);
+        if (const auto lu = e.direct(x, -1, false)) {
             if (!*lu)
                 e.ajoute(pointille(50));
-        } else if (const Texte t(e.v(Enseignant)); t)
-            e.ajoute(*t);
+        } else if (!x.letters().isEmpty())
+            e.ajoute(x.letters());
         else
             e.ajoute(pointille(50));
     });
@@ -359,9 +353,11 @@ void ecritLigne(const ChoixChamps& choix, const Lecture& champ, Sortie& sortie)
     colonne(21, [&] { e.libelle(Electeur, u"Electeur    "_ansi, u".......     "_ansi); });
     colonne(16, [&] {
         e.padde(NumRue, 10, true, blancs(10));
-        if (const Texte adresse(e.v(Adresse)); adresse) {
+        db::FieldText adresse;
+        adresse.assign(e.v(Adresse));
+        if (!adresse.letters().isEmpty()) {
             e.ajoute(u"rue : "_ansi);
-            e.cadre(*adresse, 50, true);
+            e.cadre(adresse.letters(), 50, true);
         } else {
             e.ajoute(pointille(56));
         }

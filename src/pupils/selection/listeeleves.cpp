@@ -1,4 +1,5 @@
 #include "pupils/selection/listeeleves.h"
+#include "db/fieldtext.h"
 #include "db/recordset.h"
 #include "kernel/globals.h"
 #include "platform/encoding.h"
@@ -38,17 +39,6 @@ bool choisi(const ChoixChamps& choix, int index)
 QString titreDe(const Colonne& c, const TitresDivers& divers)
 {
     return c.genre == Genre::Divers ? divers[size_t(c.mot[0] - '0')] : u8(c.titre);
-}
-
-// Null and the empty text are empty; a text of blanks is not. A text field is read where it
-// stands; anything else is converted into `autre`.
-const QString& texte(const QVariant& v, QString& autre)
-{
-    if (v.metaType().id() == QMetaType::QString)
-        return *static_cast<const QString*>(v.constData());
-    if (!v.isNull())
-        autre = v.toString();
-    return autre;
 }
 
 bool vrai(const QVariant& v)
@@ -207,11 +197,10 @@ LigneListe ConstruitLigneListe(const ChoixChamps& choix, const TitresDivers& div
             continue;
         const QString mot = c.genre == Genre::Mot ? u8(c.mot) : QString();
         const auto lire = [&](bool second) { return champ(u8(second ? c.champ2 : c.champ)); };
-        QVariant lus[2];
-        QString convertis[2];
+        db::FieldText lus[2];
         const auto lireTexte = [&](bool second) -> QStringView {
-            lus[second] = lire(second);
-            return texte(lus[second], convertis[second]);
+            lus[second].assign(lire(second));
+            return lus[second].letters();
         };
         cellule(c, lire, lireTexte, mot, ligne, [&l](const Echantillon& e) { l.echantillons << e.enTexte(); });
         ligne += QLatin1Char('\t');
@@ -293,11 +282,14 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
     // A text field's text: its UTF-8 bytes widened into room kept from cell to cell while they
     // are ASCII, otherwise the text the recordset makes. Two rooms, as a cell reads two fields.
     QString rooms[2];
-    QVariant lus[2];
+    db::FieldText lus[2];
     QString convertis[2];
     const auto lireTexte = [&](int index, const char* nom, bool second) -> QStringView {
-        QByteArrayView octets;
-        if (index >= 0 && rs.textUtf8(index, octets)) {
+        // A field the source lacks raises the recordset's own error.
+        db::FieldText& lu = lus[second];
+        lu.read(rs, index, nom);
+        if (lu.isUtf8()) {
+            const QByteArrayView octets = lu.bytes();
             QString& room = rooms[second];
             const qsizetype n = octets.size();
             const char* de = octets.data();
@@ -317,10 +309,7 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
             convertis[second] = plat::fromUtf8(octets);
             return convertis[second];
         }
-        // A field the source lacks raises the recordset's own error.
-        lus[second] = index >= 0 ? rs.value(index) : rs.value(u8(nom));
-        convertis[second].clear(); // Null is empty, not the last text converted
-        return texte(lus[second], convertis[second]);
+        return lu.letters();
     };
     const qsizetype eleves = rs.RecordCount();
     // Each line is made in place at the end of the list's text.

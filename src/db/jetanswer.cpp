@@ -8,10 +8,16 @@ namespace db::jetanswer {
 
 // ---- the reader program's side ----
 
+// Every message is made in buf_ behind room for its head, and buf_ keeps its room from one batch
+// to the next: a table of thousands of rows costs no allocation a batch.
+constexpr qsizetype Head = 5;
+
 Writer::Writer(int fd)
     : fd_(fd)
 {
     out_.append(Magic, MagicLength);
+    buf_.reserve(BatchBytes + (BatchBytes >> 2));
+    buf_.resize(Head);
 }
 
 void Writer::put16(quint16 v)
@@ -39,28 +45,35 @@ void Writer::putText(const QString& s)
     text(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
 }
 
-void Writer::message(char kind, const QByteArray& body)
+void Writer::head(char kind)
 {
-    const quint32 n = quint32(body.size());
-    const char head[5] = {kind, char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
-    out_.append(head, 5);
-    out_.append(body);
+    const quint32 n = quint32(buf_.size() - Head);
+    char* h = buf_.data();
+    h[0] = kind;
+    for (int i = 0; i < 4; ++i)
+        h[1 + i] = char(n >> (8 * i));
+}
+
+void Writer::message(char kind)
+{
+    head(kind);
+    out_.append(buf_);
+    buf_.resize(Head);
 }
 
 void Writer::file(int version, const QStringList& tables)
 {
-    buf_.clear();
+    buf_.resize(Head);
     put8(std::uint8_t(version));
     put16(quint16(tables.size()));
     for (const QString& t : tables)
         putText(t);
-    message('F', buf_);
-    buf_.clear();
+    message('F');
 }
 
 void Writer::table(const QString& name, const QStringList& columns, const std::vector<Kind>& kinds, quint32 rows)
 {
-    buf_.clear();
+    buf_.resize(Head);
     putText(name);
     put16(quint16(columns.size()));
     for (qsizetype i = 0; i < columns.size(); ++i) {
@@ -68,14 +81,13 @@ void Writer::table(const QString& name, const QStringList& columns, const std::v
         put8(std::uint8_t(kinds[size_t(i)]));
     }
     put32(rows);
-    message('D', buf_);
-    buf_.clear();
+    message('D');
     flush();
 }
 
 void Writer::beginRow()
 {
-    if (buf_.isEmpty())
+    if (buf_.size() == Head)
         put32(0); // the batch's count, set when it is sent
 }
 
@@ -141,39 +153,37 @@ void Writer::sendRows()
     if (batchRows_ == 0)
         return;
     for (int i = 0; i < 4; ++i)
-        buf_[i] = char(batchRows_ >> (8 * i));
-    message('R', buf_);
-    buf_.clear();
-    batchRows_ = 0;
+        buf_[Head + i] = char(batchRows_ >> (8 * i));
+    head('R');
+    // The batch goes from where it was made, after what waits before it.
     flush();
+    writeAll(buf_.constData(), buf_.size());
+    buf_.resize(Head);
+    batchRows_ = 0;
 }
 
 void Writer::end()
 {
     sendRows();
-    buf_.clear();
+    buf_.resize(Head);
     put32(sent_);
-    message('E', buf_);
-    buf_.clear();
+    message('E');
     sent_ = 0;
     flush();
 }
 
 void Writer::error(int number, const QString& text)
 {
-    buf_.clear();
+    buf_.resize(Head);
     batchRows_ = 0;
     put16(quint16(number));
     putText(text);
-    message('X', buf_);
-    buf_.clear();
+    message('X');
     flush();
 }
 
-bool Writer::flush()
+void Writer::writeAll(const char* p, qsizetype left)
 {
-    const char* p = out_.constData();
-    qsizetype left = out_.size();
     while (ok_ && left > 0) {
         const ssize_t n = ::write(fd_, p, size_t(left));
         if (n < 0 && errno == EINTR)
@@ -185,7 +195,12 @@ bool Writer::flush()
         p += n;
         left -= n;
     }
-    out_.clear();
+}
+
+bool Writer::flush()
+{
+    writeAll(out_.constData(), out_.size());
+    out_.resize(0);
     return ok_;
 }
 

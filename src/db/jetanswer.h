@@ -82,11 +82,13 @@ private:
     void put32(quint32 v);
     void put64(quint64 v);
     void putText(const QString& s);
-    void message(char kind, const QByteArray& body);
+    void head(char kind);    // buf_'s head, for the body after it
+    void message(char kind); // buf_ made a message, queued in out_
     void sendRows();
+    void writeAll(const char* p, qsizetype n);
 
     int fd_;
-    QByteArray buf_; // the batch being made (its rows)
+    QByteArray buf_; // the message being made: room for its head, then its body (a batch's rows)
     QByteArray out_; // whole messages not yet written
     quint32 batchRows_ = 0;
     quint32 sent_ = 0;

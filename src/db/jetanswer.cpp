@@ -399,13 +399,22 @@ bool parseRows(const QByteArray& body, const TableInfo& table, std::vector<std::
                 break;
             case Tag::Date: {
                 fits = k == Kind::Date;
-                const QDateTime dt = plat::fromDateSerial(c.f64());
-                if (!dt.isValid())
+                QDate day;
+                int second = 0;
+                if (!plat::splitDateSerial(c.f64(), day, second))
                     return false;
-                if (dt.time() == QTime(0, 0))
-                    row[i] = dt.date();
-                else
-                    row[i] = dt;
+                // A day alone asks the time zone nothing (a local time would, at every value).
+                if (second == 0) {
+                    row[i] = day;
+                    break;
+                }
+                const QTime time = QTime(0, 0).addSecs(second);
+                QDateTime dt(day, time);
+                // A time the local clock skips that day, when it goes to summer time, is still
+                // the time the file holds.
+                if (!dt.isValid())
+                    dt = QDateTime(day, time, Qt::UTC);
+                row[i] = dt;
                 break;
             }
             case Tag::Text:

@@ -252,15 +252,26 @@ double toDateSerial(const QDateTime& d)
 
 QDateTime fromDateSerial(double serial)
 {
-    if (!std::isfinite(serial) || std::fabs(serial) > 3e6)
+    QDate day;
+    int second = 0;
+    if (!splitDateSerial(serial, day, second))
         return QDateTime();
+    return QDateTime(day, QTime(0, 0).addSecs(second));
+}
+
+bool splitDateSerial(double serial, QDate& day, int& second)
+{
+    if (!std::isfinite(serial) || std::fabs(serial) > 3e6)
+        return false;
     double days = std::trunc(serial);
     qint64 secs = std::llround(std::fabs(serial - days) * 86400.0);
     if (secs >= 86400) { // rounding up to the next midnight
         secs -= 86400;
         days += 1; // the fraction runs forward in the day, before 1899 too
     }
-    return QDateTime(DateOrigin.addDays(qint64(days)), QTime(0, 0).addSecs(int(secs)));
+    day = DateOrigin.addDays(qint64(days));
+    second = int(secs);
+    return true;
 }
 
 } // namespace plat

@@ -72,6 +72,9 @@ private:
 // The 8-byte date of the files: days since 30/12/1899, the time of day as the fraction (a
 // date before that day counts its days negative with the fraction still forward in the day).
 double toDateSerial(const QDateTime& d);
-QDateTime fromDateSerial(double serial); // to the nearest second
+QDateTime fromDateSerial(double serial); // to the nearest second, local time
+// The same reading as its calendar day and the second within it (0 to 86399), without asking
+// the time zone anything; false when the serial is no date.
+bool splitDateSerial(double serial, QDate& day, int& second);
 
 } // namespace plat

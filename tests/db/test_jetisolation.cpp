@@ -6,6 +6,7 @@
 #include "db/jetread/jetread.h"
 #include "support/errorof.h"
 #include "support/jetfixture.h"
+#include "support/localzone.h"
 #include "support/testroot.h"
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -151,6 +154,63 @@ TEST(JetReponse, EveryLengthIsChecked)
     ja::Message m;
     EXPECT_FALSE(longue.next(m));
     EXPECT_TRUE(longue.malformed());
+}
+
+// A date cell is the day alone at midnight, else that day at that time: the time the file holds
+// even where the local clock skips it (summer time in Paris), never an unreadable answer.
+TEST(JetReponse, DatesAreTheDayAndTimeTheFileHolds)
+{
+    const LocalZone paris("Europe/Paris");
+    ja::TableInfo table;
+    table.name = QStringLiteral("T");
+    table.columns = QStringList{QStringLiteral("Le")};
+    table.kinds = {ja::Kind::Date};
+    table.rows = 1;
+    const auto cellule = [](double serial) {
+        QByteArray b("\x01\0\0\0", 4);
+        b += char(ja::Tag::Date);
+        quint64 bits;
+        std::memcpy(&bits, &serial, sizeof bits);
+        for (int i = 0; i < 8; ++i)
+            b += char(bits >> (8 * i));
+        return b;
+    };
+    const QDate origine(1899, 12, 30);
+    // Before 30/12/1899 the days count negative, the time of day still forward.
+    const auto serie = [&](const QDate& d, const QTime& t) {
+        const double jours = double(origine.daysTo(d));
+        const double fraction = t.msecsSinceStartOfDay() / 86400000.0;
+        return jours < 0 ? jours - fraction : jours + fraction;
+    };
+    const struct {
+        QDate day;
+        QTime time; // invalid: the day alone
+    } cas[] = {
+        {QDate(2024, 3, 31), QTime()},
+        {QDate(2024, 3, 31), QTime(2, 30)},
+        {QDate(2024, 3, 31), QTime(3, 0)},
+        {QDate(2024, 10, 27), QTime(2, 30)},
+        {QDate(1850, 6, 15), QTime(12, 0)},
+        {QDate(1969, 12, 31), QTime(23, 59, 59)},
+        {QDate(2050, 3, 27), QTime(2, 0, 1)},
+        {QDate(2107, 1, 1), QTime()},
+    };
+    for (const auto& c : cas) {
+        std::vector<std::vector<QVariant>> rows;
+        ASSERT_TRUE(ja::parseRows(cellule(serie(c.day, c.time.isValid() ? c.time : QTime(0, 0))), table, rows))
+            << qPrintable(c.day.toString()) << " " << qPrintable(c.time.toString());
+        const QVariant& v = rows.at(0).at(0);
+        if (!c.time.isValid()) {
+            EXPECT_EQ(v.typeId(), QMetaType::QDate);
+            EXPECT_EQ(v.toDate(), c.day);
+            continue;
+        }
+        EXPECT_EQ(v.typeId(), QMetaType::QDateTime);
+        EXPECT_EQ(v.toDateTime().date(), c.day) << qPrintable(c.time.toString());
+        EXPECT_EQ(v.toDateTime().time(), c.time) << qPrintable(c.day.toString());
+    }
+    std::vector<std::vector<QVariant>> rows;
+    EXPECT_FALSE(ja::parseRows(cellule(std::nan("")), table, rows));
 }
 
 // Our own reading, in this process: a row whose sizes or offsets are changed

@@ -1,9 +1,11 @@
 #include "helpers.h"
 #include "platform/error.h"
 #include "platform/recordfile.h"
+#include "support/localzone.h"
 #include "support/testroot.h"
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,4 +127,58 @@ TEST(RecordFile, NumberDateAndCurrencyFields)
     EXPECT_EQ(plat::toDateSerial(before), -1.25);
     EXPECT_EQ(plat::fromDateSerial(-1.25), before);
     EXPECT_EQ(plat::fromDateSerial(45334.99999999), QDateTime(QDate(2024, 2, 13), QTime(0, 0)));
+}
+
+// The 8-byte date as a day and the second within it: what fromDateSerial reads, local, without
+// asking the time zone, on either side of 1970 and 2038, and across the changes of summer time
+// (in Paris, where the local clock skips 02:00-03:00 on the last Sunday of March).
+TEST(DateSerial, DayAndSecondAsTheLocalReadingWithoutTheZone)
+{
+    const LocalZone paris("Europe/Paris");
+    const QDate origine(1899, 12, 30);
+    const auto serie = [&](const QDate& d, int h, int m, int s) {
+        return double(origine.daysTo(d)) + (h * 3600 + m * 60 + s) / 86400.0;
+    };
+    const struct {
+        double serial;
+        QDate day;
+        int second;
+        bool localExists; // false where the local clock skips that time
+    } cas[] = {
+        {0.0, origine, 0, true},
+        {-1.25, QDate(1899, 12, 29), 6 * 3600, true},
+        {-0.5, origine, 12 * 3600, true},
+        {-36522.0, QDate(1800, 1, 1), 0, true},
+        {45334.99999999, QDate(2024, 2, 13), 0, true},
+        {serie(QDate(1969, 12, 31), 23, 59, 59), QDate(1969, 12, 31), 86399, true},
+        {serie(QDate(1950, 6, 15), 12, 0, 0), QDate(1950, 6, 15), 43200, true},
+        {serie(QDate(2024, 3, 31), 0, 0, 0), QDate(2024, 3, 31), 0, true},
+        {serie(QDate(2024, 3, 31), 1, 59, 59), QDate(2024, 3, 31), 7199, true},
+        {serie(QDate(2024, 3, 31), 2, 30, 0), QDate(2024, 3, 31), 9000, false},
+        {serie(QDate(2024, 3, 31), 3, 0, 0), QDate(2024, 3, 31), 10800, true},
+        {serie(QDate(2024, 10, 27), 2, 30, 0), QDate(2024, 10, 27), 9000, true},
+        {serie(QDate(2038, 1, 19), 4, 14, 8), QDate(2038, 1, 19), 15248, true},
+        {serie(QDate(2050, 3, 27), 2, 30, 0), QDate(2050, 3, 27), 9000, false},
+        {serie(QDate(2100, 2, 28), 23, 0, 0), QDate(2100, 2, 28), 82800, true},
+        {2958465.99999999, QDate(10000, 1, 1), 0, true},
+    };
+    for (const auto& c : cas) {
+        QDate day;
+        int second = -1;
+        ASSERT_TRUE(plat::splitDateSerial(c.serial, day, second)) << c.serial;
+        EXPECT_EQ(day, c.day) << c.serial;
+        EXPECT_EQ(second, c.second) << c.serial;
+        const QDateTime local = plat::fromDateSerial(c.serial);
+        EXPECT_EQ(local.isValid(), c.localExists) << c.serial;
+        if (local.isValid()) {
+            EXPECT_EQ(local.date(), day) << c.serial;
+            EXPECT_EQ(local.time().msecsSinceStartOfDay(), second * 1000) << c.serial;
+        }
+    }
+    for (const double pasUneDate : {std::nan(""), HUGE_VAL, 3e6 + 1, -3e6 - 1}) {
+        QDate day;
+        int second = 0;
+        EXPECT_FALSE(plat::splitDateSerial(pasUneDate, day, second)) << pasUneDate;
+        EXPECT_FALSE(plat::fromDateSerial(pasUneDate).isValid()) << pasUneDate;
+    }
 }

@@ -9,6 +9,7 @@
 #include "start/veriffichiers.h"
 #include "support/jetfixture.h"
 #include "support/jetschema.h"
+#include "support/localzone.h"
 #include <QDir>
 #include <map>
 #include <QJsonArray>
@@ -286,6 +287,89 @@ TEST_P(JetDonnees, TheCheckNamesWhatAConversionLeavesInTheJetFile)
     EXPECT_EQ(f[0].at(u("prix_ht")), qint64(123456));
     EXPECT_EQ(f[1].at(u("prix_ht")), qint64(0));
     EXPECT_EQ(f[2].at(u("prix_ht")), qint64(1000000));
+}
+
+// A converted database holds every value of the Jet file as it was: empty texts and Null kept
+// apart, accents, memos of any length with their line ends, the extreme numbers, exact amounts,
+// dates on either side of 1899, 1970 and 2038 and at the changes of summer time (the enrolment
+// at 02:30 on the morning the clock skips that hour is still 02:30), Decimals as their fields ask.
+TEST_P(JetDonnees, TheConversionKeepsEveryValueFieldByField)
+{
+    const LocalZone paris("Europe/Paris");
+    // A day and time as the file holds them, which no time zone changes.
+    const auto le = [](const QDate& d, const QTime& t) { return QDateTime(d, t, Qt::UTC); };
+    const QString longue = u("Œuvre « à part » ; çà et là.\r\n").repeated(1500);
+    std::vector<Ligne> eleves = {
+        {{u("Nom"), u("DÉSIRÉ-L'HÔTE \"Zoë\"")}, {u("Prénom"), u("Ève")}, {u("Sexe"), u("F")},
+         {u("Naissance"), QDate(1898, 5, 1)}, {u("Lieu"), u("Saint-Cœur-d'Œuf")}, {u("département"), -32768},
+         {u("Cantine"), true}, {u("Scolarité"), u("PS\r\nMS\r\nGS")}, {u("Observ"), longue},
+         {u("inscript"), le(QDate(2024, 3, 31), QTime(2, 30))},
+         {u("date01"), le(QDate(2038, 1, 19), QTime(4, 14, 8))},
+         {u("date02"), le(QDate(1969, 12, 31), QTime(23, 59, 59))}, {u("Sélection"), 32767},
+         {u("reel1"), -0.1}, {u("reel2"), 1e300}},
+        {{u("Nom"), u("VIDE")}, {u("Prénom"), u("Zéro")}, {u("Sexe"), QString()}, {u("Lieu"), QString()}, {u("Scolarité"), QString()},
+         {u("inscript"), le(QDate(2024, 10, 27), QTime(2, 30))}, {u("Naissance"), QDate(2100, 2, 28)},
+         {u("date01"), le(QDate(1899, 12, 29), QTime(6, 0))}, {u("date02"), QDate(1899, 12, 30)},
+         {u("reel1"), 0.0}},
+        {{u("Nom"), u("NUL")}, {u("Prénom"), u("Rien")}},
+    };
+    const std::vector<Ligne> fournitures = {
+        {{u("référence"), u("R-1")}, {u("fourniture"), u("Crayons « cœur »")}, {u("nombre"), 2147483647},
+         {u("prix_ht"), qint64(123456789012)}, {u("Datemvt"), le(QDate(2050, 3, 27), QTime(2, 0, 1))},
+         {u("Description"), QString()}},
+        {{u("référence"), u("R-2")}, {u("nombre"), int(-2147483647 - 1)}, {u("prix_ht"), qint64(-1)}},
+        {{u("référence"), u("R-3")}, {u("prix_ht"), qint64(0)}, {u("Datemvt"), QDate(1950, 1, 1)}},
+    };
+    QJsonObject tableEleves = jetschema::table(tableDe("eleves2000", "eleves"), eleves);
+    QJsonObject tableFournitures = jetschema::table(tableDe("fournit2", "Fournit1"), fournitures);
+    if (format() == u("jet4")) {
+        // Decimals, exact, into a Double field.
+        change(tableEleves, u("reel2"), {u("reel2"), u("decimal"), 28, 10}, {u("-0.0000000001"), QJsonValue(), u("12.5")});
+        eleves[0].back().second = -1e-10;
+        eleves[2].emplace_back(u("reel2"), 12.5);
+    }
+    ASSERT_TRUE(jetfixture::write(jetschema::base(format(), {tableEleves}), root_.native(Donnees + u("ELEVES2000.MDB"))));
+    ASSERT_TRUE(jetfixture::write(jetschema::base(format(), {tableFournitures}), root_.native(Donnees + u("FOURNIT2.MDB"))));
+
+    VerificationFichiers v;
+    v.commence();
+    v.conversions();
+    EXPECT_EQ(v.bilan(), u("Les fichiers suivants, de la version Windows de Perlinor, ont été convertis ; chaque ancien "
+                           "fichier est gardé tel quel, sous un autre nom :\n\n"
+                           "C:\\Perlinor\\datas\\ELEVES2000.MDB (l'ancien est gardé sous ELEVES2000.jet)\n"
+                           "C:\\Perlinor\\datas\\FOURNIT2.MDB (l'ancien est gardé sous FOURNIT2.jet)"));
+
+    // Each field given, as the Jet file holds it (a Yes/No as -1/0).
+    const auto compare = [](const std::map<QString, QVariant>& lue, const Ligne& source, const char* table, size_t r) {
+        for (const auto& [champ, attendu] : source) {
+            SCOPED_TRACE(QStringLiteral("%1 ligne %2, %3").arg(QString::fromLatin1(table)).arg(r).arg(champ).toStdString());
+            const QVariant& valeur = lue.at(champ);
+            ASSERT_EQ(valeur.isNull(), attendu.isNull());
+            if (attendu.typeId() == QMetaType::QDateTime) {
+                ASSERT_EQ(valeur.typeId(), QMetaType::QDateTime);
+                // compared as the file's day and time, whatever the local clock makes of them
+                EXPECT_EQ(valeur.toDateTime().date(), attendu.toDateTime().date());
+                EXPECT_EQ(valeur.toDateTime().time(), attendu.toDateTime().time());
+            } else if (attendu.typeId() == QMetaType::Bool) {
+                EXPECT_EQ(valeur, attendu.toBool() ? -1 : 0);
+            } else {
+                EXPECT_EQ(valeur.typeId(), attendu.typeId());
+                EXPECT_EQ(valeur, attendu);
+            }
+        }
+    };
+    const auto l = lignes(u("ELEVES2000.MDB"), "eleves");
+    ASSERT_EQ(l.size(), eleves.size());
+    for (size_t r = 0; r < l.size(); ++r) {
+        compare(l[r], eleves[r], "eleves", r);
+        for (const char* jamais : {"Ter_élève", "Médecin", "photo", "Champ4"})
+            EXPECT_TRUE(l[r].at(u(jamais)).isNull()) << jamais;
+        EXPECT_EQ(l[r].at(u("Cantine")), r == 0 ? -1 : 0);
+    }
+    const auto f = lignes(u("FOURNIT2.MDB"), "Fournit1");
+    ASSERT_EQ(f.size(), fournitures.size());
+    for (size_t r = 0; r < f.size(); ++r)
+        compare(f[r], fournitures[r], "Fournit1", r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jet, JetDonnees, ::testing::Values("jet3", "jet4"));

@@ -2,7 +2,9 @@
 # its programs run with.
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SANITIZE_BUILD=${PERLINOR_SANITIZE_BUILD:-$ROOT/build-sanitize}
-SANITIZE_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# GCC's undefined does not check a double converted to an integer it cannot hold, which a
+# number read from a file can ask for: float-cast-overflow does.
+SANITIZE_FLAGS="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer"
 JOBS=${PERLINOR_JOBS:-$(nproc)}
 
 # Configures build-sanitize/ and builds the targets given (everything with none).

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace db::detail {
@@ -25,6 +26,21 @@ std::shared_ptr<quint64> writeCounter(const QString& native)
     auto c = std::make_shared<quint64>(0);
     counters.insert(key, c);
     return c;
+}
+
+// A stored number the field's integer cannot hold is taken as the end it passed (NaN as 0):
+// another program's file may hold any number there, and a conversion out of range is
+// undefined.
+template <typename T>
+T nearestWhole(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d <= double(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    if (d >= double(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
+    return T(d);
 }
 
 QString textOf(sqlite3_stmt* s, int col)
@@ -48,7 +64,7 @@ QVariant parseDefault(const QString& sql, Kind kind)
             return dateFromStored(v.toString());
         if (kind == Kind::Currency) {
             double d = 0;
-            return parseNumber(v.toString(), &d) ? QVariant(qint64(std::llround(d * 10000))) : QVariant();
+            return parseNumber(v.toString(), &d) ? QVariant(nearestWhole<qint64>(std::round(d * 10000))) : QVariant();
         }
         return normalize(kind, 0, v);
     } catch (...) {
@@ -408,14 +424,14 @@ QVariant storedValue(Kind kind, int type, qint64 i, double d, const char* p, int
     case Kind::Integer:
     case Kind::Long:
     case Kind::Counter:
-        return int(type == SQLITE_INTEGER ? i : qint64(number ? real : textNumber()));
+        return type == SQLITE_INTEGER ? int(i) : nearestWhole<int>(number ? real : textNumber());
     case Kind::YesNo:
         return (number ? real : textNumber()) != 0 ? -1 : 0;
     case Kind::Single:
     case Kind::Double:
         return number ? real : textNumber();
     case Kind::Currency:
-        return qint64(std::llround((number ? real : textNumber()) * 10000.0));
+        return nearestWhole<qint64>(std::round((number ? real : textNumber()) * 10000.0));
     case Kind::DateTime:
         if (type == SQLITE_TEXT)
             return dateFromUtf8(p, n);

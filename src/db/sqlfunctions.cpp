@@ -213,6 +213,15 @@ double argNumber(sqlite3_value* v, bool* ok)
     return d;
 }
 
+// A whole number as an integer, or, past 64 bits, as the Double it is: converting it would be
+// out of range.
+void resultWhole(sqlite3_context* ctx, double w)
+{
+    if (w >= -9223372036854775808.0 && w < 9223372036854775808.0)
+        return sqlite3_result_int64(ctx, qint64(w));
+    sqlite3_result_double(ctx, w);
+}
+
 template <int Op> // 0 Abs, 1 Int, 2 Fix, 3 CInt/CLng, 4 CDbl, 5 Sgn
 void numberFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -224,9 +233,9 @@ void numberFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return resultError(ctx, 3464);
     switch (Op) {
     case 0: return sqlite3_result_double(ctx, std::fabs(d));
-    case 1: return sqlite3_result_int64(ctx, qint64(std::floor(d)));
-    case 2: return sqlite3_result_int64(ctx, qint64(std::trunc(d)));
-    case 3: return sqlite3_result_int64(ctx, qint64(std::nearbyint(d)));
+    case 1: return resultWhole(ctx, std::floor(d));
+    case 2: return resultWhole(ctx, std::trunc(d));
+    case 3: return resultWhole(ctx, std::nearbyint(d));
     case 4: return sqlite3_result_double(ctx, d);
     default: return sqlite3_result_int(ctx, d > 0 ? 1 : d < 0 ? -1 : 0);
     }

@@ -1,6 +1,7 @@
 // Every Jet SQL text the program runs, on a few pupils, supplies, inventory items and notes:
 // the rows it gives and their order, or Jet's error number.
 #include "dbfixture.h"
+#include <cmath>
 
 using namespace dbtest;
 
@@ -413,6 +414,15 @@ TEST(JetSql, TranslationOfJetConstructs)
     rs->CancelUpdate();
     EXPECT_FALSE(d->openRecordset(u("select count(*) from eleves"))->updatable());
     EXPECT_EQ(d->openRecordset(u("select count(*) from eleves"))->value(0).toInt(), 6);
+    // Whole numbers past 64 bits stay the Double they are.
+    auto whole = d->openRecordset(
+        u("select Int(1e300), Fix(-1e300), CLng(2 ^ 70), Int(-2.5), Fix(-2.5), CLng(2.5) from eleves where Prénom = 'Marie'"));
+    EXPECT_EQ(whole->value(0), QVariant(1e300));
+    EXPECT_EQ(whole->value(1), QVariant(-1e300));
+    EXPECT_EQ(whole->value(2), QVariant(std::ldexp(1.0, 70)));
+    EXPECT_EQ(whole->value(3).toInt(), -3);
+    EXPECT_EQ(whole->value(4).toInt(), -2);
+    EXPECT_EQ(whole->value(5).toInt(), 2);
     // Unknown functions and statements.
     EXPECT_EQ(errorOf([&] { d->openRecordset(u("select Format(Nom) from eleves")); }), 3085);
     EXPECT_EQ(errorOf([&] { d->openRecordset(u("selec * from eleves")); }), 3129);

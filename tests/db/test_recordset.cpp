@@ -183,6 +183,45 @@ TEST(Recordset, ValuesOfEveryType)
     EXPECT_EQ(items->value(u("Valeur")), QVariant(qint64(199900)));
 }
 
+// Numbers another program stored that the field's integer cannot hold give the end they passed,
+// never a conversion out of range.
+TEST(Recordset, NumbersPastTheFieldsRangeGiveItsEnd)
+{
+    TestRoot root;
+    db::Database::create(u("C:\\INVENTA2.MDB"), db::schema::database(u("inventa2")))->close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(plat::DriveMap::instance().resolve(u("C:\\INVENTA2.MDB")).toUtf8().constData(), &other),
+              SQLITE_OK);
+    const struct {
+        const char* stored;
+        QVariant numinv;
+        QVariant valeur;
+    } cas[] = {
+        {"1e300", std::numeric_limits<int>::max(), std::numeric_limits<qint64>::max()},
+        {"-1e300", std::numeric_limits<int>::min(), std::numeric_limits<qint64>::min()},
+        {"'9e99'", std::numeric_limits<int>::max(), std::numeric_limits<qint64>::max()},
+        {"2147483647.5", std::numeric_limits<int>::max(), qint64(21474836475000)},
+        {"-3.7", -3, qint64(-37000)},
+    };
+    for (const auto& c : cas) {
+        const QByteArray sql = QByteArray("insert into INVENTAI (numinv, Valeur) values (") + c.stored + ", " + c.stored
+            + ")";
+        ASSERT_EQ(sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    }
+    sqlite3_close(other);
+    auto d = db::Database::open(u("C:\\INVENTA2.MDB"), true);
+    for (const char* source : {"INVENTAI", "select numinv, Valeur from INVENTAI"}) {
+        auto rs = d->openRecordset(u(source));
+        for (const auto& c : cas) {
+            SCOPED_TRACE(c.stored);
+            ASSERT_FALSE(rs->isEOF());
+            EXPECT_EQ(rs->value(u("numinv")), c.numinv);
+            EXPECT_EQ(rs->value(u("Valeur")), c.valeur);
+            rs->MoveNext();
+        }
+    }
+}
+
 TEST(Recordset, CollationOfTexts)
 {
     TestRoot root;

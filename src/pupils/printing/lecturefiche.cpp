@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -84,7 +85,7 @@ QString LectureFiche::T(const QString& nom) const
     if (v.typeId() == QMetaType::Double) {
         // A whole number gives its digits, without a decimal part.
         const double d = v.toDouble();
-        if (d == double(qint64(d)))
+        if (std::fabs(d) < 9e18 && d == double(qint64(d)))
             return QString::number(qint64(d));
     }
     return vb::Trim(v.toString());

@@ -17,7 +17,8 @@ CORPUS=$ROOT/tests/data/fuzz/$TARGET
 sanitize_build fuzzreplay
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-BOUND=${PERLINOR_FUZZ_BOUND:-10}
+# Past the longest bound of an input (the jet target's), the process is taken for hung.
+BOUND=${PERLINOR_FUZZ_BOUND:-30}
 end=$((SECONDS + MINUTES * 60))
 runs=0
 found=0

@@ -16,6 +16,19 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#ifdef __SANITIZE_ADDRESS__
+// AddressSanitizer reserves terabytes of address space for its shadow, so the bound of address
+// space would fail every reading: built so, the reader's memory is bounded by the sanitizer's
+// own allocator instead. One allocation past ReaderMemory fails as it would against the bound,
+// and the whole process is ended past 1 GB resident, room left for the shadow and the
+// quarantine of freed blocks.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1:max_allocation_size_mb=256:hard_rss_limit_mb=1024";
+}
+static_assert(db::jetanswer::ReaderMemory == 256ul << 20);
+#endif
+
 int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 3)
@@ -23,10 +36,14 @@ int main(int argc, char** argv)
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() == 1)
         return 2;
-    const rlimit memory{db::jetanswer::ReaderMemory, db::jetanswer::ReaderMemory};
     const rlimit cpu{db::jetanswer::ReaderCpuSeconds, db::jetanswer::ReaderCpuSeconds};
-    if (setrlimit(RLIMIT_AS, &memory) != 0 || setrlimit(RLIMIT_CPU, &cpu) != 0)
+    if (setrlimit(RLIMIT_CPU, &cpu) != 0)
         return 2;
+#ifndef __SANITIZE_ADDRESS__
+    const rlimit memory{db::jetanswer::ReaderMemory, db::jetanswer::ReaderMemory};
+    if (setrlimit(RLIMIT_AS, &memory) != 0)
+        return 2;
+#endif
     const int answer = dup(STDOUT_FILENO);
     const int null = open("/dev/null", O_WRONLY);
     if (answer < 0 || null < 0 || dup2(null, STDOUT_FILENO) < 0 || dup2(null, STDERR_FILENO) < 0)

@@ -9,8 +9,8 @@
 // FILE.name, removed when the run ends, so that the campaign's script saves it
 // when the process dies under it. A campaign (--campaign) leaves out the corpus
 // as is and the inputs found before (*@found-*), which would only fail again.
-// Each input must end within PERLINOR_FUZZ_BOUND seconds (10 by default). Exit
-// status 1 when an input failed.
+// Each input must end within PERLINOR_FUZZ_BOUND seconds (the target's bound by
+// default). Exit status 1 when an input failed.
 #include "kernel/globals.h"
 #include "mutants.h"
 #include "platform/clock.h"
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
     const bool campaign = args.contains(QStringLiteral("--campaign"));
     const int bound = qEnvironmentVariableIntValue("PERLINOR_FUZZ_BOUND") > 0
         ? qEnvironmentVariableIntValue("PERLINOR_FUZZ_BOUND")
-        : 10;
+        : target->seconds;
 
     std::vector<Input> corpus;
     const QDir dir(args[2]);
@@ -156,7 +156,11 @@ int main(int argc, char** argv)
         }
         corpus.push_back({f, QStringLiteral("as is"), file.readAll()});
     }
-    if (corpus.empty()) {
+    std::vector<const Input*> mutated;
+    for (const Input& in : corpus)
+        if (!target->keptAsIs || !target->keptAsIs(in.corpusName))
+            mutated.push_back(&in);
+    if (mutated.empty()) {
         print(QStringLiteral("no corpus in %1").arg(args[2]));
         return 2;
     }
@@ -216,7 +220,7 @@ int main(int argc, char** argv)
         for (const Input& in : corpus)
             run(in);
     const auto mutant = [&](quint64 s, quint64 i) {
-        const Input& from = corpus[size_t(i % corpus.size())];
+        const Input& from = *mutated[size_t(i % mutated.size())];
         Input in{from.corpusName, {}, {}};
         const quint64 ms = fuzz::seedOf(s, i);
         in.bytes = fuzz::mutate(from.bytes, ms, &in.what);

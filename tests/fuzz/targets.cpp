@@ -4,6 +4,8 @@
 #include "attendance/reports/cadrerapport.h"
 #include "db/database.h"
 #include "db/dbf.h"
+#include "db/jetanswer.h"
+#include "db/jetfile.h"
 #include "db/schema/schema.h"
 #include "exchange/import/importtexte.h"
 #include "kernel/configuration.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <map>
 
@@ -222,6 +225,88 @@ void readDataFile(const QByteArray& input, const QString& corpusName)
     it->second(chemin);
 }
 
+// The reader program's sanitizers write their reports here: its standard error
+// goes nowhere, and the program only sees it fail.
+const QString ReaderReports = QStringLiteral("C:\\rapports");
+
+void prepareJet()
+{
+    const QString dir = plat::DriveMap::instance().resolve(ReaderReports);
+    QDir().mkpath(dir);
+    for (const char* options : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        QByteArray o = qgetenv(options);
+        qputenv(options, o + (o.isEmpty() ? "" : ":") + "log_path=" + QFile::encodeName(dir + QStringLiteral("/lecteur")));
+    }
+}
+
+// A report of the reader program's is a fault of ours unless its bound of
+// memory was reached or it stopped in libmdb, whose faults the reader's
+// isolation is there for: its first frame in libmdb or in our code decides.
+QString ownReport(const QString& report)
+{
+    const QStringList lines = report.split(u'\n');
+    const auto first = [&](const QString& what) {
+        for (const QString& l : lines)
+            if (l.contains(what))
+                return l.trimmed();
+        return lines.value(0).trimmed();
+    };
+    if (report.contains(QStringLiteral("runtime error:")))
+        return first(QStringLiteral("runtime error:"));
+    for (const char* bound : {"allocation-size-too-big", "out-of-memory", "rss limit exhausted"})
+        if (report.contains(QLatin1String(bound)))
+            return {};
+    // Our frames name their source below src/ or apps/ (the sanitizers' own, below
+    // libsanitizer/, are passed over), or the reader program itself when they have no line.
+    static const QRegularExpression frame(QStringLiteral("^\\s*#\\d+ 0x"));
+    static const QRegularExpression ours(QStringLiteral("([ /]|^)(src|apps)/\\S+\\.(cpp|h):\\d+|/jetreader\\+0x"));
+    for (const QString& l : lines) {
+        if (!frame.match(l).hasMatch() || l.contains(QStringLiteral("libsanitizer")))
+            continue;
+        if (l.contains(QStringLiteral("libmdb")))
+            return {};
+        if (ours.match(l).hasMatch())
+            return first(QStringLiteral("ERROR:")) + QStringLiteral(" / ") + l.trimmed();
+    }
+    return first(QStringLiteral("ERROR:"));
+}
+
+void checkReaderReports()
+{
+    QDir dir(plat::DriveMap::instance().resolve(ReaderReports));
+    QString faults;
+    for (const QString& f : dir.entryList(QDir::Files)) {
+        QFile file(dir.filePath(f));
+        const QString report = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : f;
+        file.close();
+        dir.remove(f);
+        const QString own = ownReport(report);
+        if (!own.isEmpty())
+            faults += QStringLiteral("the reader program: ") + own;
+    }
+    if (!faults.isEmpty())
+        throw std::runtime_error(faults.toStdString());
+}
+
+// A Jet database of the Windows versions, read as the data check and the imports
+// read it: through the reader program, every table whole. The program sees the
+// reader's failures as 3343; what the reader's sanitizers found is checked
+// apart.
+void readJet(const QByteArray& input, const QString&)
+{
+    const QString chemin = DataFolder + QStringLiteral("ELEVES2000.MDB");
+    write(chemin, input);
+    try {
+        const auto jet = db::JetFile::open(chemin);
+        for (const QString& table : jet->tableNames())
+            jet->readTable(table);
+    } catch (const plat::Error&) {
+        checkReaderReports();
+        throw;
+    }
+    checkReaderReports();
+}
+
 void createDatabase(const QString& winPath, const char* schema)
 {
     db::Database::create(winPath, db::schema::database(QString::fromLatin1(schema)))->close();
@@ -257,6 +342,9 @@ const std::vector<Target>& targets()
             readRequests, {}},
         // 9: a day number out of the register; 62: an empty logicimp.ini; 63: no such record.
         {QStringLiteral("datafolder"), [] {}, readDataFile, {9, 62, 63}},
+        // A reader that stops answering is waited for that long before it is its file's 3343.
+        {QStringLiteral("jet"), prepareJet, readJet, {3343}, db::jetanswer::ReaderSilenceMs / 1000 + 10,
+            [](const QString& name) { return name.startsWith(QStringLiteral("hang")); }},
     };
     return all;
 }

@@ -21,6 +21,10 @@ struct Target {
     // data folder's target takes the file's name from it, up to its first "@").
     std::function<void(const QByteArray& input, const QString& corpusName)> read;
     QList<int> errors; // the numbers the reader may raise
+    int seconds = 10; // the longest one input may take
+    // The corpus files replayed as they are but never mutated, when it is set: a mutant of a
+    // file that already reads until the reader's bound only waits as long again.
+    std::function<bool(const QString& corpusName)> keptAsIs = nullptr;
 };
 
 const std::vector<Target>& targets();

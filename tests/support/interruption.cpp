@@ -36,6 +36,13 @@ Fin lance(const QString& test, const QString& racine, int n, const QString& appe
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(Racine), racine);
+    // LeakSanitizer cannot run in a traced process (it stops on its own tracer and ends the run
+    // with a failure): in the sanitized build, the traced child keeps every other check.
+    if (n > 0) {
+        const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("detect_leaks=0"));
+    }
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(programme, args);

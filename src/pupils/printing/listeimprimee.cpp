@@ -72,10 +72,8 @@ void repete(QString& sortie, char c, qsizetype n)
 
 void repete(QByteArray& sortie, char c, qsizetype n)
 {
-    char suite[64];
-    std::memset(suite, c, sizeof suite);
-    for (; n > 0; n -= qsizetype(sizeof suite))
-        ajouteOctets(sortie, suite, std::min(n, qsizetype(sizeof suite)));
+    if (n > 0)
+        sortie.append(n, c);
 }
 
 // The fields of the list.

@@ -2,6 +2,7 @@
 #include "platform/recordfile.h"
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace db::jetanswer {
@@ -15,6 +16,11 @@ constexpr qsizetype Head = 5;
 Writer::Writer(int fd)
     : fd_(fd)
 {
+#ifdef F_SETPIPE_SZ
+    // The reader goes on reading the file while the program writes the rows it has. Refused
+    // (not a pipe, or past the system's bound), the pipe stays as it was.
+    ::fcntl(fd, F_SETPIPE_SZ, PipeBytes);
+#endif
     out_.append(Magic, MagicLength);
     buf_.reserve(BatchBytes + (BatchBytes >> 2));
     buf_.resize(Head);

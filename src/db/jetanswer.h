@@ -30,6 +30,8 @@ inline constexpr int MagicLength = 8;
 // BatchBytes, and the reader refuses a memo longer than MaxText characters.
 inline constexpr quint32 MaxMessage = 128u << 20;
 inline constexpr int BatchBytes = 64 << 10;
+// The pipe the reader writes into holds this much, a few batches ahead of the program.
+inline constexpr int PipeBytes = 1 << 20;
 inline constexpr quint32 MaxText = 32u << 20;
 
 // The reader program's bounds. A sound file of 30 000 pupils (20 MB) reads well

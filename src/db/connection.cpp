@@ -311,7 +311,10 @@ void bindValue(sqlite3_stmt* stmt, int index, Kind kind, const QVariant& v)
     case Kind::Text:
     case Kind::Memo: {
         const QByteArray u = v.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        // Bound up to its terminating zero, unless a zero lies inside: SQLite keeps the text
+        // terminated, and the length check of its column reads it without copying it again.
+        const int n = u.contains('\0') ? int(u.size()) : -1;
+        sqlite3_bind_text(stmt, index, u.constData(), n, SQLITE_TRANSIENT);
         return;
     }
     case Kind::Byte:
@@ -352,13 +355,14 @@ void bindValue(sqlite3_stmt* stmt, int index, Kind kind, const QVariant& v)
         sqlite3_bind_double(stmt, index, v.toDouble());
         return;
     case QMetaType::QDate: {
-        const QByteArray u = isoText(v.toDate()).toUtf8();
-        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        char b[32];
+        sqlite3_bind_text(stmt, index, b, isoBytes(b, v.toDate()), SQLITE_TRANSIENT);
         return;
     }
     case QMetaType::QDateTime: {
-        const QByteArray u = isoText(v.toDateTime()).toUtf8();
-        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        const QDateTime dt = v.toDateTime();
+        char b[32];
+        sqlite3_bind_text(stmt, index, b, isoBytes(b, dt.date(), dt.time()), SQLITE_TRANSIENT);
         return;
     }
     case QMetaType::QByteArray: {

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <utility>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace db::detail {
@@ -349,17 +350,24 @@ QVariant normalize(Kind kind, int size, const QVariant& v)
     return v;
 }
 
+int isoBytes(char (&out)[32], const QDate& d, const QTime& t)
+{
+    int n = std::snprintf(out, sizeof out, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    if (t != QTime(0, 0))
+        n += std::snprintf(out + n, sizeof out - size_t(n), " %02d:%02d:%02d", t.hour(), t.minute(), t.second());
+    return n;
+}
+
 QString isoText(const QDate& d)
 {
-    return QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day());
+    char b[32];
+    return QString::fromLatin1(b, isoBytes(b, d));
 }
 
 QString isoText(const QDateTime& dt)
 {
-    const QTime t = dt.time();
-    if (t == QTime(0, 0))
-        return isoText(dt.date());
-    return isoText(dt.date()) + QString::asprintf(" %02d:%02d:%02d", t.hour(), t.minute(), t.second());
+    char b[32];
+    return QString::fromLatin1(b, isoBytes(b, dt.date(), dt.time()));
 }
 
 QDateTime dateTimeFromDays(double days)

@@ -28,6 +28,8 @@ QVariant normalize(Kind kind, int size, const QVariant& v);
 // Dates.
 QString isoText(const QDate& d);
 QString isoText(const QDateTime& dt); // date alone when the time is midnight
+// The same text as bytes, made in out without a QString (a copy writes one a row): its length.
+int isoBytes(char (&out)[32], const QDate& d, const QTime& t = QTime(0, 0));
 // A stored date: ISO text, or a Jet day number (days since 30 December 1899).
 QVariant dateFromStored(const QString& text);
 QVariant dateFromUtf8(const char* text, int size); // the same, straight from SQLite's bytes

@@ -133,6 +133,8 @@ TEST(Recordset, ValuesOfEveryType)
     rs->setValue(u("Scolarité"), u("PS\r\nMS"));
     rs->setValue(u("date01"), u("3/4/2021"));
     rs->setValue(u("Observ"), QString()); // an empty text, not Null
+    const QString zero = QString::fromUtf16(u"Sain\0t-Lô", 9); // a zero inside is part of the text
+    rs->setValue(u("Lieu"), zero);
     rs->Update();
     EXPECT_EQ(rs->value(u("inscript")), QVariant(QDateTime(QDate(2020, 9, 1), QTime(8, 30, 0))));
     EXPECT_EQ(rs->value(u("reel1")), QVariant(12.5));
@@ -140,6 +142,7 @@ TEST(Recordset, ValuesOfEveryType)
     EXPECT_EQ(rs->value(u("Scolarité")), QVariant(u("PS\r\nMS")));
     EXPECT_EQ(rs->value(u("date01")), QVariant(QDate(2021, 4, 3))); // typed the French way
     EXPECT_EQ(rs->value(u("Observ")), QVariant(QString(u(""))));
+    EXPECT_EQ(rs->value(u("Lieu")), QVariant(zero));
 
     // Conversions refused when assigned, leaving the field as it was.
     rs->Edit();

@@ -145,13 +145,41 @@ void Connection::open(const QString& native, bool readOnlyWanted)
     readOnly = readOnlyWanted || sqlite3_db_readonly(db, "main") == 1;
 }
 
+namespace {
+
+// The room of the rows of connections that closed, for the next connection's opens (the
+// pupils' form opens its database anew at each load): memory the process holds already
+// costs less to fill than fresh pages, which the system finds and clears one by one.
+struct RoomLeft {
+    std::mutex lock;
+    std::vector<StoredValue> values;
+    std::vector<char> bytes;
+};
+
+RoomLeft& roomLeft()
+{
+    static RoomLeft* const r = new RoomLeft;
+    return *r;
+}
+
+} // namespace
+
 void Connection::close()
 {
     for (sqlite3_stmt* s : std::as_const(cache_))
         sqlite3_finalize(s);
     cache_.clear();
     ++cacheGeneration;
+    recycle(std::move(latestRows));
     latestRows.reset();
+    {
+        RoomLeft& r = roomLeft();
+        const std::lock_guard guard(r.lock);
+        if (spareValues.capacity() > r.values.capacity())
+            r.values.swap(spareValues);
+        if (spareBytes.capacity() > r.bytes.capacity())
+            r.bytes.swap(spareBytes);
+    }
     spareValues = std::vector<StoredValue>();
     spareBytes = std::vector<char>();
     if (db)
@@ -225,6 +253,20 @@ void Connection::loadSchema()
         byFolded_.insert(foldName(name), t);
         tables.push_back(t);
     }
+}
+
+void Connection::takeRoom(std::vector<StoredValue>& values, std::vector<char>& bytes)
+{
+    values.swap(spareValues);
+    bytes.swap(spareBytes);
+    if (values.capacity() > 0 && bytes.capacity() > 0)
+        return;
+    RoomLeft& r = roomLeft();
+    const std::lock_guard guard(r.lock);
+    if (values.capacity() == 0)
+        values.swap(r.values);
+    if (bytes.capacity() == 0)
+        bytes.swap(r.bytes);
 }
 
 qint64 Connection::dataVersion()

@@ -61,6 +61,9 @@ struct Connection {
     std::shared_ptr<RowStore> latestRows;
     // A store's room back to the spares, when nobody holds it any more.
     void recycle(std::shared_ptr<RowStore>&& store);
+    // Room for a new store: the spares, else what connections closed earlier left (emptied,
+    // their capacity kept).
+    void takeRoom(std::vector<StoredValue>& values, std::vector<char>& bytes);
 
     ~Connection();
     void open(const QString& native, bool readOnlyWanted);

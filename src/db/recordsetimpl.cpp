@@ -273,8 +273,7 @@ void RecordsetImpl::loadIdsAndRows()
         }
     }
     auto store = std::make_shared<RowStore>();
-    store->values.swap(conn_->spareValues);
-    store->bytes.swap(conn_->spareBytes);
+    conn_->takeRoom(store->values, store->bytes);
     store->sql = openSql_;
     store->rows = openRows_;
     store->params = params_;

@@ -32,8 +32,10 @@ QString sourceTable(const QString& source)
 {
     static const QRegularExpression from(
         QStringLiteral("\\bfrom\\s+(\\[[^\\]]+\\]|[^\\s,;()]+)"), QRegularExpression::CaseInsensitiveOption);
+    // Compiled once: each bound control asks at each Refresh.
+    static const QRegularExpression blank(QStringLiteral("\\s"));
     QString name = source.trimmed();
-    if (name.contains(QRegularExpression(QStringLiteral("\\s")))) {
+    if (name.contains(blank)) {
         const auto m = from.match(name);
         if (!m.hasMatch())
             return QString();

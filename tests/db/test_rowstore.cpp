@@ -251,3 +251,50 @@ TEST(Recordset, AFieldNoOpenCanWorkOutFailsOnItsRowOnly)
     EXPECT_EQ(seen, (QStringList{u("ABADIE"), u("DUPONT"), u("DUPONT"), u("dupuis"), u("MARTIN")}));
     EXPECT_EQ(error, 3464);
 }
+
+// The room of the rows read through a connection outlives it: the next connection's open fills
+// memory already held (the pupils' form opens its database anew at each load).
+TEST(RowStore, RoomOfAClosedConnectionServesTheNextOne)
+{
+    TestRoot root;
+    pupilsDatabase()->close();
+    const QString path = nativeOf(u("C:\\eleves2000.mdb"));
+    const auto filled = [](Connection& c) {
+        auto s = std::make_shared<RowStore>();
+        c.takeRoom(s->values, s->bytes);
+        s->values.reserve(5000);
+        s->bytes.reserve(70000);
+        db::detail::Statement st(c, u("SELECT rowid, Nom FROM eleves"));
+        EXPECT_EQ(s->fill(st.get(), {0}, 1, {1}), SQLITE_DONE);
+        return s;
+    };
+    {
+        // Whatever earlier tests of this process left.
+        Connection drain;
+        drain.open(path, false);
+        std::vector<db::detail::StoredValue> v;
+        std::vector<char> b;
+        drain.takeRoom(v, b);
+    }
+    {
+        Connection first;
+        first.open(path, false);
+        first.latestRows = filled(first); // kept by the connection until it closes
+    }
+    Connection next;
+    next.open(path, false);
+    std::vector<db::detail::StoredValue> values;
+    std::vector<char> bytes;
+    next.takeRoom(values, bytes);
+    EXPECT_GE(values.capacity(), size_t(5000));
+    EXPECT_GE(bytes.capacity(), size_t(70000));
+    EXPECT_TRUE(values.empty());
+    EXPECT_TRUE(bytes.empty());
+    // Taken: the one after gets none of it.
+    Connection third;
+    third.open(path, false);
+    std::vector<db::detail::StoredValue> none;
+    std::vector<char> noBytes;
+    third.takeRoom(none, noBytes);
+    EXPECT_LT(none.capacity(), size_t(5000));
+}

@@ -119,18 +119,12 @@ TEST_F(SmallFilesystem, ADayRefusedOnAFullDiskIsNotCounted)
     const QDate lundi(2026, 9, 7);
     for (int i = 0; i < 3; ++i)
         TrouveOuCreeJour(lundi.addDays(i), 3);
-    QFile remplissage(root.path() + QStringLiteral("/remplissage"));
-    ASSERT_TRUE(remplissage.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray bloc(4096, 'r');
-    while (remplissage.write(bloc) == bloc.size()) {
-    }
-    while (remplissage.write("r", 1) == 1) {
-    }
-    remplissage.close();
+    Remplissage remplissage(root.path() + QStringLiteral("/remplissage"));
+    ASSERT_TRUE(remplissage.plein());
     EXPECT_EQ(errorOf([&] { TrouveOuCreeJour(lundi.addDays(3), 3); }), 3026);
     EXPECT_EQ(nombre().toHex(), QByteArray("00004040"));
     EXPECT_EQ(ChercheJour(lundi.addDays(3)), std::nullopt);
-    remplissage.remove();
+    remplissage.libere();
     EXPECT_EQ(TrouveOuCreeJour(lundi.addDays(3), 3).numero, 4);
     EXPECT_EQ(nombre().toHex(), QByteArray("00008040"));
 }

@@ -98,18 +98,12 @@ TEST(SmallFilesystem, ARealFullDiskIsRefusedLikeTheOthers)
         root.writeFile(W("C:\\P\\modele.m~b"), QByteArray(5000, 'm'));
         root.writeFile(W("C:\\D\\ancien.dat"), Ancien);
         // Everything left taken by one file, to the last byte.
-        QFile remplissage(root.path() + W("/remplissage"));
-        ASSERT_TRUE(remplissage.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray bloc(4096, 'r');
-        while (remplissage.write(bloc) == bloc.size()) {
-        }
-        while (remplissage.write("r", 1) == 1) {
-        }
-        remplissage.close();
+        Remplissage remplissage(root.path() + W("/remplissage"));
+        ASSERT_TRUE(remplissage.plein());
         const auto avant = filesUnder(root.path());
         EXPECT_EQ(errorOf(e.faire), 61);
         EXPECT_EQ(filesUnder(root.path()), avant);
-        remplissage.remove();
+        remplissage.libere();
         EXPECT_EQ(errorOf(e.faire), 0);
     }
 }

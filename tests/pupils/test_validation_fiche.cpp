@@ -7,6 +7,7 @@
 #include "kernel/globals.h"
 #include "platform/files.h"
 #include "pupils/record/directio.h"
+#include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
@@ -546,14 +547,8 @@ TEST_F(SmallFilesystem, AnAdditionRefusedOnAFullDiskIsSaidOnceAndKept)
     if (qEnvironmentVariableIsEmpty("PERLINOR_SMALL_FS"))
         GTEST_SKIP() << "no small file system of its own here";
     directio* f = charge();
-    QFile remplissage(root_.native(QStringLiteral("C:\\remplissage")));
-    ASSERT_TRUE(remplissage.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray bloc(4096, 'r');
-    while (remplissage.write(bloc) == bloc.size()) {
-    }
-    while (remplissage.write("r", 1) == 1) {
-    }
-    remplissage.close();
+    Remplissage remplissage(root_.native(QStringLiteral("C:\\remplissage")));
+    ASSERT_TRUE(remplissage.plein());
     for (const char* r : {"12", "DURAND", "Jules", "03/05/19", "M"})
         boites_->input(u(r));
     f->ajouter->click();
@@ -565,7 +560,7 @@ TEST_F(SmallFilesystem, AnAdditionRefusedOnAFullDiskIsSaidOnceAndKept)
     EXPECT_EQ(f->nom->text(), u("DURAND"));
 
     // Room made, the same record is written as typed.
-    remplissage.remove();
+    remplissage.libere();
     f->Confirmer->click();
     EXPECT_TRUE(boites().isEmpty());
     EXPECT_EQ(f->AjoutEnCours, 0);

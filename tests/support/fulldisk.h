@@ -2,6 +2,7 @@
 // A full disk for a step of a test, and what a failed write must leave: every file of a
 // folder byte for byte as it was, hidden temporary files included.
 #include <QByteArray>
+#include <QFile>
 #include <QMap>
 #include <QString>
 #include <sys/resource.h>
@@ -29,3 +30,31 @@ private:
 
 // Every file under a folder, by its path below it, with its bytes.
 QMap<QString, QByteArray> filesUnder(const QString& nativeFolder);
+
+// A real file system filled to its last byte by one file, for the tests that run on a small one
+// of their own (small_fs.sh); the room comes back when the file goes.
+class Remplissage {
+public:
+    explicit Remplissage(const QString& nativePath) : fichier_(nativePath)
+    {
+        if (!fichier_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray bloc(4096, 'r');
+        while (fichier_.write(bloc) == bloc.size()) {
+        }
+        while (fichier_.write("r", 1) == 1) {
+        }
+        fichier_.close();
+        plein_ = true;
+    }
+    ~Remplissage() { libere(); }
+    Remplissage(const Remplissage&) = delete;
+    Remplissage& operator=(const Remplissage&) = delete;
+
+    bool plein() const { return plein_; }
+    void libere() { fichier_.remove(); }
+
+private:
+    QFile fichier_;
+    bool plein_ = false;
+};

@@ -65,12 +65,12 @@ void Finans::construitBilans(QWidget* p)
     Imp_Soldes = new QPushButton(p);
     Imp_Soldes->setObjectName(QStringLiteral("Imp_Soldes"));
     ui::place(Imp_Soldes, 7170, 4410, 855, 375);
-    Imp_Soldes->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    Imp_Soldes->setIcon(ui::standardIcon(this, QStyle::SP_FileIcon));
     ui::setTag(Imp_Soldes, QStringLiteral("Ce bouton imprime le dernier bilan affiché."));
     QuitteMod = new QPushButton(p);
     QuitteMod->setObjectName(QStringLiteral("QuitteMod"));
     ui::place(QuitteMod, 8100, 4410, 855, 375);
-    QuitteMod->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    QuitteMod->setIcon(ui::standardIcon(this, QStyle::SP_DialogCloseButton));
     ui::setTag(QuitteMod, QStringLiteral("Ce bouton vous ramène au module de départ."));
     handle(ComboBil, &QComboBox::activated, [this] { ComboBil_Click(); });
     handle(Imp_Soldes, &QPushButton::clicked, [this] { OuvreListeTexte(); });

@@ -109,12 +109,12 @@ void Finans::construitListes(QWidget* p)
     imp_liste = new QPushButton(p);
     imp_liste->setObjectName(QStringLiteral("imp_liste"));
     ui::place(imp_liste, 360, 4410, 975, 375);
-    imp_liste->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    imp_liste->setIcon(ui::standardIcon(this, QStyle::SP_FileIcon));
     ui::setTag(imp_liste, QStringLiteral("Ce bouton imprime la dernière liste affichée."));
     QuitteMod2 = new QPushButton(p);
     QuitteMod2->setObjectName(QStringLiteral("QuitteMod2"));
     ui::place(QuitteMod2, 7920, 4410, 975, 375);
-    QuitteMod2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    QuitteMod2->setIcon(ui::standardIcon(this, QStyle::SP_DialogCloseButton));
     ui::setTag(QuitteMod2, QStringLiteral("Ce bouton vous ramène au module de départ."));
 
     handle(Combo1, &QComboBox::activated, [this] { Combo1_Click(); });

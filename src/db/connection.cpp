@@ -153,7 +153,7 @@ namespace {
 struct RoomLeft {
     std::mutex lock;
     std::vector<StoredValue> values;
-    std::vector<char> bytes;
+    ByteArena bytes;
 };
 
 RoomLeft& roomLeft()
@@ -181,7 +181,7 @@ void Connection::close()
             r.bytes.swap(spareBytes);
     }
     spareValues = std::vector<StoredValue>();
-    spareBytes = std::vector<char>();
+    spareBytes = ByteArena();
     if (db)
         sqlite3_close_v2(db);
     db = nullptr;
@@ -255,7 +255,7 @@ void Connection::loadSchema()
     }
 }
 
-void Connection::takeRoom(std::vector<StoredValue>& values, std::vector<char>& bytes)
+void Connection::takeRoom(std::vector<StoredValue>& values, ByteArena& bytes)
 {
     values.swap(spareValues);
     bytes.swap(spareBytes);

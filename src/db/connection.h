@@ -54,7 +54,7 @@ struct Connection {
     // Room for the rows a dynaset reads at open, handed on from one recordset to the next:
     // fresh memory costs more than filling it.
     std::vector<StoredValue> spareValues;
-    std::vector<char> spareBytes;
+    ByteArena spareBytes;
     FieldPolicy fieldPolicy;
     // The rows of the latest dynaset opened: the next open of the same query takes them over
     // while the file is unchanged (a Refresh, a count, then the form's rows read once).
@@ -63,7 +63,7 @@ struct Connection {
     void recycle(std::shared_ptr<RowStore>&& store);
     // Room for a new store: the spares, else what connections closed earlier left (emptied,
     // their capacity kept).
-    void takeRoom(std::vector<StoredValue>& values, std::vector<char>& bytes);
+    void takeRoom(std::vector<StoredValue>& values, ByteArena& bytes);
 
     ~Connection();
     void open(const QString& native, bool readOnlyWanted);

@@ -335,12 +335,10 @@ void RecordsetImpl::keepCurrent()
         keptBytes_.clear();
         for (Stored& v : keptRow_) {
             if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB) {
-                const char* p = currentBytes_ + v.offset;
-                v.offset = keptBytes_.size();
-                keptBytes_.insert(keptBytes_.end(), p, p + v.size);
+                v.offset = keptBytes_.append(currentBytes_ + v.offset, size_t(v.size));
             }
         }
-        keptBytes_.resize(keptBytes_.size() + TextCache::KeyMax);
+        keptBytes_.appendZeros(TextCache::KeyMax);
         currentStored_ = keptRow_.data();
         currentSlots_ = keptSlots_.data();
         currentBytes_ = keptBytes_.data();
@@ -558,7 +556,7 @@ bool RecordsetImpl::readRowAt(qsizetype i, int dir)
             storeRow(aheadStmt_, aheadRows_.data() + aheadFound_.size() * nc, aheadBytes_, aheadFields_, textual_);
             aheadFound_.push_back(sqlite3_column_int64(aheadStmt_, 0));
         }
-        aheadBytes_.resize(aheadBytes_.size() + TextCache::KeyMax);
+        aheadBytes_.appendZeros(TextCache::KeyMax);
         if (rc != SQLITE_DONE) {
             aheadAsked_.clear();
             aheadFound_.clear();

@@ -136,7 +136,7 @@ private:
     qint64 currentStoredId_ = -1;     // the row currentStored_ holds
     std::vector<StoredValue> keptRow_; // the current row read without some fields, once
     std::vector<int> keptSlots_;
-    std::vector<char> keptBytes_;     // its rows read ahead are read again
+    ByteArena keptBytes_;             // its rows read ahead are read again
     void readCurrentWhole();          // the current row again, every field
     // The statements of Update, one per kind of write and set of fields, prepared once and
     // used while the connection's cache keeps them (a copy writes row after row alike).
@@ -162,7 +162,7 @@ private:
     std::vector<qint64> aheadAsked_; // the ids read ahead and not yet current
     std::vector<qint64> aheadFound_; // those the file still held
     std::vector<Stored> aheadRows_;  // their fields, row after row
-    std::vector<char> aheadBytes_;   // their texts
+    ByteArena aheadBytes_;           // their texts
     const Stored* currentStored_ = nullptr; // the current row when it was read ahead
     const int* currentSlots_ = nullptr;     // where each field stands in it (-1: not read)
     const char* currentBytes_ = nullptr;    // and where its texts are

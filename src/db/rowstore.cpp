@@ -2,6 +2,7 @@
 #include "db/connection.h"
 #include <QElapsedTimer>
 #include <algorithm>
+#include <functional>
 
 namespace db::detail {
 
@@ -21,17 +22,35 @@ Freshness::Clock clock_ = nullptr;
 
 } // namespace
 
-void storeRow(sqlite3_stmt* st, StoredValue* out, std::vector<char>& bytes, const std::vector<int>& fields,
+const void* ByteArena::regrow(size_t n, const void* source)
+{
+    auto room = std::make_unique_for_overwrite<char[]>(n);
+    const char* old = data_.get();
+    if (size_ > 0)
+        std::memcpy(room.get(), old, size_);
+    const char* from = static_cast<const char*>(source);
+    if (from && old && std::less_equal<const char*>()(old, from) && std::less<const char*>()(from, old + capacity_))
+        source = room.get() + (from - old);
+    data_ = std::move(room);
+    capacity_ = n;
+    return source;
+}
+
+void ByteArena::appendZeros(size_t n)
+{
+    if (n > capacity_ - size_)
+        regrow(std::max(size_ + n, 2 * capacity_), nullptr);
+    std::memset(data_.get() + size_, 0, n);
+    size_ += n;
+}
+
+void storeRow(sqlite3_stmt* st, StoredValue* out, ByteArena& bytes, const std::vector<int>& fields,
     const std::vector<char>& textual)
 {
     // Each field's value taken once and read through it: the statement's own
     // accessors enter and leave the connection each time (connections are not
     // shared between threads).
-    const auto keep = [&bytes](StoredValue& v, const void* p) {
-        v.offset = bytes.size();
-        const char* text = static_cast<const char*>(p);
-        bytes.insert(bytes.end(), text, text + v.size);
-    };
+    const auto keep = [&bytes](StoredValue& v, const void* p) { v.offset = bytes.append(p, size_t(v.size)); };
     const size_t n = fields.size();
     for (size_t k = 0; k < n; ++k) {
         sqlite3_value* value = sqlite3_column_value(st, int(k + 1));
@@ -127,7 +146,7 @@ int RowStore::fill(
         ++count;
         keep = values.size() * sizeof(StoredValue) + bytes.size() < budget;
     }
-    bytes.resize(bytes.size() + SpareBytes);
+    bytes.appendZeros(SpareBytes);
     return rc;
 }
 

@@ -9,7 +9,9 @@
 //   latest recordset, for a bounded number of queries.
 #include <QString>
 #include <QVariantList>
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <list>
 #include <memory>
 #include <sqlite3.h>
@@ -40,6 +42,58 @@ struct FieldUse {
     std::vector<char> read; // the fields the open read
 };
 
+// Texts appended one after another into room kept from one use to the next: a copy into room
+// already there, without the zero-filling and bounds juggling of a vector's insert. The room
+// stays when it is cleared.
+class ByteArena {
+public:
+    ByteArena() = default;
+    ByteArena(ByteArena&& o) noexcept { swap(o); }
+    ByteArena& operator=(ByteArena&& o) noexcept
+    {
+        ByteArena(std::move(o)).swap(*this);
+        return *this;
+    }
+
+    size_t size() const { return size_; }
+    size_t capacity() const { return capacity_; }
+    bool empty() const { return size_ == 0; }
+    const char* data() const { return data_.get(); }
+    void clear() { size_ = 0; }
+    void reserve(size_t n)
+    {
+        if (n > capacity_)
+            regrow(n, nullptr);
+    }
+    // Copies n bytes to the end, from anywhere (this arena's own bytes too); gives where they
+    // start.
+    size_t append(const void* p, size_t n)
+    {
+        if (n > capacity_ - size_)
+            p = regrow(std::max(size_ + n, 2 * capacity_), p);
+        const size_t at = size_;
+        if (n > 0)
+            std::memcpy(data_.get() + at, p, n);
+        size_ = at + n;
+        return at;
+    }
+    void appendZeros(size_t n);
+    void swap(ByteArena& o) noexcept
+    {
+        std::swap(data_, o.data_);
+        std::swap(size_, o.size_);
+        std::swap(capacity_, o.capacity_);
+    }
+
+private:
+    // Room for n bytes, the bytes held moved over; a source inside the old room is found again
+    // in the new one.
+    const void* regrow(size_t n, const void* source);
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
 // Bytes left after the last text of a buffer, so that a text's first 24 bytes
 // can be loaded whole whatever its length.
 constexpr int SpareBytes = 24;
@@ -48,7 +102,7 @@ constexpr int SpareBytes = 24;
 // row; `textual[c]` says field c is stored as text whatever it holds (its
 // affinity makes it so). Texts and blobs go to the end of `bytes`, each value
 // keeping its offset there.
-void storeRow(sqlite3_stmt* st, StoredValue* out, std::vector<char>& bytes, const std::vector<int>& fields,
+void storeRow(sqlite3_stmt* st, StoredValue* out, ByteArena& bytes, const std::vector<int>& fields,
     const std::vector<char>& textual);
 
 // When rows read earlier still stand for what the file holds. A stamp taken
@@ -106,7 +160,7 @@ struct RowStore {
     Freshness stamp; // taken before the read
     std::vector<qint64> ids;
     std::vector<StoredValue> values;
-    std::vector<char> bytes; // ends with SpareBytes spare bytes once filled
+    ByteArena bytes; // ends with SpareBytes zero bytes once filled
     std::vector<int> fields;
     std::vector<int> where; // by field, where it stands in a row; -1 when not read
     size_t count = 0;

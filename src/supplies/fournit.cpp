@@ -163,7 +163,7 @@ void Fournit::construitFiche()
     Nbr_commande = boite(Panel3D15, QStringLiteral("Nbr_commande"), 2040, 120, 735, 285, true);
     Command3D3 = bouton(Panel3D15, QStringLiteral("Command3D3"), QString(), 2880, 120, 855, 285);
     // Captionless: its arrow points at the count it explains.
-    Command3D3->setIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowLeft));
+    Command3D3->setIcon(ui::standardIcon(nullptr, QStyle::SP_ArrowLeft));
     aide(this, {Text2, Command3D3}, aideCommande);
     aide(this, {Nbr_commande}, QString());
     Commander = bouton(Panel3D15, QStringLiteral("Commander"), QStringLiteral("Commander"), 120, 600, 1155, 405);

@@ -51,7 +51,7 @@ void Fournit::construitListe()
     ui::place(Note2, 120, 5220, 9015, 735);
     B_Quitte = bouton(cadreListe, QStringLiteral("B_Quitte"), QStringLiteral("Quitter"), 120, 4680, 855, 495);
     imprim = bouton(cadreListe, QStringLiteral("imprim"), QString(), 1020, 4680, 855, 495);
-    imprim->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    imprim->setIcon(ui::standardIcon(nullptr, QStyle::SP_FileDialogDetailedView));
     listeTout = bouton(cadreListe, QStringLiteral("listeTout"), QStringLiteral("Lister"), 2460, 4680, 1035, 495);
     Stock01 = bouton(cadreListe, QStringLiteral("Stock01"), QStringLiteral("Stock=0"), 3540, 4680, 1035, 495);
     Command3D2 = bouton(cadreListe, QStringLiteral("Command3D2"), QStringLiteral("Lister tout"), 4620, 4680, 1095, 495);

@@ -194,7 +194,7 @@ void inventai::construitListe()
     ui::place(List1, 75, 75, 8865, 3720);
     Panel3D11->setHeadingsOver(List1);
     imprim = bouton(cadreListe, QStringLiteral("imprim"), QString(), 3780, 4620, 855, 495);
-    imprim->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    imprim->setIcon(ui::standardIcon(nullptr, QStyle::SP_FileDialogDetailedView));
     imprim->setEnabled(false);
     B_Quitte =
         bouton(cadreListe, QStringLiteral("B_Quitte"), QStringLiteral("Quitter le Module"), 120, 4620, 3015, 495);

@@ -102,7 +102,7 @@ void outils::construitChoix()
     }
     // A picture button across the four columns.
     Sortie_module = bouton(Panel3D2, QStringLiteral("Sortie_module"), QString(), 120, 1950, 8655, 615);
-    Sortie_module->setIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowBack));
+    Sortie_module->setIcon(ui::standardIcon(nullptr, QStyle::SP_ArrowBack));
     ui::setTag(Sortie_module, QStringLiteral("Pour retourner au module de départ."));
     handle(Sortie_module, &QPushButton::clicked, [this] { QuitterModule(); });
     Note2 = new ui::Panel(Panel3D2, QStringLiteral("Note2"));

@@ -79,7 +79,7 @@ void outils::construitAgenda()
     T_Annuler = bouton(telep, QStringLiteral("T_Annuler"), QStringLiteral("Annuler"), 4200, 4965, 1380, 495);
     T_rechercher = bouton(telep, QStringLiteral("T_rechercher"), QStringLiteral("Rechercher"), 5640, 4965, 1500, 495);
     T_Quitter = bouton(telep, QStringLiteral("T_Quitter"), QString(), 7665, 4920, 735, 735);
-    T_Quitter->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));
+    T_Quitter->setIcon(ui::standardIcon(nullptr, QStyle::SP_DialogCloseButton));
 
     handle(modif, &QPushButton::clicked, [this] { modif_Click(); });
     handle(T_Ajouter, &QPushButton::clicked, [this] { T_Ajouter_Click(); });

@@ -50,7 +50,7 @@ void outils::construitBlocNotes()
     B_Annuler = bouton(blocN, QStringLiteral("B_Annuler"), QStringLiteral("Annuler"), 240, 4620, 1815, 495);
     B_Alerte = bouton(blocN, QStringLiteral("B_Alerte"), QStringLiteral("Alarme"), 2160, 4620, 1815, 495);
     B_Quitter = bouton(blocN, QStringLiteral("B_Quitter"), QString(), 7557, 4620, 735, 735);
-    B_Quitter->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));
+    B_Quitter->setIcon(ui::standardIcon(nullptr, QStyle::SP_DialogCloseButton));
 
     handle(B_Ajouter, &QPushButton::clicked, [this] { B_Ajouter_Click(); });
     handle(B_Valider, &QPushButton::clicked, [this] { B_Valider_Click(); });

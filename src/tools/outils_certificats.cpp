@@ -85,7 +85,7 @@ void outils::construitChoixEleves()
                                    "imprimer car cette liste ne doit pas être communiquée."));
     impape = bouton(indic, QStringLiteral("impape"), QString(), 120, 1560, 975, 615,
                     QStringLiteral("Pour imprimer la liste communicable aux APE. (Sinon, la touche est invisible)."));
-    impape->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton));
+    impape->setIcon(ui::standardIcon(nullptr, QStyle::SP_DialogSaveButton));
     impape->hide();
     indic2 = new ui::Panel(indic, QStringLiteral("indic2"));
     ui::setTag(indic2, QStringLiteral("Notice explicative."));

@@ -40,11 +40,11 @@ void outils::construitStatistiques()
     ui::place(Panel3D4, 120, 5415, 6615, 615);
     impFormCours = new QPushButton(CadreStat);
     impFormCours->setObjectName(QStringLiteral("impFormCours"));
-    impFormCours->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton));
+    impFormCours->setIcon(ui::standardIcon(nullptr, QStyle::SP_DialogSaveButton));
     ui::place(impFormCours, 6960, 5415, 975, 615);
     QuitteStat = new QPushButton(CadreStat);
     QuitteStat->setObjectName(QStringLiteral("QuitteStat"));
-    QuitteStat->setIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowBack));
+    QuitteStat->setIcon(ui::standardIcon(nullptr, QStyle::SP_ArrowBack));
     ui::place(QuitteStat, 8040, 5415, 975, 615);
     handle(impFormCours, &QPushButton::clicked, [this] { impFormCours_Click(); });
     handle(QuitteStat, &QPushButton::clicked, [this] { QuitteStat_Click(); });

@@ -2,6 +2,8 @@
 #include "ui/form.h"
 #include "ui/scenariocontrol.h"
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHash>
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -319,6 +321,21 @@ void setCaption(QWidget* w, const QString& text)
         c->setEditText(text);
     else
         w->setWindowTitle(text);
+}
+
+QIcon standardIcon(const QWidget* w, QStyle::StandardPixmap picture)
+{
+    QStyle* style = w ? w->style() : QApplication::style();
+    static auto& made = *new QHash<QPair<const QStyle*, int>, QIcon>; // outlives the styles
+    const QPair<const QStyle*, int> key(style, int(picture));
+    if (const auto found = made.constFind(key); found != made.cend())
+        return *found;
+    // A style that goes takes its pictures with it (another may come at the same address).
+    if (std::none_of(made.keyBegin(), made.keyEnd(), [style](const auto& k) { return k.first == style; }))
+        QObject::connect(style, &QObject::destroyed, [style] {
+            made.removeIf([style](const auto& e) { return e.key().first == style; });
+        });
+    return made.insert(key, style->standardIcon(picture, nullptr, w)).value();
 }
 
 } // namespace ui

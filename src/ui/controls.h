@@ -7,7 +7,9 @@
 #include <QList>
 #include <QPointer>
 #include <QRect>
+#include <QIcon>
 #include <QString>
+#include <QStyle>
 #include <functional>
 
 class QTableView;
@@ -93,5 +95,9 @@ void onDoubleClick(QWidget* control, std::function<void()> handler);
 // The caption of a panel, label, button, frame or form, or the text of a text box.
 QString caption(const QWidget* w);
 void setCaption(QWidget* w, const QString& text);
+
+// The style's standard picture as w shows it, made once per style: a style reads and decodes
+// its images anew at each call, five times over each time the pupils' form loads.
+QIcon standardIcon(const QWidget* w, QStyle::StandardPixmap picture);
 
 } // namespace ui

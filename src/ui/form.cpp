@@ -107,6 +107,29 @@ QWidget* Form::control(const QString& name) const
     return findChild<QWidget*>(name);
 }
 
+ControlIndex::ControlIndex(const Form& form) : form_(form)
+{
+    const QList<QWidget*> all = form.findChildren<QWidget*>();
+    byName_.reserve(all.size());
+    for (QWidget* w : all) {
+        const auto at = byName_.find(w->objectName());
+        if (at == byName_.end())
+            byName_.insert(w->objectName(), w);
+        else
+            *at = nullptr;
+    }
+}
+
+QWidget* ControlIndex::operator()(const QString& name) const
+{
+    if (name.isEmpty()) // a null name stands for any name
+        return form_.control(name);
+    const auto found = byName_.constFind(name);
+    if (found == byName_.cend())
+        return nullptr;
+    return *found ? *found : form_.control(name);
+}
+
 QString Form::arrayName(const QString& name, int index)
 {
     return QStringLiteral("%1(%2)").arg(name).arg(index);

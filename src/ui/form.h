@@ -3,6 +3,7 @@
 // names (object names keep the accents; a control array element is "Name(i)"). Handlers
 // are plain member functions named after the event, connected with handle() so that an
 // unload during the handler waits for its end.
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -80,6 +81,19 @@ private:
 
 // Marks a handler of a form as running: an unload of that form during the scope hides it
 // at once and deletes it only when the last scope ends.
+// A form's controls by name, found in one walk, for code that looks up many at once (each
+// Form::control walks the whole form). A name two controls bear is left to Form::control,
+// which says which one stands first. Good while no control is added, renamed or removed.
+class ControlIndex {
+public:
+    explicit ControlIndex(const Form& form);
+    QWidget* operator()(const QString& name) const;
+
+private:
+    const Form& form_;
+    QHash<QString, QWidget*> byName_; // null for a name borne twice
+};
+
 class HandlerScope {
 public:
     explicit HandlerScope(Form* form);

@@ -144,6 +144,31 @@ TEST(RowStore, KeepsRowsWithinItsBudgetAndEveryId)
     }
 }
 
+// Texts appended whatever their length and source, the arena's own bytes as it grows included,
+// and its room kept when cleared.
+TEST(ByteArena, AppendsFromAnySourceAndKeepsItsRoom)
+{
+    db::detail::ByteArena a;
+    EXPECT_EQ(a.append("", 0), size_t(0));
+    EXPECT_EQ(a.append("abc", 3), size_t(0));
+    for (int k = 0; k < 12; ++k) // its own bytes, each append past its room
+        a.append(a.data(), a.size());
+    ASSERT_EQ(a.size(), size_t(3) << 12);
+    for (size_t k = 0; k < a.size(); k += 3)
+        ASSERT_EQ(QByteArray(a.data() + k, 3), "abc") << k;
+    a.appendZeros(db::detail::SpareBytes);
+    EXPECT_EQ(QByteArray(a.data() + a.size() - db::detail::SpareBytes, db::detail::SpareBytes),
+              QByteArray(db::detail::SpareBytes, '\0'));
+    const size_t room = a.capacity();
+    a.clear();
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(a.capacity(), room);
+    EXPECT_EQ(a.append("xy", 2), size_t(0));
+    db::detail::ByteArena b = std::move(a);
+    EXPECT_EQ(QByteArray(b.data(), int(b.size())), "xy");
+    EXPECT_EQ(a.capacity(), size_t(0)); // NOLINT(bugprone-use-after-move): moved-from is empty
+}
+
 TEST(FieldPolicy, LearnsPerQueryAndForgetsTheOldestBeyondItsBound)
 {
     FieldPolicy p;
@@ -273,7 +298,7 @@ TEST(RowStore, RoomOfAClosedConnectionServesTheNextOne)
         Connection drain;
         drain.open(path, false);
         std::vector<db::detail::StoredValue> v;
-        std::vector<char> b;
+        db::detail::ByteArena b;
         drain.takeRoom(v, b);
     }
     {
@@ -284,7 +309,7 @@ TEST(RowStore, RoomOfAClosedConnectionServesTheNextOne)
     Connection next;
     next.open(path, false);
     std::vector<db::detail::StoredValue> values;
-    std::vector<char> bytes;
+    db::detail::ByteArena bytes;
     next.takeRoom(values, bytes);
     EXPECT_GE(values.capacity(), size_t(5000));
     EXPECT_GE(bytes.capacity(), size_t(70000));
@@ -294,7 +319,7 @@ TEST(RowStore, RoomOfAClosedConnectionServesTheNextOne)
     Connection third;
     third.open(path, false);
     std::vector<db::detail::StoredValue> none;
-    std::vector<char> noBytes;
+    db::detail::ByteArena noBytes;
     third.takeRoom(none, noBytes);
     EXPECT_LT(none.capacity(), size_t(5000));
 }

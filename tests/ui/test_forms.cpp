@@ -1,10 +1,12 @@
 #include "uitest.h"
+#include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -89,6 +91,42 @@ TEST_F(FormsTest, LoadRunsFormLoadOnceAndNamesTheForm)
     EXPECT_EQ(Forms::get(QStringLiteral("Mod")), nullptr);
     EXPECT_EQ(hub->control(QStringLiteral("box")), hub->findChild<QLineEdit*>(QStringLiteral("box")));
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+}
+
+// The index finds what Form::control finds: a name two controls bear (one nested deeper, one
+// added later) gives the control that stands first, a missing name none.
+TEST_F(FormsTest, ControlIndexFindsWhatControlFinds)
+{
+    Form* hub = Forms::load(QStringLiteral("Hub"));
+    auto* page = new QWidget(hub);
+    auto* deep = new QLineEdit(page);
+    deep->setObjectName(QStringLiteral("twice"));
+    auto* shallow = new QLineEdit(hub);
+    shallow->setObjectName(QStringLiteral("twice"));
+    const ControlIndex index(*hub);
+    for (const QString& name : {QStringLiteral("box"), QStringLiteral("quit"), QStringLiteral("twice"),
+                                QStringLiteral("absent"), QString()})
+        EXPECT_EQ(index(name), hub->control(name)) << qPrintable(name);
+    EXPECT_NE(index(QStringLiteral("twice")), nullptr);
+}
+
+// A style's picture is made once and given again; a style that goes takes its pictures along.
+TEST_F(FormsTest, StandardIconsAreMadeOncePerStyle)
+{
+    auto* style = QStyleFactory::create(QStringLiteral("Fusion"));
+    QWidget w;
+    w.setStyle(style);
+    const QIcon a = ui::standardIcon(&w, QStyle::SP_DialogCloseButton);
+    EXPECT_FALSE(a.isNull());
+    EXPECT_EQ(ui::standardIcon(&w, QStyle::SP_DialogCloseButton).cacheKey(), a.cacheKey());
+    EXPECT_NE(ui::standardIcon(&w, QStyle::SP_FileIcon).cacheKey(), a.cacheKey());
+    w.setStyle(nullptr);
+    delete style;
+    auto* again = QStyleFactory::create(QStringLiteral("Fusion"));
+    w.setStyle(again);
+    EXPECT_FALSE(ui::standardIcon(&w, QStyle::SP_DialogCloseButton).isNull());
+    w.setStyle(nullptr);
+    delete again;
 }
 
 TEST_F(FormsTest, UnloadingAFormThatIsNotLoadedDoesNothing)

@@ -30,7 +30,7 @@ QPushButton* bouton(QWidget* parent, const QString& nom, const QString& texte, i
 QPushButton* image(QWidget* parent, const QString& nom, QStyle::StandardPixmap dessin, int x, int y, int w, int h)
 {
     QPushButton* b = bouton(parent, nom, QString(), x, y, w, h);
-    b->setIcon(parent->style()->standardIcon(dessin));
+    b->setIcon(ui::standardIcon(parent, dessin));
     const int cote = std::max(16, std::min(b->width(), b->height()) - 12);
     b->setIconSize(QSize(cote, cote));
     return b;

@@ -189,8 +189,9 @@ const Bulle* bulleDe(const QWidget* w)
 void directio::metAides()
 {
     setHelpPanel(Pann);
+    const ui::ControlIndex controle(*this);
     for (const Texte& a : Aides) {
-        QWidget* w = control(QString::fromUtf8(a.controle));
+        QWidget* w = controle(QString::fromUtf8(a.controle));
         if (!w)
             continue; // absent under this profile
         const QString texte = QString::fromUtf8(a.texte);
@@ -202,30 +203,30 @@ void directio::metAides()
         w->setAttribute(Qt::WA_NoMousePropagation);
     }
     for (const char* n : SansBulle)
-        if (QWidget* w = control(QString::fromUtf8(n)))
+        if (QWidget* w = controle(QString::fromUtf8(n)))
             w->setToolTip(QString());
     for (const Texte& b : Bulles)
-        if (QWidget* w = control(QString::fromUtf8(b.controle)))
+        if (QWidget* w = controle(QString::fromUtf8(b.controle)))
             w->setToolTip(QString::fromUtf8(b.texte));
     for (const Bulle& b : AppelsBulle) {
-        QWidget* w = control(QString::fromUtf8(b.controle));
+        QWidget* w = controle(QString::fromUtf8(b.controle));
         hoverHelp(w);
         w->setAttribute(Qt::WA_NoMousePropagation);
     }
     // Data1 has a hover handler but no help text: pointing at it leaves Pann as it is.
     hoverHelp(Data1);
     for (const Texte& a : AidesTri) {
-        QWidget* w = control(QString::fromUtf8(a.controle));
+        QWidget* w = controle(QString::fromUtf8(a.controle));
         ui::setTag(w, QString::fromUtf8(a.texte));
         hoverHelp(w);
         w->setAttribute(Qt::WA_NoMousePropagation);
         surPann2_.insert(w);
     }
     for (const char* n : BullesTri)
-        if (QWidget* w = control(QString::fromUtf8(n)))
+        if (QWidget* w = controle(QString::fromUtf8(n)))
             w->setToolTip(ui::tag(w));
     for (const AideBulle& a : AidesRequete) {
-        QWidget* w = control(QString::fromUtf8(a.controle));
+        QWidget* w = controle(QString::fromUtf8(a.controle));
         ui::setTag(w, QString::fromUtf8(a.texte));
         w->setToolTip(QString::fromUtf8(a.bulle ? a.bulle : a.texte));
     }

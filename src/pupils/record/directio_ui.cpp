@@ -162,7 +162,7 @@ void directio::construitPanneauFiche(QWidget* parent)
     Nomel = panneau(RensGen, "Nomel");
     ui::place(Nomel, 120, 3165, 1815, 705);
     impFormCours = bouton(RensGen, "impFormCours", QString(), 1620, 2400, 315, 315);
-    impFormCours->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    impFormCours->setIcon(ui::standardIcon(this, QStyle::SP_FileIcon));
     if (profil_.impressionsModeles)
         Impvierge = bouton(RensGen, "Impvierge", QStringLiteral("Formulaire vierge"), 120, 3915, 1815, 330);
     // Laid over the buttons above Photo when the photo is shown; its height follows the picture.
@@ -198,7 +198,7 @@ void directio::construitPanneauFiche(QWidget* parent)
         Radier = bouton(RensGen, "Radier", QStringLiteral("Radier"), 5340, 4290, 1005, 435);
     supprimer = bouton(RensGen, "supprimer", QStringLiteral("Supprimer"), 6405, 4290, 1005, 435);
     Sortie_module = bouton(RensGen, "Sortie_module", QString(), 7470, 4290, 555, 435);
-    Sortie_module->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    Sortie_module->setIcon(ui::standardIcon(this, QStyle::SP_DialogCloseButton));
     AfSel1 = panneau(RensGen, "AfSel1");
     ui::place(AfSel1, 120, 4830, 1815, 1125);
     Pann = panneau(RensGen, "Pann");
@@ -377,9 +377,9 @@ void directio::construitPanneauListe(QWidget* parent)
     ui::place(AfSel2, 120, 5340, 2415, 855);
     retform = bouton(ListeDesEleves2, "retform", QStringLiteral("Retour au Formulaire"), 2640, 5460, 2295, 495);
     ImpListeAff = bouton(ListeDesEleves2, "ImpListeAff", QString(), 5040, 5460, 615, 495);
-    ImpListeAff->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    ImpListeAff->setIcon(ui::standardIcon(this, QStyle::SP_FileIcon));
     Command3D1 = bouton(ListeDesEleves2, "Command3D1", QString(), 5760, 5460, 615, 495);
-    Command3D1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    Command3D1->setIcon(ui::standardIcon(this, QStyle::SP_DialogCloseButton));
     TTX = boite(ListeDesEleves2, "TTX", 6480, 5460, 1000);
     TTX->hide();
 }

@@ -103,12 +103,17 @@ void Writer::integer(qint32 v)
     put32(quint32(v));
 }
 
-void Writer::real(double v)
+void Writer::putDouble(std::uint8_t tag, double v)
 {
     quint64 bits;
     std::memcpy(&bits, &v, sizeof bits);
-    put8(std::uint8_t(Tag::Double));
+    put8(tag);
     put64(bits);
+}
+
+void Writer::real(double v)
+{
+    putDouble(std::uint8_t(Tag::Double), v);
 }
 
 void Writer::money(qint64 v)
@@ -119,10 +124,7 @@ void Writer::money(qint64 v)
 
 void Writer::date(double serial)
 {
-    quint64 bits;
-    std::memcpy(&bits, &serial, sizeof bits);
-    put8(std::uint8_t(Tag::Date));
-    put64(bits);
+    putDouble(std::uint8_t(Tag::Date), serial);
 }
 
 void Writer::text(const char16_t* s, size_t n)

@@ -83,6 +83,7 @@ private:
     void put16(quint16 v);
     void put32(quint32 v);
     void put64(quint64 v);
+    void putDouble(std::uint8_t tag, double v); // its bits, as the reader takes them back
     void putText(const QString& s);
     void head(char kind);    // buf_'s head, for the body after it
     void message(char kind); // buf_ made a message, queued in out_

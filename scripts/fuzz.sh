@@ -9,7 +9,7 @@ if [ $# -ne 2 ]; then
   echo "usage: scripts/fuzz.sh TARGET MINUTES" >&2
   exit 2
 fi
-source "$(dirname "$0")/sanitizers.sh"
+source "$(dirname "$0")/sanitizer-env.sh"
 TARGET=$1
 MINUTES=$2
 CORPUS=$ROOT/tests/data/fuzz/$TARGET

@@ -1,5 +1,9 @@
-# Sourced by sanitize.sh and fuzz.sh: the sanitized build in build-sanitize/ and the options
+# Sourced, not run, by sanitize.sh and fuzz.sh: the sanitized build in build-sanitize/ and the options
 # its programs run with.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  echo "scripts/sanitizer-env.sh is sourced by scripts/sanitize.sh and scripts/fuzz.sh; run one of them" >&2
+  exit 2
+fi
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SANITIZE_BUILD=${PERLINOR_SANITIZE_BUILD:-$ROOT/build-sanitize}
 # GCC's undefined does not check a double converted to an integer it cannot hold, which a

@@ -21,7 +21,7 @@ function(perlinor_test name)
     return()
   endif()
   add_executable(${name} ${_src})
-  target_link_libraries(${name} PRIVATE ${ARGN} testsupport GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARGN} testsupport testmain GTest::gtest)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   add_dependencies(${name} templates jetreader) # the templates through PERLINOR_TEMPLATES; the Jet reader
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

@@ -278,8 +278,9 @@ TEST(JetLecture, ChangedRowBytesGiveTheRowsOrUnreadable)
 
 namespace {
 
-// By hand (--gtest_also_run_disabled_tests): the time to stream a Jet4 pupils' table of 10 000
-// and 30 000 rows through the reader into this program's values.
+// No test, a timing run by hand (as every DISABLED_ test of the suite is): the time to stream a
+// Jet4 pupils' table of 10 000 and 30 000 rows through the reader into this program's values.
+//   test_db --gtest_also_run_disabled_tests --gtest_filter='JetLecteur.DISABLED_*'
 TEST(JetLecteur, DISABLED_ReadingTimeOfTenAndThirtyThousandPupils)
 {
     for (const int n : {10000, 30000}) {

@@ -356,7 +356,9 @@ TEST_F(Echange, AnEmptySelectionSaysSoOnceAndClosesTheTarget)
     EXPECT_EQ(data2_->Recordset(), nullptr);
 }
 
-// 10 000 pupils into an exchange database, run by hand for its time.
+// 10 000 pupils into an exchange database: no test, a timing run by hand (as every DISABLED_
+// test of the suite is), which prints its time:
+//   test_exchange --gtest_also_run_disabled_tests --gtest_filter='Echange.DISABLED_TenThousandPupils'
 TEST_F(Echange, DISABLED_TenThousandPupils)
 {
     source_->BeginTrans();

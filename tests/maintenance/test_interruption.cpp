@@ -142,13 +142,13 @@ void restaure(const char* mode)
     ASSERT_EQ(d->transcript().last(), QStringLiteral("MSGBOX PERLINOR | Restauration terminée. -> ok"));
 }
 
-TEST(Enfant, DISABLED_Restauration1)
+ENTREE_ENFANT(Restauration1)
 {
     if (prepareEnfant())
         restaure("1");
 }
 
-TEST(Enfant, DISABLED_Restauration3)
+ENTREE_ENFANT(Restauration3)
 {
     if (prepareEnfant())
         restaure("3");
@@ -159,7 +159,7 @@ TEST_F(Interruption, ARestoreKilledAtAnyRenameIsFinishedOrUndoneAtTheNextStart)
     const QMap<QString, QByteArray> depart = dossierAvecSauvegarde();
     const QString message = QStringLiteral("MSGBOX Perlinor - Restauration | Une restauration a été interrompue avant "
                                            "sa fin (arrêt de l'ordinateur ou du programme).");
-    for (const char* test : {"Enfant.DISABLED_Restauration1", "Enfant.DISABLED_Restauration3"}) {
+    for (const char* test : {"Restauration1", "Restauration3"}) {
         SCOPED_TRACE(test);
         QMap<QString, QByteArray> avant;
         {
@@ -224,7 +224,7 @@ QMap<QString, QByteArray> dossierAvantChangement()
     return interruption::arbre(root.path());
 }
 
-TEST(Enfant, DISABLED_ChangementAnnee)
+ENTREE_ENFANT(ChangementAnnee)
 {
     if (!prepareEnfant())
         return;
@@ -250,7 +250,7 @@ TEST_F(Interruption, AChangeOfYearKilledAtAnyRenameIsOfferedBackAndNoBackupLeave
         config = root.readFile(Config);
     }
     int offerts = 0;
-    const int tues = aChaqueRenommage("Enfant.DISABLED_ChangementAnnee", depart, [&](const TestRoot& root, bool) {
+    const int tues = aChaqueRenommage("ChangementAnnee", depart, [&](const TestRoot& root, bool) {
         {
             ui::ScopedScriptedDialogs d;
             d->answer(ui::vbYes);
@@ -291,7 +291,7 @@ TEST_F(Interruption, AChangeOfYearKilledAtAnyRenameIsOfferedBackAndNoBackupLeave
 
 // The promotion of every pupil into CE2, then its end: the pupils' database written row by row,
 // the change of year's mark removed last.
-TEST(Enfant, DISABLED_Promotion)
+ENTREE_ENFANT(Promotion)
 {
     if (!prepareEnfant())
         return;
@@ -319,14 +319,14 @@ TEST_F(Interruption, APromotionKilledAtAnyWriteIsOfferedBackWhole)
         interruption::ecrit(root.path(), depart);
         avant = interruption::fichiers(root.native(Donnees));
         config = root.readFile(Config);
-        ASSERT_EQ(interruption::lance(QStringLiteral("Enfant.DISABLED_ChangementAnnee"), root.path(), 0),
+        ASSERT_EQ(interruption::lance(QStringLiteral("ChangementAnnee"), root.path(), 0),
                   interruption::Fin::Fini);
         change = interruption::arbre(root.path());
     }
     int offerts = 0;
     int promus = 0;
     const int tues = aChaqueRenommage(
-        "Enfant.DISABLED_Promotion", change,
+        "Promotion", change,
         [&](const TestRoot& root, bool tue) {
             ui::ScopedScriptedDialogs d;
             d->answer(ui::vbYes);

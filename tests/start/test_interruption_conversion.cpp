@@ -35,7 +35,7 @@ void verifie()
     v.conversions();
 }
 
-TEST(EnfantConversion, DISABLED_Conversion)
+ENTREE_ENFANT(Conversion)
 {
     const QString racine = qEnvironmentVariable(interruption::Racine);
     if (racine.isEmpty())
@@ -69,7 +69,7 @@ TEST_F(InterruptionConversion, KilledAtAnyRenameTheNextCheckEndsWithEveryPupilAn
         SCOPED_TRACE("killed at rename " + std::to_string(n));
         TestRoot root;
         interruption::ecrit(root.path(), depart);
-        const interruption::Fin fin = interruption::lance(u("EnfantConversion.DISABLED_Conversion"), root.path(), n);
+        const interruption::Fin fin = interruption::lance(u("Conversion"), root.path(), n);
         ASSERT_NE(fin, interruption::Fin::Echoue);
         globales();
         {

@@ -4,8 +4,64 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <gtest/gtest.h>
 
 namespace interruption {
+
+namespace {
+
+std::map<std::string, void (*)()>& entrees()
+{
+    static std::map<std::string, void (*)()> e;
+    return e;
+}
+
+class Enfant : public ::testing::Test {
+public:
+    explicit Enfant(void (*entree)()) : entree_(entree) {}
+    void TestBody() override { entree_(); }
+
+private:
+    void (*entree_)();
+};
+
+const char* const Option = "--enfant=";
+
+} // namespace
+
+bool declare(const char* nom, void (*entree)())
+{
+    if (!entrees().emplace(nom, entree).second) {
+        std::fprintf(stderr, "child entry point %s declared twice\n", nom);
+        std::abort();
+    }
+    return true;
+}
+
+bool choisitEnfant(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], Option, std::strlen(Option)) != 0)
+            continue;
+        const std::string nom = argv[i] + std::strlen(Option);
+        const auto e = entrees().find(nom);
+        if (e == entrees().end()) {
+            std::fprintf(stderr, "no child entry point %s in this program (ENTREE_ENFANT declares one)\n", nom.c_str());
+            return false;
+        }
+        void (*entree)() = e->second;
+        ::testing::RegisterTest("EntreeEnfant", nom.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                                [entree]() -> Enfant* { return new Enfant(entree); });
+        GTEST_FLAG_SET(filter, "EntreeEnfant." + nom);
+        return true;
+    }
+    return true;
+}
 
 bool disponible()
 {
@@ -16,10 +72,10 @@ bool disponible()
     return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-Fin lance(const QString& test, const QString& racine, int n, const QString& appel)
+Fin lance(const QString& enfant, const QString& racine, int n, const QString& appel)
 {
     QString programme = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    QStringList args{QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")};
+    QStringList args{QString::fromLatin1(Option) + enfant};
     if (n > 0) {
         args = QStringList{QStringLiteral("-f"),
                            QStringLiteral("-qq"),

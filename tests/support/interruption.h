@@ -1,12 +1,29 @@
 #pragma once
 // An operation killed at each of its renames, as a power cut would stop it: the test program
-// runs itself again on one test (a DISABLED_ one, run only so) under strace, which kills it at
-// its n-th renameat2 (the one call every rename of the program makes), or at its n-th call of
-// another kind (pwrite64: each write of a database's pages and journal).
+// runs itself again on one child entry point under strace, which kills it at its n-th
+// renameat2 (the one call every rename of the program makes), or at its n-th call of another
+// kind (pwrite64: each write of a database's pages and journal).
 #include <QMap>
 #include <QString>
 
+// A child entry point: the operation a kill test runs in a process of its own. It is no test:
+//     ENTREE_ENFANT(Restauration1) { ... }
+// declares it, and the test program runs it, and nothing else, when its command line holds
+// --enfant=Restauration1 (tests/support/main.cpp), as lance() starts it. GoogleTest's
+// assertions work in it as in a test and make its exit status.
+#define ENTREE_ENFANT(Nom)                                                                        \
+    static void entreeEnfant_##Nom();                                                             \
+    [[maybe_unused]] static const bool entreeEnfantDeclaree_##Nom =                               \
+        ::interruption::declare(#Nom, &entreeEnfant_##Nom);                                       \
+    static void entreeEnfant_##Nom()
+
 namespace interruption {
+
+// Where the entry point is kept under its name; a name declared twice stops the program.
+bool declare(const char* nom, void (*entree)());
+// In a test program's main, once GoogleTest has read its flags: with --enfant=NOM, the entry
+// point NOM becomes the one test run. False when no entry point has that name.
+bool choisitEnfant(int argc, char** argv);
 
 // Where the child works: the root of the parent's test, in this variable.
 inline const char* const Racine = "PERLINOR_RACINE_ENFANT";
@@ -15,9 +32,9 @@ inline const char* const Racine = "PERLINOR_RACINE_ENFANT";
 bool disponible();
 
 enum class Fin { Tue, Fini, Echoue };
-// Runs the test named (its full name, "Suite.DISABLED_Nom") on the root given, killed at its
-// n-th call of the kind given; n = 0 runs it to its end.
-Fin lance(const QString& test, const QString& racine, int n, const QString& appel = QStringLiteral("renameat2"));
+// Runs the child entry point named on the root given, killed at its n-th call of the kind
+// given; n = 0 runs it to its end.
+Fin lance(const QString& enfant, const QString& racine, int n, const QString& appel = QStringLiteral("renameat2"));
 
 // Every plain file of a folder (hidden ones too, no subfolder) with its bytes.
 QMap<QString, QByteArray> fichiers(const QString& dossierNatif);

@@ -15,6 +15,14 @@ void AfficheErreur(const plat::Error& e, int icone)
     ui::MsgBox(TexteErreur(e), icone, QStringLiteral("Perlinor"));
 }
 
+void AfficheErreurFichier(const QString& fichier, const plat::Error& e, int icone, bool ecriture)
+{
+    ui::MsgBox(QStringLiteral("Le fichier ") + fichier
+                   + (ecriture ? QStringLiteral(" n'a pas pu être écrit.\n") : QStringLiteral(" n'a pas pu être lu.\n"))
+                   + TexteErreur(e),
+               icone, QStringLiteral("Perlinor"));
+}
+
 void ErreurImpression(const plat::Error& e)
 {
     ui::MsgBox(TexteErreur(e) + QStringLiteral(" Erreur Imprimante ou d'Impression..."), ui::vbExclamation,

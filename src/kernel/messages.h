@@ -9,6 +9,8 @@ class Error;
 // "Erreur n° 76 (…)" in a box titled "Perlinor".
 QString TexteErreur(const plat::Error& e);
 void AfficheErreur(const plat::Error& e, int icone);
+// The same, naming the file it came from: "Le fichier X n'a pas pu être lu." then the error.
+void AfficheErreurFichier(const QString& fichier, const plat::Error& e, int icone, bool ecriture = false);
 // The printed documents' one error message: the word processor could not be started or the
 // document not written ("Perlinor - Impression").
 void ErreurImpression(const plat::Error& e);

@@ -136,7 +136,7 @@ void OngletClasses::RemplitListesClasses()
     try {
         listes = LitListesClasses(FichierClasses());
     } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
+        AfficheErreurFichier(FichierClasses(), e, ui::vbExclamation);
         return;
     }
     ListClas->clear();
@@ -151,7 +151,7 @@ void OngletClasses::RemplitListEns()
     try {
         lignes = LignesEnseignants(FichierEnseignants());
     } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
+        AfficheErreurFichier(FichierEnseignants(), e, ui::vbExclamation);
         return;
     }
     ListEns->clear();

@@ -8,6 +8,7 @@
 #include "platform/vb.h"
 #include "start/migration.h"
 #include <QHash>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -74,8 +75,16 @@ QString nomGarde(const QString& nom)
 // The rows of one table, copied field by field under the template's names, as the reader
 // sends them. The Jet table's fields the template lacks, or whose type this system cannot hold,
 // are named in the report: they stay in the Jet file.
-void copieTable(db::JetFile::Rows& source, db::Recordset& cible, BilanConversion& bilan)
+// How many rows were read and how many refused.
+struct Comptes {
+    qint64 lues = 0;
+    qint64 refusees = 0;
+};
+
+Comptes copieTable(db::JetFile::Rows& source, db::Recordset& cible, BilanConversion& bilan,
+                   const std::function<void()>& patiente)
 {
+    Comptes comptes;
     const db::JetFile::Table& tete = source.head();
     const QStringList champs = cible.fieldNames();
     QHash<QString, int> parNom;
@@ -98,6 +107,9 @@ void copieTable(db::JetFile::Rows& source, db::Recordset& cible, BilanConversion
         }
     };
     while (suivante()) {
+        ++comptes.lues;
+        if (patiente && comptes.lues % 64 == 0)
+            patiente();
         cible.AddNew();
         try {
             for (const auto& [champ, colonne] : paires)
@@ -110,8 +122,18 @@ void copieTable(db::JetFile::Rows& source, db::Recordset& cible, BilanConversion
             bilan.refusees << nomDeLigne(tete.name, cible) + QStringLiteral(" (Erreur n°") + vb::Str(e.number())
                     + QLatin1Char(')');
             cible.CancelUpdate();
+            ++comptes.refusees;
         }
     }
+    return comptes;
+}
+
+qint64 nombreDeLignes(db::Database& base, const QString& table)
+{
+    const auto rs = base.openRecordset(QStringLiteral("SELECT COUNT(*) FROM [") + table + QLatin1Char(']'));
+    const qint64 n = rs->value(0).toLongLong();
+    rs->Close();
+    return n;
 }
 
 } // namespace
@@ -135,7 +157,14 @@ const QList<BaseAConvertir>& BasesAConvertir()
     return bases;
 }
 
-BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele)
+QString GardeSousNomJet(const QString& nom)
+{
+    const QString garde = nomGarde(nom);
+    plat::keepUnder(DossierDonnees + nom, DossierDonnees + garde);
+    return garde;
+}
+
+BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele, const std::function<void()>& patiente)
 {
     BilanConversion bilan;
     const QString chemin = DossierDonnees + nom;
@@ -150,6 +179,7 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele)
         bilan.description = e.description();
         bilan.refusees.clear();
         bilan.laissees.clear();
+        bilan.incompletes.clear();
         return bilan;
     };
 
@@ -171,9 +201,16 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele)
         QHash<QString, QString> parNom; // the template's tables
         for (const QString& t : base->tableNames())
             parNom.insert(db::detail::foldName(t), t);
+        // A catalogue that gives none of the template's tables is a damaged one: converted, the
+        // school would find an empty file and nothing to say it was not.
+        const QStringList tables = jet->tableNames();
+        if (std::none_of(tables.cbegin(), tables.cend(),
+                         [&](const QString& t) { return parNom.contains(db::detail::foldName(t)); }))
+            throw ErreurJet{plat::Error(3343, QStringLiteral("Le fichier « %1 » ne contient aucune des tables attendues.")
+                                                  .arg(chemin))};
         // One transaction: the rows land together, and far faster than one by one.
         base->BeginTrans();
-        for (const QString& table : jet->tableNames()) {
+        for (const QString& table : tables) {
             const auto t = parNom.constFind(db::detail::foldName(table));
             if (t == parNom.cend()) {
                 bilan.laissees.push_back({table, QString()});
@@ -185,9 +222,14 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele)
             } catch (const plat::Error& e) {
                 throw ErreurJet{e};
             }
+            const qint64 avant = nombreDeLignes(*base, *t);
             const auto cible = base->openRecordset(*t);
-            copieTable(*source, *cible, bilan);
+            const Comptes c = copieTable(*source, *cible, bilan, patiente);
             cible->Close();
+            // What was read and not refused must be there, no more and no less.
+            const qint64 ecrites = nombreDeLignes(*base, *t) - avant;
+            if (ecrites != c.lues - c.refusees)
+                bilan.incompletes.push_back({table, c.lues, c.refusees, ecrites});
         }
         base->CommitTrans();
         base->close();

@@ -7,6 +7,7 @@
 // database takes its name. A Jet file that cannot be read wholly is left as it is.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct BilanConversion {
     enum Issue {
@@ -26,6 +27,15 @@ struct BilanConversion {
         QString champ;
     };
     QList<Laissee> laissees;
+    // A table of which the new database holds another number of rows than were read, less the
+    // refused ones: nothing may go missing without a word.
+    struct Incomplete {
+        QString table;
+        qint64 lues = 0;
+        qint64 refusees = 0;
+        qint64 ecrites = 0;
+    };
+    QList<Incomplete> incompletes;
     int erreur = 0;
     QString description;
 };
@@ -41,7 +51,15 @@ const QList<BaseAConvertir>& BasesAConvertir();
 // file's bytes first get their kept name (a hard link, or a checked copy where the file system
 // has none), then the new database is renamed over nom in one step: at every moment nom is the
 // Jet file or the new database, and the Jet bytes are under nom or the kept name.
-BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele);
+// A Jet file in which the reader finds none of the template's tables (a damaged catalogue) is
+// unreadable (3343): converting it would give an empty database.
+// patiente, when given, is called between rows, for the waiting panel to stay painted.
+BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele,
+                                 const std::function<void()>& patiente = {});
+
+// Keeps the bytes of DossierDonnees + nom under the name a conversion gives them (NAME.jet, or
+// NAME.1.jet… when taken; a hard link, or a checked copy), nom itself unchanged; that name.
+QString GardeSousNomJet(const QString& nom);
 
 // The new database that a conversion or a migration killed on the way left ("NAME.$$$"),
 // removed before the next one starts.

@@ -189,7 +189,7 @@ std::optional<FicheCode> PrepareMotDePasse()
         if (!plat::fileExists(chemin))
             plat::writeFileAtomically(chemin, FicheCode{}.write());
     } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
+        AfficheErreurFichier(chemin, e, ui::vbExclamation, true);
     }
     try {
         return LitFicheCode(chemin);

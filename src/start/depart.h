@@ -7,6 +7,7 @@
 #include "settings/hoteparametres.h"
 #include "start/motdepasse.h"
 #include "ui/form.h"
+#include <QElapsedTimer>
 #include <array>
 #include <functional>
 
@@ -68,6 +69,9 @@ public:
     // The waiting panel showing that line, painted at once, before the long step it names;
     // hidden again by an empty line.
     void annonce(const QString& texte);
+    // While the step goes on: the window system's events (exposes, paints) handled now and then,
+    // the user's input left for later, so the panel stays on the screen.
+    void patiente();
     void ActiveBoutonsModules();
 
     // Launchers of the modules and programs (buttons of Accès and their menu items).
@@ -297,6 +301,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QElapsedTimer attente_; // since the waiting panel last had its events handled
     void construitAcces(QWidget* parent);
     void construitClavier(QWidget* parent);
     void construitOngletProtection(QWidget* page);

@@ -15,7 +15,11 @@
 #include "ui/forms.h"
 #include <QPushButton>
 #include <QTabWidget>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 void Depart::chargeModule(const QString& nom)
 {
@@ -42,8 +46,26 @@ void Depart::annonce(const QString& texte)
     Attente->setCaption(texte);
     Attente->show();
     Attente->raise();
-    // No return to the event loop in the middle of the check: painted here and now.
-    Attente->repaint();
+    // A window just shown is not on the screen until the window system has mapped and exposed
+    // it: painting before that reaches nothing, and the work that follows leaves the screen
+    // black. Waited for (boundedly), with no return to the event loop and no user input taken.
+    QWindow* fenetre = window()->windowHandle();
+    QDeadlineTimer limite(10000);
+    while (fenetre && fenetre->isVisible() && !fenetre->isExposed() && !limite.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    window()->repaint();
+    attente_.start();
+}
+
+void Depart::patiente()
+{
+    if (attente_.isValid() && attente_.elapsed() < 40)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    attente_.start();
 }
 
 void Depart::GestEleves_Click()

@@ -108,6 +108,8 @@ Depart::Depart() : ui::Form(QStringLiteral("Depart"))
     construitAcces(Fond);
 
     Attente = new ui::Panel(centre, QStringLiteral("Attente"));
+    // Opaque: its caption stands over the pages and the keypad and must be read on its own.
+    Attente->setAutoFillBackground(true);
     Attente->hide();
     // One tick only: its handler stops it first.
     Timer1 = new QTimer(this);

@@ -1,6 +1,7 @@
 #include "start/veriffichiers.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/registrejours.h"
+#include "db/database.h"
 #include "db/jetfile.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include "ui/form.h"
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +50,13 @@ QString numero(int erreur)
     return QStringLiteral("Erreur n°") + vb::Str(erreur);
 }
 
+// "1 fiche lue", "3 fiches lues", "0 fiche écrite".
+QString fiches(qint64 n, const QString& participe)
+{
+    return QString::number(n) + (n > 1 ? QStringLiteral(" fiches ") + participe + QLatin1Char('s')
+                                       : QStringLiteral(" fiche ") + participe);
+}
+
 } // namespace
 
 void VerifFichiers(Depart& depart)
@@ -56,7 +65,8 @@ void VerifFichiers(Depart& depart)
     verification.execute({[&depart] { return depart.ReverifConfiguration(); },
                           [&depart, &verification] { ParametrageInitial(depart, verification); },
                           [&depart] { depart.AnScolAf->setText(TexteAnneeScolaire(AnneeScolaire)); },
-                          [&depart](const QString& texte) { depart.annonce(texte); }});
+                          [&depart](const QString& texte) { depart.annonce(texte); },
+                          [&depart] { depart.patiente(); }});
 }
 
 void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
@@ -120,7 +130,7 @@ bool VerificationFichiers::execute(const Appels& appels)
     if (reprise() && appels.anneeRemise)
         appels.anneeRemise();
     commence();
-    conversions(appels.annonce);
+    conversions(appels.annonce, appels.patiente);
     remiseAZeroPresences();
     migrations();
     if (manquants_) {
@@ -164,7 +174,8 @@ void VerificationFichiers::manque(const QString& libelle)
     manquants_ = true;
 }
 
-void VerificationFichiers::conversions(const std::function<void(const QString&)>& annonce)
+void VerificationFichiers::conversions(const std::function<void(const QString&)>& annonce,
+                                       const std::function<void()>& patiente)
 {
     for (const BaseAConvertir& b : BasesAConvertir())
         RetireProvisoire(b.nom);
@@ -172,12 +183,14 @@ void VerificationFichiers::conversions(const std::function<void(const QString&)>
         const bool jet = annonce && db::JetFile::isJetFile(donnees(b.nom));
         if (jet)
             annonce(QStringLiteral("Conversion de ") + b.nom + QStringLiteral("…"));
-        const BilanConversion r = ConvertitBaseJet(b.nom, b.modele);
+        const BilanConversion r = ConvertitBaseJet(b.nom, b.modele, patiente);
         if (jet)
             annonce(QString());
         const QString fichier = donnees(b.nom);
         switch (r.issue) {
         case BilanConversion::PasJet:
+            if (present(b.nom))
+                verifieBase(b.nom);
             break;
         case BilanConversion::Faite:
             converties_ << fichier + QStringLiteral(" (l'ancien est gardé sous ") + r.gardee + QStringLiteral(")");
@@ -189,6 +202,12 @@ void VerificationFichiers::conversions(const std::function<void(const QString&)>
                                              : QStringLiteral(", champ ") + l.table + QLatin1Char('.') + l.champ
                                                    + QStringLiteral(" : conservé dans "))
                         + r.gardee;
+            for (const BilanConversion::Incomplete& i : r.incompletes)
+                incompletes_ << b.nom + QStringLiteral(", table ") + i.table + QStringLiteral(" : ")
+                        + fiches(i.lues, QStringLiteral("lue")) + QStringLiteral(", ")
+                        + fiches(i.refusees, QStringLiteral("refusée")) + QStringLiteral(", ")
+                        + fiches(i.ecrites, QStringLiteral("écrite")) + QStringLiteral(" ; l'ancien est gardé sous ")
+                        + r.gardee;
             break;
         case BilanConversion::ModeleIntrouvable:
             nonRepris_ << fichier + QStringLiteral(" (le modèle ") + DossierProgramme + b.modele
@@ -196,6 +215,7 @@ void VerificationFichiers::conversions(const std::function<void(const QString&)>
             break;
         case BilanConversion::JetIllisible:
             nonRepris_ << fichier + QStringLiteral(" (illisible, ") + numero(r.erreur) + QStringLiteral(")");
+            erreurs_.insert(b.nom, r.erreur);
             break;
         case BilanConversion::NouvelleImpossible:
             nonRepris_ << fichier + QStringLiteral(" (n'a pas pu être converti, ") + numero(r.erreur)
@@ -203,6 +223,20 @@ void VerificationFichiers::conversions(const std::function<void(const QString&)>
                     + QStringLiteral(")");
             break;
         }
+    }
+}
+
+void VerificationFichiers::verifieBase(const QString& nom)
+{
+    // Whatever its size or bytes: a file of none, one byte, zeros… is named, never used or
+    // replaced.
+    try {
+        const auto base = db::Database::open(donnees(nom), true);
+        base->tableNames();
+        base->close();
+    } catch (const plat::Error& e) {
+        illisibles_ << donnees(nom) + QStringLiteral(" (illisible, ") + numero(e.number()) + QStringLiteral(")");
+        erreurs_.insert(nom, e.number());
     }
 }
 
@@ -216,12 +250,21 @@ void VerificationFichiers::remiseAZeroPresences()
         return;
 
     const QString abandon = QStringLiteral("Les présences n'ont pas été remises à zéro : ");
-    // The days are kept aside first; without that copy nothing is reset.
+    const QString chemin = donnees(QStringLiteral("DATES.MDB"));
+    // The days are kept aside first; without that copy nothing is reset. An unreadable file is
+    // kept as a conversion keeps one, under a name that no later reset takes.
+    const auto illisible = erreurs_.constFind(QStringLiteral("DATES.MDB"));
+    QString gardee;
+    QString copie = donnees(QStringLiteral("DATESVG.SVG"));
     try {
-        plat::fileCopy(donnees(QStringLiteral("DATES.MDB")), donnees(QStringLiteral("DATESVG.SVG")));
+        if (illisible != erreurs_.cend()) {
+            copie = donnees(QStringLiteral("DATES.jet"));
+            gardee = GardeSousNomJet(QStringLiteral("DATES.MDB"));
+            copie = donnees(QStringLiteral("DATESVG.SVG"));
+        }
+        plat::fileCopy(chemin, copie);
     } catch (const plat::Error& e) {
-        autres_ << abandon + QStringLiteral("la copie de ") + donnees(QStringLiteral("DATES.MDB"))
-                + QStringLiteral(" dans ") + donnees(QStringLiteral("DATESVG.SVG"))
+        autres_ << abandon + QStringLiteral("la copie de ") + chemin + QStringLiteral(" dans ") + copie
                 + QStringLiteral(" a échoué (") + numero(e.number()) + QStringLiteral(").");
         return;
     }
@@ -232,6 +275,17 @@ void VerificationFichiers::remiseAZeroPresences()
         autres_ << abandon + QStringLiteral("le modèle ") + DossierProgramme + QStringLiteral("DATES.M~B")
                 + QStringLiteral(" n'a pas pu être copié (") + numero(e.number()) + QStringLiteral(").");
         return;
+    }
+    if (illisible != erreurs_.cend()) {
+        // No longer "kept as it is": said as it was done.
+        const QString ligne = chemin + QStringLiteral(" (illisible, ");
+        for (QStringList* l : {&nonRepris_, &illisibles_})
+            l->erase(std::remove_if(l->begin(), l->end(), [&](const QString& x) { return x.startsWith(ligne); }),
+                     l->end());
+        autres_ << QStringLiteral("Le fichier des dates ") + chemin + QStringLiteral(" était illisible (")
+                + numero(*illisible) + QStringLiteral(") : il est gardé tel quel sous ") + gardee
+                + QStringLiteral(", et un fichier des dates vide le remplace pour la remise à zéro des présences.");
+        erreurs_.erase(illisible);
     }
     NombreJours = 0;
     try {
@@ -388,6 +442,14 @@ QString VerificationFichiers::bilan() const
         parties << QStringLiteral("Les tables et champs suivants n'ont pas de place dans les nouveaux fichiers ; "
                                   "ils restent dans l'ancien fichier :")
                 + paragraphe + laissees_.join(SautDeLigne);
+    if (!incompletes_.isEmpty())
+        parties << QStringLiteral("Les tables suivantes n'ont pas été reprises entières dans la conversion ; "
+                                  "elles restent entières dans l'ancien fichier :")
+                + paragraphe + incompletes_.join(SautDeLigne);
+    if (!illisibles_.isEmpty())
+        parties << QStringLiteral("Les fichiers suivants ne sont pas des bases de données que le logiciel peut lire ; "
+                                  "ils restent tels quels :")
+                + paragraphe + illisibles_.join(SautDeLigne);
     if (!nonRepris_.isEmpty())
         parties << QStringLiteral("Les anciens fichiers suivants n'ont pas pu être repris entièrement ; "
                                   "ils restent tels quels :")

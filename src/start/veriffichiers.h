@@ -3,6 +3,7 @@
 // ReverifConfiguration: the Windows version's databases converted, missing data files copied
 // from their templates in the program folder, older databases carried into the current format,
 // the attendance data reset when the attendance file has gone.
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,6 +31,8 @@ public:
         std::function<void()> anneeRemise; // the school year was put back: shown again
         // A line for the waiting panel, drawn before a long step begins; empty when it ends.
         std::function<void(const QString&)> annonce;
+        // Called now and then during a long step, for the waiting panel to stay painted.
+        std::function<void()> patiente;
     };
 
     // The whole check. false when the program was ended during it (nothing more may run).
@@ -43,7 +46,10 @@ public:
     // The Windows version's databases of the folder (Jet files) made into this system's, once,
     // before anything else reads them; the Jet files kept beside them. A conversion's new
     // database left by a kill ("NAME.$$$") is removed first.
-    void conversions(const std::function<void(const QString&)>& annonce = {});
+    // Every other database of the folder that is no database this system can read is named, and
+    // kept as it is.
+    void conversions(const std::function<void(const QString&)>& annonce = {},
+                     const std::function<void()>& patiente = {});
     void remiseAZeroPresences(); // steps 2 and 3
     void migrations();           // steps 4 to 9
     bool manquants() const { return manquants_; }
@@ -58,6 +64,7 @@ public:
 
 private:
     void manque(const QString& libelle);
+    void verifieBase(const QString& nom);
     void recree(const QString& fichier, const QString& modele);
     void migre(Migration& m);
 
@@ -69,5 +76,8 @@ private:
     QStringList converties_;       // Jet files converted, with the name each is kept under
     QStringList fichesRefusees_;   // rows of those the new databases would not take
     QStringList laissees_;         // their tables and fields the new databases do not hold
+    QStringList incompletes_;      // tables of which a conversion wrote another number of rows
+    QStringList illisibles_;       // current databases that are no database, kept as they are
+    QMap<QString, int> erreurs_;   // the error of each database found unreadable, by name
     QStringList autres_;           // any other failure, one sentence each
 };

@@ -17,6 +17,7 @@
 #include "ui/twips.h"
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QStyle>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -26,6 +27,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -360,4 +363,28 @@ TEST_F(Parametres, DoctorsKeepTheirAddresses)
     b.List1->selectAll();
     b.Command1->click();
     EXPECT_EQ(root_.readFile(QStringLiteral("C:\\Perlinor\\datas\\VILLE.INI")), QByteArray());
+}
+
+// A settings file the start cannot read is named with its error, not only the error's number.
+// The file is closed to everyone; root, who reads it anyway, reads it under another user.
+TEST_F(Parametres, AnUnreadableClassFileIsNamedWithItsError)
+{
+    const QString classes = QStringLiteral("C:\\Perlinor\\datas\\classe.ini");
+    root_.writeFile(classes, QByteArray(60, ' '));
+    ASSERT_EQ(::chmod(QFile::encodeName(root_.native(classes)).constData(), 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(root_.path()).constData(), 0755), 0); // the folders open to all
+    ui::ScopedScriptedDialogs boites;
+    boites->answer(ui::vbOK);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    depart_->RemplitListesClasses();
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    ASSERT_EQ(boites->transcript().size(), 1);
+    EXPECT_EQ(boites->transcript().at(0),
+              QString::fromUtf8("MSGBOX Perlinor | Le fichier C:\\Perlinor\\datas\\classe.ini n'a pas pu être lu.\\n"
+                                "Erreur n° 70 (Permission refusée) -> ok"));
 }

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -211,6 +212,38 @@ TEST_P(JetDonnees, TheCheckConvertsTheFoldersJetDatabasesOnce)
     EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files).size(), 6);
 }
 
+// What the new database holds is counted against what was read: a row it drops without an error
+// (here a trigger of the template that ignores it) is not lost without a word.
+TEST_P(JetDonnees, ARowTheNewDatabaseDropsSilentlyIsNamed)
+{
+    const QByteArray eleves = jet(u("ELEVES2000.MDB"), "eleves2000", "eleves",
+                                  {{{u("Nom"), u("GARDÉ")}, {u("Prénom"), u("Un")}},
+                                   {{u("Nom"), u("PERDU")}, {u("Prénom"), u("Deux")}},
+                                   {{u("Nom"), u("GARDÉ")}, {u("Prénom"), u("Trois")}}});
+    {
+        const auto modele = db::Database::open(Programme + u("ELEVES2000.M~B"));
+        ASSERT_EQ(sqlite3_exec(modele->handle(),
+                               "CREATE TRIGGER perd BEFORE INSERT ON eleves WHEN NEW.Nom = 'PERDU' "
+                               "BEGIN SELECT RAISE(IGNORE); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        modele->close();
+    }
+    VerificationFichiers v;
+    v.commence();
+    v.conversions();
+    EXPECT_EQ(v.bilan(),
+              u("Les fichiers suivants, de la version Windows de Perlinor, ont été convertis ; chaque ancien fichier "
+                "est gardé tel quel, sous un autre nom :\n\n"
+                "C:\\Perlinor\\datas\\ELEVES2000.MDB (l'ancien est gardé sous ELEVES2000.jet)\n\n"
+                "Les tables suivantes n'ont pas été reprises entières dans la conversion ; elles restent entières "
+                "dans l'ancien fichier :\n\n"
+                "ELEVES2000.MDB, table eleves : 3 fiches lues, 0 fiche refusée, 2 fiches écrites ; l'ancien est "
+                "gardé sous ELEVES2000.jet"));
+    EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2000.jet")), eleves);
+    EXPECT_EQ(lignes(u("ELEVES2000.MDB"), "eleves").size(), 2u);
+}
+
 // A column of a table's description given another definition, and its value in each row.
 void change(QJsonObject& table, const QString& colonne, const QJsonArray& definition, const QJsonArray& valeurs)
 {
@@ -394,32 +427,22 @@ TEST_F(JetEndommages, TheCheckNamesEachUnreadableFileAndGoesOn)
     v.commence();
     v.conversions();
     v.migrations();
-    // The catalogue of the one with an overflow reads, and its one table is not the template's:
-    // converted, that table named, the file kept whole under its new name.
+    // The catalogue of the one with an overflow reads, but none of its tables is the template's:
+    // converted, it would be an empty database; it is unreadable like the others.
     QStringList lignes;
     for (const QString& nom : converties)
-        if (nom != u("INVENTA2.MDB"))
-            lignes << Donnees + nom + u(" (illisible, Erreur n° 3343)");
-    EXPECT_EQ(v.bilan(), u("Les fichiers suivants, de la version Windows de Perlinor, ont été convertis ; chaque ancien "
-                           "fichier est gardé tel quel, sous un autre nom :\n\n")
-                             + Donnees
-                             + u("INVENTA2.MDB (l'ancien est gardé sous INVENTA2.jet)\n\n"
-                                 "Les tables et champs suivants n'ont pas de place dans les nouveaux fichiers ; ils "
-                                 "restent dans l'ancien fichier :\n\n"
-                                 "INVENTA2.MDB, table Fournit1 : conservée dans INVENTA2.jet\n\n"
-                                 "Les anciens fichiers suivants n'ont pas pu être repris entièrement ; ils restent tels "
-                                 "quels :\n\n")
+        lignes << Donnees + nom + u(" (illisible, Erreur n° 3343)");
+    EXPECT_EQ(v.bilan(), u("Les anciens fichiers suivants n'ont pas pu être repris entièrement ; ils restent tels "
+                           "quels :\n\n")
                              + lignes.join(u'\n'))
         << qPrintable(v.bilan());
     for (const auto& [nom, octets] : avant)
-        EXPECT_EQ(root_.readFile(Donnees + (nom == u("INVENTA2.MDB") ? u("INVENTA2.jet") : nom)), octets)
-            << qPrintable(nom);
-    EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files).size(), 7);
+        EXPECT_EQ(root_.readFile(Donnees + nom), octets) << qPrintable(nom);
+    EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files).size(), 6);
 
     // The older databases the migrations read: the pupils', the supplies', the inventory's.
     for (const QString& nom : converties)
         plat::kill(Donnees + nom);
-    plat::kill(Donnees + u("INVENTA2.jet"));
     const QStringList anciennes = {u("ELEVES2.MDB"), u("FOURNIT.MDB"), u("INVENTAI.MDB")};
     for (int i = 0; i < 3; ++i)
         root_.writeFile(Donnees + anciennes[i], jetfixture::damagedFile(endommages[i * 2 + 1]));

@@ -62,6 +62,7 @@ protected:
                    },
                    [&] { ++parametrages_; },
                    {},
+                   {},
                    {}});
     }
 
@@ -127,8 +128,15 @@ TEST_F(Verification, EverythingPresentNothingAskedNothingOverwritten)
     for (const auto& [fichier, nomModele] : fichiers())
         root_.writeFile(Donnees + fichier, "a moi");
     root_.writeFile(Donnees + u("Euro.ini"), "7\r\n");
+    boites_->answer(ui::vbOK);
     verifie();
-    EXPECT_TRUE(boites_->transcript().isEmpty()) << qPrintable(boites_->transcript().join(u("\n")));
+    // Nothing asked; the databases that are none are named, as they are kept.
+    ASSERT_EQ(boites_->transcript().size(), 1) << qPrintable(boites_->transcript().join(u("\n")));
+    QString illisibles = u("Les fichiers suivants ne sont pas des bases de données que le logiciel peut lire ; ils "
+                           "restent tels quels :\n");
+    for (const char* base : {"ELEVES2000.MDB", "DATES.MDB", "FOURNIT2.MDB", "INVENTA2.MDB", "BLOCAGEN.MDB"})
+        illisibles += u("\n") + Donnees + u(base) + u(" (illisible, Erreur n° 3343)");
+    EXPECT_EQ(boites_->transcript().at(0), boite(illisibles, "ok"));
     for (const auto& [fichier, nomModele] : fichiers())
         EXPECT_EQ(root_.readFile(Donnees + fichier), "a moi") << qPrintable(fichier);
     EXPECT_EQ(root_.readFile(Donnees + u("Euro.ini")), "7\r\n");
@@ -213,9 +221,13 @@ TEST_F(Verification, AttendanceResetAbandonedWithoutItsCopy)
     ASSERT_EQ(boites_->transcript().size(), 1);
     EXPECT_EQ(
         boites_->transcript().at(0),
-        boite(u("Les présences n'ont pas été remises à zéro : la copie de C:\\Perlinor\\datas\\DATES.MDB "
+        boite(u("Les fichiers suivants ne sont pas des bases de données que le logiciel peut lire ; ils restent "
+                "tels quels :\n\nC:\\Perlinor\\datas\\DATES.MDB (illisible, Erreur n° 3343)\n\n"
+                "Les présences n'ont pas été remises à zéro : la copie de C:\\Perlinor\\datas\\DATES.MDB "
                 "dans C:\\Perlinor\\datas\\DATESVG.SVG a échoué (Erreur n° 75)."),
               "ok"));
+    // The unreadable days already have their lasting name.
+    EXPECT_EQ(root_.readFile(Donnees + u("DATES.jet")), "mes jours");
 }
 
 TEST_F(Verification, AttendanceFileAndDatesBothGone)
@@ -355,8 +367,16 @@ TEST_F(Verification, NamesMatchedWithoutCase)
                             "requete.ini", "EURO.INI", "eleves2.prs"})
         root_.writeFile(Donnees + u(nom), "a moi");
     const QStringList avant = contenu();
+    boites_->answer(ui::vbOK);
     verifie();
-    EXPECT_TRUE(boites_->transcript().isEmpty());
+    // Nothing asked, nothing made; the databases are named under the names they have, as files
+    // that are none.
+    ASSERT_EQ(boites_->transcript().size(), 1);
+    QString illisibles = u("Les fichiers suivants ne sont pas des bases de données que le logiciel peut lire ; ils "
+                           "restent tels quels :\n");
+    for (const char* base : {"ELEVES2000.MDB", "DATES.MDB", "FOURNIT2.MDB", "INVENTA2.MDB", "BLOCAGEN.MDB"})
+        illisibles += u("\n") + Donnees + u(base) + u(" (illisible, Erreur n° 3343)");
+    EXPECT_EQ(boites_->transcript().at(0), boite(illisibles, "ok"));
     EXPECT_EQ(contenu(), avant);
     for (const QString& nom : avant)
         EXPECT_EQ(root_.readFile(Donnees + nom), "a moi") << qPrintable(nom);
@@ -367,9 +387,9 @@ TEST_F(Verification, NamesMatchedWithoutCase)
     boites_->answer(ui::vbYes);
     boites_->answer(ui::vbOK);
     verifie();
-    ASSERT_EQ(boites_->transcript().size(), 2);
-    EXPECT_EQ(boites_->transcript().at(0), boite(question(Donnees, {u("Le fichier du bloc-notes")}), "yes"));
-    EXPECT_TRUE(boites_->transcript().at(1).contains(u("C:\\Perlinor\\datas\\BLOCAGEN.MDB")));
+    ASSERT_EQ(boites_->transcript().size(), 3);
+    EXPECT_EQ(boites_->transcript().at(1), boite(question(Donnees, {u("Le fichier du bloc-notes")}), "yes"));
+    EXPECT_TRUE(boites_->transcript().at(2).contains(u("C:\\Perlinor\\datas\\BLOCAGEN.MDB")));
 }
 
 TEST_F(Verification, AnswerNoGoesOnInTheFolderChosen)

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 QStringList FichiersDuDossier(const QString& dossier)
 {
@@ -14,9 +15,17 @@ QStringList FichiersDuDossier(const QString& dossier)
     const QString base = plat::DriveMap::instance().resolve(dossier);
     QStringList fichiers;
     for (const QString& n : noms)
-        if (QFileInfo(base + u'/' + n).isFile())
+        if (!FichierDeTravail(n) && QFileInfo(base + u'/' + n).isFile())
             fichiers += n;
     return fichiers;
+}
+
+bool FichierDeTravail(const QString& nom)
+{
+    static const QRegularExpression travail(
+        QStringLiteral("(-journal|-wal|-shm|-mj[0-9a-f]+|\\.[^.]*\\$[^.]*|\\.tmp)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return travail.match(nom).hasMatch();
 }
 
 bool SauvegardeNumeroPrise(const QString& dossierDonnees, int n)

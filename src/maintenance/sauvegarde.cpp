@@ -1,4 +1,5 @@
 #include "maintenance/sauvegarde.h"
+#include "db/datafilecopy.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
@@ -9,6 +10,7 @@
 #include "platform/vb.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
+#include <QRegularExpression>
 
 namespace {
 
@@ -66,7 +68,7 @@ enum class Copie { Faite, Sautee, Arret };
 Copie copie(const QString& source, const QString& cible, const CibleSauvegarde& c)
 {
     try {
-        plat::fileCopy(source, cible);
+        db::copyDataFile(source, cible);
         return Copie::Faite;
     } catch (const plat::Error& e) {
         if (e.number() == plat::FileNotFound || e.number() == plat::DeviceUnavailable
@@ -89,6 +91,22 @@ Copie copie(const QString& source, const QString& cible, const CibleSauvegarde& 
 }
 
 } // namespace
+
+int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees)
+{
+    static const QRegularExpression numerote(QStringLiteral("^SVG[0-9]+$"), QRegularExpression::CaseInsensitiveOption);
+    int retirees = 0;
+    QStringList noms;
+    try {
+        noms = plat::dir(dossierDonnees + QStringLiteral("SVG*"), true);
+    } catch (const plat::Error&) {
+        return 0; // a data folder that cannot be listed: the next backup there cleans
+    }
+    for (const QString& nom : noms)
+        if (numerote.match(nom).hasMatch())
+            retirees += plat::removeOwnTemporaries(dossierDonnees + nom + u'\\');
+    return retirees;
+}
 
 QString PropositionSauvegarde()
 {

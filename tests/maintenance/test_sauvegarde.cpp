@@ -1,5 +1,6 @@
 #include "kernel/globals.h"
 #include "maintenance/dossiers.h"
+#include "maintenance/restauration.h"
 #include "maintenance/sauvegarde.h"
 #include "platform/files.h"
 #include "support/fulldisk.h"
@@ -251,6 +252,40 @@ TEST_F(Sauvegardes, OnAFullKeyOnlyTheFilesReallyCopiedAreSaidSaved)
             EXPECT_EQ(filesUnder(root_.native(QStringLiteral("C:\\"))), donnees);
         }
     }
+}
+
+TEST_F(Sauvegardes, WorkingFilesAreNeitherBackedUpNorRestored)
+{
+    // What programs leave beside the data while they work, or after a kill: SQLite's journals,
+    // files being rebuilt, temporaries, the hidden copies of a checked write.
+    const QStringList travail = {"eleves2000.mdb-journal", "dates.mdb-wal", "DATES.MDB-shm",
+                                 "ELEVES2000.MDB-mj1A2B3C4D", "ELEVES2.PR$", "LOGEXT.$$$", "ELEVES2000.$$$",
+                                 "TVA.ini.tmp", ".eleves2000.mdb.123456"};
+    // Data files whose names come close.
+    const QStringList donnees = {"ELEVES2.PRS", "Nombre.jrs", "ELEVES2000.jet", "journal.ini"};
+    for (const QString& nom : travail + donnees)
+        root_.writeFile(Donnees + nom, nom.toUtf8());
+    int type = 2;
+    EXPECT_EQ(sauvegarde(type, Donnees + QStringLiteral("SVG1"), 2), IssueSauvegarde::Faite);
+    EXPECT_EQ(d_->transcript().last(),
+              boite(QStringLiteral("Fichiers sauvegardés :\n\n     dates.mdb     ELEVES2.PRS     ELEVES2000.jet     "
+                                   "eleves2000.mdb     journal.ini     LISTENS2.INI     Nombre.jrs     PERLIN32.INI")));
+    const QString svg = Donnees + QStringLiteral("SVG1\\");
+    EXPECT_EQ(QDir(root_.native(svg)).entryList(QDir::Files | QDir::Hidden).size(), 8);
+
+    // A backup of an older version that holds them: a restore brings none back.
+    for (const QString& nom : travail)
+        root_.writeFile(svg + nom, "ancien");
+    for (const QString& nom : travail)
+        QFile::remove(root_.native(Donnees + nom));
+    d_->clear();
+    d_->input(svg);
+    d_->input(QStringLiteral("1"));
+    d_->answer(ui::vbOK);
+    RestaureFichiers();
+    EXPECT_EQ(d_->transcript().last(), QStringLiteral("MSGBOX PERLINOR | Restauration terminée. -> ok"));
+    for (const QString& nom : travail)
+        EXPECT_FALSE(QFile::exists(root_.native(Donnees) + u'/' + nom)) << qPrintable(nom);
 }
 
 TEST(Dossiers, PlainFilesOnlyWithoutCaseOrder)

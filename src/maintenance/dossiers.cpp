@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -26,6 +27,23 @@ bool FichierDeTravail(const QString& nom)
         QStringLiteral("(-journal|-wal|-shm|-mj[0-9a-f]+|\\.[^.]*\\$[^.]*|\\.tmp)$"),
         QRegularExpression::CaseInsensitiveOption);
     return travail.match(nom).hasMatch();
+}
+
+bool FichierLisible(const QString& fichier)
+{
+    QFile f;
+    try {
+        f.setFileName(plat::DriveMap::instance().resolve(fichier));
+    } catch (const plat::Error&) {
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    qint64 lu = 0;
+    QByteArray bloc;
+    while (!(bloc = f.read(1 << 16)).isEmpty())
+        lu += bloc.size();
+    return f.error() == QFileDevice::NoError && lu == f.size();
 }
 
 bool SauvegardeNumeroPrise(const QString& dossierDonnees, int n)

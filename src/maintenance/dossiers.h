@@ -15,6 +15,9 @@ QStringList FichiersDuDossier(const QString& dossier);
 // Copied, restored or taken for a missing file, it would bring back a half-done work.
 bool FichierDeTravail(const QString& nom);
 
+// Whether every byte of a file (Windows path) can be read: false for a damaged medium.
+bool FichierLisible(const QString& fichier);
+
 // Whether the data folder holds an entry, file or folder, named "SVG" & n (any letter case).
 bool SauvegardeNumeroPrise(const QString& dossierDonnees, int n);
 

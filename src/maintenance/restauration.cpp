@@ -3,13 +3,11 @@
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "maintenance/dossiers.h"
-#include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/vb.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
-#include <QFile>
 #include <cmath>
 #include <optional>
 
@@ -45,24 +43,6 @@ QString causeDossier(const plat::Error& e, const QString& source)
     }
 }
 
-// Whether every byte of a backup file can be read.
-bool lisible(const QString& fichier)
-{
-    QFile f;
-    try {
-        f.setFileName(plat::DriveMap::instance().resolve(fichier));
-    } catch (const plat::Error&) {
-        return false;
-    }
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    qint64 lu = 0;
-    QByteArray bloc;
-    while (!(bloc = f.read(1 << 16)).isEmpty())
-        lu += bloc.size();
-    return f.error() == QFileDevice::NoError && lu == f.size();
-}
-
 QString disquePlein()
 {
     return QStringLiteral("Le disque du répertoire de travail ") + DossierDonnees
@@ -84,7 +64,7 @@ QString causeCopie(const plat::Error& e, const QString& source)
         return disquePlein();
     if (n == plat::FileNotFound && !plat::fileExists(source))
         return QStringLiteral("Le fichier ") + source + QStringLiteral(" de la sauvegarde n'existe plus.");
-    if (!lisible(source))
+    if (!FichierLisible(source))
         return QStringLiteral("Le fichier ") + source
             + QStringLiteral(" de la sauvegarde ne peut pas être lu (support endommagé ou retiré ?).");
     if (n == plat::PermissionDenied)

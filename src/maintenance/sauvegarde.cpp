@@ -65,15 +65,27 @@ bool prepareCible(const CibleSauvegarde& cible)
 
 enum class Copie { Faite, Sautee, Arret };
 
-Copie copie(const QString& source, const QString& cible, const CibleSauvegarde& c)
+// A file left out names its cause: cause receives it.
+Copie copie(const QString& source, const QString& cible, const CibleSauvegarde& c, QString& cause)
 {
     try {
         db::copyDataFile(source, cible);
         return Copie::Faite;
     } catch (const plat::Error& e) {
+        // A source whose bytes cannot be read is no wrong path: that file alone is left out.
+        if (e.number() == 61 || e.number() == 3026) {
+            cause = QStringLiteral("disque plein");
+            return Copie::Sautee;
+        }
+        if (e.number() != plat::FileNotFound && e.number() != plat::DeviceUnavailable
+            && plat::fileExists(source) && !FichierLisible(source)) {
+            cause = QStringLiteral("illisible");
+            return Copie::Sautee;
+        }
         if (e.number() == plat::FileNotFound || e.number() == plat::DeviceUnavailable
             || e.number() == plat::PathFileAccessError)
             ui::setHourglass(false); // the backup ends on this message
+        cause = e.description();
         switch (e.number()) {
         case plat::FileNotFound:
             ui::MsgBox(QStringLiteral("Fichier manquant ") + source + QStringLiteral(" - ") + cible);
@@ -152,11 +164,12 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
     {
         ui::Hourglass sablier;
         auto copieUn = [&](const QString& source, const QString& nom) {
-            const Copie r = copie(source, cible.chemin + nom, cible);
+            QString cause;
+            const Copie r = copie(source, cible.chemin + nom, cible, cause);
             if (r == Copie::Faite)
                 copies += nom;
             else if (r == Copie::Sautee)
-                manquees += nom;
+                manquees += nom + QStringLiteral(" (") + cause + u')';
             return r != Copie::Arret;
         };
         if (typeSauvegarde == 1) {

@@ -194,10 +194,12 @@ TEST_F(Sauvegardes, MissingPupilsFileIsSaidAndTheProgramGoesOn)
 
 TEST_F(Sauvegardes, AFileThatCannotBeCopiedIsNamedAfterTheClosingMessage)
 {
-    // A name Windows cannot hold: its copy fails, the others go on.
+    // A name Windows cannot hold: its copy fails, the others go on, each left out with its cause.
     QFile f(root_.native(Donnees) + QStringLiteral("/notes|2.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
+    // A file whose reading fails, as on a damaged disk: the kernel's own read error.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), root_.native(Donnees) + QStringLiteral("/photo.bmp")));
     root_.addDrive(u'A');
     int type = 2;
     EXPECT_EQ(sauvegarde(type, QStringLiteral("A:\\"), 2), IssueSauvegarde::Echouee);
@@ -205,7 +207,8 @@ TEST_F(Sauvegardes, AFileThatCannotBeCopiedIsNamedAfterTheClosingMessage)
     ASSERT_EQ(t.size(), 3);
     EXPECT_EQ(t[1], QStringLiteral("MSGBOX Perlinor - Sauvegarde | Fichiers sauvegardés :\\n\\n     dates.mdb     "
                                    "eleves2000.mdb     LISTENS2.INI     PERLIN32.INI -> ok"));
-    EXPECT_EQ(t[2], boite(QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n     notes|2.txt")));
+    EXPECT_EQ(t[2], boite(QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n     notes|2.txt (Nom "
+                                         "ou numéro de fichier incorrect)     photo.bmp (illisible)")));
     EXPECT_EQ(contenu(QStringLiteral("A:\\")).size(), 4);
 }
 
@@ -220,8 +223,11 @@ TEST_F(Sauvegardes, OnAFullKeyOnlyTheFilesReallyCopiedAreSaidSaved)
         QString sauves;
         QString manques;
     } const cas[] = {
-        {4096, QStringLiteral("     dates.mdb     LISTENS2.INI     PERLIN32.INI"), QStringLiteral("     eleves2000.mdb")},
-        {0, QString(), QStringLiteral("     dates.mdb     eleves2000.mdb     LISTENS2.INI     PERLIN32.INI")},
+        {4096, QStringLiteral("     dates.mdb     LISTENS2.INI     PERLIN32.INI"),
+         QStringLiteral("     eleves2000.mdb (disque plein)")},
+        {0, QString(),
+         QStringLiteral("     dates.mdb (disque plein)     eleves2000.mdb (disque plein)     LISTENS2.INI (disque plein)     "
+                        "PERLIN32.INI (disque plein)")},
     };
     for (const FullDisk kind : {FullDisk::FileSizeLimit, FullDisk::FolderLimit}) {
         for (const Cas& c : cas) {

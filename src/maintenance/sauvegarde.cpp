@@ -77,8 +77,8 @@ Copie copie(const QString& source, const QString& cible, const CibleSauvegarde& 
             cause = QStringLiteral("disque plein");
             return Copie::Sautee;
         }
-        if (e.number() != plat::FileNotFound && e.number() != plat::DeviceUnavailable
-            && plat::fileExists(source) && !FichierLisible(source)) {
+        if ((e.number() == plat::PathFileAccessError || e.number() == 3043) && plat::fileExists(source)
+            && !FichierLisible(source)) {
             cause = QStringLiteral("illisible");
             return Copie::Sautee;
         }

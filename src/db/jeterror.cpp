@@ -79,6 +79,14 @@ void raiseSqlite(sqlite3* db, int rc, const QString& path)
         raise(msg.mid(4, colon - 4).toInt(), msg.mid(colon + 1));
     }
     switch (ext) {
+    case SQLITE_READONLY_DBMOVED:
+        // Another program renamed a file over this one (a restore): the write would go into the
+        // old file, which no name leads to any more. Jet says so of a file gone from under it.
+        raise(3043, QStringLiteral("Le fichier %1 a été remplacé par un autre programme (une restauration, "
+                                   "par exemple) pendant qu'il était ouvert ici : l'enregistrement n'a pas été "
+                                   "écrit. Fermez cette fenêtre, puis rouvrez-la pour travailler sur le nouveau "
+                                   "fichier.")
+                        .arg(path.isEmpty() ? QStringLiteral("de la base de données") : path));
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
         raise(3022);

@@ -3,7 +3,9 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 QStringList FichiersDuDossier(const QString& dossier)
 {
@@ -14,9 +16,34 @@ QStringList FichiersDuDossier(const QString& dossier)
     const QString base = plat::DriveMap::instance().resolve(dossier);
     QStringList fichiers;
     for (const QString& n : noms)
-        if (QFileInfo(base + u'/' + n).isFile())
+        if (!FichierDeTravail(n) && QFileInfo(base + u'/' + n).isFile())
             fichiers += n;
     return fichiers;
+}
+
+bool FichierDeTravail(const QString& nom)
+{
+    static const QRegularExpression travail(
+        QStringLiteral("(-journal|-wal|-shm|-mj[0-9a-f]+|\\.[^.]*\\$[^.]*|\\.tmp)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return travail.match(nom).hasMatch();
+}
+
+bool FichierLisible(const QString& fichier)
+{
+    QFile f;
+    try {
+        f.setFileName(plat::DriveMap::instance().resolve(fichier));
+    } catch (const plat::Error&) {
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    qint64 lu = 0;
+    QByteArray bloc;
+    while (!(bloc = f.read(1 << 16)).isEmpty())
+        lu += bloc.size();
+    return f.error() == QFileDevice::NoError && lu == f.size();
 }
 
 bool SauvegardeNumeroPrise(const QString& dossierDonnees, int n)

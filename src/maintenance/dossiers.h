@@ -5,8 +5,18 @@
 #include <QStringList>
 
 // The plain files of a folder (Windows path ending with "\"): regular files only, no name
-// beginning with ".", in alphabetical order without regard to case.
+// beginning with ".", no working file (FichierDeTravail), in alphabetical order without regard
+// to case.
 QStringList FichiersDuDossier(const QString& dossier);
+
+// A file that is no data of the school but a working file of a program: SQLite's journals
+// beside a database ("NAME-journal", "-wal", "-shm", a super-journal "NAME-mjXXXXXXXX"), a file
+// being rebuilt ("ELEVES2.PR$", "NAME.$$$": an extension holding "$") or a temporary ("NAME.tmp").
+// Copied, restored or taken for a missing file, it would bring back a half-done work.
+bool FichierDeTravail(const QString& nom);
+
+// Whether every byte of a file (Windows path) can be read: false for a damaged medium.
+bool FichierLisible(const QString& fichier);
 
 // Whether the data folder holds an entry, file or folder, named "SVG" & n (any letter case).
 bool SauvegardeNumeroPrise(const QString& dossierDonnees, int n);

@@ -6,6 +6,7 @@
 #include "maintenance/dossiers.h"
 #include "maintenance/remplacement.h"
 #include "maintenance/restauration.h"
+#include "maintenance/sauvegarde.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/vb.h"
@@ -125,6 +126,7 @@ bool RepriseApresInterruption()
 {
     signaleRestauration(ReprendRestauration(DossierDonnees));
     plat::removeOwnTemporaries(DossierDonnees);
+    RetireCopiesSauvegardesInterrompues(DossierDonnees);
     RetireCopieDates();
     return repriseChangement();
 }

@@ -1,6 +1,7 @@
 #include "maintenance/restauration.h"
 #include "db/database.h"
 #include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "maintenance/dossiers.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -20,9 +21,66 @@ bool commenceParTilde(const QString& nom)
     return vb::Trim(nom).startsWith(u'~');
 }
 
-void erreurRestauration()
+// The refusal, with its cause when it is known.
+void erreurRestauration(const QString& cause = {})
 {
-    ui::MsgBox(QStringLiteral("Une erreur s'est produite. Restauration abandonnée."));
+    QString texte = QStringLiteral("Une erreur s'est produite. Restauration abandonnée.");
+    if (!cause.isEmpty())
+        texte += QStringLiteral("\n\n") + cause;
+    ui::MsgBox(texte);
+}
+
+// Why the backup folder cannot be read, from the check of the folder typed.
+QString causeDossier(const plat::Error& e, const QString& source)
+{
+    switch (e.number()) {
+    case plat::DeviceUnavailable:
+        return QStringLiteral("Le lecteur ") + source.left(2) + QStringLiteral(" n'est pas disponible.");
+    case plat::PathNotFound:
+        return QStringLiteral("Le répertoire ") + source + QStringLiteral(" n'existe pas.");
+    default:
+        return TexteErreur(e) + QStringLiteral(" : ") + source;
+    }
+}
+
+QString disquePlein()
+{
+    return QStringLiteral("Le disque du répertoire de travail ") + DossierDonnees
+        + QStringLiteral(" est plein : il n'a pas la place de recevoir les fichiers de la sauvegarde. Faites de la "
+                         "place sur ce disque, puis recommencez.");
+}
+
+QString lectureSeule()
+{
+    return QStringLiteral("Le répertoire de travail ") + DossierDonnees
+        + QStringLiteral(" est en lecture seule : aucun de ses fichiers ne peut être remplacé.");
+}
+
+// Why a file of the backup could not be copied into the data folder.
+QString causeCopie(const plat::Error& e, const QString& source)
+{
+    const int n = e.number();
+    if (n == 61 || n == 3026)
+        return disquePlein();
+    if (n == plat::FileNotFound && !plat::fileExists(source))
+        return QStringLiteral("Le fichier ") + source + QStringLiteral(" de la sauvegarde n'existe plus.");
+    if (!FichierLisible(source))
+        return QStringLiteral("Le fichier ") + source
+            + QStringLiteral(" de la sauvegarde ne peut pas être lu (support endommagé ou retiré ?).");
+    if (n == plat::PermissionDenied)
+        return lectureSeule();
+    return TexteErreur(e) + QStringLiteral(" : ") + source;
+}
+
+// Why the copies could not take their places.
+QString causeRemplacement(const plat::Error& e)
+{
+    const int n = e.number();
+    if (n == 61 || n == 3026)
+        return disquePlein();
+    if (n == plat::PermissionDenied)
+        return lectureSeule();
+    return TexteErreur(e) + QStringLiteral(" : ") + DossierDonnees;
 }
 
 // The folder question, asked until an answer is accepted; nullopt when it is left empty.
@@ -123,7 +181,7 @@ int choisitUnFichier(const QStringList& liste)
 // A database's copy must open, with the same tables, as its source does, before any data file
 // is replaced. A source that does not open itself (a file of an older format) is restored as
 // it is, its copy checked by its size only.
-void verifieBase(const QString& source, const QString& copie)
+void verifieBase(const QString& source, const QString& copie, const QString& nom)
 {
     QStringList tables;
     try {
@@ -131,8 +189,16 @@ void verifieBase(const QString& source, const QString& copie)
     } catch (const plat::Error&) {
         return;
     }
-    if (db::Database::open(copie, true)->tableNames() != tables)
-        throw plat::Error(plat::PathFileAccessError);
+    bool pareille = false;
+    try {
+        pareille = db::Database::open(copie, true)->tableNames() == tables;
+    } catch (const plat::Error&) {
+    }
+    if (!pareille)
+        throw plat::Error(plat::PathFileAccessError,
+                          QStringLiteral("La copie de ") + nom + QStringLiteral(" faite dans ") + DossierDonnees
+                              + QStringLiteral(" ne s'ouvre pas comme sa sauvegarde (erreur du disque ?) : elle "
+                                               "n'a pas été mise en place."));
 }
 
 } // namespace
@@ -145,12 +211,22 @@ void RestaureDepuis(const QString& source, const QStringList& noms, const Rempla
         r.emplace(DossierDonnees, *operations);
     else
         r.emplace(DossierDonnees);
+    // Each failure carries its cause as its description.
     for (const QString& nom : noms) {
-        const QString copie = r->ajoute(source + nom, nom);
+        QString copie;
+        try {
+            copie = r->ajoute(source + nom, nom);
+        } catch (const plat::Error& e) {
+            throw plat::Error(e.number(), causeCopie(e, source + nom));
+        }
         if (nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
-            verifieBase(source + nom, copie);
+            verifieBase(source + nom, copie, nom);
     }
-    r->valide();
+    try {
+        r->valide();
+    } catch (const plat::Error& e) {
+        throw plat::Error(e.number(), causeRemplacement(e));
+    }
 }
 
 QString PropositionRestauration()
@@ -191,8 +267,8 @@ void RestaureFichiers(const RemplacementFichiers::Operations* operations)
     try {
         VerifieDossier(source->left(2), source->mid(2));
         liste = FichiersDuDossier(*source);
-    } catch (const plat::Error&) {
-        erreurRestauration();
+    } catch (const plat::Error& e) {
+        erreurRestauration(causeDossier(e, *source));
         return;
     }
     const int mode = demandeMode();
@@ -224,7 +300,7 @@ void RestaureFichiers(const RemplacementFichiers::Operations* operations)
                        + ajoutes);
         else
             ui::MsgBox(QStringLiteral("Restauration terminée."));
-    } catch (const plat::Error&) {
-        erreurRestauration();
+    } catch (const plat::Error& e) {
+        erreurRestauration(e.description());
     }
 }

@@ -1,4 +1,5 @@
 #include "maintenance/sauvegarde.h"
+#include "db/datafilecopy.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
@@ -9,6 +10,7 @@
 #include "platform/vb.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
+#include <QRegularExpression>
 
 namespace {
 
@@ -63,15 +65,27 @@ bool prepareCible(const CibleSauvegarde& cible)
 
 enum class Copie { Faite, Sautee, Arret };
 
-Copie copie(const QString& source, const QString& cible, const CibleSauvegarde& c)
+// A file left out names its cause: cause receives it.
+Copie copie(const QString& source, const QString& cible, const CibleSauvegarde& c, QString& cause)
 {
     try {
-        plat::fileCopy(source, cible);
+        db::copyDataFile(source, cible);
         return Copie::Faite;
     } catch (const plat::Error& e) {
+        // A source whose bytes cannot be read is no wrong path: that file alone is left out.
+        if (e.number() == 61 || e.number() == 3026) {
+            cause = QStringLiteral("disque plein");
+            return Copie::Sautee;
+        }
+        if ((e.number() == plat::PathFileAccessError || e.number() == 3043) && plat::fileExists(source)
+            && !FichierLisible(source)) {
+            cause = QStringLiteral("illisible");
+            return Copie::Sautee;
+        }
         if (e.number() == plat::FileNotFound || e.number() == plat::DeviceUnavailable
             || e.number() == plat::PathFileAccessError)
             ui::setHourglass(false); // the backup ends on this message
+        cause = e.description();
         switch (e.number()) {
         case plat::FileNotFound:
             ui::MsgBox(QStringLiteral("Fichier manquant ") + source + QStringLiteral(" - ") + cible);
@@ -89,6 +103,22 @@ Copie copie(const QString& source, const QString& cible, const CibleSauvegarde& 
 }
 
 } // namespace
+
+int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees)
+{
+    static const QRegularExpression numerote(QStringLiteral("^SVG[0-9]+$"), QRegularExpression::CaseInsensitiveOption);
+    int retirees = 0;
+    QStringList noms;
+    try {
+        noms = plat::dir(dossierDonnees + QStringLiteral("SVG*"), true);
+    } catch (const plat::Error&) {
+        return 0; // a data folder that cannot be listed: the next backup there cleans
+    }
+    for (const QString& nom : noms)
+        if (numerote.match(nom).hasMatch())
+            retirees += plat::removeOwnTemporaries(dossierDonnees + nom + u'\\');
+    return retirees;
+}
 
 QString PropositionSauvegarde()
 {
@@ -134,11 +164,12 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
     {
         ui::Hourglass sablier;
         auto copieUn = [&](const QString& source, const QString& nom) {
-            const Copie r = copie(source, cible.chemin + nom, cible);
+            QString cause;
+            const Copie r = copie(source, cible.chemin + nom, cible, cause);
             if (r == Copie::Faite)
                 copies += nom;
             else if (r == Copie::Sautee)
-                manquees += nom;
+                manquees += nom + QStringLiteral(" (") + cause + u')';
             return r != Copie::Arret;
         };
         if (typeSauvegarde == 1) {

@@ -24,10 +24,18 @@ struct CibleSauvegarde {
 };
 CibleSauvegarde CheminCible(const QString& reponse);
 
+// The hidden copies that backups killed on the way left in the numbered backup folders SVG1 to
+// SVG99 of the data folder (the change of school year's among them), removed: none that a copy
+// running now still holds. The start calls it; a backup into any other folder removes them
+// there itself. How many went.
+int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees);
+
 // The whole backup, its question and messages through the dialog service. typeSauvegarde is
 // 1 or 2; it becomes 10 when the user cancels, and only then. Copies go through a temporary
-// file and a rename: a target file is never left half written. The copy list of mode 2 is the
-// data folder's plain files not beginning with "~", then the configuration file. Before
+// file and a rename: a target file is never left half written, and a database is copied as
+// one state of it even while another program writes it (db::copyDataFile). The copy list of
+// mode 2 is the data folder's plain files not beginning with "~", working files left out
+// (FichiersDuDossier), then the configuration file. Before
 // copying, the hidden copies that an interrupted backup left in the target folder are removed.
 // dossier, when given, receives the target folder (ending with "\").
 IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier = nullptr);

@@ -268,6 +268,13 @@ TEST_F(Interruption, AChangeOfYearKilledAtAnyRenameIsOfferedBackAndNoBackupLeave
                     << qPrintable(t[1]);
             }
         }
+        // The start removed the hidden copies a kill in the backup left in its folder.
+        const auto cachees = [&] {
+            return QDir(root.native(Svg))
+                .entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot)
+                .filter(QRegularExpression(QStringLiteral("^\\.")));
+        };
+        EXPECT_EQ(cachees(), QStringList());
         // Wholly as before the change, the year with them.
         EXPECT_EQ(interruption::fichiers(root.native(Donnees)), avant);
         EXPECT_EQ(root.readFile(Config), config);
@@ -279,10 +286,7 @@ TEST_F(Interruption, AChangeOfYearKilledAtAnyRenameIsOfferedBackAndNoBackupLeave
             d->answer(ui::vbOK);
             int type = 2;
             EXPECT_EQ(Sauvegarde(type), IssueSauvegarde::Faite);
-            const QStringList caches = QDir(root.native(Svg))
-                                           .entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot)
-                                           .filter(QRegularExpression(QStringLiteral("^\\.")));
-            EXPECT_EQ(caches, QStringList());
+            EXPECT_EQ(cachees(), QStringList());
         }
     });
     EXPECT_GE(tues, 5);

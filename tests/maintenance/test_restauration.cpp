@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,7 +28,18 @@ const QString Forme = QStringLiteral(
     "anti-slash \\ que l'on obtient en appuyant simultanément sur AltGr et la touche 8 du haut.");
 const QString Travail = QStringLiteral(
     "Vous ne pouvez pas restaurer à partir du répertoire de travail, mais à partir d'une sauvegarde.");
-const QString Erreur = QStringLiteral("MSGBOX PERLINOR | Une erreur s'est produite. Restauration abandonnée. -> ok");
+// The refusal with its cause.
+QString erreur(const QString& cause)
+{
+    return QStringLiteral("MSGBOX PERLINOR | Une erreur s'est produite. Restauration abandonnée.\\n\\n") + cause
+        + QStringLiteral(" -> ok");
+}
+const QString DisquePlein = QStringLiteral(
+    "Le disque du répertoire de travail C:\\Perlinor\\datas\\ est plein : il n'a pas la place de recevoir les "
+    "fichiers de la sauvegarde. Faites de la place sur ce disque, puis recommencez.");
+const QString LectureSeule = QStringLiteral(
+    "Le répertoire de travail C:\\Perlinor\\datas\\ est en lecture seule : aucun de ses fichiers ne peut être "
+    "remplacé.");
 
 // Every file under a folder with its bytes, to compare a folder before and after.
 QMap<QString, QByteArray> instantane(const QString& natif)
@@ -129,10 +141,17 @@ TEST_F(Restauration, RefusedFoldersAreAskedAgainWithTheMessageAsPrompt)
 
 TEST_F(Restauration, MissingSourceEndsBeforeTheModeQuestion)
 {
-    for (const char* dossier : {"C:\\ABSENT", "b:\\"}) {
-        const QStringList t = restaure({QString::fromUtf8(dossier)}, {ui::vbOK});
+    const struct {
+        const char* dossier;
+        const char* cause;
+    } cas[] = {
+        {"C:\\ABSENT", "Le répertoire C:\\ABSENT\\ n'existe pas."},
+        {"b:\\", "Le lecteur b: n'est pas disponible."},
+    };
+    for (const auto& c : cas) {
+        const QStringList t = restaure({QString::fromUtf8(c.dossier)}, {ui::vbOK});
         ASSERT_EQ(t.size(), 2);
-        EXPECT_EQ(t[1], Erreur);
+        EXPECT_EQ(t[1], erreur(QString::fromUtf8(c.cause)));
     }
 }
 
@@ -245,9 +264,59 @@ TEST_F(Restauration, AFailureHalfWayLeavesTheDataFolderAsItWas)
             },
         };
         const QStringList t = restaure({Svg, QStringLiteral("1")}, {ui::vbOK}, &ops);
-        EXPECT_EQ(t.last(), Erreur);
+        EXPECT_EQ(t.last(), etape == 0 ? erreur(DisquePlein)
+                                       : erreur(QStringLiteral("Erreur n° 75 (Erreur d'accès au chemin ou au fichier) : "
+                                                               "C:\\Perlinor\\datas\\")));
         EXPECT_EQ(instantane(root_.native(Donnees)), avant) << etape;
     }
+}
+
+TEST_F(Restauration, ARefusalSaysItsCause)
+{
+    root_.writeFile(Donnees + QStringLiteral("LISTENS2.ini"), "enseignants actuel");
+    const QString liste = Svg + QStringLiteral("LISTENS2.INI");
+    // The data folder's own files, not the backup inside it.
+    const auto fichiers = [&] {
+        QMap<QString, QByteArray> m;
+        for (const QString& nom : donnees())
+            m[nom] = lit(nom);
+        return m;
+    };
+    const auto avant = fichiers();
+    using Copie = std::function<void(const QString&, const QString&)>;
+    const auto refuse = [](int numero) { return [numero](const QString&, const QString&) { throw plat::Error(numero); }; };
+    const struct {
+        const char* cas;
+        Copie copie;
+        Copie remplace;
+        QString cause;
+    } cas[] = {
+        // The data folder refuses the copies, or their renames (a folder that cannot be written).
+        {"read-only copies", refuse(plat::PermissionDenied), &plat::replaceFile, LectureSeule},
+        {"read-only renames", &plat::fileCopy, refuse(plat::PermissionDenied), LectureSeule},
+        // A backup file gone once listed (a key pulled out).
+        {"gone",
+         [&](const QString& a, const QString& b) {
+             if (a.endsWith(QLatin1String("LISTENS2.INI")))
+                 QFile::remove(root_.native(a));
+             plat::fileCopy(a, b);
+         },
+         &plat::replaceFile, QStringLiteral("Le fichier ") + liste + QStringLiteral(" de la sauvegarde n'existe plus.")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        root_.writeFile(liste, "enseignants sauve");
+        const RemplacementFichiers::Operations ops{c.copie, c.remplace};
+        EXPECT_EQ(restaure({Svg, QStringLiteral("1")}, {ui::vbOK}, &ops).last(), erreur(c.cause));
+        EXPECT_EQ(fichiers(), avant);
+    }
+    // A backup file whose reading fails (a damaged diskette): the kernel's own read error.
+    QFile::remove(root_.native(liste));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), root_.native(liste)));
+    EXPECT_EQ(restaure({Svg, QStringLiteral("1")}, {ui::vbOK}).last(),
+              erreur(QStringLiteral("Le fichier ") + liste
+                     + QStringLiteral(" de la sauvegarde ne peut pas être lu (support endommagé ou retiré ?).")));
+    EXPECT_EQ(fichiers(), avant);
 }
 
 TEST_F(Restauration, IntoAFullDataFolderNothingIsReplacedAndTheFailureIsSaid)
@@ -265,7 +334,7 @@ TEST_F(Restauration, IntoAFullDataFolderNothingIsReplacedAndTheFailureIsSaid)
                     DiskFull plein(kind, Donnees, place);
                     t = restaure({Svg, mode}, {ui::vbOK});
                 }
-                EXPECT_EQ(t.last(), Erreur);
+                EXPECT_EQ(t.last(), erreur(DisquePlein));
                 EXPECT_EQ(filesUnder(root_.path()), avant);
             }
         }
@@ -285,7 +354,9 @@ TEST_F(Restauration, ADatabaseWhoseCopyDoesNotOpenIsNotRestored)
         },
         &plat::replaceFile,
     };
-    EXPECT_EQ(restaure({Svg, QStringLiteral("1")}, {ui::vbOK}, &ops).last(), Erreur);
+    EXPECT_EQ(restaure({Svg, QStringLiteral("1")}, {ui::vbOK}, &ops).last(),
+              erreur(QStringLiteral("La copie de eleves2000.mdb faite dans C:\\Perlinor\\datas\\ ne s'ouvre pas comme "
+                                    "sa sauvegarde (erreur du disque ?) : elle n'a pas été mise en place.")));
     EXPECT_EQ(filesUnder(root_.native(Donnees)), avant);
     // Copied whole, the database is restored with the rest.
     EXPECT_EQ(restaure({Svg, QStringLiteral("1")}, {ui::vbOK}).last(),

@@ -1,5 +1,6 @@
 #include "kernel/globals.h"
 #include "maintenance/dossiers.h"
+#include "maintenance/restauration.h"
 #include "maintenance/sauvegarde.h"
 #include "platform/files.h"
 #include "support/fulldisk.h"
@@ -193,10 +194,12 @@ TEST_F(Sauvegardes, MissingPupilsFileIsSaidAndTheProgramGoesOn)
 
 TEST_F(Sauvegardes, AFileThatCannotBeCopiedIsNamedAfterTheClosingMessage)
 {
-    // A name Windows cannot hold: its copy fails, the others go on.
+    // A name Windows cannot hold: its copy fails, the others go on, each left out with its cause.
     QFile f(root_.native(Donnees) + QStringLiteral("/notes|2.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
+    // A file whose reading fails, as on a damaged disk: the kernel's own read error.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), root_.native(Donnees) + QStringLiteral("/photo.bmp")));
     root_.addDrive(u'A');
     int type = 2;
     EXPECT_EQ(sauvegarde(type, QStringLiteral("A:\\"), 2), IssueSauvegarde::Echouee);
@@ -204,7 +207,8 @@ TEST_F(Sauvegardes, AFileThatCannotBeCopiedIsNamedAfterTheClosingMessage)
     ASSERT_EQ(t.size(), 3);
     EXPECT_EQ(t[1], QStringLiteral("MSGBOX Perlinor - Sauvegarde | Fichiers sauvegardés :\\n\\n     dates.mdb     "
                                    "eleves2000.mdb     LISTENS2.INI     PERLIN32.INI -> ok"));
-    EXPECT_EQ(t[2], boite(QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n     notes|2.txt")));
+    EXPECT_EQ(t[2], boite(QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n     notes|2.txt (Nom "
+                                         "ou numéro de fichier incorrect)     photo.bmp (illisible)")));
     EXPECT_EQ(contenu(QStringLiteral("A:\\")).size(), 4);
 }
 
@@ -219,8 +223,11 @@ TEST_F(Sauvegardes, OnAFullKeyOnlyTheFilesReallyCopiedAreSaidSaved)
         QString sauves;
         QString manques;
     } const cas[] = {
-        {4096, QStringLiteral("     dates.mdb     LISTENS2.INI     PERLIN32.INI"), QStringLiteral("     eleves2000.mdb")},
-        {0, QString(), QStringLiteral("     dates.mdb     eleves2000.mdb     LISTENS2.INI     PERLIN32.INI")},
+        {4096, QStringLiteral("     dates.mdb     LISTENS2.INI     PERLIN32.INI"),
+         QStringLiteral("     eleves2000.mdb (disque plein)")},
+        {0, QString(),
+         QStringLiteral("     dates.mdb (disque plein)     eleves2000.mdb (disque plein)     LISTENS2.INI (disque plein)     "
+                        "PERLIN32.INI (disque plein)")},
     };
     for (const FullDisk kind : {FullDisk::FileSizeLimit, FullDisk::FolderLimit}) {
         for (const Cas& c : cas) {
@@ -251,6 +258,40 @@ TEST_F(Sauvegardes, OnAFullKeyOnlyTheFilesReallyCopiedAreSaidSaved)
             EXPECT_EQ(filesUnder(root_.native(QStringLiteral("C:\\"))), donnees);
         }
     }
+}
+
+TEST_F(Sauvegardes, WorkingFilesAreNeitherBackedUpNorRestored)
+{
+    // What programs leave beside the data while they work, or after a kill: SQLite's journals,
+    // files being rebuilt, temporaries, the hidden copies of a checked write.
+    const QStringList travail = {"eleves2000.mdb-journal", "dates.mdb-wal", "DATES.MDB-shm",
+                                 "ELEVES2000.MDB-mj1A2B3C4D", "ELEVES2.PR$", "LOGEXT.$$$", "ELEVES2000.$$$",
+                                 "TVA.ini.tmp", ".eleves2000.mdb.123456"};
+    // Data files whose names come close.
+    const QStringList donnees = {"ELEVES2.PRS", "Nombre.jrs", "ELEVES2000.jet", "journal.ini"};
+    for (const QString& nom : travail + donnees)
+        root_.writeFile(Donnees + nom, nom.toUtf8());
+    int type = 2;
+    EXPECT_EQ(sauvegarde(type, Donnees + QStringLiteral("SVG1"), 2), IssueSauvegarde::Faite);
+    EXPECT_EQ(d_->transcript().last(),
+              boite(QStringLiteral("Fichiers sauvegardés :\n\n     dates.mdb     ELEVES2.PRS     ELEVES2000.jet     "
+                                   "eleves2000.mdb     journal.ini     LISTENS2.INI     Nombre.jrs     PERLIN32.INI")));
+    const QString svg = Donnees + QStringLiteral("SVG1\\");
+    EXPECT_EQ(QDir(root_.native(svg)).entryList(QDir::Files | QDir::Hidden).size(), 8);
+
+    // A backup of an older version that holds them: a restore brings none back.
+    for (const QString& nom : travail)
+        root_.writeFile(svg + nom, "ancien");
+    for (const QString& nom : travail)
+        QFile::remove(root_.native(Donnees + nom));
+    d_->clear();
+    d_->input(svg);
+    d_->input(QStringLiteral("1"));
+    d_->answer(ui::vbOK);
+    RestaureFichiers();
+    EXPECT_EQ(d_->transcript().last(), QStringLiteral("MSGBOX PERLINOR | Restauration terminée. -> ok"));
+    for (const QString& nom : travail)
+        EXPECT_FALSE(QFile::exists(root_.native(Donnees) + u'/' + nom)) << qPrintable(nom);
 }
 
 TEST(Dossiers, PlainFilesOnlyWithoutCaseOrder)

@@ -48,9 +48,72 @@ FicheEnseignant enseignant(int n)
             QStringLiteral("0000111110000000000000000")};
 }
 
+// PERLINOR_BENCH_STRESS: texts of any letter (outside the BMP too), a leading U+FEFF, blanks,
+// empty, Null, the field's whole width, control characters and separators; dates at their
+// ends; so that outputs compared before and after a change meet every edge.
+const bool Stress = qEnvironmentVariableIsSet("PERLINOR_BENCH_STRESS");
+
+// Its text k, at most `size` letters (0: any length), never cutting a pair of surrogates.
+QString stressText(int k, int size)
+{
+    QString t;
+    switch (k % 8) {
+    case 0: t = QStringLiteral("\uFEFFdébut"); break;
+    case 1: t = QStringLiteral("  blancs autour  "); break;
+    case 2: break;
+    case 3: t = QStringLiteral("   "); break;
+    case 4: t = QStringLiteral("; \"guillemets\" 'apostrophe'\t\r\nfin\x01"); break;
+    default: {
+        // Code points spread over every plane but surrogates.
+        for (int j = 0; j < 12; ++j) {
+            char32_t c = char32_t((quint64(k) * 7919u + quint64(j) * 104729u) % 0x10FFFFu) + 1;
+            if (c >= 0xD800 && c <= 0xDFFF)
+                c += 0x800;
+            t += QString::fromUcs4(&c, 1);
+        }
+        t += QStringLiteral("Éœß€");
+    }
+    }
+    if (size > 0 && t.size() > size) {
+        t.truncate(size);
+        if (t.back().isHighSurrogate())
+            t.chop(1);
+    }
+    return t;
+}
+
+QVariant stressSample(const db::schema::Field& f, int i)
+{
+    using FT = db::schema::FieldType;
+    const QString n = f.name;
+    if (n == QStringLiteral("Nom")) {
+        static const QString heads[] = {QString(), QStringLiteral(" "), QStringLiteral("\uFEFF"), QStringLiteral("É")};
+        return heads[i % 4] + QStringLiteral("NOM%1").arg(i, 5, 10, QLatin1Char('0')) + (i % 3 ? QString() : QStringLiteral("ß"));
+    }
+    if (n == QStringLiteral("Prénom"))
+        return stressText(i, f.size - 1) + QString::number(i % 7);
+    if (n == QStringLiteral("Sélection"))
+        return 0;
+    if (n == QStringLiteral("photo"))
+        return QVariant();
+    if (i % 9 == 4)
+        return QVariant();
+    switch (f.type) {
+    case FT::Text: return stressText(i + f.size, f.size);
+    case FT::Memo: return stressText(i, 0) + QStringLiteral("\r\n") + stressText(i + 5, 0);
+    case FT::DateTime:
+        return i % 3 == 0 ? QVariant(QDate(1900, 1, 1).addDays(i % 40000)) : QVariant(QDate(2016, 1, 1).addDays(i % 3000));
+    case FT::YesNo: return i % 2 != 0;
+    case FT::Double: return i % 5 == 0 ? -0.0 : 1.0 / (i + 1);
+    default: return i % 3 == 0 ? 0 : i % 100;
+    }
+}
+
 QVariant sample(const db::schema::Field& f, int i)
 {
     using FT = db::schema::FieldType;
+    if (Stress)
+        return stressSample(f, i);
     const QString n = f.name;
     if (n == QStringLiteral("Nom"))
         return QStringLiteral("NOM%1").arg(i, 5, 10, QLatin1Char('0'));

@@ -102,6 +102,29 @@ QString quoteText(const QString& text)
     return QLatin1Char('\'') + q + QLatin1Char('\'');
 }
 
+namespace {
+
+// The room of the rows of connections that closed, for the next connection's opens (the
+// pupils' form opens its database anew at each load): memory the process holds already
+// costs less to fill than fresh pages, which the system finds and clears one by one. Kept
+// while a connection is open, up to twice a store's budget each, so that a program that
+// closes its last database gives it back.
+struct RoomLeft {
+    static constexpr size_t Bound = 2 * RowStore::Budget;
+    std::mutex lock;
+    int open = 0; // connections open in the process
+    std::vector<StoredValue> values;
+    ByteArena bytes;
+};
+
+RoomLeft& roomLeft()
+{
+    static RoomLeft* const r = new RoomLeft;
+    return *r;
+}
+
+} // namespace
+
 Connection::~Connection()
 {
     close();
@@ -110,7 +133,7 @@ Connection::~Connection()
 void Connection::open(const QString& native, bool readOnlyWanted)
 {
     nativePath = native;
-    writes = writeCounter(native);
+    writes_ = writeCounter(native);
     // A file without any write permission is read-only, as a file with Windows's read-only
     // attribute is, even for a user whom the permissions do not bind (root).
     constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
@@ -143,26 +166,12 @@ void Connection::open(const QString& native, bool readOnlyWanted)
         throw;
     }
     readOnly = readOnlyWanted || sqlite3_db_readonly(db, "main") == 1;
+    RoomLeft& r = roomLeft();
+    const std::lock_guard guard(r.lock);
+    ++r.open;
+    counted_ = true;
 }
 
-namespace {
-
-// The room of the rows of connections that closed, for the next connection's opens (the
-// pupils' form opens its database anew at each load): memory the process holds already
-// costs less to fill than fresh pages, which the system finds and clears one by one.
-struct RoomLeft {
-    std::mutex lock;
-    std::vector<StoredValue> values;
-    ByteArena bytes;
-};
-
-RoomLeft& roomLeft()
-{
-    static RoomLeft* const r = new RoomLeft;
-    return *r;
-}
-
-} // namespace
 
 void Connection::close()
 {
@@ -170,18 +179,27 @@ void Connection::close()
         sqlite3_finalize(s);
     cache_.clear();
     ++cacheGeneration;
-    recycle(std::move(latestRows));
-    latestRows.reset();
+    recycle(std::move(latestRows_));
+    latestRows_.reset();
+    std::vector<StoredValue> values;
+    ByteArena bytes;
     {
         RoomLeft& r = roomLeft();
         const std::lock_guard guard(r.lock);
-        if (spareValues.capacity() > r.values.capacity())
-            r.values.swap(spareValues);
-        if (spareBytes.capacity() > r.bytes.capacity())
-            r.bytes.swap(spareBytes);
+        if (counted_)
+            --r.open;
+        counted_ = false;
+        if (spareValues_.capacity() > r.values.capacity() && spareValues_.capacity() * sizeof(StoredValue) <= r.Bound)
+            r.values.swap(spareValues_);
+        if (spareBytes_.capacity() > r.bytes.capacity() && spareBytes_.capacity() <= r.Bound)
+            r.bytes.swap(spareBytes_);
+        if (r.open == 0) { // freed below, outside the lock
+            values.swap(r.values);
+            bytes.swap(r.bytes);
+        }
     }
-    spareValues = std::vector<StoredValue>();
-    spareBytes = ByteArena();
+    spareValues_ = std::vector<StoredValue>();
+    spareBytes_ = ByteArena();
     if (db)
         sqlite3_close_v2(db);
     db = nullptr;
@@ -257,8 +275,8 @@ void Connection::loadSchema()
 
 void Connection::takeRoom(std::vector<StoredValue>& values, ByteArena& bytes)
 {
-    values.swap(spareValues);
-    bytes.swap(spareBytes);
+    values.swap(spareValues_);
+    bytes.swap(spareBytes_);
     if (values.capacity() > 0 && bytes.capacity() > 0)
         return;
     RoomLeft& r = roomLeft();
@@ -283,11 +301,17 @@ void Connection::recycle(std::shared_ptr<RowStore>&& store)
     RowStore& s = *store;
     s.values.clear();
     s.bytes.clear();
-    if (s.values.capacity() > spareValues.capacity())
-        s.values.swap(spareValues);
-    if (s.bytes.capacity() > spareBytes.capacity())
-        s.bytes.swap(spareBytes);
+    if (s.values.capacity() > spareValues_.capacity())
+        s.values.swap(spareValues_);
+    if (s.bytes.capacity() > spareBytes_.capacity())
+        s.bytes.swap(spareBytes_);
     store.reset();
+}
+
+void Connection::keepLatest(std::shared_ptr<RowStore> store)
+{
+    std::shared_ptr<RowStore> older = std::exchange(latestRows_, std::move(store));
+    recycle(std::move(older));
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql)

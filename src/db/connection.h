@@ -47,22 +47,21 @@ struct Connection {
     bool readOnly = false;
     std::vector<std::shared_ptr<const TableInfo>> tables;
     int cacheGeneration = 0; // changes whenever cached statements are finalized
-    // Writes to the file through any connection of this process, counted: rows read ahead
-    // by a recordset are good only while the count has not moved.
-    std::shared_ptr<quint64> writes = std::make_shared<quint64>(0);
-    void wrote() { ++*writes; }
-    // Room for the rows a dynaset reads at open, handed on from one recordset to the next:
-    // fresh memory costs more than filling it.
-    std::vector<StoredValue> spareValues;
-    ByteArena spareBytes;
-    FieldPolicy fieldPolicy;
-    // The rows of the latest dynaset opened: the next open of the same query takes them over
-    // while the file is unchanged (a Refresh, a count, then the form's rows read once).
-    std::shared_ptr<RowStore> latestRows;
-    // A store's room back to the spares, when nobody holds it any more.
+
+    // Writes to the file through any connection of this process, counted: rows read earlier
+    // stand for the file only while the count has not moved (Freshness).
+    void wrote() { ++*writes_; }
+    quint64 writeCount() const { return *writes_; }
+    // The rows of the latest dynaset opened, kept until the next one or the close: the next
+    // open of the same rows takes them over while the file is unchanged (a Refresh, a count,
+    // then the form's rows read once).
+    const std::shared_ptr<RowStore>& latestRows() const { return latestRows_; }
+    void keepLatest(std::shared_ptr<RowStore> store);
+    // A store's room back to the spares, when nobody else holds it.
     void recycle(std::shared_ptr<RowStore>&& store);
     // Room for a new store: the spares, else what connections closed earlier left (emptied,
-    // their capacity kept).
+    // their capacity kept). That room outlives its connection while another connection is
+    // open, up to a store's budget; the last connection to close frees it.
     void takeRoom(std::vector<StoredValue>& values, ByteArena& bytes);
 
     ~Connection();
@@ -86,6 +85,13 @@ struct Connection {
     qint64 dataVersion();
 
 private:
+    std::shared_ptr<quint64> writes_ = std::make_shared<quint64>(0);
+    // Room for the rows a dynaset reads at open, handed on from one recordset to the next:
+    // fresh memory costs more than filling it.
+    std::vector<StoredValue> spareValues_;
+    ByteArena spareBytes_;
+    std::shared_ptr<RowStore> latestRows_;
+    bool counted_ = false; // among the open connections
     QHash<QString, sqlite3_stmt*> cache_;
     QHash<QString, std::shared_ptr<const TableInfo>> byFolded_;
 };

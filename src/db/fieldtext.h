@@ -21,8 +21,9 @@ public:
 
     bool isUtf8() const { return utf8_; }
     // When isUtf8(): good as long as Recordset::textUtf8 says (until the recordset's next
-    // move, edit or value read), checked where views are checked.
-    QByteArrayView bytes() const { return bytes_.bytes(); }
+    // move, edit or value read); a view that checks its life at every read where views are
+    // checked, copies of it too.
+    const Utf8View& bytes() const { return bytes_.checked(); }
     // When !isUtf8(): the value read (invalid for Null).
     const QVariant& value() const { return value_; }
     // When !isUtf8(): the text the value holds, seen in place; any other value's toString()

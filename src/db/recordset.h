@@ -21,6 +21,11 @@
 // and the current row stays the one before AddNew (lastModified() is the new row's bookmark).
 // After Delete there is no current row (3021) until the next move, which goes on from where
 // the deleted row stood. Rows deleted by another connection are passed over by the moves.
+//
+// A row while another program commits: every field read on a current row comes from the one
+// read of the file that made it current, so a row never mixes two states of the file. The
+// commit is seen from the next move onto a row (rows read earlier serve for about 2 s), and at
+// once by Edit, which reads its row afresh.
 #include "db/textview.h"
 #include <QString>
 #include <QStringList>

@@ -3,26 +3,11 @@
 #include "db/jettext.h"
 #include "platform/encoding.h"
 #include <QFileInfo>
-#include <QtEndian>
 #include <algorithm>
 
 namespace db::detail {
 
 namespace {
-
-constexpr int ReadAheadMax = 64;
-// Rows read at open that had to be read whole again for a field left out, after which the
-// walk goes on reading ahead the fields it reads (another job than the last one).
-constexpr int MissesBeforeReadingAhead = 4;
-
-// The statement reading ahead takes ReadAheadMax row ids; the places left over get Null.
-QString withIdPlaces(const QString& head, int first)
-{
-    QString sql = head;
-    for (int k = 0; k < ReadAheadMax; ++k)
-        sql += QStringLiteral("?%1%2").arg(first + k).arg(k + 1 < ReadAheadMax ? QLatin1Char(',') : QLatin1Char(')'));
-    return sql;
-}
 
 // A QVariant taking the text over, without the copy's reference counting.
 QVariant owned(QString&& text)
@@ -30,28 +15,6 @@ QVariant owned(QString&& text)
     QVariant v{QString()};
     v.setValue(std::move(text));
     return v;
-}
-
-template <typename Out>
-Out asText(QString&& text);
-template <>
-QString asText<QString>(QString&& text)
-{
-    return std::move(text);
-}
-template <>
-QVariant asText<QVariant>(QString&& text)
-{
-    return owned(std::move(text));
-}
-
-// Where each field of a row read with these fields stands in it; -1 for the others.
-std::vector<int> slotsOf(const std::vector<int>& fields, size_t columns)
-{
-    std::vector<int> where(columns, -1);
-    for (size_t k = 0; k < fields.size(); ++k)
-        where[size_t(fields[k])] = int(k);
-    return where;
 }
 
 // Functions whose result changes with the moment: a query calling them is read anew.
@@ -84,17 +47,17 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, const Translation
         QStringList exprs;
         for (const OutColumn& c : cols_)
             exprs << c.sql;
+        const QString fields = exprs.join(QStringLiteral(", "));
         // The pass taking the ids reads the rows too: a walk right after open needs no other.
-        openHead_ = QStringLiteral("SELECT ") + tr.rowidSql;
         openRows_ = rows;
-        openSql_ = openHead_ + QStringLiteral(", ") + exprs.join(QStringLiteral(", ")) + rows;
-        rowIdParam_ = tr.paramCount + 1;
-        rowSql_ = QStringLiteral("SELECT ") + exprs.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tr.fromSql
-                  + QStringLiteral(" WHERE ") + tr.rowidSql + QStringLiteral(" = ?%1").arg(rowIdParam_);
-        aheadParam_ = rowIdParam_;
-        aheadRowid_ = tr.rowidSql;
-        aheadFrom_ = QStringLiteral(" FROM ") + tr.fromSql + QStringLiteral(" WHERE ") + tr.rowidSql + QStringLiteral(" IN (");
-        chooseOpenFields();
+        openSql_ = QStringLiteral("SELECT ") + tr.rowidSql + QStringLiteral(", ") + fields + rows;
+        rowRead_.idParam = tr.paramCount + 1;
+        rowRead_.sql = QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + tr.fromSql
+                       + QStringLiteral(" WHERE ") + tr.rowidSql + QStringLiteral(" = ?%1").arg(rowRead_.idParam);
+        ahead_.setQuery(QStringLiteral("SELECT ") + tr.rowidSql + QStringLiteral(", ") + fields + QStringLiteral(" FROM ")
+                            + tr.fromSql + QStringLiteral(" WHERE ") + tr.rowidSql + QStringLiteral(" IN ("),
+            rowRead_.idParam, textual_);
+        bound_ = boundParameters(*conn_, params_);
         loadIdsAndRows();
     } else {
         mode_ = Mode::Snapshot;
@@ -134,11 +97,10 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, std::shared_ptr<c
             order += quoteId(c) + QStringLiteral(", ");
     }
     idSql_ = QStringLiteral("SELECT rowid FROM %1 ORDER BY %2rowid").arg(t, order);
-    rowIdParam_ = 1;
-    rowSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(exprs.join(QStringLiteral(", ")), t);
-    aheadParam_ = 1;
-    aheadRowid_ = QStringLiteral("rowid");
-    aheadFrom_ = QStringLiteral(" FROM %1 WHERE rowid IN (").arg(t);
+    const QString fields = exprs.join(QStringLiteral(", "));
+    rowRead_.idParam = 1;
+    rowRead_.sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(fields, t);
+    ahead_.setQuery(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(fields, t), 1, textual_);
     loadIds();
     if (!ids_.empty())
         land(0, 1);
@@ -174,23 +136,9 @@ void RecordsetImpl::setColumns(std::vector<OutColumn> cols)
         case Kind::Currency:
         case Kind::Variant: reads_[i] = Read::Other; break;
         }
+        names_.add(cols_[i].name);
     }
-    row_.assign(cols_.size(), QVariant());
-    asked_.assign(cols_.size(), 0);
-    askedHere_.assign(cols_.size(), 0);
-    current_ = row_.data();
-    nextAsked_.assign(cols_.size() + 1, -1);
-    firstOfSpelling_.assign(cols_.size(), 0);
-    for (size_t i = 0; i < cols_.size(); ++i) {
-        names_ << cols_[i].name;
-        if (!byExact_.contains(cols_[i].name)) {
-            byExact_.insert(cols_[i].name, int(i));
-            firstOfSpelling_[i] = 1;
-        }
-        const QString f = foldName(cols_[i].name);
-        if (!byName_.contains(f))
-            byName_.insert(f, int(i));
-    }
+    row_.setColumns(cols_.size());
 }
 
 void RecordsetImpl::checkAlive() const
@@ -233,58 +181,45 @@ void RecordsetImpl::loadIds()
         ids_.push_back(sqlite3_column_int64(st.get(), 0));
 }
 
-void RecordsetImpl::chooseOpenFields()
-{
-    const size_t nc = cols_.size();
-    std::tie(openFields_, use_) = conn_->fieldPolicy.choose(openSql_, nc);
-    openAll_ = openFields_.size() == nc;
-    if (openAll_)
-        return;
-    openSomeSql_ = openHead_;
-    for (const int c : openFields_)
-        openSomeSql_ += QStringLiteral(", ") + cols_[size_t(c)].sql;
-    openSomeSql_ += openRows_;
-}
-
 void RecordsetImpl::loadIdsAndRows()
 {
     dropPreload();
     ids_.clear();
-    preMisses_ = 0;
-    const QString& sql = openAll_ ? openSql_ : openSomeSql_;
     // The rows an earlier open of the same rows read (a Refresh; another query reading fewer
     // fields of them), while the file is as it was then.
-    if (std::shared_ptr<RowStore> latest = conn_->latestRows; latest && latest->sameRows(openRows_, params_)
+    if (const std::shared_ptr<RowStore>& latest = conn_->latestRows(); latest && latest->sameRows(openRows_, bound_)
         && !readsTheClock(openSql_) && !readsTheClock(latest->sql)) {
         std::vector<int> where(cols_.size());
         for (size_t c = 0; c < cols_.size(); ++c)
             where[c] = latest->find(cols_[c].sql);
-        const bool covered
-            = std::all_of(openFields_.begin(), openFields_.end(), [&where](int c) { return where[size_t(c)] >= 0; });
-        Freshness now;
-        if (covered && (now.stamp(*conn_), latest->stamp.unchanged(*conn_))) {
-            pre_ = std::move(latest);
-            preWhere_ = std::move(where);
-            preFresh_ = now;
-            ids_ = pre_->ids;
-            for (size_t c = 0; c < cols_.size(); ++c)
-                use_->read[c] = preWhere_[c] >= 0;
-            return;
+        if (std::all_of(where.begin(), where.end(), [](int k) { return k >= 0; })) {
+            Freshness now;
+            now.stamp(*conn_);
+            if (latest->stamp.unchanged(*conn_)) {
+                pre_.store = latest;
+                pre_.where = std::move(where);
+                pre_.fresh = now;
+                ids_ = pre_.store->ids;
+                return;
+            }
         }
     }
     auto store = std::make_shared<RowStore>();
     conn_->takeRoom(store->values, store->bytes);
     store->sql = openSql_;
     store->rows = openRows_;
-    store->params = params_;
-    for (const int c : openFields_)
-        store->exprs.push_back(cols_[size_t(c)].sql);
+    store->bound = bound_;
+    std::vector<int> every(cols_.size());
+    for (size_t c = 0; c < cols_.size(); ++c) {
+        every[c] = int(c);
+        store->exprs.push_back(cols_[c].sql);
+    }
     store->stamp.stamp(*conn_); // before the read: see Freshness
     reserveFor(*store);
-    preFresh_ = store->stamp;
-    Statement st(*conn_, sql);
+    pre_.fresh = store->stamp;
+    Statement st(*conn_, openSql_);
     bindParams(st.get(), params_);
-    const int rc = store->fill(st.get(), openFields_, cols_.size(), textual_);
+    const int rc = store->fill(st.get(), every, cols_.size(), textual_);
     if (rc != SQLITE_DONE) {
         conn_->recycle(std::move(store));
         // A field that cannot be worked out for some row (a function given what it cannot
@@ -296,10 +231,9 @@ void RecordsetImpl::loadIdsAndRows()
         conn_->fail(rc);
     }
     ids_ = store->ids;
-    preWhere_ = store->where;
-    pre_ = store;
-    std::shared_ptr<RowStore> older = std::exchange(conn_->latestRows, std::move(store));
-    conn_->recycle(std::move(older));
+    pre_.where = store->where;
+    pre_.store = store;
+    conn_->keepLatest(std::move(store));
 }
 
 // Room for the rows at once, from bounds that cost nothing to find: a set of one table holds
@@ -314,108 +248,66 @@ void RecordsetImpl::reserveFor(RowStore& store)
         if (sqlite3_step(st) == SQLITE_ROW)
             rows = sqlite3_column_int64(st, 0);
     }
-    const size_t nc = std::max<size_t>(openFields_.size(), 1);
+    const size_t nc = std::max<size_t>(cols_.size(), 1);
     const size_t maxRows = RowStore::Budget / (nc * sizeof(StoredValue)) + 1;
     store.values.reserve(std::min(size_t(std::max<qint64>(rows, 0)), maxRows) * nc);
     const qint64 fileSize = QFileInfo(conn_->nativePath).size();
     store.bytes.reserve(std::min(size_t(std::max<qint64>(fileSize, 0)), RowStore::Budget) + SpareBytes);
 }
 
-void RecordsetImpl::keepCurrent()
-{
-    if (!currentStored_ || currentStored_ == keptRow_.data())
-        return;
-    const size_t nc = cols_.size();
-    const size_t held = size_t(std::count_if(currentSlots_, currentSlots_ + nc, [](int k) { return k >= 0; }));
-    if (held < nc) {
-        // Read without some fields: kept as it was read, the others still read with the
-        // whole row when asked.
-        keptRow_.assign(currentStored_, currentStored_ + held);
-        keptSlots_.assign(currentSlots_, currentSlots_ + nc);
-        keptBytes_.clear();
-        for (Stored& v : keptRow_) {
-            if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB) {
-                v.offset = keptBytes_.append(currentBytes_ + v.offset, size_t(v.size));
-            }
-        }
-        keptBytes_.appendZeros(TextCache::KeyMax);
-        currentStored_ = keptRow_.data();
-        currentSlots_ = keptSlots_.data();
-        currentBytes_ = keptBytes_.data();
-        return;
-    }
-    for (size_t c = 0; c < nc; ++c)
-        row_[c] = storedField(currentStored_[currentSlots_[c]], currentBytes_, c);
-    current_ = row_.data();
-    currentStored_ = nullptr;
-    currentBytes_ = nullptr;
-}
-
-void RecordsetImpl::readCurrentWhole()
-{
-    currentStored_ = nullptr;
-    currentBytes_ = nullptr;
-    if (!readRow(currentStoredId_)) {
-        std::fill(row_.begin(), row_.end(), QVariant());
-        current_ = row_.data();
-        raise(3167);
-    }
-}
-
 void RecordsetImpl::dropPreload()
 {
-    if (!pre_)
+    if (!pre_.store)
         return;
-    keepCurrent();
+    row_.keep();
     givePreloadBack();
 }
 
 void RecordsetImpl::givePreloadBack()
 {
-    preFresh_.clear();
-    conn_->recycle(std::move(pre_));
-    pre_.reset();
+    pre_.fresh.clear();
+    conn_->recycle(std::move(pre_.store));
+    pre_.store.reset();
 }
 
 bool RecordsetImpl::readRow(qint64 id)
 {
     if (mode_ == Mode::Snapshot) {
-        current_ = snapshotRows_[size_t(id)].data();
-        currentStored_ = nullptr;
+        row_.show(id, snapshotRows_[size_t(id)].data());
         return true;
     }
-    if (!rowStmt_ || rowStmtGeneration_ != conn_->cacheGeneration) {
-        rowStmt_ = conn_->prepare(rowSql_);
-        rowStmtGeneration_ = conn_->cacheGeneration;
-        if (rowIdParam_ > 1)
-            bindParams(rowStmt_, params_);
+    RowRead& r = rowRead_;
+    if (!r.stmt || r.generation != conn_->cacheGeneration) {
+        r.stmt = conn_->prepare(r.sql);
+        r.generation = conn_->cacheGeneration;
+        if (r.idParam > 1)
+            bindParams(r.stmt, params_);
     } else {
-        sqlite3_reset(rowStmt_);
+        sqlite3_reset(r.stmt);
     }
-    ResetGuard guard{rowStmt_};
-    sqlite3_bind_int64(rowStmt_, rowIdParam_, id);
-    const int rc = sqlite3_step(rowStmt_);
+    ResetGuard guard{r.stmt};
+    sqlite3_bind_int64(r.stmt, r.idParam, id);
+    const int rc = sqlite3_step(r.stmt);
     if (rc == SQLITE_DONE)
         return false;
     if (rc != SQLITE_ROW) {
-        sqlite3_reset(rowStmt_);
-        rowStmt_ = nullptr;
+        sqlite3_reset(r.stmt);
+        r.stmt = nullptr;
         conn_->fail(rc);
     }
+    std::vector<QVariant>& values = row_.readInto(id);
     for (size_t i = 0; i < cols_.size(); ++i)
-        row_[i] = columnValue(rowStmt_, int(i), cols_[i].kind);
-    current_ = row_.data();
-    currentStored_ = nullptr;
+        values[i] = columnValue(r.stmt, int(i), cols_[i].kind);
     return true;
 }
 
 // The common cases straight, the others as storedValue() has them.
-QVariant RecordsetImpl::storedField(const Stored& v, const char* bytes, size_t field) const
+QVariant RecordsetImpl::storedField(const StoredValue& v, const char* bytes, size_t field) const
 {
     switch (reads_[field]) {
     case Read::Text:
         if (v.type == SQLITE_TEXT)
-            return storedText<QVariant>(bytes + v.offset, v.size, field);
+            return owned(textCache_[field]->text(bytes + v.offset, v.size));
         break;
     case Read::Date:
         if (v.type == SQLITE_TEXT)
@@ -444,142 +336,28 @@ QVariant RecordsetImpl::storedField(const Stored& v, const char* bytes, size_t f
                        nullptr, 0);
 }
 
-template <typename Out>
-Out RecordsetImpl::storedText(const char* p, int n, size_t field) const
-{
-    TextCache* cache = textCache_[field].get();
-    if (!cache || !cache->enabled || n > TextCache::KeyMax)
-        return asText<Out>(plat::fromUtf8(QByteArrayView(p, n)));
-    quint64 key[3];
-    for (int k = 0; k < 3; ++k) {
-        const int left = n - 8 * k;
-        const quint64 mask = left >= 8 ? ~quint64(0) : left <= 0 ? 0 : (quint64(1) << (8 * left)) - 1;
-        key[k] = qFromLittleEndian<quint64>(p + 8 * k) & mask;
-    }
-    const quint64 h = (key[0] * 0x9E3779B97F4A7C15ull) ^ (key[1] * 0xC2B2AE3D27D4EB4Full)
-                      ^ (key[2] * 0x165667B19E3779F9ull) ^ quint64(n);
-    TextCache::Slot& slot = cache->entries[(h >> 40) % TextCache::Slots];
-    ++cache->lookups;
-    if (slot.size == n && slot.key[0] == key[0] && slot.key[1] == key[1] && slot.key[2] == key[2]) {
-        ++cache->hits;
-        if (!slot.decoded) {
-            slot.value = plat::fromUtf8(QByteArrayView(p, n));
-            slot.decoded = true;
-        }
-        return Out(slot.value);
-    }
-    if (cache->lookups >= 256 && cache->hits * 4 < cache->lookups) {
-        cache->enabled = false;
-        cache->entries.clear();
-    } else {
-        slot.size = n;
-        slot.decoded = false;
-        std::copy(key, key + 3, slot.key);
-        slot.value = QString();
-    }
-    return asText<Out>(plat::fromUtf8(QByteArrayView(p, n)));
-}
-
 bool RecordsetImpl::readRowAt(qsizetype i, int dir)
 {
     const qint64 id = ids_[size_t(i)];
     if (mode_ == Mode::Snapshot)
         return readRow(id);
     if (preloaded()) {
-        if (preFresh_.holds(*conn_)) {
-            if (size_t(i) < pre_->count) {
-                currentStored_ = pre_->row(size_t(i));
-                currentSlots_ = preWhere_.data();
-                currentBytes_ = pre_->bytes.data();
-                currentStoredId_ = id;
+        if (pre_.fresh.holds(*conn_)) {
+            if (size_t(i) < pre_.store->count) {
+                row_.pointAt(id, pre_.store->row(size_t(i)), pre_.where.data(), pre_.store->bytes.data());
                 return true;
             }
         } else {
             dropPreload();
         }
     }
-    const bool undisturbed = aheadFresh_.withinWindow(*conn_);
-    if (!undisturbed) {
-        aheadAsked_.clear();
-        aheadSize_ = 1;
-    } else if (aheadAsked_.empty()) {
-        aheadSize_ = std::min(aheadSize_ * 2, int(ReadAheadMax)); // the walk used what was read
+    const ReadAhead::Answer a = ahead_.take(*conn_, ids_, i, dir, params_, row_);
+    switch (a.what) {
+    case ReadAhead::Found::Row: row_.pointAt(id, a.row, ahead_.places(), ahead_.bytes()); return true;
+    case ReadAhead::Found::Gone: return false;
+    case ReadAhead::Found::NotRead: break;
     }
-    auto asked = std::find(aheadAsked_.begin(), aheadAsked_.end(), id);
-    if (asked == aheadAsked_.end()) {
-        aheadAsked_.clear();
-        aheadFound_.clear();
-        if (aheadSize_ == 1) {
-            aheadFresh_.stamp(*conn_, false);
-            return readRow(id);
-        }
-        const qsizetype n = qsizetype(ids_.size());
-        const qsizetype from = dir >= 0 ? i : std::max<qsizetype>(0, i - aheadSize_ + 1);
-        const qsizetype to = dir >= 0 ? std::min(n, i + aheadSize_) : i + 1;
-        keepCurrent(); // the current row stays readable whatever happens
-        std::vector<int> fields;
-        for (size_t c = 0; c < cols_.size(); ++c)
-            if (asked_[c])
-                fields.push_back(int(c));
-        if (fields.empty() && !cols_.empty())
-            fields.push_back(0);
-        std::fill(asked_.begin(), asked_.end(), 0);
-        if (!aheadStmt_ || aheadStmtGeneration_ != conn_->cacheGeneration || fields != aheadFields_) {
-            QString sql = QStringLiteral("SELECT ") + aheadRowid_;
-            for (const int c : fields)
-                sql += QStringLiteral(", ") + cols_[size_t(c)].sql;
-            aheadStmt_ = nullptr;
-            aheadStmt_ = conn_->prepare(withIdPlaces(sql + aheadFrom_, aheadParam_));
-            aheadStmtGeneration_ = conn_->cacheGeneration;
-            aheadFields_ = std::move(fields);
-            aheadSlots_ = slotsOf(aheadFields_, cols_.size());
-        } else {
-            sqlite3_reset(aheadStmt_);
-        }
-        ResetGuard guard{aheadStmt_};
-        if (aheadParam_ > 1)
-            bindParams(aheadStmt_, params_);
-        for (int k = 0; k < ReadAheadMax; ++k) {
-            if (from + k < to) {
-                sqlite3_bind_int64(aheadStmt_, aheadParam_ + k, ids_[size_t(from + k)]);
-                aheadAsked_.push_back(ids_[size_t(from + k)]);
-            } else {
-                sqlite3_bind_null(aheadStmt_, aheadParam_ + k);
-            }
-        }
-        const size_t nc = aheadFields_.size();
-        aheadRows_.resize(aheadAsked_.size() * nc);
-        aheadBytes_.clear();
-        aheadFresh_.stamp(*conn_, false);
-        int rc;
-        while ((rc = sqlite3_step(aheadStmt_)) == SQLITE_ROW) {
-            storeRow(aheadStmt_, aheadRows_.data() + aheadFound_.size() * nc, aheadBytes_, aheadFields_, textual_);
-            aheadFound_.push_back(sqlite3_column_int64(aheadStmt_, 0));
-        }
-        aheadBytes_.appendZeros(TextCache::KeyMax);
-        if (rc != SQLITE_DONE) {
-            aheadAsked_.clear();
-            aheadFound_.clear();
-            aheadStmt_ = nullptr;
-            aheadSize_ = 1;
-            // A field that cannot be worked out for a row further on fails on that row
-            // only, when it becomes current: this one alone, then.
-            if ((rc & 0xff) == SQLITE_ERROR)
-                return readRow(id);
-            conn_->fail(rc);
-        }
-        asked = std::find(aheadAsked_.begin(), aheadAsked_.end(), id);
-    }
-    aheadAsked_.erase(asked);
-    const auto found = std::find(aheadFound_.begin(), aheadFound_.end(), id);
-    if (found == aheadFound_.end())
-        return false; // deleted meanwhile
-    currentStored_ = aheadRows_.data() + size_t(found - aheadFound_.begin()) * aheadFields_.size();
-    currentSlots_ = aheadSlots_.data();
-    currentBytes_ = aheadBytes_.data();
-    currentStoredId_ = id;
-    *found = -1; // taken
-    return true;
+    return readRow(id);
 }
 
 // Makes row i current, passing over rows that another connection deleted meanwhile, in the
@@ -608,7 +386,6 @@ void RecordsetImpl::land(qsizetype i, int dir)
             return;
         }
         if (readRowAt(i, dir)) {
-            landed();
             pos_ = i;
             bof_ = eof_ = false;
             return;
@@ -697,21 +474,12 @@ void RecordsetImpl::setAbsolutePosition(int pos)
 
 QStringList RecordsetImpl::fieldNames() const
 {
-    return names_;
+    return names_.names();
 }
 
 int RecordsetImpl::fieldIndex(const QString& name) const
 {
-    int& predicted = nextAsked_[lastAsked_ < 0 ? cols_.size() : size_t(lastAsked_)];
-    if (predicted >= 0 && firstOfSpelling_[size_t(predicted)] && cols_[size_t(predicted)].name == name)
-        return lastAsked_ = predicted;
-    const auto exact = byExact_.constFind(name);
-    const int i = exact != byExact_.cend() ? *exact : byName_.value(foldName(name), -1);
-    if (i >= 0 && firstOfSpelling_[size_t(i)]) {
-        predicted = i;
-        lastAsked_ = i;
-    }
-    return i;
+    return names_.index(name);
 }
 
 QVariant RecordsetImpl::value(const QString& field) const
@@ -724,24 +492,18 @@ const StoredValue* RecordsetImpl::storedCurrent(int index) const
     checkAlive();
     if (index < 0 || size_t(index) >= cols_.size())
         raise(3265);
-    if (edit_ != EditMode::None || !currentStored_)
+    if (edit_ != EditMode::None)
         return nullptr;
     requireCurrent();
-    const int k = currentSlots_[index];
-    if (k < 0)
-        return nullptr;
-    const Stored& v = currentStored_[k];
-    asked_[size_t(index)] = 1;
-    askedHere_[size_t(index)] = 1;
-    return &v;
+    return row_.stored(size_t(index));
 }
 
 bool RecordsetImpl::textValue(int index, QString& text) const
 {
     views_.end();
-    if (const Stored* v = storedCurrent(index); v && reads_[size_t(index)] == Read::Text) {
+    if (const StoredValue* v = storedCurrent(index); v && reads_[size_t(index)] == Read::Text) {
         if (v->type == SQLITE_TEXT) {
-            text = storedText<QString>(currentBytes_ + v->offset, v->size, size_t(index));
+            text = textCache_[size_t(index)]->text(row_.bytes() + v->offset, v->size);
             return true;
         }
         if (v->type == SQLITE_NULL)
@@ -752,10 +514,10 @@ bool RecordsetImpl::textValue(int index, QString& text) const
 
 bool RecordsetImpl::textUtf8(int index, Utf8View& bytes) const
 {
-    const Stored* v = storedCurrent(index);
+    const StoredValue* v = storedCurrent(index);
     if (!v || reads_[size_t(index)] != Read::Text || v->type != SQLITE_TEXT)
         return false;
-    bytes = views_.view(QByteArrayView(currentBytes_ + v->offset, v->size));
+    bytes = views_.view(QByteArrayView(row_.bytes() + v->offset, v->size));
     return true;
 }
 
@@ -768,19 +530,9 @@ QVariant RecordsetImpl::value(int index) const
     if (edit_ != EditMode::None)
         return buf_[size_t(index)];
     requireCurrent();
-    asked_[size_t(index)] = 1;
-    askedHere_[size_t(index)] = 1;
-    if (currentStored_) {
-        if (const int k = currentSlots_[index]; k >= 0)
-            return storedField(currentStored_[k], currentBytes_, size_t(index));
-        // Reading the row whole changes what is current, not what the code sees.
-        auto* self = const_cast<RecordsetImpl*>(this);
-        const bool readAtOpen = preloaded() && pre_->holds(currentStored_);
-        self->readCurrentWhole();
-        if (readAtOpen && ++self->preMisses_ >= MissesBeforeReadingAhead)
-            self->dropPreload();
-    }
-    return current_[index];
+    if (const StoredValue* v = row_.stored(size_t(index)))
+        return storedField(*v, row_.bytes(), size_t(index));
+    return row_.values()[index];
 }
 
 void RecordsetImpl::setValue(const QString& field, const QVariant& v)
@@ -826,7 +578,7 @@ void RecordsetImpl::Edit()
     // Fresh values: another connection may have written the row since it became current.
     if (!readRow(ids_[size_t(pos_)]))
         raise(3167);
-    buf_.assign(current_, current_ + cols_.size());
+    buf_.assign(row_.values(), row_.values() + cols_.size());
     dirty_.assign(cols_.size(), 0);
     edit_ = EditMode::Edit;
 }
@@ -901,7 +653,7 @@ void RecordsetImpl::Update()
 
 sqlite3_stmt* RecordsetImpl::writeStatement(EditMode mode, const std::vector<int>& fields)
 {
-    for (WriteStatement& w : writeStmts_) {
+    for (WriteStatement& w : writes_.kept) {
         if (w.mode == mode && w.generation == conn_->cacheGeneration && w.fields == fields) {
             sqlite3_reset(w.stmt);
             sqlite3_clear_bindings(w.stmt);
@@ -926,14 +678,12 @@ sqlite3_stmt* RecordsetImpl::writeStatement(EditMode mode, const std::vector<int
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }
     sqlite3_stmt* st = conn_->prepare(sql);
-    // A few kinds of write at most in a recordset's life; beyond, the oldest gives way.
-    constexpr size_t Kept = 8;
     WriteStatement w{mode, fields, st, conn_->cacheGeneration};
-    if (writeStmts_.size() < Kept) {
-        writeStmts_.push_back(std::move(w));
+    if (writes_.kept.size() < WriteStatements::Kept) {
+        writes_.kept.push_back(std::move(w));
     } else {
-        writeStmts_[nextWriteStmt_] = std::move(w);
-        nextWriteStmt_ = (nextWriteStmt_ + 1) % Kept;
+        writes_.kept[writes_.next] = std::move(w);
+        writes_.next = (writes_.next + 1) % WriteStatements::Kept;
     }
     return st;
 }
@@ -1050,7 +800,6 @@ void RecordsetImpl::Seek(const QString& op, const QVariantList& keys)
             it = std::find(ids_.begin(), ids_.end(), found);
         }
         if (it != ids_.end() && readRow(found)) {
-            landed();
             pos_ = qsizetype(it - ids_.begin());
             bof_ = eof_ = hole_ = false;
             noMatch_ = false;
@@ -1076,12 +825,10 @@ void RecordsetImpl::Close()
     edit_ = EditMode::None;
     ids_.clear();
     snapshotRows_.clear();
-    rowStmt_ = nullptr;
-    aheadStmt_ = nullptr;
-    writeStmts_.clear();
-    aheadAsked_.clear();
-    aheadRows_.clear();
-    currentStored_ = nullptr;
+    rowRead_.stmt = nullptr;
+    ahead_.clear();
+    writes_.kept.clear();
+    row_.clear();
     givePreloadBack();
 }
 
@@ -1108,7 +855,6 @@ void RecordsetImpl::setBookmark(qint64 b)
         bof_ = eof_ = false;
         raise(3167);
     }
-    landed();
     pos_ = i;
     bof_ = eof_ = hole_ = false;
 }

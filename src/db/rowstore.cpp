@@ -1,126 +1,53 @@
 #include "db/rowstore.h"
 #include "db/connection.h"
-#include <QElapsedTimer>
+#include <QtEndian>
 #include <algorithm>
-#include <functional>
+#include <cstring>
 
 namespace db::detail {
 
-namespace {
-
-qint64 steadyClock()
+QByteArray boundParameters(Connection& c, const QVariantList& params)
 {
-    static QElapsedTimer origin = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return origin.elapsed();
-}
-
-Freshness::Clock clock_ = nullptr;
-
-} // namespace
-
-const void* ByteArena::regrow(size_t n, const void* source)
-{
-    auto room = std::make_unique_for_overwrite<char[]>(n);
-    const char* old = data_.get();
-    if (size_ > 0)
-        std::memcpy(room.get(), old, size_);
-    const char* from = static_cast<const char*>(source);
-    if (from && old && std::less_equal<const char*>()(old, from) && std::less<const char*>()(from, old + capacity_))
-        source = room.get() + (from - old);
-    data_ = std::move(room);
-    capacity_ = n;
-    return source;
-}
-
-void ByteArena::appendZeros(size_t n)
-{
-    if (n > capacity_ - size_)
-        regrow(std::max(size_ + n, 2 * capacity_), nullptr);
-    std::memset(data_.get() + size_, 0, n);
-    size_ += n;
-}
-
-void storeRow(sqlite3_stmt* st, StoredValue* out, ByteArena& bytes, const std::vector<int>& fields,
-    const std::vector<char>& textual)
-{
-    // Each field's value taken once and read through it: the statement's own
-    // accessors enter and leave the connection each time (connections are not
-    // shared between threads).
-    const auto keep = [&bytes](StoredValue& v, const void* p) { v.offset = bytes.append(p, size_t(v.size)); };
-    const size_t n = fields.size();
-    for (size_t k = 0; k < n; ++k) {
-        sqlite3_value* value = sqlite3_column_value(st, int(k + 1));
-        StoredValue& v = out[k];
-        if (textual[size_t(fields[k])]) {
-            // Stored as texts: no need to ask the type.
-            const unsigned char* p = sqlite3_value_text(value);
-            if (!p) {
-                v.type = SQLITE_NULL;
-                v.size = 0;
-                continue;
-            }
-            v.type = SQLITE_TEXT;
-            v.size = sqlite3_value_bytes(value);
-            keep(v, p);
-            continue;
+    QByteArray out;
+    if (params.isEmpty())
+        return out;
+    // Bound as any query binds them, then read back as SQLite holds them.
+    QString sql = QStringLiteral("SELECT ");
+    for (qsizetype k = 0; k < params.size(); ++k)
+        sql += QStringLiteral("%1?%2").arg(k ? QStringLiteral(", ") : QString()).arg(k + 1);
+    sqlite3_stmt* st = c.prepare(sql);
+    ResetGuard guard{st};
+    bindParams(st, params);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW)
+        c.fail(rc);
+    for (int k = 0; k < int(params.size()); ++k) {
+        const int type = sqlite3_column_type(st, k);
+        out.append(char(type));
+        switch (type) {
+        case SQLITE_INTEGER: {
+            const qint64 i = qToLittleEndian(sqlite3_column_int64(st, k));
+            out.append(reinterpret_cast<const char*>(&i), sizeof i);
+            break;
         }
-        v.type = sqlite3_value_type(value);
-        v.size = 0;
-        v.offset = 0;
-        switch (v.type) {
-        case SQLITE_INTEGER: v.i = sqlite3_value_int64(value); break;
-        case SQLITE_FLOAT: v.d = sqlite3_value_double(value); break;
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(st, k);
+            quint64 bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            bits = qToLittleEndian(bits);
+            out.append(reinterpret_cast<const char*>(&bits), sizeof bits);
+            break;
+        }
         case SQLITE_NULL: break;
         default: {
-            const void* p = v.type == SQLITE_BLOB ? sqlite3_value_blob(value) : sqlite3_value_text(value);
-            v.size = sqlite3_value_bytes(value);
-            keep(v, p);
+            const void* p = type == SQLITE_BLOB ? sqlite3_column_blob(st, k) : sqlite3_column_text(st, k);
+            const qint32 n = qToLittleEndian(qint32(sqlite3_column_bytes(st, k)));
+            out.append(reinterpret_cast<const char*>(&n), sizeof n);
+            out.append(static_cast<const char*>(p), qFromLittleEndian(n));
         }
         }
     }
-}
-
-void Freshness::setClock(Clock clock)
-{
-    clock_ = clock;
-}
-
-qint64 Freshness::now()
-{
-    return clock_ ? clock_() : steadyClock();
-}
-
-void Freshness::stamp(Connection& c, bool withVersion)
-{
-    writes_ = *c.writes;
-    version_ = withVersion ? c.dataVersion() : -1;
-    at_ = now();
-}
-
-bool Freshness::withinWindow(const Connection& c) const
-{
-    return at_ >= 0 && writes_ == *c.writes && now() - at_ < Window;
-}
-
-bool Freshness::holds(Connection& c)
-{
-    if (at_ < 0 || writes_ != *c.writes)
-        return false;
-    if (now() - at_ < Window)
-        return true;
-    if (version_ < 0 || c.dataVersion() != version_)
-        return false;
-    at_ = now();
-    return true;
-}
-
-bool Freshness::unchanged(Connection& c) const
-{
-    return at_ >= 0 && version_ >= 0 && writes_ == *c.writes && c.dataVersion() == version_;
+    return out;
 }
 
 int RowStore::fill(
@@ -160,51 +87,6 @@ int RowStore::find(const QString& expr) const
 {
     const auto at = std::find(exprs.begin(), exprs.end(), expr);
     return at == exprs.end() ? -1 : int(at - exprs.begin());
-}
-
-bool RowStore::sameRows(const QString& otherRows, const QVariantList& otherParams) const
-{
-    if (otherRows != rows || otherParams.size() != params.size())
-        return false;
-    for (qsizetype k = 0; k < params.size(); ++k) {
-        const QVariant& a = params[k];
-        const QVariant& b = otherParams[k];
-        if (a.isNull() != b.isNull() || a.metaType() != b.metaType() || (!a.isNull() && a != b))
-            return false;
-    }
-    return true;
-}
-
-std::pair<std::vector<int>, std::shared_ptr<FieldUse>> FieldPolicy::choose(const QString& sql, size_t columns)
-{
-    std::shared_ptr<FieldUse> before;
-    const auto found = std::find_if(order_.begin(), order_.end(), [&sql](const Entry& e) { return e.first == sql; });
-    if (found != order_.end()) {
-        before = found->second;
-        order_.erase(found);
-    }
-    std::vector<char> wanted(columns, 1);
-    if (before && before->rows.size() == columns) {
-        // A walk tells which fields the code reads row after row; a recordset
-        // barely moved through (a row shown, then the selection run again) adds
-        // what it read to what its own open read.
-        const bool walked = before->landed >= WalkedRows;
-        for (size_t c = 0; c < columns; ++c)
-            wanted[c] = walked ? before->rows[c] >= ReadOnManyRows : before->read[c] || before->rows[c] > 0;
-    }
-    auto use = std::make_shared<FieldUse>();
-    use->rows.assign(columns, 0);
-    use->read = wanted;
-    order_.emplace_front(sql, use);
-    if (order_.size() > size_t(Queries))
-        order_.pop_back();
-    std::vector<int> fields;
-    for (size_t c = 0; c < columns; ++c)
-        if (wanted[c])
-            fields.push_back(int(c));
-    if (fields.empty() && columns > 0)
-        fields.push_back(0);
-    return {std::move(fields), std::move(use)};
 }
 
 } // namespace db::detail

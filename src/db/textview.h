@@ -36,6 +36,22 @@ public:
     bool isEmpty() const { return bytes().isEmpty(); }
     // Whether the epoch it was made in still runs (always true for an empty view).
     bool alive() const { return !epoch_ || *epoch_ == taken_; }
+    // This view, its life checked now.
+    const Utf8View& checked() const
+    {
+        check();
+        return *this;
+    }
+    // A part of these bytes (`within` lies inside them, as a trimmed view does), good as long
+    // as this view.
+    Utf8View part(QByteArrayView within) const
+    {
+        const QByteArrayView all = bytes();
+        Q_ASSERT(within.isEmpty() || (within.data() >= all.data() && within.data() + within.size() <= all.data() + all.size()));
+        Utf8View v = *this;
+        v.bytes_ = within.isEmpty() ? QByteArrayView() : within;
+        return v;
+    }
 
 private:
     friend class ViewEpoch;

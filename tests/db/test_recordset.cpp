@@ -1,9 +1,10 @@
 // Dynasets and table-type recordsets as the modules use them: moves, edits, deletions during a
 // walk, a second connection on the same file, values of every type, Jet's errors.
-#include "db/rowstore.h"
+#include "db/freshness.h"
 #include "dbfixture.h"
 #include "platform/drivemap.h"
 #include <QFile>
+#include <functional>
 #include <sqlite3.h>
 
 using namespace dbtest;
@@ -32,6 +33,13 @@ std::shared_ptr<db::Database> numberedPupils()
     d->CommitTrans();
     return d;
 }
+
+// The clock rows read earlier are judged by, set by the test; the steady one again after it.
+struct TestClock {
+    static inline qint64 now = 0;
+    TestClock() { db::detail::Freshness::setClock([] { return now; }); }
+    ~TestClock() { db::detail::Freshness::setClock(nullptr); }
+};
 
 } // namespace
 
@@ -420,11 +428,9 @@ TEST(Recordset, RowsReadAtOpenSeeAnotherProgramsChange)
 {
     TestRoot root;
     auto d = numberedPupils();
-    static qint64 now = 0;
-    db::detail::Freshness::setClock([] { return now; });
-    const std::unique_ptr<void, void (*)(void*)> restore(&now, [](void*) { db::detail::Freshness::setClock(nullptr); });
+    TestClock clock;
     auto rs = d->openRecordset(u("select * from eleves order by Nom"));
-    const auto later = [] { now += db::detail::Freshness::Window + 100; };
+    const auto later = [] { TestClock::now += db::detail::Freshness::Window + 100; };
     later();
     EXPECT_EQ(rs->value(u("Ordre")).toString(), u("0"));
     rs->MoveNext();
@@ -446,6 +452,70 @@ TEST(Recordset, RowsReadAtOpenSeeAnotherProgramsChange)
     EXPECT_EQ(seen.at(0), u("changé"));
     EXPECT_EQ(seen.at(198), u("changé"));
     EXPECT_EQ(seen.at(1), u("3"));
+}
+
+// One current row, one read of the file: another program commits between two field reads of
+// a row, and every field read is of the state the row was read in, however it became current
+// (with the rows read at open, even after walks that read one field only; read ahead; read
+// alone). The commit is seen at the next move onto the row once the moment is past.
+TEST(Recordset, AnotherProgramsCommitNeverTearsACurrentRow)
+{
+    TestRoot root;
+    auto d = numberedPupils();
+    TestClock clock;
+    const auto otherProgram = [](const char* sql) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(plat::DriveMap::instance().resolve(u("C:\\eleves2000.mdb")).toUtf8().constData(), &other),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        sqlite3_close(other);
+    };
+    const QString sql = u("select * from eleves where Sélection <> 2 order by Nom");
+    otherProgram("update eleves set Vitesse = 'OLD' where rowid = 43");
+    // Lists read the name alone on every row.
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(walk(*d->openRecordset(sql), u("Nom")).size(), 300);
+    const struct {
+        const char* how;
+        std::function<std::unique_ptr<db::Recordset>()> open;
+    } cases[] = {
+        {"rows read at open", [&] {
+             auto rs = d->openRecordset(sql);
+             rs->setAbsolutePosition(42);
+             return rs;
+         }},
+        {"rows read ahead", [&] {
+             auto rs = d->openRecordset(sql);
+             d->execute(u("update eleves set Ordre = Ordre where Nom = 'NOM299'")); // the open's rows stand no more
+             for (int k = 0; k < 42; ++k) {
+                 rs->value(u("Nom"));
+                 rs->MoveNext();
+             }
+             return rs;
+         }},
+        {"a row read alone", [&] {
+             auto rs = d->openRecordset(u("eleves"));
+             rs->setAbsolutePosition(42);
+             return rs;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto rs = c.open();
+        EXPECT_EQ(rs->value(u("Nom")), QVariant(u("NOM042")));
+        otherProgram("update eleves set Ordre = 'NEW', Ville = 'NEW', Vitesse = 'NEW' where rowid = 43");
+        EXPECT_EQ(rs->value(u("Ville")), QVariant(u("V42")));
+        QString vitesse;
+        EXPECT_TRUE(rs->textValue(rs->fieldIndex(u("Vitesse")), vitesse));
+        EXPECT_EQ(vitesse, u("OLD"));
+        EXPECT_EQ(rs->value(u("Ordre")), QVariant(u("42")));
+        TestClock::now += db::detail::Freshness::Window + 100;
+        rs->MoveNext();
+        rs->MovePrevious();
+        EXPECT_EQ(rs->value(u("Ville")), QVariant(u("NEW")));
+        EXPECT_EQ(rs->value(u("Ordre")), QVariant(u("NEW")));
+        otherProgram("update eleves set Ordre = '42', Ville = 'V42', Vitesse = 'OLD' where rowid = 43");
+    }
 }
 
 TEST(Recordset, WalksReadingFewFieldsStillGiveEveryField)
@@ -587,11 +657,13 @@ TEST(Recordset, FieldsLeftOutAtOpenKeepTheirValues)
     EXPECT_EQ(both[150], u("WP150"));
     EXPECT_EQ(both[299], u("V299P299"));
 
-    // A row deleted meanwhile by another connection fails as any deleted row.
+    // A row deleted meanwhile by another connection: its fields are those of the read that
+    // made it current; an edit, which reads it afresh, fails as on any deleted row.
     auto last = d->openRecordset(sql);
     last->setAbsolutePosition(7);
     db::Database::open(u("C:\\eleves2000.mdb"))->execute(u("delete from eleves where Nom = 'NOM007'"));
-    EXPECT_EQ(errorOf([&] { last->value(u("Ordre")); }), 3167);
+    EXPECT_EQ(last->value(u("Ordre")), QVariant(u("7")));
+    EXPECT_EQ(errorOf([&] { last->Edit(); }), 3167);
 }
 
 // A text read without a QVariant is the one value() gives, whichever way the row was read.

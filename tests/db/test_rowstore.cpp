@@ -1,16 +1,19 @@
-// The parts of a dynaset taken one by one: the rows one pass read and its
-// memory budget, when rows read earlier still stand for the file (on a clock
-// the test turns), which fields an open reads, and the rows of one open taken
-// over by the next open of the same query.
+// The parts of a dynaset taken one by one: the rows one pass read and its memory budget, when
+// rows read earlier still stand for the file (on a clock the test turns), and the rows of one
+// open taken over by the next open of the same rows.
 #include "db/connection.h"
+#include "db/currentrow.h"
+#include "db/readahead.h"
 #include "db/rowstore.h"
+#include "db/textcache.h"
 #include "dbfixture.h"
 #include "platform/drivemap.h"
+#include "platform/encoding.h"
+#include <functional>
 #include <sqlite3.h>
 
 using namespace dbtest;
 using db::detail::Connection;
-using db::detail::FieldPolicy;
 using db::detail::Freshness;
 using db::detail::RowStore;
 
@@ -169,32 +172,149 @@ TEST(ByteArena, AppendsFromAnySourceAndKeepsItsRoom)
     EXPECT_EQ(a.capacity(), size_t(0)); // NOLINT(bugprone-use-after-move): moved-from is empty
 }
 
-TEST(FieldPolicy, LearnsPerQueryAndForgetsTheOldestBeyondItsBound)
+// Every text decodes as it would alone, whatever the cache met before; a column whose texts
+// rarely repeat stops being looked at, one whose texts repeat goes on.
+TEST(TextCache, GivesEveryTextAsDecodedAloneAndStopsWhereTextsRarelyRepeat)
 {
-    FieldPolicy p;
-    auto [all, use] = p.choose(u("q0"), 4);
-    EXPECT_EQ(all, (std::vector<int>{0, 1, 2, 3})); // first open: every field
-    use->landed = FieldPolicy::WalkedRows;
-    use->rows = {FieldPolicy::WalkedRows, FieldPolicy::ReadOnManyRows - 1, FieldPolicy::ReadOnManyRows, 0};
-    EXPECT_EQ(p.choose(u("q0"), 4).first, (std::vector<int>{0, 2})); // after a walk
-    // Barely moved: what the open read plus what was read since.
-    auto [some, barely] = p.choose(u("q0"), 4);
-    barely->rows = {0, 0, 0, 1};
-    EXPECT_EQ(p.choose(u("q0"), 4).first, (std::vector<int>{0, 2, 3}));
-    // Nothing read after a walk: the first field still, so the open reads
-    // something.
-    auto [last, walked] = p.choose(u("q1"), 2);
-    walked->landed = FieldPolicy::WalkedRows;
-    walked->rows = {0, 0};
-    EXPECT_EQ(p.choose(u("q1"), 2).first, (std::vector<int>{0}));
+    const auto padded = [](QByteArray b) { return b + QByteArray(db::detail::SpareBytes, '\0'); };
+    // Texts alike but for their length, a zero byte, their last byte, a leading U+FEFF.
+    const QList<QByteArray> near = {"", "ab", QByteArray("ab\0", 3), "123456789012345678901234",
+        "123456789012345678901235", "1234567890123456789012345", "\xef\xbb\xbfx", "x", "\xc3\xa9", " "};
+    const auto decodesAlike = [&](db::detail::TextCache& cache, const QByteArray& t) {
+        const QByteArray b = padded(t);
+        EXPECT_EQ(cache.text(b.constData(), int(t.size())), plat::fromUtf8(t)) << t.toHex().constData();
+    };
+    {
+        db::detail::TextCache cache;
+        for (int round = 0; round < 3; ++round)
+            for (const QByteArray& t : near)
+                decodesAlike(cache, t);
+        EXPECT_TRUE(cache.enabled());
+    }
+    struct Case {
+        const char* what;
+        std::function<QByteArray(int)> text;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"levels repeating", [](int k) { return QByteArray("CE") + QByteArray::number(k % 5); }, true},
+        {"names met once", [](int k) { return "NOM" + QByteArray::number(k); }, false},
+        {"one in eight met again", [](int k) { return "NOM" + QByteArray::number(k % 8 ? k : k - 1); }, false},
+        {"longer than the key, never looked up", [](int) { return QByteArray(40, 'a'); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::detail::TextCache cache;
+        for (int k = 0; k < db::detail::TextCache::Lookups; ++k)
+            decodesAlike(cache, c.text(k));
+        EXPECT_EQ(cache.enabled(), c.enabled);
+        // Switched off for good: texts that repeat from now on pass through, decoded alike.
+        for (int k = 0; k < 2 * db::detail::TextCache::Lookups; ++k)
+            decodesAlike(cache, near[k % near.size()]);
+        EXPECT_EQ(cache.enabled(), c.enabled);
+    }
+}
 
-    for (int q = 2; q < FieldPolicy::Queries + 1; ++q)
-        p.choose(QStringLiteral("q%1").arg(q), 4);
-    EXPECT_EQ(p.remembered(), FieldPolicy::Queries);
-    // q0 was the oldest: forgotten, it reads every field again; q1 was used after
-    // it.
-    EXPECT_EQ(p.choose(u("q0"), 4).first, (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_EQ(p.remembered(), FieldPolicy::Queries);
+// A row pointed at in another part's rows, kept in room of its own before those rows change.
+TEST(CurrentRow, AKeptRowOutlivesTheRowsItPointedInto)
+{
+    using db::detail::StoredValue;
+    db::detail::CurrentRow row;
+    row.setColumns(3);
+    EXPECT_EQ(row.values(), nullptr);
+    db::detail::ByteArena bytes;
+    std::vector<StoredValue> held(3);
+    held[0].type = SQLITE_INTEGER;
+    held[0].i = 42;
+    held[1].type = SQLITE_NULL;
+    held[1].size = 0;
+    held[2].type = SQLITE_TEXT;
+    held[2].size = 5;
+    held[2].offset = bytes.append("xxNIORT", 7) + 2;
+    bytes.appendZeros(db::detail::SpareBytes);
+    const int places[] = {2, 0, 1}; // field 0 is the text
+    row.pointAt(7, held.data(), places, bytes.data());
+    row.keep();
+    // The holder fills its rows again.
+    bytes.clear();
+    bytes.append("zzzzzzzzzzzz", 12);
+    for (StoredValue& v : held) {
+        v.type = SQLITE_BLOB;
+        v.size = 12;
+        v.offset = 0;
+    }
+    const StoredValue* text = row.stored(0);
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->type, SQLITE_TEXT);
+    EXPECT_EQ(QByteArrayView(row.bytes() + text->offset, text->size), QByteArrayView("NIORT"));
+    EXPECT_EQ(row.bytes()[text->offset + text->size], '\0');
+    EXPECT_EQ(row.stored(1)->i, 42);
+    EXPECT_EQ(row.stored(2)->type, SQLITE_NULL);
+    EXPECT_EQ(row.id(), 7);
+    const char* keptAt = row.bytes();
+    row.keep(); // kept already: stays where it is
+    EXPECT_EQ(row.bytes(), keptAt);
+    // A row read whole, then none.
+    std::vector<QVariant>& values = row.readInto(8);
+    values[0] = u("CHAURAY");
+    EXPECT_EQ(row.stored(0), nullptr);
+    EXPECT_EQ(row.values()[0], QVariant(u("CHAURAY")));
+    row.keep();
+    EXPECT_EQ(row.values()[0], QVariant(u("CHAURAY")));
+    row.clear();
+    EXPECT_EQ(row.values(), nullptr);
+    EXPECT_EQ(row.stored(0), nullptr);
+}
+
+// A walk's rows read many at a time, more each time the walk used them all; for the moment
+// only; a row another program deleted before the read is gone; the current row kept before the
+// rows are read over.
+TEST(ReadAhead, ReadsMoreRowsAsAWalkUsesThemForTheMomentOnly)
+{
+    TestRoot root;
+    pupilsDatabase()->close();
+    Connection c;
+    c.open(nativeOf(u("C:\\eleves2000.mdb")), false);
+    TestClock clock;
+    db::detail::ReadAhead ahead;
+    ahead.setQuery(u("SELECT rowid, Nom, Ville FROM eleves WHERE rowid IN ("), 1, {1, 1});
+    db::detail::CurrentRow current;
+    current.setColumns(2);
+    const std::vector<qint64> ids = {1, 2, 3, 4, 5, 6};
+    const auto nom = [](const db::detail::StoredValue* row, const char* bytes) {
+        return QByteArray(bytes + row[0].offset, row[0].size);
+    };
+    using Found = db::detail::ReadAhead::Found;
+    EXPECT_EQ(ahead.take(c, ids, 0, 1, {}, current).what, Found::NotRead); // a walk starting
+    auto a = ahead.take(c, ids, 1, 1, {}, current);
+    ASSERT_EQ(a.what, Found::Row);
+    EXPECT_EQ(ahead.size(), 2);
+    EXPECT_EQ(nom(a.row, ahead.bytes()), "DUPONT");
+    a = ahead.take(c, ids, 2, 1, {}, current);
+    ASSERT_EQ(a.what, Found::Row);
+    EXPECT_EQ(nom(a.row, ahead.bytes()), "ABADIE");
+    current.pointAt(3, a.row, ahead.places(), ahead.bytes());
+    {
+        Connection other; // another program's connection, with the collation its keys need
+        other.open(nativeOf(u("C:\\eleves2000.mdb")), false);
+        ASSERT_EQ(sqlite3_exec(other.db, "delete from eleves where rowid = 6", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    a = ahead.take(c, ids, 3, 1, {}, current); // rows 4 to 6 read now
+    EXPECT_EQ(ahead.size(), 4);
+    ASSERT_EQ(a.what, Found::Row);
+    EXPECT_EQ(nom(a.row, ahead.bytes()), "ZOLA");
+    EXPECT_EQ(nom(current.stored(0), current.bytes()), "ABADIE");
+    EXPECT_EQ(ahead.take(c, ids, 5, 1, {}, current).what, Found::Gone);
+    // Past the moment, or after a write through this process: one row at a time again.
+    clock.advance(Freshness::Window);
+    EXPECT_EQ(ahead.take(c, ids, 4, -1, {}, current).what, Found::NotRead);
+    a = ahead.take(c, ids, 3, -1, {}, current); // backwards: rows 3 and 4
+    ASSERT_EQ(a.what, Found::Row);
+    EXPECT_EQ(nom(a.row, ahead.bytes()), "ZOLA");
+    EXPECT_EQ(ahead.take(c, ids, 2, -1, {}, current).what, Found::Row);
+    c.wrote();
+    EXPECT_EQ(ahead.take(c, ids, 1, -1, {}, current).what, Found::NotRead);
+    EXPECT_EQ(ahead.size(), 1);
 }
 
 TEST(Recordset, AnOpenOfTheSameQueryOnAnUnchangedFileTakesTheRowsOver)
@@ -256,6 +376,40 @@ TEST(Recordset, AnOpenOfTheSameQueryOnAnUnchangedFileTakesTheRowsOver)
     EXPECT_EQ(walk(*second, u("Ordre")), names);
 }
 
+// An open takes the rows of the latest one over only when its parameters bind what the
+// latest bound: one instant written in two time zones binds two dates and times.
+TEST(Recordset, AnOpenTakesRowsOverOnlyForTheSameBoundParameters)
+{
+    TestRoot root;
+    auto d = pupilsDatabase();
+    OpenCounter count(*d);
+    const QString sql = u("select * from eleves where Naissance < ? order by Nom");
+    const QDateTime utc(QDate(2019, 3, 11), QTime(23, 30), Qt::UTC);
+    const QDateTime paris = utc.toOffsetFromUtc(3600); // 12/03/2019 00:30
+    ASSERT_EQ(QVariant(utc), QVariant(paris));
+    const QStringList before = {u("DUPONT"), u("dupuis"), u("ZOLA")};
+    const QStringList withMarie = {u("DUPONT"), u("DUPONT"), u("dupuis"), u("ZOLA")};
+    const struct {
+        const char* what;
+        QVariant param;
+        int reads;
+        QStringList seen;
+    } cases[] = {
+        {"an instant in UTC", utc, 1, before},
+        {"the same instant an hour east", paris, 1, withMarie},
+        {"the same again", paris, 0, withMarie},
+        {"its date and time as a text", u("2019-03-12 00:30:00"), 0, withMarie},
+        {"the first again", utc, 1, before},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int reads = count.reads;
+        auto rs = d->openRecordset(sql, {c.param});
+        EXPECT_EQ(count.reads - reads, c.reads);
+        EXPECT_EQ(walk(*rs, u("Nom")), c.seen);
+    }
+}
+
 TEST(Recordset, AFieldNoOpenCanWorkOutFailsOnItsRowOnly)
 {
     TestRoot root;
@@ -279,7 +433,10 @@ TEST(Recordset, AFieldNoOpenCanWorkOutFailsOnItsRowOnly)
 
 // The room of the rows read through a connection outlives it: the next connection's open fills
 // memory already held (the pupils' form opens its database anew at each load).
-TEST(RowStore, RoomOfAClosedConnectionServesTheNextOne)
+// The room of the rows read through a connection outlives it while another connection is
+// open: the next connection's open fills memory already held (the pupils' form opens its
+// database anew at each load). The last connection to close gives it back.
+TEST(RowStore, RoomOfAClosedConnectionServesTheNextOneWhileAnotherIsOpen)
 {
     TestRoot root;
     pupilsDatabase()->close();
@@ -293,33 +450,36 @@ TEST(RowStore, RoomOfAClosedConnectionServesTheNextOne)
         EXPECT_EQ(s->fill(st.get(), {0}, 1, {1}), SQLITE_DONE);
         return s;
     };
-    {
-        // Whatever earlier tests of this process left.
-        Connection drain;
-        drain.open(path, false);
-        std::vector<db::detail::StoredValue> v;
-        db::detail::ByteArena b;
-        drain.takeRoom(v, b);
-    }
+    const auto room = [&path] {
+        Connection c;
+        c.open(path, false);
+        std::vector<db::detail::StoredValue> values;
+        db::detail::ByteArena bytes;
+        c.takeRoom(values, bytes);
+        EXPECT_TRUE(values.empty());
+        EXPECT_TRUE(bytes.empty());
+        return std::pair(values.capacity(), bytes.capacity());
+    };
+    room(); // whatever earlier tests of this process left
+    auto held = std::make_unique<Connection>(); // the program holds another database open
+    held->open(path, false);
     {
         Connection first;
         first.open(path, false);
-        first.latestRows = filled(first); // kept by the connection until it closes
+        first.keepLatest(filled(first)); // kept by the connection until it closes
     }
-    Connection next;
-    next.open(path, false);
-    std::vector<db::detail::StoredValue> values;
-    db::detail::ByteArena bytes;
-    next.takeRoom(values, bytes);
-    EXPECT_GE(values.capacity(), size_t(5000));
-    EXPECT_GE(bytes.capacity(), size_t(70000));
-    EXPECT_TRUE(values.empty());
-    EXPECT_TRUE(bytes.empty());
+    const auto [values, bytes] = room();
+    EXPECT_GE(values, size_t(5000));
+    EXPECT_GE(bytes, size_t(70000));
     // Taken: the one after gets none of it.
-    Connection third;
-    third.open(path, false);
-    std::vector<db::detail::StoredValue> none;
-    db::detail::ByteArena noBytes;
-    third.takeRoom(none, noBytes);
-    EXPECT_LT(none.capacity(), size_t(5000));
+    EXPECT_LT(room().first, size_t(5000));
+
+    // The last connection closes: the room goes back to the system.
+    {
+        Connection last;
+        last.open(path, false);
+        last.keepLatest(filled(last));
+        held.reset();
+    }
+    EXPECT_EQ(room(), std::pair(size_t(0), size_t(0)));
 }

@@ -15,7 +15,7 @@ namespace {
 // A text read from the selection: its UTF-8 bytes as the database holds them when it gives
 // them, else its letters; used before any other field is read.
 struct Texte {
-    QByteArrayView utf8;
+    db::Utf8View utf8;
     QStringView lettres;
     bool enUtf8 = false;
 
@@ -25,7 +25,7 @@ struct Texte {
     {
         Texte t = *this;
         if (enUtf8)
-            t.utf8 = octets::sansBlancs(utf8);
+            t.utf8 = utf8.part(octets::sansBlancs(utf8));
         else
             t.lettres = vb::TrimView(lettres);
         return t;

@@ -103,3 +103,35 @@ TEST(FieldText, BytesHeldAcrossAMoveAreStopped)
     rs->MoveNext();
     EXPECT_DEATH((void)nom.bytes(), "after its next move");
 }
+
+// Whatever a reader keeps of a field's bytes (a copy of the view, a trimmed part of it) is
+// checked at every read, not only where it was handed out.
+TEST(FieldText, EveryViewOfItsBytesIsStoppedPastItsLife)
+{
+    TestRoot root;
+    auto d = pupilsDatabase();
+    const struct {
+        const char* what;
+        std::function<void(const db::Utf8View&)> read;
+    } reads[] = {
+        {"size", [](const db::Utf8View& v) { (void)v.size(); }},
+        {"data", [](const db::Utf8View& v) { (void)v.data(); }},
+        {"empty", [](const db::Utf8View& v) { (void)v.isEmpty(); }},
+        {"as a QByteArrayView", [](const db::Utf8View& v) { [[maybe_unused]] const QByteArrayView b = v; }},
+    };
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.what);
+        auto rs = d->openRecordset(Roll);
+        db::FieldText nom;
+        nom.read(*rs, rs->fieldIndex(u("Nom")), u"Nom");
+        ASSERT_TRUE(nom.isUtf8());
+        const db::Utf8View copy = nom.bytes();
+        const db::Utf8View part = copy.part(copy.bytes().first(3));
+        EXPECT_EQ(part.bytes(), QByteArrayView("ABA"));
+        r.read(copy);
+        r.read(part);
+        rs->MoveNext();
+        EXPECT_DEATH(r.read(copy), "after its next move");
+        EXPECT_DEATH(r.read(part), "after its next move");
+    }
+}

@@ -394,9 +394,14 @@ void bindValue(sqlite3_stmt* stmt, int index, Kind kind, const QVariant& v)
     case Kind::Double:
         sqlite3_bind_double(stmt, index, v.toDouble());
         return;
-    case Kind::Currency:
-        sqlite3_bind_double(stmt, index, double(v.toLongLong()) / 10000.0);
+    case Kind::Currency: {
+        const qint64 units = v.toLongLong();
+        if (currencyStoredAsReal(units))
+            sqlite3_bind_double(stmt, index, double(units) / 10000.0);
+        else
+            sqlite3_bind_int64(stmt, index, units);
         return;
+    }
     case Kind::DateTime:
     case Kind::Variant:
         break;
@@ -501,7 +506,11 @@ QVariant storedValue(Kind kind, int type, qint64 i, double d, const char* p, int
     case Kind::Double:
         return number ? real : textNumber();
     case Kind::Currency:
-        return nearestWhole<qint64>(std::round((number ? real : textNumber()) * 10000.0));
+        if (type == SQLITE_INTEGER)
+            return currencyFromStoredInteger(i);
+        if (type == SQLITE_FLOAT)
+            return nearestWhole<qint64>(std::round(d * 10000.0));
+        return currencyFromStoredText(p, n);
     case Kind::DateTime:
         if (type == SQLITE_TEXT)
             return dateFromUtf8(p, n);

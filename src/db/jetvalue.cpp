@@ -106,6 +106,90 @@ QDateTime makeDateTime(int y, int m, int d, int hh, int mm, int ss)
     return QDateTime(date, time);
 }
 
+// magnitude / 10^scale as ten-thousandths, rounded half to even past four places; false
+// outside the Currency range, whose lowest end has no positive twin.
+bool currencyOf(bool negative, unsigned __int128 m, int scale, qint64* out)
+{
+    const auto top = static_cast<unsigned __int128>(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    if (scale > 4) {
+        unsigned __int128 unit = 1;
+        for (int i = 4; i < scale; ++i)
+            unit *= 10;
+        const unsigned __int128 q = m / unit, r = m % unit;
+        m = q + ((r * 2 > unit || (r * 2 == unit && (q & 1))) ? 1 : 0);
+    } else {
+        for (int i = scale; i < 4 && m <= top; ++i) // past the top, it would only grow
+            m *= 10;
+    }
+    if (m > top) {
+        *out = negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+        return false;
+    }
+    *out = negative ? qint64(0 - static_cast<quint64>(m)) : qint64(m);
+    return true;
+}
+
+qint64 currencyOrRaise(bool negative, unsigned __int128 m, int scale)
+{
+    qint64 units = 0;
+    if (!currencyOf(negative, m, scale, &units))
+        raise(3349);
+    return units;
+}
+
+enum class Plain { Exact, Outside, NotDecimal };
+
+// A plain decimal text ("-12,5", " +3.14159 ") as ten-thousandths, exactly; outside the range,
+// the end it passed. NotDecimal for any other text (an exponent, a thousands separator), which
+// the caller reads as a double.
+Plain currencyOfText(QStringView s, qint64* out)
+{
+    s = s.trimmed();
+    bool negative = false;
+    if (!s.isEmpty() && (s.front() == u'-' || s.front() == u'+')) {
+        negative = s.front() == u'-';
+        s = s.mid(1);
+    }
+    // A whole part past 10^16 is out of range whatever follows; past 18 decimals only
+    // whether a digit is not zero still counts, for the rounding: it stands as one more digit 1.
+    unsigned __int128 m = 0;
+    int scale = 0, digits = 0;
+    bool point = false, tooBig = false, rest = false;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if ((u == '.' || u == ',') && !point) {
+            point = true;
+        } else if (u >= '0' && u <= '9') {
+            ++digits;
+            if (!point) {
+                m = m * 10 + (u - '0');
+                if (m > 10'000'000'000'000'000) {
+                    tooBig = true;
+                    m = 0;
+                }
+            } else if (scale < 18) {
+                m = m * 10 + (u - '0');
+                ++scale;
+            } else if (u != '0') {
+                rest = true;
+            }
+        } else {
+            return Plain::NotDecimal;
+        }
+    }
+    if (digits == 0)
+        return Plain::NotDecimal;
+    if (tooBig) {
+        *out = negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+        return Plain::Outside;
+    }
+    if (rest) {
+        m = m * 10 + 1;
+        ++scale;
+    }
+    return currencyOf(negative, m, scale, out) ? Plain::Exact : Plain::Outside;
+}
+
 // A Decimal of a Jet file as its exact digits, the point placed by its scale: "-12.3400".
 QByteArray decimalDigits(const jetanswer::Decimal& d)
 {
@@ -129,22 +213,8 @@ QByteArray decimalDigits(const jetanswer::Decimal& d)
 // four places, as Jet does), as the nearest double in a Single or Double, as its French text.
 QVariant fromDecimal(Kind kind, int size, const jetanswer::Decimal& d)
 {
-    if (kind == Kind::Currency) {
-        unsigned __int128 m = d.magnitude;
-        if (d.scale > 4) {
-            unsigned __int128 unit = 1;
-            for (int i = 4; i < d.scale; ++i)
-                unit *= 10;
-            const unsigned __int128 q = m / unit, r = m % unit;
-            m = q + ((r * 2 > unit || (r * 2 == unit && (q & 1))) ? 1 : 0);
-        } else {
-            for (int i = d.scale; i < 4; ++i)
-                m *= 10;
-        }
-        if (m > static_cast<unsigned __int128>(std::numeric_limits<qint64>::max()))
-            raise(3349);
-        return d.negative ? -qint64(m) : qint64(m);
-    }
+    if (kind == Kind::Currency)
+        return currencyOrRaise(d.negative, d.magnitude, d.scale);
     QByteArray digits = decimalDigits(d);
     if (isTextKind(kind)) {
         if (digits.contains('.')) {
@@ -295,13 +365,38 @@ QVariant normalize(Kind kind, int size, const QVariant& v)
         return d;
     }
     case Kind::Currency: {
-        if (v.typeId() == QMetaType::LongLong)
+        qint64 units = 0;
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
             return v.toLongLong();
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::SChar:
+        case QMetaType::UChar: {
+            const qint64 whole = v.toLongLong();
+            return currencyOrRaise(whole < 0, whole < 0 ? 0 - quint64(whole) : quint64(whole), 0);
+        }
+        case QMetaType::QString:
+        case QMetaType::QByteArray: {
+            const QString text = v.typeId() == QMetaType::QString ? v.toString() : QString::fromUtf8(v.toByteArray());
+            const Plain p = currencyOfText(text, &units);
+            if (p == Plain::Outside)
+                raise(3349);
+            if (p == Plain::Exact)
+                return units;
+            break;
+        }
+        default:
+            break;
+        }
         double d = 0;
         if (!numberOf(v, &d) || !std::isfinite(d))
             conversionError();
         const double scaled = std::nearbyint(d * 10000.0);
-        if (std::fabs(scaled) > 9.2e18)
+        if (!(scaled >= -0x1p63 && scaled < 0x1p63))
             raise(3349);
         return qint64(scaled);
     }
@@ -348,6 +443,37 @@ QVariant normalize(Kind kind, int size, const QVariant& v)
         return v;
     }
     return v;
+}
+
+bool currencyStoredAsReal(qint64 units)
+{
+    // Every count up to 2^50 comes back from its amount's nearest double, rounded.
+    constexpr qint64 exact = qint64(1) << 50;
+    return units >= -exact && units <= exact;
+}
+
+qint64 currencyFromStoredInteger(qint64 stored)
+{
+    constexpr qint64 wholeUnits = std::numeric_limits<qint64>::max() / 10000;
+    if (stored > wholeUnits || stored < -wholeUnits)
+        return stored;
+    return stored * 10000;
+}
+
+qint64 currencyFromStoredText(const char* text, int size)
+{
+    qint64 units = 0;
+    if (currencyOfText(QString::fromUtf8(text, size), &units) != Plain::NotDecimal)
+        return units;
+    double d = 0;
+    if (!parseNumber(QString::fromUtf8(text, size), &d) || std::isnan(d))
+        return 0;
+    const double scaled = std::round(d * 10000.0);
+    if (scaled >= 0x1p63)
+        return std::numeric_limits<qint64>::max();
+    if (scaled < -0x1p63)
+        return std::numeric_limits<qint64>::min();
+    return qint64(scaled);
 }
 
 int isoBytes(char (&out)[32], const QDate& d, const QTime& t)

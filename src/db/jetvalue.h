@@ -1,6 +1,6 @@
 #pragma once
 // Values of Jet's field types as they are stored in SQLite and handed to the code:
-// dates as ISO text, Yes/No as -1/0, currency as a REAL amount read back in ten-thousandths.
+// dates as ISO text, Yes/No as -1/0, currency as below.
 #include "db/schema/schema.h"
 #include <QDate>
 #include <QDateTime>
@@ -24,6 +24,16 @@ Kind parseDeclaredType(const QString& declared, int* size);
 // raises 3421 when it cannot be converted, 3163 when a text exceeds size (0 = unlimited),
 // 3349 when a number does not fit.
 QVariant normalize(Kind kind, int size, const QVariant& v);
+
+// Currency. A count of ten-thousandths a double carries exactly (up to 2^50, some 112 billion)
+// is stored as the REAL amount, as the files always held it and as SQL sums, compares and
+// sorts it; a larger one as the INTEGER count itself, exact, of the amount's sign and above
+// every smaller amount, and beyond any whole amount of the range, so the two never mix up.
+bool currencyStoredAsReal(qint64 units);
+// A stored INTEGER: a whole amount, or past them a count; a stored text: its exact decimal,
+// else its number; out of range, the end it passed.
+qint64 currencyFromStoredInteger(qint64 stored);
+qint64 currencyFromStoredText(const char* text, int size);
 
 // Dates.
 QString isoText(const QDate& d);

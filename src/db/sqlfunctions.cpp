@@ -186,6 +186,25 @@ void lenFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int64(ctx, argText(argv[0]).size());
 }
 
+// length(): a text's length in UTF-16 units, as Jet, the value check and the boxes count it (a
+// character outside the Basic Multilingual Plane is two), read off its UTF-8 bytes: a byte that
+// starts a character counts one, one more when it starts a four-byte one. The size check of a
+// text column calls length(): replaced on every connection, it counts so in files made before too.
+void lengthFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: return sqlite3_result_null(ctx);
+    case SQLITE_BLOB: return sqlite3_result_int64(ctx, sqlite3_value_bytes(argv[0]));
+    default: break;
+    }
+    const unsigned char* p = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    qint64 units = 0;
+    for (int i = 0; i < n; ++i)
+        units += ((p[i] & 0xC0) != 0x80 ? 1 : 0) + (p[i] >= 0xF0 ? 1 : 0);
+    sqlite3_result_int64(ctx, units);
+}
+
 template <int Side> // 0 both, 1 left, 2 right
 void trimFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -325,6 +344,8 @@ void registerJetFunctions(sqlite3* db)
     sqlite3_create_collation_v2(db, "jet", SQLITE_UTF8, nullptr, collate, nullptr);
     sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, new LikeCache, likeFn, nullptr,
                                nullptr, [](void* p) { delete static_cast<LikeCache*>(p); });
+    sqlite3_create_function_v2(db, "length", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, lengthFn,
+                               nullptr, nullptr, nullptr);
     create(db, "jet_concat", -1, concatFn);
     create(db, "jet_datevalue", 1, dateValueFn);
     create(db, "jet_year", 1, datePartFn<0>);

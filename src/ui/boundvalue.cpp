@@ -120,8 +120,11 @@ qint64 parseCurrency(const QString& text)
     frac = frac.leftJustified(4, QLatin1Char('0'));
     if (whole.size() > 15)
         conversionFailed();
-    const qint64 units = (whole.isEmpty() ? 0 : whole.toLongLong()) * 10000 + frac.toLongLong() + roundUp;
-    return negative ? -units : units;
+    // Counted unsigned: the lowest amount has no positive twin.
+    const quint64 units = quint64(whole.isEmpty() ? 0 : whole.toLongLong()) * 10000 + quint64(frac.toLongLong()) + roundUp;
+    if (units > quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0))
+        conversionFailed();
+    return negative ? qint64(0 - units) : qint64(units);
 }
 
 } // namespace

@@ -233,6 +233,84 @@ TEST(Recordset, NumbersPastTheFieldsRangeGiveItsEnd)
     }
 }
 
+// Amounts are exact to both ends of the Currency range, given as a count or as a text. An
+// ordinary amount is still a REAL amount in the file, so that SQL sums, compares and sorts it as
+// before; a larger one keeps its sign and order there too.
+TEST(Recordset, CurrencyExactToBothEndsOfItsRange)
+{
+    TestRoot root;
+    auto d = db::Database::create(u("C:\\INVENTA2.MDB"), db::schema::database(u("inventa2")));
+    constexpr qint64 bas = std::numeric_limits<qint64>::min(), haut = std::numeric_limits<qint64>::max();
+    constexpr qint64 limite = qint64(1) << 50; // the largest count still kept as a REAL amount
+    const struct {
+        QVariant ecrit;
+        qint64 lu;
+        const char* stocke; // SQLite's type of the stored value
+    } cas[] = {
+        {bas, bas, "integer"},
+        {u("-922337203685477,5808"), bas, "integer"},
+        {bas + 1, bas + 1, "integer"},
+        {-limite - 1, -limite - 1, "integer"},
+        {-limite, -limite, "real"},
+        {u("-12,5"), -125000, "real"},
+        {-3, -30000, "integer"},
+        {u("-0,0001"), -1, "real"},
+        {qint64(0), 0, "integer"},
+        {u("0,00005"), 0, "integer"}, // half to even
+        {u("0,00015"), 2, "real"},
+        {2.5, 25000, "real"},
+        {u("19.99"), 199900, "real"},
+        {u("1e3"), 10000000, "integer"},
+        {limite, limite, "real"},
+        {limite + 1, limite + 1, "integer"},
+        {haut - 1, haut - 1, "integer"},
+        {u(" 922337203685477,5807 "), haut, "integer"},
+        {haut, haut, "integer"},
+    };
+    auto rs = d->openRecordset(u("INVENTAI"));
+    for (size_t i = 0; i < std::size(cas); ++i) {
+        rs->AddNew();
+        rs->setValue(u("numinv"), int(i));
+        rs->setValue(u("Valeur"), cas[i].ecrit);
+        rs->Update();
+    }
+    const struct {
+        QVariant value;
+        int error;
+    } refuses[] = {
+        {u("922337203685477,5808"), 3349},  {u("-922337203685477,5809"), 3349}, {u("99999999999999999999,1"), 3349},
+        {u("1e15"), 3349},                  {1e15, 3349},                      {u("12 euros"), 3421},
+    };
+    rs->AddNew();
+    for (const auto& r : refuses)
+        EXPECT_EQ(errorOf([&] { rs->setValue(u("Valeur"), r.value); }), r.error) << qPrintable(r.value.toString());
+    rs->CancelUpdate();
+    d->close();
+
+    d = db::Database::open(u("C:\\INVENTA2.MDB"));
+    rs = d->openRecordset(u("select numinv, Valeur from INVENTAI order by Valeur, numinv"));
+    for (size_t i = 0; i < std::size(cas); ++i, rs->MoveNext()) {
+        ASSERT_FALSE(rs->isEOF());
+        EXPECT_EQ(rs->value(u("numinv")), int(i)) << "rang de " << cas[i].lu;
+        EXPECT_EQ(rs->value(u("Valeur")), QVariant(cas[i].lu)) << i;
+    }
+    auto somme = d->openRecordset(u("select sum(Valeur) as s, count(*) as n from INVENTAI where Valeur > 1 and Valeur < 100"));
+    EXPECT_DOUBLE_EQ(somme->value(u("s")).toDouble(), 2.5 + 19.99);
+    EXPECT_EQ(somme->value(u("n")).toInt(), 2);
+    d->close();
+
+    sqlite3* brut = nullptr;
+    ASSERT_EQ(sqlite3_open(plat::DriveMap::instance().resolve(u("C:\\INVENTA2.MDB")).toUtf8().constData(), &brut), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(brut, "select typeof(Valeur) from INVENTAI order by numinv", -1, &st, nullptr), SQLITE_OK);
+    for (const auto& c : cas) {
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), c.stocke) << c.lu;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(brut);
+}
+
 TEST(Recordset, CollationOfTexts)
 {
     TestRoot root;
@@ -258,6 +336,51 @@ TEST(Recordset, CollationOfTexts)
     EXPECT_EQ(walk(*e), QStringList{u("e")});
     auto sorted = d->openRecordset(u("select * from eleves where Prénom like 'E*' or Prénom like 'É*' order by Prénom"));
     EXPECT_EQ(walk(*sorted), (QStringList{u("e"), u("é"), u("Eliott"), u("Élodie"), u("Emma")}));
+}
+
+// A text's length is counted in UTF-16 units everywhere: by the value check of a field assigned
+// and by the size check of its column, which an SQL statement meets alone. A character outside
+// the Basic Multilingual Plane is two units; a zero inside a text counts.
+TEST(Recordset, TheTablesSizeCheckCountsAsTheValueCheck)
+{
+    TestRoot root;
+    auto d = db::Database::create(u("C:\\eleves2000.mdb"), db::schema::database(u("eleves2000")));
+    const QString clef = u("𝄞");
+    const struct {
+        QString nom; // a field of 30
+        bool tient;
+    } cas[] = {
+        {clef.repeated(15), true},
+        {u("👍🏽").repeated(7) + u("éé"), true},
+        {QString(29, u'X') + u("é"), true},
+        {QString::fromUtf16(u"A\0B", 3) + QString(27, u'X'), true},
+        {clef.repeated(15) + u("a"), false},
+        {clef.repeated(16), false},
+        {QString(31, u'X'), false},
+        {QString::fromUtf16(u"A\0B", 3) + QString(28, u'X'), false},
+    };
+    int prenom = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom.toStdString());
+        const auto ajoute = [&] {
+            d->execute(u("insert into eleves (Nom, Prénom) values (?, ?)"), {c.nom, QString::number(++prenom)});
+        };
+        EXPECT_EQ(errorOf(ajoute), c.tient ? 0 : 3163);
+        auto rs = d->openRecordset(u("eleves"));
+        rs->AddNew();
+        EXPECT_EQ(errorOf([&] { rs->setValue(u("Nom"), c.nom); }), c.tient ? 0 : 3163);
+        rs->CancelUpdate();
+    }
+    auto rs = d->openRecordset(u("select Nom, Len(Nom) as n from eleves order by Prénom"));
+    for (const auto& c : cas) {
+        if (!c.tient)
+            continue;
+        ASSERT_FALSE(rs->isEOF());
+        EXPECT_EQ(rs->value(u("Nom")), c.nom);
+        EXPECT_EQ(rs->value(u("n")).toInt(), 30);
+        rs->MoveNext();
+    }
+    EXPECT_TRUE(rs->isEOF());
 }
 
 TEST(Recordset, KeysAndRequiredFields)

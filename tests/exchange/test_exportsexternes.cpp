@@ -22,6 +22,7 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -735,8 +736,12 @@ TEST_F(ExportExterne, BcdiNamesCutAfterTheirLettersWhateverTheirBytes)
         {u("Œuvre€’é"), u("Ÿ"), "\x8Cuvre\x80\x92\x82 \x9F", "\x8Cuvre\x80\x92\xE9 \x9F"},
         {u("X\uFEFF"), u("\uFEFFA"), "X? ?A", "X? ?A"},
     };
+    // Sixteen 😀 are 32 units, more than the field holds now that its size check counts UTF-16
+    // units; a file whose check counted characters may hold them, and they export all the same.
+    ASSERT_EQ(sqlite3_exec(base_->handle(), "PRAGMA ignore_check_constraints = ON", nullptr, nullptr, nullptr), SQLITE_OK);
     for (const auto& c : cas)
         ajoute({{u("Nom"), c.nom}, {u("Prénom"), c.prenom}});
+    ASSERT_EQ(sqlite3_exec(base_->handle(), "PRAGMA ignore_check_constraints = OFF", nullptr, nullptr, nullptr), SQLITE_OK);
     const bool modele = posModele(root_);
     lance([](ExportsExternes& x) { x.ExportBcdi(); }, {}, 1);
     LiaisonDbf data3;

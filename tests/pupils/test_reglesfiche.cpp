@@ -81,6 +81,8 @@ TEST(ReglesFiche, TelephoneCleanUp)
         {"04 78 00 00 00", "04 78 00 00 00"},                                  // 14: as typed
         {"1234567890123456789012345", "1234567890123456789012345"},            // 25: as typed
         {"04.78.00.00.00.06.11.22.33", "047800000006112233"},                  // 26: separators out
+        {"𝄞 12345678901234567890123", "𝄞12345678901234567890123"},            // 𝄞 is two units
+        {"𝄞 123456789012345678901234", "123456789012345678901234"},           // never half of it
     };
     for (const auto& c : cas)
         EXPECT_EQ(NettoieTelephone(QString::fromUtf8(c.tape)), QString::fromUtf8(c.garde)) << c.tape;

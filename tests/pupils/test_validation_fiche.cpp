@@ -391,6 +391,54 @@ TEST_F(FicheValidation, LengthRules)
     EXPECT_EQ(champ("BERNARD", "Léa", "Accompt"), QString(118, QLatin1Char('a')) + u("\r\n"));
 }
 
+// A box and its field count a text's length alike, in UTF-16 units as the Windows versions did:
+// a text that fills each box, of characters outside the Basic Multilingual Plane (two units each)
+// and of accented letters, passes its length rule silently and is saved as it is.
+TEST_F(FicheValidation, TextsOfAnyCharactersAtEachBoxsFullLengthAreSaved)
+{
+    directio* f = charge();
+    const struct {
+        QWidget* boite;
+        const char* champ;
+        int n;
+    } cas[] = {
+        {f->Lieu, "Lieu", 30},           {f->Nationalite, "Nationalité", 30}, {f->num_rue, "Num_rue", 10},
+        {f->adresse, "adresse", 50},     {f->rue, "rue", 50},                 {f->medecin, "Médecin", 30},
+        {f->AdrMed, "AdMéd", 60},        {f->Nom_Responsable, "Nom_Responsable", 50},
+        {f->urgence, "Contact_urgence", 50}, {f->telephone_urg, "Téléphone_urgence", 20},
+        {f->TravPere, "TravPère", 30},   {f->TravMere, "TravMère", 30},       {f->nourrice, "Nourrice", 120},
+        {f->fratrie, "fratrie", 100},    {f->assurance, "Assurance", 120},    {f->contrat, "Contrat", 120},
+        {f->Accompa, "Accompt", 120},    {f->Champ1, "Champ1", 50},           {f->CHAMP2, "Champ2", 50},
+        {f->Champ3, "Champ3", 50},       {f->Champ4, "Champ4", 50},           {f->type_responsable, "Type_Responsable", 10},
+        {f->Ter_responsable, "Ter_Responsable", 2}, {f->Ville, "Ville", 30},
+        {f->telephone, "Téléphone", 25},
+    };
+    // 👍🏽 is four units, 𝄞 two, é one; an é stands where a pair would not fit.
+    const QString motif = u("👍🏽𝄞é𝄞👍🏽");
+    const auto remplit = [&](int n) {
+        QString t;
+        for (qsizetype i = 0; t.size() < n;) {
+            const qsizetype unites = motif[i].isHighSurrogate() ? 2 : 1;
+            t += t.size() + unites <= n ? motif.mid(i, unites) : u("é");
+            i = (i + unites) % motif.size();
+        }
+        return t;
+    };
+    std::vector<QString> pleins;
+    for (const auto& c : cas) {
+        const QString plein = remplit(c.n);
+        ASSERT_EQ(plein.size(), c.n);
+        tape(c.boite, plein);
+        EXPECT_TRUE(boites().isEmpty()) << c.champ;
+        EXPECT_EQ(texte(c.boite), plein) << c.champ;
+        pleins.push_back(plein);
+    }
+    f->Confirmer->click();
+    EXPECT_TRUE(boites().isEmpty());
+    for (size_t i = 0; i < std::size(cas); ++i)
+        EXPECT_EQ(champ("BERNARD", "Léa", cas[i].champ), pleins[i]) << cas[i].champ;
+}
+
 TEST_F(FicheValidation, SexSetsTheEndingAndDepartementDefaultsToZero)
 {
     directio* f = charge();

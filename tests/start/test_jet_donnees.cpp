@@ -11,6 +11,7 @@
 #include "support/jetschema.h"
 #include "support/localzone.h"
 #include <QDir>
+#include <limits>
 #include <map>
 #include <QJsonArray>
 #include <QFile>
@@ -403,6 +404,60 @@ TEST_P(JetDonnees, TheConversionKeepsEveryValueFieldByField)
     ASSERT_EQ(f.size(), fournitures.size());
     for (size_t r = 0; r < f.size(); ++r)
         compare(f[r], fournitures[r], "Fournit1", r);
+}
+
+// Amounts kept exactly to both ends of the Currency range, from a Currency field and, in Jet4,
+// from a Decimal one: converted, read back, written again through the recordset.
+TEST_P(JetDonnees, AmountsKeptExactlyToBothEndsOfTheCurrencyRange)
+{
+    constexpr qint64 bas = std::numeric_limits<qint64>::min(), haut = std::numeric_limits<qint64>::max();
+    const qint64 montants[] = {bas, bas + 1, -(qint64(1) << 50) - 1, -1, 0, 199900, qint64(1) << 50, haut - 1, haut};
+    std::vector<Ligne> fournitures, objets;
+    for (size_t r = 0; r < std::size(montants); ++r) {
+        fournitures.push_back({{u("référence"), QStringLiteral("R-%1").arg(r)}, {u("prix_ht"), montants[r]}});
+        objets.push_back({{u("numinv"), int(r)}, {u("Valeur"), montants[r]}});
+    }
+    QJsonObject tableObjets = jetschema::table(tableDe("inventa2", "INVENTAI"), objets);
+    if (format() == u("jet4")) {
+        QJsonArray textes;
+        for (const qint64 m : montants)
+            textes.append(jetschema::valeurJet(*tableDe("inventa2", "INVENTAI").field(u("Valeur")), m));
+        change(tableObjets, u("Valeur"), {u("Valeur"), u("decimal"), 28, 4}, textes);
+    }
+    ASSERT_TRUE(jetfixture::write(jetschema::base(format(), {jetschema::table(tableDe("fournit2", "Fournit1"), fournitures)}),
+                                  root_.native(Donnees + u("FOURNIT2.MDB"))));
+    ASSERT_TRUE(jetfixture::write(jetschema::base(format(), {tableObjets}), root_.native(Donnees + u("INVENTA2.MDB"))));
+
+    VerificationFichiers v;
+    v.commence();
+    v.conversions();
+    EXPECT_EQ(v.bilan(), u("Les fichiers suivants, de la version Windows de Perlinor, ont été convertis ; chaque ancien "
+                           "fichier est gardé tel quel, sous un autre nom :\n\n"
+                           "C:\\Perlinor\\datas\\FOURNIT2.MDB (l'ancien est gardé sous FOURNIT2.jet)\n"
+                           "C:\\Perlinor\\datas\\INVENTA2.MDB (l'ancien est gardé sous INVENTA2.jet)"));
+    const auto f = lignes(u("FOURNIT2.MDB"), "Fournit1");
+    const auto o = lignes(u("INVENTA2.MDB"), "INVENTAI");
+    ASSERT_EQ(f.size(), std::size(montants));
+    ASSERT_EQ(o.size(), std::size(montants));
+    for (size_t r = 0; r < std::size(montants); ++r) {
+        EXPECT_EQ(f[r].at(u("prix_ht")), QVariant(montants[r])) << r;
+        EXPECT_EQ(o[r].at(u("Valeur")), QVariant(montants[r])) << r;
+    }
+
+    // Written again, each row keeps its amount.
+    {
+        const auto base = db::Database::open(Donnees + u("INVENTA2.MDB"));
+        const auto rs = base->openRecordset(u("select * from INVENTAI order by numinv"));
+        for (size_t r = 0; !rs->isEOF(); rs->MoveNext(), ++r) {
+            rs->Edit();
+            rs->setValue(u("Valeur"), montants[std::size(montants) - 1 - r]);
+            rs->Update();
+        }
+        base->close();
+    }
+    const auto encore = lignes(u("INVENTA2.MDB"), "INVENTAI");
+    for (size_t r = 0; r < std::size(montants); ++r)
+        EXPECT_EQ(encore[r].at(u("Valeur")), QVariant(montants[std::size(montants) - 1 - r])) << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(Jet, JetDonnees, ::testing::Values("jet3", "jet4"));

@@ -45,7 +45,7 @@ inline QJsonValue valeurJet(const db::schema::Field& f, const QVariant& v)
     case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     case QMetaType::LongLong: {
         const qint64 n = v.toLongLong();
-        const qint64 a = n < 0 ? -n : n;
+        const quint64 a = n < 0 ? 0 - quint64(n) : quint64(n); // the lowest has no positive twin
         return QStringLiteral("%1%2.%3").arg(n < 0 ? "-" : "").arg(a / 10000).arg(a % 10000, 4, 10, QLatin1Char('0'));
     }
     case QMetaType::QString: return v.toString();

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <limits>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -417,6 +418,10 @@ TEST(BoundValue, TextToFieldTable)
         {"2,5", FieldType::Integer, 2, 0},
         {"12,50", FieldType::Currency, qint64(125000), 0},
         {"-0,00005", FieldType::Currency, qint64(0), 0},
+        {"922337203685477,5807", FieldType::Currency, std::numeric_limits<qint64>::max(), 0},
+        {"-922337203685477,58085", FieldType::Currency, std::numeric_limits<qint64>::min(), 0},
+        {"922337203685477,5808", FieldType::Currency, QVariant(), 3421},
+        {"-999999999999999,99995", FieldType::Currency, QVariant(), 3421},
         {"12/02/89", FieldType::DateTime, QDate(1989, 2, 12), 0},
         {"Vrai", FieldType::YesNo, -1, 0},
         {"0", FieldType::YesNo, 0, 0},

@@ -119,7 +119,10 @@ QString NettoieTelephone(const QString& telephone)
     for (const QChar c : telephone)
         if (c != QLatin1Char(' ') && c != QLatin1Char('-') && c != QLatin1Char('.') && c != QLatin1Char('/'))
             chiffres += c;
-    return vb::Right(chiffres, 25);
+    QString garde = vb::Right(chiffres, 25);
+    if (!garde.isEmpty() && garde.front().isLowSurrogate())
+        garde.remove(0, 1); // never half a character
+    return garde;
 }
 
 QString CodeDeLigne(const QString& ligne)

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace mkjet {
 
@@ -18,8 +19,14 @@ std::optional<qint64> moneyUnits(const QJsonValue& v)
     const auto m = re.match(v.toString());
     if (!v.isString() || !m.hasMatch())
         return std::nullopt;
-    const qint64 units = m.captured(2).toLongLong() * 10000 + m.captured(3).leftJustified(4, u'0').toLongLong();
-    return m.captured(1).isEmpty() ? units : -units;
+    // Summed with its sign, so that the lowest amount, which has no positive twin, is written too.
+    const qint64 whole = m.captured(2).toLongLong(), fraction = m.captured(3).leftJustified(4, u'0').toLongLong();
+    if (whole > std::numeric_limits<qint64>::max() / 10000)
+        return std::nullopt;
+    const qint64 units = m.captured(1).isEmpty() ? whole * 10000 : -whole * 10000;
+    if (m.captured(1).isEmpty())
+        return units > std::numeric_limits<qint64>::max() - fraction ? std::nullopt : std::optional<qint64>(units + fraction);
+    return units < std::numeric_limits<qint64>::min() + fraction ? std::nullopt : std::optional<qint64>(units - fraction);
 }
 
 std::optional<std::pair<QDate, QTime>> isoDateTime(const QJsonValue& v)

@@ -173,6 +173,8 @@ TEST(MkJetSpec, RefusesWhatItCannotWrite)
         {"jet4", R"([["A","boolean"]])", R"([[null]])", "Oui/Non ne peut être Null"},
         {"jet4", R"([["A","datetime"]])", R"([["2001-02-30"]])", "date attendue"},
         {"jet4", R"([["A","currency"]])", R"([["1.23456"]])", "montant attendu"},
+        {"jet4", R"([["A","currency"]])", R"([["922337203685477.5808"]])", "montant attendu"},
+        {"jet4", R"([["A","currency"]])", R"([["-922337203685477.5809"]])", "montant attendu"},
         {"jet4", R"([["A","long"],["a","long"]])", "[]", "en double"},
         {"jet4", R"([["A","long"]])", R"([[1,2]])", "2 valeurs pour 1 colonnes"},
         {"jet3\",\"compressed\":true,\"x\":\"", R"([["A","long"]])", "[]", "« compressed » ne vaut que pour le format jet4"},

@@ -311,7 +311,7 @@ void RemplacementFichiers::nettoie()
     entrees_.clear();
 }
 
-RepriseRestauration ReprendRestauration(const QString& dossier)
+RepriseRestauration ReprendRestauration(const QString& dossier, int* erreur)
 {
     try {
         const Echanges f(dossier);
@@ -349,7 +349,9 @@ RepriseRestauration ReprendRestauration(const QString& dossier)
             }
         }
         return copies ? RepriseRestauration::Annulee : RepriseRestauration::Aucune;
-    } catch (const plat::Error&) {
+    } catch (const plat::Error& e) {
+        if (erreur)
+            *erreur = e.number();
         return RepriseRestauration::Bloquee;
     }
 }

@@ -2,6 +2,7 @@
 #include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/folderlock.h"
+#include "platform/drivemap.h"
 #include "platform/files.h"
 #include "ui/dialogs.h"
 #include <QDeadlineTimer>
@@ -16,7 +17,7 @@ const QString Titre = QStringLiteral("Perlinor - Dossier des données");
 int attente = 30000;
 
 struct Session {
-    QString dossier;
+    QString dossier; // native: the same Windows path under another root is another folder
     std::unique_ptr<plat::FolderLock> verrou;
 };
 
@@ -68,13 +69,16 @@ QString TexteDossierOuvertAilleurs()
 AccesDossier EntreeDossierDonnees()
 {
     Session& s = session();
-    if (s.verrou && s.dossier.compare(DossierDonnees, Qt::CaseInsensitive) != 0)
-        QuitteDossierDonnees();
     // A folder still to be made (the first start) holds nothing another program could use.
-    if (!dossierPresent(DossierDonnees))
+    if (!dossierPresent(DossierDonnees)) {
+        QuitteDossierDonnees();
         return AccesDossier::Exclusif;
+    }
+    const QString natif = plat::DriveMap::instance().resolve(DossierDonnees);
+    if (s.verrou && s.dossier != natif)
+        QuitteDossierDonnees();
     if (!s.verrou) {
-        s.dossier = DossierDonnees;
+        s.dossier = natif;
         s.verrou = std::make_unique<plat::FolderLock>(DossierDonnees);
     }
     using R = plat::FolderLock::Result;

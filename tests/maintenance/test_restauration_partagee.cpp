@@ -1,0 +1,75 @@
+// A restore while another program of the school has the data folder open: refused at once,
+// before its questions, nothing replaced, and the other program's pre-enrolment stored.
+#include "db/database.h"
+#include "db/recordset.h"
+#include "db/schema/schema.h"
+#include "kernel/globals.h"
+#include "kernel/verroudonnees.h"
+#include "maintenance/restauration.h"
+#include "platform/folderlock.h"
+#include "support/autreprogramme.h"
+#include "support/interruption.h"
+#include "support/testroot.h"
+#include "ui/dialogs.h"
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+const QString Svg = QStringLiteral("C:\\Perlinor\\datas\\SVG1\\");
+
+void cree(const QString& chemin, const QStringList& noms)
+{
+    const auto b = db::Database::create(chemin, db::schema::database(QStringLiteral("eleves2000")));
+    for (const QString& n : noms)
+        b->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom) VALUES (?, ?)"), {n, QStringLiteral("Léa")});
+    b->close();
+}
+
+int compte(const QString& chemin)
+{
+    const auto b = db::Database::open(chemin, true);
+    const int n = b->openRecordset(QStringLiteral("SELECT Count(*) FROM eleves"))->value(0).toInt();
+    b->close();
+    return n;
+}
+
+TEST(EnfantVerrou, DISABLED_Tient)
+{
+    autreprogramme::enfant([] {
+        // enrolpad's Valider after the restore was refused.
+        DossierDonnees = Donnees;
+        const auto b = db::Database::open(Donnees + QStringLiteral("diruzo2000.mdb"));
+        b->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom) VALUES ('PENDANT', 'Léo')"));
+        b->close();
+    });
+}
+
+TEST(RestaurationPartagee, RefusedAtOnceWhileAnotherProgramHasTheFolderOpen)
+{
+    TestRoot root;
+    DossierDonnees = Donnees;
+    QDir().mkpath(root.native(Svg));
+    cree(Donnees + QStringLiteral("diruzo2000.mdb"), {"ANCIEN"});
+    cree(Svg + QStringLiteral("diruzo2000.mdb"), {});
+    for (const auto mode : {plat::FolderLock::Mode::Shared, plat::FolderLock::Mode::Exclusive}) {
+        const auto avant = interruption::fichiers(root.native(Donnees));
+        autreprogramme::Programme autre(root.path(), Donnees, mode);
+        ASSERT_TRUE(autre.tient());
+        {
+            ui::ScopedScriptedDialogs d;
+            d->answer(ui::vbOK);
+            RestaureFichiers();
+            EXPECT_EQ(d->transcript(), QStringList(QStringLiteral("MSGBOX Perlinor - Restauration | ")
+                                                   + TexteDossierOuvertAilleurs() + QStringLiteral(" -> ok")));
+        }
+        EXPECT_EQ(interruption::fichiers(root.native(Donnees)), avant);
+        if (mode == plat::FolderLock::Mode::Shared) {
+            EXPECT_TRUE(autre.termine());
+            EXPECT_EQ(compte(Donnees + QStringLiteral("diruzo2000.mdb")), 2);
+        }
+    }
+}
+
+} // namespace

@@ -1,7 +1,9 @@
 #pragma once
-// Shared by the platform's file services: the error number of a failed file operation, and
-// the one way bytes reach a file (every write's result checked, a new file checked on disk
-// before it takes its name).
+// Internal to platform/ (only its own files and its tests include it): the error number of a
+// failed file operation, and the one way bytes reach a file (every write's result checked, a new
+// file checked on disk before it takes its name). The rest of the program has the public faces:
+// files.h by Windows path (keepUnder, replaceKeeping, the checked writes, WorkingCopy) and
+// nativefiles.h by exact native name.
 #include <QFile>
 #include <QString>
 #include <QtGlobal>

@@ -5,6 +5,7 @@
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
 #include "kernel/verroudonnees.h"
+#include "maintenance/reprise.h"
 #include "maintenance/restauration.h"
 #include "platform/folderlock.h"
 #include "support/autreprogramme.h"
@@ -12,6 +13,7 @@
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +72,47 @@ TEST(RestaurationPartagee, RefusedAtOnceWhileAnotherProgramHasTheFolderOpen)
             EXPECT_EQ(compte(Donnees + QStringLiteral("diruzo2000.mdb")), 2);
         }
     }
+}
+
+// A restore that can be neither finished nor undone (its journal cannot be followed) stops the
+// session before anything reads the folder, saying why and what to do.
+TEST(RestaurationPartagee, ARecoveryThatCannotFinishStopsTheSession)
+{
+    TestRoot root;
+    DossierDonnees = Donnees;
+    QDir().mkpath(root.native(Donnees));
+    root.writeFile(Donnees + QStringLiteral("~RESTAUR.JNL"), "PERLINOR RESTAURATION 1\n1\n");
+    ui::ScopedScriptedDialogs d;
+    d->answer(ui::vbOK);
+    bool travaux = false;
+    EXPECT_FALSE(OuvreSessionDonnees([&](bool) { travaux = true; }).continuer);
+    EXPECT_FALSE(travaux);
+    ASSERT_EQ(d->transcript().size(), 1);
+    EXPECT_TRUE(d->transcript()[0].contains(QStringLiteral("n'a pu être ni terminée ni annulée")));
+    EXPECT_TRUE(d->transcript()[0].contains(QStringLiteral("Le programme s'arrête")));
+    QuitteDossierDonnees();
+}
+
+// Where the file system takes no lock, the user is told once, and the operations go on as
+// they did without one.
+TEST(RestaurationPartagee, AFolderWithoutLocksIsSaidOnceAndTheWorkGoesOn)
+{
+    TestRoot root;
+    DossierDonnees = Donnees;
+    QDir().mkpath(root.native(Donnees + QStringLiteral("SansVerrou")));
+    DossierDonnees = Donnees + QStringLiteral("SansVerrou\\");
+    plat::FolderLock::simulateRefusal(ENOLCK);
+    ui::ScopedScriptedDialogs d;
+    d->answer(ui::vbOK);
+    EXPECT_EQ(EntreeDossierDonnees(), AccesDossier::Exclusif);
+    {
+        const OperationDossier operation(QStringLiteral("Perlinor - Restauration"));
+        EXPECT_TRUE(operation.obtenue());
+    }
+    plat::FolderLock::simulateRefusal(0);
+    QuitteDossierDonnees();
+    ASSERT_EQ(d->transcript().size(), 1);
+    EXPECT_TRUE(d->transcript()[0].contains(QStringLiteral("ne permet pas de poser un verrou")));
 }
 
 } // namespace

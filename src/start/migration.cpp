@@ -123,6 +123,9 @@ BilanMigration Migration::execute()
     };
 
     try {
+        // The fixed name of an earlier version's run, which no running program uses any more.
+        if (plat::fileExists(DossierDonnees + NomProvisoire(nouvelle_)))
+            plat::kill(DossierDonnees + NomProvisoire(nouvelle_));
         provisoire = std::make_unique<plat::WorkingCopy>(DossierProgramme + modele_, DossierDonnees + nouvelle_);
     } catch (const plat::Error& e) {
         return echec(BilanMigration::ModeleIntrouvable, e);

@@ -124,6 +124,13 @@ bool VerificationFichiers::execute(const Appels& appels)
         commence();
         if (exclusif)
             conversions(appels.annonce);
+        else
+            for (const BaseAConvertir& b : BasesAConvertir())
+                if (present(b.nom) && db::JetFile::isJetFile(donnees(b.nom)))
+                    autres_ << QStringLiteral("Le fichier ") + donnees(b.nom)
+                            + QStringLiteral(" de la version Windows de Perlinor n'a pas été converti : un autre "
+                                             "programme de l'école (Perlinor ou les préinscriptions) a ouvert le "
+                                             "dossier des données. Fermez-le, puis relancez Perlinor.");
         remiseAZeroPresences();
         migrations(exclusif);
     });

@@ -115,4 +115,32 @@ TEST(RestaurationPartagee, AFolderWithoutLocksIsSaidOnceAndTheWorkGoesOn)
     EXPECT_TRUE(d->transcript()[0].contains(QStringLiteral("ne permet pas de poser un verrou")));
 }
 
+// A program that starts while another replaces the folder's files waits for it, then says so
+// and opens nothing; once the other has ended it starts.
+TEST(RestaurationPartagee, AStartDuringAnotherProgramsRestoreSaysSoAndOpensNothing)
+{
+    TestRoot root;
+    DossierDonnees = Donnees;
+    QDir().mkpath(root.native(Donnees));
+    DelaiAttenteDossier(0);
+    {
+        autreprogramme::Programme restauration(root.path(), Donnees, plat::FolderLock::Mode::Exclusive);
+        ASSERT_TRUE(restauration.tient());
+        ui::ScopedScriptedDialogs d;
+        d->answer(ui::vbOK);
+        bool travaux = false;
+        EXPECT_FALSE(OuvreSessionDonnees([&](bool) { travaux = true; }).continuer);
+        EXPECT_FALSE(travaux);
+        ASSERT_EQ(d->transcript().size(), 1);
+        EXPECT_TRUE(d->transcript()[0].contains(QStringLiteral("remplace en ce moment les fichiers du dossier des "
+                                                               "données C:\\Perlinor\\datas\\")))
+            << qPrintable(d->transcript()[0]);
+    }
+    DelaiAttenteDossier(30000);
+    ui::ScopedScriptedDialogs d;
+    EXPECT_TRUE(OuvreSessionDonnees().continuer);
+    EXPECT_EQ(d->transcript(), QStringList());
+    QuitteDossierDonnees();
+}
+
 } // namespace

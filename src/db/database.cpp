@@ -5,7 +5,7 @@
 #include "db/jetsql.h"
 #include "db/recordsetimpl.h"
 #include "platform/drivemap.h"
-#include "platform/fsdetail.h"
+#include "platform/nativefiles.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,7 +109,7 @@ std::shared_ptr<Database> Database::create(const QString& winPath, const schema:
         }
         c.close();
     }
-    if (plat::detail::renameNative(temp, native) != 0) {
+    if (plat::native::rename(temp, native) != 0) {
         QFile::remove(temp);
         raise(3044, QStringLiteral("Impossible de créer « %1 ».").arg(winPath));
     }

@@ -3,7 +3,7 @@
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
-#include "platform/fsdetail.h"
+#include "platform/nativefiles.h"
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -161,7 +161,7 @@ void copyDataFile(const QString& from, const QString& to)
         plat::fileCopy(from, to);
         return;
     }
-    plat::detail::NewFile out = plat::detail::NewFile::beside(dst);
+    plat::native::NewFile out = plat::native::NewFile::beside(dst);
     if (base->wal()) {
         out.write(base->snapshot());
     } else {

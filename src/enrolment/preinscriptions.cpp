@@ -1,7 +1,12 @@
 #include "enrolment/preinscriptions.h"
 #include "kernel/aid.h"
 #include "kernel/apropos.h"
+#include "kernel/globals.h"
+#include "kernel/messages.h"
+#include "maintenance/reprise.h"
+#include "platform/error.h"
 #include "pupils/record/directio.h"
+#include "pupils/record/fichierseleves.h"
 #include "pupils/record/profileleves.h"
 #include "settings/paramt.h"
 #include "ui/forms.h"
@@ -18,5 +23,20 @@ void EnregistreFormulairesPreinscriptions()
 
 void DemarrePreinscriptions()
 {
+    // What a kill of a program of the school left is settled first, by the same step as
+    // perlin2001's start, before the form reads or writes anything. A configuration that cannot
+    // be read is said by the form's load.
+    QString donnees;
+    try {
+        donnees = LitDossierConfig(CheminConfigPreinscriptions(), 1);
+    } catch (const plat::Error&) {
+    }
+    if (!donnees.isEmpty()) {
+        DossierDonnees = donnees;
+        if (!OuvreSessionDonnees().continuer) {
+            TermineApplication();
+            return;
+        }
+    }
     ui::Forms::load(QStringLiteral("directio"));
 }

@@ -3,7 +3,7 @@
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
-#include "platform/fsdetail.h"
+#include "platform/nativefiles.h"
 #include "platform/textfile.h"
 #include <QDir>
 #include <QFile>
@@ -35,14 +35,14 @@ public:
     }
     void renomme(const QString& de, const QString& vers) const
     {
-        if (const int err = plat::detail::renameNative(chemin(de), chemin(vers)))
+        if (const int err = plat::native::rename(chemin(de), chemin(vers)))
             throw plat::Error(err == EACCES ? plat::PermissionDenied : plat::PathFileAccessError);
     }
     bool memeFichier(const QString& a, const QString& b) const
     {
-        return plat::detail::sameFile(chemin(a), chemin(b));
+        return plat::native::sameFile(chemin(a), chemin(b));
     }
-    void synchronise() const { plat::detail::syncFolder(natif_); }
+    void synchronise() const { plat::native::syncFolder(natif_); }
 
     // After the copy has taken its place: the other spellings of the name go, and the file
     // takes the copy's spelling.
@@ -262,7 +262,7 @@ void RemplacementFichiers::valide()
     try {
         for (const Echange& e : echanges) {
             for (qsizetype i = 0; i < e.anciens.size(); ++i)
-                plat::detail::keepUnder(f.chemin(e.anciens[i]), f.chemin(e.gardes[i]));
+                plat::native::keepUnder(f.chemin(e.anciens[i]), f.chemin(e.gardes[i]));
             f.termine(e, remplace);
         }
     } catch (const plat::Error&) {
@@ -311,7 +311,7 @@ void RemplacementFichiers::nettoie()
     entrees_.clear();
 }
 
-RepriseRestauration ReprendRestauration(const QString& dossier)
+RepriseRestauration ReprendRestauration(const QString& dossier, int* erreur)
 {
     try {
         const Echanges f(dossier);
@@ -349,7 +349,9 @@ RepriseRestauration ReprendRestauration(const QString& dossier)
             }
         }
         return copies ? RepriseRestauration::Annulee : RepriseRestauration::Aucune;
-    } catch (const plat::Error&) {
+    } catch (const plat::Error& e) {
+        if (erreur)
+            *erreur = e.number();
         return RepriseRestauration::Bloquee;
     }
 }

@@ -68,5 +68,6 @@ enum class RepriseRestauration {
     Annulee,  // the folder is wholly as it was before the restore
     Bloquee,  // the journal could not be read or followed: every file is left as it stands
 };
-// Run on the data folder (Windows path ending with "\") before anything reads it.
-RepriseRestauration ReprendRestauration(const QString& dossier);
+// Run on the data folder (Windows path ending with "\") before anything reads it. Bloquee by an
+// error of the file system sets *erreur to its number.
+RepriseRestauration ReprendRestauration(const QString& dossier, int* erreur = nullptr);

@@ -2,6 +2,7 @@
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/verroudonnees.h"
 #include "maintenance/changementannee.h"
 #include "maintenance/dossiers.h"
 #include "maintenance/remplacement.h"
@@ -19,31 +20,39 @@ const QString TitreChangement = QStringLiteral("Perlinor - Changement d'année s
 const QString Interrompue = QStringLiteral("Une restauration a été interrompue avant sa fin (arrêt de l'ordinateur "
                                            "ou du programme).");
 
-void signaleRestauration(RepriseRestauration r)
+// false when the session must stop.
+bool signaleRestauration(RepriseRestauration r, int erreur)
 {
     switch (r) {
     case RepriseRestauration::Aucune:
-        return;
+        return true;
     case RepriseRestauration::Terminee:
         ui::MsgBox(Interrompue + QStringLiteral(" Elle vient d'être terminée : tous les fichiers de la sauvegarde "
                                                 "sont en place dans ")
                        + DossierDonnees + QLatin1Char('.'),
                    ui::vbInformation, TitreRestauration);
-        return;
+        return true;
     case RepriseRestauration::Annulee:
         ui::MsgBox(Interrompue + QStringLiteral(" Elle a été annulée : les fichiers de ") + DossierDonnees
                        + QStringLiteral(" sont tous tels qu'ils étaient avant elle. Vous pouvez la recommencer."),
                    ui::vbInformation, TitreRestauration);
-        return;
+        return true;
     case RepriseRestauration::Bloquee:
         ui::MsgBox(Interrompue + QStringLiteral(" Elle n'a pu être ni terminée ni annulée : ses fichiers (dont le nom "
                                                 "commence par ~RS ou ~RESTAUR) restent tels quels dans ")
                        + DossierDonnees
                        + QStringLiteral(". Ne les supprimez pas ; Perlinor essaiera de nouveau au prochain "
-                                        "démarrage."),
-                   ui::vbExclamation, TitreRestauration);
-        return;
+                                        "démarrage.")
+                       + (erreur != 0 ? QStringLiteral(" (") + TexteErreur(plat::Error(erreur)) + QLatin1Char(')')
+                                      : QString())
+                       + QStringLiteral("\n\nLe programme s'arrête, pour que rien ne soit saisi dans un dossier "
+                                        "fait en partie de la sauvegarde et en partie des fichiers d'avant : "
+                                        "vérifiez que ce dossier peut être écrit (disque protégé en écriture, "
+                                        "droits d'accès, disque plein), puis relancez Perlinor."),
+                   ui::vbCritical, TitreRestauration);
+        return false;
     }
+    return true;
 }
 
 // The backup's files put back, and the year the change left.
@@ -122,11 +131,54 @@ bool repriseChangement()
 
 } // namespace
 
-bool RepriseApresInterruption()
+IssueReprise RepriseApresInterruption()
 {
-    signaleRestauration(ReprendRestauration(DossierDonnees));
-    plat::removeOwnTemporaries(DossierDonnees);
+    IssueReprise issue;
+    int erreur = 0;
+    if (!signaleRestauration(ReprendRestauration(DossierDonnees, &erreur), erreur)) {
+        issue.arret = true;
+        return issue;
+    }
+    RetireFichiersDeTravail();
     RetireCopiesSauvegardesInterrompues(DossierDonnees);
     RetireCopieDates();
-    return repriseChangement();
+    issue.anneeRemise = repriseChangement();
+    return issue;
+}
+
+void RetireFichiersDeTravail() noexcept
+{
+    plat::removeOwnTemporaries(DossierDonnees);
+    for (const QString& motif : {QStringLiteral("ELEVES2.PR$"), QStringLiteral("*.$$$"), QStringLiteral("~ficimp.tmp"),
+                                 QStringLiteral("~requ.tmp")})
+        try {
+            for (const QString& nom : plat::dir(DossierDonnees + motif))
+                plat::kill(DossierDonnees + nom);
+        } catch (const plat::Error&) {
+            // a leftover that cannot go is never read: the next start tries again
+        }
+}
+
+EntreeSession OuvreSessionDonnees(const std::function<void(bool exclusif)>& premiersTravaux)
+{
+    EntreeSession entree;
+    const AccesDossier acces = EntreeDossierDonnees();
+    if (acces == AccesDossier::Refuse) {
+        entree.continuer = false;
+        return entree;
+    }
+    const bool exclusif = acces == AccesDossier::Exclusif;
+    if (exclusif) {
+        const IssueReprise r = RepriseApresInterruption();
+        if (r.arret) {
+            QuitteDossierDonnees();
+            entree.continuer = false;
+            return entree;
+        }
+        entree.anneeRemise = r.anneeRemise;
+    }
+    if (premiersTravaux)
+        premiersTravaux(exclusif);
+    PartageDossierDonnees();
+    return entree;
 }

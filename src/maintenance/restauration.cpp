@@ -2,6 +2,7 @@
 #include "db/database.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/verroudonnees.h"
 #include "maintenance/dossiers.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -260,6 +261,11 @@ int NumeroChoisi(const QString& reponse)
 
 void RestaureFichiers(const RemplacementFichiers::Operations* operations)
 {
+    // Refused at once while another program of the school has the folder open: its files would
+    // be replaced under it.
+    const OperationDossier operation(QStringLiteral("Perlinor - Restauration"));
+    if (!operation.obtenue())
+        return;
     const std::optional<QString> source = demandeDossier();
     if (!source)
         return;

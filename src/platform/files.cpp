@@ -203,6 +203,39 @@ void replaceKeeping(const QString& from, const QString& to, const QString& keptW
     }
 }
 
+struct WorkingCopy::Held {
+    detail::NewFile file;
+};
+
+WorkingCopy::WorkingCopy(const QString& from, const QString& target)
+{
+    const DriveMap& map = DriveMap::instance();
+    const QString src = map.resolve(from);
+    QFile in(src);
+    if (!in.open(QIODevice::ReadOnly))
+        detail::raiseOpenError(src, true);
+    held_ = std::make_unique<Held>(Held{detail::NewFile::beside(map.resolve(target))});
+    held_->file.copyFrom(in);
+    // Complete on disk, and still open: its lock holds until the object ends.
+    held_->file.finish();
+    const int slash = std::max(target.lastIndexOf(u'\\'), target.lastIndexOf(u'/'));
+    winPath_ = target.left(slash + 1) + QFileInfo(held_->file.path()).fileName();
+}
+
+WorkingCopy::~WorkingCopy() = default;
+
+void WorkingCopy::replaceKeeping(const QString& to, const QString& keptWinPath)
+{
+    plat::replaceKeeping(winPath_, to, keptWinPath);
+    held_->file.keep();
+}
+
+void WorkingCopy::renameTo(const QString& to)
+{
+    plat::rename(winPath_, to);
+    held_->file.keep();
+}
+
 bool sameFile(const QString& a, const QString& b)
 {
     const QString na = resolveQuietly(a);

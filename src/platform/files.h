@@ -2,6 +2,7 @@
 // File services by Windows path, through the drive map. Failures raise plat::Error.
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace plat {
 
@@ -46,6 +47,29 @@ void limitSpace(const QString& winFolder, qint64 bytes);
 // A file-size limit (ulimit -f) then stops a write with 61, as a full disk does, instead of
 // ending the program.
 void keepRunningPastFileSizeLimit();
+// A working file of one run of an operation: a checked copy of `from` beside `target`, under a
+// hidden name of its own (".NAME.nnnnnn") that no other run takes, and held (locked) until the
+// object ends, so that no start or other program takes it for a leftover (removeOwnTemporaries).
+// Removed at the end unless it was put in place.
+class WorkingCopy {
+public:
+    WorkingCopy(const QString& from, const QString& target);
+    ~WorkingCopy();
+    WorkingCopy(const WorkingCopy&) = delete;
+    WorkingCopy& operator=(const WorkingCopy&) = delete;
+    // Its Windows path, for the operation to open and fill it.
+    const QString& path() const { return winPath_; }
+    // replaceKeeping(path(), to, keptWinPath): the copy takes `to`'s place.
+    void replaceKeeping(const QString& to, const QString& keptWinPath);
+    // rename(path(), to): the copy takes the name `to`, which must not exist.
+    void renameTo(const QString& to);
+
+private:
+    struct Held;
+    std::unique_ptr<Held> held_;
+    QString winPath_;
+};
+
 // First name from base + number + ext that does not exist in the folder.
 QString freeName(const QString& winFolder, const QString& base, const QString& ext);
 

@@ -221,6 +221,16 @@ int removeOwnTemporaries(const QString& nativeFolder) noexcept
                 ++removed;
             ::close(fd);
         }
+        // A database built under such a name (a conversion's) leaves SQLite's journal beside it:
+        // once its database is gone, nothing plays it.
+        static const QString suffix = QStringLiteral("-journal");
+        for (const QString& name : names) {
+            if (!name.endsWith(suffix) || !isOwnTemporaryName(name.chopped(suffix.size())))
+                continue;
+            const QString base = nativeFolder + u'/' + name.chopped(suffix.size());
+            if (!QFileInfo::exists(base) && ::unlink(encoded(nativeFolder + u'/' + name).constData()) == 0)
+                ++removed;
+        }
     } catch (...) {
         // a folder that cannot be listed keeps what it holds
     }

@@ -1,11 +1,12 @@
 #pragma once
-// Shared by the platform's file services: the error number of a failed file operation, and
-// the one way bytes reach a file (every write's result checked, a new file checked on disk
-// before it takes its name).
-#include <QFile>
+// Internal to platform/ (only its own files and its tests include it): the error number of a
+// failed file operation, and the one way bytes reach a file (every write's result checked, a new
+// file checked on disk before it takes its name). The rest of the program has the public faces:
+// files.h by Windows path (keepUnder, replaceKeeping, the checked writes, WorkingCopy) and
+// nativefiles.h by exact native name (NewFile, the checked write of a new file, among them).
+#include "platform/nativefiles.h"
 #include <QString>
 #include <QtGlobal>
-#include <utility>
 
 namespace plat::detail {
 
@@ -41,44 +42,6 @@ void syncFolder(const QString& nativeFolder) noexcept;
 bool isOwnTemporaryName(const QString& fileName);
 int removeOwnTemporaries(const QString& nativeFolder) noexcept;
 
-// A new file written whole, then checked on disk before it is used: flushed to the disk and
-// its size compared with what was written. Until then, and after any failure, it is removed:
-// no half-written or empty file is ever left behind. Failures raise plat::Error.
-class NewFile {
-public:
-    // Created beside target under a unique hidden name (".NAME.nnnnnn"), with target's
-    // permissions when it exists; locked while it is written, so that no cleaning takes it.
-    static NewFile beside(const QString& nativeTarget);
-    // Created (emptied when present) under the caller's name.
-    static NewFile named(const QString& native);
-    NewFile(NewFile&& other) noexcept;
-    NewFile& operator=(NewFile&&) = delete;
-    ~NewFile();
-
-    void write(const char* data, qint64 size);
-    void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
-    // Flushed to the disk and its size checked: the file is complete (still removed at the
-    // end unless kept or put in place).
-    void finish();
-    // finish(), and the file stays.
-    void keep();
-    // finish(), then the file takes target's place in one rename.
-    void replace(const QString& nativeTarget);
-    // The whole of an open file written in, and checked read to its end (75 otherwise).
-    void copyFrom(QFile& in);
-    const QString& path() const { return path_; }
-
-private:
-    NewFile(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
-    [[noreturn]] void fail(int err);
-    void close();
-    void discard() noexcept;
-
-    QString path_;
-    int fd_ = -1;
-    qint64 written_ = 0;
-    bool kept_ = false;
-    bool finished_ = false;
-};
+using NewFile = plat::native::NewFile;
 
 } // namespace plat::detail

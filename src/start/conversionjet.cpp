@@ -171,9 +171,9 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele, cons
     if (!present(chemin) || !db::JetFile::isJetFile(chemin))
         return bilan;
 
-    const QString provisoire = DossierDonnees + NomProvisoire(nom);
+    std::unique_ptr<plat::WorkingCopy> provisoire;
     const auto echec = [&](BilanConversion::Issue issue, const plat::Error& e) {
-        retire(provisoire);
+        provisoire.reset();
         bilan.issue = issue;
         bilan.erreur = e.number();
         bilan.description = e.description();
@@ -189,15 +189,16 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele, cons
     } catch (const plat::Error& e) {
         return echec(BilanConversion::JetIllisible, e);
     }
+    // The new database under a name of this run's own, which no other start takes for a
+    // leftover while it is filled.
     try {
-        retire(provisoire);
-        plat::fileCopy(DossierProgramme + modele, provisoire);
+        provisoire = std::make_unique<plat::WorkingCopy>(DossierProgramme + modele, chemin);
     } catch (const plat::Error& e) {
         return echec(BilanConversion::ModeleIntrouvable, e);
     }
 
     try {
-        const auto base = db::Database::open(provisoire);
+        const auto base = db::Database::open(provisoire->path());
         QHash<QString, QString> parNom; // the template's tables
         for (const QString& t : base->tableNames())
             parNom.insert(db::detail::foldName(t), t);
@@ -244,7 +245,7 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele, cons
     // name in one rename: the school is never without NAME.MDB.
     try {
         bilan.gardee = nomGarde(nom);
-        plat::replaceKeeping(provisoire, chemin, DossierDonnees + bilan.gardee);
+        provisoire->replaceKeeping(chemin, DossierDonnees + bilan.gardee);
     } catch (const plat::Error& e) {
         // The Jet file is still nom, and its second name is gone again.
         bilan.gardee.clear();

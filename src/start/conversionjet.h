@@ -47,8 +47,9 @@ struct BaseAConvertir {
 };
 const QList<BaseAConvertir>& BasesAConvertir();
 
-// Converts DossierDonnees + nom when it is a Jet file, from DossierProgramme + modele. The Jet
-// file's bytes first get their kept name (a hard link, or a checked copy where the file system
+// Converts DossierDonnees + nom when it is a Jet file, from DossierProgramme + modele, the new
+// database built under a hidden name of the run's own (plat::WorkingCopy). The Jet file's bytes
+// first get their kept name (a hard link, or a checked copy where the file system
 // has none), then the new database is renamed over nom in one step: at every moment nom is the
 // Jet file or the new database, and the Jet bytes are under nom or the kept name.
 // A Jet file in which the reader finds none of the template's tables (a damaged catalogue) is
@@ -61,6 +62,7 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele,
 // NAME.1.jet… when taken; a hard link, or a checked copy), nom itself unchanged; that name.
 QString GardeSousNomJet(const QString& nom);
 
-// The new database that a conversion or a migration killed on the way left ("NAME.$$$"),
-// removed before the next one starts.
+// The new database that a conversion or a migration of an earlier version of the program, killed
+// on the way, left under the fixed name "NAME.$$$", removed before the next one starts (under the
+// folder's exclusive lock).
 void RetireProvisoire(const QString& nom);

@@ -6,6 +6,7 @@
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/verroudonnees.h"
 #include "maintenance/changementannee.h"
 #include "maintenance/niveaux.h"
 #include "maintenance/promotion.h"
@@ -193,6 +194,10 @@ void Depart::ChangementAnnee()
                    ui::vbExclamation, QStringLiteral("Changement d'année scolaire"));
         return;
     }
+    // Refused before its backup while another program of the school has the folder open.
+    const OperationDossier operation(QStringLiteral("Changement d'année scolaire"));
+    if (!operation.obtenue())
+        return;
     const QString etat = EtatApplication();
     EtatApplication() = QStringLiteral("Z");
     TypeSauvegarde = 2;

@@ -23,16 +23,6 @@ template <typename F> void surAncienne(F&& f)
     }
 }
 
-void retire(const QString& chemin)
-{
-    try {
-        if (plat::fileExists(chemin))
-            plat::kill(chemin);
-    } catch (const plat::Error&) {
-        // A stray temporary file is never taken for a database: the next migration replaces it.
-    }
-}
-
 } // namespace
 
 bool LigneRefusee(int numero)
@@ -109,7 +99,9 @@ void Migration::copieOuDefaut(const db::Recordset& source, db::Recordset& cible,
 BilanMigration Migration::execute()
 {
     BilanMigration bilan;
-    const QString provisoire = DossierDonnees + NomProvisoire(nouvelle_);
+    // The current database under a name of this run's own, which no other start takes for a
+    // leftover while it is filled.
+    std::unique_ptr<plat::WorkingCopy> provisoire;
 
     std::unique_ptr<db::SourceDatabase> base;
     std::shared_ptr<db::Database> baseNouvelle;
@@ -123,7 +115,7 @@ BilanMigration Migration::execute()
         source.reset();
         if (base)
             base->close();
-        retire(provisoire);
+        provisoire.reset();
         bilan.issue = issue;
         bilan.erreur = e.number();
         bilan.description = e.description();
@@ -131,8 +123,10 @@ BilanMigration Migration::execute()
     };
 
     try {
-        retire(provisoire);
-        plat::fileCopy(DossierProgramme + modele_, provisoire);
+        // The fixed name of an earlier version's run, which no running program uses any more.
+        if (plat::fileExists(DossierDonnees + NomProvisoire(nouvelle_)))
+            plat::kill(DossierDonnees + NomProvisoire(nouvelle_));
+        provisoire = std::make_unique<plat::WorkingCopy>(DossierProgramme + modele_, DossierDonnees + nouvelle_);
     } catch (const plat::Error& e) {
         return echec(BilanMigration::ModeleIntrouvable, e);
     }
@@ -146,7 +140,7 @@ BilanMigration Migration::execute()
     }
 
     try {
-        baseNouvelle = db::Database::open(provisoire);
+        baseNouvelle = db::Database::open(provisoire->path());
         cible = baseNouvelle->openRecordset(table_);
         // One transaction: the rows land together, and far faster than one by one.
         baseNouvelle->BeginTrans();
@@ -182,7 +176,7 @@ BilanMigration Migration::execute()
         source->Close();
         source.reset();
         base->close();
-        plat::rename(provisoire, DossierDonnees + nouvelle_);
+        provisoire->renameTo(DossierDonnees + nouvelle_);
     } catch (const ErreurAncienne& e) {
         return echec(BilanMigration::AncienneIllisible, e.erreur);
     } catch (const plat::Error& e) {

@@ -5,6 +5,7 @@
 #include "db/jetfile.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "maintenance/reprise.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -127,12 +128,29 @@ void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
 
 bool VerificationFichiers::execute(const Appels& appels)
 {
-    if (reprise() && appels.anneeRemise)
+    // Settled, converted and migrated only while no other program of the school has the folder
+    // open; the rest of the check, and the session, hold it shared.
+    const EntreeSession entree = OuvreSessionDonnees([&](bool exclusif) {
+        commence();
+        if (exclusif)
+            conversions(appels.annonce, appels.patiente);
+        else
+            for (const BaseAConvertir& b : BasesAConvertir())
+                if (present(b.nom) && db::JetFile::isJetFile(donnees(b.nom)))
+                    autres_ << QStringLiteral("Le fichier ") + donnees(b.nom)
+                            + QStringLiteral(" de la version Windows de Perlinor n'a pas été converti : un autre "
+                                             "programme de l'école (Perlinor ou les préinscriptions) a ouvert le "
+                                             "dossier des données. Fermez-le, puis relancez Perlinor.");
+        remiseAZeroPresences();
+        migrations(exclusif);
+    });
+    if (!entree.continuer) {
+        ui::setHourglass(false);
+        TermineApplication();
+        return false;
+    }
+    if (entree.anneeRemise && appels.anneeRemise)
         appels.anneeRemise();
-    commence();
-    conversions(appels.annonce, appels.patiente);
-    remiseAZeroPresences();
-    migrations();
     if (manquants_) {
         const int r = ui::MsgBox(question(), ui::vbYesNo + ui::vbInformation, Titre);
         if (r == ui::vbNo && appels.changeDossier) {
@@ -156,7 +174,7 @@ bool VerificationFichiers::execute(const Appels& appels)
 
 bool VerificationFichiers::reprise()
 {
-    return RepriseApresInterruption();
+    return RepriseApresInterruption().anneeRemise;
 }
 
 void VerificationFichiers::commence()
@@ -307,7 +325,7 @@ void VerificationFichiers::remiseAZeroPresences()
     }
 }
 
-void VerificationFichiers::migrations()
+void VerificationFichiers::migrations(bool exclusif)
 {
     // Step 4: which pupils' database the folder holds, ELEVES2.MDB before ELEVES.MDB.
     int sorte = 3;
@@ -321,7 +339,7 @@ void VerificationFichiers::migrations()
         if (sorte == 0)
             manque(QStringLiteral("Le fichier des élèves"));
     }
-    if (sorte == 1 || sorte == 2) {
+    if ((sorte == 1 || sorte == 2) && exclusif) {
         MigrationEleves m(sorte);
         migre(m);
     }
@@ -329,7 +347,8 @@ void VerificationFichiers::migrations()
     if (!present(QStringLiteral("FOURNIT2.MDB"))) {
         if (present(QStringLiteral("FOURNIT.MDB"))) {
             MigrationFournitures m;
-            migre(m);
+            if (exclusif)
+                migre(m);
         } else {
             manque(QStringLiteral("Le fichier des fournitures"));
         }
@@ -338,7 +357,8 @@ void VerificationFichiers::migrations()
     if (!present(QStringLiteral("INVENTA2.MDB"))) {
         if (present(QStringLiteral("INVENTAI.MDB"))) {
             MigrationInventaire m;
-            migre(m);
+            if (exclusif)
+                migre(m);
         } else {
             manque(QStringLiteral("Le fichier de l'inventaire"));
         }

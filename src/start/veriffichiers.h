@@ -38,9 +38,11 @@ public:
     // The whole check. false when the program was ended during it (nothing more may run).
     bool execute(const Appels& appels);
 
-    // The steps, in the order execute() runs them.
-    // What a kill left in the data folder taken up first (maintenance/reprise.h); true when the
-    // school year was put back.
+    // The steps, in the order execute() runs them, the first ones inside OuvreSessionDonnees
+    // (maintenance/reprise.h): what a kill left taken up first, then, under the folder's
+    // exclusive lock (exclusif), the conversions and migrations.
+    // What a kill left taken up alone (RepriseApresInterruption); true when the school year was
+    // put back.
     bool reprise();
     void commence();             // step 1
     // The Windows version's databases of the folder (Jet files) made into this system's, once,
@@ -51,7 +53,9 @@ public:
     void conversions(const std::function<void(const QString&)>& annonce = {},
                      const std::function<void()>& patiente = {});
     void remiseAZeroPresences(); // steps 2 and 3
-    void migrations();           // steps 4 to 9
+    // Steps 4 to 9. Without the exclusive lock (another program of the school has the folder
+    // open) nothing is migrated: an older database stays until a start finds the folder free.
+    void migrations(bool exclusif = true);
     bool manquants() const { return manquants_; }
     // A failure of the first-run settings, one sentence for the closing message.
     void signale(const QString& phrase) { autres_ << phrase; }

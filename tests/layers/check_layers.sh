@@ -27,7 +27,7 @@ start
 readonly ORDER='
 settings < pupils enrolment attendance accounts supplies tools maintenance exchange
 attendance/entry exchange < pupils/record
-pupils < enrolment
+pupils maintenance < enrolment
 attendance/entry < maintenance
 '
 

@@ -5,7 +5,9 @@
 #include "db/recordset.h"
 #include "db/schema/schema.h"
 #include "kernel/configuration.h"
+#include "attendance/entry/majfichierpresences.h"
 #include "kernel/globals.h"
+#include "kernel/verroudonnees.h"
 #include "maintenance/changementannee.h"
 #include "maintenance/promotion.h"
 #include "maintenance/reprise.h"
@@ -13,6 +15,7 @@
 #include "maintenance/sauvegarde.h"
 #include "platform/clock.h"
 #include "platform/drivemap.h"
+#include "platform/folderlock.h"
 #include "support/interruption.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
@@ -358,6 +361,98 @@ TEST_F(Interruption, APromotionKilledAtAnyWriteIsOfferedBackWhole)
     EXPECT_GE(tues, 3);
     EXPECT_GE(offerts, 3);
     EXPECT_EQ(promus, 1);
+}
+
+// A pre-enrolment stored as enrolpad's Valider stores it.
+void preinscrit(const QString& nom)
+{
+    const auto b = db::Database::open(Donnees + QStringLiteral("DIRUZO2000.MDB"));
+    b->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom) VALUES (?, ?)"), {nom, QStringLiteral("Léo")});
+    b->close();
+}
+
+TEST_F(Interruption, EnrolpadStartedAfterARestoreKilledAtAnyRenameSettlesItFirstAndItsPreEnrolmentStays)
+{
+    QMap<QString, QByteArray> depart = dossierAvecSauvegarde();
+    {
+        TestRoot root;
+        interruption::ecrit(root.path(), depart);
+        globales();
+        base(Donnees + QStringLiteral("DIRUZO2000.MDB"), "eleves2000");
+        depart = interruption::arbre(root.path());
+    }
+    int dits = 0;
+    aChaqueRenommage("Restauration1", depart, [&](const TestRoot& root, bool) {
+        {
+            // enrolpad's start: the settling, then the form, where a pre-enrolment is typed.
+            ui::ScopedScriptedDialogs d;
+            d->answer(ui::vbOK);
+            ASSERT_TRUE(OuvreSessionDonnees().continuer);
+            dits += !d->transcript().isEmpty();
+            preinscrit(QStringLiteral("NOUVEAU"));
+            QuitteDossierDonnees();
+        }
+        {
+            // perlin2001's next start finds nothing left to settle.
+            ui::ScopedScriptedDialogs d;
+            ASSERT_TRUE(OuvreSessionDonnees().continuer);
+            EXPECT_EQ(d->transcript(), QStringList());
+            QuitteDossierDonnees();
+        }
+        EXPECT_EQ(eleves(Donnees + QStringLiteral("DIRUZO2000.MDB")), 1);
+        const int n = eleves(Donnees + QStringLiteral("eleves2000.mdb"));
+        EXPECT_TRUE(n == 3 || n == 5) << n;
+        const QStringList restes = QDir(root.native(Donnees))
+                                       .entryList(QDir::Files | QDir::Hidden)
+                                       .filter(QRegularExpression(QStringLiteral("^[~.]")));
+        EXPECT_EQ(restes, QStringList(plat::FolderLock::fileName()));
+    });
+    EXPECT_GE(dits, 3);
+}
+
+// A data folder where "Terminer la Mise à Jour" rebuilds the attendance file.
+QMap<QString, QByteArray> dossierPresences()
+{
+    TestRoot root;
+    globales();
+    QDir().mkpath(root.native(Donnees));
+    base(Donnees + QStringLiteral("ELEVES2000.MDB"), "eleves2000", {"ARNAUD", "BLANC", "CAMUS"});
+    root.writeFile(Donnees + QStringLiteral("NOMBRE.JRS"), QByteArray::fromHex("00000000"));
+    return interruption::arbre(root.path());
+}
+
+ENTREE_ENFANT(Presences)
+{
+    if (prepareEnfant())
+        MajFichierPresences();
+}
+
+TEST_F(Interruption, AnAttendanceRebuildKilledAtAnyStepLeavesNothingAfterTheNextStart)
+{
+    const QMap<QString, QByteArray> depart = dossierPresences();
+    int tues = 0;
+    for (const char* appel : {"renameat2", "write", "openat"}) {
+        tues += aChaqueRenommage(
+            "Presences", depart,
+            [&](const TestRoot& root, bool) {
+                ui::ScopedScriptedDialogs d;
+                ASSERT_TRUE(OuvreSessionDonnees().continuer);
+                QuitteDossierDonnees();
+                QStringList restes = QDir(root.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+                restes.removeAll(plat::FolderLock::fileName());
+                restes.removeAll(QStringLiteral("ELEVES2.PRS"));
+                // SQLite's own journal of the marks written into the pupils' database: its next
+                // opening plays it.
+                restes.removeAll(QStringLiteral("ELEVES2000.MDB-journal"));
+                EXPECT_EQ(restes, QStringList({QStringLiteral("ELEVES2000.MDB"), QStringLiteral("NOMBRE.JRS")}));
+                // The attendance file is whole or not there yet.
+                if (QFileInfo::exists(root.native(Donnees + QStringLiteral("ELEVES2.PRS")))) {
+                    EXPECT_EQ(root.readFile(Donnees + QStringLiteral("ELEVES2.PRS")).size(), 1708 * 3);
+                }
+            },
+            QString::fromLatin1(appel));
+    }
+    EXPECT_GE(tues, 3);
 }
 
 } // namespace

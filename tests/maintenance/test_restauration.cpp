@@ -5,6 +5,7 @@
 #include "maintenance/restauration.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/folderlock.h"
 #include "platform/textfile.h"
 #include "support/fulldisk.h"
 #include "support/testroot.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <functional>
 #include <gtest/gtest.h>
@@ -41,13 +43,16 @@ const QString LectureSeule = QStringLiteral(
     "Le répertoire de travail C:\\Perlinor\\datas\\ est en lecture seule : aucun de ses fichiers ne peut être "
     "remplacé.");
 
-// Every file under a folder with its bytes, to compare a folder before and after.
+// Every file under a folder with its bytes, to compare a folder before and after; the programs'
+// lock file, which holds no data, left out.
 QMap<QString, QByteArray> instantane(const QString& natif)
 {
     QMap<QString, QByteArray> m;
     QDirIterator it(natif, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
+        if (QFileInfo(f).fileName() == plat::FolderLock::fileName())
+            continue;
         m[f.fileName().mid(natif.size())] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
     }
     return m;
@@ -84,7 +89,9 @@ protected:
     QByteArray lit(const QString& nom) const { return root_.readFile(Donnees + nom); }
     QStringList donnees() const
     {
-        return QDir(root_.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QStringList l = QDir(root_.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        l.removeAll(plat::FolderLock::fileName());
+        return l;
     }
 
     TestRoot root_;

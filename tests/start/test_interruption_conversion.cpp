@@ -64,12 +64,14 @@ TEST_F(InterruptionConversion, KilledAtAnyRenameTheNextCheckEndsWithEveryPupilAn
     const QByteArray jet = root_.readFile(Donnees + u("ELEVES2000.MDB"));
     const QMap<QString, QByteArray> depart = interruption::arbre(root_.path());
 
+    // Killed at each rename, and at each write of the new database's pages and journal.
     int tues = 0;
-    for (int n = 1; n < 50; ++n) {
-        SCOPED_TRACE("killed at rename " + std::to_string(n));
+    for (const QString& appel : {u("renameat2"), u("pwrite64")})
+    for (int n = 1; n < 200; ++n) {
+        SCOPED_TRACE("killed at " + appel.toStdString() + " " + std::to_string(n));
         TestRoot root;
         interruption::ecrit(root.path(), depart);
-        const interruption::Fin fin = interruption::lance(u("Conversion"), root.path(), n);
+        const interruption::Fin fin = interruption::lance(u("Conversion"), root.path(), n, appel);
         ASSERT_NE(fin, interruption::Fin::Echoue);
         globales();
         {

@@ -1,5 +1,6 @@
 #include "fulldisk.h"
 #include "platform/files.h"
+#include "platform/folderlock.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -39,6 +40,9 @@ QMap<QString, QByteArray> filesUnder(const QString& nativeFolder)
     QDirIterator it(nativeFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
+        // The programs' lock file of a data folder holds no data.
+        if (it.fileName() == plat::FolderLock::fileName())
+            continue;
         QFile f(p);
         out.insert(base.relativeFilePath(p), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
     }

@@ -28,7 +28,8 @@ private:
     rlimit before_{};
 };
 
-// Every file under a folder, by its path below it, with its bytes.
+// Every file under a folder, by its path below it, with its bytes (the programs' lock file,
+// which holds no data, left out).
 QMap<QString, QByteArray> filesUnder(const QString& nativeFolder);
 
 // A real file system filled to its last byte by one file, for the tests that run on a small one

@@ -8,7 +8,7 @@
 #include "platform/encoding.h"
 #include "platform/error.h"
 #include "platform/files.h"
-#include "platform/fsdetail.h"
+#include "platform/nativefiles.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
@@ -197,7 +197,7 @@ public:
     explicit Lecture(const QString& winPath) : f_(plat::DriveMap::instance().resolve(winPath))
     {
         if (!f_.open(QIODevice::ReadOnly))
-            plat::detail::raiseOpenError(f_.fileName(), true);
+            plat::native::raiseOpenError(f_.fileName(), true);
     }
     int count() const { return int(f_.size() / FicheAssiduite::Length); }
     QByteArray suivante()

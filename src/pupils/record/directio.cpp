@@ -29,8 +29,7 @@
 
 namespace {
 
-// enrolpad has no configuration folder of its own: it reads the file at its fixed path.
-const QString ConfigPreinscriptions = QStringLiteral("C:\\ktrep\\perlin32.ini");
+const QString ConfigPreinscriptions = CheminConfigPreinscriptions();
 // The empty pupils' template of the program folder, from which enrolpad makes its database.
 const QString ModeleEleves = QStringLiteral("eleves2000.m~b");
 

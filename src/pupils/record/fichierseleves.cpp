@@ -5,6 +5,11 @@
 #include "platform/vb.h"
 #include "settings/fichelibelle.h"
 
+QString CheminConfigPreinscriptions()
+{
+    return QStringLiteral("C:\\ktrep\\perlin32.ini");
+}
+
 QString LitDossierConfig(const QString& cheminConfig, int numero)
 {
     if (!plat::fileExists(cheminConfig))

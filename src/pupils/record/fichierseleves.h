@@ -12,6 +12,8 @@
 // is missing or holds no such record, or the record is blank (nothing is created).
 // Raises plat::Error when the file cannot be read.
 QString LitDossierConfig(const QString& cheminConfig, int numero);
+// enrolpad has no configuration folder of its own: it reads perlin2001's at its fixed path.
+QString CheminConfigPreinscriptions();
 
 // The key naming a teacher on the pupil form and in eleves.Enseignant: the trimmed name, one
 // blank, the trimmed first name.

@@ -1,0 +1,55 @@
+#pragma once
+// The lock the programs of the school take on one data folder, so that a program never replaces
+// the folder's files while another has them open. It is an open-file-description lock (fcntl
+// F_OFD_SETLK) on the hidden file ".perlinor-verrou" of the folder: the system releases it when
+// the program ends, however it ends, and the file's presence means nothing. A lock belongs to
+// its open file description, so the process keeps one descriptor a folder: every FolderLock of
+// the process on that folder shares it, and the process holds the strongest mode any of them
+// asks for.
+#include <QString>
+#include <memory>
+
+namespace plat {
+
+class FolderLock {
+public:
+    enum class Mode { None, Shared, Exclusive };
+    enum class Result {
+        Taken,         // held in the mode asked
+        HeldShared,    // another program holds it shared: it cannot be exclusive now
+        HeldExclusive, // another program holds it exclusive: a whole-folder operation runs
+        Unsupported,   // the folder's file system takes no lock (ENOLCK, EOPNOTSUPP...) or the
+                       // lock file cannot be opened: nothing is held
+    };
+
+    // Holds nothing yet. The folder is a Windows path.
+    explicit FolderLock(const QString& winFolder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // Never waits. From shared to exclusive and back, the process's lock is changed in one
+    // call: a refusal leaves it as it was.
+    Result lock(Mode mode);
+    void unlock() { lock(Mode::None); }
+    Mode mode() const { return mode_; }
+    // The errno of the latest Unsupported.
+    int error() const { return error_; }
+
+    // The lock file's name in the folder: it holds no data.
+    static QString fileName();
+
+    // Tests: every lock taken from now on fails with this errno as on a file system without
+    // locks (0 lifts it).
+    static void simulateRefusal(int err);
+
+    struct Entry;
+
+private:
+    std::shared_ptr<Entry> entry_;
+    QString native_;
+    Mode mode_ = Mode::None;
+    int error_ = 0;
+};
+
+} // namespace plat

@@ -1,0 +1,31 @@
+#include "platform/nativefiles.h"
+#include "platform/fsdetail.h"
+
+namespace plat::native {
+
+int rename(const QString& from, const QString& to, bool noReplace)
+{
+    return detail::renameNative(from, to, noReplace);
+}
+
+void keepUnder(const QString& path, const QString& keptPath)
+{
+    detail::keepUnder(path, keptPath);
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    return detail::sameFile(a, b);
+}
+
+void syncFolder(const QString& folder) noexcept
+{
+    detail::syncFolder(folder);
+}
+
+void raiseOpenError(const QString& path, bool mustExist)
+{
+    detail::raiseOpenError(path, mustExist);
+}
+
+} // namespace plat::native

@@ -1,0 +1,67 @@
+#pragma once
+// File operations by native path, each name taken exactly as given (no matching without case):
+// for the callers that must name one file among names that differ only in letter case (the
+// restore's swaps) or that SQLite itself names. Everything else goes through files.h by
+// Windows path. Failures raise plat::Error where they say so.
+#include <QFile>
+#include <QString>
+#include <QtGlobal>
+#include <utility>
+
+namespace plat::native {
+
+// One rename, in one system call: 0, or the errno. noReplace fails with EEXIST when the target
+// exists.
+int rename(const QString& from, const QString& to, bool noReplace = false);
+// The file's bytes under a second name that does not exist yet: a hard link, or a checked copy
+// where the file system has no links. Raises plat::Error. (By Windows path: plat::keepUnder.)
+void keepUnder(const QString& path, const QString& keptPath);
+// Both names lead to the same file (the same inode).
+bool sameFile(const QString& a, const QString& b);
+// The folder's entries forced to the disk, so that renames made in it survive a power cut.
+void syncFolder(const QString& folder) noexcept;
+// The error of a file that could not be opened: 76 when its folder is missing, 53 when it must
+// exist and does not, 70 when access is refused, else 75.
+[[noreturn]] void raiseOpenError(const QString& path, bool mustExist);
+
+// A new file written whole, then checked on disk before it is used: flushed to the disk and
+// its size compared with what was written. Until then, and after any failure, it is removed:
+// no half-written or empty file is ever left behind. Failures raise plat::Error.
+class NewFile {
+public:
+    // Created beside target under a unique hidden name (".NAME.nnnnnn"), with target's
+    // permissions when it exists; locked while it is written, so that no cleaning takes it.
+    static NewFile beside(const QString& nativeTarget);
+    // Created (emptied when present) under the caller's name.
+    static NewFile named(const QString& native);
+    NewFile(NewFile&& other) noexcept;
+    NewFile& operator=(NewFile&&) = delete;
+    ~NewFile();
+
+    void write(const char* data, qint64 size);
+    void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
+    // Flushed to the disk and its size checked: the file is complete (still removed at the
+    // end unless kept or put in place).
+    void finish();
+    // finish(), and the file stays.
+    void keep();
+    // finish(), then the file takes target's place in one rename.
+    void replace(const QString& nativeTarget);
+    // The whole of an open file written in, and checked read to its end (75 otherwise).
+    void copyFrom(QFile& in);
+    const QString& path() const { return path_; }
+
+private:
+    NewFile(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
+    [[noreturn]] void fail(int err);
+    void close();
+    void discard() noexcept;
+
+    QString path_;
+    int fd_ = -1;
+    qint64 written_ = 0;
+    bool kept_ = false;
+    bool finished_ = false;
+};
+
+} // namespace plat::native

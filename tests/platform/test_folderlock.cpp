@@ -1,0 +1,119 @@
+// The lock between the programs of the school on one data folder: another process holds it
+// shared or exclusive, the system releases it when a holder dies, one process holds one lock
+// whatever number of holders it has, and a file system without locks is said so.
+#include "platform/folderlock.h"
+#include "support/autreprogramme.h"
+#include "support/interruption.h"
+#include "support/testroot.h"
+#include <QDir>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Mode = plat::FolderLock::Mode;
+using Result = plat::FolderLock::Result;
+
+const QString Dossier = QStringLiteral("C:\\Perlinor\\datas\\");
+
+ENTREE_ENFANT(Tient)
+{
+    autreprogramme::enfant();
+}
+
+class VerrouDossier : public ::testing::Test {
+protected:
+    void SetUp() override { QDir().mkpath(root_.native(Dossier)); }
+    void TearDown() override { plat::FolderLock::simulateRefusal(0); }
+    // Whether another process could take the lock in that mode now.
+    bool autrePeut(Mode mode)
+    {
+        autreprogramme::Programme autre(root_.path(), Dossier, mode);
+        return autre.tient();
+    }
+    TestRoot root_;
+};
+
+TEST_F(VerrouDossier, WhatThisProgramGetsFollowsWhatTheOtherHolds)
+{
+    struct Cas {
+        Mode autre;
+        Mode demande;
+        Result attendu;
+    };
+    const Cas cas[] = {
+        {Mode::Shared, Mode::Shared, Result::Taken},
+        {Mode::Shared, Mode::Exclusive, Result::HeldShared},
+        {Mode::Exclusive, Mode::Shared, Result::HeldExclusive},
+        {Mode::Exclusive, Mode::Exclusive, Result::HeldExclusive},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(int(c.autre) * 10 + int(c.demande));
+        autreprogramme::Programme autre(root_.path(), Dossier, c.autre);
+        ASSERT_TRUE(autre.tient());
+        plat::FolderLock verrou(Dossier);
+        EXPECT_EQ(verrou.lock(c.demande), c.attendu);
+        EXPECT_EQ(verrou.mode(), c.attendu == Result::Taken ? c.demande : Mode::None);
+        EXPECT_TRUE(autre.termine());
+    }
+}
+
+TEST_F(VerrouDossier, AnUpgradeRefusedKeepsTheSharedLockAndAnUpgradeTakenGoesBack)
+{
+    plat::FolderLock session(Dossier);
+    ASSERT_EQ(session.lock(Mode::Shared), Result::Taken);
+    {
+        autreprogramme::Programme autre(root_.path(), Dossier, Mode::Shared);
+        ASSERT_TRUE(autre.tient());
+        EXPECT_EQ(session.lock(Mode::Exclusive), Result::HeldShared);
+        EXPECT_EQ(session.mode(), Mode::Shared);
+    }
+    // Still held shared: another program can share it, not take it whole.
+    EXPECT_FALSE(autrePeut(Mode::Exclusive));
+    EXPECT_TRUE(autrePeut(Mode::Shared));
+    ASSERT_EQ(session.lock(Mode::Exclusive), Result::Taken);
+    EXPECT_FALSE(autrePeut(Mode::Shared));
+    ASSERT_EQ(session.lock(Mode::Shared), Result::Taken);
+    EXPECT_TRUE(autrePeut(Mode::Shared));
+    session.unlock();
+    EXPECT_TRUE(autrePeut(Mode::Exclusive));
+}
+
+TEST_F(VerrouDossier, TheHoldersOfOneProcessShareOneLock)
+{
+    // The session holds it shared, an operation of the same program takes it whole: no
+    // conflict within the program, and the session's share stays when the operation ends.
+    plat::FolderLock session(Dossier);
+    ASSERT_EQ(session.lock(Mode::Shared), Result::Taken);
+    {
+        plat::FolderLock operation(QStringLiteral("c:\\PERLINOR\\Datas"));
+        ASSERT_EQ(operation.lock(Mode::Exclusive), Result::Taken);
+        EXPECT_FALSE(autrePeut(Mode::Shared));
+    }
+    EXPECT_EQ(session.mode(), Mode::Shared);
+    EXPECT_TRUE(autrePeut(Mode::Shared));
+    EXPECT_FALSE(autrePeut(Mode::Exclusive));
+}
+
+TEST_F(VerrouDossier, TheSystemReleasesTheLockOfAProgramThatDies)
+{
+    autreprogramme::Programme autre(root_.path(), Dossier, Mode::Exclusive);
+    ASSERT_TRUE(autre.tient());
+    plat::FolderLock verrou(Dossier);
+    EXPECT_EQ(verrou.lock(Mode::Shared), Result::HeldExclusive);
+    autre.tue();
+    EXPECT_EQ(verrou.lock(Mode::Exclusive), Result::Taken);
+}
+
+TEST_F(VerrouDossier, AFileSystemWithoutLocksIsSaidSoAndNothingIsHeld)
+{
+    for (const int err : {ENOLCK, EOPNOTSUPP}) {
+        plat::FolderLock::simulateRefusal(err);
+        plat::FolderLock verrou(Dossier);
+        EXPECT_EQ(verrou.lock(Mode::Shared), Result::Unsupported);
+        EXPECT_EQ(verrou.error(), err);
+        EXPECT_EQ(verrou.mode(), Mode::None);
+    }
+}
+
+} // namespace

@@ -150,18 +150,6 @@ int renameNative(const QString& from, const QString& to, bool noReplace)
     return 0;
 }
 
-void NewFile::copyFrom(QFile& in)
-{
-    qint64 copied = 0;
-    QByteArray buf;
-    while (!(buf = in.read(1 << 16)).isEmpty()) {
-        write(buf);
-        copied += buf.size();
-    }
-    if (in.error() != QFileDevice::NoError || copied != in.size())
-        throw Error(PathFileAccessError);
-}
-
 void keepUnder(const QString& native, const QString& keptNative)
 {
     if (::link(encoded(native).constData(), encoded(keptNative).constData()) == 0)
@@ -235,6 +223,24 @@ int removeOwnTemporaries(const QString& nativeFolder) noexcept
         // a folder that cannot be listed keeps what it holds
     }
     return removed;
+}
+
+} // namespace detail
+
+// The checked write of a new file, public by native name (nativefiles.h).
+namespace native {
+using namespace detail;
+
+void NewFile::copyFrom(QFile& in)
+{
+    qint64 copied = 0;
+    QByteArray buf;
+    while (!(buf = in.read(1 << 16)).isEmpty()) {
+        write(buf);
+        copied += buf.size();
+    }
+    if (in.error() != QFileDevice::NoError || copied != in.size())
+        throw Error(PathFileAccessError);
 }
 
 NewFile NewFile::beside(const QString& nativeTarget)
@@ -357,5 +363,5 @@ void NewFile::replace(const QString& nativeTarget)
         ::close(std::exchange(fd_, -1));
 }
 
-} // namespace detail
+} // namespace native
 } // namespace plat

@@ -25,13 +25,19 @@ public:
         // back to read-only by itself on a file or folder it cannot write.
         const int rc = sqlite3_open_v2(native.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                        nullptr);
-        if (rc != SQLITE_OK)
-            fail(rc);
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, ReadTimeoutMs);
-        sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_);
-        if (!file_ || !file_->pMethods)
-            detail::raise(3043);
+        try {
+            if (rc != SQLITE_OK)
+                fail(rc);
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, ReadTimeoutMs);
+            sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_);
+            if (!file_ || !file_->pMethods)
+                detail::raise(3043);
+        } catch (...) {
+            // SQLite makes its handle even when the open fails; no destructor runs for it here.
+            sqlite3_close_v2(db_);
+            throw;
+        }
     }
     ~Lecture()
     {

@@ -250,7 +250,7 @@ TEST(EcranAttente, TheWaitingPanelIsOnTheScreenDuringAConversion)
 
     ASSERT_TRUE(programme.waitForFinished(600000));
     const QString sortie = QString::fromUtf8(programme.readAllStandardOutput());
-    EXPECT_EQ(programme.exitCode(), 0) << qPrintable(sortie);
+    EXPECT_EQ(programme.exitCode(), 0) << qPrintable(sortie) << programme.readAllStandardError().constData();
     EXPECT_TRUE(sortie.contains(u("ELEVES2000.MDB (l'ancien est gardé sous ELEVES2000.jet)"))) << qPrintable(sortie);
     EXPECT_GE(ou.x(), 0) << "the waiting panel is not on the screen during the conversion (see "
                          << qPrintable(garde) << ")";

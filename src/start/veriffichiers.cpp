@@ -450,30 +450,29 @@ QString VerificationFichiers::bilan() const
                 + QStringLiteral("Leurs modèles ont été cherchés dans le répertoire du programme ")
                 + dossiersModeles_.join(QStringLiteral(", "))
                 + QStringLiteral(" : vérifiez qu'ils s'y trouvent et que le disque n'est pas plein.");
-    if (!converties_.isEmpty())
-        parties << QStringLiteral("Les fichiers suivants, de la version Windows de Perlinor, ont été convertis ; "
-                                  "chaque ancien fichier est gardé tel quel, sous un autre nom :")
-                + paragraphe + converties_.join(SautDeLigne);
-    if (!fichesRefusees_.isEmpty())
-        parties << QStringLiteral("Les fiches suivantes n'ont pas pu être reprises dans la conversion ; "
-                                  "elles restent dans l'ancien fichier :")
-                + paragraphe + fichesRefusees_.join(SautDeLigne);
-    if (!laissees_.isEmpty())
-        parties << QStringLiteral("Les tables et champs suivants n'ont pas de place dans les nouveaux fichiers ; "
-                                  "ils restent dans l'ancien fichier :")
-                + paragraphe + laissees_.join(SautDeLigne);
-    if (!incompletes_.isEmpty())
-        parties << QStringLiteral("Les tables suivantes n'ont pas été reprises entières dans la conversion ; "
-                                  "elles restent entières dans l'ancien fichier :")
-                + paragraphe + incompletes_.join(SautDeLigne);
-    if (!illisibles_.isEmpty())
-        parties << QStringLiteral("Les fichiers suivants ne sont pas des bases de données que le logiciel peut lire ; "
-                                  "ils restent tels quels :")
-                + paragraphe + illisibles_.join(SautDeLigne);
-    if (!nonRepris_.isEmpty())
-        parties << QStringLiteral("Les anciens fichiers suivants n'ont pas pu être repris entièrement ; "
-                                  "ils restent tels quels :")
-                + paragraphe + nonRepris_.join(SautDeLigne);
+    // A heading, then the files it is about, one a line.
+    const auto section = [&](const QString& titre, const QStringList& fichiers) {
+        if (!fichiers.isEmpty())
+            parties << titre + paragraphe + fichiers.join(SautDeLigne);
+    };
+    section(QStringLiteral("Les fichiers suivants, de la version Windows de Perlinor, ont été convertis ; "
+                           "chaque ancien fichier est gardé tel quel, sous un autre nom :"),
+            converties_);
+    section(QStringLiteral("Les fiches suivantes n'ont pas pu être reprises dans la conversion ; "
+                           "elles restent dans l'ancien fichier :"),
+            fichesRefusees_);
+    section(QStringLiteral("Les tables et champs suivants n'ont pas de place dans les nouveaux fichiers ; "
+                           "ils restent dans l'ancien fichier :"),
+            laissees_);
+    section(QStringLiteral("Les tables suivantes n'ont pas été reprises entières dans la conversion ; "
+                           "elles restent entières dans l'ancien fichier :"),
+            incompletes_);
+    section(QStringLiteral("Les fichiers suivants ne sont pas des bases de données que le logiciel peut lire ; "
+                           "ils restent tels quels :"),
+            illisibles_);
+    section(QStringLiteral("Les anciens fichiers suivants n'ont pas pu être repris entièrement ; "
+                           "ils restent tels quels :"),
+            nonRepris_);
     parties << autres_;
     return parties.join(paragraphe);
 }

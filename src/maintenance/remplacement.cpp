@@ -218,7 +218,13 @@ QString RemplacementFichiers::ajoute(const QString& source, const QString& nom)
 {
     const QString temporaire = nomTemporaire(QStringLiteral("~RST"));
     entrees_.push_back({nom, temporaire});
-    ops_.copie(source, dossier_ + temporaire);
+    try {
+        ops_.copie(source, dossier_ + temporaire);
+    } catch (...) {
+        // A copy never made has nothing to put in place.
+        entrees_.pop_back();
+        throw;
+    }
     return dossier_ + temporaire;
 }
 

@@ -4,6 +4,7 @@
 #include "kernel/messages.h"
 #include "kernel/verroudonnees.h"
 #include "maintenance/dossiers.h"
+#include "maintenance/sauvegarde.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/vb.h"
@@ -206,6 +207,14 @@ void verifieBase(const QString& source, const QString& copie, const QString& nom
 
 void RestaureDepuis(const QString& source, const QStringList& noms, const RemplacementFichiers::Operations* operations)
 {
+    // A mixed or unfinished set would put files of two backups side by side.
+    if (SauvegardeIncomplete(source))
+        throw plat::Error(plat::PathFileAccessError,
+                          QStringLiteral("La sauvegarde ") + source
+                              + QStringLiteral(" est incomplète : elle a été interrompue avant sa fin (arrêt de "
+                                               "l'ordinateur ou du programme, support plein ou retiré). Aucun "
+                                               "fichier n'a été restauré. Restaurez une autre sauvegarde, ou "
+                                               "refaites celle-ci."));
     ui::Hourglass sablier;
     std::optional<RemplacementFichiers> r;
     if (operations)

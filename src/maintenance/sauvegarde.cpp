@@ -4,17 +4,23 @@
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "maintenance/dossiers.h"
+#include "maintenance/remplacement.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/textfile.h"
 #include "platform/vb.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
 #include <QRegularExpression>
+#include <functional>
 
 namespace {
 
 const QString Titre = QStringLiteral("Perlinor - Sauvegarde");
+// Written before a backup copies over an older one file by file (no room for both sets), removed
+// once every file is there: a folder holding it is no whole set.
+const QString MarqueIncomplete = QStringLiteral("~SAUVEG.INC");
 
 void avertit(const QString& texte)
 {
@@ -65,11 +71,12 @@ bool prepareCible(const CibleSauvegarde& cible)
 
 enum class Copie { Faite, Sautee, Arret };
 
-// A file left out names its cause: cause receives it.
-Copie copie(const QString& source, const QString& cible, const CibleSauvegarde& c, QString& cause)
+// The copy of source that faire makes; a file left out names its cause: cause receives it.
+Copie copie(const std::function<void()>& faire, const QString& source, const QString& cible,
+            const CibleSauvegarde& c, QString& cause)
 {
     try {
-        db::copyDataFile(source, cible);
+        faire();
         return Copie::Faite;
     } catch (const plat::Error& e) {
         // A source whose bytes cannot be read is no wrong path: that file alone is left out.
@@ -102,6 +109,23 @@ Copie copie(const QString& source, const QString& cible, const CibleSauvegarde& 
     }
 }
 
+bool disquePlein(const QString& cause)
+{
+    return cause == QLatin1String("disque plein");
+}
+
+} // namespace
+
+bool SauvegardeIncomplete(const QString& dossier)
+{
+    for (const QString& nom : {MarqueIncomplete, QStringLiteral("~RESTAUR.JNL"), QStringLiteral("~RESTAUR.ANN")})
+        if (plat::fileExists(dossier + nom))
+            return true;
+    return false;
+}
+
+namespace {
+
 } // namespace
 
 int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees)
@@ -115,8 +139,11 @@ int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees)
         return 0; // a data folder that cannot be listed: the next backup there cleans
     }
     for (const QString& nom : noms)
-        if (numerote.match(nom).hasMatch())
+        if (numerote.match(nom).hasMatch()) {
             retirees += plat::removeOwnTemporaries(dossierDonnees + nom + u'\\');
+            // A set half swapped in: finished, or dropped with the older one left whole.
+            ReprendRestauration(dossierDonnees + nom + u'\\');
+        }
     return retirees;
 }
 
@@ -156,38 +183,121 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
     if (dossier)
         *dossier = cible.chemin;
     // A backup killed on the way left its hidden copies there: on a small key they would take
-    // the room this one needs.
+    // the room this one needs. A set it had begun to swap in is finished, or dropped.
     plat::removeOwnTemporaries(cible.chemin);
+    int erreur = 0;
+    if (ReprendRestauration(cible.chemin, &erreur) == RepriseRestauration::Bloquee) {
+        avertit((erreur != 0 ? TexteErreur(plat::Error(erreur)) + QLatin1Char(' ') : QString())
+                + QStringLiteral("La sauvegarde interrompue qui se trouve dans ") + cible.chemin
+                + QStringLiteral(" n'a pu être ni terminée ni annulée : ce répertoire est resté tel quel. "
+                                 "Choisissez-en un autre."));
+        return IssueSauvegarde::Echouee;
+    }
+
+    // What to copy, by source and name in the backup.
+    QList<std::pair<QString, QString>> fichiers;
+    if (typeSauvegarde == 1) {
+        fichiers.append({DossierDonnees + QStringLiteral("Eleves2000.MDB"), QStringLiteral("Eleves2000.MDB")});
+    } else {
+        try {
+            for (const QString& nom : FichiersDuDossier(DossierDonnees))
+                if (!vb::Trim(nom).startsWith(u'~'))
+                    fichiers.append({DossierDonnees + nom, nom});
+        } catch (const plat::Error& e) {
+            AfficheErreur(e, ui::vbExclamation);
+            return IssueSauvegarde::Echouee;
+        }
+        fichiers.append({CheminConfig(), QStringLiteral("PERLIN32.INI")});
+    }
 
     QStringList copies;
     QStringList manquees;
+    bool marquee = false;
     {
         ui::Hourglass sablier;
-        auto copieUn = [&](const QString& source, const QString& nom) {
-            QString cause;
-            const Copie r = copie(source, cible.chemin + nom, cible, cause);
-            if (r == Copie::Faite)
-                copies += nom;
-            else if (r == Copie::Sautee)
+        // The new set is copied beside the older one, then swapped in as one (the restore's
+        // replacement, with its journal): a kill leaves the older set or the new one, never both
+        // in part. faire copies one file.
+        enum class Fin { Complete, Arret, Plein };
+        const auto copieTout = [&](const std::function<void(const QString&, const QString&)>& faire,
+                                   bool arretSiPlein) {
+            copies.clear();
+            manquees.clear();
+            for (const auto& [source, nom] : fichiers) {
+                QString cause;
+                const Copie r = copie([&, &source = source, &nom = nom] { faire(source, nom); }, source,
+                                      cible.chemin + nom, cible, cause);
+                if (r == Copie::Arret)
+                    return Fin::Arret;
+                if (r == Copie::Faite) {
+                    copies += nom;
+                    continue;
+                }
+                if (arretSiPlein && disquePlein(cause))
+                    return Fin::Plein;
                 manquees += nom + QStringLiteral(" (") + cause + u')';
-            return r != Copie::Arret;
+            }
+            return Fin::Complete;
         };
-        if (typeSauvegarde == 1) {
-            if (!copieUn(DossierDonnees + QStringLiteral("Eleves2000.MDB"), QStringLiteral("Eleves2000.MDB")))
+        bool plein = false;
+        {
+            RemplacementFichiers jeu(cible.chemin, {&db::copyDataFile, &plat::replaceFile});
+            // A file of the older set keeps its spelling.
+            const auto ajoute = [&](const QString& source, const QString& nom) {
+                const QStringList ancien = plat::dir(cible.chemin + nom);
+                jeu.ajoute(source, ancien.isEmpty() ? nom : ancien.first());
+            };
+            const Fin fin = copieTout(ajoute, true);
+            if (fin == Fin::Arret)
                 return IssueSauvegarde::Echouee;
-        } else {
-            QStringList fichiers;
+            plein = fin == Fin::Plein;
+            if (!plein) {
+                try {
+                    jeu.valide();
+                } catch (const plat::Error& e) {
+                    ui::setHourglass(false);
+                    avertit(TexteErreur(e) + QStringLiteral(" La sauvegarde n'a pas pu être mise en place dans ")
+                            + cible.chemin + QStringLiteral(" : ce répertoire est resté tel qu'il était."));
+                    return IssueSauvegarde::Echouee;
+                }
+                // A whole set is there now: the mark an earlier backup cut short left goes.
+                try {
+                    if (plat::fileExists(cible.chemin + MarqueIncomplete))
+                        plat::kill(cible.chemin + MarqueIncomplete);
+                } catch (const plat::Error&) {
+                    marquee = true; // still refused by a restore: said with the rest
+                }
+            }
+        }
+        if (plein) {
+            // No room for the older set and the new one together: the files are copied over the
+            // older ones, the folder marked incomplete until every one is there.
             try {
-                fichiers = FichiersDuDossier(DossierDonnees);
+                plat::writeLines(cible.chemin + MarqueIncomplete,
+                                 {QStringLiteral("Sauvegarde incomplète : elle ne peut pas être restaurée.")});
+                plat::syncFolder(cible.chemin);
             } catch (const plat::Error& e) {
-                AfficheErreur(e, ui::vbExclamation);
+                ui::setHourglass(false);
+                avertit(TexteErreur(e) + QStringLiteral(" Le disque de ") + cible.chemin
+                        + QStringLiteral(" n'a pas la place de recevoir la sauvegarde : ce répertoire est resté tel "
+                                         "qu'il était. Faites de la place ou choisissez un autre support."));
                 return IssueSauvegarde::Echouee;
             }
-            for (const QString& nom : fichiers)
-                if (!vb::Trim(nom).startsWith(u'~') && !copieUn(DossierDonnees + nom, nom))
-                    return IssueSauvegarde::Echouee;
-            if (!copieUn(CheminConfig(), QStringLiteral("PERLIN32.INI")))
+            marquee = true;
+            const auto direct = [&](const QString& source, const QString& nom) {
+                db::copyDataFile(source, cible.chemin + nom);
+            };
+            if (copieTout(direct, false) == Fin::Arret)
                 return IssueSauvegarde::Echouee;
+            if (manquees.isEmpty()) {
+                try {
+                    plat::syncFolder(cible.chemin);
+                    plat::kill(cible.chemin + MarqueIncomplete);
+                    marquee = false;
+                } catch (const plat::Error&) {
+                    // the set stays marked: a restore refuses it, the next backup there replaces it
+                }
+            }
         }
     }
 
@@ -203,6 +313,10 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
     QString liste = QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n");
     for (const QString& nom : manquees)
         liste += QStringLiteral("     ") + nom;
+    if (marquee)
+        liste += QStringLiteral("\n\nLa sauvegarde de ") + cible.chemin
+            + QStringLiteral(" est donc incomplète : elle est marquée comme telle, et aucune restauration ne la "
+                             "prendra. Refaites-la sur un support qui a de la place.");
     avertit(liste);
     return IssueSauvegarde::Echouee;
 }

@@ -26,14 +26,24 @@ CibleSauvegarde CheminCible(const QString& reponse);
 
 // The hidden copies that backups killed on the way left in the numbered backup folders SVG1 to
 // SVG99 of the data folder (the change of school year's among them), removed: none that a copy
-// running now still holds. The start calls it; a backup into any other folder removes them
-// there itself. How many went.
+// running now still holds; a set a kill left half swapped in is finished, or dropped with the
+// older one whole (ReprendRestauration). The start calls it; a backup into any other folder
+// does the same there itself. How many copies went.
 int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees);
 
+// Whether the backup folder (ending with "\") holds no whole set: a backup that had no room for
+// two sets and did not end ("~SAUVEG.INC"), or one whose swap a kill cut short ("~RESTAUR.JNL",
+// "~RESTAUR.ANN", until the start or the next backup there settles it). No restore takes it.
+bool SauvegardeIncomplete(const QString& dossier);
+
 // The whole backup, its question and messages through the dialog service. typeSauvegarde is
-// 1 or 2; it becomes 10 when the user cancels, and only then. Copies go through a temporary
-// file and a rename: a target file is never left half written, and a database is copied as
-// one state of it even while another program writes it (db::copyDataFile). The copy list of
+// 1 or 2; it becomes 10 when the user cancels, and only then. The new set is copied beside the
+// older one in the target folder, then swapped in by renames under a journal (RemplacementFichiers):
+// killed at any point, the folder holds the older set or the new one, which the start (SVGn of
+// the data folder) or the next backup there settles. Where the disk has no room for both, the
+// files are copied over the older ones under the mark "~SAUVEG.INC", removed once all are there.
+// A database is copied as one state of it even while another program writes it
+// (db::copyDataFile). The copy list of
 // mode 2 is the data folder's plain files not beginning with "~", working files left out
 // (FichiersDuDossier), then the configuration file. Before
 // copying, the hidden copies that an interrupted backup left in the target folder are removed.

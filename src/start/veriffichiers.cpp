@@ -2,11 +2,13 @@
 #include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/registrejours.h"
 #include "db/database.h"
+#include "db/datafilecopy.h"
 #include "db/jetfile.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "maintenance/reprise.h"
+#include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
@@ -20,6 +22,7 @@
 #include "start/migrationeleves.h"
 #include "start/migrationfournitures.h"
 #include "ui/dialogs.h"
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -244,56 +247,153 @@ void VerificationFichiers::conversions(const std::function<void(const QString&)>
     }
 }
 
+namespace {
+
+// A journal or write-ahead log beside the database: a write of it was interrupted (or is under
+// way in a program of no school's lock), and only a connection that may write plays it back.
+bool ecritureInterrompue(const QString& nom)
+{
+    const QString natif = plat::DriveMap::instance().resolve(donnees(nom));
+    for (const char* suffixe : {"-journal", "-wal"})
+        if (QFileInfo(natif + QLatin1String(suffixe)).isFile())
+            return true;
+    return false;
+}
+
+} // namespace
+
 void VerificationFichiers::verifieBase(const QString& nom)
 {
     // Whatever its size or bytes: a file of none, one byte, zeros… is named, never used or
-    // replaced.
+    // replaced. A write killed midway is undone by SQLite from its journal, which a read-only
+    // connection cannot do; the check runs under the folder's exclusive lock, so no program of
+    // the school is writing it.
     try {
-        const auto base = db::Database::open(donnees(nom), true);
+        const auto base = db::Database::open(donnees(nom), !ecritureInterrompue(nom));
         base->tableNames();
         base->close();
     } catch (const plat::Error& e) {
+        if (e.number() == 3260) {
+            // Held by a program that is none of the school's past SQLite's wait: nothing is wrong
+            // with it, and nothing is done to it on that account.
+            occupees_ << donnees(nom);
+            return;
+        }
         illisibles_ << donnees(nom) + QStringLiteral(" (illisible, ") + numero(e.number()) + QStringLiteral(")");
         erreurs_.insert(nom, e.number());
     }
 }
+
+namespace {
+
+// The reset's journal: written once the days are kept aside, rewritten once the dates database
+// is emptied, removed once the attendance file exists. A start that finds it goes on from
+// there, and never copies the emptied dates database over the days kept. Its "~" keeps it out
+// of every backup and restore.
+const QString JournalRemise = QStringLiteral("~RAZDATES.JNL");
+const QString JoursGardes = QStringLiteral("JOURS GARDES");
+const QString DatesVidees = QStringLiteral("DATES VIDEES");
+
+enum class EtapeRemise { Aucune, JoursGardes, DatesVidees };
+
+EtapeRemise etapeRemise()
+{
+    if (!present(JournalRemise))
+        return EtapeRemise::Aucune;
+    try {
+        const QStringList lignes = plat::readLines(donnees(JournalRemise));
+        if (!lignes.isEmpty() && lignes.first() == JoursGardes)
+            return EtapeRemise::JoursGardes;
+    } catch (const plat::Error&) {
+    }
+    // Anything else is taken as the later step: emptying the dates database again could lose
+    // the days registered since.
+    return EtapeRemise::DatesVidees;
+}
+
+} // namespace
 
 void VerificationFichiers::remiseAZeroPresences()
 {
     const bool dates = present(QStringLiteral("DATES.MDB"));
     if (!dates)
         manque(QStringLiteral("Le fichier des dates"));
+    const EtapeRemise etape = etapeRemise();
     // Without the attendance file the days registered have nothing left to count.
-    if (present(QStringLiteral("ELEVES2.PRS")) || !dates)
+    if (present(QStringLiteral("ELEVES2.PRS"))) {
+        if (etape != EtapeRemise::Aucune)
+            finitRemise();
         return;
+    }
+    if (etape == EtapeRemise::Aucune && (!dates || !gardeJours()))
+        return;
+    if (etape != EtapeRemise::DatesVidees && !videDates())
+        return;
+    try {
+        MajFichierPresences();
+    } catch (const plat::Error& e) {
+        // Without the pupils' database (recreated or migrated further on) there is nothing to
+        // build from yet: the modules build the file later, and the journal stays until then.
+        if (present(QStringLiteral("ELEVES2000.MDB")))
+            autres_ << QStringLiteral("Le fichier des présences ") + donnees(QStringLiteral("ELEVES2.PRS"))
+                    + QStringLiteral(" n'a pas pu être reconstruit (") + numero(e.number()) + QStringLiteral(").");
+        return;
+    }
+    finitRemise();
+}
 
+bool VerificationFichiers::gardeJours()
+{
     const QString abandon = QStringLiteral("Les présences n'ont pas été remises à zéro : ");
     const QString chemin = donnees(QStringLiteral("DATES.MDB"));
     // The days are kept aside first; without that copy nothing is reset. An unreadable file is
     // kept as a conversion keeps one, under a name that no later reset takes.
     const auto illisible = erreurs_.constFind(QStringLiteral("DATES.MDB"));
-    QString gardee;
     QString copie = donnees(QStringLiteral("DATESVG.SVG"));
     try {
         if (illisible != erreurs_.cend()) {
             copie = donnees(QStringLiteral("DATES.jet"));
-            gardee = GardeSousNomJet(QStringLiteral("DATES.MDB"));
+            datesGardees_ = GardeSousNomJet(QStringLiteral("DATES.MDB"));
             copie = donnees(QStringLiteral("DATESVG.SVG"));
         }
-        plat::fileCopy(chemin, copie);
+        // As one state of it, even while another program of the school registers a day.
+        db::copyDataFile(chemin, copie);
     } catch (const plat::Error& e) {
+        if (e.number() == 3260) {
+            autres_ << abandon + QStringLiteral("le fichier des dates ") + chemin
+                    + QStringLiteral(" est utilisé par un autre programme. Fermez-le, puis relancez Perlinor.");
+            return false;
+        }
         autres_ << abandon + QStringLiteral("la copie de ") + chemin + QStringLiteral(" dans ") + copie
                 + QStringLiteral(" a échoué (") + numero(e.number()) + QStringLiteral(").");
-        return;
+        return false;
     }
+    try {
+        plat::writeLines(donnees(JournalRemise), {JoursGardes});
+    } catch (const plat::Error& e) {
+        autres_ << abandon + QStringLiteral("le fichier ") + donnees(JournalRemise)
+                + QStringLiteral(" n'a pas pu être écrit (") + numero(e.number()) + QStringLiteral(").");
+        return false;
+    }
+    return true;
+}
+
+bool VerificationFichiers::videDates()
+{
+    const QString chemin = donnees(QStringLiteral("DATES.MDB"));
     // The copy replaces the file through a temporary one: the dates database is never missing.
     try {
         plat::fileCopy(DossierProgramme + QStringLiteral("Dates.m~b"), donnees(QStringLiteral("Dates.mdb")));
     } catch (const plat::Error& e) {
-        autres_ << abandon + QStringLiteral("le modèle ") + DossierProgramme + QStringLiteral("DATES.M~B")
-                + QStringLiteral(" n'a pas pu être copié (") + numero(e.number()) + QStringLiteral(").");
-        return;
+        autres_ << QStringLiteral("Les présences n'ont pas été remises à zéro : le modèle ") + DossierProgramme
+                + QStringLiteral("DATES.M~B") + QStringLiteral(" n'a pas pu être copié (") + numero(e.number())
+                + QStringLiteral(").");
+        // The reset given up: the days registered from now on go into the dates database as it
+        // is, and the next start keeps them aside again before it empties it.
+        finitRemise();
+        return false;
     }
+    const auto illisible = erreurs_.constFind(QStringLiteral("DATES.MDB"));
     if (illisible != erreurs_.cend()) {
         // No longer "kept as it is": said as it was done.
         const QString ligne = chemin + QStringLiteral(" (illisible, ");
@@ -301,7 +401,8 @@ void VerificationFichiers::remiseAZeroPresences()
             l->erase(std::remove_if(l->begin(), l->end(), [&](const QString& x) { return x.startsWith(ligne); }),
                      l->end());
         autres_ << QStringLiteral("Le fichier des dates ") + chemin + QStringLiteral(" était illisible (")
-                + numero(*illisible) + QStringLiteral(") : il est gardé tel quel sous ") + gardee
+                + numero(*illisible) + QStringLiteral(") : il est gardé tel quel")
+                + (datesGardees_.isEmpty() ? QString() : QStringLiteral(" sous ") + datesGardees_)
                 + QStringLiteral(", et un fichier des dates vide le remplace pour la remise à zéro des présences.");
         erreurs_.erase(illisible);
     }
@@ -315,13 +416,25 @@ void VerificationFichiers::remiseAZeroPresences()
                 + QStringLiteral(" n'a pas pu être remis à zéro (") + numero(e.number()) + QStringLiteral(").");
     }
     try {
-        MajFichierPresences();
+        plat::writeLines(donnees(JournalRemise), {DatesVidees});
     } catch (const plat::Error& e) {
-        // Without the pupils' database (recreated or migrated further on) there is nothing to
-        // build from yet: the modules build the file later.
-        if (present(QStringLiteral("ELEVES2000.MDB")))
-            autres_ << QStringLiteral("Le fichier des présences ") + donnees(QStringLiteral("ELEVES2.PRS"))
-                    + QStringLiteral(" n'a pas pu être reconstruit (") + numero(e.number()) + QStringLiteral(").");
+        // Left at its first step, the next start would empty the dates database again.
+        autres_ << QStringLiteral("La remise à zéro des présences n'a pas pu être notée dans ")
+                + donnees(JournalRemise) + QStringLiteral(" (") + numero(e.number())
+                + QStringLiteral(") : supprimez ce fichier avant de saisir des jours.");
+    }
+    return true;
+}
+
+void VerificationFichiers::finitRemise()
+{
+    try {
+        if (present(JournalRemise))
+            plat::kill(donnees(JournalRemise));
+    } catch (const plat::Error& e) {
+        autres_ << QStringLiteral("Le fichier ") + donnees(JournalRemise)
+                + QStringLiteral(" de la remise à zéro des présences n'a pas pu être supprimé (") + numero(e.number())
+                + QStringLiteral(").");
     }
 }
 
@@ -470,6 +583,9 @@ QString VerificationFichiers::bilan() const
     section(QStringLiteral("Les fichiers suivants ne sont pas des bases de données que le logiciel peut lire ; "
                            "ils restent tels quels :"),
             illisibles_);
+    section(QStringLiteral("Les fichiers suivants sont utilisés par un autre programme ; ils n'ont pas pu être "
+                           "vérifiés et restent tels quels. Fermez ce programme, puis relancez Perlinor :"),
+            occupees_);
     section(QStringLiteral("Les anciens fichiers suivants n'ont pas pu être repris entièrement ; "
                            "ils restent tels quels :"),
             nonRepris_);

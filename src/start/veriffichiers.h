@@ -69,6 +69,12 @@ public:
 private:
     void manque(const QString& libelle);
     void verifieBase(const QString& nom);
+    // The reset's steps: the days kept aside in DATESVG.SVG, then the dates database emptied with
+    // the day counter, then the journal removed once the attendance file exists. false when the
+    // reset stops there (the user is told).
+    bool gardeJours();
+    bool videDates();
+    void finitRemise();
     void recree(const QString& fichier, const QString& modele);
     void migre(Migration& m);
 
@@ -82,6 +88,8 @@ private:
     QStringList laissees_;         // their tables and fields the new databases do not hold
     QStringList incompletes_;      // tables of which a conversion wrote another number of rows
     QStringList illisibles_;       // current databases that are no database, kept as they are
+    QString datesGardees_;         // where an unreadable dates database was kept by this run
+    QStringList occupees_;         // databases another program kept locked past the wait
     QMap<QString, int> erreurs_;   // the error of each database found unreadable, by name
     QStringList autres_;           // any other failure, one sentence each
 };

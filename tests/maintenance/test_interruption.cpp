@@ -15,6 +15,7 @@
 #include "maintenance/sauvegarde.h"
 #include "platform/clock.h"
 #include "platform/drivemap.h"
+#include "platform/files.h"
 #include "platform/folderlock.h"
 #include "support/interruption.h"
 #include "support/testroot.h"
@@ -205,6 +206,126 @@ TEST_F(Interruption, ARestoreKilledAtAnyRenameIsFinishedOrUndoneAtTheNextStart)
         EXPECT_GE(terminees, 3);
         EXPECT_GE(annulees, 3);
     }
+}
+
+// A backup of every file into SVG1, over the older backup there.
+ENTREE_ENFANT(SauvegardeSurAncienne)
+{
+    if (!prepareEnfant())
+        return;
+    ui::ScopedScriptedDialogs d;
+    d->input(Svg);
+    d->answer(ui::vbOK); // the files saved
+    int type = 2;
+    ASSERT_EQ(Sauvegarde(type), IssueSauvegarde::Faite);
+}
+
+TEST_F(Interruption, ABackupKilledOverAnOlderOneLeavesOneWholeSetOrOneNoRestoreTakes)
+{
+    QMap<QString, QByteArray> depart = dossierAvecSauvegarde();
+    {
+        TestRoot root;
+        interruption::ecrit(root.path(), depart);
+        root.writeFile(Config, QByteArray(128 * 3, 'k'));
+        depart = interruption::arbre(root.path());
+    }
+    // The backup folder before and after a backup run to its end, and the data folder as a
+    // restore from each leaves it.
+    const auto restaureMode1 = [] {
+        ui::ScopedScriptedDialogs d;
+        d->input(Svg);
+        d->input(QStringLiteral("1"));
+        d->answer(ui::vbOK);
+        RestaureFichiers();
+        return d->transcript();
+    };
+    QMap<QString, QByteArray> ancienne, nouvelle, depuisAncienne, depuisNouvelle, donnees;
+    {
+        TestRoot root;
+        interruption::ecrit(root.path(), depart);
+        globales();
+        ancienne = interruption::fichiers(root.native(Svg));
+        donnees = interruption::fichiers(root.native(Donnees));
+        restaureMode1();
+        depuisAncienne = interruption::fichiers(root.native(Donnees));
+    }
+    {
+        TestRoot root;
+        interruption::ecrit(root.path(), depart);
+        ASSERT_EQ(interruption::lance(QStringLiteral("SauvegardeSurAncienne"), root.path(), 0),
+                  interruption::Fin::Fini);
+        globales();
+        nouvelle = interruption::fichiers(root.native(Svg));
+        restaureMode1();
+        depuisNouvelle = interruption::fichiers(root.native(Donnees));
+    }
+    ASSERT_NE(ancienne, nouvelle);
+    ASSERT_NE(depuisAncienne, depuisNouvelle);
+    int refusees = 0, anciennes = 0, nouvelles = 0;
+    const int tues = aChaqueRenommage("SauvegardeSurAncienne", depart, [&](const TestRoot& root, bool) {
+        // A restore straight after the kill, before any start has settled the backup folder.
+        const QStringList t = restaureMode1();
+        const QMap<QString, QByteArray> etat = interruption::fichiers(root.native(Donnees));
+        if (t.last().contains(QStringLiteral("est incomplète"))) {
+            ++refusees;
+            EXPECT_TRUE(t.last().startsWith(QStringLiteral("MSGBOX PERLINOR | Une erreur s'est produite. "
+                                                            "Restauration abandonnée.")));
+            EXPECT_EQ(etat, donnees);
+        } else {
+            EXPECT_EQ(t.last(), QStringLiteral("MSGBOX PERLINOR | Restauration terminée. -> ok"));
+            if (etat == depuisAncienne)
+                ++anciennes;
+            else if (etat == depuisNouvelle)
+                ++nouvelles;
+            else
+                ADD_FAILURE() << "restored from a mixed set";
+        }
+        // The start settles the backup folder: the older set or the new one, whole.
+        {
+            ui::ScopedScriptedDialogs d;
+            RepriseApresInterruption();
+            EXPECT_EQ(d->transcript(), QStringList());
+        }
+        const QMap<QString, QByteArray> svg = interruption::fichiers(root.native(Svg));
+        EXPECT_TRUE(svg == ancienne || svg == nouvelle) << qPrintable(QStringList(svg.keys()).join(u' '));
+    });
+    EXPECT_GE(tues, 8);
+    EXPECT_GE(refusees, 2);
+    EXPECT_GE(anciennes, 2);
+    EXPECT_GE(nouvelles, 1);
+}
+
+// A backup with no room for two sets on its disk, cut short: marked, and refused by every
+// restore; a backup made before the mark existed is restored as it always was.
+TEST_F(Interruption, ABackupMarkedIncompleteIsRefusedAndAnUnmarkedOneRestored)
+{
+    const QMap<QString, QByteArray> depart = dossierAvecSauvegarde();
+    TestRoot root;
+    interruption::ecrit(root.path(), depart);
+    globales();
+    const QMap<QString, QByteArray> donnees = interruption::fichiers(root.native(Donnees));
+    root.writeFile(Svg + QStringLiteral("~SAUVEG.INC"), "Sauvegarde incomplète\r\n");
+    {
+        ui::ScopedScriptedDialogs d;
+        d->input(Svg);
+        d->input(QStringLiteral("1"));
+        d->answer(ui::vbOK);
+        RestaureFichiers();
+        EXPECT_EQ(d->transcript().last(),
+                  QStringLiteral("MSGBOX PERLINOR | Une erreur s'est produite. Restauration abandonnée.\\n\\nLa "
+                                 "sauvegarde C:\\Perlinor\\datas\\SVG1\\ est incomplète : elle a été interrompue avant "
+                                 "sa fin (arrêt de l'ordinateur ou du programme, support plein ou retiré). Aucun "
+                                 "fichier n'a été restauré. Restaurez une autre sauvegarde, ou refaites celle-ci. -> ok"));
+        EXPECT_EQ(interruption::fichiers(root.native(Donnees)), donnees);
+    }
+    plat::kill(Svg + QStringLiteral("~SAUVEG.INC"));
+    ui::ScopedScriptedDialogs d;
+    d->input(Svg);
+    d->input(QStringLiteral("1"));
+    d->answer(ui::vbOK);
+    RestaureFichiers();
+    EXPECT_EQ(d->transcript().last(), QStringLiteral("MSGBOX PERLINOR | Restauration terminée. -> ok"));
+    EXPECT_EQ(eleves(Donnees + QStringLiteral("eleves2000.mdb")), 5);
 }
 
 // A data folder and a program folder for a change of school year, no backup yet.

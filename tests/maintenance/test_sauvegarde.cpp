@@ -212,22 +212,28 @@ TEST_F(Sauvegardes, AFileThatCannotBeCopiedIsNamedAfterTheClosingMessage)
     EXPECT_EQ(contenu(QStringLiteral("A:\\")).size(), 4);
 }
 
-TEST_F(Sauvegardes, OnAFullKeyOnlyTheFilesReallyCopiedAreSaidSaved)
+TEST_F(Sauvegardes, OnAFullKeyOnlyTheFilesReallyCopiedAreSaidSavedAndTheSetIsMarkedIncomplete)
 {
-    // The key has room for the small files only, then none at all.
+    // The key has room for the small files only, then none at all: no room for a set beside
+    // another, so the files are copied one by one under the mark that no restore takes.
     root_.writeFile(Donnees + QStringLiteral("eleves2000.mdb"), QByteArray(70000, 'e'));
     root_.addDrive(u'A');
     const auto donnees = filesUnder(root_.native(QStringLiteral("C:\\")));
+    const QString incomplete = QStringLiteral("\n\nLa sauvegarde de A:\\ est donc incomplète : elle est marquée comme "
+                                              "telle, et aucune restauration ne la prendra. Refaites-la sur un support "
+                                              "qui a de la place.");
     struct Cas {
         qint64 place;
         QString sauves;
-        QString manques;
+        QString fin; // the last message
     } const cas[] = {
         {4096, QStringLiteral("     dates.mdb     LISTENS2.INI     PERLIN32.INI"),
-         QStringLiteral("     eleves2000.mdb (disque plein)")},
+         QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n     eleves2000.mdb (disque plein)")
+             + incomplete},
+        // Not even room for the mark: nothing is copied.
         {0, QString(),
-         QStringLiteral("     dates.mdb (disque plein)     eleves2000.mdb (disque plein)     LISTENS2.INI (disque plein)     "
-                        "PERLIN32.INI (disque plein)")},
+         QStringLiteral("Erreur n° 61 (Disque plein) Le disque de A:\\ n'a pas la place de recevoir la sauvegarde : ce "
+                        "répertoire est resté tel qu'il était. Faites de la place ou choisissez un autre support.")},
     };
     for (const FullDisk kind : {FullDisk::FileSizeLimit, FullDisk::FolderLimit}) {
         for (const Cas& c : cas) {
@@ -241,14 +247,18 @@ TEST_F(Sauvegardes, OnAFullKeyOnlyTheFilesReallyCopiedAreSaidSaved)
                 EXPECT_EQ(sauvegarde(type, QStringLiteral("A:\\"), 2), IssueSauvegarde::Echouee);
             }
             const QStringList t = d_->transcript();
-            ASSERT_EQ(t.size(), 3);
-            EXPECT_EQ(t[1], boite(QStringLiteral("Fichiers sauvegardés :\n\n") + c.sauves));
-            EXPECT_EQ(t[2], boite(QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n") + c.manques));
-            // What is said saved is on the key whole; nothing else is, not even in part.
+            ASSERT_EQ(t.size(), c.sauves.isEmpty() ? 2 : 3);
+            if (!c.sauves.isEmpty()) {
+                EXPECT_EQ(t[1], boite(QStringLiteral("Fichiers sauvegardés :\n\n") + c.sauves));
+            }
+            EXPECT_EQ(t.last(), boite(c.fin)) << qPrintable(t.last());
+            // What is said saved is on the key whole, beside the mark; nothing else is, not even
+            // in part.
             QStringList sauves = c.sauves.split(QStringLiteral("     "), Qt::SkipEmptyParts);
             sauves.sort(Qt::CaseInsensitive);
             QStringList surLaCle = QDir(root_.native(QStringLiteral("A:\\"))).entryList(QDir::Hidden | QDir::Files);
             surLaCle.sort(Qt::CaseInsensitive);
+            EXPECT_EQ(surLaCle.removeAll(QStringLiteral("~SAUVEG.INC")), c.sauves.isEmpty() ? 0 : 1);
             EXPECT_EQ(surLaCle, sauves);
             for (const QString& nom : sauves) {
                 const QString source = nom == QLatin1String("PERLIN32.INI") ? QStringLiteral("C:\\KTREP\\PERLIN32.INI")

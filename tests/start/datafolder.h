@@ -2,6 +2,9 @@
 // A data folder and a program folder holding the templates of the build, for the tests of the
 // data files' check and of their migration.
 #include "kernel/globals.h"
+#include "platform/clock.h"
+#include "platform/drivemap.h"
+#include "support/interruption.h"
 #include "support/testroot.h"
 #include <QDir>
 #include <QFile>
@@ -15,6 +18,26 @@ inline QString u(const char* s)
 
 inline const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
 inline const QString Programme = QStringLiteral("C:\\Perlinor\\");
+
+// The folders a start knows, set to the test's.
+inline void dossiersGlobaux()
+{
+    DossierDonnees = Donnees;
+    DossierProgramme = Programme;
+}
+
+// A child entry point's side (support/interruption.h): the parent's root, its date and folders.
+// false outside a child.
+inline bool prepareEnfant()
+{
+    const QString racine = qEnvironmentVariable(interruption::Racine);
+    if (racine.isEmpty())
+        return false;
+    plat::DriveMap::instance().setRoot(racine);
+    plat::Clock::setToday(QDate(2026, 12, 12));
+    dossiersGlobaux();
+    return true;
+}
 
 // The first bytes of a database of the Windows version.
 inline QByteArray fichierJet()
@@ -38,8 +61,7 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(nom);
             root_.writeFile(Programme + nom, f.readAll());
         }
-        DossierDonnees = Donnees;
-        DossierProgramme = Programme;
+        dossiersGlobaux();
     }
     // Whether SetUp made the folders (a fixture adding to it goes on only then).
     static bool pret() { return !IsSkipped() && !HasFatalFailure(); }

@@ -20,11 +20,6 @@ namespace {
 
 constexpr int Eleves = 40;
 
-void globales()
-{
-    DossierDonnees = Donnees;
-    DossierProgramme = Programme;
-}
 
 // The check's conversion as a start runs it, with what comes before it.
 void verifie()
@@ -37,12 +32,8 @@ void verifie()
 
 ENTREE_ENFANT(Conversion)
 {
-    const QString racine = qEnvironmentVariable(interruption::Racine);
-    if (racine.isEmpty())
+    if (!prepareEnfant())
         return;
-    plat::DriveMap::instance().setRoot(racine);
-    plat::Clock::setToday(QDate(2026, 12, 12));
-    globales();
     ui::ScopedScriptedDialogs d;
     verifie();
 }
@@ -73,7 +64,7 @@ TEST_F(InterruptionConversion, KilledAtAnyRenameTheNextCheckEndsWithEveryPupilAn
         interruption::ecrit(root.path(), depart);
         const interruption::Fin fin = interruption::lance(u("Conversion"), root.path(), n, appel);
         ASSERT_NE(fin, interruption::Fin::Echoue);
-        globales();
+        dossiersGlobaux();
         {
             ui::ScopedScriptedDialogs d;
             verifie();

@@ -1,0 +1,169 @@
+// A database whose last write was cut short, and one another program keeps locked, met by the
+// start's check: the first is put back as its last commit left it, the second said busy; neither
+// is called unreadable, nor kept aside and replaced.
+#include "datafolder.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "platform/clock.h"
+#include "platform/drivemap.h"
+#include "start/veriffichiers.h"
+#include "support/interruption.h"
+#include "ui/dialogs.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int ParCommit = 10;
+constexpr int Commits = 4;
+
+
+// The check of the folder's databases as a start runs it; what it would say at its end.
+QString verifie()
+{
+    VerificationFichiers v;
+    v.reprise();
+    v.commence();
+    v.conversions();
+    return v.bilan();
+}
+
+// A journal SQLite must play back: its head written (a journal cut before that is none, and
+// stays beside the database unread).
+bool chaud(const QString& journalNatif)
+{
+    QFile f(journalNatif);
+    return f.open(QIODevice::ReadOnly) && f.read(8) == QByteArray::fromHex("d9d505f920a163d7");
+}
+
+int eleves(const QString& nom)
+{
+    const auto b = db::Database::open(Donnees + nom, true);
+    const int n = b->openRecordset(u("SELECT Count(*) FROM eleves"))->value(0).toInt();
+    b->close();
+    return n;
+}
+
+// Pupils saved in a few commits of ten, as a form saves them: killed at a write of one of them.
+ENTREE_ENFANT(Enregistre)
+{
+    if (!prepareEnfant())
+        return;
+    const auto b = db::Database::open(Donnees + u("ELEVES2000.MDB"));
+    for (int c = 0; c < Commits; ++c) {
+        b->BeginTrans();
+        for (int i = 0; i < ParCommit; ++i)
+            b->execute(u("INSERT INTO eleves (Nom, Prénom) VALUES (?, 'Zoé')"), {QStringLiteral("É%1-%2").arg(c).arg(i)});
+        b->CommitTrans();
+    }
+    b->close();
+}
+
+// A program that is none of the school's holding the dates database locked for writing until
+// the parent closes its input.
+ENTREE_ENFANT(Verrouille)
+{
+    if (!prepareEnfant())
+        return;
+    const auto b = db::Database::open(Donnees + u("DATES.MDB"));
+    ASSERT_EQ(sqlite3_exec(b->handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::fputs("TIENT\n", stdout);
+    std::fflush(stdout);
+    char c;
+    while (::read(0, &c, 1) > 0) {
+    }
+    sqlite3_exec(b->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    b->close();
+}
+
+class EcritureInterrompue : public DossiersModeles {
+protected:
+    void SetUp() override
+    {
+        DossiersModeles::SetUp();
+        if (!pret())
+            return;
+        for (const char* nom : {"ELEVES2000.MDB", "DATES.MDB"})
+            root_.writeFile(Donnees + u(nom), root_.readFile(Programme + QString(u(nom)).replace(u(".MDB"), u(".M~B"))));
+        const auto b = db::Database::open(Donnees + u("ELEVES2000.MDB"));
+        b->execute(u("INSERT INTO eleves (Nom, Prénom) VALUES ('ARNAUD', 'Léa')"));
+        b->close();
+    }
+};
+
+TEST_F(EcritureInterrompue, ASaveKilledMidCommitIsUndoneByTheCheckAndNothingIsCalledUnreadable)
+{
+    if (!pret())
+        return;
+    if (!interruption::disponible())
+        GTEST_SKIP() << "strace cannot trace here";
+    const QMap<QString, QByteArray> depart = interruption::arbre(root_.path());
+    int chauds = 0;
+    for (int n = 1; n < 400; ++n) {
+        SCOPED_TRACE("killed at pwrite64 " + std::to_string(n));
+        TestRoot root;
+        interruption::ecrit(root.path(), depart);
+        const interruption::Fin fin = interruption::lance(u("Enregistre"), root.path(), n, u("pwrite64"));
+        ASSERT_NE(fin, interruption::Fin::Echoue);
+        dossiersGlobaux();
+        const QString journal = root.native(Donnees + u("ELEVES2000.MDB")) + u("-journal");
+        chauds += chaud(journal);
+        {
+            ui::ScopedScriptedDialogs d;
+            EXPECT_EQ(verifie(), QString());
+            EXPECT_TRUE(d->transcript().isEmpty());
+        }
+        // Every commit made is there whole, the one cut short not at all.
+        const int n2 = eleves(u("ELEVES2000.MDB"));
+        EXPECT_EQ((n2 - 1) % ParCommit, 0) << n2;
+        EXPECT_FALSE(chaud(journal));
+        EXPECT_FALSE(QFileInfo::exists(root.native(Donnees + u("ELEVES2000.jet"))));
+        if (fin == interruption::Fin::Fini) {
+            EXPECT_EQ(n2, 1 + Commits * ParCommit);
+            break;
+        }
+    }
+    // Kills between the journal's writing and its end leave it hot: the case looked for.
+    EXPECT_GE(chauds, 3);
+}
+
+TEST_F(EcritureInterrompue, ADatabaseLockedPastTheWaitIsSaidBusyAndLeftAsItIs)
+{
+    if (!pret())
+        return;
+    const QByteArray dates = root_.readFile(Donnees + u("DATES.MDB"));
+    QProcess autre;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(interruption::Racine), root_.path());
+    autre.setProcessEnvironment(env);
+    autre.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    autre.start(QFileInfo(u("/proc/self/exe")).canonicalFilePath(), {u("--enfant=Verrouille")});
+    QByteArray lu;
+    while (!lu.contains("TIENT\n") && autre.state() != QProcess::NotRunning && autre.waitForReadyRead(60000))
+        lu += autre.readAllStandardOutput();
+    ASSERT_TRUE(lu.contains("TIENT\n"));
+
+    // The attendance file gone too: the reset would begin with the dates database.
+    VerificationFichiers v;
+    v.commence();
+    v.conversions();
+    v.remiseAZeroPresences();
+    autre.closeWriteChannel();
+    ASSERT_TRUE(autre.waitForFinished(60000));
+    EXPECT_EQ(v.bilan(), u("Les fichiers suivants sont utilisés par un autre programme ; ils n'ont pas pu être "
+                           "vérifiés et restent tels quels. Fermez ce programme, puis relancez Perlinor :\n\n")
+                             + Donnees + u("DATES.MDB") + u("\n\n")
+                             + u("Les présences n'ont pas été remises à zéro : le fichier des dates ") + Donnees
+                             + u("DATES.MDB est utilisé par un autre programme. Fermez-le, puis relancez Perlinor."));
+    EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), dates);
+    EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({u("DATES.MDB"), u("ELEVES2000.MDB")}));
+}
+
+} // namespace

@@ -53,7 +53,7 @@ int main(int argc, char** argv)
 
     db::jetanswer::Writer w(answer);
     try {
-        db::jetread::lis(QFile::decodeName(argv[1]), argc == 3 ? QString::fromUtf8(argv[2]) : QString(), w);
+        db::jetread::read(QFile::decodeName(argv[1]), argc == 3 ? QString::fromUtf8(argv[2]) : QString(), w);
     } catch (const plat::Error& e) {
         w.error(e.number(), e.description());
     } catch (const std::bad_alloc&) {

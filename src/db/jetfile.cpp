@@ -26,9 +26,9 @@ namespace {
 namespace ja = jetanswer;
 
 // One run of the reader program: its answer cut into messages as they come.
-class Lecture {
+class ReaderRun {
 public:
-    Lecture(const QString& path, const QString& native, const QStringList& args)
+    ReaderRun(const QString& path, const QString& native, const QStringList& args)
         : path_(path)
     {
         p_.setProgram(JetFile::readerProgram());
@@ -39,7 +39,7 @@ public:
         if (!p_.waitForStarted(ja::ReaderSilenceMs))
             fails(QStringLiteral("le lecteur de fichiers Jet %1 n'a pas pu être lancé").arg(p_.program()));
     }
-    ~Lecture()
+    ~ReaderRun()
     {
         if (p_.state() != QProcess::NotRunning) {
             p_.kill();
@@ -97,9 +97,9 @@ private:
     ja::Reader r_;
 };
 
-class LectureTable final : public JetFile::Rows {
+class TableRows final : public JetFile::Rows {
 public:
-    LectureTable(const QString& path, const QString& native, const QString& table)
+    TableRows(const QString& path, const QString& native, const QString& table)
         : l_(path, native, {table})
     {
         const ja::Message m = l_.next();
@@ -140,7 +140,7 @@ public:
     }
 
 private:
-    Lecture l_;
+    ReaderRun l_;
     ja::TableInfo info_;
     JetFile::Table head_;
     std::vector<std::vector<QVariant>> batch_;
@@ -185,7 +185,7 @@ std::shared_ptr<JetFile> JetFile::open(const QString& winPath)
     std::shared_ptr<JetFile> j(new JetFile);
     j->path_ = winPath;
     j->native_ = fi.absoluteFilePath();
-    Lecture l(winPath, j->native_, {});
+    ReaderRun l(winPath, j->native_, {});
     const ja::Message m = l.next();
     ja::FileInfo info;
     if (m.kind != 'F' || !ja::parseFile(m.body, info))
@@ -230,7 +230,7 @@ QString JetFile::exactName(const QString& name) const
 
 std::unique_ptr<JetFile::Rows> JetFile::rows(const QString& name) const
 {
-    return std::make_unique<LectureTable>(path_, native_, exactName(name));
+    return std::make_unique<TableRows>(path_, native_, exactName(name));
 }
 
 JetFile::Table JetFile::readTable(const QString& name) const

@@ -21,7 +21,7 @@ void ReadAhead::setQuery(const QString& head, int firstParam, std::vector<char> 
 
 void ReadAhead::clear()
 {
-    stmt_ = nullptr;
+    stmt_.drop();
     asked_.clear();
     found_.clear();
     rows_.clear();
@@ -51,36 +51,33 @@ ReadAhead::Answer ReadAhead::take(Connection& c, const std::vector<qint64>& ids,
         const qsizetype from = dir >= 0 ? i : std::max<qsizetype>(0, i - size_ + 1);
         const qsizetype to = dir >= 0 ? std::min(n, i + size_) : i + 1;
         current.keep(); // it may lie in the rows read over now
-        if (!stmt_ || stmtGeneration_ != c.cacheGeneration) {
-            stmt_ = c.prepare(sql_);
-            stmtGeneration_ = c.cacheGeneration;
-        } else {
-            sqlite3_reset(stmt_);
-        }
-        ResetGuard guard{stmt_};
+        sqlite3_stmt* st = stmt_.reused(c);
+        if (!st)
+            st = stmt_.prepare(c, sql_);
+        ResetGuard guard{st};
         if (firstParam_ > 1)
-            bindParams(stmt_, params);
+            bindParams(st, params);
         for (int k = 0; k < Max; ++k) {
             if (from + k < to) {
-                sqlite3_bind_int64(stmt_, firstParam_ + k, ids[size_t(from + k)]);
+                sqlite3_bind_int64(st, firstParam_ + k, ids[size_t(from + k)]);
                 asked_.push_back(ids[size_t(from + k)]);
             } else {
-                sqlite3_bind_null(stmt_, firstParam_ + k);
+                sqlite3_bind_null(st, firstParam_ + k);
             }
         }
         const size_t nc = fields_.size();
         rows_.resize(asked_.size() * nc);
         bytes_.clear();
         int rc;
-        while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
-            storeRow(stmt_, rows_.data() + found_.size() * nc, bytes_, fields_, textual_);
-            found_.push_back(sqlite3_column_int64(stmt_, 0));
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            storeRow(st, rows_.data() + found_.size() * nc, bytes_, fields_, textual_);
+            found_.push_back(sqlite3_column_int64(st, 0));
         }
         bytes_.appendZeros(SpareBytes);
         if (rc != SQLITE_DONE) {
             asked_.clear();
             found_.clear();
-            stmt_ = nullptr;
+            stmt_.drop();
             size_ = 1;
             // A field that cannot be worked out for a row further on fails on that row only,
             // when it becomes current: this one alone, then.

@@ -2,6 +2,7 @@
 // Rows of a walk read many at a time.
 #include "db/currentrow.h"
 #include "db/freshness.h"
+#include "db/keptstatement.h"
 #include "db/storedrow.h"
 #include <QString>
 #include <QStringList>
@@ -52,8 +53,7 @@ private:
     std::vector<char> textual_;
     std::vector<int> fields_; // every field
     std::vector<int> slots_;  // 0, 1, 2 …
-    sqlite3_stmt* stmt_ = nullptr;
-    int stmtGeneration_ = -1;
+    KeptStatement stmt_;
     std::vector<qint64> asked_; // the ids read ahead and not yet current
     std::vector<qint64> found_; // those the file still held, -1 once taken
     std::vector<StoredValue> rows_;

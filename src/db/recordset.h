@@ -20,7 +20,11 @@
 // MovePrevious at BOF raise 3021. After AddNew + Update the new row joins the set at its end
 // and the current row stays the one before AddNew (lastModified() is the new row's bookmark).
 // After Delete there is no current row (3021) until the next move, which goes on from where
-// the deleted row stood. Rows deleted by another connection are passed over by the moves.
+// the deleted row stood. Rows deleted through any connection of this process are passed over
+// by the moves. A row another program deletes is passed over once the file is read again,
+// within about 2 s of the deletion: until then a walk reaching it through rows read earlier
+// (those a dynaset's SELECT read at open, those read ahead of a walk) still shows it, with its
+// old values. A snapshot keeps the rows it read at open.
 //
 // A row while another program commits: every field read on a current row comes from the one
 // read of the file that made it current, so a row never mixes two states of the file. The
@@ -69,9 +73,9 @@ public:
     // there are none to give (the caller then reads textValue or value): the same text as
     // value(index) gives. The bytes stand in the recordset's buffers: the view holds until the
     // recordset's next move (Move*, AbsolutePosition, bookmark, Seek), edit (AddNew, Edit,
-    // Update, CancelUpdate, Delete), read through value() or textValue() (either may read the
-    // row afresh), Close or end. Other textUtf8 calls leave it standing. Copy what must last
-    // longer; checked builds stop on a view read past that (db/textview.h).
+    // Update, CancelUpdate, Delete), read through value() or textValue() (neither changes the
+    // bytes, but the rule is kept simple), Close or end. Other textUtf8 calls leave it standing.
+    // Copy what must last longer; checked builds stop on a view read past that (db/textview.h).
     virtual bool textUtf8(int index, Utf8View& bytes) const
     {
         Q_UNUSED(index);

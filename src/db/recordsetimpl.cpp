@@ -33,30 +33,8 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, const Translation
     if (tr.updatable) {
         mode_ = Mode::Dynaset;
         table_ = tr.table;
-        QString rows = QStringLiteral(" FROM ") + tr.fromSql;
-        if (!tr.whereSql.isEmpty())
-            rows += QStringLiteral(" WHERE ") + tr.whereSql;
-        // Without an order the rows come as they were written (SQLite would otherwise follow
-        // whatever index it picks); rows equal on every key keep that order too.
-        if (tr.orderSql.isEmpty() || tr.orderSql == tr.rowidSql)
-            rows += QStringLiteral(" ORDER BY ") + tr.rowidSql;
-        else
-            rows += QStringLiteral(" ORDER BY ") + tr.orderSql + QStringLiteral(", ") + tr.rowidSql;
-        rows += tr.limitSql;
-        idSql_ = QStringLiteral("SELECT ") + tr.rowidSql + rows;
-        QStringList exprs;
-        for (const OutColumn& c : cols_)
-            exprs << c.sql;
-        const QString fields = exprs.join(QStringLiteral(", "));
-        // The pass taking the ids reads the rows too: a walk right after open needs no other.
-        openRows_ = rows;
-        openSql_ = QStringLiteral("SELECT ") + tr.rowidSql + QStringLiteral(", ") + fields + rows;
-        rowRead_.idParam = tr.paramCount + 1;
-        rowRead_.sql = QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + tr.fromSql
-                       + QStringLiteral(" WHERE ") + tr.rowidSql + QStringLiteral(" = ?%1").arg(rowRead_.idParam);
-        ahead_.setQuery(QStringLiteral("SELECT ") + tr.rowidSql + QStringLiteral(", ") + fields + QStringLiteral(" FROM ")
-                            + tr.fromSql + QStringLiteral(" WHERE ") + tr.rowidSql + QStringLiteral(" IN ("),
-            rowRead_.idParam, textual_);
+        sql_ = RecordsetSql::ofQuery(tr, cols_);
+        ahead_.setQuery(sql_.ahead, sql_.rowParam, textual_);
         bound_ = boundParameters(*conn_, params_);
         loadIdsAndRows();
     } else {
@@ -82,25 +60,15 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, std::shared_ptr<c
     , mode_(Mode::Table)
 {
     std::vector<OutColumn> cols;
-    QStringList exprs;
     for (size_t k = 0; k < table_->columns.size(); ++k) {
         const ColumnInfo& c = table_->columns[k];
         cols.push_back({c.name, quoteId(c.name), int(k), c.kind});
-        exprs << quoteId(c.name);
     }
     setColumns(std::move(cols));
-    const QString t = quoteId(table_->name);
-    QString order;
-    if (index) {
+    if (index)
         indexColumns_ = index->columns;
-        for (const QString& c : indexColumns_)
-            order += quoteId(c) + QStringLiteral(", ");
-    }
-    idSql_ = QStringLiteral("SELECT rowid FROM %1 ORDER BY %2rowid").arg(t, order);
-    const QString fields = exprs.join(QStringLiteral(", "));
-    rowRead_.idParam = 1;
-    rowRead_.sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(fields, t);
-    ahead_.setQuery(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (").arg(fields, t), 1, textual_);
+    sql_ = RecordsetSql::ofTable(*table_, index);
+    ahead_.setQuery(sql_.ahead, sql_.rowParam, textual_);
     loadIds();
     if (!ids_.empty())
         land(0, 1);
@@ -174,7 +142,7 @@ void RecordsetImpl::loadIds()
 {
     dropPreload();
     ids_.clear();
-    Statement st(*conn_, idSql_);
+    Statement st(*conn_, sql_.ids);
     if (mode_ == Mode::Dynaset)
         bindParams(st.get(), params_);
     while (st.step())
@@ -187,8 +155,8 @@ void RecordsetImpl::loadIdsAndRows()
     ids_.clear();
     // The rows an earlier open of the same rows read (a Refresh; another query reading fewer
     // fields of them), while the file is as it was then.
-    if (const std::shared_ptr<RowStore>& latest = conn_->latestRows(); latest && latest->sameRows(openRows_, bound_)
-        && !readsTheClock(openSql_) && !readsTheClock(latest->sql)) {
+    if (const std::shared_ptr<RowStore>& latest = conn_->latestRows(); latest && latest->sameRows(sql_.rows, bound_)
+        && !readsTheClock(sql_.open) && !readsTheClock(latest->sql)) {
         std::vector<int> where(cols_.size());
         for (size_t c = 0; c < cols_.size(); ++c)
             where[c] = latest->find(cols_[c].sql);
@@ -206,8 +174,8 @@ void RecordsetImpl::loadIdsAndRows()
     }
     auto store = std::make_shared<RowStore>();
     conn_->takeRoom(store->values, store->bytes);
-    store->sql = openSql_;
-    store->rows = openRows_;
+    store->sql = sql_.open;
+    store->rows = sql_.rows;
     store->bound = bound_;
     std::vector<int> every(cols_.size());
     for (size_t c = 0; c < cols_.size(); ++c) {
@@ -217,7 +185,7 @@ void RecordsetImpl::loadIdsAndRows()
     store->stamp.stamp(*conn_); // before the read: see Freshness
     reserveFor(*store);
     pre_.fresh = store->stamp;
-    Statement st(*conn_, openSql_);
+    Statement st(*conn_, sql_.open);
     bindParams(st.get(), params_);
     const int rc = store->fill(st.get(), every, cols_.size(), textual_);
     if (rc != SQLITE_DONE) {
@@ -241,7 +209,7 @@ void RecordsetImpl::loadIdsAndRows()
 // reserved and never filled costs no memory; growing by copies costs a copy of everything.
 void RecordsetImpl::reserveFor(RowStore& store)
 {
-    sqlite3_stmt* st = conn_->prepare(QStringLiteral("SELECT max(rowid) FROM ") + quoteId(table_->name));
+    sqlite3_stmt* st = conn_->prepare(sql_.highestId());
     qint64 rows = 0;
     {
         ResetGuard guard{st};
@@ -276,28 +244,25 @@ bool RecordsetImpl::readRow(qint64 id)
         row_.show(id, snapshotRows_[size_t(id)].data());
         return true;
     }
-    RowRead& r = rowRead_;
-    if (!r.stmt || r.generation != conn_->cacheGeneration) {
-        r.stmt = conn_->prepare(r.sql);
-        r.generation = conn_->cacheGeneration;
-        if (r.idParam > 1)
-            bindParams(r.stmt, params_);
-    } else {
-        sqlite3_reset(r.stmt);
+    sqlite3_stmt* st = rowRead_.reused(*conn_);
+    if (!st) {
+        st = rowRead_.prepare(*conn_, sql_.row);
+        if (sql_.rowParam > 1)
+            bindParams(st, params_);
     }
-    ResetGuard guard{r.stmt};
-    sqlite3_bind_int64(r.stmt, r.idParam, id);
-    const int rc = sqlite3_step(r.stmt);
+    ResetGuard guard{st};
+    sqlite3_bind_int64(st, sql_.rowParam, id);
+    const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE)
         return false;
     if (rc != SQLITE_ROW) {
-        sqlite3_reset(r.stmt);
-        r.stmt = nullptr;
+        sqlite3_reset(st);
+        rowRead_.drop();
         conn_->fail(rc);
     }
     std::vector<QVariant>& values = row_.readInto(id);
     for (size_t i = 0; i < cols_.size(); ++i)
-        values[i] = columnValue(r.stmt, int(i), cols_[i].kind);
+        values[i] = columnValue(st, int(i), cols_[i].kind);
     return true;
 }
 
@@ -654,31 +619,15 @@ void RecordsetImpl::Update()
 sqlite3_stmt* RecordsetImpl::writeStatement(EditMode mode, const std::vector<int>& fields)
 {
     for (WriteStatement& w : writes_.kept) {
-        if (w.mode == mode && w.generation == conn_->cacheGeneration && w.fields == fields) {
-            sqlite3_reset(w.stmt);
-            sqlite3_clear_bindings(w.stmt);
-            return w.stmt;
+        if (w.mode == mode && w.fields == fields) {
+            if (sqlite3_stmt* st = w.stmt.reused(*conn_)) {
+                sqlite3_clear_bindings(st);
+                return st;
+            }
         }
     }
-    const QString t = quoteId(table_->name);
-    QString sql;
-    if (mode == EditMode::Edit) {
-        QStringList sets;
-        for (size_t k = 0; k < fields.size(); ++k)
-            sets << quoteId(table_->columns[size_t(fields[k])].name) + QStringLiteral(" = ?%1").arg(k + 1);
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3").arg(t, sets.join(QStringLiteral(", "))).arg(fields.size() + 1);
-    } else if (fields.empty()) {
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t);
-    } else {
-        QStringList names, marks;
-        for (size_t k = 0; k < fields.size(); ++k) {
-            names << quoteId(table_->columns[size_t(fields[k])].name);
-            marks << QStringLiteral("?%1").arg(k + 1);
-        }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    }
-    sqlite3_stmt* st = conn_->prepare(sql);
-    WriteStatement w{mode, fields, st, conn_->cacheGeneration};
+    WriteStatement w{mode, fields, {}};
+    sqlite3_stmt* st = w.stmt.prepare(*conn_, sql_.write(*table_, mode, fields));
     if (writes_.kept.size() < WriteStatements::Kept) {
         writes_.kept.push_back(std::move(w));
     } else {
@@ -725,7 +674,7 @@ void RecordsetImpl::Delete()
     discardEdit();
     requireCurrent();
     const qint64 id = ids_[size_t(pos_)];
-    sqlite3_stmt* st = conn_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteId(table_->name)));
+    sqlite3_stmt* st = conn_->prepare(sql_.remove());
     bool gone = false;
     {
         ResetGuard guard{st};
@@ -825,7 +774,7 @@ void RecordsetImpl::Close()
     edit_ = EditMode::None;
     ids_.clear();
     snapshotRows_.clear();
-    rowRead_.stmt = nullptr;
+    rowRead_.drop();
     ahead_.clear();
     writes_.kept.clear();
     row_.clear();

@@ -14,8 +14,10 @@
 #include "db/currentrow.h"
 #include "db/fieldnames.h"
 #include "db/jetsql.h"
+#include "db/keptstatement.h"
 #include "db/readahead.h"
 #include "db/recordset.h"
+#include "db/recordsetsql.h"
 #include "db/rowstore.h"
 #include "db/textcache.h"
 #include <QHash>
@@ -108,26 +110,17 @@ private:
     // Texts met again and again down a column, by field; null for other kinds.
     mutable std::vector<std::unique_ptr<TextCache>> textCache_;
 
-    QString idSql_;   // the ids alone
-    QString openSql_; // a dynaset's ids with every field of its rows
-    QString openRows_; // its FROM, WHERE and ORDER BY
+    RecordsetSql sql_;
     QVariantList params_;
     QByteArray bound_; // params_ as bound (boundParameters)
-    // A row whole on its own: its statement, prepared while the connection's cache keeps it.
-    struct RowRead {
-        QString sql;
-        int idParam = 1;
-        sqlite3_stmt* stmt = nullptr;
-        int generation = -1;
-    } rowRead_;
-    // The statements of Update, one per kind of write and set of fields, prepared once and
-    // used while the connection's cache keeps them (a copy writes row after row alike); a few
-    // kinds at most in a recordset's life, beyond which the oldest gives way.
+    KeptStatement rowRead_; // sql_.row
+    // The statements of Update, one per kind of write and set of fields, prepared once (a copy
+    // writes row after row alike); a few kinds at most in a recordset's life, beyond which the
+    // oldest gives way.
     struct WriteStatement {
         EditMode mode = EditMode::None;
         std::vector<int> fields;
-        sqlite3_stmt* stmt = nullptr;
-        int generation = -1;
+        KeptStatement stmt;
     };
     struct WriteStatements {
         static constexpr size_t Kept = 8;
@@ -137,8 +130,8 @@ private:
 
     // A dynaset's rows as the pass that took their ids found them, or as an earlier open of
     // the same rows found them while the file has not changed since: row k is ids_[k]
-    // (dropped as soon as ids_ changes otherwise than at its end). Good as long as preFresh_
-    // holds: a walk after open reads the file once, however long after.
+    // (dropped as soon as ids_ changes otherwise than at its end). Good as long as `fresh`
+    // holds: a walk after open reads the file once, however long after, while nobody writes.
     struct Preload {
         std::shared_ptr<RowStore> store;
         std::vector<int> where; // by field, where it stands in the store's rows

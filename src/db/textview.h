@@ -30,7 +30,6 @@ public:
         check();
         return bytes_;
     }
-    operator QByteArrayView() const { return bytes(); }
     const char* data() const { return bytes().data(); }
     qsizetype size() const { return bytes().size(); }
     bool isEmpty() const { return bytes().isEmpty(); }

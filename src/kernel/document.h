@@ -10,7 +10,7 @@
 //     doc.ligne(DocumentRtf::valeur(nom) + "\\par ");     // a pupil's name, escaped
 //     doc.saut();                                          // "\page " between two sheets
 //     doc.termine();                                       // the tail, then in place
-#include "platform/octets.h"
+#include "platform/bytes.h"
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -51,7 +51,7 @@ public:
         const qsizetype debut = tampon_.size();
         tampon_.resize(debut + octets.size() + 2); // room for the line end too
         char* d = tampon_.data() + debut;
-        copieOctets(d, octets.data(), octets.size());
+        copyBytes(d, octets.data(), octets.size());
         d[octets.size()] = '\r';
         d[octets.size() + 1] = '\n';
         vide();
@@ -78,7 +78,7 @@ private:
     void ecritBloc();
     // Straight at the end of the buffer, whose room is kept from block to block
     // (QByteArray::append of a view takes the general path of an insertion).
-    void colle(const char* octets, qsizetype n) { ajouteOctets(tampon_, octets, n); }
+    void colle(const char* octets, qsizetype n) { appendBytes(tampon_, octets, n); }
 
     QString chemin_;
     std::unique_ptr<plat::AtomicFile> fichier_;

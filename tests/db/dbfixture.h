@@ -2,6 +2,7 @@
 // A pupils' database with a handful of pupils, and helpers to read recordsets in tests.
 #include "db/database.h"
 #include "db/schema/schema.h"
+#include "platform/drivemap.h"
 #include "platform/error.h"
 #include "support/errorof.h"
 #include "support/testroot.h"
@@ -72,6 +73,18 @@ inline void addPupil(db::Recordset& rs, const Pupil& p)
         rs.setValue(u("Ordre"), u(p.ordre));
     rs.setValue(u("Vitesse"), u(p.vitesse));
     rs.Update();
+}
+
+// Where a Windows name of the test's root lies.
+inline QString nativeOf(const QString& winPath)
+{
+    return plat::DriveMap::instance().resolve(winPath);
+}
+
+// The pupils' roll as the pupils' form reads it.
+inline std::unique_ptr<db::Recordset> rollView(db::Database& d)
+{
+    return d.openRecordset(u("select * from eleves where (eleves.Sélection<>2) order by eleves.Nom, eleves.Prénom"));
 }
 
 // C:\eleves2000.mdb holding pupils().

@@ -45,7 +45,7 @@ TEST(FieldText, TextsAsTheirBytesOtherValuesAsTheirLetters)
         lu.read(*rs, i, u(c.field));
         EXPECT_EQ(lu.isUtf8(), c.utf8);
         if (c.utf8)
-            EXPECT_EQ(QString::fromUtf8(lu.bytes()), u(c.letters));
+            EXPECT_EQ(QString::fromUtf8(lu.bytes().bytes()), u(c.letters));
         else
             EXPECT_EQ(lu.letters().toString(), u(c.letters));
         EXPECT_EQ(lu.present(), c.present);

@@ -261,7 +261,7 @@ TEST(JetLecture, ChangedRowBytesGiveTheRowsOrUnreadable)
                 g.close();
                 ja::Writer w(vide);
                 try {
-                    db::jetread::lis(path, QStringLiteral("T"), w);
+                    db::jetread::read(path, QStringLiteral("T"), w);
                 } catch (const plat::Error& e) {
                     EXPECT_EQ(e.number(), 3343) << format << " byte " << i << " = " << int(uchar(v));
                     ++refuses;

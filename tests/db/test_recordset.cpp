@@ -3,6 +3,8 @@
 #include "db/freshness.h"
 #include "dbfixture.h"
 #include "platform/drivemap.h"
+#include "support/otherconnection.h"
+#include "support/testclock.h"
 #include <QFile>
 #include <functional>
 #include <sqlite3.h>
@@ -10,11 +12,6 @@
 using namespace dbtest;
 
 namespace {
-
-std::unique_ptr<db::Recordset> rollView(db::Database& d)
-{
-    return d.openRecordset(u("select * from eleves where (eleves.Sélection<>2) order by eleves.Nom, eleves.Prénom"));
-}
 
 // 300 pupils NOM000 to NOM299 (first name Pn, order n, town Vn), enough for long walks.
 std::shared_ptr<db::Database> numberedPupils()
@@ -33,13 +30,6 @@ std::shared_ptr<db::Database> numberedPupils()
     d->CommitTrans();
     return d;
 }
-
-// The clock rows read earlier are judged by, set by the test; the steady one again after it.
-struct TestClock {
-    static inline qint64 now = 0;
-    TestClock() { db::detail::Freshness::setClock([] { return now; }); }
-    ~TestClock() { db::detail::Freshness::setClock(nullptr); }
-};
 
 } // namespace
 
@@ -83,44 +73,6 @@ TEST(Recordset, MovesFollowDao)
     EXPECT_EQ(rs->value(u("Prénom")).toString(), u("Élodie"));
     EXPECT_EQ(errorOf([&] { rs->setBookmark(9999); }), 3159);
     EXPECT_EQ(errorOf([&] { rs->setAbsolutePosition(5); }), 3001);
-}
-
-TEST(Recordset, FieldsByNameWithoutCaseAccentsIncluded)
-{
-    TestRoot root;
-    auto d = pupilsDatabase();
-    auto rs = rollView(*d);
-    for (const char* name : {"Prénom", "prénom", "PRéNOM", "PRÉNOM", "préNom"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(rs->fieldIndex(u(name)), 1);
-        EXPECT_EQ(rs->value(u(name)).toString(), u("Eliott"));
-    }
-    EXPECT_EQ(rs->fieldIndex(u("Prenom")), -1);
-    EXPECT_EQ(errorOf([&] { rs->value(u("Prenom")); }), 3265);
-    EXPECT_EQ(rs->fieldNames().size(), 63);
-    EXPECT_EQ(rs->fieldNames().at(31), u("Sélection"));
-
-    // Names asked row after row in one order, then in others, still find their own fields.
-    const QStringList orders[] = {
-        {u("Nom"), u("Prénom"), u("Classe"), u("Sélection")},
-        {u("Nom"), u("Prénom"), u("Classe"), u("Sélection")},
-        {u("Classe"), u("NOM"), u("Prénom"), u("sélection")},
-        {u("Prénom"), u("Prénom"), u("Nom"), u("Classe")},
-    };
-    const db::schema::Table& pupilsTable = *db::schema::database(u("eleves2000")).table(u("eleves"));
-    rs->MoveFirst();
-    for (int k = 0; !rs->isEOF(); ++k, rs->MoveNext()) {
-        for (const QString& name : orders[k % 4]) {
-            SCOPED_TRACE(name.toStdString());
-            EXPECT_EQ(rs->value(name), rs->value(pupilsTable.fieldIndex(name)));
-        }
-    }
-    // Of two fields of one name, the first.
-    auto two = d->openRecordset(u("select Prénom as Nom, Nom from eleves where Prénom = 'Marie'"));
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(two->value(u("Nom")).toString(), u("Marie"));
-        EXPECT_EQ(two->value(u("nom")).toString(), u("Marie"));
-    }
 }
 
 TEST(Recordset, ValuesOfEveryType)
@@ -200,9 +152,6 @@ TEST(Recordset, NumbersPastTheFieldsRangeGiveItsEnd)
 {
     TestRoot root;
     db::Database::create(u("C:\\INVENTA2.MDB"), db::schema::database(u("inventa2")))->close();
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(plat::DriveMap::instance().resolve(u("C:\\INVENTA2.MDB")).toUtf8().constData(), &other),
-              SQLITE_OK);
     const struct {
         const char* stored;
         QVariant numinv;
@@ -217,9 +166,8 @@ TEST(Recordset, NumbersPastTheFieldsRangeGiveItsEnd)
     for (const auto& c : cas) {
         const QByteArray sql = QByteArray("insert into INVENTAI (numinv, Valeur) values (") + c.stored + ", " + c.stored
             + ")";
-        ASSERT_EQ(sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        otherProgramWrites(u("C:\\INVENTA2.MDB"), sql.constData());
     }
-    sqlite3_close(other);
     auto d = db::Database::open(u("C:\\INVENTA2.MDB"), true);
     for (const char* source : {"INVENTAI", "select numinv, Valeur from INVENTAI"}) {
         auto rs = d->openRecordset(u(source));
@@ -553,20 +501,13 @@ TEST(Recordset, RowsReadAtOpenSeeAnotherProgramsChange)
     auto d = numberedPupils();
     TestClock clock;
     auto rs = d->openRecordset(u("select * from eleves order by Nom"));
-    const auto later = [] { TestClock::now += db::detail::Freshness::Window + 100; };
+    const auto later = [&clock] { clock.advance(db::detail::Freshness::Window + 100); };
     later();
     EXPECT_EQ(rs->value(u("Ordre")).toString(), u("0"));
     rs->MoveNext();
     EXPECT_EQ(rs->value(u("Ordre")).toString(), u("1"));
-    // Another program: a connection of its own on the file, not through this process's.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(plat::DriveMap::instance().resolve(u("C:\\eleves2000.mdb")).toUtf8().constData(), &other),
-              SQLITE_OK);
-    // Its rows 3 and 201 are NOM002 and NOM200; Jet's collation is not known out there.
-    ASSERT_EQ(sqlite3_exec(other, "update eleves set Ordre = 'changé' where rowid in (3, 201)", nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(other);
-    sqlite3_close(other);
+    // Another program: its rows 3 and 201 are NOM002 and NOM200.
+    otherProgramWrites(u("C:\\eleves2000.mdb"), "update eleves set Ordre = 'changé' where rowid in (3, 201)");
     later();
     QStringList seen;
     for (rs->MoveNext(); !rs->isEOF(); rs->MoveNext())
@@ -586,13 +527,7 @@ TEST(Recordset, AnotherProgramsCommitNeverTearsACurrentRow)
     TestRoot root;
     auto d = numberedPupils();
     TestClock clock;
-    const auto otherProgram = [](const char* sql) {
-        sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open(plat::DriveMap::instance().resolve(u("C:\\eleves2000.mdb")).toUtf8().constData(), &other),
-                  SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
-        sqlite3_close(other);
-    };
+    const auto otherProgram = [](const char* sql) { otherProgramWrites(u("C:\\eleves2000.mdb"), sql); };
     const QString sql = u("select * from eleves where Sélection <> 2 order by Nom");
     otherProgram("update eleves set Vitesse = 'OLD' where rowid = 43");
     // Lists read the name alone on every row.
@@ -632,7 +567,7 @@ TEST(Recordset, AnotherProgramsCommitNeverTearsACurrentRow)
         EXPECT_TRUE(rs->textValue(rs->fieldIndex(u("Vitesse")), vitesse));
         EXPECT_EQ(vitesse, u("OLD"));
         EXPECT_EQ(rs->value(u("Ordre")), QVariant(u("42")));
-        TestClock::now += db::detail::Freshness::Window + 100;
+        clock.advance(db::detail::Freshness::Window + 100);
         rs->MoveNext();
         rs->MovePrevious();
         EXPECT_EQ(rs->value(u("Ville")), QVariant(u("NEW")));

@@ -1,50 +1,17 @@
-// The parts of a dynaset taken one by one: the rows one pass read and its memory budget, when
-// rows read earlier still stand for the file (on a clock the test turns), and the rows of one
-// open taken over by the next open of the same rows.
+// The rows one pass over the file read at a dynaset's open, their memory budget and room, and
+// the rows of one open taken over by the next open of the same rows.
 #include "db/connection.h"
-#include "db/currentrow.h"
-#include "db/readahead.h"
 #include "db/rowstore.h"
-#include "db/textcache.h"
 #include "dbfixture.h"
-#include "platform/drivemap.h"
-#include "platform/encoding.h"
+#include "support/otherconnection.h"
 #include <functional>
 #include <sqlite3.h>
 
 using namespace dbtest;
 using db::detail::Connection;
-using db::detail::Freshness;
 using db::detail::RowStore;
 
 namespace {
-
-qint64 testNow = 0;
-
-// The clock of this file's tests, set back to the steady one when the test
-// ends.
-struct TestClock {
-    TestClock()
-    {
-        Freshness::setClock([] { return testNow; });
-    }
-    ~TestClock() { Freshness::setClock(nullptr); }
-    void advance(qint64 ms) { testNow += ms; }
-};
-
-QString nativeOf(const QString& winPath)
-{
-    return plat::DriveMap::instance().resolve(winPath);
-}
-
-// Another program's commit: a connection of its own on the file.
-void otherProgramWrites(const QString& winPath, const char* sql)
-{
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(nativeOf(winPath).toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
-    sqlite3_close(other);
-}
 
 // The passes over the file that read a dynaset's ids, counted as SQLite runs
 // them.
@@ -69,50 +36,6 @@ struct OpenCounter {
 const QString RollView = QStringLiteral("select * from eleves where (eleves.Sélection<>2) order by eleves.Nom");
 
 } // namespace
-
-TEST(Freshness, InsideTheWindowPastItAndAfterACommit)
-{
-    TestRoot root;
-    pupilsDatabase()->close();
-    Connection c;
-    c.open(nativeOf(u("C:\\eleves2000.mdb")), false);
-    TestClock clock;
-    Freshness f;
-    EXPECT_FALSE(f.holds(c)); // never stamped
-    f.stamp(c);
-    EXPECT_TRUE(f.withinWindow(c));
-    clock.advance(Freshness::Window - 1);
-    EXPECT_TRUE(f.holds(c));
-    // Another program's commit inside the window is not looked for; past it, it
-    // is seen.
-    otherProgramWrites(u("C:\\eleves2000.mdb"), "update eleves set Ordre = 'x' where rowid = 1");
-    EXPECT_TRUE(f.holds(c));
-    EXPECT_FALSE(f.unchanged(c));
-    clock.advance(1);
-    EXPECT_FALSE(f.withinWindow(c));
-    EXPECT_FALSE(f.holds(c));
-
-    // Past the window with nobody committing: a check of the file opens the next
-    // window.
-    f.stamp(c);
-    clock.advance(10 * Freshness::Window);
-    EXPECT_FALSE(f.withinWindow(c));
-    EXPECT_TRUE(f.unchanged(c));
-    EXPECT_TRUE(f.holds(c));
-    EXPECT_TRUE(f.withinWindow(c));
-
-    // A write through this process ends it at once, window or not.
-    c.wrote();
-    EXPECT_FALSE(f.withinWindow(c));
-    EXPECT_FALSE(f.holds(c));
-    EXPECT_FALSE(f.unchanged(c));
-
-    // Stamped for the moment only: no file check extends it.
-    f.stamp(c, false);
-    EXPECT_TRUE(f.holds(c));
-    clock.advance(Freshness::Window);
-    EXPECT_FALSE(f.holds(c));
-}
 
 TEST(RowStore, KeepsRowsWithinItsBudgetAndEveryId)
 {
@@ -145,176 +68,6 @@ TEST(RowStore, KeepsRowsWithinItsBudgetAndEveryId)
         }
         EXPECT_GE(s.bytes.size(), size_t(db::detail::SpareBytes));
     }
-}
-
-// Texts appended whatever their length and source, the arena's own bytes as it grows included,
-// and its room kept when cleared.
-TEST(ByteArena, AppendsFromAnySourceAndKeepsItsRoom)
-{
-    db::detail::ByteArena a;
-    EXPECT_EQ(a.append("", 0), size_t(0));
-    EXPECT_EQ(a.append("abc", 3), size_t(0));
-    for (int k = 0; k < 12; ++k) // its own bytes, each append past its room
-        a.append(a.data(), a.size());
-    ASSERT_EQ(a.size(), size_t(3) << 12);
-    for (size_t k = 0; k < a.size(); k += 3)
-        ASSERT_EQ(QByteArray(a.data() + k, 3), "abc") << k;
-    a.appendZeros(db::detail::SpareBytes);
-    EXPECT_EQ(QByteArray(a.data() + a.size() - db::detail::SpareBytes, db::detail::SpareBytes),
-              QByteArray(db::detail::SpareBytes, '\0'));
-    const size_t room = a.capacity();
-    a.clear();
-    EXPECT_TRUE(a.empty());
-    EXPECT_EQ(a.capacity(), room);
-    EXPECT_EQ(a.append("xy", 2), size_t(0));
-    db::detail::ByteArena b = std::move(a);
-    EXPECT_EQ(QByteArray(b.data(), int(b.size())), "xy");
-    EXPECT_EQ(a.capacity(), size_t(0)); // NOLINT(bugprone-use-after-move): moved-from is empty
-}
-
-// Every text decodes as it would alone, whatever the cache met before; a column whose texts
-// rarely repeat stops being looked at, one whose texts repeat goes on.
-TEST(TextCache, GivesEveryTextAsDecodedAloneAndStopsWhereTextsRarelyRepeat)
-{
-    const auto padded = [](QByteArray b) { return b + QByteArray(db::detail::SpareBytes, '\0'); };
-    // Texts alike but for their length, a zero byte, their last byte, a leading U+FEFF.
-    const QList<QByteArray> near = {"", "ab", QByteArray("ab\0", 3), "123456789012345678901234",
-        "123456789012345678901235", "1234567890123456789012345", "\xef\xbb\xbfx", "x", "\xc3\xa9", " "};
-    const auto decodesAlike = [&](db::detail::TextCache& cache, const QByteArray& t) {
-        const QByteArray b = padded(t);
-        EXPECT_EQ(cache.text(b.constData(), int(t.size())), plat::fromUtf8(t)) << t.toHex().constData();
-    };
-    {
-        db::detail::TextCache cache;
-        for (int round = 0; round < 3; ++round)
-            for (const QByteArray& t : near)
-                decodesAlike(cache, t);
-        EXPECT_TRUE(cache.enabled());
-    }
-    struct Case {
-        const char* what;
-        std::function<QByteArray(int)> text;
-        bool enabled;
-    };
-    const Case cases[] = {
-        {"levels repeating", [](int k) { return QByteArray("CE") + QByteArray::number(k % 5); }, true},
-        {"names met once", [](int k) { return "NOM" + QByteArray::number(k); }, false},
-        {"one in eight met again", [](int k) { return "NOM" + QByteArray::number(k % 8 ? k : k - 1); }, false},
-        {"longer than the key, never looked up", [](int) { return QByteArray(40, 'a'); }, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        db::detail::TextCache cache;
-        for (int k = 0; k < db::detail::TextCache::Lookups; ++k)
-            decodesAlike(cache, c.text(k));
-        EXPECT_EQ(cache.enabled(), c.enabled);
-        // Switched off for good: texts that repeat from now on pass through, decoded alike.
-        for (int k = 0; k < 2 * db::detail::TextCache::Lookups; ++k)
-            decodesAlike(cache, near[k % near.size()]);
-        EXPECT_EQ(cache.enabled(), c.enabled);
-    }
-}
-
-// A row pointed at in another part's rows, kept in room of its own before those rows change.
-TEST(CurrentRow, AKeptRowOutlivesTheRowsItPointedInto)
-{
-    using db::detail::StoredValue;
-    db::detail::CurrentRow row;
-    row.setColumns(3);
-    EXPECT_EQ(row.values(), nullptr);
-    db::detail::ByteArena bytes;
-    std::vector<StoredValue> held(3);
-    held[0].type = SQLITE_INTEGER;
-    held[0].i = 42;
-    held[1].type = SQLITE_NULL;
-    held[1].size = 0;
-    held[2].type = SQLITE_TEXT;
-    held[2].size = 5;
-    held[2].offset = bytes.append("xxNIORT", 7) + 2;
-    bytes.appendZeros(db::detail::SpareBytes);
-    const int places[] = {2, 0, 1}; // field 0 is the text
-    row.pointAt(7, held.data(), places, bytes.data());
-    row.keep();
-    // The holder fills its rows again.
-    bytes.clear();
-    bytes.append("zzzzzzzzzzzz", 12);
-    for (StoredValue& v : held) {
-        v.type = SQLITE_BLOB;
-        v.size = 12;
-        v.offset = 0;
-    }
-    const StoredValue* text = row.stored(0);
-    ASSERT_NE(text, nullptr);
-    ASSERT_EQ(text->type, SQLITE_TEXT);
-    EXPECT_EQ(QByteArrayView(row.bytes() + text->offset, text->size), QByteArrayView("NIORT"));
-    EXPECT_EQ(row.bytes()[text->offset + text->size], '\0');
-    EXPECT_EQ(row.stored(1)->i, 42);
-    EXPECT_EQ(row.stored(2)->type, SQLITE_NULL);
-    EXPECT_EQ(row.id(), 7);
-    const char* keptAt = row.bytes();
-    row.keep(); // kept already: stays where it is
-    EXPECT_EQ(row.bytes(), keptAt);
-    // A row read whole, then none.
-    std::vector<QVariant>& values = row.readInto(8);
-    values[0] = u("CHAURAY");
-    EXPECT_EQ(row.stored(0), nullptr);
-    EXPECT_EQ(row.values()[0], QVariant(u("CHAURAY")));
-    row.keep();
-    EXPECT_EQ(row.values()[0], QVariant(u("CHAURAY")));
-    row.clear();
-    EXPECT_EQ(row.values(), nullptr);
-    EXPECT_EQ(row.stored(0), nullptr);
-}
-
-// A walk's rows read many at a time, more each time the walk used them all; for the moment
-// only; a row another program deleted before the read is gone; the current row kept before the
-// rows are read over.
-TEST(ReadAhead, ReadsMoreRowsAsAWalkUsesThemForTheMomentOnly)
-{
-    TestRoot root;
-    pupilsDatabase()->close();
-    Connection c;
-    c.open(nativeOf(u("C:\\eleves2000.mdb")), false);
-    TestClock clock;
-    db::detail::ReadAhead ahead;
-    ahead.setQuery(u("SELECT rowid, Nom, Ville FROM eleves WHERE rowid IN ("), 1, {1, 1});
-    db::detail::CurrentRow current;
-    current.setColumns(2);
-    const std::vector<qint64> ids = {1, 2, 3, 4, 5, 6};
-    const auto nom = [](const db::detail::StoredValue* row, const char* bytes) {
-        return QByteArray(bytes + row[0].offset, row[0].size);
-    };
-    using Found = db::detail::ReadAhead::Found;
-    EXPECT_EQ(ahead.take(c, ids, 0, 1, {}, current).what, Found::NotRead); // a walk starting
-    auto a = ahead.take(c, ids, 1, 1, {}, current);
-    ASSERT_EQ(a.what, Found::Row);
-    EXPECT_EQ(ahead.size(), 2);
-    EXPECT_EQ(nom(a.row, ahead.bytes()), "DUPONT");
-    a = ahead.take(c, ids, 2, 1, {}, current);
-    ASSERT_EQ(a.what, Found::Row);
-    EXPECT_EQ(nom(a.row, ahead.bytes()), "ABADIE");
-    current.pointAt(3, a.row, ahead.places(), ahead.bytes());
-    {
-        Connection other; // another program's connection, with the collation its keys need
-        other.open(nativeOf(u("C:\\eleves2000.mdb")), false);
-        ASSERT_EQ(sqlite3_exec(other.db, "delete from eleves where rowid = 6", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    a = ahead.take(c, ids, 3, 1, {}, current); // rows 4 to 6 read now
-    EXPECT_EQ(ahead.size(), 4);
-    ASSERT_EQ(a.what, Found::Row);
-    EXPECT_EQ(nom(a.row, ahead.bytes()), "ZOLA");
-    EXPECT_EQ(nom(current.stored(0), current.bytes()), "ABADIE");
-    EXPECT_EQ(ahead.take(c, ids, 5, 1, {}, current).what, Found::Gone);
-    // Past the moment, or after a write through this process: one row at a time again.
-    clock.advance(Freshness::Window);
-    EXPECT_EQ(ahead.take(c, ids, 4, -1, {}, current).what, Found::NotRead);
-    a = ahead.take(c, ids, 3, -1, {}, current); // backwards: rows 3 and 4
-    ASSERT_EQ(a.what, Found::Row);
-    EXPECT_EQ(nom(a.row, ahead.bytes()), "ZOLA");
-    EXPECT_EQ(ahead.take(c, ids, 2, -1, {}, current).what, Found::Row);
-    c.wrote();
-    EXPECT_EQ(ahead.take(c, ids, 1, -1, {}, current).what, Found::NotRead);
-    EXPECT_EQ(ahead.size(), 1);
 }
 
 TEST(Recordset, AnOpenOfTheSameQueryOnAnUnchangedFileTakesTheRowsOver)
@@ -431,8 +184,6 @@ TEST(Recordset, AFieldNoOpenCanWorkOutFailsOnItsRowOnly)
     EXPECT_EQ(error, 3464);
 }
 
-// The room of the rows read through a connection outlives it: the next connection's open fills
-// memory already held (the pupils' form opens its database anew at each load).
 // The room of the rows read through a connection outlives it while another connection is
 // open: the next connection's open fills memory already held (the pupils' form opens its
 // database anew at each load). The last connection to close gives it back.

@@ -513,24 +513,24 @@ TEST(Bcdi, DbfTableAppendedByNameKeepsItsRecordsAndLayout)
     // A table of another program: an extra field, another order, a record already there.
     db::dbf::Table origine({{"VILLE_M", 5}, {"NOTE", 3}, {"EMPRUNTE_M", 4}}, 0x03, 0x57);
     origine.setDate(QDate(2001, 1, 1));
-    origine.ajoute(db::dbf::Valeurs{{u("NOTE"), "abc"}});
-    const QByteArray avant = origine.octets(true);
+    origine.append(db::dbf::Values{{u("NOTE"), "abc"}});
+    const QByteArray avant = origine.bytes(true);
     ASSERT_EQ(avant.size(), 32 + 3 * 32 + 1 + 13 + 1);
 
-    db::dbf::Table t = db::dbf::Table::lis(avant);
-    EXPECT_EQ(t.nombre(), 1u);
-    EXPECT_EQ(t.langue(), 0x57);
-    t.ajoute(db::dbf::Valeurs{{u("emprunte_m"), "DUPONTX"}, {u("Ville_M"), "NIORT"}});
+    db::dbf::Table t = db::dbf::Table::read(avant);
+    EXPECT_EQ(t.count(), 1u);
+    EXPECT_EQ(t.language(), 0x57);
+    t.append(db::dbf::Values{{u("emprunte_m"), "DUPONTX"}, {u("Ville_M"), "NIORT"}});
     t.setDate(QDate(2026, 12, 12));
-    const QByteArray apres = t.octets(true);
+    const QByteArray apres = t.bytes(true);
     const QByteArray attendu = hex("03 7e 0c 0c 02000000 8100 0d00 0000000000000000000000000000000000 57 0000")
                                + descripteur("VILLE_M", 5) + descripteur("NOTE", 3) + descripteur("EMPRUNTE_M", 4)
                                + "\x0D" + "      abc    " + " NIORT   DUPO" + "\x1A";
     EXPECT_EQ(apres.toHex(' '), attendu.toHex(' '));
-    EXPECT_EQ(t.octets(false), apres.chopped(1));
+    EXPECT_EQ(t.bytes(false), apres.chopped(1));
 
-    EXPECT_THROW(t.ajoute(db::dbf::Valeurs{{u("ABSENT"), "x"}}), plat::Error);
-    EXPECT_THROW(db::dbf::Table::lis(QByteArray("pas une table")), plat::Error);
+    EXPECT_THROW(t.append(db::dbf::Values{{u("ABSENT"), "x"}}), plat::Error);
+    EXPECT_THROW(db::dbf::Table::read(QByteArray("pas une table")), plat::Error);
 }
 
 TEST_F(ExportExterne, BcdiDbaseIiiFileByteForByte)
@@ -606,29 +606,29 @@ TEST_F(ExportExterne, BcdiDbaseIvValueRules)
     EXPECT_EQ(data3.RecordSource, u("WBCDI2"));
 
     const QByteArray octets = fichier(u("WBCDI2.DBF"));
-    const db::dbf::Table table = db::dbf::Table::lis(octets);
-    ASSERT_EQ(table.nombre(), 6u);
+    const db::dbf::Table table = db::dbf::Table::read(octets);
+    ASSERT_EQ(table.count(), 6u);
     EXPECT_EQ(table.date(), QDate(2026, 12, 12));
-    EXPECT_EQ(table.langue(), 0x03);
-    EXPECT_EQ(octets.size(), table.longueurEntete() + 6 * table.longueurEnregistrement() + 1);
+    EXPECT_EQ(table.language(), 0x03);
+    EXPECT_EQ(octets.size(), table.headerLength() + 6 * table.recordLength() + 1);
     EXPECT_EQ(octets.back(), '\x1A');
     const auto valeur = [&](int r, int f) {
-        int p = table.longueurEntete() + r * table.longueurEnregistrement() + 1;
+        int p = table.headerLength() + r * table.recordLength() + 1;
         for (int i = 0; i < f; ++i)
-            p += table.champs()[size_t(i)].largeur;
-        return octets.mid(p, table.champs()[size_t(f)].largeur);
+            p += table.fields()[size_t(i)].width;
+        return octets.mid(p, table.fields()[size_t(f)].width);
     };
     for (int r = 0; r < 6; ++r) {
         const Cas& c = cas[r];
         SCOPED_TRACE(r);
-        EXPECT_EQ(octets.at(table.longueurEntete() + r * table.longueurEnregistrement()), ' ');
+        EXPECT_EQ(octets.at(table.headerLength() + r * table.recordLength()), ' ');
         EXPECT_EQ(valeur(r, 0), rempli(plat::toAnsi(u(c.emprunte)), 65));
         const QString adresse = c.adresse ? u(c.adresse) : (u("1 ") + long50 + u(" Le Grand Lieu")).left(65);
         EXPECT_EQ(valeur(r, 2), rempli(plat::toAnsi(adresse), 65));
         const QStringList autres = u(c.autres).split(QLatin1Char('|'));
         const int index[] = {1, 3, 4, 5, 6};
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(valeur(r, index[i]), rempli(plat::toAnsi(autres[i]), table.champs()[size_t(index[i])].largeur));
+            EXPECT_EQ(valeur(r, index[i]), rempli(plat::toAnsi(autres[i]), table.fields()[size_t(index[i])].width));
     }
 }
 
@@ -691,9 +691,9 @@ TEST_F(ExportExterne, BcdiEmptySelectionAndFailures)
               QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<FICHES_XML>\r\n</FICHES_XML>\r\n"));
     if (modele) {
         lance([&](ExportsExternes& x) { x.ExportBcdi2(data3, u("C:\\Perlinor\\")); }, {}, 1);
-        const db::dbf::Table t = db::dbf::Table::lis(fichier(u("WBCDI2.DBF")));
-        EXPECT_EQ(t.nombre(), 0u);
-        EXPECT_EQ(fichier(u("WBCDI2.DBF")).size(), t.longueurEntete() + 1);
+        const db::dbf::Table t = db::dbf::Table::read(fichier(u("WBCDI2.DBF")));
+        EXPECT_EQ(t.count(), 0u);
+        EXPECT_EQ(fichier(u("WBCDI2.DBF")).size(), t.headerLength() + 1);
     }
 
     // Without the template: said, and the earlier file kept as it was.
@@ -758,8 +758,8 @@ TEST_F(ExportExterne, BcdiNamesCutAfterTheirLettersWhateverTheirBytes)
         SCOPED_TRACE(c->nom.toStdString());
         EXPECT_EQ(iii.mid(225 + r * 162 + 1, 30).toHex(' '), rempli(c->dbase3, 30).toHex(' '));
         if (modele) {
-            const db::dbf::Table t = db::dbf::Table::lis(iv);
-            EXPECT_EQ(iv.mid(t.longueurEntete() + r * t.longueurEnregistrement() + 1, 65).toHex(' '),
+            const db::dbf::Table t = db::dbf::Table::read(iv);
+            EXPECT_EQ(iv.mid(t.headerLength() + r * t.recordLength() + 1, 65).toHex(' '),
                       rempli(c->dbase4, 65).toHex(' '));
         }
     }

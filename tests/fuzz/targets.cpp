@@ -77,14 +77,14 @@ void readDatabase(const QByteArray& input, const QString&)
 // to it and the whole file made.
 void readDbase(const QByteArray& input, const QString&)
 {
-    db::dbf::Table t = db::dbf::Table::lis(input);
+    db::dbf::Table t = db::dbf::Table::read(input);
     t.date();
-    db::dbf::Valeurs valeurs;
-    for (const db::dbf::Champ& c : t.champs())
-        valeurs.emplace_back(QString::fromLatin1(c.nom), QByteArray(300, 'x'));
-    t.ajoute(valeurs);
+    db::dbf::Values valeurs;
+    for (const db::dbf::Field& c : t.fields())
+        valeurs.emplace_back(QString::fromLatin1(c.name), QByteArray(300, 'x'));
+    t.append(valeurs);
     t.setDate(QDate(2026, 12, 12));
-    std::move(t).octets(true);
+    std::move(t).bytes(true);
 }
 
 void readRtfPage(const QByteArray& input, const QString&)

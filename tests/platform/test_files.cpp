@@ -1,9 +1,9 @@
 #include "helpers.h"
+#include "platform/bytes.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/fsdetail.h"
-#include "platform/octets.h"
 #include "platform/textfile.h"
 #include "support/testroot.h"
 #include <QDir>
@@ -31,7 +31,7 @@ TEST(Octets, BytesAddedWhateverTheirLengthAndSource)
     for (const int avant : {0, 1, 7, 33}) {
         for (int n = 0; n <= 130; ++n) {
             QByteArray o(avant, '#');
-            ajouteOctets(o, source.constData() + 3, n);
+            appendBytes(o, source.constData() + 3, n);
             EXPECT_EQ(o, QByteArray(avant, '#') + source.mid(3, n)) << avant << " " << n;
         }
     }
@@ -40,7 +40,7 @@ TEST(Octets, BytesAddedWhateverTheirLengthAndSource)
         const QByteArray attendu = o + o.mid(1) + o.mid(1);
         for (int fois = 0; fois < 2; ++fois) {
             o.squeeze();
-            ajouteOctets(o, o.constData() + 1, n - 1);
+            appendBytes(o, o.constData() + 1, n - 1);
         }
         EXPECT_EQ(o, attendu) << n;
     }
@@ -136,7 +136,7 @@ TEST(Encoding, ZeroWidthNoBreakSpaceIsKeptFromUtf8)
         EXPECT_EQ(texte.toUtf8(), utf8);
         QByteArray room(64, '\0');
         qsizetype lettres = 100;
-        const char* fin = octets::ecrit<octets::ansi>(room.data(), room.data() + room.size(), utf8, lettres);
+        const char* fin = bytes::write<bytes::ansi>(room.data(), room.data() + room.size(), utf8, lettres);
         EXPECT_EQ(QByteArray(room.data(), fin - room.data()), QByteArray(c.ansi));
         EXPECT_EQ(lettres, 100 - texte.size());
     }

@@ -52,7 +52,7 @@ protected:
                         db::dbf::Table({{"EMPRUNTE_M", 65}, {"CLASSE_M", 20}, {"ADRESSE_M", 65}, {"CODEPOST_M", 6},
                                         {"VILLE_M", 20}, {"TEL_M", 14}, {"IDENTIFI_M", 16}},
                                        0x03, 0x03)
-                            .octets(true));
+                            .bytes(true));
     }
 
     void ajoute(int nombre)

@@ -7,7 +7,6 @@
 #include "db/recordset.h"
 #include "db/schema/schema.h"
 #include "kernel/verroudonnees.h"
-#include "maintenance/reprise.h"
 #include "platform/clock.h"
 #include "platform/drivemap.h"
 #include "platform/files.h"
@@ -63,15 +62,11 @@ ENTREE_ENFANT(Tient)
     });
 }
 
-// The start's first steps as perlin2001's check runs them.
+// The start's check of the data folder, as perlin2001's start module runs it.
 void demarre()
 {
     VerificationFichiers v;
-    OuvreSessionDonnees([&v](bool exclusif) {
-        v.commence();
-        if (exclusif)
-            v.conversions();
-    });
+    v.execute({});
 }
 
 ENTREE_ENFANT(Demarre)
@@ -84,6 +79,7 @@ ENTREE_ENFANT(Demarre)
     DossierDonnees = Donnees;
     DossierProgramme = Programme;
     ui::ScopedScriptedDialogs d;
+    d->answer(ui::vbOK); // the check's closing message, when it has one
     demarre();
     // The pupils' form opens the pupils' database next.
     std::printf("ELEVES %d\n", compte(Donnees + u("ELEVES2000.MDB")));
@@ -96,6 +92,15 @@ protected:
         DossiersModeles::SetUp();
         if (!pret())
             return;
+        // The folder as a start leaves it, then the Windows version's pupils in it.
+        {
+            ui::ScopedScriptedDialogs d;
+            d->answer(ui::vbYes); // go on without the missing files: they are made now
+            demarre();
+            QuitteDossierDonnees();
+        }
+        // The attendance file of a folder in use (without it each start resets the attendance).
+        root_.writeFile(Donnees + u("ELEVES2.PRS"), QByteArray());
         std::vector<jetschema::Ligne> lignes;
         for (int i = 0; i < Eleves; ++i)
             lignes.push_back({{u("Nom"), QStringLiteral("ÉLÈVE%1").arg(i)}, {u("Prénom"), u("Zoé")}});
@@ -133,12 +138,15 @@ TEST_F(DossierPartage, ConversionAndChangeOfYearWaitWhileEnrolpadIsOpenAndItsPre
         ASSERT_TRUE(enrolpad.tient());
         {
             ui::ScopedScriptedDialogs d;
+            d->answer(ui::vbOK);
             demarre();
-            EXPECT_EQ(d->transcript(), QStringList());
+            ASSERT_EQ(d->transcript().size(), 1);
+            EXPECT_TRUE(d->transcript().at(0).contains(QStringLiteral("n'a pas été converti")))
+                << d->transcript().at(0).toStdString();
         }
         // Nothing converted under the open program: the Jet file is still the pupils' file.
         EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2000.MDB")), jet_);
-        EXPECT_EQ(fichiers(), avant);
+        EXPECT_EQ(fichiers(), avant) << fichiers().join(u(" ")).toStdString() << " / " << avant.join(u(" ")).toStdString();
         {
             ui::ScopedScriptedDialogs d;
             d->answer(ui::vbOK);
@@ -157,6 +165,7 @@ TEST_F(DossierPartage, ConversionAndChangeOfYearWaitWhileEnrolpadIsOpenAndItsPre
     QuitteDossierDonnees();
     {
         ui::ScopedScriptedDialogs d;
+        d->answer(ui::vbOK); // the conversion told
         demarre();
     }
     EXPECT_EQ(compte(Donnees + u("ELEVES2000.MDB")), Eleves);
@@ -170,6 +179,7 @@ TEST_F(DossierPartage, TwoStartsTogetherOnAWindowsFolderConvertEveryPupilOnce)
     if (!pret())
         return;
     const QMap<QString, QByteArray> depart = interruption::arbre(root_.path());
+    const QStringList avant = fichiers();
     for (int essai = 0; essai < 6; ++essai) {
         SCOPED_TRACE("run " + std::to_string(essai));
         TestRoot root;
@@ -196,7 +206,9 @@ TEST_F(DossierPartage, TwoStartsTogetherOnAWindowsFolderConvertEveryPupilOnce)
         EXPECT_EQ(compte(Donnees + u("ELEVES2000.MDB")), Eleves);
         QStringList restes = QDir(root.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         restes.removeAll(plat::FolderLock::fileName());
-        EXPECT_EQ(restes, QStringList({u("DIRUZO2000.MDB"), u("ELEVES2000.MDB"), u("ELEVES2000.jet")}));
+        QStringList attendus = avant + QStringList{u("ELEVES2000.jet")};
+        attendus.sort();
+        EXPECT_EQ(restes, attendus) << restes.join(u(" ")).toStdString() << " / " << attendus.join(u(" ")).toStdString();
         EXPECT_EQ(root.readFile(Donnees + u("ELEVES2000.jet")), jet_);
     }
 }

@@ -73,7 +73,7 @@ void writeTemplates(const QString& outDir)
     writeWhole(outDir + QStringLiteral("/REQUETE.I~I"), QByteArray());
     // The library borrower table, copied and appended to by its export.
     writeWhole(outDir + QStringLiteral("/WBCDI2.D~F"),
-               bcdi2().octets(true));
+               bcdi2().bytes(true));
 }
 
 } // namespace

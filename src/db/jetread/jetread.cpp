@@ -362,7 +362,7 @@ void litTable(MdbHandle* mdb, MdbCatalogEntry* entry, const QString& path, jetan
 
 } // namespace
 
-void lis(const QString& path, const QString& table, jetanswer::Writer& w)
+void read(const QString& path, const QString& table, jetanswer::Writer& w)
 {
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())

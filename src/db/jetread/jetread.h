@@ -13,6 +13,6 @@ namespace db::jetread {
 // name. Raises plat::Error 3343 when the file is not a Jet file or does not
 // hold what it says (a size or offset outside its row or page, fewer or more
 // rows than counted), 3078 when there is no such table.
-void lis(const QString& path, const QString& table, jetanswer::Writer& w);
+void read(const QString& path, const QString& table, jetanswer::Writer& w);
 
 } // namespace db::jetread

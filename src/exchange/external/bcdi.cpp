@@ -2,9 +2,9 @@
 #include "db/dbf.h"
 #include "db/fieldtext.h"
 #include "db/recordset.h"
+#include "platform/bytes.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
-#include "platform/octets.h"
 #include "platform/vb.h"
 #include <QVariant>
 #include <functional>
@@ -25,7 +25,7 @@ struct Texte {
     {
         Texte t = *this;
         if (enUtf8)
-            t.utf8 = utf8.part(octets::sansBlancs(utf8));
+            t.utf8 = utf8.part(bytes::trimBlanks(utf8.bytes()));
         else
             t.lettres = vb::TrimView(lettres);
         return t;
@@ -70,7 +70,7 @@ struct Joint {
     Joint& operator<<(const Texte& piece)
     {
         if (piece.enUtf8)
-            texte += plat::fromUtf8(piece.utf8);
+            texte += plat::fromUtf8(piece.utf8.bytes());
         else
             texte += piece.lettres;
         return *this;
@@ -175,7 +175,7 @@ public:
         const QStringView garde = texte.left(reste_);
         reste_ -= garde.size();
         vide_ = vide_ && texte.isEmpty();
-        o_ = octets::ecrit<Octet>(o_, fin_, garde);
+        o_ = bytes::write<Octet>(o_, fin_, garde);
         return *this;
     }
     Zone& operator<<(const Texte& texte)
@@ -183,7 +183,7 @@ public:
         if (!texte.enUtf8)
             return *this << texte.lettres;
         vide_ = vide_ && texte.utf8.isEmpty();
-        o_ = octets::ecrit<Octet>(o_, fin_, texte.utf8, reste_);
+        o_ = bytes::write<Octet>(o_, fin_, texte.utf8.bytes(), reste_);
         return *this;
     }
     bool vide() const { return vide_; } // nothing given yet but empty texts
@@ -266,11 +266,11 @@ QByteArray FichierBcdi(db::Recordset& rs)
     t.reserve(rs.RecordCount());
     // Each field written straight into its record's bytes.
     const auto champ = [&t](char* r, int i) {
-        const int largeur = t.champs()[size_t(i)].largeur;
+        const int largeur = t.fields()[size_t(i)].width;
         return Zone<octetOem>(r + t.position(i), largeur, largeur);
     };
     parcours(rs, [&] {
-        char* r = t.ajouteVide();
+        char* r = t.appendBlank();
         // Here only Null and the empty text are empty: blanks are kept as they stand. Each
         // field written as soon as it is read.
         auto emprunteur = champ(r, 0);
@@ -289,15 +289,15 @@ QByteArray FichierBcdi(db::Recordset& rs)
         if (!adresse.vide())
             adresse << u" ";
         adresse << e.rue.brut();
-        Zone<octets::ansi>(r + t.position(4), 6, 6) << e.codePostal.brut();
+        Zone<bytes::ansi>(r + t.position(4), 6, 6) << e.codePostal.brut();
         champ(r, 5) << e.ville.brut();
     });
-    return std::move(t).octets(false);
+    return std::move(t).bytes(false);
 }
 
 QByteArray FichierBcdi2(db::Recordset& rs, const QByteArray& modele, const QDate& aujourdhui)
 {
-    db::dbf::Table t = db::dbf::Table::lis(modele);
+    db::dbf::Table t = db::dbf::Table::read(modele);
     const struct {
         const char* nom;
         int coupe;
@@ -308,18 +308,18 @@ QByteArray FichierBcdi2(db::Recordset& rs, const QByteArray& modele, const QDate
     };
     std::vector<Place> places;
     for (const auto& c : cibles) {
-        const int i = t.indexChamp(QString::fromLatin1(c.nom));
+        const int i = t.fieldIndex(QString::fromLatin1(c.nom));
         if (i < 0)
             throw plat::Error(3265);
-        places.push_back({t.position(i), t.champs()[size_t(i)].largeur, c.coupe});
+        places.push_back({t.position(i), t.fields()[size_t(i)].width, c.coupe});
     }
     const Eleve e(rs);
     t.reserve(rs.RecordCount());
     // Each field written straight into its record's bytes.
     parcours(rs, [&] {
-        char* r = t.ajouteVide();
+        char* r = t.appendBlank();
         const auto champ = [&](size_t i) {
-            return Zone<octets::ansi>(r + places[i].position, places[i].largeur, places[i].coupe);
+            return Zone<bytes::ansi>(r + places[i].position, places[i].largeur, places[i].coupe);
         };
         auto emprunteur = champ(0);
         e.emprunteur(emprunteur);
@@ -332,7 +332,7 @@ QByteArray FichierBcdi2(db::Recordset& rs, const QByteArray& modele, const QDate
         champ(6) << Eleve::simple(e.enseignant);
     });
     t.setDate(aujourdhui);
-    return std::move(t).octets(true);
+    return std::move(t).bytes(true);
 }
 
 QByteArray FichierBcdi3(db::Recordset& rs)

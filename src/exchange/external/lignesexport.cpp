@@ -2,8 +2,8 @@
 #include "db/fieldtext.h"
 #include "db/recordset.h"
 #include "kernel/globals.h"
+#include "platform/bytes.h"
 #include "platform/error.h"
-#include "platform/octets.h"
 #include "platform/vb.h"
 #include <QDate>
 #include <algorithm>
@@ -151,7 +151,7 @@ public:
     void ajoute(QStringView s)
     {
         char* const o = place(s.size());
-        n_ = octets::ecrit<octets::ansi>(o, o + s.size(), s) - octets_.constData();
+        n_ = bytes::write<bytes::ansi>(o, o + s.size(), s) - octets_.constData();
     }
     void ajoute(QLatin1StringView s)
     {
@@ -163,7 +163,7 @@ public:
     {
         char* const o = place(utf8.size());
         qsizetype lettres = utf8.size();
-        n_ = octets::ecrit<octets::ansi>(o, o + utf8.size(), utf8, lettres) - octets_.constData();
+        n_ = bytes::write<bytes::ansi>(o, o + utf8.size(), utf8, lettres) - octets_.constData();
     }
 
 private:
@@ -228,8 +228,8 @@ void ConstructeurLigne::ecrit(Sortie& ligne) const
     // The text, trimmed unless the values go as stored.
     const auto net = [this, &ligne](const db::FieldText& x) {
         if (x.isUtf8()) {
-            const QByteArrayView utf8 = x.bytes();
-            mets(ligne, rogne_ ? octets::sansBlancs(utf8) : utf8);
+            const QByteArrayView utf8 = x.bytes().bytes();
+            mets(ligne, rogne_ ? bytes::trimBlanks(utf8) : utf8);
         } else {
             const QStringView t = x.letters();
             mets(ligne, rogne_ ? vb::TrimView(t) : t);

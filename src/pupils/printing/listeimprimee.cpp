@@ -1,3 +1,4 @@
+#include "platform/bytes.h"
 #include "pupils/printing/listeimprimee.h"
 #include "db/fieldtext.h"
 #include "db/recordset.h"
@@ -5,7 +6,6 @@
 #include "kernel/globals.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
-#include "platform/octets.h"
 #include "platform/vb.h"
 #include "pupils/printing/fiches.h"
 #include "settings/fieldchoice.h"
@@ -62,7 +62,7 @@ void mets(QString& sortie, QByteArrayView s)
 
 void mets(QByteArray& sortie, QByteArrayView s)
 {
-    ajouteOctets(sortie, s.data(), s.size());
+    appendBytes(sortie, s.data(), s.size());
 }
 
 void repete(QString& sortie, char c, qsizetype n)
@@ -203,7 +203,7 @@ public:
         } else {
             if (!x.isUtf8())
                 return std::nullopt;
-            const QByteArrayView u8 = x.bytes();
+            const QByteArrayView u8 = x.bytes().bytes();
             if (u8.isEmpty())
                 return false;
             // One byte a letter at most, a pair of surrogates one "?" but two letters.
@@ -211,7 +211,7 @@ public:
             texte_.resize(debut + u8.size());
             char* const o = texte_.data() + debut;
             qsizetype reste = u8.size() + 1;
-            const char* const fin = octets::ecrit<octets::ansi>(o, o + u8.size(), u8, reste);
+            const char* const fin = bytes::write<bytes::ansi>(o, o + u8.size(), u8, reste);
             texte_.truncate(fin - texte_.data());
             if (w < 0)
                 return true;

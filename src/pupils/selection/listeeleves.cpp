@@ -289,7 +289,7 @@ void ConstruitListe(db::Recordset& rs, const ChoixChamps& choix, const TitresDiv
         db::FieldText& lu = lus[second];
         lu.read(rs, index, nom);
         if (lu.isUtf8()) {
-            const QByteArrayView octets = lu.bytes();
+            const QByteArrayView octets = lu.bytes().bytes();
             QString& room = rooms[second];
             const qsizetype n = octets.size();
             const char* de = octets.data();

@@ -3,8 +3,13 @@
 #include "db/dbfixture.h"
 #include "db/fieldtext.h"
 #include <functional>
+#include <type_traits>
 
 using namespace dbtest;
+
+// Bytes come out of a view only through its checked calls, never by a silent conversion that
+// would carry them past its life unchecked.
+static_assert(!std::is_convertible_v<db::Utf8View, QByteArrayView>);
 
 namespace {
 
@@ -99,7 +104,7 @@ TEST(FieldText, BytesHeldAcrossAMoveAreStopped)
     db::FieldText nom;
     nom.read(*rs, rs->fieldIndex(u("Nom")), u"Nom");
     ASSERT_TRUE(nom.isUtf8());
-    EXPECT_EQ(nom.bytes(), QByteArrayView("ABADIE"));
+    EXPECT_EQ(nom.bytes().bytes(), QByteArrayView("ABADIE"));
     rs->MoveNext();
     EXPECT_DEATH((void)nom.bytes(), "after its next move");
 }
@@ -117,7 +122,7 @@ TEST(FieldText, EveryViewOfItsBytesIsStoppedPastItsLife)
         {"size", [](const db::Utf8View& v) { (void)v.size(); }},
         {"data", [](const db::Utf8View& v) { (void)v.data(); }},
         {"empty", [](const db::Utf8View& v) { (void)v.isEmpty(); }},
-        {"as a QByteArrayView", [](const db::Utf8View& v) { [[maybe_unused]] const QByteArrayView b = v; }},
+        {"bytes", [](const db::Utf8View& v) { (void)v.bytes(); }},
     };
     for (const auto& r : reads) {
         SCOPED_TRACE(r.what);

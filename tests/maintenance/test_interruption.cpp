@@ -176,7 +176,8 @@ TEST_F(Interruption, ARestoreKilledAtAnyRenameIsFinishedOrUndoneAtTheNextStart)
         const int tues = aChaqueRenommage(test, depart, [&](const TestRoot& root, bool tue) {
             ui::ScopedScriptedDialogs d;
             d->answer(ui::vbOK);
-            RepriseApresInterruption();
+            OuvreSessionDonnees();
+            QuitteDossierDonnees();
             const QMap<QString, QByteArray> etat = interruption::fichiers(root.native(Donnees));
             const QStringList t = d->transcript();
             if (etat == apres) {
@@ -258,7 +259,8 @@ TEST_F(Interruption, AChangeOfYearKilledAtAnyRenameIsOfferedBackAndNoBackupLeave
             ui::ScopedScriptedDialogs d;
             d->answer(ui::vbYes);
             d->answer(ui::vbOK);
-            RepriseApresInterruption();
+            OuvreSessionDonnees();
+            QuitteDossierDonnees();
             const QStringList t = d->transcript();
             if (!t.isEmpty()) {
                 ++offerts;
@@ -338,7 +340,8 @@ TEST_F(Interruption, APromotionKilledAtAnyWriteIsOfferedBackWhole)
             ui::ScopedScriptedDialogs d;
             d->answer(ui::vbYes);
             d->answer(ui::vbOK);
-            RepriseApresInterruption();
+            OuvreSessionDonnees();
+            QuitteDossierDonnees();
             if (d->transcript().isEmpty()) {
                 // Killed after the mark went: the change and the promotion are whole.
                 ++promus;

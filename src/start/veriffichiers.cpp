@@ -409,7 +409,7 @@ void VerificationFichiers::recree(const QString& fichier, const QString& modele)
         plat::WorkingCopy copie(DossierProgramme + modele, donnees(fichier));
         copie.renameTo(donnees(fichier));
     } catch (const plat::Error& e) {
-        if (e.number() == plat::FileAlreadyExists)
+        if (e.number() == plat::FileAlreadyExists && present(fichier))
             return;
         nonCrees_ << donnees(fichier);
         if (!dossiersModeles_.contains(DossierProgramme))

@@ -5,16 +5,30 @@
 #include "platform/drivemap.h"
 #include "platform/files.h"
 #include "ui/dialogs.h"
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QSet>
 #include <QThread>
-#include <cstring>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cerrno>
 #include <memory>
+#include <optional>
 
 namespace {
 
+using R = plat::FolderLock::Result;
+
 const QString Titre = QStringLiteral("Perlinor - Dossier des données");
+const QString AutreProgramme = QStringLiteral("Un autre programme de l'école (Perlinor ou les préinscriptions, sur "
+                                              "cet ordinateur ou un autre)");
 int attente = 30000;
+constexpr int Releve = 200; // ms between two looks at the lock while waiting
 
 struct Session {
     QString dossier; // native: the same Windows path under another root is another folder
@@ -27,6 +41,12 @@ Session& session()
     return s;
 }
 
+std::unique_ptr<OperationDossier>& operationGardee()
+{
+    static std::unique_ptr<OperationDossier> o;
+    return o;
+}
+
 bool dossierPresent(const QString& dossier)
 {
     try {
@@ -36,20 +56,175 @@ bool dossierPresent(const QString& dossier)
     }
 }
 
+// The cause, in words, of a lock that could not be held, and what to do.
+QString causeSansVerrou(const QString& dossier, R r, int erreur)
+{
+    const QString fichier = dossier + plat::FolderLock::fileName();
+    const QString risque = QStringLiteral(" : Perlinor ne peut pas savoir si un autre programme de l'école (Perlinor "
+                                          "ou les préinscriptions, sur cet ordinateur ou un autre) l'a ouvert. Avant "
+                                          "une restauration, un changement d'année scolaire ou une conversion, "
+                                          "fermez vous-même tous les autres programmes de l'école.");
+    if (r == R::Checked)
+        return QStringLiteral("Le fichier ") + fichier
+            + QStringLiteral(" (le verrou des programmes de l'école sur ce dossier) a été créé par un autre compte "
+                             "d'utilisateur, qui ne l'a pas laissé modifiable par les autres comptes. Perlinor a "
+                             "vérifié qu'aucun autre programme de l'école n'a ouvert le dossier, mais ne peut pas "
+                             "l'empêcher d'en ouvrir un pendant une restauration, un changement d'année scolaire ou "
+                             "une conversion : ne lancez pas d'autre programme de l'école pendant ces opérations. "
+                             "Pour corriger cela, lancez une fois Perlinor depuis le compte qui a créé ce fichier, ou "
+                             "faites-le supprimer par l'administrateur de l'ordinateur.");
+    switch (erreur) {
+    case ENOLCK:
+    case EOPNOTSUPP:
+        return QStringLiteral("Le dossier des données ") + dossier
+            + QStringLiteral(" est sur un disque qui ne permet pas de poser un verrou") + risque;
+    case EROFS:
+        return QStringLiteral("Le dossier des données ") + dossier
+            + QStringLiteral(" est sur un disque protégé en écriture : Perlinor ne peut pas y poser son verrou, "
+                             "et rien de ce que vous saisirez ne pourra y être enregistré. Ôtez la protection "
+                             "du disque, puis relancez Perlinor.");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("Le disque du dossier des données ") + dossier
+            + QStringLiteral(" est plein (plus de place, ou plus de fichier possible) : Perlinor ne peut pas y "
+                             "créer le fichier de son verrou") + risque
+            + QStringLiteral(" Libérez de la place sur ce disque, puis relancez Perlinor.");
+    case EACCES:
+    case EPERM:
+        if (QFileInfo::exists(plat::DriveMap::instance().resolve(fichier)))
+            return QStringLiteral("Ce compte d'utilisateur n'a pas le droit de lire le fichier ") + fichier
+                + QStringLiteral(" (le verrou des programmes de l'école sur ce dossier)") + risque
+                + QStringLiteral(" Faites supprimer ce fichier par l'administrateur de l'ordinateur.");
+        return QStringLiteral("Ce compte d'utilisateur n'a pas le droit d'écrire dans le dossier des données ")
+            + dossier + QStringLiteral(" : Perlinor ne peut pas y poser son verrou, et rien de ce que vous saisirez "
+                                       "ne pourra y être enregistré. Demandez à l'administrateur de l'ordinateur "
+                                       "de donner à ce compte le droit de modifier ce dossier.");
+    default:
+        return QStringLiteral("Le verrou du dossier des données ") + dossier
+            + QStringLiteral(" n'a pas pu être posé (erreur système n° ") + QString::number(erreur)
+            + QLatin1Char(')') + risque;
+    }
+}
+
 // Told once a session for each folder.
-void signaleSansVerrou(const QString& dossier, int erreur)
+void signaleSansVerrou(const QString& dossier, R r, int erreur)
 {
     static QSet<QString> dits;
     if (dits.contains(dossier.toUpper()))
         return;
     dits.insert(dossier.toUpper());
-    ui::MsgBox(QStringLiteral("Le dossier des données ") + dossier
-                   + QStringLiteral(" ne permet pas de poser un verrou (") + QString::fromLocal8Bit(std::strerror(erreur))
-                   + QStringLiteral(") : Perlinor ne peut pas savoir si un autre programme de l'école (Perlinor ou "
-                                    "les préinscriptions, sur cet ordinateur ou un autre) l'a ouvert. Avant une "
-                                    "restauration, un changement d'année scolaire ou une conversion, fermez "
-                                    "vous-même tous les autres programmes de l'école."),
-               ui::vbExclamation, Titre);
+    ui::MsgBox(causeSansVerrou(dossier, r, erreur), ui::vbExclamation, Titre);
+}
+
+QString texteAttente(const QString& operation)
+{
+    return AutreProgramme + QStringLiteral(" utilise en ce moment tous les fichiers du dossier des données ")
+        + DossierDonnees
+        + (operation.isEmpty() ? QStringLiteral(" (restauration, changement d'année scolaire ou conversion).")
+                               : QStringLiteral(" : ") + operation + QLatin1Char('.'))
+        + QStringLiteral("\n\nCe programme s'ouvrira dès qu'il aura terminé. Vous pouvez aussi quitter, et le "
+                         "relancer plus tard.");
+}
+
+// One look at the lock: the access it gives, nullopt while another program holds it whole.
+std::optional<AccesDossier> essaie(plat::FolderLock& verrou, const QString& refusSiOuvert)
+{
+    R r = verrou.lock(plat::FolderLock::Mode::Exclusive);
+    if (r == R::Taken)
+        return AccesDossier::Exclusif;
+    if (r == R::Checked || r == R::Unsupported) {
+        signaleSansVerrou(DossierDonnees, r, verrou.error());
+        return AccesDossier::Exclusif;
+    }
+    if (!refusSiOuvert.isEmpty()) {
+        ui::MsgBox(refusSiOuvert, ui::vbExclamation, Titre);
+        return AccesDossier::Refuse;
+    }
+    if (r == R::HeldShared) {
+        r = verrou.lock(plat::FolderLock::Mode::Shared);
+        if (r == R::Taken)
+            return AccesDossier::Partage;
+    }
+    return std::nullopt;
+}
+
+bool continueAttente(const QString& operation)
+{
+    return ui::MsgBox(AutreProgramme + QStringLiteral(" utilise toujours tous les fichiers du dossier des données ")
+                          + DossierDonnees + (operation.isEmpty() ? QString() : QStringLiteral(" (") + operation + u')')
+                          + QStringLiteral(".\n\nVoulez-vous continuer à l'attendre ? (Non : ce programme s'arrête "
+                                           "; relancez-le quand l'autre aura terminé.)"),
+                      ui::vbYesNo + ui::vbQuestion, Titre)
+        == ui::vbYes;
+}
+
+// The wait for a whole-folder operation of another program, in a window painted all along:
+// the lock looked at every Releve ms from an event loop, never a sleep of the GUI thread.
+AccesDossier attend(plat::FolderLock& verrou, const QString& refusSiOuvert)
+{
+    QDialog fenetre;
+    fenetre.setObjectName(QStringLiteral("AttenteDossier"));
+    fenetre.setWindowTitle(Titre);
+    fenetre.setWindowFlag(Qt::WindowCloseButtonHint, false);
+    auto* texte = new QLabel(texteAttente(verrou.operationOfHolder()), &fenetre);
+    texte->setWordWrap(true);
+    texte->setMinimumWidth(420);
+    auto* quitter = new QPushButton(QStringLiteral("Quitter"), &fenetre);
+    quitter->setObjectName(QStringLiteral("Quitter"));
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    boutons->addWidget(quitter);
+    auto* mise = new QVBoxLayout(&fenetre);
+    mise->addWidget(texte);
+    mise->addLayout(boutons);
+    quitter->setDefault(true);
+
+    AccesDossier acces = AccesDossier::Refuse;
+    QDeadlineTimer fin(attente);
+    QTimer releve;
+    releve.setInterval(Releve);
+    QObject::connect(quitter, &QPushButton::clicked, &fenetre, [&] {
+        releve.stop();
+        fenetre.reject();
+    });
+    QObject::connect(&releve, &QTimer::timeout, &fenetre, [&] {
+        if (const auto a = essaie(verrou, refusSiOuvert)) {
+            releve.stop();
+            acces = *a;
+            fenetre.accept();
+            return;
+        }
+        const QString operation = verrou.operationOfHolder();
+        texte->setText(texteAttente(operation));
+        if (fin.hasExpired()) {
+            releve.stop();
+            if (!continueAttente(operation)) {
+                fenetre.reject();
+                return;
+            }
+            fin.setRemainingTime(attente);
+            releve.start();
+        }
+    });
+    releve.start();
+    fenetre.exec();
+    return acces;
+}
+
+// Without a window system (a program with no GUI): the same wait, asked the same.
+AccesDossier attendSansFenetre(plat::FolderLock& verrou, const QString& refusSiOuvert)
+{
+    QDeadlineTimer fin(attente);
+    for (;;) {
+        if (const auto a = essaie(verrou, refusSiOuvert))
+            return *a;
+        if (fin.hasExpired()) {
+            if (!continueAttente(verrou.operationOfHolder()))
+                return AccesDossier::Refuse;
+            fin.setRemainingTime(attente);
+        }
+        QThread::msleep(Releve);
+    }
 }
 
 } // namespace
@@ -61,12 +236,11 @@ void DelaiAttenteDossier(int ms)
 
 QString TexteDossierOuvertAilleurs()
 {
-    return QStringLiteral("Un autre programme de l'école (Perlinor ou les préinscriptions, sur cet ordinateur ou un "
-                          "autre) a ouvert le dossier des données ")
-        + DossierDonnees + QStringLiteral(". Fermez-le d'abord, puis recommencez : rien n'a été changé.");
+    return AutreProgramme + QStringLiteral(" a ouvert le dossier des données ") + DossierDonnees
+        + QStringLiteral(". Fermez-le d'abord, puis recommencez : rien n'a été changé.");
 }
 
-AccesDossier EntreeDossierDonnees()
+AccesDossier EntreeDossierDonnees(const QString& refusSiOuvert)
 {
     Session& s = session();
     // A folder still to be made (the first start) holds nothing another program could use.
@@ -81,32 +255,11 @@ AccesDossier EntreeDossierDonnees()
         s.dossier = natif;
         s.verrou = std::make_unique<plat::FolderLock>(DossierDonnees);
     }
-    using R = plat::FolderLock::Result;
-    const QDeadlineTimer fin(attente);
-    for (;;) {
-        R r = s.verrou->lock(plat::FolderLock::Mode::Exclusive);
-        if (r == R::Taken)
-            return AccesDossier::Exclusif;
-        if (r == R::Unsupported) {
-            signaleSansVerrou(DossierDonnees, s.verrou->error());
-            return AccesDossier::Exclusif;
-        }
-        if (r == R::HeldShared) {
-            r = s.verrou->lock(plat::FolderLock::Mode::Shared);
-            if (r == R::Taken)
-                return AccesDossier::Partage;
-        }
-        if (fin.hasExpired())
-            break;
-        QThread::msleep(100);
-    }
-    ui::MsgBox(QStringLiteral("Un autre programme de l'école (Perlinor ou les préinscriptions, sur cet ordinateur ou "
-                              "un autre) remplace en ce moment les fichiers du dossier des données ")
-                   + DossierDonnees
-                   + QStringLiteral(" (restauration, changement d'année scolaire ou conversion). Attendez qu'il ait "
-                                    "terminé, puis relancez ce programme."),
-               ui::vbExclamation, Titre);
-    return AccesDossier::Refuse;
+    if (const auto a = essaie(*s.verrou, refusSiOuvert))
+        return *a;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return attend(*s.verrou, refusSiOuvert);
+    return attendSansFenetre(*s.verrou, refusSiOuvert);
 }
 
 void PartageDossierDonnees()
@@ -118,24 +271,40 @@ void PartageDossierDonnees()
 
 void QuitteDossierDonnees()
 {
+    RelacheOperationDossier();
     Session& s = session();
     s.verrou.reset();
     s.dossier.clear();
 }
 
-OperationDossier::OperationDossier(const QString& titre)
+OperationDossier::OperationDossier(const QString& titre, const QString& nom)
 {
     if (!dossierPresent(DossierDonnees)) {
         obtenue_ = true;
         return;
     }
     verrou_ = std::make_unique<plat::FolderLock>(DossierDonnees);
-    const auto r = verrou_->lock(plat::FolderLock::Mode::Exclusive);
-    obtenue_ = r == plat::FolderLock::Result::Taken || r == plat::FolderLock::Result::Unsupported;
-    if (r == plat::FolderLock::Result::Unsupported)
-        signaleSansVerrou(DossierDonnees, verrou_->error());
+    const auto r = verrou_->lock(plat::FolderLock::Mode::Exclusive, nom);
+    obtenue_ = r == R::Taken || r == R::Checked || r == R::Unsupported;
+    if (r == R::Checked || r == R::Unsupported)
+        signaleSansVerrou(DossierDonnees, r, verrou_->error());
     if (!obtenue_)
         ui::MsgBox(TexteDossierOuvertAilleurs(), ui::vbExclamation, titre);
 }
 
 OperationDossier::~OperationDossier() = default;
+
+bool OperationPossible(const QString& titre)
+{
+    return OperationDossier(titre, {}).obtenue();
+}
+
+void GardeOperationDossier(std::unique_ptr<OperationDossier> operation)
+{
+    operationGardee() = std::move(operation);
+}
+
+void RelacheOperationDossier()
+{
+    operationGardee().reset();
+}

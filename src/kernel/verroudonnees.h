@@ -1,11 +1,39 @@
 #pragma once
 // The data folder that the programs of the school share (perlin2001 and enrolpad, on this
-// computer or another, two perlin2001 too). A program's session holds the folder's lock shared
-// (platform/folderlock.h); what replaces the folder's files as a whole (a restore, a change of
-// school year, the start's conversions and migrations, the settling of what a kill left) holds
-// it exclusive, and is refused at once, before anything is changed, while another program has
-// the folder open. Where the file system takes no lock, the user is told once and the program
-// carries on as it did without one.
+// computer or another, two perlin2001 too, under one user account or several). A program's
+// session holds the folder's lock shared (platform/folderlock.h); what replaces the folder's
+// files as a whole (a restore, a change of school year to the end of its promotion, the start's
+// conversions and migrations, the settling of what a kill left) holds it exclusive, and is
+// refused, before anything is changed, while another program has the folder open. A program
+// that finds the folder held exclusive waits in a window it keeps painted, saying which
+// operation the other runs, until the folder is free or the user quits. Where the lock cannot be
+// held (a file system without locks, a folder this account cannot write, a full disk, a lock
+// file another account made read-only), the user is told the cause once, and the program goes on
+// as it did without one.
+//
+// The lock's states, for this process (other: what the other programs of the school hold):
+//
+//   state       | move                                     | other holds | next state
+//   ------------+------------------------------------------+-------------+-------------------------
+//   none        | EntreeDossierDonnees                     | nothing     | exclusive (Exclusif)
+//   none        | EntreeDossierDonnees                     | shared      | shared (Partage)
+//   none        | EntreeDossierDonnees, ~ANNEE.ENC stands  | any         | none (Refuse: the change
+//               |                                          |             | of year must end first)
+//   none        | EntreeDossierDonnees                     | exclusive   | none, waiting in a window:
+//               |                                          |             | then as above, or Refuse
+//               |                                          |             | when the user quits
+//   exclusive   | PartageDossierDonnees                    | -           | shared
+//   shared      | OperationDossier (restore, change)       | nothing     | exclusive, then shared
+//               |                                          |             | when it ends
+//   shared      | OperationDossier                         | any         | shared (refused, said)
+//   exclusive   | GardeOperationDossier (change of year)   | -           | exclusive until
+//               |                                          |             | RelacheOperationDossier
+//   any         | QuitteDossierDonnees                     | -           | none
+//   any         | the program ends, however it ends        | -           | none (the system)
+//
+// Where the lock file is read-only to this account, "exclusive" is held shared and only checked
+// (no other holder when it is taken); where nothing can be held, "exclusive" is what the program
+// believes, as without a lock.
 #include <QString>
 #include <memory>
 
@@ -17,19 +45,21 @@ enum class AccesDossier {
     Exclusif, // no other program has the folder open: the caller may settle, convert and migrate
               // before PartageDossierDonnees()
     Partage,  // another program has it open: the session goes on shared, nothing replaced
-    Refuse,   // another program has been replacing the folder's files for longer than the wait:
-              // said to the user; the caller ends the program
+    Refuse,   // the program must end: the user quit the wait, or a change of school year is
+              // unfinished while another program has the folder open (said to the user)
 };
 
 // The session's access to DossierDonnees, before it reads anything (a session that had another
-// folder leaves it). While another program replaces the folder's files, it waits for it, up to
-// the wait set (30 s).
-AccesDossier EntreeDossierDonnees();
+// folder leaves it). While another program replaces the folder's files, it waits for it in a
+// window, asking after each wait set (30 s) whether to go on waiting. refusSiOuvert, when not
+// empty, is said instead, at once, when another program has the folder open in any mode.
+AccesDossier EntreeDossierDonnees(const QString& refusSiOuvert = {});
 // The session holds the folder shared again, for its work.
 void PartageDossierDonnees();
 // The session leaves the folder (nothing held).
 void QuitteDossierDonnees();
-// Tests: the wait for another program's whole-folder operation, in milliseconds.
+// Tests: the wait for another program's whole-folder operation before the question, in
+// milliseconds.
 void DelaiAttenteDossier(int ms);
 
 // "Un autre programme de l'école … a ouvert le dossier des données …", the refusal of a
@@ -38,10 +68,10 @@ QString TexteDossierOuvertAilleurs();
 
 // A whole-folder operation on DossierDonnees: the lock exclusive while it lives, then back to
 // what the session held. When another program has the folder open it is not obtained and the
-// refusal is shown, under the title given.
+// refusal is shown, under the title given. nom says what it does to a program that waits.
 class OperationDossier {
 public:
-    explicit OperationDossier(const QString& titre);
+    OperationDossier(const QString& titre, const QString& nom);
     ~OperationDossier();
     OperationDossier(const OperationDossier&) = delete;
     OperationDossier& operator=(const OperationDossier&) = delete;
@@ -51,3 +81,12 @@ private:
     std::unique_ptr<plat::FolderLock> verrou_;
     bool obtenue_ = false;
 };
+
+// Whether a whole-folder operation could begin now (its questions come before it takes the
+// lock): the refusal shown when not.
+bool OperationPossible(const QString& titre);
+
+// An operation that outlives the function that began it (the change of school year, to the end
+// of its promotion): kept until RelacheOperationDossier.
+void GardeOperationDossier(std::unique_ptr<OperationDossier> operation);
+void RelacheOperationDossier();

@@ -3,6 +3,7 @@
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/verroudonnees.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
@@ -92,6 +93,8 @@ void EffaceMarqueChangement()
     if (MarqueChangementPresente())
         plat::kill(cheminMarque());
     marqueDeCetteSession = false;
+    // The other programs of the school may open the folder again.
+    RelacheOperationDossier();
 }
 
 bool ChangementDeCetteSession()

@@ -129,8 +129,13 @@ bool repriseChangement()
     return false;
 }
 
-} // namespace
+struct IssueReprise {
+    bool anneeRemise = false; // the school year was put back (the caller shows the year again)
+    bool arret = false;       // a restore could be neither finished nor undone: said to the user;
+                              // nothing may be read or entered over the mixed folder
+};
 
+// Only under the exclusive lock, from OuvreSessionDonnees.
 IssueReprise RepriseApresInterruption()
 {
     IssueReprise issue;
@@ -145,6 +150,8 @@ IssueReprise RepriseApresInterruption()
     issue.anneeRemise = repriseChangement();
     return issue;
 }
+
+} // namespace
 
 void RetireFichiersDeTravail() noexcept
 {
@@ -162,7 +169,17 @@ void RetireFichiersDeTravail() noexcept
 EntreeSession OuvreSessionDonnees(const std::function<void(bool exclusif)>& premiersTravaux)
 {
     EntreeSession entree;
-    const AccesDossier acces = EntreeDossierDonnees();
+    // A change of school year unfinished: no program opens the folder while another has it
+    // open (the change's own, or one that would enter what its undo takes back).
+    const QString refus = MarqueChangementPresente() && !ChangementDeCetteSession()
+        ? QStringLiteral("Un changement d'année scolaire est en cours dans le dossier des données ") + DossierDonnees
+            + QStringLiteral(" : il doit être terminé (bouton « Terminer la Mise à Jour » de Perlinor) ou annulé "
+                             "avant que ce programme ne l'ouvre, sans quoi ce que vous y saisiriez pourrait être "
+                             "perdu. Si Perlinor a été arrêté pendant ce changement, fermez tous les programmes "
+                             "de l'école, puis relancez Perlinor seul : il vous proposera de l'annuler ou de le "
+                             "garder.")
+        : QString();
+    const AccesDossier acces = EntreeDossierDonnees(refus);
     if (acces == AccesDossier::Refuse) {
         entree.continuer = false;
         return entree;

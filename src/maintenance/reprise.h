@@ -8,24 +8,19 @@
 // other program of the school has the folder open.
 #include <functional>
 
-struct IssueReprise {
-    bool anneeRemise = false; // the school year was put back (the caller shows the year again)
-    bool arret = false;       // a restore could be neither finished nor undone: said to the user;
-                              // nothing may be read or entered over the mixed folder
-};
-IssueReprise RepriseApresInterruption();
-
 // The working files of the program's operations that a kill leaves in the data folder, removed:
-// "ELEVES2.PR$", "*.$$$", "~ficimp.tmp", "~requ.tmp", the hidden copies of checked writes and
-// conversions (".NAME.nnnnnn") none holds, and the journals SQLite left beside them. Only under
-// the exclusive lock: a running program's working file is not a leftover.
+// "ELEVES2.PR$" (an earlier version's), "*.$$$", "~ficimp.tmp", "~requ.tmp", the hidden copies of
+// checked writes, of attendance rebuilds and conversions (".NAME.nnnnnn") none holds, and the
+// journals SQLite left beside them. Only under the exclusive lock: a running program's working
+// file is not a leftover.
 void RetireFichiersDeTravail() noexcept;
 
 // The start of a program's session on DossierDonnees: the folder's lock taken; when no other
 // program has the folder open, RepriseApresInterruption, then premiersTravaux(true) (perlin2001's
 // conversions and migrations) still under the exclusive lock; otherwise premiersTravaux(false);
-// then the folder held shared for the session. continuer false: the program must end (the
-// message is shown).
+// then the folder held shared for the session. While a change of school year is unfinished
+// ("~ANNEE.ENC") and another program has the folder open, it refuses at once, saying so.
+// continuer false: the program must end (the message is shown).
 struct EntreeSession {
     bool continuer = true;
     bool anneeRemise = false;

@@ -271,10 +271,17 @@ int NumeroChoisi(const QString& reponse)
 void RestaureFichiers(const RemplacementFichiers::Operations* operations)
 {
     // Refused at once while another program of the school has the folder open: its files would
-    // be replaced under it.
-    const OperationDossier operation(QStringLiteral("Perlinor - Restauration"));
-    if (!operation.obtenue())
+    // be replaced under it. The questions come before the lock, which is taken (and the other
+    // programs looked for again) only when the files begin to change: an open question holds
+    // no other program of the school.
+    const QString titre = QStringLiteral("Perlinor - Restauration");
+    if (!OperationPossible(titre))
         return;
+    std::optional<OperationDossier> operation;
+    const auto commence = [&] {
+        operation.emplace(titre, QStringLiteral("restauration d'une sauvegarde"));
+        return operation->obtenue();
+    };
     const std::optional<QString> source = demandeDossier();
     if (!source)
         return;
@@ -303,12 +310,16 @@ void RestaureFichiers(const RemplacementFichiers::Operations* operations)
                 ui::MsgBox(QStringLiteral("Abandon de la procédure de restauration"));
                 return;
             }
+            if (!commence())
+                return;
             RestaureDepuis(*source, {nom}, operations);
             ui::MsgBox(QStringLiteral("Restauration effectuée"));
             return;
         }
         QString ajoutes;
         const QStringList noms = choisitFichiers(mode, liste, ajoutes);
+        if (!commence())
+            return;
         RestaureDepuis(*source, noms, operations);
         if (mode == 2)
             ui::MsgBox(QStringLiteral("Les fichiers suivants ont été rajoutés à votre répertoire de travail\n\n")

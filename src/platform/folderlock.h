@@ -6,6 +6,12 @@
 // its open file description, so the process keeps one descriptor a folder: every FolderLock of
 // the process on that folder shares it, and the process holds the strongest mode any of them
 // asks for.
+// The lock file is made writable by every account (0666 whatever the umask), so that every
+// account that can write the folder can hold the lock whole; a file found otherwise is mended
+// where this account owns it. Where it can only be read (another account made it, with another
+// mode), the lock is still held shared, and a whole-folder operation is only checked: no other
+// program holds it now (Checked).
+// The holder of the whole lock writes what it does into the file, for a program that waits to say.
 #include <QString>
 #include <memory>
 
@@ -18,8 +24,11 @@ public:
         Taken,         // held in the mode asked
         HeldShared,    // another program holds it shared: it cannot be exclusive now
         HeldExclusive, // another program holds it exclusive: a whole-folder operation runs
-        Unsupported,   // the folder's file system takes no lock (ENOLCK, EOPNOTSUPP...) or the
-                       // lock file cannot be opened: nothing is held
+        Checked,       // exclusive asked, the lock file read-only for this account: held shared,
+                       // and no other program holds it now (error() is EACCES)
+        Unsupported,   // the folder's file system takes no lock (ENOLCK, EOPNOTSUPP), or the lock
+                       // file can be neither made nor opened (EROFS, EACCES, ENOSPC...): nothing
+                       // is held
     };
 
     // Holds nothing yet. The folder is a Windows path.
@@ -30,11 +39,14 @@ public:
 
     // Never waits. From shared to exclusive and back, the process's lock is changed in one
     // call: a refusal leaves it as it was.
-    Result lock(Mode mode);
+    // operation names what an exclusive holder does (said to a program that waits).
+    Result lock(Mode mode, const QString& operation = {});
     void unlock() { lock(Mode::None); }
     Mode mode() const { return mode_; }
-    // The errno of the latest Unsupported.
+    // The errno of the latest Unsupported or Checked.
     int error() const { return error_; }
+    // What the whole lock's holder wrote it does ("" when unknown); read while it is held.
+    QString operationOfHolder() const;
 
     // The lock file's name in the folder: it holds no data.
     static QString fileName();

@@ -194,9 +194,11 @@ void Depart::ChangementAnnee()
                    ui::vbExclamation, QStringLiteral("Changement d'année scolaire"));
         return;
     }
-    // Refused before its backup while another program of the school has the folder open.
-    const OperationDossier operation(QStringLiteral("Changement d'année scolaire"));
-    if (!operation.obtenue())
+    // Refused before its backup while another program of the school has the folder open. The
+    // backup's questions come before the lock, which is taken (and the other programs looked for
+    // again) when the change begins, and held to the end of the promotion.
+    const QString titre = QStringLiteral("Changement d'année scolaire");
+    if (!OperationPossible(titre))
         return;
     const QString etat = EtatApplication();
     EtatApplication() = QStringLiteral("Z");
@@ -212,6 +214,11 @@ void Depart::ChangementAnnee()
                        ui::vbExclamation, QStringLiteral("Changement d'année scolaire"));
         return;
     }
+    auto operation = std::make_unique<OperationDossier>(titre, QStringLiteral("changement d'année scolaire"));
+    if (!operation->obtenue()) {
+        EtatApplication() = etat;
+        return;
+    }
     const bool fait = ChangementAnneeFichiers([] {
         ui::MsgBox(QStringLiteral("Si vous désirez remettre votre comptabilité à 0, vous pourrez le faire quand "
                                   "vous aurez terminé cette opération, en lançant la gestion financière et la "
@@ -223,6 +230,7 @@ void Depart::ChangementAnnee()
         EtatApplication() = etat;
         return;
     }
+    GardeOperationDossier(std::move(operation));
     AnScolAf->setText(TexteAnneeScolaire(AnneeScolaire));
     selectionneOngletPar(1);
     OngletPrecedent = OngletCourant;

@@ -175,11 +175,6 @@ bool VerificationFichiers::execute(const Appels& appels)
     return true;
 }
 
-bool VerificationFichiers::reprise()
-{
-    return RepriseApresInterruption().anneeRemise;
-}
-
 void VerificationFichiers::commence()
 {
     EtatApplication() = QStringLiteral("Y");
@@ -520,11 +515,15 @@ void VerificationFichiers::recree(const QString& fichier, const QString& modele)
 {
     if (present(fichier))
         return;
-    // The copy goes through a temporary file: a full disk leaves the file missing, not half
-    // written, and the next check tries again.
+    // The copy goes through a working file of its own and takes the name only while it is free:
+    // a full disk leaves the file missing, not half written, and the next check tries again;
+    // another program of the school that made it meanwhile keeps its own, and what it wrote.
     try {
-        plat::fileCopy(DossierProgramme + modele, donnees(fichier));
-    } catch (const plat::Error&) {
+        plat::WorkingCopy copie(DossierProgramme + modele, donnees(fichier));
+        copie.renameTo(donnees(fichier));
+    } catch (const plat::Error& e) {
+        if (e.number() == plat::FileAlreadyExists && present(fichier))
+            return;
         nonCrees_ << donnees(fichier);
         if (!dossiersModeles_.contains(DossierProgramme))
             dossiersModeles_ << DossierProgramme;

@@ -41,9 +41,6 @@ public:
     // The steps, in the order execute() runs them, the first ones inside OuvreSessionDonnees
     // (maintenance/reprise.h): what a kill left taken up first, then, under the folder's
     // exclusive lock (exclusif), the conversions and migrations.
-    // What a kill left taken up alone (RepriseApresInterruption); true when the school year was
-    // put back.
-    bool reprise();
     void commence();             // step 1
     // The Windows version's databases of the folder (Jet files) made into this system's, once,
     // before anything else reads them; the Jet files kept beside them. A conversion's new

@@ -2,13 +2,18 @@
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "db/database.h"
+#include "db/schema/schema.h"
 #include "kernel/globals.h"
 #include "platform/error.h"
+#include "platform/drivemap.h"
 #include "platform/files.h"
+#include "platform/clock.h"
 #include "support/fulldisk.h"
+#include "support/interruption.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
+#include <QProcess>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <cctype>
@@ -267,8 +272,6 @@ TEST_P(Reconstruction, FileArchiveAndTable)
         for (const char* p = c.ancien; *p; ++p)
             vieux += ancienne(*p);
         root.writeFile(Donnees + "ELEVES2.PRS", vieux);
-        // A longer leftover of an interrupted rebuild must not survive in the new file.
-        root.writeFile(Donnees + "ELEVES2.PR$", QByteArray(10 * FicheAssiduite::Length, 'x'));
     }
 
     MajFichierPresences();
@@ -290,7 +293,9 @@ TEST_P(Reconstruction, FileArchiveAndTable)
         EXPECT_EQ(obtenu.mid(r * FicheAssiduite::Length, FicheAssiduite::Length).toHex(),
                   attendu.mid(r * FicheAssiduite::Length, FicheAssiduite::Length).toHex())
             << "record " << r + 1;
-    EXPECT_FALSE(QFile::exists(root.native(Donnees + "ELEVES2.PR$")));
+    // No working file of the rebuild left beside it.
+    EXPECT_EQ(QDir(root.native(Donnees)).entryList({QStringLiteral(".ELEVES2*")}, QDir::Files | QDir::Hidden),
+              QStringList());
 
     QByteArray radies = radiesAvant;
     for (const char* p = c.radies; *p; ++p)
@@ -422,6 +427,73 @@ TEST_F(Echec, OnAFullDiskNothingChangesAndNothingIsLeftBehind)
     // With room again the same rebuild goes through.
     EXPECT_NO_THROW(MajFichierPresences());
     EXPECT_EQ(root.readFile(Donnees + "RADIES.PRS"), QByteArray(L, 'r') + ancienne('B'));
+}
+
+// Two programs of the school rebuild the file at once (each holds the folder shared): each
+// builds its own new file and puts it in place whole, neither says anything, and the file is one
+// rebuild's.
+ENTREE_ENFANT(Reconstruit)
+{
+    const QString racine = qEnvironmentVariable(interruption::Racine);
+    if (racine.isEmpty())
+        return;
+    plat::DriveMap::instance().setRoot(racine);
+    plat::Clock::setToday(QDate(2027, 3, 1));
+    DossierDonnees = Donnees;
+    AnneeScolaire = 2027;
+    ui::ScopedScriptedDialogs d;
+    d->setUnexpectedHandler([](const QString&) {});
+    fpresences_Click();
+    for (const QString& l : d->transcript())
+        std::printf("BOITE %s\n", qPrintable(l));
+}
+
+TEST(ReconstructionsEnsemble, TwoProgramsRebuildingAtOnceSayNothingAndLeaveOneRebuildsFile)
+{
+    TestRoot root(QDate(2027, 3, 1));
+    QDir().mkpath(root.native(Donnees));
+    DossierDonnees = Donnees;
+    AnneeScolaire = 2027;
+    // Large enough for the two writes to overlap.
+    {
+        auto base = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"),
+                                         db::schema::database(QStringLiteral("eleves2000")));
+        base->BeginTrans();
+        for (int i = 0; i < 4000; ++i)
+            base->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Classe) VALUES (?, 'Léa', 'CP')"),
+                          {QStringLiteral("ÉLÈVE%1").arg(i)});
+        base->CommitTrans();
+        base->close();
+    }
+    root.writeFile(Donnees + "Nombre.jrs", nombreJrs(12));
+    const QMap<QString, QByteArray> depart = interruption::arbre(root.path());
+    MajFichierPresences();
+    const QByteArray attendu = root.readFile(Donnees + "ELEVES2.PRS");
+    ASSERT_EQ(attendu.size(), 4000 * FicheAssiduite::Length);
+    const QString programme = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    for (int essai = 0; essai < 4; ++essai) {
+        SCOPED_TRACE(essai);
+        TestRoot r(QDate(2027, 3, 1));
+        interruption::ecrit(r.path(), depart);
+        QProcess a, b;
+        for (QProcess* p : {&a, &b}) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QString::fromLatin1(interruption::Racine), r.path());
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        }
+        a.start(programme, {QStringLiteral("--enfant=Reconstruit")});
+        b.start(programme, {QStringLiteral("--enfant=Reconstruit")});
+        for (QProcess* p : {&a, &b}) {
+            ASSERT_TRUE(p->waitForFinished(120000));
+            const QString sortie = QString::fromUtf8(p->readAllStandardOutput());
+            EXPECT_EQ(p->exitCode(), 0) << qPrintable(sortie);
+            EXPECT_FALSE(sortie.contains(QStringLiteral("BOITE "))) << qPrintable(sortie);
+        }
+        EXPECT_EQ(r.readFile(Donnees + "ELEVES2.PRS"), attendu);
+        EXPECT_EQ(QDir(r.native(Donnees)).entryList({QStringLiteral(".ELEVES2*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
 }
 
 TEST(FicheAssiduite, ReadAndWriteKeepEveryByte)

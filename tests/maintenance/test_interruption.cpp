@@ -177,7 +177,8 @@ TEST_F(Interruption, ARestoreKilledAtAnyRenameIsFinishedOrUndoneAtTheNextStart)
         const int tues = aChaqueRenommage(test, depart, [&](const TestRoot& root, bool tue) {
             ui::ScopedScriptedDialogs d;
             d->answer(ui::vbOK);
-            RepriseApresInterruption();
+            OuvreSessionDonnees();
+            QuitteDossierDonnees();
             const QMap<QString, QByteArray> etat = interruption::fichiers(root.native(Donnees));
             const QStringList t = d->transcript();
             if (etat == apres) {
@@ -379,7 +380,8 @@ TEST_F(Interruption, AChangeOfYearKilledAtAnyRenameIsOfferedBackAndNoBackupLeave
             ui::ScopedScriptedDialogs d;
             d->answer(ui::vbYes);
             d->answer(ui::vbOK);
-            RepriseApresInterruption();
+            OuvreSessionDonnees();
+            QuitteDossierDonnees();
             const QStringList t = d->transcript();
             if (!t.isEmpty()) {
                 ++offerts;
@@ -459,7 +461,8 @@ TEST_F(Interruption, APromotionKilledAtAnyWriteIsOfferedBackWhole)
             ui::ScopedScriptedDialogs d;
             d->answer(ui::vbYes);
             d->answer(ui::vbOK);
-            RepriseApresInterruption();
+            OuvreSessionDonnees();
+            QuitteDossierDonnees();
             if (d->transcript().isEmpty()) {
                 // Killed after the mark went: the change and the promotion are whole.
                 ++promus;

@@ -12,11 +12,29 @@
 #include "support/interruption.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
+#include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
+
+void ensureApp()
+{
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "test_restauration_partagee";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+}
 
 const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
 const QString Svg = QStringLiteral("C:\\Perlinor\\datas\\SVG1\\");
@@ -93,53 +111,153 @@ TEST(RestaurationPartagee, ARecoveryThatCannotFinishStopsTheSession)
     QuitteDossierDonnees();
 }
 
-// Where the file system takes no lock, the user is told once, and the operations go on as
-// they did without one.
-TEST(RestaurationPartagee, AFolderWithoutLocksIsSaidOnceAndTheWorkGoesOn)
+// Where the lock cannot be held, the user is told its cause once, in French, with what to do,
+// and the operations go on as they did without one.
+TEST(RestaurationPartagee, ALockThatCannotBeHeldIsSaidOnceWithItsCauseAndTheWorkGoesOn)
 {
+    struct Cas {
+        int erreur;
+        const char* cause;
+    };
+    const Cas cas[] = {
+        {ENOLCK, "est sur un disque qui ne permet pas de poser un verrou"},
+        {EOPNOTSUPP, "est sur un disque qui ne permet pas de poser un verrou"},
+        {EROFS, "est sur un disque protégé en écriture"},
+        {ENOSPC, "est plein (plus de place, ou plus de fichier possible)"},
+        {EDQUOT, "est plein (plus de place, ou plus de fichier possible)"},
+    };
     TestRoot root;
-    DossierDonnees = Donnees;
-    QDir().mkpath(root.native(Donnees + QStringLiteral("SansVerrou")));
-    DossierDonnees = Donnees + QStringLiteral("SansVerrou\\");
-    plat::FolderLock::simulateRefusal(ENOLCK);
-    ui::ScopedScriptedDialogs d;
-    d->answer(ui::vbOK);
-    EXPECT_EQ(EntreeDossierDonnees(), AccesDossier::Exclusif);
-    {
-        const OperationDossier operation(QStringLiteral("Perlinor - Restauration"));
-        EXPECT_TRUE(operation.obtenue());
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.erreur);
+        const QString dossier = Donnees + QStringLiteral("SansVerrou%1\\").arg(c.erreur);
+        QDir().mkpath(root.native(dossier));
+        DossierDonnees = dossier;
+        plat::FolderLock::simulateRefusal(c.erreur);
+        ui::ScopedScriptedDialogs d;
+        d->answer(ui::vbOK);
+        EXPECT_EQ(EntreeDossierDonnees(), AccesDossier::Exclusif);
+        {
+            const OperationDossier operation(QStringLiteral("Perlinor - Restauration"), {});
+            EXPECT_TRUE(operation.obtenue());
+        }
+        plat::FolderLock::simulateRefusal(0);
+        QuitteDossierDonnees();
+        ASSERT_EQ(d->transcript().size(), 1);
+        EXPECT_TRUE(d->transcript()[0].contains(QString::fromUtf8(c.cause))) << qPrintable(d->transcript()[0]);
     }
-    plat::FolderLock::simulateRefusal(0);
-    QuitteDossierDonnees();
-    ASSERT_EQ(d->transcript().size(), 1);
-    EXPECT_TRUE(d->transcript()[0].contains(QStringLiteral("ne permet pas de poser un verrou")));
 }
 
-// A program that starts while another replaces the folder's files waits for it, then says so
-// and opens nothing; once the other has ended it starts.
-TEST(RestaurationPartagee, AStartDuringAnotherProgramsRestoreSaysSoAndOpensNothing)
+// The same for the rights of the accounts of the school: a data folder this account cannot
+// write, a lock file it cannot read, one it can only read.
+TEST(RestaurationPartagee, TheLockFilesRightsAreSaidAsSuch)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the accounts need root";
+    struct Cas {
+        mode_t dossier;
+        mode_t verrou; // 0: no lock file
+        const char* cause;
+    };
+    const Cas cas[] = {
+        {0555, 0, "Ce compte d'utilisateur n'a pas le droit d'écrire dans le dossier des données"},
+        {0777, 0600, "Ce compte d'utilisateur n'a pas le droit de lire le fichier"},
+        {0777, 0644, "a été créé par un autre compte d'utilisateur, qui ne l'a pas laissé modifiable"},
+    };
+    TestRoot root;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.cause);
+        const QString dossier = Donnees + QStringLiteral("Droits%1%2\\").arg(c.dossier).arg(c.verrou);
+        const QString natif = root.native(dossier);
+        QDir().mkpath(natif);
+        if (c.verrou != 0) {
+            const QByteArray f = QFile::encodeName(natif + u'/' + plat::FolderLock::fileName());
+            QFile(QString::fromLocal8Bit(f)).open(QIODevice::WriteOnly);
+            ASSERT_EQ(::chown(f.constData(), 65534, 65534), 0);
+            ASSERT_EQ(::chmod(f.constData(), c.verrou), 0);
+        }
+        autreprogramme::ouvreAuxComptes(root.path(), natif);
+        ::chmod(QFile::encodeName(natif).constData(), c.dossier);
+        DossierDonnees = dossier;
+        ui::ScopedScriptedDialogs d;
+        d->answer(ui::vbOK);
+        {
+            autreprogramme::SousCompte moi(65533);
+            ASSERT_TRUE(moi.actif());
+            EXPECT_EQ(EntreeDossierDonnees(), AccesDossier::Exclusif);
+            QuitteDossierDonnees();
+        }
+        ASSERT_EQ(d->transcript().size(), 1);
+        EXPECT_TRUE(d->transcript()[0].contains(QString::fromUtf8(c.cause))) << qPrintable(d->transcript()[0]);
+    }
+}
+
+// A program that starts while another replaces the folder's files waits for it in a window it
+// keeps painted, saying what the other does; it asks after the wait whether to go on waiting,
+// and opens nothing when the user quits; once the other has ended it starts, on its own.
+TEST(RestaurationPartagee, AStartDuringAnotherProgramsRestoreWaitsInAPaintedWindow)
+{
+    ensureApp();
     TestRoot root;
     DossierDonnees = Donnees;
     QDir().mkpath(root.native(Donnees));
+    const QString operation = QString::fromUtf8(autreprogramme::OperationEssai);
+    // What the window shows the first time it is drawn, and that it is drawn.
+    const auto regarde = [](QString& texte, bool& peinte) {
+        QTimer::singleShot(50, [&texte, &peinte] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("AttenteDossier") && w->isVisible()) {
+                    for (const QLabel* l : w->findChildren<QLabel*>())
+                        texte += l->text();
+                    // Drawn: its text stands out from the background.
+                    const QImage image = w->grab().toImage();
+                    QSet<QRgb> couleurs;
+                    for (int y = 0; y < image.height(); y += 2)
+                        for (int x = 0; x < image.width(); x += 2)
+                            couleurs.insert(image.pixel(x, y));
+                    peinte = couleurs.size() > 2;
+                    if (auto* q = w->findChild<QPushButton*>(QStringLiteral("Quitter")))
+                        texte += QStringLiteral("|") + q->text();
+                }
+        });
+    };
     DelaiAttenteDossier(0);
     {
         autreprogramme::Programme restauration(root.path(), Donnees, plat::FolderLock::Mode::Exclusive);
         ASSERT_TRUE(restauration.tient());
         ui::ScopedScriptedDialogs d;
-        d->answer(ui::vbOK);
+        d->answer(ui::vbYes);
+        d->answer(ui::vbNo);
+        QString texte;
+        bool peinte = false;
+        regarde(texte, peinte);
         bool travaux = false;
         EXPECT_FALSE(OuvreSessionDonnees([&](bool) { travaux = true; }).continuer);
         EXPECT_FALSE(travaux);
-        ASSERT_EQ(d->transcript().size(), 1);
-        EXPECT_TRUE(d->transcript()[0].contains(QStringLiteral("remplace en ce moment les fichiers du dossier des "
-                                                               "données C:\\Perlinor\\datas\\")))
-            << qPrintable(d->transcript()[0]);
+        EXPECT_TRUE(peinte);
+        EXPECT_TRUE(texte.contains(QStringLiteral("utilise en ce moment tous les fichiers du dossier des données "
+                                                  "C:\\Perlinor\\datas\\ : ")
+                                   + operation))
+            << qPrintable(texte);
+        EXPECT_TRUE(texte.endsWith(QStringLiteral("|Quitter"))) << qPrintable(texte);
+        // Asked twice: go on waiting, then quit.
+        ASSERT_EQ(d->transcript().size(), 2) << qPrintable(d->transcript().join(u'\n'));
+        for (const QString& l : d->transcript())
+            EXPECT_TRUE(l.contains(QStringLiteral("Voulez-vous continuer à l'attendre ?")) && l.contains(operation))
+                << qPrintable(l);
     }
     DelaiAttenteDossier(30000);
-    ui::ScopedScriptedDialogs d;
-    EXPECT_TRUE(OuvreSessionDonnees().continuer);
-    EXPECT_EQ(d->transcript(), QStringList());
+    {
+        // The other ends while this one waits: it starts without a word.
+        auto restauration = std::make_unique<autreprogramme::Programme>(root.path(), Donnees,
+                                                                        plat::FolderLock::Mode::Exclusive);
+        ASSERT_TRUE(restauration->tient());
+        QTimer::singleShot(300, [&restauration] { restauration->termine(); });
+        ui::ScopedScriptedDialogs d;
+        bool travaux = false;
+        EXPECT_TRUE(OuvreSessionDonnees([&](bool exclusif) { travaux = exclusif; }).continuer);
+        EXPECT_TRUE(travaux);
+        EXPECT_EQ(d->transcript(), QStringList());
+    }
     QuitteDossierDonnees();
 }
 

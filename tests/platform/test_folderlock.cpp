@@ -6,7 +6,10 @@
 #include "support/interruption.h"
 #include "support/testroot.h"
 #include <QDir>
+#include <QFile>
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,6 +116,95 @@ TEST_F(VerrouDossier, AFileSystemWithoutLocksIsSaidSoAndNothingIsHeld)
         EXPECT_EQ(verrou.lock(Mode::Shared), Result::Unsupported);
         EXPECT_EQ(verrou.error(), err);
         EXPECT_EQ(verrou.mode(), Mode::None);
+    }
+}
+
+// Accounts of the school: the one that made the lock file, another, a third.
+constexpr unsigned Createur = 65534;
+constexpr unsigned Autre = 65533;
+constexpr unsigned Troisieme = 65532;
+
+class VerrouComptes : public VerrouDossier {
+protected:
+    void SetUp() override
+    {
+        VerrouDossier::SetUp();
+        autreprogramme::ouvreAuxComptes(root_.path(), root_.native(Dossier));
+    }
+    QString fichier() const { return root_.native(Dossier) + u'/' + plat::FolderLock::fileName(); }
+    mode_t droits() const
+    {
+        struct ::stat st {};
+        ::stat(QFile::encodeName(fichier()).constData(), &st);
+        return st.st_mode & 07777;
+    }
+    // The lock file as another account made it.
+    void faitPar(unsigned compte, mode_t mode) const
+    {
+        QFile f(fichier());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        ASSERT_EQ(::chown(QFile::encodeName(fichier()).constData(), compte, compte), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(fichier()).constData(), mode), 0);
+    }
+};
+
+TEST_F(VerrouComptes, TheLockFileIsMadeWritableByEveryAccountWhateverTheUmask)
+{
+    const mode_t avant = ::umask(077);
+    {
+        plat::FolderLock verrou(Dossier);
+        EXPECT_EQ(verrou.lock(Mode::Shared), Result::Taken);
+    }
+    ::umask(avant);
+    EXPECT_EQ(droits(), mode_t(0666));
+}
+
+TEST_F(VerrouComptes, ALockFileAnotherAccountMadeReadOnlyStillKeepsTheirProgramsApart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the accounts need root";
+    for (const mode_t mode : {mode_t(0644), mode_t(0444)}) {
+        SCOPED_TRACE(mode);
+        faitPar(Createur, mode);
+        {
+            // Another account's session holds it shared through a descriptor it may only read:
+            // neither this program nor a third account can take it whole.
+            autreprogramme::Programme session(root_.path(), Dossier, Mode::Shared, Autre);
+            ASSERT_TRUE(session.tient());
+            EXPECT_EQ(session.resultat(), Result::Taken);
+            plat::FolderLock verrou(Dossier);
+            EXPECT_EQ(verrou.lock(Mode::Exclusive), Result::HeldShared);
+            autreprogramme::Programme operation(root_.path(), Dossier, Mode::Exclusive, Troisieme);
+            EXPECT_FALSE(operation.tient());
+            EXPECT_EQ(operation.resultat(), Result::HeldShared);
+        }
+        {
+            // Its whole-folder operation, alone, is only checked; it holds the lock shared.
+            autreprogramme::Programme operation(root_.path(), Dossier, Mode::Exclusive, Autre);
+            ASSERT_TRUE(operation.tient());
+            EXPECT_EQ(operation.resultat(), Result::Checked);
+            plat::FolderLock verrou(Dossier);
+            EXPECT_EQ(verrou.lock(Mode::Exclusive), Result::HeldShared);
+        }
+        {
+            // This program holds it shared: the other account's operation is refused.
+            plat::FolderLock verrou(Dossier);
+            ASSERT_EQ(verrou.lock(Mode::Shared), Result::Taken);
+            autreprogramme::Programme operation(root_.path(), Dossier, Mode::Exclusive, Autre);
+            EXPECT_FALSE(operation.tient());
+            EXPECT_EQ(operation.resultat(), Result::HeldShared);
+        }
+        // The account that made it mends it when it opens it.
+        EXPECT_EQ(droits(), mode);
+        {
+            autreprogramme::Programme createur(root_.path(), Dossier, Mode::Shared, Createur);
+            ASSERT_TRUE(createur.tient());
+        }
+        EXPECT_EQ(droits(), mode_t(0666));
+        autreprogramme::Programme operation(root_.path(), Dossier, Mode::Exclusive, Autre);
+        EXPECT_EQ(operation.resultat(), Result::Taken);
+        ASSERT_TRUE(QFile::remove(fichier()));
     }
 }
 

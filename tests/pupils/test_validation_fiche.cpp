@@ -530,7 +530,7 @@ TEST_F(FicheValidation, FailedRebuildIsSaidOnceAndTheModuleStillReturns)
 {
     directio* f = charge();
     // The rebuild cannot write its new file.
-    QDir().mkpath(root_.native(Donnees + QStringLiteral("ELEVES2.PR$")));
+    QDir().mkpath(root_.native(Donnees + QStringLiteral("ELEVES2.PRS")));
     f->Radier->click();
     boites_->answer(ui::vbOK);
     f->close(); // the close box leaves as the exit button does

@@ -6,7 +6,12 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
+#include "kernel/configuration.h"
+#include "kernel/globals.h"
 #include "kernel/verroudonnees.h"
+#include "maintenance/changementannee.h"
+#include "maintenance/reprise.h"
+#include "maintenance/restauration.h"
 #include "platform/clock.h"
 #include "platform/drivemap.h"
 #include "platform/files.h"
@@ -22,6 +27,8 @@
 #include <QDir>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +90,39 @@ ENTREE_ENFANT(Demarre)
     demarre();
     // The pupils' form opens the pupils' database next.
     std::printf("ELEVES %d\n", compte(Donnees + u("ELEVES2000.MDB")));
+}
+
+// enrolpad's start, in a program of its own: whether it goes on, and what it said.
+ENTREE_ENFANT(Enrolpad)
+{
+    const QString racine = qEnvironmentVariable(interruption::Racine);
+    if (racine.isEmpty())
+        return;
+    plat::DriveMap::instance().setRoot(racine);
+    plat::Clock::setToday(QDate(2026, 12, 12));
+    DossierDonnees = Donnees;
+    DossierProgramme = Programme;
+    ui::ScopedScriptedDialogs d;
+    d->setUnexpectedHandler([](const QString&) {});
+    d->answer(ui::vbOK);
+    const bool continuer = OuvreSessionDonnees().continuer;
+    std::printf("CONTINUER %d\n", continuer ? 1 : 0);
+    for (const QString& l : d->transcript())
+        std::printf("%s\n", qPrintable(l));
+}
+
+// enrolpad started now in another process: its first line ("CONTINUER n") and what it said.
+QString lanceEnrolpad(const QString& racine)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(interruption::Racine), racine);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QFileInfo(u("/proc/self/exe")).canonicalFilePath(), {u("--enfant=Enrolpad")});
+    if (!p.waitForFinished(120000))
+        p.kill();
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 class DossierPartage : public DossiersModeles {
@@ -211,6 +251,111 @@ TEST_F(DossierPartage, TwoStartsTogetherOnAWindowsFolderConvertEveryPupilOnce)
         EXPECT_EQ(restes, attendus) << restes.join(u(" ")).toStdString() << " / " << attendus.join(u(" ")).toStdString();
         EXPECT_EQ(root.readFile(Donnees + u("ELEVES2000.jet")), jet_);
     }
+}
+
+// The usual set-up of a school with several accounts: the data folder and its files writable by
+// all, the lock file made by one account with the umask's mode. Under another account whose lock
+// file is read-only, a start converts nothing, a restore and a change of year are refused while
+// the third account's enrolpad is open, and the session holds the folder shared all the same.
+TEST_F(DossierPartage, UnderAnotherAccountsReadOnlyLockFileNothingWholeRunsWhileAnotherIsOpen)
+{
+    if (!pret())
+        return;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the accounts need root";
+    constexpr unsigned Createur = 65534, Moi = 65533, Secretaire = 65532;
+    ensureApp();
+    plat::setProcessService(std::make_unique<plat::RecordingProcessService>());
+    autreprogramme::ouvreAuxComptes(root_.path(), root_.native(Donnees));
+    for (const QString& f : QDir(root_.native(Donnees)).entryList(QDir::Files))
+        ::chmod(QFile::encodeName(root_.native(Donnees) + u'/' + f).constData(), 0666);
+    const QString verrou = root_.native(Donnees) + u'/' + plat::FolderLock::fileName();
+    const QStringList avant = fichiers();
+    for (const mode_t mode : {mode_t(0644), mode_t(0444)}) {
+        SCOPED_TRACE(mode);
+        QFile::remove(verrou);
+        {
+            QFile f(verrou);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        ASSERT_EQ(::chown(QFile::encodeName(verrou).constData(), Createur, Createur), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(verrou).constData(), mode), 0);
+        autreprogramme::Programme enrolpad(root_.path(), Donnees, plat::FolderLock::Mode::Shared, Secretaire);
+        ASSERT_TRUE(enrolpad.tient());
+        {
+            autreprogramme::SousCompte moi(Moi);
+            ASSERT_TRUE(moi.actif());
+            {
+                ui::ScopedScriptedDialogs d;
+                demarre();
+                EXPECT_EQ(d->transcript(), QStringList());
+            }
+            EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2000.MDB")), jet_);
+            {
+                ui::ScopedScriptedDialogs d;
+                d->answer(ui::vbOK);
+                RestaureFichiers();
+                d->answer(ui::vbOK);
+                Depart depart;
+                depart.ChangementAnnee();
+                EXPECT_EQ(d->transcript(),
+                          QStringList({u("MSGBOX Perlinor - Restauration | ") + TexteDossierOuvertAilleurs() + u(" -> ok"),
+                                       u("MSGBOX Changement d'année scolaire | ") + TexteDossierOuvertAilleurs()
+                                           + u(" -> ok")}));
+            }
+            EXPECT_EQ(fichiers(), avant);
+        }
+        // enrolpad closed: this session, which took the lock under the other account, still
+        // keeps a whole-folder operation out.
+        enrolpad.tue();
+        autreprogramme::Programme operation(root_.path(), Donnees, plat::FolderLock::Mode::Exclusive, Secretaire);
+        EXPECT_EQ(operation.resultat(), plat::FolderLock::Result::HeldShared);
+        QuitteDossierDonnees();
+    }
+    plat::setProcessService(nullptr);
+}
+
+// A change of school year holds the folder from its backup to "Terminer la Mise à Jour": an
+// enrolpad started during the promotion is refused at once, saying why; once the change has
+// ended it opens.
+TEST_F(DossierPartage, AnEnrolpadStartedDuringThePromotionIsRefusedUntilTheChangeEnds)
+{
+    if (!pret())
+        return;
+    ensureApp();
+    plat::setProcessService(std::make_unique<plat::RecordingProcessService>());
+    // The configuration the change moves on by a year.
+    DossierConfig = u("C:\\KTREP");
+    QByteArray config;
+    for (const char* t : {"C:\\Perlinor\\datas\\", "C:\\Perlinor\\Programme\\", "D:", "2026", ""})
+        config += FicheConfig{QString::fromUtf8(t)}.write();
+    root_.writeFile(DossierConfig + u("\\PERLIN32.INI"), config);
+    AnneeScolaire = 2026;
+    {
+        ui::ScopedScriptedDialogs d;
+        demarre();
+    }
+    ui::ScopedScriptedDialogs d;
+    d->setUnexpectedHandler([](const QString&) {});
+    d->input(Donnees + u("SVG1"));
+    for (int i = 0; i < 6; ++i)
+        d->answer(ui::vbOK);
+    Depart depart;
+    depart.ChangementAnnee();
+    ASSERT_TRUE(MarqueChangementPresente()) << qPrintable(d->transcript().join(u'\n'));
+    const QString pendant = lanceEnrolpad(root_.path());
+    EXPECT_TRUE(pendant.contains(u("CONTINUER 0\n"))) << qPrintable(pendant);
+    EXPECT_TRUE(pendant.contains(u("Un changement d'année scolaire est en cours dans le dossier des données")))
+        << qPrintable(pendant);
+    // Nor can any program of the school take the folder even shared.
+    {
+        autreprogramme::Programme autre(root_.path(), Donnees, plat::FolderLock::Mode::Shared);
+        EXPECT_EQ(autre.resultat(), plat::FolderLock::Result::HeldExclusive);
+    }
+    depart.TermineMAJE_Click();
+    EXPECT_FALSE(MarqueChangementPresente());
+    EXPECT_TRUE(lanceEnrolpad(root_.path()).contains(u("CONTINUER 1\n")));
+    plat::setProcessService(nullptr);
 }
 
 } // namespace

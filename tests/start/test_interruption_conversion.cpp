@@ -5,9 +5,12 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
+#include "kernel/verroudonnees.h"
+#include "maintenance/reprise.h"
 #include "platform/clock.h"
 #include "platform/drivemap.h"
 #include "platform/files.h"
+#include "platform/folderlock.h"
 #include "start/veriffichiers.h"
 #include "support/interruption.h"
 #include "support/jetfixture.h"
@@ -25,9 +28,12 @@ constexpr int Eleves = 40;
 void verifie()
 {
     VerificationFichiers v;
-    v.reprise();
-    v.commence();
-    v.conversions();
+    OuvreSessionDonnees([&](bool exclusif) {
+        ASSERT_TRUE(exclusif);
+        v.commence();
+        v.conversions();
+    });
+    QuitteDossierDonnees();
 }
 
 ENTREE_ENFANT(Conversion)
@@ -73,7 +79,8 @@ TEST_F(InterruptionConversion, KilledAtAnyRenameTheNextCheckEndsWithEveryPupilAn
         const auto base = db::Database::open(Donnees + u("ELEVES2000.MDB"), true);
         EXPECT_EQ(base->openRecordset(u("SELECT Count(*) FROM eleves"))->value(0).toInt(), Eleves);
         base->close();
-        const QStringList restes = QDir(root.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QStringList restes = QDir(root.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        restes.removeAll(plat::FolderLock::fileName());
         EXPECT_EQ(restes, QStringList({u("ELEVES2000.MDB"), u("ELEVES2000.jet")}));
         EXPECT_EQ(root.readFile(Donnees + u("ELEVES2000.jet")), jet);
         if (fin == interruption::Fin::Fini)

@@ -12,13 +12,20 @@
 
 namespace autreprogramme {
 
+// What the child says it does while it holds the lock whole.
+inline const char* const OperationEssai = "restauration d'une sauvegarde";
+
 class Programme {
 public:
     // Returns once the child holds the lock on the Windows folder, in the mode given, under the
-    // root given (or has failed: tient() false).
-    Programme(const QString& racine, const QString& dossier, plat::FolderLock::Mode mode);
+    // root given (or has failed: tient() false). compte, when not 0, is the user account (uid
+    // and gid) the child runs under, as a program of another account of the school does (the
+    // test runs as root).
+    Programme(const QString& racine, const QString& dossier, plat::FolderLock::Mode mode, unsigned compte = 0);
     ~Programme();
+    // Held: in the mode asked, or Checked (an exclusive lock on a lock file it may only read).
     bool tient() const { return tient_; }
+    plat::FolderLock::Result resultat() const { return resultat_; }
     // The child lets the lock go after running its last step; true when it ended well.
     bool termine();
     // The child killed, as a power cut or a crash ends a program.
@@ -27,10 +34,29 @@ public:
 private:
     std::unique_ptr<QProcess> p_;
     bool tient_ = false;
+    plat::FolderLock::Result resultat_ = plat::FolderLock::Result::Unsupported;
 };
 
 // The child's side: the lock taken on the folder of the parent's root, held until the parent
 // closes the child's input; then apres (may be empty) runs, with the root set.
 void enfant(const std::function<void()>& apres = {});
+
+// The test process's file access as another user account's (effective uid and gid), back to
+// root's when it goes. actif() false when the test does not run as root.
+class SousCompte {
+public:
+    explicit SousCompte(unsigned compte);
+    ~SousCompte();
+    SousCompte(const SousCompte&) = delete;
+    SousCompte& operator=(const SousCompte&) = delete;
+    bool actif() const { return actif_; }
+
+private:
+    bool actif_ = false;
+};
+
+// The school's usual set-up for several accounts: the folders from the test's root down to the
+// native data folder open to every account, the data folder writable by all.
+void ouvreAuxComptes(const QString& racine, const QString& dossierNatif);
 
 } // namespace autreprogramme

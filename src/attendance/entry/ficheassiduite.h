@@ -1,5 +1,5 @@
 #pragma once
-// The attendance record: one per pupil in ELEVES2.PRS (and its temporary ELEVES2.PR$), and in
+// The attendance record: one per pupil in ELEVES2.PRS (and the rebuild's new one), and in
 // the leavers' archive RADIES.PRS. Day arrays are indexed by the day number of the register.
 #include <QByteArray>
 #include <QString>

@@ -212,12 +212,13 @@ private:
     QFile f_;
 };
 
-// The new file, built under the temporary name ELEVES2.PR$ and checked on disk before it
+// The new file, built under a hidden name of its own to this run (two programs of the school
+// may rebuild at once, each then puts a whole file in place) and checked on disk before it
 // takes the place of the old one: a failure leaves neither the temporary file nor a shorter
 // attendance file behind.
 class Ecriture {
 public:
-    Ecriture(const QString& fichier, const QString& temporaire) : f_(fichier, temporaire) {}
+    explicit Ecriture(const QString& fichier) : f_(fichier) {}
     void ajoute(const QByteArray& rec)
     {
         tampon_ += rec;
@@ -313,7 +314,6 @@ void MajFichierPresences()
     const int joursMarques = joursAMarquer(NombreJoursLu);
 
     const QString fichier = dossier + QStringLiteral("ELEVES2.PRS");
-    const QString temporaire = dossier + QStringLiteral("ELEVES2.PR$");
     const bool creation = !plat::fileExists(fichier);
 
     auto base = db::Database::open(dossier + QStringLiteral("ELEVES2000.MDB"));
@@ -324,7 +324,7 @@ void MajFichierPresences()
     const Colonnes c(*rs);
     std::vector<Marque> marques;
 
-    Ecriture nouveau(fichier, temporaire);
+    Ecriture nouveau(fichier);
     Archivage radies(dossier + QStringLiteral("RADIES.PRS"));
     if (creation) {
         for (; !rs->isEOF(); rs->MoveNext()) {
@@ -393,6 +393,9 @@ void MajFichierPresences()
     try {
         if (transaction) {
             base->BeginTrans();
+            // The table's write lock first (a write that changes nothing), waited for while
+            // another program writes: a transaction that read first could only be refused.
+            base->execute(QStringLiteral("UPDATE eleves SET Nom = Nom WHERE False"));
             ecritMarques(*rs, c, marques);
         }
         nouveau.remplace();

@@ -4,7 +4,8 @@
 // record by record with the table (records of pupils who left go to RADIES.PRS).
 
 // Raises plat::Error and leaves ELEVES2.PRS, RADIES.PRS and the table as they were, with no
-// ELEVES2.PR$ behind: the new file is built as ELEVES2.PR$ and checked on disk, the records
+// working file behind: the new file is built under a hidden name of this run's own (another
+// program of the school may rebuild at the same time) and checked on disk, the records
 // of pupils who left are appended to RADIES.PRS only then (taken back on a later failure),
 // and the marks written into the table (Sélection, Vitesse, Retard_scol) are saved in one
 // transaction, committed only once the new file has taken the place of the old one.

@@ -185,6 +185,11 @@ void directio::construitPanneauFiche(QWidget* parent)
     construitOngletScolarite(page(ongletRens, QStringLiteral("Scolarité")));
     construitOngletMaternelle(page(ongletRens, QStringLiteral("Maternelle")));
     construitOngletDivers(page(ongletRens, QStringLiteral("Divers")));
+    // Tab goes from "Nom" through the record (the form opens there), as a reader reads it.
+    QList<QWidget*> pages;
+    for (int i = 0; i < ongletRens->count(); ++i)
+        pages << ongletRens->widget(i);
+    ui::setReadingTabOrder(pages);
 
     // Bottom: the record's buttons and the data control, then the counter and the help panel.
     Annulent = bouton(RensGen, "Annulent", QStringLiteral("Annuler"), 120, 4290, 1095, 435);

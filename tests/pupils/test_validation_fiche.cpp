@@ -696,3 +696,24 @@ TEST_F(FicheValidation, TabGoesFromNomThroughTheRecord)
     EXPECT_EQ(ordre, (QStringList{u("nom"), u("ordre"), u("prénom"), u("sexe"), u("ter_élève"), u("check"), u("date"),
                                   u("Lieu")}));
 }
+
+// A new pupil's name and first name longer than 30 are cut to 30 with the message, never in
+// the middle of a character: a pair of surrogates across the 30th unit goes whole.
+TEST_F(FicheValidation, NewPupilsNameCutToThirtyKeepsWholeCharacters)
+{
+    directio* f = charge();
+    const QString nomLong = QString(29, QLatin1Char('D')) + u("😀E");
+    const QString prenomLong = QString(28, QLatin1Char('j')) + u("😀e");
+    for (const QString& r : {u("12"), nomLong, prenomLong, u("03/05/19"), u("M")})
+        boites_->input(r);
+    boites_->answer(ui::vbOK);
+    boites_->answer(ui::vbOK);
+    f->ajouter->click();
+    const QStringList t = boites();
+    EXPECT_EQ(t.filter(u("Les 30 premiers caractères seront conservés")).size(), 2) << t.join('\n').toStdString();
+    f->Confirmer->click();
+    EXPECT_TRUE(boites().isEmpty());
+    const QString nomGarde = QString(29, QLatin1Char('D'));
+    const QString prenomGarde = QString(28, QLatin1Char('j')) + u("😀");
+    EXPECT_EQ(champ(nomGarde.toUtf8().constData(), prenomGarde.toUtf8().constData(), "Sexe"), u("M"));
+}

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Builds, lays the program folder C:\Perlinor in the root and starts perlin2001.
+# Builds the programs (not the tests), lays the program folder C:\Perlinor in the root and
+# starts perlin2001.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
 BUILD=${PERLINOR_BUILD:-build}
 ROOT=${PERLINOR_ROOT:-$HOME/.local/share/perlinor}
+if [ -x "$BUILD/apps/perlin2001/perlin2001" ]; then
+  echo "Mise à jour de Perlinor (quelques secondes, davantage après une modification du code)..."
+else
+  echo "Première construction de Perlinor : les logiciels nécessaires sont installés si besoin, puis"
+  echo "les programmes sont compilés (de 5 à 20 minutes selon l'ordinateur, une seule fois)..."
+fi
+# The programs, the Jet reader the start-up uses to convert a Windows data folder, and the
+# templates and help of the program folder: what the installation below lays.
+bash scripts/setup.sh perlin2001 enrolpad jetreader templates
+echo "Installation du dossier des programmes dans $ROOT/C/Perlinor..."
 mkdir -p "$ROOT/C"
 cmake --install "$BUILD" --prefix "$ROOT/C/Perlinor" >/dev/null
 export PERLINOR_ROOT="$ROOT"
-if [ -x "$BUILD/apps/perlin2001/perlin2001" ]; then
-  exec "$BUILD/apps/perlin2001/perlin2001" "$@"
-fi
-echo "perlin2001 n'est pas encore construit."
+echo "Lancement de Perlinor. Ses fichiers sont dans $ROOT (C:\Perlinor : les programmes,"
+echo "C:\Perlinor\datas par défaut : les données de l'école)."
+exec "$BUILD/apps/perlin2001/perlin2001" "$@"

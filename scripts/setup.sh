@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian machine lacks, then configures and builds into build/.
+# Installs what a fresh Debian machine lacks, then configures and builds into build/: the
+# targets given as arguments (scripts/run.sh: the programs and what their installation needs),
+# everything without one (the tests and benchmarks too).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +17,8 @@ done
 # Writer's. Its recommended packages are not needed.
 writer=()
 installed libreoffice-writer || writer=(libreoffice-writer)
+# Its French menus and dictionaries: the documents handed to it are French.
+installed libreoffice-l10n-fr || writer+=(libreoffice-l10n-fr)
 if [ ${#missing[@]} -gt 0 ] || [ ${#writer[@]} -gt 0 ]; then
   echo "Installation de : ${missing[*]} ${writer[*]}"
   SUDO=()
@@ -37,4 +41,8 @@ fi
 
 BUILD=${PERLINOR_BUILD:-build}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+if [ $# -gt 0 ]; then
+  cmake --build "$BUILD" -j"$(nproc)" --target "$@"
+else
+  cmake --build "$BUILD" -j"$(nproc)"
+fi

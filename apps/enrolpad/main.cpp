@@ -1,5 +1,7 @@
 #include "enrolment/preinscriptions.h"
 #include "platform/files.h"
+#include "platform/printhandoff.h"
+#include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/scenario.h"
 #include <QApplication>
@@ -15,6 +17,7 @@ int main(int argc, char** argv)
     const QString scenario = ui::scenarioArgument(app.arguments());
     if (!scenario.isEmpty())
         return ui::runScenario(scenario, app, demarre);
+    plat::setHandOffNotice(ui::showPrintNotice);
     demarre();
     return app.exec();
 }

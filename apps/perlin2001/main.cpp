@@ -2,11 +2,13 @@
 #include "attendance/entry/presence.h"
 #include "attendance/reports/rapportspresences.h"
 #include "platform/files.h"
+#include "platform/printhandoff.h"
 #include "pupils/record/directio.h"
 #include "settings/paramt.h"
 #include "start/formulaires.h"
 #include "supplies/formulaires.h"
 #include "tools/formulaires.h"
+#include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/forms.h"
 #include "ui/scenario.h"
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
     const QString scenario = ui::scenarioArgument(app.arguments());
     if (!scenario.isEmpty())
         return ui::runScenario(scenario, app, demarre);
+    plat::setHandOffNotice(ui::showPrintNotice);
     demarre();
     return app.exec();
 }

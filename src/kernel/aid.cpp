@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QWindow>
 #include <algorithm>
@@ -100,6 +101,10 @@ Aid::Aid() : ui::Form(QStringLiteral("Aid"))
     handle(Hitor, &QPushButton::clicked, [this] { Hitor_Click(); });
     handle(Impression, &QPushButton::clicked, [this] { Impression_Click(); });
     handle(fermer, &QPushButton::clicked, [this] { fermer_Click(); });
+    // Escape closes the help as its button does.
+    auto* echap = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    echap->setContext(Qt::WindowShortcut);
+    handle(echap, &QShortcut::activated, [this] { fermer_Click(); });
     for (QListWidget* l : {List1, List2, List3})
         handle(l, &QListWidget::clicked, [this, l](const QModelIndex& i) { List_Click(l, i); });
 

@@ -8,6 +8,12 @@ namespace plat {
 
 namespace {
 
+std::function<void(const QString&)>& handOffNotice()
+{
+    static std::function<void(const QString&)> notice;
+    return notice;
+}
+
 QString programOf(const QString& line1)
 {
     // The program and its document are separate arguments here, so the blanks around line 1
@@ -64,6 +70,13 @@ void handOffDocument(const QString& dataFolder, const QString& winDocument, cons
     s.start(p.program, QStringList{winDocument}, WindowStyle::Maximized);
     if (!p.keys.isEmpty())
         s.sendKeys(p.keys);
+    if (handOffNotice())
+        handOffNotice()(winDocument);
+}
+
+void setHandOffNotice(std::function<void(const QString&)> notice)
+{
+    handOffNotice() = std::move(notice);
 }
 
 } // namespace plat

@@ -3,6 +3,7 @@
 // on line 1 of logicimp.ini and the keys of its line 2 are sent to it. One procedure for every
 // printing form.
 #include <QString>
+#include <functional>
 
 namespace plat {
 
@@ -45,5 +46,9 @@ void writePrintProgramLines(const QString& winFile, const LignesLogicImp& lignes
 // any; nothing waits. Failures raise plat::Error: the caller decides what the user is told.
 void handOffDocument(const QString& dataFolder, const QString& winDocument,
                      const HandOffOptions& options = {});
+
+// What the program shows once a document is handed off, while the word processor opens (it
+// takes its time): set by the programs for a person, none in tests and scenarios.
+void setHandOffNotice(std::function<void(const QString& winDocument)> notice);
 
 } // namespace plat

@@ -130,9 +130,18 @@ QString FormatMontant(const MontantExact& m)
         centimes = multiplie(m.unites, puissanceDeDix(2 - m.echelle));
     }
     const __int128 dixMilliemes = multiplie(centimes, 100);
-    if (dixMilliemes > std::numeric_limits<int64_t>::max() || dixMilliemes < std::numeric_limits<int64_t>::min())
-        throw plat::Error(Depassement);
-    return vb::Format(vb::Currency(static_cast<int64_t>(dixMilliemes)), QStringLiteral("0.00 €"));
+    if (dixMilliemes <= std::numeric_limits<int64_t>::max() && dixMilliemes >= std::numeric_limits<int64_t>::min())
+        return vb::Format(vb::Currency(static_cast<int64_t>(dixMilliemes)), QStringLiteral("0.00 €"));
+    // Past the currency's range (the price with VAT of the highest price): the same
+    // writing, digit by digit.
+    unsigned __int128 reste = centimes < 0 ? -static_cast<unsigned __int128>(centimes) : centimes;
+    QString chiffres;
+    for (int rang = 0; reste > 0 || rang < 3; ++rang, reste /= 10) {
+        if (rang == 2)
+            chiffres.prepend(u',');
+        chiffres.prepend(QChar(u'0' + int(reste % 10)));
+    }
+    return (centimes < 0 ? QStringLiteral("-") : QString()) + chiffres + QStringLiteral(" €");
 }
 
 TauxDecimal DecimalDuTaux(float taux)

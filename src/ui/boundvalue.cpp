@@ -221,4 +221,25 @@ QString toFieldLines(const QString& s)
     return r;
 }
 
+QString fieldCut(const QString& s, int n)
+{
+    if (n < 0 || s.size() <= n)
+        return s;
+    qsizetype keep = n;
+    if (keep > 0 && s[keep - 1].isHighSurrogate())
+        --keep;
+    return s.left(keep);
+}
+
+QString fieldCutLines(const QString& s, int n)
+{
+    QString text = toFieldLines(s);
+    if (n < 0 || text.size() <= n)
+        return s;
+    text = fieldCut(text, n);
+    if (text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return fromFieldLines(text);
+}
+
 } // namespace ui

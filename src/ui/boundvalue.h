@@ -24,4 +24,11 @@ QVariant boundFieldValue(const QString& text, db::schema::FieldType type);
 QString fromFieldLines(const QString& s);
 QString toFieldLines(const QString& s);
 
+// A text cut to what a field of n characters holds, counted as the table counts them (UTF-16
+// units), never in the middle of a character: a pair of surrogates stays whole or goes.
+QString fieldCut(const QString& s, int n);
+// The same for a several-line box's text ("\n"), whose field keeps each line break as CR LF:
+// never half a line break either.
+QString fieldCutLines(const QString& s, int n);
+
 } // namespace ui

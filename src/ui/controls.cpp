@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTimer>
 #include <QtMath>
 
 namespace ui {
@@ -311,9 +312,12 @@ void setCaption(QWidget* w, const QString& text)
         b->setText(text);
     else if (auto* g = qobject_cast<QGroupBox*>(w))
         g->setTitle(text);
-    else if (auto* e = qobject_cast<QLineEdit*>(w))
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(text);
-    else if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        // A text the program gives shows its beginning; one typed into follows the typing.
+        if (!e->hasFocus())
+            e->setCursorPosition(0);
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(w))
         e->setPlainText(text);
     else if (auto* e = qobject_cast<QTextEdit*>(w))
         e->setPlainText(text);
@@ -321,6 +325,61 @@ void setCaption(QWidget* w, const QString& text)
         c->setEditText(text);
     else
         w->setWindowTitle(text);
+}
+
+QWidget* setReadingTabOrder(const QList<QWidget*>& pages)
+{
+    QList<QWidget*> order;
+    for (QWidget* page : pages) {
+        QList<QWidget*> controls;
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !w->isWindow()
+                && !qobject_cast<QAbstractScrollArea*>(w->parentWidget())) // a viewport's own
+                controls << w;
+        const auto at = [page](const QWidget* w) { return w->mapTo(page, QPoint(0, 0)); };
+        std::stable_sort(controls.begin(), controls.end(),
+                         [&](const QWidget* a, const QWidget* b) { return at(a).y() < at(b).y(); });
+        // Rows: a control whose top lies within half its height of the row's first one joins it.
+        for (qsizetype first = 0; first < controls.size();) {
+            qsizetype end = first + 1;
+            const int rowTop = at(controls[first]).y();
+            while (end < controls.size()
+                   && at(controls[end]).y() - rowTop < std::max(1, controls[first]->height() / 2))
+                ++end;
+            std::stable_sort(controls.begin() + first, controls.begin() + end,
+                             [&](const QWidget* a, const QWidget* b) { return at(a).x() < at(b).x(); });
+            first = end;
+        }
+        order << controls;
+    }
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    return order.isEmpty() ? nullptr : order.last();
+}
+
+void showPrintNotice(const QString& winDocument)
+{
+    static QPointer<Panel> notice;
+    if (!notice) {
+        notice = new Panel(nullptr, QStringLiteral("AvisImpression"));
+        notice->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        notice->setAttribute(Qt::WA_ShowWithoutActivating);
+        notice->setAutoFillBackground(true);
+        notice->resize(420, 90);
+        QObject::connect(notice, &Panel::clicked, notice, &QWidget::hide);
+        auto* timer = new QTimer(notice);
+        timer->setObjectName(QStringLiteral("fin"));
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, notice, &QWidget::hide);
+    }
+    const QString name = winDocument.mid(winDocument.lastIndexOf(u'\\') + 1);
+    notice->setCaption(QStringLiteral("Ouverture de %1 dans le traitement de texte...\n"
+                                      "Cela peut prendre quelques secondes.").arg(name));
+    if (const QWidget* over = QApplication::activeWindow())
+        notice->move(over->geometry().center() - notice->rect().center());
+    notice->show();
+    notice->raise();
+    notice->findChild<QTimer*>(QStringLiteral("fin"))->start(8000);
 }
 
 QIcon standardIcon(const QWidget* w, QStyle::StandardPixmap picture)

@@ -96,6 +96,16 @@ void onDoubleClick(QWidget* control, std::function<void()> handler);
 QString caption(const QWidget* w);
 void setCaption(QWidget* w, const QString& text);
 
+// The Tab key's order through the controls of pages as a reader reads them: the pages in the
+// order given, each page's controls row by row (boxes whose tops lie within half a box's
+// height make a row), left to right; the controls left out follow, as they were. Gives the
+// last control of the order (null when none).
+QWidget* setReadingTabOrder(const QList<QWidget*>& pages);
+
+// A panel over the active window saying that a document is being opened in the word
+// processor; it goes after some seconds, or at a click.
+void showPrintNotice(const QString& winDocument);
+
 // The style's standard picture as w shows it, made once per style: a style reads and decodes
 // its images anew at each call, five times over each time the pupils' form loads.
 QIcon standardIcon(const QWidget* w, QStyle::StandardPixmap picture);

@@ -11,7 +11,10 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QValidator>
 #include <QToolButton>
 #include <stdexcept>
 
@@ -26,6 +29,7 @@ constexpr int NoCurrentRecord = 3021;
 constexpr int RecordDeleted = 3167;
 constexpr int ItemNotFound = 3265;
 constexpr int ObjectInvalid = 3420;
+constexpr int TooLong = 3163;
 
 // The table a record source reads: the source itself, or the first table after FROM.
 QString sourceTable(const QString& source)
@@ -54,6 +58,42 @@ void showLines(Box* box, const QString& text, const bool& signalled)
         box->setPlainText(text);
     if (!signalled)
         emit box->textChanged();
+}
+
+// Keeps a line box's text whole characters: a cut to the box's maximum length (Qt's own, in
+// UTF-16 units) drops the half of a pair of surrogates it leaves.
+class WholeCharacters : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        for (qsizetype i = input.size() - 1; i >= 0; --i) {
+            const QChar c = input[i];
+            const bool lone = (c.isHighSurrogate() && (i + 1 >= input.size() || !input[i + 1].isLowSurrogate()))
+                || (c.isLowSurrogate() && (i == 0 || !input[i - 1].isHighSurrogate()));
+            if (lone) {
+                input.remove(i, 1);
+                if (pos > i)
+                    --pos;
+            }
+        }
+        return Acceptable;
+    }
+};
+
+// Brings a box into view (the tab pages around it made current) and gives it the focus.
+void showBox(QWidget* box)
+{
+    for (QWidget* p = box->parentWidget(); p; p = p->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(p))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(box)) {
+                    if (tabs->isTabEnabled(i))
+                        tabs->setCurrentIndex(i);
+                    break;
+                }
+    if (box->isEnabled())
+        box->setFocus(Qt::OtherFocusReason);
 }
 
 bool isTrue(const QVariant& v)
@@ -231,8 +271,10 @@ void DataControl::Refresh()
     openedName_ = databaseName_;
     if (!rs_->isEOF())
         rs_->MoveFirst();
-    for (Binding& b : bindings_)
+    for (Binding& b : bindings_) {
         resolveType(b);
+        holdToField(b);
+    }
     clearChanged();
     showRow();
     emit Reposition();
@@ -351,6 +393,8 @@ void DataControl::bind(QWidget* widget, const QString& field)
         connect(w, &DatePicker::valueChanged, this, [this, w] { widgetChanged(w); });
     } else if (auto* w = qobject_cast<QLineEdit*>(widget)) {
         kind = Kind::Line;
+        if (!w->validator())
+            w->setValidator(new WholeCharacters(w));
         connect(w, &QLineEdit::textChanged, this, [this, w] { widgetChanged(w); });
     } else if (auto* w = qobject_cast<QPlainTextEdit*>(widget)) {
         kind = Kind::Plain;
@@ -367,6 +411,7 @@ void DataControl::bind(QWidget* widget, const QString& field)
     bindings_.push_back(Binding{widget, field, kind});
     Binding& b = bindings_.back();
     resolveType(b);
+    holdToField(b);
     if (rs_) {
         // Bound to an open set: it shows the current row at once.
         const bool current = rs_->editMode() == EditMode::AddNew || (!rs_->isEOF() && !rs_->isBOF());
@@ -423,9 +468,22 @@ bool DataControl::validate(int action, bool& save)
 void DataControl::copyChanges()
 {
     db::Recordset& rs = inner();
-    for (const Binding& b : bindings_)
-        if (b.widget && b.changed)
+    for (const Binding& b : bindings_) {
+        if (!b.widget || !b.changed)
+            continue;
+        try {
             rs.setValue(b.field, widgetValue(b));
+        } catch (const plat::Error& e) {
+            // Among some sixty boxes, the user is shown the one at fault.
+            showBox(b.widget);
+            QString text = e.description();
+            if (e.number() == TooLong && b.size > 0)
+                text += QStringLiteral(" Champ « %1 » : %2 caractères au plus.").arg(b.field).arg(b.size);
+            else
+                text += QStringLiteral(" Champ « %1 ».").arg(b.field);
+            throw plat::Error(e.number(), text);
+        }
+    }
 }
 
 void DataControl::writeRow()
@@ -621,6 +679,7 @@ void DataControl::showValue(Binding& b, const QVariant& v)
     case Kind::Line: {
         auto* e = static_cast<QLineEdit*>(w);
         e->setText(boundText(v, typeOf(b)));
+        e->setCursorPosition(0); // a text longer than the box shows its beginning
         if (!showingSignalled_)
             emit e->textChanged(e->text());
         break;
@@ -657,8 +716,27 @@ void DataControl::widgetChanged(QObject* w)
         if (b.widget == w) {
             b.changed = true;
             marked_ = true;
+            if (b.kind == Kind::Plain || b.kind == Kind::Rich)
+                holdLines(b);
         }
     }
+}
+
+void DataControl::holdLines(const Binding& b)
+{
+    if (!b.typeKnown || b.type != FieldType::Text || b.size <= 0)
+        return;
+    auto* plain = qobject_cast<QPlainTextEdit*>(b.widget.data());
+    auto* rich = qobject_cast<QTextEdit*>(b.widget.data());
+    const QString text = plain ? plain->toPlainText() : rich->toPlainText();
+    const QString kept = fieldCutLines(text, b.size);
+    if (kept.size() == text.size())
+        return;
+    // What goes past the field is taken off its end, where the typing usually is.
+    QTextCursor c = plain ? plain->textCursor() : rich->textCursor();
+    c.setPosition(int(kept.size()));
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
 }
 
 QVariant DataControl::widgetValue(const Binding& b) const
@@ -705,15 +783,29 @@ FieldType DataControl::typeOf(const Binding& b) const
     }
 }
 
+void DataControl::holdToField(Binding& b)
+{
+    const int size = b.typeKnown && b.type == FieldType::Text ? b.size : 0;
+    if (auto* e = qobject_cast<QLineEdit*>(b.widget.data())) {
+        // A maximum the form gave the box itself stays when it is the smaller.
+        if (e->maxLength() != b.appliedMax)
+            b.ownMax = e->maxLength();
+        b.appliedMax = size > 0 ? std::min(b.ownMax, size) : b.ownMax;
+        e->setMaxLength(b.appliedMax);
+    }
+}
+
 void DataControl::resolveType(Binding& b) const
 {
     b.typeKnown = false;
+    b.size = 0;
     const QString table = sourceTable(recordSource_);
     if (table.isEmpty())
         return;
     if (const db::schema::Table* t = db::schema::findTable(table)) {
         if (const db::schema::Field* f = t->field(b.field)) {
             b.type = f->type;
+            b.size = f->size;
             b.typeKnown = true;
         }
     }

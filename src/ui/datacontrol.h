@@ -12,7 +12,10 @@
 // Widgets: QLineEdit (read-only for a locked box), QPlainTextEdit and QTextEdit (multi-line,
 // CR LF in the field), QCheckBox (Yes/No: checked -1, unchecked 0, Null unchecked) and
 // ui::DatePicker (Null = no date). An empty text box writes Null; a text that does not
-// convert to the field's type raises 3421.
+// convert to the field's type raises 3421. A text box bound to a text field of the declared
+// table takes no more than the field holds (UTF-16 units, a several-line box's line breaks
+// counted as CR LF), and never half a character; a write the table still refuses names the
+// field, and its box is brought into view and given the focus.
 #include "db/database.h"
 #include "ui/scenariocontrol.h"
 #include <QPointer>
@@ -150,6 +153,9 @@ private:
         bool typeKnown = false;  // from the declared table
         db::schema::FieldType type = db::schema::FieldType::Text;
         int shownType = 0;       // else the type of the last value shown
+        int size = 0;            // of a text field of the declared table, 0 when unknown
+        int ownMax = -1;         // a line box's own maximum length, before the field's
+        int appliedMax = -1;     // the maximum length last given to it here
     };
 
     bool marked_ = false; // false: no binding is marked changed
@@ -169,6 +175,10 @@ private:
     QVariant widgetValue(const Binding& b) const;
     db::schema::FieldType typeOf(const Binding& b) const;
     void resolveType(Binding& b) const;
+    // A box held to its field's size (again after the record source changed).
+    void holdToField(Binding& b);
+    // A several-line box's text past its field taken off as it is typed.
+    void holdLines(const Binding& b);
     void widgetChanged(QObject* w);
     // Back the recordset's own Update, CancelUpdate, Delete and Close.
     void recordsetUpdate();

@@ -6,12 +6,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QHash>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTranslator>
 #include <QUrl>
 
@@ -175,7 +180,48 @@ bool matchesFilter(const QString& fileName, const QString& filter)
 
 // ---- Qt boxes ----
 
-int QtDialogs::msgBox(const QString& text, int style, const QString& title)
+namespace {
+
+// The room a box's text may take: the box's bound less its icon and margins, on a screen
+// smaller than 800x600 the screen's.
+QSize textRoom(const QWidget* box)
+{
+    QSize bound(QtDialogs::BoxMaxWidth, QtDialogs::BoxMaxHeight);
+    if (const QScreen* screen = box->screen())
+        bound = bound.boundedTo(screen->availableGeometry().size() - QSize(40, 40));
+    return bound - QSize(120, 120);
+}
+
+// A text whose long runs without blanks (a path, an address) may break at their separators,
+// or every 20 characters: the box's wrapping breaks only at blanks.
+QString breakable(const QString& text)
+{
+    static const QRegularExpression run(QStringLiteral("\\S{30,}"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = run.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(from, m.capturedStart() - from);
+        const QString word = m.captured();
+        for (qsizetype i = 0, sinceBreak = 0; i < word.size(); ++i) {
+            const QChar c = word[i];
+            out += c;
+            ++sinceBreak;
+            const bool separator = c == u'\\' || c == u'/' || c == u'.' || c == u'_' || c == u'-';
+            if ((separator || sinceBreak >= 20) && i + 1 < word.size() && !c.isHighSurrogate()) {
+                out += QChar(0x200B); // a break allowed, nothing shown
+                sinceBreak = 0;
+            }
+        }
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> QtDialogs::messageBox(const QString& text, int style, const QString& title,
+                                                   QHash<QAbstractButton*, int>* codes)
 {
     useFrenchQtTexts();
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -185,34 +231,69 @@ int QtDialogs::msgBox(const QString& text, int style, const QString& title)
     case vbExclamation: icon = QMessageBox::Warning; break;
     case vbInformation: icon = QMessageBox::Information; break;
     }
-    QMessageBox box(icon, boxTitle(title), text, QMessageBox::NoButton, QApplication::activeWindow());
-    QHash<QAbstractButton*, int> codes;
+    auto box = std::make_unique<QMessageBox>(icon, boxTitle(title), breakable(text), QMessageBox::NoButton,
+                                             QApplication::activeWindow());
     const QList<int> buttons = buttonsOf(style);
     const int def = defaultAnswerOf(style);
     for (int code : buttons) {
-        QPushButton* b = box.addButton(buttonText(code), buttonRole(code));
-        codes.insert(b, code);
+        QPushButton* b = box->addButton(buttonText(code), buttonRole(code));
+        if (codes)
+            codes->insert(b, code);
         if (code == def)
-            box.setDefaultButton(b);
+            box->setDefaultButton(b);
         // Escape answers Cancel where there is one, and OK on a box with OK alone.
         if (code == vbCancel || buttons == QList<int>{vbOK})
-            box.setEscapeButton(b);
+            box->setEscapeButton(b);
     }
-    box.exec();
-    const int code = codes.value(box.clickedButton(), 0);
-    return code ? code : (buttons.contains(vbCancel) ? vbCancel : def);
+    // A text taller than the screen scrolls between the icon and the buttons.
+    const QSize room = textRoom(box.get());
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (label && grid && box->sizeHint().height() > room.height() + 80) {
+        auto* scroll = new QScrollArea;
+        grid->replaceWidget(label, scroll);
+        scroll->setWidget(label);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        const int width = std::min(label->sizeHint().width(), room.width() - 40);
+        scroll->setMinimumSize(width + scroll->verticalScrollBar()->sizeHint().width(), room.height());
+    }
+    return box;
+}
+
+int QtDialogs::msgBox(const QString& text, int style, const QString& title)
+{
+    QHash<QAbstractButton*, int> codes;
+    const std::unique_ptr<QMessageBox> box = messageBox(text, style, title, &codes);
+    box->exec();
+    const QList<int> buttons = buttonsOf(style);
+    const int code = codes.value(box->clickedButton(), 0);
+    return code ? code : (buttons.contains(vbCancel) ? vbCancel : defaultAnswerOf(style));
+}
+
+std::unique_ptr<QInputDialog> QtDialogs::inputDialog(const QString& prompt, const QString& title,
+                                                     const QString& def)
+{
+    useFrenchQtTexts();
+    auto dlg = std::make_unique<QInputDialog>(QApplication::activeWindow());
+    dlg->setWindowTitle(boxTitle(title));
+    dlg->setLabelText(prompt);
+    dlg->setTextValue(def);
+    dlg->setOkButtonText(QStringLiteral("OK"));
+    dlg->setCancelButtonText(QStringLiteral("Annuler"));
+    // Qt keeps the prompt on one line, however long.
+    if (auto* label = dlg->findChild<QLabel*>()) {
+        label->setWordWrap(true);
+        label->setText(breakable(prompt));
+        label->setMaximumWidth(textRoom(dlg.get()).width());
+    }
+    return dlg;
 }
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& def)
 {
-    useFrenchQtTexts();
-    QInputDialog dlg(QApplication::activeWindow());
-    dlg.setWindowTitle(boxTitle(title));
-    dlg.setLabelText(prompt);
-    dlg.setTextValue(def);
-    dlg.setOkButtonText(QStringLiteral("OK"));
-    dlg.setCancelButtonText(QStringLiteral("Annuler"));
-    return dlg.exec() == QDialog::Accepted ? dlg.textValue() : QString();
+    const std::unique_ptr<QInputDialog> dlg = inputDialog(prompt, title, def);
+    return dlg->exec() == QDialog::Accepted ? dlg->textValue() : QString();
 }
 
 QString QtDialogs::fileOpen(const FileDialogRequest& req)

@@ -2,12 +2,17 @@
 // Message, input, file and font boxes behind one replaceable service: the Qt one for a
 // person, a scripted one for tests and scenarios. Styles and answers are the platform's
 // numbers (vbYesNo, vbYes…), so a form's code keeps the Windows version's calls.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+
+class QAbstractButton;
+class QInputDialog;
+class QMessageBox;
 
 namespace ui {
 
@@ -66,9 +71,20 @@ public:
     virtual bool font(FontChoice& choice) = 0;
 };
 
-// Real boxes: French buttons, the title "PERLINOR" when none is given.
+// Real boxes: French buttons, the title "PERLINOR" when none is given. A box stays within an
+// 800x600 screen (or the screen it opens on, when smaller) with its buttons: its text wraps
+// within BoxMaxWidth, a long path breaks at its separators, and a text taller than the screen
+// scrolls.
 class QtDialogs : public DialogService {
 public:
+    static constexpr int BoxMaxWidth = 760;
+    static constexpr int BoxMaxHeight = 560;
+    // The boxes as they are shown, for a look at their size; codes gets each button's answer.
+    static std::unique_ptr<QMessageBox> messageBox(const QString& text, int style, const QString& title,
+                                                   QHash<QAbstractButton*, int>* codes = nullptr);
+    static std::unique_ptr<QInputDialog> inputDialog(const QString& prompt, const QString& title,
+                                                     const QString& def);
+
     int msgBox(const QString& text, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& def) override;
     QString fileOpen(const FileDialogRequest& req) override;

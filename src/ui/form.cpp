@@ -7,9 +7,13 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -34,9 +38,43 @@ bool answers(const QWidget* control, QEvent::Type type)
 }
 } // namespace
 
+namespace {
+
+// Enter presses the button that has the focus, as Space does, on every window: Qt lets only a
+// dialog's buttons hear it. A check box or an option button keeps Enter for its window.
+class EnterPressesButton : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+            || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->hasFocus() || !button->isEnabled() || qobject_cast<QCheckBox*>(button)
+            || qobject_cast<QRadioButton*>(button))
+            return false;
+        // A dialog's own buttons press themselves.
+        if (auto* push = qobject_cast<QPushButton*>(button); push && (push->autoDefault() || push->isDefault()))
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
 Form::Form(const QString& name, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(name);
+    static QPointer<QObject> enter; // gone with its application
+    if (!enter && qApp) {
+        enter = new EnterPressesButton;
+        enter->setParent(qApp);
+        qApp->installEventFilter(enter);
+    }
 }
 
 Form::~Form() = default;

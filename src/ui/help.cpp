@@ -1,4 +1,5 @@
 #include "ui/help.h"
+#include "ui/boundvalue.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/twips.h"
@@ -123,15 +124,7 @@ bool LongueurChamp(QWidget* box, int n)
     const QString count = QString::number(n);
     MsgBox(QStringLiteral("Les %1 premiers caractères seront conservés").arg(count), vbExclamation,
            QStringLiteral("Champ n'acceptant que %1 caractères").arg(count));
-    int keep = n;
-    if (keep > 0 && text[keep - 1].isHighSurrogate())
-        --keep; // never half a character
-    text.truncate(keep);
-    if (lines) {
-        if (text.endsWith(QLatin1Char('\r')))
-            text.chop(1); // never half a line break
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    }
+    text = lines ? fieldCutLines(fromFieldLines(text), n) : fieldCut(text, n);
     if (line)
         line->setText(text);
     else if (plain)

@@ -358,6 +358,9 @@ TEST_F(FicheValidation, StrikeOffAndDeletion)
     EXPECT_EQ(f->nom->text(), u("BERNARD"));
 }
 
+// The boxes of the length rule take no more than their fields: what is typed past them is not
+// taken, so the rule's message never comes; a several-line box counts each line break as the
+// CR LF its field stores.
 TEST_F(FicheValidation, LengthRules)
 {
     directio* f = charge();
@@ -372,23 +375,87 @@ TEST_F(FicheValidation, LengthRules)
         tape(c.boite, plein);
         EXPECT_TRUE(boites().isEmpty()) << qPrintable(nom);
         EXPECT_EQ(texte(c.boite), plein);
-        boites_->answer(ui::vbOK);
         tape(c.boite, plein + u("Y"));
-        EXPECT_EQ(boites(), QStringList{QStringLiteral("MSGBOX Champ n'acceptant que %1 caractères | Les %1 premiers "
-                                                       "caractères seront conservés -> ok")
-                                            .arg(c.n)})
-            << qPrintable(nom);
+        EXPECT_TRUE(boites().isEmpty()) << qPrintable(nom);
         EXPECT_EQ(texte(c.boite), plein) << qPrintable(nom);
     }
-    // A line break of a several-line box counts as the CR LF its field stores: 120 characters
-    // typed are 121 in the field, so the rule cuts them and the row can be written.
-    boites_->answer(ui::vbOK);
+    // 120 characters typed with a line break are 121 in the field: the last goes.
     tape(f->Accompa, QString(118, QLatin1Char('a')) + u("\nb"));
-    EXPECT_EQ(boites().size(), 1);
+    EXPECT_TRUE(boites().isEmpty());
     EXPECT_EQ(f->Accompa->toPlainText(), QString(118, QLatin1Char('a')) + u("\n"));
     f->Confirmer->click();
     EXPECT_TRUE(boites().isEmpty());
     EXPECT_EQ(champ("BERNARD", "Léa", "Accompt"), QString(118, QLatin1Char('a')) + u("\r\n"));
+}
+
+// Every text box of the record filled past its field, with a character of two units across
+// the field's end: each keeps what its field holds, never half a character, and the whole edit
+// is written at once - no refusal, nothing else of it lost.
+TEST_F(FicheValidation, EveryBoxFilledPastItsFieldKeepsWhatItsFieldHolds)
+{
+    {
+        directio* f = charge();
+        const struct {
+            QWidget* boite;
+            const char* champ;
+            bool telQuel; // no rule of the form rewrites it
+        } cas[] = {
+            {f->nom, "Nom", false},           {f->prenom, "Prénom", true},        {f->Lieu, "Lieu", true},
+            {f->Nationalite, "Nationalité", true}, {f->mail_enf, "text3", false}, {f->mail_resp, "text4", false},
+            {f->type_responsable, "Type_Responsable", true}, {f->Nom_Responsable, "Nom_Responsable", true},
+            {f->NomPere, "NP", false},        {f->NomMere, "NM", false},          {f->num_rue, "Num_rue", true},
+            {f->adresse, "adresse", true},    {f->rue, "rue", true},              {f->Ville, "Ville", true},
+            {f->code_postal, "Code_Postal", true}, {f->telephone, "Téléphone", true}, {f->fratrie, "fratrie", true},
+            {f->urgence, "Contact_urgence", true}, {f->telephone_urg, "Téléphone_urgence", true},
+            {f->medecin, "Médecin", true},    {f->AdrMed, "AdMéd", true},         {f->TravPere, "TravPère", true},
+            {f->TravMere, "TravMère", true},  {f->assurance, "Assurance", true},  {f->contrat, "Contrat", true},
+            {f->nourrice, "Nourrice", true},  {f->Accompa, "Accompt", true},      {f->prof_pere, "ProfPere", true},
+            {f->Prof_mere, "ProfMere", true}, {f->Champ1, "Champ1", true},        {f->CHAMP2, "Champ2", true},
+            {f->Champ3, "Champ3", true},      {f->Champ4, "Champ4", true},
+        };
+        const db::schema::Table* table = db::schema::findTable(QStringLiteral("eleves"));
+        ASSERT_TRUE(table);
+        ASSERT_TRUE(f->Data1->Recordset() && !f->Data1->Recordset()->isEOF());
+        std::vector<QString> gardes;
+        for (const auto& c : cas) {
+            if (!c.boite) {
+                gardes.emplace_back();
+                continue;
+            }
+            const db::schema::Field* champ = table->field(u(c.champ));
+            ASSERT_TRUE(champ && champ->type == db::schema::FieldType::Text && champ->size > 0) << c.champ;
+            // n-1 letters, then 𝄞 across the field's end, then more.
+            const QString tape = QString(champ->size - 1, QLatin1Char('B')) + u("𝄞xyz");
+            if (auto* l = qobject_cast<QLineEdit*>(c.boite))
+                l->setText(tape);
+            else
+                static_cast<QPlainTextEdit*>(c.boite)->setPlainText(tape);
+            const QString garde = texte(c.boite);
+            EXPECT_EQ(garde, QString(champ->size - 1, QLatin1Char('B'))) << c.champ;
+            gardes.push_back(garde);
+        }
+        f->Confirmer->click();
+        EXPECT_TRUE(boites().isEmpty());
+        // The row was written whole: every box's field holds what the box kept.
+        auto rs = base_->openRecordset(QStringLiteral("select * from eleves order by Nom"));
+        int trouves = 0;
+        for (; !rs->isEOF(); rs->MoveNext()) {
+            if (rs->value(QStringLiteral("Ville")).toString() != gardes[13])
+                continue;
+            ++trouves;
+            for (size_t i = 0; i < std::size(cas); ++i) {
+                if (!cas[i].boite)
+                    continue;
+                const QString v = rs->value(u(cas[i].champ)).toString();
+                EXPECT_LE(v.size(), table->field(u(cas[i].champ))->size) << cas[i].champ;
+                EXPECT_FALSE(v.isEmpty()) << cas[i].champ;
+                if (cas[i].telQuel) {
+                    EXPECT_EQ(v, gardes[i]) << cas[i].champ;
+                }
+            }
+        }
+        EXPECT_EQ(trouves, 1);
+    }
 }
 
 // A box and its field count a text's length alike, in UTF-16 units as the Windows versions did:
@@ -614,4 +681,39 @@ TEST_F(SmallFilesystem, AnAdditionRefusedOnAFullDiskIsSaidOnceAndKept)
     EXPECT_EQ(f->AjoutEnCours, 0);
     EXPECT_EQ(champ("DURAND", "Jules", "Sexe"), u("M"));
     EXPECT_EQ(nombre(), 5);
+}
+
+// The form opens on "Nom", and Tab goes from there through the record's boxes, row by row.
+TEST_F(FicheValidation, TabGoesFromNomThroughTheRecord)
+{
+    directio* f = charge();
+    EXPECT_EQ(f->focusWidget(), f->nom);
+    QStringList ordre;
+    for (QWidget* w = f->nom; ordre.size() < 8; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            ordre << w->objectName();
+    // The birth date's picker: its no-date check box, then its date.
+    EXPECT_EQ(ordre, (QStringList{u("nom"), u("ordre"), u("prénom"), u("sexe"), u("ter_élève"), u("check"), u("date"),
+                                  u("Lieu")}));
+}
+
+// A new pupil's name and first name longer than 30 are cut to 30 with the message, never in
+// the middle of a character: a pair of surrogates across the 30th unit goes whole.
+TEST_F(FicheValidation, NewPupilsNameCutToThirtyKeepsWholeCharacters)
+{
+    directio* f = charge();
+    const QString nomLong = QString(29, QLatin1Char('D')) + u("😀E");
+    const QString prenomLong = QString(28, QLatin1Char('j')) + u("😀e");
+    for (const QString& r : {u("12"), nomLong, prenomLong, u("03/05/19"), u("M")})
+        boites_->input(r);
+    boites_->answer(ui::vbOK);
+    boites_->answer(ui::vbOK);
+    f->ajouter->click();
+    const QStringList t = boites();
+    EXPECT_EQ(t.filter(u("Les 30 premiers caractères seront conservés")).size(), 2) << t.join('\n').toStdString();
+    f->Confirmer->click();
+    EXPECT_TRUE(boites().isEmpty());
+    const QString nomGarde = QString(29, QLatin1Char('D'));
+    const QString prenomGarde = QString(28, QLatin1Char('j')) + u("😀");
+    EXPECT_EQ(champ(nomGarde.toUtf8().constData(), prenomGarde.toUtf8().constData(), "Sexe"), u("M"));
 }

@@ -136,6 +136,9 @@ TEST(PrixTTC, PriceIncludingVat)
         {"10", "2x", "11,96 €"},       {"", "2", "0,00 €"},
         {"12,3,4", "2", "0,00 €"},     {",", "2", "0,00 €"},
         {"0", "2", "0,00 €"},
+        // The highest price: its price with VAT passes the currency's range, and shows.
+        {"922337203685477,58", "2", "1103115295607831,19 €"},
+        {"922337203685477,58", "1", "931560575722332,36 €"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string(c.prix) + " / " + c.code);

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QToolButton>
 #include <limits>
 #include <gtest/gtest.h>
@@ -481,3 +482,62 @@ TEST(DatePicker, NoDateStateTextAndSignal)
 }
 
 } // namespace
+
+// A box bound to a text field takes no more than the field holds, counted in UTF-16 units,
+// never half a character, a maximum of its own kept when smaller; a row shown shows the
+// beginning of its texts; a write refused names the field and brings its box into view.
+TEST_F(DataControlTest, BoxesHeldToTheirFieldsShownFromTheirStart)
+{
+    const int tailleNom = db::schema::findTable(QStringLiteral("eleves"))->field(QStringLiteral("Nom"))->size;
+    ASSERT_GT(tailleNom, 2);
+    EXPECT_EQ(nom.maxLength(), tailleNom);
+    EXPECT_EQ(departement.maxLength(), QLineEdit().maxLength()); // a number: no length of its own
+    const struct {
+        QString tape;
+        QString garde;
+    } cas[] = {
+        {QString(tailleNom - 1, QLatin1Char('A')) + QStringLiteral("😀B"), QString(tailleNom - 1, QLatin1Char('A'))},
+        {QString(tailleNom - 2, QLatin1Char('A')) + QStringLiteral("😀B"), QString(tailleNom - 2, QLatin1Char('A')) + QStringLiteral("😀")},
+        {QString(tailleNom + 10, QLatin1Char('A')), QString(tailleNom, QLatin1Char('A'))},
+    };
+    for (const auto& c : cas) {
+        nom.setText(c.tape);
+        EXPECT_EQ(nom.text(), c.garde);
+        nom.setText(QString());
+        nom.insert(c.tape); // typed or pasted
+        EXPECT_EQ(nom.text(), c.garde);
+    }
+    dc->UpdateRecord();
+    EXPECT_EQ(storedWhere(QStringLiteral("Prénom = 'Marie'"), QStringLiteral("Nom")).toString(), cas[2].garde);
+    EXPECT_EQ(nom.cursorPosition(), 0);
+
+    // A maximum the box had, smaller, stays, across a refresh too.
+    prenom.setMaxLength(5);
+    dc->Refresh();
+    EXPECT_EQ(prenom.maxLength(), 5);
+
+    // A several-line box bound to a text field counts a line break as CR LF.
+    EXPECT_EQ(ui::fieldCutLines(QStringLiteral("ab\ncd"), 3), QStringLiteral("ab"));
+    EXPECT_EQ(ui::fieldCutLines(QStringLiteral("ab\ncd"), 4), QStringLiteral("ab\n"));
+    EXPECT_EQ(ui::fieldCutLines(QStringLiteral("ab\ncd"), 5), QStringLiteral("ab\nc"));
+    EXPECT_EQ(ui::fieldCut(QStringLiteral("a😀"), 2), QStringLiteral("a"));
+
+    // The refusal names the field, and the box is on the page shown.
+    QTabWidget onglets;
+    auto* premiere = new QWidget;
+    auto* seconde = new QWidget;
+    onglets.addTab(premiere, QStringLiteral("Un"));
+    onglets.addTab(seconde, QStringLiteral("Deux"));
+    text1.setParent(seconde);
+    onglets.setCurrentIndex(0);
+    text1.setText(QStringLiteral("abc"));
+    try {
+        dc->UpdateRecord();
+        ADD_FAILURE() << "no refusal";
+    } catch (const plat::Error& e) {
+        EXPECT_EQ(e.number(), 3421);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("« sélection »"))) << e.description().toStdString();
+    }
+    EXPECT_EQ(onglets.currentIndex(), 1);
+    text1.setParent(nullptr);
+}

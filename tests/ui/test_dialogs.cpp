@@ -8,6 +8,7 @@
 #include <QFontDialog>
 #include <QLibraryInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -302,4 +303,66 @@ TEST(ScriptedDialogs, FontAnswersAndTranscript)
     EXPECT_EQ(choice.name, QStringLiteral("Arial")) << "a cancel leaves the choice";
     EXPECT_EQ(d->transcript(), (QStringList{QStringLiteral("FONTDIALOG -> Arial 9 bold"), QStringLiteral("FONTDIALOG -> ")}));
     EXPECT_THROW(FontDialog(choice), UnexpectedDialog);
+}
+
+// Every box fits an 800x600 screen with its buttons: the long prompts of the input boxes (the
+// backup's, the first start's, the export's, the import's, the RNE code's) wrap, a long path
+// breaks, and a message taller than the screen scrolls above its buttons.
+TEST(QtDialogs, EveryBoxFitsAnEightHundredBySixHundredScreen)
+{
+    ensureApp();
+    const QString chemin = QStringLiteral("C:\\Perlinor\\datas\\sauvegardes\\annee2026-2027\\classe-de-moyenne-section\\"
+                                          "eleves2000.mdb");
+    const QString prompts[] = {
+        QStringLiteral("Entrez Le lecteur et le chemin de la sauvegarde sous la forme 'lecteur:\\chemin'...Vous "
+                       "pouvez conserver celui qui est proposé, ou bien en proposer un nouveau, vide de tout "
+                       "fichier, par exemple A:\\ pour une disquette vierge formatée."),
+        QStringLiteral("Veuillez indiquer le lecteur et répertoire d'installation du logiciel Perlinor "
+                       "(sous la forme lecteur:\\répertoire) s'il est différent de celui indiqué "
+                       "ci-dessous, sinon validez"),
+        QStringLiteral("Veuillez indiquer le lecteur et répertoire où vous voulez installer les "
+                       "fichiers de l'application (sous la forme lecteur:\\répertoire) si vous "
+                       "voulez les séparer du répertoire précédent (non recommandé), sinon validez"),
+        QStringLiteral("Entrez Le lecteur et le chemin du fichier à exporter sous la forme 'lecteur:\\chemin'"),
+        QStringLiteral("Entrez le code RNE de votre école sous la forme 2 079 0001 Z "),
+        QStringLiteral("Le niveau CE1A de l'élève DUPONT Marie n'existe pas dans ce fichier. Indiquez le niveau à lui "
+                       "donner (PS, MS, GS, CP, CE1, CE2, CM1, CM2), ou laissez vide pour garder celui de l'ancien "
+                       "fichier, qui sera alors à corriger dans la fiche de l'élève."),
+        QStringLiteral("Le fichier ") + chemin + QStringLiteral(" est introuvable. Entrez son chemin :"),
+        QStringLiteral("Nom ?"),
+    };
+    const QSize ecran(800, 600);
+    const auto dansEcran = [&](QDialog& boite, const QString& quoi) {
+        boite.show();
+        QCoreApplication::processEvents();
+        const QRect cadre = boite.frameGeometry();
+        EXPECT_LE(cadre.width(), ecran.width()) << quoi.toStdString();
+        EXPECT_LE(cadre.height(), ecran.height()) << quoi.toStdString();
+        EXPECT_LE(boite.sizeHint().width(), QtDialogs::BoxMaxWidth) << quoi.toStdString();
+        int boutons = 0;
+        for (QPushButton* b : boite.findChildren<QPushButton*>()) {
+            if (!b->isVisible())
+                continue;
+            ++boutons;
+            const QRect r(b->mapTo(&boite, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(boite.rect().contains(r)) << quoi.toStdString() << " " << b->text().toStdString();
+        }
+        EXPECT_GE(boutons, 1) << quoi.toStdString();
+        boite.hide();
+    };
+    for (const QString& p : prompts) {
+        const auto boite = QtDialogs::inputDialog(p, QStringLiteral("Sauvegarder tous les fichiers"), chemin);
+        dansEcran(*boite, p);
+        // The prompt still reads whole, the breaks allowed showing nothing.
+        QString lu = boite->findChild<QLabel*>()->text();
+        lu.remove(QChar(0x200B));
+        EXPECT_EQ(lu, p);
+    }
+    QString lignes;
+    for (int i = 1; i <= 60; ++i)
+        lignes += QStringLiteral("Fichier %1 : %2 converti, l'ancien est gardé sous son nom.\n").arg(i).arg(chemin);
+    for (const QString& texte : {prompts[0], lignes, QString(400, QLatin1Char('x'))}) {
+        const auto boite = QtDialogs::messageBox(texte, vbYesNo | vbExclamation, QStringLiteral("Perlinor"));
+        dansEcran(*boite, texte.left(40));
+    }
 }

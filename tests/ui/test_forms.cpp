@@ -2,7 +2,9 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -208,4 +210,80 @@ TEST_F(FormsTest, ShowingAFormActivatesIt)
 TEST_F(FormsTest, ControlArrayNames)
 {
     EXPECT_EQ(Form::arrayName(QStringLiteral("SSCommand1"), 3), QStringLiteral("SSCommand1(3)"));
+}
+
+// Enter presses the button that has the focus on any form, as Space does; a check box and an
+// option button let it go to their window, and a box is no button.
+TEST(FormKeys, EnterPressesTheFocusedButton)
+{
+    ensureApp();
+    Form form(QStringLiteral("clavier"));
+    auto* centre = new QWidget(&form);
+    form.setCentralWidget(centre);
+    auto* ok = new QPushButton(QStringLiteral("OK"), centre);
+    auto* autre = new QPushButton(QStringLiteral("Autre"), centre);
+    auto* case_ = new QCheckBox(QStringLiteral("Case"), centre);
+    auto* boite = new QLineEdit(centre);
+    autre->move(0, 40);
+    case_->move(0, 80);
+    boite->move(0, 120);
+    int okPresse = 0, autrePresse = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++okPresse; });
+    QObject::connect(autre, &QPushButton::clicked, [&] { ++autrePresse; });
+    form.show();
+    form.activateWindow();
+    QCoreApplication::processEvents();
+    const auto entree = [](QWidget* w, int touche) {
+        w->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w->hasFocus());
+        QKeyEvent appui(QEvent::KeyPress, touche, touche == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QKeyEvent relache(QEvent::KeyRelease, touche, touche == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QApplication::sendEvent(w, &appui);
+        QApplication::sendEvent(w, &relache);
+    };
+    entree(ok, Qt::Key_Return);
+    EXPECT_EQ(okPresse, 1);
+    EXPECT_EQ(autrePresse, 0);
+    entree(autre, Qt::Key_Enter);
+    EXPECT_EQ(autrePresse, 1);
+    autre->setEnabled(false);
+    QKeyEvent appui(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(autre, &appui);
+    EXPECT_EQ(autrePresse, 1);
+    entree(case_, Qt::Key_Return);
+    EXPECT_FALSE(case_->isChecked());
+    entree(boite, Qt::Key_Return);
+    EXPECT_EQ(okPresse + autrePresse, 2);
+}
+
+// The Tab key goes through a page as a reader reads it, row by row, left to right, whatever
+// the order the controls were made in; a box the program fills shows its text's beginning.
+TEST(FormKeys, ReadingTabOrderAndTextsFromTheirStart)
+{
+    ensureApp();
+    QWidget fenetre;
+    auto* avant = new QPushButton(&fenetre);
+    auto& page = *new QWidget(&fenetre);
+    // Made from the bottom right up.
+    auto* basDroite = new QLineEdit(&page);
+    auto* basGauche = new QLineEdit(&page);
+    auto* hautDroite = new QLineEdit(&page);
+    auto* hautGauche = new QLineEdit(&page);
+    auto* apres = new QPushButton(&fenetre);
+    hautGauche->setGeometry(0, 0, 100, 20);
+    hautDroite->setGeometry(200, 3, 100, 20); // a little lower: the same row
+    basGauche->setGeometry(0, 30, 100, 20);
+    basDroite->setGeometry(200, 30, 100, 20);
+    EXPECT_EQ(setReadingTabOrder({&page}), basDroite);
+    EXPECT_EQ(hautGauche->nextInFocusChain(), hautDroite);
+    EXPECT_EQ(hautDroite->nextInFocusChain(), basGauche);
+    EXPECT_EQ(basGauche->nextInFocusChain(), basDroite);
+    EXPECT_EQ(basDroite->nextInFocusChain(), apres);
+    EXPECT_EQ(avant->nextInFocusChain(), &page);
+
+    const QString long_ = QStringLiteral("Crayons de couleur « Aquarelle » boîte de 24, assortis");
+    setCaption(hautGauche, long_);
+    EXPECT_EQ(hautGauche->text(), long_);
+    EXPECT_EQ(hautGauche->cursorPosition(), 0);
 }

@@ -122,6 +122,8 @@ void directio::Form_Load()
             plat::processes().end();
         return;
     }
+    // The keyboard starts on the pupil's name, from which Tab reads the record.
+    nom->setFocus(Qt::OtherFocusReason);
     show();
     if (profil_.moduleDuDepart)
         ui::Forms::unload(QStringLiteral("Depart"));

@@ -9,6 +9,7 @@
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/datepicker.h"
+#include "ui/boundvalue.h"
 #include "ui/dialogs.h"
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,7 +86,7 @@ void directio::AjoutEleve()
         if (texte.size() > 30) {
             ui::MsgBox(QStringLiteral("Les 30 premiers caractères seront conservés"), ui::vbExclamation,
                        QStringLiteral("Champ n'acceptant que 30 caractères"));
-            texte = vb::Left(texte, 30);
+            texte = ui::fieldCut(texte, 30); // never half a character
         }
     };
     const QString numero = demande("Entrez le n° d'ordre de la liste d'inscription");

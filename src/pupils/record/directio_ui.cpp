@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QStyle>
+#include <tuple>
 
 namespace {
 
@@ -185,6 +186,17 @@ void directio::construitPanneauFiche(QWidget* parent)
     construitOngletScolarite(page(ongletRens, QStringLiteral("Scolarité")));
     construitOngletMaternelle(page(ongletRens, QStringLiteral("Maternelle")));
     construitOngletDivers(page(ongletRens, QStringLiteral("Divers")));
+    // Tab goes from "Nom" through the record (the form opens there), as a reader reads it.
+    QList<QWidget*> pages;
+    for (int i = 0; i < ongletRens->count(); ++i)
+        pages << ongletRens->widget(i);
+    ui::setReadingTabOrder(pages);
+    // The professions' code lists, laid over their rows when shown, come after the code boxes.
+    for (auto [profession, code, liste] : {std::tuple<QWidget*, QWidget*, QWidget*>{prof_pere, Num_pere, Listcode1},
+                                          {Prof_mere, Num_mere, ListCode2}}) {
+        QWidget::setTabOrder(profession, code);
+        QWidget::setTabOrder(code, liste);
+    }
 
     // Bottom: the record's buttons and the data control, then the counter and the help panel.
     Annulent = bouton(RensGen, "Annulent", QStringLiteral("Annuler"), 120, 4290, 1095, 435);

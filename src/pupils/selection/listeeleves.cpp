@@ -13,6 +13,7 @@
 #include "settings/parascol.h"
 #include "ui/textwidths.h"
 #include "ui/twips.h"
+#include <QEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <algorithm>
@@ -464,6 +465,23 @@ GrilleEleves::GrilleEleves(QWidget* parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setRowHidden(0, true);
+    regleHauteurLignes();
+}
+
+void GrilleEleves::regleHauteurLignes()
+{
+    // Rows as the other grids have them, a line of the grid's font high: the style's own
+    // height would show a third of the list a screen.
+    const int hauteur = std::max(ui::twipsToPixels(240), fontMetrics().height() + 2);
+    verticalHeader()->setMinimumSectionSize(hauteur);
+    verticalHeader()->setDefaultSectionSize(hauteur);
+}
+
+void GrilleEleves::changeEvent(QEvent* e)
+{
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        regleHauteurLignes();
 }
 
 void GrilleEleves::remplit(const QStringList& titres, const LignesListe& lignes)

@@ -135,7 +135,11 @@ public:
     int currentRow() const; // -1 when none
     void setCurrentCell(int rang, int colonne);
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
+    void regleHauteurLignes();
     ModeleListe modele_;
 };
 

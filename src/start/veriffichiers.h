@@ -44,7 +44,9 @@ public:
     // What a kill left taken up alone (RepriseApresInterruption); true when the school year was
     // put back.
     bool reprise();
-    void commence();             // step 1
+    // Step 1, and the data files' names that something of no use to the program holds (a
+    // folder, a link to nothing, a pipe) named: nothing converts, migrates or recreates there.
+    void commence();
     // The Windows version's databases of the folder (Jet files) made into this system's, once,
     // before anything else reads them; the Jet files kept beside them. A conversion's new
     // database left by a kill ("NAME.$$$") is removed first.
@@ -67,8 +69,10 @@ public:
     void afficheBilan() const;
 
 private:
-    void manque(const QString& libelle);
-    void verifieBase(const QString& nom);
+    void manque(const QString& fichier, const QString& libelle);
+    void nommeOccupes();
+    bool pris(const QString& fichier) const;
+    void verifieBase(const QString& nom, const QString& modele);
     void recree(const QString& fichier, const QString& modele);
     void migre(Migration& m);
 
@@ -82,6 +86,8 @@ private:
     QStringList laissees_;         // their tables and fields the new databases do not hold
     QStringList incompletes_;      // tables of which a conversion wrote another number of rows
     QStringList illisibles_;       // current databases that are no database, kept as they are
+    QStringList occupes_;          // data files' names taken by a folder, a link to nothing…
+    QStringList nomsOccupes_;      // and those names alone
     QMap<QString, int> erreurs_;   // the error of each database found unreadable, by name
     QStringList autres_;           // any other failure, one sentence each
 };

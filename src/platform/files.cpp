@@ -99,6 +99,24 @@ bool folderExists(const QString& winPath)
     return !native.isEmpty() && QFileInfo(native).isDir();
 }
 
+Entry entryAt(const QString& winPath, QString* linkTarget)
+{
+    const QString native = resolveQuietly(winPath);
+    if (native.isEmpty())
+        return Entry::None;
+    const QFileInfo fi(native);
+    if (fi.isSymLink() && !fi.exists()) {
+        if (linkTarget)
+            *linkTarget = fi.symLinkTarget();
+        return Entry::DanglingLink;
+    }
+    if (!fi.exists())
+        return Entry::None;
+    if (fi.isDir())
+        return Entry::Folder;
+    return fi.isFile() ? Entry::File : Entry::Other;
+}
+
 qint64 fileLen(const QString& winPath)
 {
     return QFileInfo(existingFile(winPath)).size();

@@ -8,6 +8,12 @@ namespace plat {
 
 bool fileExists(const QString& winPath);   // a visible regular file (not a folder, no leading ".")
 bool folderExists(const QString& winPath);
+// What stands under a name, for a caller that must tell a missing file from a name taken by
+// something it cannot use: a symbolic link whose target is missing (the target in linkTarget,
+// a native path), or a pipe, a device, a socket (Other). A link to a file or a folder is what
+// it leads to.
+enum class Entry { None, File, Folder, DanglingLink, Other };
+Entry entryAt(const QString& winPath, QString* linkTarget = nullptr);
 qint64 fileLen(const QString& winPath);    // 53 when missing
 // Overwrites the target only once the whole copy is on disk: a failure (61 on a full disk)
 // leaves the target as it was and no partial copy.

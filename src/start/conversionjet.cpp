@@ -2,13 +2,14 @@
 #include "db/database.h"
 #include "db/jetfile.h"
 #include "db/jettext.h"
+#include "db/schema/schema.h"
 #include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/vb.h"
 #include "start/migration.h"
 #include <QHash>
-#include <algorithm>
+#include <QSet>
 #include <memory>
 
 namespace {
@@ -79,6 +80,7 @@ QString nomGarde(const QString& nom)
 struct Comptes {
     qint64 lues = 0;
     qint64 refusees = 0;
+    int erreur = 0; // of the first refused row
 };
 
 Comptes copieTable(db::JetFile::Rows& source, db::Recordset& cible, BilanConversion& bilan,
@@ -122,7 +124,8 @@ Comptes copieTable(db::JetFile::Rows& source, db::Recordset& cible, BilanConvers
             bilan.refusees << nomDeLigne(tete.name, cible) + QStringLiteral(" (Erreur n°") + vb::Str(e.number())
                     + QLatin1Char(')');
             cible.CancelUpdate();
-            ++comptes.refusees;
+            if (comptes.refusees++ == 0)
+                comptes.erreur = e.number();
         }
     }
     return comptes;
@@ -134,6 +137,43 @@ qint64 nombreDeLignes(db::Database& base, const QString& table)
     const qint64 n = rs->value(0).toLongLong();
     rs->Close();
     return n;
+}
+
+// Every table of the Jet file the template holds, in one transaction: the rows land together,
+// and far faster than one by one. Nothing is kept when a table's every row was refused.
+void copieTables(db::JetFile& jet, db::Database& base, const QHash<QString, QString>& parNom, BilanConversion& bilan,
+                 const std::function<void()>& patiente)
+{
+    base.BeginTrans();
+    for (const QString& table : jet.tableNames()) {
+        const auto t = parNom.constFind(db::detail::foldName(table));
+        if (t == parNom.cend()) {
+            bilan.laissees.push_back({table, QString()});
+            continue;
+        }
+        std::unique_ptr<db::JetFile::Rows> source;
+        try {
+            source = jet.rows(table);
+        } catch (const plat::Error& e) {
+            throw ErreurJet{e};
+        }
+        const qint64 avant = nombreDeLignes(base, *t);
+        const auto cible = base.openRecordset(*t);
+        const Comptes c = copieTable(*source, *cible, bilan, patiente);
+        cible->Close();
+        // What was read and not refused must be there, no more and no less.
+        const qint64 ecrites = nombreDeLignes(base, *t) - avant;
+        if (ecrites != c.lues - c.refusees)
+            bilan.incompletes.push_back({table, c.lues, c.refusees, ecrites});
+        // A table emptied by its refusals (a damaged column count refuses every row) would be a
+        // converted file of nothing.
+        if (c.lues > 0 && c.refusees == c.lues)
+            bilan.toutesRefusees.push_back({table, c.lues, c.erreur});
+    }
+    if (bilan.toutesRefusees.isEmpty())
+        base.CommitTrans();
+    else
+        base.Rollback();
 }
 
 } // namespace
@@ -155,6 +195,30 @@ const QList<BaseAConvertir>& BasesAConvertir()
         {QStringLiteral("DIRUZO2000.MDB"), QStringLiteral("ELEVES2000.M~B")},
     };
     return bases;
+}
+
+QStringList TablesIntrouvables(const QStringList& tables, const QStringList& attendues)
+{
+    QSet<QString> trouvees;
+    for (const QString& t : tables)
+        trouvees.insert(db::detail::foldName(t));
+    QStringList manquent;
+    for (const QString& t : attendues)
+        if (!trouvees.contains(db::detail::foldName(t)))
+            manquent << t;
+    return manquent;
+}
+
+QStringList TablesDuModele(const QString& modele)
+{
+    QStringList tables;
+    for (const QString& cle : db::schema::databaseKeys()) {
+        const db::schema::DatabaseSchema& base = db::schema::database(cle);
+        if (base.templateName.compare(modele, Qt::CaseInsensitive) == 0)
+            for (const db::schema::Table& t : base.tables)
+                tables << t.name;
+    }
+    return tables;
 }
 
 QString GardeSousNomJet(const QString& nom)
@@ -180,6 +244,8 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele, cons
         bilan.refusees.clear();
         bilan.laissees.clear();
         bilan.incompletes.clear();
+        bilan.introuvables.clear();
+        bilan.toutesRefusees.clear();
         return bilan;
     };
 
@@ -203,36 +269,15 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele, cons
         for (const QString& t : base->tableNames())
             parNom.insert(db::detail::foldName(t), t);
         // A catalogue that gives none of the template's tables is a damaged one: converted, the
-        // school would find an empty file and nothing to say it was not.
+        // school would find an empty file and nothing to say it was not. One that gives some of
+        // them only would lose the others the same way (the supplies without their suppliers).
         const QStringList tables = jet->tableNames();
-        if (std::none_of(tables.cbegin(), tables.cend(),
-                         [&](const QString& t) { return parNom.contains(db::detail::foldName(t)); }))
+        bilan.introuvables = TablesIntrouvables(tables, base->tableNames());
+        if (bilan.introuvables.size() == parNom.size())
             throw ErreurJet{plat::Error(3343, QStringLiteral("Le fichier « %1 » ne contient aucune des tables attendues.")
                                                   .arg(chemin))};
-        // One transaction: the rows land together, and far faster than one by one.
-        base->BeginTrans();
-        for (const QString& table : tables) {
-            const auto t = parNom.constFind(db::detail::foldName(table));
-            if (t == parNom.cend()) {
-                bilan.laissees.push_back({table, QString()});
-                continue;
-            }
-            std::unique_ptr<db::JetFile::Rows> source;
-            try {
-                source = jet->rows(table);
-            } catch (const plat::Error& e) {
-                throw ErreurJet{e};
-            }
-            const qint64 avant = nombreDeLignes(*base, *t);
-            const auto cible = base->openRecordset(*t);
-            const Comptes c = copieTable(*source, *cible, bilan, patiente);
-            cible->Close();
-            // What was read and not refused must be there, no more and no less.
-            const qint64 ecrites = nombreDeLignes(*base, *t) - avant;
-            if (ecrites != c.lues - c.refusees)
-                bilan.incompletes.push_back({table, c.lues, c.refusees, ecrites});
-        }
-        base->CommitTrans();
+        if (bilan.introuvables.isEmpty())
+            copieTables(*jet, *base, parNom, bilan, patiente);
         base->close();
     } catch (const ErreurJet& e) {
         return echec(BilanConversion::JetIllisible, e.erreur);
@@ -240,6 +285,15 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele, cons
         return echec(BilanConversion::NouvelleImpossible, e);
     }
     jet->close();
+    if (!bilan.introuvables.isEmpty() || !bilan.toutesRefusees.isEmpty()) {
+        provisoire.reset();
+        bilan.issue = BilanConversion::Incomplet;
+        bilan.erreur = bilan.introuvables.isEmpty() ? bilan.toutesRefusees.first().erreur : 3343;
+        bilan.refusees.clear();
+        bilan.laissees.clear();
+        bilan.incompletes.clear();
+        return bilan;
+    }
 
     // The Jet file keeps its bytes under a name of its own, then the new database takes its
     // name in one rename: the school is never without NAME.MDB.

@@ -4,7 +4,8 @@
 // row of the template's tables copied from the Jet table of the same name by field name; then
 // the Jet file is kept beside it under the extension ".jet" (never changed, never deleted, never
 // written over: "ELEVES2000.jet", or "ELEVES2000.1.jet"… when that name is taken) and the new
-// database takes its name. A Jet file that cannot be read wholly is left as it is.
+// database takes its name. A Jet file that cannot be read wholly is left as it is, and so is one
+// that would lose a table or a table's every row: the school's data stay whole in one file.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,7 +16,10 @@ struct BilanConversion {
         Faite,             // converted; the Jet file kept under gardee
         ModeleIntrouvable, // the template could not be copied
         JetIllisible,      // the Jet file could not be read wholly: left as it is
-        NouvelleImpossible // the new database could not be written or put in place
+        NouvelleImpossible, // the new database could not be written or put in place
+        // Left as it is: tables of the template missing from its catalogue (introuvables), or
+        // a table of which every row was refused (toutesRefusees).
+        Incomplet
     };
     Issue issue = PasJet;
     QString gardee;      // the name the Jet file now has
@@ -36,6 +40,14 @@ struct BilanConversion {
         qint64 ecrites = 0;
     };
     QList<Incomplete> incompletes;
+    QStringList introuvables;
+    // A table of which every row read was refused, and the error of the first.
+    struct Refus {
+        QString table;
+        qint64 lues = 0;
+        int erreur = 0;
+    };
+    QList<Refus> toutesRefusees;
     int erreur = 0;
     QString description;
 };
@@ -47,13 +59,20 @@ struct BaseAConvertir {
 };
 const QList<BaseAConvertir>& BasesAConvertir();
 
+// The tables of attendues that tables lacks, names compared as the database compares them.
+QStringList TablesIntrouvables(const QStringList& tables, const QStringList& attendues);
+// The tables a template holds, as the schema declares them.
+QStringList TablesDuModele(const QString& modele);
+
 // Converts DossierDonnees + nom when it is a Jet file, from DossierProgramme + modele, the new
 // database built under a hidden name of the run's own (plat::WorkingCopy). The Jet file's bytes
 // first get their kept name (a hard link, or a checked copy where the file system
 // has none), then the new database is renamed over nom in one step: at every moment nom is the
 // Jet file or the new database, and the Jet bytes are under nom or the kept name.
 // A Jet file in which the reader finds none of the template's tables (a damaged catalogue) is
-// unreadable (3343): converting it would give an empty database.
+// unreadable (3343): converting it would give an empty database. One in which it finds some of
+// them only, or of which a table's every row is refused, is Incomplet and left as it is: for
+// each template, every table holds the school's data.
 // patiente, when given, is called between rows, for the waiting panel to stay painted.
 BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele,
                                  const std::function<void()>& patiente = {});

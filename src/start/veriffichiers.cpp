@@ -61,6 +61,29 @@ QString fiches(qint64 n, const QString& participe)
                                        : QStringLiteral(" fiche ") + participe);
 }
 
+// "table Fournisseur introuvable", "tables Fournit1, Fournisseur introuvables".
+QString tablesIntrouvables(const QStringList& tables)
+{
+    return (tables.size() > 1 ? QStringLiteral("tables ") : QStringLiteral("table ")) + tables.join(QStringLiteral(", "))
+        + (tables.size() > 1 ? QStringLiteral(" introuvables") : QStringLiteral(" introuvable"));
+}
+
+// What a Jet file left as it is would have lost, converted: its missing tables, or the tables of
+// which no row could be taken.
+QString pertes(const BilanConversion& r)
+{
+    if (!r.introuvables.isEmpty())
+        return tablesIntrouvables(r.introuvables) + QStringLiteral(", ") + numero(r.erreur);
+    QStringList parties;
+    for (const BilanConversion::Refus& t : r.toutesRefusees)
+        parties << QStringLiteral("table ") + t.table + QStringLiteral(" : ")
+                + (t.lues == 1 ? QStringLiteral("sa fiche n'a pas pu être reprise")
+                               : QStringLiteral("aucune de ses ") + QString::number(t.lues)
+                                     + QStringLiteral(" fiches n'a pu être reprise"))
+                + QStringLiteral(", ") + numero(t.erreur);
+    return parties.join(QStringLiteral(" ; "));
+}
+
 } // namespace
 
 void VerifFichiers(Depart& depart)
@@ -182,10 +205,51 @@ void VerificationFichiers::commence()
     ui::setHourglass(true);
     message_ = QStringLiteral("Les fichiers suivants sont introuvables dans le répertoire ") + DossierDonnees
         + QStringLiteral(" :") + SautDeLigne + SautDeLigne;
+    nommeOccupes();
 }
 
-void VerificationFichiers::manque(const QString& libelle)
+void VerificationFichiers::nommeOccupes()
 {
+    QStringList noms;
+    for (const BaseAConvertir& b : BasesAConvertir())
+        noms << b.nom;
+    noms << QStringLiteral("REQUETE.INI");
+    for (const QString& nom : noms) {
+        QString cible;
+        QString quoi;
+        switch (plat::entryAt(donnees(nom), &cible)) {
+        case plat::Entry::None:
+        case plat::Entry::File:
+            continue;
+        case plat::Entry::Folder:
+            quoi = QStringLiteral("un dossier");
+            break;
+        case plat::Entry::DanglingLink: {
+            // Said as the program's other paths are, when it leads inside the drives.
+            const QString windows = plat::DriveMap::instance().toWindows(cible);
+            quoi = QStringLiteral("un lien vers ") + (windows.isEmpty() ? cible : windows)
+                + QStringLiteral(", qui n'existe pas");
+            break;
+        }
+        case plat::Entry::Other:
+            quoi = QStringLiteral("ni un fichier ni un dossier");
+            break;
+        }
+        occupes_ << donnees(nom) + QStringLiteral(" : ") + quoi;
+        nomsOccupes_ << nom;
+    }
+}
+
+bool VerificationFichiers::pris(const QString& fichier) const
+{
+    return present(fichier) || nomsOccupes_.contains(fichier, Qt::CaseInsensitive);
+}
+
+void VerificationFichiers::manque(const QString& fichier, const QString& libelle)
+{
+    // A name taken by something else is named as such: creating the file there would fail.
+    if (nomsOccupes_.contains(fichier, Qt::CaseInsensitive))
+        return;
     message_ += SautDeLigne + libelle;
     manquants_ = true;
 }
@@ -196,6 +260,8 @@ void VerificationFichiers::conversions(const std::function<void(const QString&)>
     for (const BaseAConvertir& b : BasesAConvertir())
         RetireProvisoire(b.nom);
     for (const BaseAConvertir& b : BasesAConvertir()) {
+        if (nomsOccupes_.contains(b.nom))
+            continue; // a pipe would hold the reading of its first bytes
         const bool jet = annonce && db::JetFile::isJetFile(donnees(b.nom));
         if (jet)
             annonce(QStringLiteral("Conversion de ") + b.nom + QStringLiteral("…"));
@@ -206,7 +272,7 @@ void VerificationFichiers::conversions(const std::function<void(const QString&)>
         switch (r.issue) {
         case BilanConversion::PasJet:
             if (present(b.nom))
-                verifieBase(b.nom);
+                verifieBase(b.nom, b.modele);
             break;
         case BilanConversion::Faite:
             converties_ << fichier + QStringLiteral(" (l'ancien est gardé sous ") + r.gardee + QStringLiteral(")");
@@ -233,6 +299,10 @@ void VerificationFichiers::conversions(const std::function<void(const QString&)>
             nonRepris_ << fichier + QStringLiteral(" (illisible, ") + numero(r.erreur) + QStringLiteral(")");
             erreurs_.insert(b.nom, r.erreur);
             break;
+        case BilanConversion::Incomplet:
+            nonRepris_ << fichier + QStringLiteral(" (") + pertes(r) + QStringLiteral(")");
+            erreurs_.insert(b.nom, r.erreur);
+            break;
         case BilanConversion::NouvelleImpossible:
             nonRepris_ << fichier + QStringLiteral(" (n'a pas pu être converti, ") + numero(r.erreur)
                     + (r.gardee.isEmpty() ? QString() : QStringLiteral(" ; l'ancien est gardé sous ") + r.gardee)
@@ -257,15 +327,16 @@ bool ecritureInterrompue(const QString& nom)
 
 } // namespace
 
-void VerificationFichiers::verifieBase(const QString& nom)
+void VerificationFichiers::verifieBase(const QString& nom, const QString& modele)
 {
     // Whatever its size or bytes: a file of none, one byte, zeros… is named, never used or
-    // replaced. A write killed midway is undone by SQLite from its journal, which a read-only
-    // connection cannot do; the check runs under the folder's exclusive lock, so no program of
-    // the school is writing it.
+    // replaced; so is a database of other tables, which the module would refuse later (3078).
+    // A write killed midway is undone by SQLite from its journal, which a read-only connection
+    // cannot do; SQLite plays a journal back only when no connection is writing it.
+    QStringList introuvables;
     try {
         const auto base = db::Database::open(donnees(nom), !ecritureInterrompue(nom));
-        base->tableNames();
+        introuvables = TablesIntrouvables(base->tableNames(), TablesDuModele(modele));
         base->close();
     } catch (const plat::Error& e) {
         if (e.number() == 3260) {
@@ -276,7 +347,14 @@ void VerificationFichiers::verifieBase(const QString& nom)
         }
         illisibles_ << donnees(nom) + QStringLiteral(" (illisible, ") + numero(e.number()) + QStringLiteral(")");
         erreurs_.insert(nom, e.number());
+        return;
     }
+    if (introuvables.isEmpty())
+        return;
+    constexpr int TableIntrouvable = 3078;
+    illisibles_ << donnees(nom) + QStringLiteral(" (base d'autres tables : ") + tablesIntrouvables(introuvables)
+            + QStringLiteral(", ") + numero(TableIntrouvable) + QStringLiteral(")");
+    erreurs_.insert(nom, TableIntrouvable);
 }
 
 namespace {
@@ -312,7 +390,7 @@ void VerificationFichiers::remiseAZeroPresences()
 {
     const bool dates = present(QStringLiteral("DATES.MDB"));
     if (!dates)
-        manque(QStringLiteral("Le fichier des dates"));
+        manque(QStringLiteral("DATES.MDB"), QStringLiteral("Le fichier des dates"));
     const EtapeRemise etape = etapeRemise();
     // Without the attendance file the days registered have nothing left to count.
     if (present(QStringLiteral("ELEVES2.PRS"))) {
@@ -391,7 +469,7 @@ bool VerificationFichiers::videDates()
     const auto illisible = erreurs_.constFind(QStringLiteral("DATES.MDB"));
     if (illisible != erreurs_.cend()) {
         // No longer "kept as it is": said as it was done.
-        const QString ligne = chemin + QStringLiteral(" (illisible, ");
+        const QString ligne = chemin + QStringLiteral(" (");
         for (QStringList* l : {&nonRepris_, &illisibles_})
             l->erase(std::remove_if(l->begin(), l->end(), [&](const QString& x) { return x.startsWith(ligne); }),
                      l->end());
@@ -437,7 +515,7 @@ void VerificationFichiers::migrations(bool exclusif)
 {
     // Step 4: which pupils' database the folder holds, ELEVES2.MDB before ELEVES.MDB.
     int sorte = 3;
-    if (!present(QStringLiteral("ELEVES2000.MDB"))) {
+    if (!pris(QStringLiteral("ELEVES2000.MDB"))) {
         if (present(QStringLiteral("ELEVES2.MDB")))
             sorte = 2;
         else if (present(QStringLiteral("ELEVES.MDB")))
@@ -445,35 +523,35 @@ void VerificationFichiers::migrations(bool exclusif)
         else
             sorte = 0;
         if (sorte == 0)
-            manque(QStringLiteral("Le fichier des élèves"));
+            manque(QStringLiteral("ELEVES2000.MDB"), QStringLiteral("Le fichier des élèves"));
     }
     if ((sorte == 1 || sorte == 2) && exclusif) {
         MigrationEleves m(sorte);
         migre(m);
     }
 
-    if (!present(QStringLiteral("FOURNIT2.MDB"))) {
+    if (!pris(QStringLiteral("FOURNIT2.MDB"))) {
         if (present(QStringLiteral("FOURNIT.MDB"))) {
             MigrationFournitures m;
             if (exclusif)
                 migre(m);
         } else {
-            manque(QStringLiteral("Le fichier des fournitures"));
+            manque(QStringLiteral("FOURNIT2.MDB"), QStringLiteral("Le fichier des fournitures"));
         }
     }
 
-    if (!present(QStringLiteral("INVENTA2.MDB"))) {
+    if (!pris(QStringLiteral("INVENTA2.MDB"))) {
         if (present(QStringLiteral("INVENTAI.MDB"))) {
             MigrationInventaire m;
             if (exclusif)
                 migre(m);
         } else {
-            manque(QStringLiteral("Le fichier de l'inventaire"));
+            manque(QStringLiteral("INVENTA2.MDB"), QStringLiteral("Le fichier de l'inventaire"));
         }
     }
 
-    if (!present(QStringLiteral("BLOCAGEN.MDB")))
-        manque(QStringLiteral("Le fichier du bloc-notes"));
+    if (!pris(QStringLiteral("BLOCAGEN.MDB")))
+        manque(QStringLiteral("BLOCAGEN.MDB"), QStringLiteral("Le fichier du bloc-notes"));
 }
 
 void VerificationFichiers::migre(Migration& m)
@@ -513,7 +591,7 @@ QString VerificationFichiers::question() const
 
 void VerificationFichiers::recree(const QString& fichier, const QString& modele)
 {
-    if (present(fichier))
+    if (pris(fichier))
         return;
     // The copy goes through a working file of its own and takes the name only while it is free:
     // a full disk leaves the file missing, not half written, and the next check tries again;
@@ -579,6 +657,10 @@ QString VerificationFichiers::bilan() const
     section(QStringLiteral("Les tables suivantes n'ont pas été reprises entières dans la conversion ; "
                            "elles restent entières dans l'ancien fichier :"),
             incompletes_);
+    section(QStringLiteral("Les noms suivants du dossier des données sont pris par autre chose qu'un fichier du "
+                           "logiciel ; rien n'y a été écrit. Déplacez ou renommez ce qui s'y trouve, puis relancez "
+                           "Perlinor :"),
+            occupes_);
     section(QStringLiteral("Les fichiers suivants ne sont pas des bases de données que le logiciel peut lire ; "
                            "ils restent tels quels :"),
             illisibles_);

@@ -41,7 +41,9 @@ public:
     // The steps, in the order execute() runs them, the first ones inside OuvreSessionDonnees
     // (maintenance/reprise.h): what a kill left taken up first, then, under the folder's
     // exclusive lock (exclusif), the conversions and migrations.
-    void commence();             // step 1
+    // Step 1, and the data files' names that something of no use to the program holds (a
+    // folder, a link to nothing, a pipe) named: nothing converts, migrates or recreates there.
+    void commence();
     // The Windows version's databases of the folder (Jet files) made into this system's, once,
     // before anything else reads them; the Jet files kept beside them. A conversion's new
     // database left by a kill ("NAME.$$$") is removed first.
@@ -64,8 +66,10 @@ public:
     void afficheBilan() const;
 
 private:
-    void manque(const QString& libelle);
-    void verifieBase(const QString& nom);
+    void manque(const QString& fichier, const QString& libelle);
+    void nommeOccupes();
+    bool pris(const QString& fichier) const;
+    void verifieBase(const QString& nom, const QString& modele);
     // The reset's steps: the days kept aside in DATESVG.SVG, then the dates database emptied with
     // the day counter, then the journal removed once the attendance file exists. false when the
     // reset stops there (the user is told).
@@ -87,6 +91,8 @@ private:
     QStringList illisibles_;       // current databases that are no database, kept as they are
     QString datesGardees_;         // where an unreadable dates database was kept by this run
     QStringList occupees_;         // databases another program kept locked past the wait
+    QStringList occupes_;          // data files' names taken by a folder, a link to nothing…
+    QStringList nomsOccupes_;      // and those names alone
     QMap<QString, int> erreurs_;   // the error of each database found unreadable, by name
     QStringList autres_;           // any other failure, one sentence each
 };

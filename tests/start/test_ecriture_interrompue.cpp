@@ -6,6 +6,8 @@
 #include "db/recordset.h"
 #include "platform/clock.h"
 #include "platform/drivemap.h"
+#include "kernel/verroudonnees.h"
+#include "maintenance/reprise.h"
 #include "start/veriffichiers.h"
 #include "support/interruption.h"
 #include "ui/dialogs.h"
@@ -28,9 +30,11 @@ constexpr int Commits = 4;
 QString verifie()
 {
     VerificationFichiers v;
-    v.reprise();
-    v.commence();
-    v.conversions();
+    OuvreSessionDonnees([&](bool) {
+        v.commence();
+        v.conversions();
+    });
+    QuitteDossierDonnees();
     return v.bilan();
 }
 

@@ -11,7 +11,10 @@
 #include "support/jetschema.h"
 #include "ui/dialogs.h"
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QtEndian>
+#include <sys/stat.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -47,9 +50,12 @@ PageCatalogue pageCatalogue(const QByteArray& b)
 class FichiersEndommages : public DossiersModeles {
 protected:
     QByteArray modele(const QString& nom) const { return root_.readFile(Programme + nom); }
-    // Every data file the check looks for, sound: the templates, an attendance file, Euro.ini.
+    // A data folder of nothing but every data file the check looks for, sound: the templates, an
+    // attendance file, Euro.ini.
     void dossierComplet()
     {
+        QDir(root_.native(Donnees)).removeRecursively();
+        QDir().mkpath(root_.native(Donnees));
         for (const auto& [fichier, nomModele] :
              std::vector<std::pair<const char*, const char*>>{{"ELEVES2000.MDB", "ELEVES2000.M~B"},
                                                               {"DATES.MDB", "DATES.M~B"},
@@ -164,8 +170,6 @@ TEST_F(FichiersEndommages, EachIsKeptAndNamedOverTwoStarts)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
-        QDir(root_.native(Donnees)).removeRecursively();
-        QDir().mkpath(root_.native(Donnees));
         dossierComplet();
         const QByteArray octets = c.octets();
         root_.writeFile(Donnees + u(c.nom), octets);
@@ -207,6 +211,216 @@ TEST_F(FichiersEndommages, ACatalogueWithoutTablesIsNeverConvertedToAnEmptyFile)
     EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2000.MDB")), octets);
     EXPECT_TRUE(plat::dir(Donnees + u("*.jet")).isEmpty());
     EXPECT_TRUE(plat::dir(Donnees + u("*.$$$")).isEmpty());
+}
+
+// One byte of a table's row in the catalogue changed (the first letter of its name): the reader
+// no longer finds that table, and finds the others.
+void cacheTable(QByteArray& b, const QString& table)
+{
+    const bool jet4 = b.at(0x14) != 0;
+    const PageCatalogue p = pageCatalogue(b);
+    ASSERT_GE(p.debut, 0);
+    QByteArray nom = table.toLatin1();
+    if (jet4) {
+        nom.clear();
+        for (const QChar c : table)
+            nom += char(c.unicode()) + QByteArray(1, '\0');
+    }
+    const qsizetype i = b.indexOf(nom, p.debut);
+    ASSERT_TRUE(i >= 0 && i < p.debut + (jet4 ? 4096 : 2048)) << qPrintable(table);
+    b[i] = 'Q';
+}
+
+class TablesPerdues : public FichiersEndommages, public ::testing::WithParamInterface<const char*> {
+protected:
+    QByteArray ecrit(const QJsonArray& tables)
+    {
+        const QString chemin = root_.native(u("C:\\fixture.mdb"));
+        EXPECT_TRUE(jetfixture::write(jetschema::base(QString::fromLatin1(GetParam()), tables), chemin));
+        return root_.readFile(u("C:\\fixture.mdb"));
+    }
+    static std::vector<jetschema::Ligne> lignes(int n, const char* champ, const char* valeur)
+    {
+        std::vector<jetschema::Ligne> l;
+        for (int i = 0; i < n; ++i)
+            l.push_back({{u(champ), QString::fromUtf8(valeur).arg(i)}});
+        return l;
+    }
+    // 3 articles and 25 suppliers; the suppliers given instead when asked.
+    QByteArray fournitures(const QJsonObject& fournisseurs = {})
+    {
+        return ecrit({jetschema::table(tableDe("fournit2", "Fournit1"), lignes(3, "référence", "R%1")),
+                      fournisseurs.isEmpty()
+                          ? jetschema::table(tableDe("fournit2", "Fournisseur"), lignes(25, "Fournisseur", "Fournisseur %1"))
+                          : fournisseurs});
+    }
+    // 2 notes and 4 contacts.
+    QByteArray blocNotes()
+    {
+        return ecrit({jetschema::table(tableDe("blocagen", "BLOCNOTES"), lignes(2, "nom", "Note %1")),
+                      jetschema::table(tableDe("blocagen", "Agenda"), lignes(4, "nom", "Contact %1"))});
+    }
+    qint64 compte(const QString& fichier, const char* table)
+    {
+        const auto base = db::Database::open(Donnees + fichier, true);
+        const auto rs = base->openRecordset(u("SELECT COUNT(*) FROM [") + u(table) + u("]"));
+        const qint64 n = rs->value(0).toLongLong();
+        rs->Close();
+        base->close();
+        return n;
+    }
+};
+
+// A Windows file is converted only with every table of its template: one of which a table is
+// hidden from the reader, or of which a table's every row is refused, would be a converted file
+// without the school's suppliers, contacts or pupils. It is left as it is and the loss named,
+// over two starts; its bytes stay under its name.
+TEST_P(TablesPerdues, AFileThatWouldLoseATableOrEveryRowIsKeptAndNamed)
+{
+    if (!pret())
+        return;
+    struct Cas {
+        const char* quoi;
+        const char* nom;
+        std::function<QByteArray()> octets;
+        QString ligne;                                  // its line among those kept; empty: converted
+        std::vector<std::pair<const char*, qint64>> comptes = {}; // converted: the rows of each table
+    };
+    const auto cache = [](QByteArray b, const char* table) {
+        cacheTable(b, u(table));
+        return b;
+    };
+    // A supplier whose postal code is wider than its field: its one row refused (3163).
+    const auto fournisseurTropLarge = [this] {
+        QJsonObject t = jetschema::table(tableDe("fournit2", "Fournisseur"),
+                                         {{{u("Fournisseur"), u("Papeterie")}, {u("Code_P"), QString(40, u'7')}}});
+        QJsonArray colonnes = t.value(u("columns")).toArray();
+        for (qsizetype i = 0; i < colonnes.size(); ++i)
+            if (colonnes.at(i).toArray().at(0).toString() == u("Code_P"))
+                colonnes.replace(i, QJsonArray{u("Code_P"), u("text"), 60});
+        t.insert(u("columns"), colonnes);
+        return fournitures(t);
+    };
+    // 70 pupils without a name: every row refused (3058), as a damaged column count does.
+    const auto elevesSansNom = [this] {
+        return ecrit({jetschema::table(tableDe("eleves2000", "eleves"), lignes(70, "Prénom", "Zoé %1"))});
+    };
+    const std::vector<Cas> cas = {
+        {"supplies whole", "FOURNIT2.MDB", [&] { return fournitures(); }, QString(), {{"Fournit1", 3}, {"Fournisseur", 25}}},
+        {"suppliers hidden", "FOURNIT2.MDB", [&] { return cache(fournitures(), "Fournisseur"); },
+         u("FOURNIT2.MDB (table Fournisseur introuvable, Erreur n° 3343)")},
+        {"articles hidden", "FOURNIT2.MDB", [&] { return cache(fournitures(), "Fournit1"); },
+         u("FOURNIT2.MDB (table Fournit1 introuvable, Erreur n° 3343)")},
+        {"notes whole", "BLOCAGEN.MDB", [&] { return blocNotes(); }, QString(), {{"BLOCNOTES", 2}, {"Agenda", 4}}},
+        {"contacts hidden", "BLOCAGEN.MDB", [&] { return cache(blocNotes(), "Agenda"); },
+         u("BLOCAGEN.MDB (table Agenda introuvable, Erreur n° 3343)")},
+        {"notes hidden", "BLOCAGEN.MDB", [&] { return cache(blocNotes(), "BLOCNOTES"); },
+         u("BLOCAGEN.MDB (table BLOCNOTES introuvable, Erreur n° 3343)")},
+        {"every pupil refused", "ELEVES2000.MDB", elevesSansNom,
+         u("ELEVES2000.MDB (table eleves : aucune de ses 70 fiches n'a pu être reprise, Erreur n° 3058)")},
+        {"the one supplier refused", "FOURNIT2.MDB", fournisseurTropLarge,
+         u("FOURNIT2.MDB (table Fournisseur : sa fiche n'a pas pu être reprise, Erreur n° 3163)")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        dossierComplet();
+        const QByteArray octets = c.octets();
+        root_.writeFile(Donnees + u(c.nom), octets);
+
+        const QStringList premier = verifie();
+        ASSERT_EQ(premier.size(), 1) << qPrintable(premier.join(QLatin1Char('\n')));
+        if (c.ligne.isEmpty()) {
+            EXPECT_EQ(premier.at(0), boite(u("Les fichiers suivants, de la version Windows de Perlinor, ont été "
+                                             "convertis ; chaque ancien fichier est gardé tel quel, sous un autre "
+                                             "nom :\n\n")
+                                           + Donnees + u(c.nom) + u(" (l'ancien est gardé sous ")
+                                           + QString::fromLatin1(c.nom).replace(u(".MDB"), u(".jet")) + u(")")));
+            for (const auto& [table, n] : c.comptes)
+                EXPECT_EQ(compte(u(c.nom), table), n) << table;
+            EXPECT_TRUE(verifie().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(premier.at(0), boite(NonRepris + Donnees + c.ligne));
+        EXPECT_EQ(verifie(), premier);
+        EXPECT_EQ(root_.readFile(Donnees + u(c.nom)), octets);
+        EXPECT_TRUE(plat::dir(Donnees + u("*.jet")).isEmpty());
+        EXPECT_TRUE(plat::dir(Donnees + u("*.$$$")).isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jet, TablesPerdues, ::testing::Values("jet3", "jet4"));
+
+// A data file's name held by something that is no file of the program: named at start with what
+// it is, nothing converted, migrated or created there, nothing overwritten, over two starts.
+TEST_F(FichiersEndommages, ANameTakenBySomethingElseIsNamedAndLeftAlone)
+{
+    if (!pret())
+        return;
+    const QString d = Donnees;
+    const QString pris =
+        u("Les noms suivants du dossier des données sont pris par autre chose qu'un fichier du logiciel ; rien n'y a "
+          "été écrit. Déplacez ou renommez ce qui s'y trouve, puis relancez Perlinor :\n\n");
+    const QString perdu = root_.native(u("C:\\Ailleurs\\ELEVES2000.MDB"));
+    struct Cas {
+        const char* quoi;
+        const char* nom;
+        std::function<void(const QString&)> pose; // on the native path
+        QString message;
+    };
+    const auto dossier = [](const QString& n) {
+        QDir().mkpath(n);
+        QFile f(n + u("/garde.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("à garder");
+    };
+    const auto copieDe = [this](const char* modeleCopie) {
+        return [this, modeleCopie](const QString& n) {
+            QFile f(n);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(modele(u(modeleCopie)));
+        };
+    };
+    const std::vector<Cas> cas = {
+        {"pre-enrolments a folder", "DIRUZO2000.MDB", dossier, pris + d + u("DIRUZO2000.MDB : un dossier")},
+        {"supplies a folder", "FOURNIT2.MDB", dossier, pris + d + u("FOURNIT2.MDB : un dossier")},
+        {"queries a folder", "REQUETE.INI", dossier, pris + d + u("REQUETE.INI : un dossier")},
+        {"pupils a link to nothing", "ELEVES2000.MDB",
+         [&](const QString& n) { ASSERT_TRUE(QFile::link(perdu, n)); },
+         pris + d + u("ELEVES2000.MDB : un lien vers C:\\Ailleurs\\ELEVES2000.MDB, qui n'existe pas")},
+        {"inventory a pipe", "INVENTA2.MDB",
+         [](const QString& n) { ASSERT_EQ(::mkfifo(QFile::encodeName(n).constData(), 0600), 0); },
+         pris + d + u("INVENTA2.MDB : ni un fichier ni un dossier")},
+        {"notes a database of dates", "BLOCAGEN.MDB", copieDe("DATES.M~B"),
+         Illisibles + d + u("BLOCAGEN.MDB (base d'autres tables : tables BLOCNOTES, Agenda introuvables, Erreur n° 3078)")},
+        {"pre-enrolments a database of supplies", "DIRUZO2000.MDB", copieDe("FOURNIT.M~B"),
+         Illisibles + d + u("DIRUZO2000.MDB (base d'autres tables : table eleves introuvable, Erreur n° 3078)")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        dossierComplet();
+        const QString natif = root_.native(Donnees) + u("/") + u(c.nom);
+        QFile::remove(natif);
+        c.pose(natif);
+        const QFileInfo avant(natif);
+        const QByteArray octets = avant.isFile() ? root_.readFile(Donnees + u(c.nom)) : QByteArray();
+
+        const QStringList premier = verifie();
+        ASSERT_EQ(premier.size(), 1) << qPrintable(premier.join(QLatin1Char('\n')));
+        EXPECT_EQ(premier.at(0), boite(c.message));
+        EXPECT_EQ(verifie(), premier);
+
+        const QFileInfo apres(natif);
+        EXPECT_EQ(apres.isSymLink(), avant.isSymLink());
+        EXPECT_EQ(apres.symLinkTarget(), avant.symLinkTarget());
+        EXPECT_EQ(apres.isDir(), avant.isDir());
+        if (apres.isDir()) {
+            EXPECT_EQ(QDir(natif).entryList(QDir::Files), QStringList{u("garde.txt")});
+        }
+        if (avant.isFile()) {
+            EXPECT_EQ(root_.readFile(Donnees + u(c.nom)), octets);
+        }
+        EXPECT_TRUE(plat::dir(Donnees + u("*.jet")).isEmpty());
+    }
 }
 
 } // namespace

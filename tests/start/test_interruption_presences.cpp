@@ -8,6 +8,8 @@
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "kernel/verroudonnees.h"
+#include "maintenance/reprise.h"
 #include "start/veriffichiers.h"
 #include "support/interruption.h"
 #include "ui/dialogs.h"
@@ -21,9 +23,11 @@ namespace {
 QString verifie()
 {
     VerificationFichiers v;
-    v.reprise();
-    v.commence();
-    v.remiseAZeroPresences();
+    OuvreSessionDonnees([&](bool) {
+        v.commence();
+        v.remiseAZeroPresences();
+    });
+    QuitteDossierDonnees();
     return v.bilan();
 }
 

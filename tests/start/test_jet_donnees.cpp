@@ -64,6 +64,13 @@ protected:
     bool existe(const QString& nom) const { return plat::fileExists(Donnees + nom); }
 };
 
+// The supplies' file holds its suppliers' table too, though the school may have entered none:
+// a Jet file without it is not converted.
+QJsonObject fournisseurs()
+{
+    return jetschema::table(tableDe("fournit2", "Fournisseur"), {});
+}
+
 // A pupil of the 2/98 set: accents, an empty ending, a Null ending, a birth before 1900 and an
 // enrolment with a time of day.
 Ligne coeur()
@@ -291,7 +298,8 @@ TEST_P(JetDonnees, TheCheckNamesWhatAConversionLeavesInTheJetFile)
     QJsonObject fournit = jetschema::table(tableDe("fournit2", "Fournit1"),
                                            {{{u("référence"), u("A")}}, {{u("référence"), u("B")}}, {{u("référence"), u("C")}}});
     change(fournit, u("prix_ht"), {u("prix_ht"), u("decimal"), 18, 6}, {u("12.345650"), u("-0.000050"), u("99.999950")});
-    ASSERT_TRUE(jetfixture::write(jetschema::base(format(), {fournit}), root_.native(Donnees + u("FOURNIT2.MDB"))));
+    ASSERT_TRUE(jetfixture::write(jetschema::base(format(), {fournit, fournisseurs()}),
+                                  root_.native(Donnees + u("FOURNIT2.MDB"))));
 
     QStringList annonces;
     VerificationFichiers v;
@@ -363,7 +371,8 @@ TEST_P(JetDonnees, TheConversionKeepsEveryValueFieldByField)
         eleves[2].emplace_back(u("reel2"), 12.5);
     }
     ASSERT_TRUE(jetfixture::write(jetschema::base(format(), {tableEleves}), root_.native(Donnees + u("ELEVES2000.MDB"))));
-    ASSERT_TRUE(jetfixture::write(jetschema::base(format(), {tableFournitures}), root_.native(Donnees + u("FOURNIT2.MDB"))));
+    ASSERT_TRUE(jetfixture::write(jetschema::base(format(), {tableFournitures, fournisseurs()}),
+                                  root_.native(Donnees + u("FOURNIT2.MDB"))));
 
     VerificationFichiers v;
     v.commence();
@@ -424,8 +433,9 @@ TEST_P(JetDonnees, AmountsKeptExactlyToBothEndsOfTheCurrencyRange)
             textes.append(jetschema::valeurJet(*tableDe("inventa2", "INVENTAI").field(u("Valeur")), m));
         change(tableObjets, u("Valeur"), {u("Valeur"), u("decimal"), 28, 4}, textes);
     }
-    ASSERT_TRUE(jetfixture::write(jetschema::base(format(), {jetschema::table(tableDe("fournit2", "Fournit1"), fournitures)}),
-                                  root_.native(Donnees + u("FOURNIT2.MDB"))));
+    ASSERT_TRUE(jetfixture::write(
+        jetschema::base(format(), {jetschema::table(tableDe("fournit2", "Fournit1"), fournitures), fournisseurs()}),
+        root_.native(Donnees + u("FOURNIT2.MDB"))));
     ASSERT_TRUE(jetfixture::write(jetschema::base(format(), {tableObjets}), root_.native(Donnees + u("INVENTA2.MDB"))));
 
     VerificationFichiers v;

@@ -381,15 +381,20 @@ TEST_F(Verification, NamesMatchedWithoutCase)
     for (const QString& nom : avant)
         EXPECT_EQ(root_.readFile(Donnees + nom), "a moi") << qPrintable(nom);
 
-    // A folder of a data file's name is no data file.
+    // A folder of a data file's name is no data file, nor a missing one: named as what it is, and
+    // nothing asked or made there.
     plat::kill(Donnees + u("blocagen.mdb"));
     QDir().mkpath(root_.native(Donnees + u("BLOCAGEN.MDB")));
-    boites_->answer(ui::vbYes);
     boites_->answer(ui::vbOK);
     verifie();
-    ASSERT_EQ(boites_->transcript().size(), 3);
-    EXPECT_EQ(boites_->transcript().at(1), boite(question(Donnees, {u("Le fichier du bloc-notes")}), "yes"));
-    EXPECT_TRUE(boites_->transcript().at(2).contains(u("C:\\Perlinor\\datas\\BLOCAGEN.MDB")));
+    ASSERT_EQ(boites_->transcript().size(), 2);
+    EXPECT_EQ(boites_->transcript().at(1),
+              boite(u("Les noms suivants du dossier des données sont pris par autre chose qu'un fichier du logiciel ; "
+                      "rien n'y a été écrit. Déplacez ou renommez ce qui s'y trouve, puis relancez Perlinor :\n\n")
+                        + Donnees + u("BLOCAGEN.MDB : un dossier\n\n")
+                        + illisibles.left(illisibles.lastIndexOf(QLatin1Char('\n'))),
+                    "ok"));
+    EXPECT_TRUE(QDir(root_.native(Donnees + u("BLOCAGEN.MDB"))).isEmpty());
 }
 
 TEST_F(Verification, AnswerNoGoesOnInTheFolderChosen)

@@ -4,6 +4,7 @@
 #include "ui/boundvalue.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
+#include "ui/help.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,6 +81,14 @@ public:
         return Acceptable;
     }
 };
+
+// A box the length rule holds within its field keeps what is typed past it until it is left:
+// the rule then says what it keeps before it cuts.
+bool heldByLengthRule(const QWidget* box, int size)
+{
+    const int n = lengthRuleOf(box);
+    return n >= 0 && size > 0 && n <= size;
+}
 
 // Brings a box into view (the tab pages around it made current) and gives it the focus.
 void showBox(QWidget* box)
@@ -724,7 +733,7 @@ void DataControl::widgetChanged(QObject* w)
 
 void DataControl::holdLines(const Binding& b)
 {
-    if (!b.typeKnown || b.type != FieldType::Text || b.size <= 0)
+    if (!b.typeKnown || b.type != FieldType::Text || b.size <= 0 || heldByLengthRule(b.widget.data(), b.size))
         return;
     auto* plain = qobject_cast<QPlainTextEdit*>(b.widget.data());
     auto* rich = qobject_cast<QTextEdit*>(b.widget.data());
@@ -785,7 +794,9 @@ FieldType DataControl::typeOf(const Binding& b) const
 
 void DataControl::holdToField(Binding& b)
 {
-    const int size = b.typeKnown && b.type == FieldType::Text ? b.size : 0;
+    int size = b.typeKnown && b.type == FieldType::Text ? b.size : 0;
+    if (heldByLengthRule(b.widget.data(), size))
+        size = 0;
     if (auto* e = qobject_cast<QLineEdit*>(b.widget.data())) {
         // A maximum the form gave the box itself stays when it is the smaller.
         if (e->maxLength() != b.appliedMax)

@@ -101,6 +101,23 @@ void helpCommand()
         viewer()(page);
 }
 
+namespace {
+constexpr const char* LengthRuleProperty = "perlinorLongueurChamp";
+} // namespace
+
+void setLengthRule(QWidget* box, int n)
+{
+    if (box)
+        box->setProperty(LengthRuleProperty, n);
+}
+
+int lengthRuleOf(const QWidget* box)
+{
+    bool ok = false;
+    const int n = box ? box->property(LengthRuleProperty).toInt(&ok) : 0;
+    return ok ? n : -1;
+}
+
 bool LongueurChamp(QWidget* box, int n)
 {
     QString text;
@@ -136,6 +153,7 @@ bool LongueurChamp(QWidget* box, int n)
 
 void limitLengthOnFocusOut(QWidget* box, int n)
 {
+    setLengthRule(box, n);
     if (box)
         onLostFocus(box, [box, n] { LongueurChamp(box, n); });
 }

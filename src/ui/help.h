@@ -35,6 +35,11 @@ void helpCommand();
 bool LongueurChamp(QWidget* box, int n);
 // Runs LongueurChamp(box, n) each time the box loses the focus.
 void limitLengthOnFocusOut(QWidget* box, int n);
+// Says the box is held to n characters by the length rule, run by its form as it is left: a
+// bound box then takes more than n while it is typed in, and the rule warns before it cuts.
+void setLengthRule(QWidget* box, int n);
+// The n the length rule holds the box to, or -1 when it has none.
+int lengthRuleOf(const QWidget* box);
 // Runs handler each time the control loses the focus to another control of the program (the
 // LostFocus event), by the same rule as the length rule.
 void onLostFocus(QWidget* control, std::function<void()> handler);

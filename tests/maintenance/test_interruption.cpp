@@ -1,11 +1,11 @@
 // A restore and a change of school year killed at each of their renames, and the promotion that
 // ends the change killed at each write of the pupils' database, then a start: the data folder
 // wholly as before or wholly after, every database sound, nothing left over, the user told.
+#include "attendance/entry/majfichierpresences.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
 #include "kernel/configuration.h"
-#include "attendance/entry/majfichierpresences.h"
 #include "kernel/globals.h"
 #include "kernel/verroudonnees.h"
 #include "maintenance/changementannee.h"
@@ -284,7 +284,8 @@ TEST_F(Interruption, ABackupKilledOverAnOlderOneLeavesOneWholeSetOrOneNoRestoreT
         // The start settles the backup folder: the older set or the new one, whole.
         {
             ui::ScopedScriptedDialogs d;
-            RepriseApresInterruption();
+            OuvreSessionDonnees();
+            QuitteDossierDonnees();
             EXPECT_EQ(d->transcript(), QStringList());
         }
         const QMap<QString, QByteArray> svg = interruption::fichiers(root.native(Svg));

@@ -74,8 +74,7 @@ TEST_F(ListesFormulaire, TownBoxCutToThirtyInCapitals)
     } cas[] = {
         {QStringLiteral("saint-étienne"), QStringLiteral("saint-étienne"), false},
         {QString(30, QLatin1Char('a')), QString(30, QLatin1Char('a')), false},
-        // The box takes no more than its field: nothing past it reaches the rule.
-        {QString(30, QLatin1Char('a')) + QLatin1Char('b'), QString(30, QLatin1Char('a')), false},
+        {QString(30, QLatin1Char('a')) + QLatin1Char('b'), QString(30, QLatin1Char('A')), true},
     };
     for (const auto& c : cas) {
         boites_->clear();

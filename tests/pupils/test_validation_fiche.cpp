@@ -13,6 +13,7 @@
 #include "ui/datacontrol.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
+#include "ui/help.h"
 #include "ui/forms.h"
 #include "ui/uitest.h"
 #include <QAction>
@@ -358,9 +359,6 @@ TEST_F(FicheValidation, StrikeOffAndDeletion)
     EXPECT_EQ(f->nom->text(), u("BERNARD"));
 }
 
-// The boxes of the length rule take no more than their fields: what is typed past them is not
-// taken, so the rule's message never comes; a several-line box counts each line break as the
-// CR LF its field stores.
 TEST_F(FicheValidation, LengthRules)
 {
     directio* f = charge();
@@ -375,13 +373,19 @@ TEST_F(FicheValidation, LengthRules)
         tape(c.boite, plein);
         EXPECT_TRUE(boites().isEmpty()) << qPrintable(nom);
         EXPECT_EQ(texte(c.boite), plein);
+        boites_->answer(ui::vbOK);
         tape(c.boite, plein + u("Y"));
-        EXPECT_TRUE(boites().isEmpty()) << qPrintable(nom);
+        EXPECT_EQ(boites(), QStringList{QStringLiteral("MSGBOX Champ n'acceptant que %1 caractères | Les %1 premiers "
+                                                       "caractères seront conservés -> ok")
+                                            .arg(c.n)})
+            << qPrintable(nom);
         EXPECT_EQ(texte(c.boite), plein) << qPrintable(nom);
     }
-    // 120 characters typed with a line break are 121 in the field: the last goes.
+    // A line break of a several-line box counts as the CR LF its field stores: 120 characters
+    // typed are 121 in the field, so the rule cuts them and the row can be written.
+    boites_->answer(ui::vbOK);
     tape(f->Accompa, QString(118, QLatin1Char('a')) + u("\nb"));
-    EXPECT_TRUE(boites().isEmpty());
+    EXPECT_EQ(boites().size(), 1);
     EXPECT_EQ(f->Accompa->toPlainText(), QString(118, QLatin1Char('a')) + u("\n"));
     f->Confirmer->click();
     EXPECT_TRUE(boites().isEmpty());
@@ -426,12 +430,23 @@ TEST_F(FicheValidation, EveryBoxFilledPastItsFieldKeepsWhatItsFieldHolds)
             ASSERT_TRUE(champ && champ->type == db::schema::FieldType::Text && champ->size > 0) << c.champ;
             // n-1 letters, then 𝄞 across the field's end, then more.
             const QString tape = QString(champ->size - 1, QLatin1Char('B')) + u("𝄞xyz");
+            // A box of the length rule takes it all, and the rule cuts it as the box is left,
+            // saying so.
+            const int regle = ui::lengthRuleOf(c.boite);
+            if (regle >= 0)
+                boites_->answer(ui::vbOK);
             if (auto* l = qobject_cast<QLineEdit*>(c.boite))
                 l->setText(tape);
             else
                 static_cast<QPlainTextEdit*>(c.boite)->setPlainText(tape);
+            if (regle >= 0) {
+                perdFocus(c.boite);
+                EXPECT_EQ(boites().size(), 1) << c.champ;
+            }
             const QString garde = texte(c.boite);
-            EXPECT_EQ(garde, QString(champ->size - 1, QLatin1Char('B'))) << c.champ;
+            // A rule shorter than its field keeps its own count of letters.
+            const int lettres = regle >= 0 && regle < champ->size ? regle : champ->size - 1;
+            EXPECT_EQ(garde, QString(lettres, QLatin1Char('B'))) << c.champ;
             gardes.push_back(garde);
         }
         f->Confirmer->click();

@@ -287,8 +287,12 @@ TEST_F(DossierPartage, UnderAnotherAccountsReadOnlyLockFileNothingWholeRunsWhile
             ASSERT_TRUE(moi.actif());
             {
                 ui::ScopedScriptedDialogs d;
+                d->answer(ui::vbOK);
                 demarre();
-                EXPECT_EQ(d->transcript(), QStringList());
+                ASSERT_EQ(d->transcript().size(), 1);
+                EXPECT_TRUE(d->transcript().first().contains(u("ELEVES2000.MDB de la version Windows de Perlinor n'a "
+                                                               "pas été converti")))
+                    << qPrintable(d->transcript().first());
             }
             EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2000.MDB")), jet_);
             {
@@ -333,6 +337,7 @@ TEST_F(DossierPartage, AnEnrolpadStartedDuringThePromotionIsRefusedUntilTheChang
     AnneeScolaire = 2026;
     {
         ui::ScopedScriptedDialogs d;
+        d->answer(ui::vbOK); // the conversion said done
         demarre();
     }
     ui::ScopedScriptedDialogs d;

@@ -115,6 +115,7 @@ void directio::connecteAdresses()
     // Town and postal code.
     surFocus(Ville, [this] { Ville_GotFocus(); });
     ui::onClick(Ville, [this] { Ville_Click(); });
+    ui::setLengthRule(Ville, 30);
     perteFocus(Ville, &directio::Ville_LostFocus);
     ui::onListClick(DVille, [this] { DVille_Click(); });
     handle(DVille, &QListWidget::itemDoubleClicked, [this] { DVille_DblClick(); });

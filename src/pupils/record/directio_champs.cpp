@@ -72,6 +72,7 @@ void directio::surPerteFocus(QWidget* boite, std::function<void()> gestionnaire)
 
 void directio::limiteLongueur(QWidget* boite, int n)
 {
+    ui::setLengthRule(boite, n);
     surPerteFocus(boite, [boite, n] { ui::LongueurChamp(boite, n); });
 }
 
@@ -93,11 +94,13 @@ void directio::connecteChamps()
     handle(type_responsable, &QLineEdit::textChanged, [this] { type_responsable_Change(); });
     ui::onClick(type_responsable, [this] { type_responsable_Change(); });
     ui::onDoubleClick(type_responsable, [this] { type_responsable_DblClick(); });
+    ui::setLengthRule(type_responsable, 10);
     perteFocus(type_responsable, [this] { type_responsable_LostFocus(); });
     ui::onListClick(Dresp, [this] { Dresp_Click(); });
     handle(Dresp, &QListWidget::itemDoubleClicked, [this] { Dresp_Click(); });
     ui::onKeyPress(Dresp, [this](int&) { Dresp_Click(); });
     perteFocus(Dresp, [this] { Dresp_LostFocus(); });
+    ui::setLengthRule(Ter_responsable, 2);
     perteFocus(Ter_responsable, [this] { Ter_responsable_LostFocus(); });
     perteFocus(telephone, [this] { telephone_LostFocus(); });
     perteFocus(nom, [this] { nom_LostFocus(); });

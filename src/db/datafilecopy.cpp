@@ -17,9 +17,9 @@ namespace {
 constexpr int ReadTimeoutMs = 10000;
 
 // A connection of its own, without the program's functions: it only reads pages.
-class Lecture {
+class ReadConnection {
 public:
-    explicit Lecture(const QString& native)
+    explicit ReadConnection(const QString& native)
     {
         // Read-write so that a journal left by a killed writer can be played back; SQLite falls
         // back to read-only by itself on a file or folder it cannot write.
@@ -39,14 +39,14 @@ public:
             throw;
         }
     }
-    ~Lecture()
+    ~ReadConnection()
     {
         if (inTransaction_)
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
     }
-    Lecture(const Lecture&) = delete;
-    Lecture& operator=(const Lecture&) = delete;
+    ReadConnection(const ReadConnection&) = delete;
+    ReadConnection& operator=(const ReadConnection&) = delete;
 
     // Through SQLite's own descriptor: a descriptor of ours, closed, would drop the locks every
     // connection of this process holds on the file.
@@ -138,7 +138,7 @@ void copyDataFile(const QString& from, const QString& to)
         plat::fileCopy(from, to); // its own error: 53 or 76
         return;
     }
-    std::optional<Lecture> base;
+    std::optional<ReadConnection> base;
     try {
         base.emplace(src);
     } catch (const plat::Error&) {

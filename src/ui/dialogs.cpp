@@ -251,7 +251,8 @@ std::unique_ptr<QMessageBox> QtDialogs::messageBox(const QString& text, int styl
     auto* grid = qobject_cast<QGridLayout*>(box->layout());
     if (label && grid && box->sizeHint().height() > room.height() + 80) {
         auto* scroll = new QScrollArea;
-        grid->replaceWidget(label, scroll);
+        // The layout item it hands back is the caller's to delete.
+        delete grid->replaceWidget(label, scroll);
         scroll->setWidget(label);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);

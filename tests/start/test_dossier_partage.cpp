@@ -78,13 +78,8 @@ void demarre()
 
 ENTREE_ENFANT(Demarre)
 {
-    const QString racine = qEnvironmentVariable(interruption::Racine);
-    if (racine.isEmpty())
+    if (!prepareEnfant())
         return;
-    plat::DriveMap::instance().setRoot(racine);
-    plat::Clock::setToday(QDate(2026, 12, 12));
-    DossierDonnees = Donnees;
-    DossierProgramme = Programme;
     ui::ScopedScriptedDialogs d;
     d->answer(ui::vbOK); // the check's closing message, when it has one
     demarre();
@@ -95,13 +90,8 @@ ENTREE_ENFANT(Demarre)
 // enrolpad's start, in a program of its own: whether it goes on, and what it said.
 ENTREE_ENFANT(Enrolpad)
 {
-    const QString racine = qEnvironmentVariable(interruption::Racine);
-    if (racine.isEmpty())
+    if (!prepareEnfant())
         return;
-    plat::DriveMap::instance().setRoot(racine);
-    plat::Clock::setToday(QDate(2026, 12, 12));
-    DossierDonnees = Donnees;
-    DossierProgramme = Programme;
     ui::ScopedScriptedDialogs d;
     d->setUnexpectedHandler([](const QString&) {});
     d->answer(ui::vbOK);

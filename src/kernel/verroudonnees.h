@@ -8,7 +8,7 @@
 // that finds the folder held exclusive waits in a window it keeps painted, saying which
 // operation the other runs, until the folder is free or the user quits. Where the lock cannot be
 // held (a file system without locks, a folder this account cannot write, a full disk, a lock
-// file another account made read-only), the user is told the cause once, and the program goes on
+// file another account made read-only on a folder that takes no flock), the user is told the cause once, and the program goes on
 // as it did without one.
 //
 // The lock's states, for this process (other: what the other programs of the school hold):
@@ -31,9 +31,10 @@
 //   any         | QuitteDossierDonnees                     | -           | none
 //   any         | the program ends, however it ends        | -           | none (the system)
 //
-// Where the lock file is read-only to this account, "exclusive" is held shared and only checked
-// (no other holder when it is taken); where nothing can be held, "exclusive" is what the program
-// believes, as without a lock.
+// Where the lock file is read-only to this account, "exclusive" is the file's lock held shared
+// and the folder's own flock held exclusive, which every program entering tests (only checked,
+// no other holder when it is taken, where the folder takes no flock); where nothing can be held,
+// "exclusive" is what the program believes, as without a lock.
 #include <QString>
 #include <memory>
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,11 +70,43 @@ void writeOperation(int fd, const QString& operation)
         (void)!::pwrite(fd, b.constData(), size_t(b.size()), 0);
 }
 
+// The folder's second lock, for a whole-folder operation whose lock file this account may only
+// read: a flock on the folder itself, which any descriptor takes whole. The operation takes it
+// before it looks for the other programs' lock; every program that enters the folder tests it
+// after taking its own, so one of the two always sees the other. -1: held by no one here.
+int takeFolderWhole(const QByteArray& folder, int& err)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        err = errno == EWOULDBLOCK ? EAGAIN : errno;
+        ::close(fd);
+        return -1;
+    }
+    err = 0;
+    return fd;
+}
+
+// Whether another program holds the folder's second lock now.
+bool folderHeldWhole(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd); // lets a shared test lock go with it
+    return held;
+}
+
 } // namespace
 
 struct FolderLock::Entry {
     QString key;
     int fd = -1;
+    int wholeFd = -1; // the folder's second lock, held exclusive
     bool writable = false;
     int shared = 0;    // holders of the process in each mode
     int exclusive = 0;
@@ -83,6 +116,14 @@ struct FolderLock::Entry {
     {
         if (fd >= 0)
             ::close(fd);
+        if (wholeFd >= 0)
+            ::close(wholeFd);
+    }
+    void releaseWhole()
+    {
+        if (wholeFd >= 0)
+            ::close(wholeFd);
+        wholeFd = -1;
     }
     Mode wanted() const { return exclusive > 0 ? Mode::Exclusive : shared > 0 ? Mode::Shared : Mode::None; }
     void count(Mode m, int delta)
@@ -162,49 +203,80 @@ FolderLock::Result FolderLock::lock(Mode mode, const QString& operation)
     e.count(mode_, -1);
     e.count(mode, +1);
     const Mode target = e.wanted();
-    // A lock file this account may only read: held shared, the whole lock only checked.
+    // A lock file this account may only read: held shared, the whole lock taken on the folder
+    // itself once no other program holds the file's.
     const bool checkOnly = target == Mode::Exclusive && !e.writable;
     const Mode taken = checkOnly ? Mode::Shared : target;
-    bool checked = false;
-    if (target != e.held) {
-        int err = target == Mode::None ? 0 : refusal;
-        if (err == 0 && taken != e.held) {
-            if (e.held == Mode::Exclusive)
-                writeOperation(e.fd, {});
-            struct ::flock l = whole(taken == Mode::Exclusive ? F_WRLCK : taken == Mode::Shared ? F_RDLCK : F_UNLCK);
-            err = ::fcntl(e.fd, F_OFD_SETLK, &l) == 0 ? 0 : errno;
-            if (err == 0 && taken == Mode::Exclusive)
-                writeOperation(e.fd, operation);
-        }
-        if (err == 0 && checkOnly) {
-            // Any other holder is one a whole lock would meet.
-            struct ::flock l = whole(F_WRLCK);
-            if (::fcntl(e.fd, F_OFD_GETLK, &l) != 0) {
-                err = errno;
-            } else if (l.l_type != F_UNLCK) {
-                if (e.held == Mode::None) {
-                    struct ::flock u = whole(F_UNLCK);
-                    ::fcntl(e.fd, F_OFD_SETLK, &u);
-                }
-                err = EAGAIN;
-            } else {
-                checked = true;
-            }
-        }
-        if (err != 0) {
-            e.count(mode, -1);
-            e.count(mode_, +1);
-            if (err == EAGAIN || err == EACCES) {
-                struct ::flock l = whole(F_WRLCK);
-                if (::fcntl(e.fd, F_OFD_GETLK, &l) == 0 && l.l_type == F_RDLCK)
-                    return Result::HeldShared;
-                return Result::HeldExclusive;
-            }
-            error_ = err;
-            return Result::Unsupported;
-        }
-        e.held = taken;
+    const QByteArray folder = QFile::encodeName(native_);
+    const Mode before = e.held;
+    bool changed = false;
+    bool tookWhole = false;
+    bool wholeElsewhere = false;
+    int err = target == Mode::None || target == e.held ? 0 : refusal;
+    if (err == 0 && taken != e.held) {
+        if (e.held == Mode::Exclusive)
+            writeOperation(e.fd, {});
+        struct ::flock l = whole(taken == Mode::Exclusive ? F_WRLCK : taken == Mode::Shared ? F_RDLCK : F_UNLCK);
+        err = ::fcntl(e.fd, F_OFD_SETLK, &l) == 0 ? 0 : errno;
+        changed = err == 0;
+        if (changed && taken == Mode::Exclusive)
+            writeOperation(e.fd, operation);
     }
+    // A program entering the folder yields to a whole-folder operation held on the folder.
+    if (err == 0 && before == Mode::None && taken != Mode::None && folderHeldWhole(folder)) {
+        err = EAGAIN;
+        wholeElsewhere = true;
+    }
+    bool checked = false;
+    if (err == 0 && checkOnly && e.wholeFd < 0) {
+        int werr = 0;
+        // Another program's test of the folder lasts an instant.
+        for (int essai = 0; essai < 5; ++essai) {
+            e.wholeFd = takeFolderWhole(folder, werr);
+            if (werr != EAGAIN)
+                break;
+            ::usleep(2000);
+        }
+        tookWhole = e.wholeFd >= 0;
+        if (werr == EAGAIN) {
+            err = EAGAIN;
+            wholeElsewhere = true;
+        } else {
+            // Any other holder of the file's lock is one a whole lock would meet.
+            struct ::flock l = whole(F_WRLCK);
+            if (::fcntl(e.fd, F_OFD_GETLK, &l) != 0)
+                err = errno;
+            else if (l.l_type != F_UNLCK)
+                err = EAGAIN;
+            else
+                checked = !tookWhole; // the folder takes no lock: only checked
+        }
+    }
+    if (err != 0) {
+        if (tookWhole)
+            e.releaseWhole();
+        if (changed) {
+            if (taken == Mode::Exclusive)
+                writeOperation(e.fd, {});
+            struct ::flock l = whole(before == Mode::Exclusive ? F_WRLCK : before == Mode::Shared ? F_RDLCK : F_UNLCK);
+            ::fcntl(e.fd, F_OFD_SETLK, &l);
+        }
+        e.count(mode, -1);
+        e.count(mode_, +1);
+        if (wholeElsewhere)
+            return Result::HeldExclusive;
+        if (err == EAGAIN || err == EACCES) {
+            struct ::flock l = whole(F_WRLCK);
+            if (::fcntl(e.fd, F_OFD_GETLK, &l) == 0 && l.l_type == F_RDLCK && !folderHeldWhole(folder))
+                return Result::HeldShared;
+            return Result::HeldExclusive;
+        }
+        error_ = err;
+        return Result::Unsupported;
+    }
+    if (!checkOnly)
+        e.releaseWhole();
+    e.held = taken;
     mode_ = mode;
     if (mode_ == Mode::None)
         entry_.reset();

@@ -9,8 +9,11 @@
 // The lock file is made writable by every account (0666 whatever the umask), so that every
 // account that can write the folder can hold the lock whole; a file found otherwise is mended
 // where this account owns it. Where it can only be read (another account made it, with another
-// mode), the lock is still held shared, and a whole-folder operation is only checked: no other
-// program holds it now (Checked).
+// mode), the lock is still held shared, and a whole-folder operation holds, beside it, a flock
+// on the folder itself (which a read-only descriptor takes whole) once no other program holds
+// the file's lock; every program entering the folder tests that flock after taking its own
+// lock, so the two never miss each other. Where the folder takes no flock either, the operation
+// is only checked: no other program holds the lock now (Checked).
 // The holder of the whole lock writes what it does into the file, for a program that waits to say.
 #include <QString>
 #include <memory>
@@ -24,8 +27,9 @@ public:
         Taken,         // held in the mode asked
         HeldShared,    // another program holds it shared: it cannot be exclusive now
         HeldExclusive, // another program holds it exclusive: a whole-folder operation runs
-        Checked,       // exclusive asked, the lock file read-only for this account: held shared,
-                       // and no other program holds it now (error() is EACCES)
+        Checked,       // exclusive asked, the lock file read-only for this account and the folder
+                       // taking no flock: held shared, and no other program holds it now (error()
+                       // is EACCES)
         Unsupported,   // the folder's file system takes no lock (ENOLCK, EOPNOTSUPP), or the lock
                        // file can be neither made nor opened (EROFS, EACCES, ENOSPC...): nothing
                        // is held

@@ -117,7 +117,7 @@ TEST(RestaurationPartagee, ALockThatCannotBeHeldIsSaidOnceWithItsCauseAndTheWork
 {
     struct Cas {
         int erreur;
-        const char* cause;
+        const char* cause; // nullptr: nothing said
     };
     const Cas cas[] = {
         {ENOLCK, "est sur un disque qui ne permet pas de poser un verrou"},
@@ -142,13 +142,18 @@ TEST(RestaurationPartagee, ALockThatCannotBeHeldIsSaidOnceWithItsCauseAndTheWork
         }
         plat::FolderLock::simulateRefusal(0);
         QuitteDossierDonnees();
+        if (!c.cause) {
+            EXPECT_TRUE(d->transcript().isEmpty()) << qPrintable(d->transcript().join(u'\n'));
+            continue;
+        }
         ASSERT_EQ(d->transcript().size(), 1);
         EXPECT_TRUE(d->transcript()[0].contains(QString::fromUtf8(c.cause))) << qPrintable(d->transcript()[0]);
     }
 }
 
 // The same for the rights of the accounts of the school: a data folder this account cannot
-// write, a lock file it cannot read, one it can only read.
+// write, a lock file it cannot read. One it can only read still keeps the programs apart:
+// nothing to say.
 TEST(RestaurationPartagee, TheLockFilesRightsAreSaidAsSuch)
 {
     if (::geteuid() != 0)
@@ -156,16 +161,16 @@ TEST(RestaurationPartagee, TheLockFilesRightsAreSaidAsSuch)
     struct Cas {
         mode_t dossier;
         mode_t verrou; // 0: no lock file
-        const char* cause;
+        const char* cause; // nullptr: nothing said
     };
     const Cas cas[] = {
         {0555, 0, "Ce compte d'utilisateur n'a pas le droit d'écrire dans le dossier des données"},
         {0777, 0600, "Ce compte d'utilisateur n'a pas le droit de lire le fichier"},
-        {0777, 0644, "a été créé par un autre compte d'utilisateur, qui ne l'a pas laissé modifiable"},
+        {0777, 0644, nullptr},
     };
     TestRoot root;
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.cause);
+        SCOPED_TRACE(c.cause ? c.cause : "rien");
         const QString dossier = Donnees + QStringLiteral("Droits%1%2\\").arg(c.dossier).arg(c.verrou);
         const QString natif = root.native(dossier);
         QDir().mkpath(natif);
@@ -185,6 +190,10 @@ TEST(RestaurationPartagee, TheLockFilesRightsAreSaidAsSuch)
             ASSERT_TRUE(moi.actif());
             EXPECT_EQ(EntreeDossierDonnees(), AccesDossier::Exclusif);
             QuitteDossierDonnees();
+        }
+        if (!c.cause) {
+            EXPECT_TRUE(d->transcript().isEmpty()) << qPrintable(d->transcript().join(u'\n'));
+            continue;
         }
         ASSERT_EQ(d->transcript().size(), 1);
         EXPECT_TRUE(d->transcript()[0].contains(QString::fromUtf8(c.cause))) << qPrintable(d->transcript()[0]);

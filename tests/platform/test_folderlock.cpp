@@ -180,12 +180,26 @@ TEST_F(VerrouComptes, ALockFileAnotherAccountMadeReadOnlyStillKeepsTheirPrograms
             EXPECT_EQ(operation.resultat(), Result::HeldShared);
         }
         {
-            // Its whole-folder operation, alone, is only checked; it holds the lock shared.
+            // Its whole-folder operation, alone, is held whole: no program of any account
+            // enters the folder meanwhile, nor runs a whole-folder operation of its own.
             autreprogramme::Programme operation(root_.path(), Dossier, Mode::Exclusive, Autre);
             ASSERT_TRUE(operation.tient());
-            EXPECT_EQ(operation.resultat(), Result::Checked);
+            EXPECT_EQ(operation.resultat(), Result::Taken);
             plat::FolderLock verrou(Dossier);
-            EXPECT_EQ(verrou.lock(Mode::Exclusive), Result::HeldShared);
+            EXPECT_EQ(verrou.lock(Mode::Shared), Result::HeldExclusive);
+            EXPECT_EQ(verrou.lock(Mode::Exclusive), Result::HeldExclusive);
+            for (const Mode m : {Mode::Shared, Mode::Exclusive}) {
+                autreprogramme::Programme autre(root_.path(), Dossier, m, Troisieme);
+                EXPECT_FALSE(autre.tient());
+                EXPECT_EQ(autre.resultat(), Result::HeldExclusive);
+            }
+        }
+        {
+            // Once it is over, the folder opens again to every account.
+            plat::FolderLock verrou(Dossier);
+            EXPECT_EQ(verrou.lock(Mode::Shared), Result::Taken);
+            autreprogramme::Programme autre(root_.path(), Dossier, Mode::Shared, Troisieme);
+            EXPECT_TRUE(autre.tient());
         }
         {
             // This program holds it shared: the other account's operation is refused.

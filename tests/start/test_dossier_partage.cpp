@@ -246,7 +246,8 @@ TEST_F(DossierPartage, TwoStartsTogetherOnAWindowsFolderConvertEveryPupilOnce)
 // The usual set-up of a school with several accounts: the data folder and its files writable by
 // all, the lock file made by one account with the umask's mode. Under another account whose lock
 // file is read-only, a start converts nothing, a restore and a change of year are refused while
-// the third account's enrolpad is open, and the session holds the folder shared all the same.
+// the third account's enrolpad is open, and the session holds the folder shared all the same;
+// alone, its restore holds the folder whole.
 TEST_F(DossierPartage, UnderAnotherAccountsReadOnlyLockFileNothingWholeRunsWhileAnotherIsOpen)
 {
     if (!pret())
@@ -305,6 +306,21 @@ TEST_F(DossierPartage, UnderAnotherAccountsReadOnlyLockFileNothingWholeRunsWhile
         autreprogramme::Programme operation(root_.path(), Donnees, plat::FolderLock::Mode::Exclusive, Secretaire);
         EXPECT_EQ(operation.resultat(), plat::FolderLock::Result::HeldShared);
         QuitteDossierDonnees();
+        {
+            // Alone, this account's own whole-folder operation keeps every account out, without
+            // a word, until it ends.
+            ui::ScopedScriptedDialogs d;
+            std::unique_ptr<OperationDossier> restauration;
+            {
+                autreprogramme::SousCompte moi(Moi);
+                restauration = std::make_unique<OperationDossier>(u("Perlinor - Restauration"), u("restauration"));
+            }
+            EXPECT_TRUE(restauration->obtenue());
+            EXPECT_TRUE(d->transcript().isEmpty()) << qPrintable(d->transcript().join(u'\n'));
+            autreprogramme::Programme secretaire(root_.path(), Donnees, plat::FolderLock::Mode::Shared, Secretaire);
+            EXPECT_FALSE(secretaire.tient());
+            EXPECT_EQ(secretaire.resultat(), plat::FolderLock::Result::HeldExclusive);
+        }
     }
     plat::setProcessService(nullptr);
 }

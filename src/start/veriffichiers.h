@@ -40,7 +40,7 @@ public:
 
     // The steps, in the order execute() runs them, the first ones inside OuvreSessionDonnees
     // (maintenance/reprise.h): what a kill left taken up first, then, under the folder's
-    // exclusive lock (exclusif), the conversions and migrations.
+    // exclusive lock (exclusif), the conversions, the attendance reset and the migrations.
     // Step 1, and the data files' names that something of no use to the program holds (a
     // folder, a link to nothing, a pipe) named: nothing converts, migrates or recreates there.
     void commence();

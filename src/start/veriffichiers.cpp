@@ -167,7 +167,7 @@ bool VerificationFichiers::execute(const Appels& appels)
                             + QStringLiteral(" de la version Windows de Perlinor n'a pas été converti : un autre "
                                              "programme de l'école (Perlinor ou les préinscriptions) a ouvert le "
                                              "dossier des données. Fermez-le, puis relancez Perlinor.");
-        remiseAZeroPresences();
+        remiseAZeroPresences(exclusif);
         migrations(exclusif);
     });
     if (!entree.continuer) {
@@ -359,15 +359,19 @@ void VerificationFichiers::verifieBase(const QString& nom, const QString& modele
 
 namespace {
 
-// The reset's journal: written once the days are kept aside, rewritten once the dates database
-// is emptied, removed once the attendance file exists. A start that finds it goes on from
+// The reset's journal. A start that cannot reset now (another program of the school has the
+// folder open) writes it "REMISE A FAIRE": the reset stays due even once the attendance file is
+// rebuilt meanwhile. The reset writes it "JOURS GARDES" once the days are kept aside, rewrites it
+// "DATES VIDEES" once the dates database, the counter and any attendance file of before are
+// emptied, and removes it once the attendance file exists. A start that finds it goes on from
 // there, and never copies the emptied dates database over the days kept. Its "~" keeps it out
 // of every backup and restore.
 const QString JournalRemise = QStringLiteral("~RAZDATES.JNL");
+const QString RemiseAFaire = QStringLiteral("REMISE A FAIRE");
 const QString JoursGardes = QStringLiteral("JOURS GARDES");
 const QString DatesVidees = QStringLiteral("DATES VIDEES");
 
-enum class EtapeRemise { Aucune, JoursGardes, DatesVidees };
+enum class EtapeRemise { Aucune, AFaire, JoursGardes, DatesVidees };
 
 EtapeRemise etapeRemise()
 {
@@ -375,30 +379,54 @@ EtapeRemise etapeRemise()
         return EtapeRemise::Aucune;
     try {
         const QStringList lignes = plat::readLines(donnees(JournalRemise));
+        if (!lignes.isEmpty() && lignes.first() == RemiseAFaire)
+            return EtapeRemise::AFaire;
         if (!lignes.isEmpty() && lignes.first() == JoursGardes)
             return EtapeRemise::JoursGardes;
     } catch (const plat::Error&) {
     }
-    // Anything else is taken as the later step: emptying the dates database again could lose
-    // the days registered since.
+    // Anything else is taken as the last step: emptying the dates database or the attendance file
+    // again could lose the days registered since.
     return EtapeRemise::DatesVidees;
 }
 
 } // namespace
 
-void VerificationFichiers::remiseAZeroPresences()
+void VerificationFichiers::remiseAZeroPresences(bool exclusif)
 {
     const bool dates = present(QStringLiteral("DATES.MDB"));
     if (!dates)
         manque(QStringLiteral("DATES.MDB"), QStringLiteral("Le fichier des dates"));
     const EtapeRemise etape = etapeRemise();
-    // Without the attendance file the days registered have nothing left to count.
-    if (present(QStringLiteral("ELEVES2.PRS"))) {
-        if (etape != EtapeRemise::Aucune)
-            finitRemise();
+    const bool presences = present(QStringLiteral("ELEVES2.PRS"));
+    // Without the attendance file the days registered have nothing left to count. Once the dates
+    // database is emptied, an attendance file is the one of after the reset.
+    const bool due = (etape == EtapeRemise::Aucune && !presences && dates) || etape == EtapeRemise::AFaire
+        || etape == EtapeRemise::JoursGardes || (etape == EtapeRemise::DatesVidees && !presences);
+    if (!exclusif) {
+        // The dates database is another program's too, and the reset's names are fixed: it waits
+        // for a start alone with the folder.
+        if (!due)
+            return;
+        if (etape == EtapeRemise::Aucune)
+            try {
+                plat::writeLines(donnees(JournalRemise), {RemiseAFaire});
+            } catch (const plat::Error& e) {
+                autres_ << QStringLiteral("La remise à zéro des présences à faire n'a pas pu être notée dans ")
+                        + donnees(JournalRemise) + QStringLiteral(" (") + numero(e.number())
+                        + QStringLiteral(") : elle ne sera faite que si le fichier des présences manque encore.");
+            }
+        autres_ << QStringLiteral("Les présences n'ont pas été remises à zéro : un autre programme de l'école "
+                                  "(Perlinor ou les préinscriptions) a ouvert le dossier des données. Elles le seront "
+                                  "au prochain démarrage de Perlinor, quand il sera le seul programme de l'école à "
+                                  "l'avoir ouvert.");
         return;
     }
-    if (etape == EtapeRemise::Aucune && (!dates || !gardeJours()))
+    if (presences && etape == EtapeRemise::DatesVidees)
+        finitRemise();
+    if (!due)
+        return;
+    if ((etape == EtapeRemise::Aucune || etape == EtapeRemise::AFaire) && (!dates || !gardeJours()))
         return;
     if (etape != EtapeRemise::DatesVidees && !videDates())
         return;
@@ -453,6 +481,17 @@ bool VerificationFichiers::gardeJours()
 
 bool VerificationFichiers::videDates()
 {
+    // An attendance file built while the reset waited counts the days about to be emptied: the
+    // reset's own is built with none. Removed first, so that a failure leaves the days where they are.
+    try {
+        if (present(QStringLiteral("ELEVES2.PRS")))
+            plat::kill(donnees(QStringLiteral("ELEVES2.PRS")));
+    } catch (const plat::Error& e) {
+        autres_ << QStringLiteral("Le fichier des présences ") + donnees(QStringLiteral("ELEVES2.PRS"))
+                + QStringLiteral(" n'a pas pu être remplacé (") + numero(e.number())
+                + QStringLiteral(") : supprimez-le, puis relancez Perlinor.");
+        return false;
+    }
     const QString chemin = donnees(QStringLiteral("DATES.MDB"));
     // The copy replaces the file through a temporary one: the dates database is never missing.
     try {

@@ -40,7 +40,7 @@ public:
 
     // The steps, in the order execute() runs them, the first ones inside OuvreSessionDonnees
     // (maintenance/reprise.h): what a kill left taken up first, then, under the folder's
-    // exclusive lock (exclusif), the conversions and migrations.
+    // exclusive lock (exclusif), the conversions, the attendance reset and the migrations.
     // Step 1, and the data files' names that something of no use to the program holds (a
     // folder, a link to nothing, a pipe) named: nothing converts, migrates or recreates there.
     void commence();
@@ -51,7 +51,10 @@ public:
     // kept as it is.
     void conversions(const std::function<void(const QString&)>& annonce = {},
                      const std::function<void()>& patiente = {});
-    void remiseAZeroPresences(); // steps 2 and 3
+    // Steps 2 and 3. Without the exclusive lock nothing of the reset is done: the journal notes
+    // it due and the user is told; a start alone does it, even once the attendance file was
+    // rebuilt meanwhile.
+    void remiseAZeroPresences(bool exclusif = true);
     // Steps 4 to 9. Without the exclusive lock (another program of the school has the folder
     // open) nothing is migrated: an older database stays until a start finds the folder free.
     void migrations(bool exclusif = true);
@@ -71,8 +74,8 @@ private:
     bool pris(const QString& fichier) const;
     void verifieBase(const QString& nom, const QString& modele);
     // The reset's steps: the days kept aside in DATESVG.SVG, then the dates database emptied with
-    // the day counter, then the journal removed once the attendance file exists. false when the
-    // reset stops there (the user is told).
+    // the day counter and any attendance file built meanwhile, then the journal removed once the
+    // attendance file exists. false when the reset stops there (the user is told).
     bool gardeJours();
     bool videDates();
     void finitRemise();

@@ -1,6 +1,10 @@
 // The start's reset of the attendance (the attendance file gone) killed at each of its file
 // steps, then a start: the registered days are in the dates database or kept in DATESVG.SVG at
-// every moment, and the next start ends the reset with them kept, never with them emptied.
+// every moment, and the next start ends the reset with them kept, never with them emptied. A start
+// while another program of the school has the folder open leaves the reset due to the next start
+// alone.
+#include "attendance/entry/ficheassiduite.h"
+#include "attendance/entry/majfichierpresences.h"
 #include "datafolder.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -12,6 +16,7 @@
 #include "kernel/verroudonnees.h"
 #include "maintenance/reprise.h"
 #include "start/veriffichiers.h"
+#include "support/autreprogramme.h"
 #include "support/interruption.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -24,9 +29,9 @@ namespace {
 QString verifie()
 {
     VerificationFichiers v;
-    OuvreSessionDonnees([&](bool) {
+    OuvreSessionDonnees([&](bool exclusif) {
         v.commence();
-        v.remiseAZeroPresences();
+        v.remiseAZeroPresences(exclusif);
     });
     QuitteDossierDonnees();
     return v.bilan();
@@ -55,7 +60,51 @@ int jours(const TestRoot& root, const QString& nom)
     }
 }
 
-class InterruptionRemise : public DossiersModeles {};
+void ajouteJour(const QString& base, const QDate& jour)
+{
+    const auto b = db::Database::open(base);
+    b->execute(u("INSERT INTO datalpha (JOURS, Numéro) VALUES (?, 1)"), {jour});
+    b->close();
+}
+
+// A folder whose attendance file has gone: two pupils, a day registered, an older copy of the
+// days. fraiche_: the attendance file a reset builds there.
+class InterruptionRemise : public DossiersModeles {
+protected:
+    void SetUp() override
+    {
+        DossiersModeles::SetUp();
+        if (!pret())
+            return;
+        root_.writeFile(Donnees + u("ELEVES2000.MDB"), root_.readFile(Programme + u("ELEVES2000.M~B")));
+        {
+            const auto b = db::Database::open(Donnees + u("ELEVES2000.MDB"));
+            for (const char* nom : {"DUPONT", "MARTIN"})
+                b->execute(u("INSERT INTO eleves (Nom, Prénom, Classe) VALUES (?, 'Jean', 'CP')"), {u(nom)});
+            b->close();
+        }
+        root_.writeFile(Donnees + u("DATES.MDB"), root_.readFile(Programme + u("DATES.M~B")));
+        ajouteJour(Donnees + u("DATES.MDB"), QDate(2026, 12, 10));
+        root_.writeFile(Donnees + u("DATESVG.SVG"), "une copie plus ancienne");
+        root_.writeFile(Donnees + u("Nombre.jrs"), QByteArray::fromHex("0000803f")); // 1 day
+        MajFichierPresences();
+        fraiche_ = root_.readFile(Donnees + u("ELEVES2.PRS"));
+        ASSERT_EQ(fraiche_.size(), 2 * FicheAssiduite::Length);
+        plat::kill(Donnees + u("ELEVES2.PRS"));
+    }
+    // The attendance file as a program rebuilds it while the reset waits, a day marked in it.
+    void presencesEntreTemps()
+    {
+        MajFichierPresences();
+        QByteArray prs = root_.readFile(Donnees + u("ELEVES2.PRS"));
+        FicheAssiduite f = FicheAssiduite::read(prs.left(FicheAssiduite::Length));
+        f.JoursClasse[1] = 2;
+        prs.replace(0, FicheAssiduite::Length, f.write());
+        ASSERT_NE(prs, fraiche_);
+        root_.writeFile(Donnees + u("ELEVES2.PRS"), prs);
+    }
+    QByteArray fraiche_;
+};
 
 TEST_F(InterruptionRemise, KilledAtAnyFileStepTheDaysAreKeptAndTheNextStartEndsTheReset)
 {
@@ -63,56 +112,90 @@ TEST_F(InterruptionRemise, KilledAtAnyFileStepTheDaysAreKeptAndTheNextStartEndsT
         return;
     if (!interruption::disponible())
         GTEST_SKIP() << "strace cannot trace here";
-    root_.writeFile(Donnees + u("ELEVES2000.MDB"), root_.readFile(Programme + u("ELEVES2000.M~B")));
-    {
-        const auto b = db::Database::open(Donnees + u("ELEVES2000.MDB"));
-        for (const char* nom : {"DUPONT", "MARTIN"})
-            b->execute(u("INSERT INTO eleves (Nom, Prénom, Classe) VALUES (?, 'Jean', 'CP')"), {u(nom)});
-        b->close();
-    }
-    root_.writeFile(Donnees + u("DATES.MDB"), root_.readFile(Programme + u("DATES.M~B")));
-    {
-        const auto b = db::Database::open(Donnees + u("DATES.MDB"));
-        b->execute(u("INSERT INTO datalpha (JOURS, Numéro) VALUES (?, 1)"), {QDate(2026, 12, 10)});
-        b->close();
-    }
-    root_.writeFile(Donnees + u("DATESVG.SVG"), "une copie plus ancienne");
-    root_.writeFile(Donnees + u("Nombre.jrs"), QByteArray::fromHex("0000803f")); // 1 day
-    const QMap<QString, QByteArray> depart = interruption::arbre(root_.path());
+    const QMap<QString, QByteArray> sansPresences = interruption::arbre(root_.path());
+    // The reset left due by a start beside another program, the attendance file rebuilt since.
+    root_.writeFile(Donnees + u("~RAZDATES.JNL"), "REMISE A FAIRE\r\n");
+    presencesEntreTemps();
+    const QMap<QString, QByteArray> due = interruption::arbre(root_.path());
 
-    int tues = 0;
-    for (const QString& appel : {u("renameat2"), u("unlink"), u("write")})
-        for (int n = 1; n < 200; ++n) {
-            SCOPED_TRACE("killed at " + appel.toStdString() + " " + std::to_string(n));
-            TestRoot root;
-            interruption::ecrit(root.path(), depart);
-            const interruption::Fin fin = interruption::lance(u("RemisePresences"), root.path(), n, appel);
-            ASSERT_NE(fin, interruption::Fin::Echoue);
-            dossiersGlobaux();
-            // At the kill: the day is in one of the two files.
-            EXPECT_TRUE(jours(root, u("DATES.MDB")) == 1 || jours(root, u("DATESVG.SVG")) == 1);
-            // Two starts: the first ends the reset, the second has nothing left to do.
-            for (int demarrage = 0; demarrage < 2; ++demarrage) {
-                ui::ScopedScriptedDialogs d;
-                EXPECT_EQ(verifie(), QString());
-                EXPECT_TRUE(d->transcript().isEmpty());
-                EXPECT_EQ(jours(root, u("DATESVG.SVG")), 1);
-                EXPECT_EQ(jours(root, u("DATES.MDB")), 0);
-                EXPECT_EQ(root.readFile(Donnees + u("Nombre.jrs")), QByteArray(4, '\0'));
-                EXPECT_EQ(root.readFile(Donnees + u("ELEVES2.PRS")).size(), 2 * 1708);
-                QStringList restes = QDir(root.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-                // SQLite's own journal of the marks the rebuild writes into the pupils' database:
-                // its next opening plays it.
-                restes.removeAll(u("ELEVES2000.MDB-journal"));
-                restes.removeAll(plat::FolderLock::fileName());
-                EXPECT_EQ(restes, QStringList({u("DATES.MDB"), u("DATESVG.SVG"), u("ELEVES2.PRS"), u("ELEVES2000.MDB"),
-                                       u("Nombre.jrs")}));
+    for (const auto& [cas, depart] : {std::pair{"attendance file gone", sansPresences}, std::pair{"reset due", due}}) {
+        int tues = 0;
+        for (const QString& appel : {u("renameat2"), u("unlink"), u("write")})
+            for (int n = 1; n < 200; ++n) {
+                SCOPED_TRACE(std::string(cas) + ", killed at " + appel.toStdString() + " " + std::to_string(n));
+                TestRoot root;
+                interruption::ecrit(root.path(), depart);
+                const interruption::Fin fin = interruption::lance(u("RemisePresences"), root.path(), n, appel);
+                ASSERT_NE(fin, interruption::Fin::Echoue);
+                dossiersGlobaux();
+                // At the kill: the day is in one of the two files.
+                EXPECT_TRUE(jours(root, u("DATES.MDB")) == 1 || jours(root, u("DATESVG.SVG")) == 1);
+                // Two starts: the first ends the reset, the second has nothing left to do.
+                for (int demarrage = 0; demarrage < 2; ++demarrage) {
+                    ui::ScopedScriptedDialogs d;
+                    EXPECT_EQ(verifie(), QString());
+                    EXPECT_TRUE(d->transcript().isEmpty());
+                    EXPECT_EQ(jours(root, u("DATESVG.SVG")), 1);
+                    EXPECT_EQ(jours(root, u("DATES.MDB")), 0);
+                    EXPECT_EQ(root.readFile(Donnees + u("Nombre.jrs")), QByteArray(4, '\0'));
+                    EXPECT_EQ(root.readFile(Donnees + u("ELEVES2.PRS")), fraiche_);
+                    QStringList restes =
+                        QDir(root.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+                    // SQLite's own journal of the marks the rebuild writes into the pupils'
+                    // database: its next opening plays it.
+                    restes.removeAll(u("ELEVES2000.MDB-journal"));
+                    restes.removeAll(plat::FolderLock::fileName());
+                    EXPECT_EQ(restes, QStringList({u("DATES.MDB"), u("DATESVG.SVG"), u("ELEVES2.PRS"),
+                                                   u("ELEVES2000.MDB"), u("Nombre.jrs")}));
+                }
+                if (fin == interruption::Fin::Fini)
+                    break;
+                ++tues;
             }
-            if (fin == interruption::Fin::Fini)
-                break;
-            ++tues;
+        EXPECT_GE(tues, 6) << cas;
+    }
+}
+
+// Starts beside another program of the school reset nothing and say so; the journal keeps the
+// reset due while that session rebuilds the attendance file and registers a day; the next start
+// alone resets with every day kept, and builds the attendance file anew.
+TEST_F(InterruptionRemise, BesideAnotherProgramTheResetWaitsForAStartAlone)
+{
+    if (!pret())
+        return;
+    const QByteArray dates = root_.readFile(Donnees + u("DATES.MDB"));
+    const QString differee = u("Les présences n'ont pas été remises à zéro : un autre programme de l'école "
+                               "(Perlinor ou les préinscriptions) a ouvert le dossier des données. Elles le seront "
+                               "au prochain démarrage de Perlinor, quand il sera le seul programme de l'école à "
+                               "l'avoir ouvert.");
+    {
+        autreprogramme::Programme autre(root_.path(), Donnees, plat::FolderLock::Mode::Shared);
+        ASSERT_TRUE(autre.tient());
+        for (int demarrage = 0; demarrage < 2; ++demarrage) {
+            SCOPED_TRACE(demarrage);
+            ui::ScopedScriptedDialogs d;
+            EXPECT_EQ(verifie(), differee);
+            EXPECT_EQ(root_.readFile(Donnees + u("~RAZDATES.JNL")), "REMISE A FAIRE\r\n");
+            EXPECT_EQ(root_.readFile(Donnees + u("DATESVG.SVG")), "une copie plus ancienne");
+            EXPECT_EQ(root_.readFile(Donnees + u("Nombre.jrs")), QByteArray::fromHex("0000803f"));
+            if (demarrage == 0) {
+                EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), dates);
+                EXPECT_FALSE(QFileInfo::exists(root_.native(Donnees + u("ELEVES2.PRS"))));
+                // The session goes on: a pupil's form saved, a day registered.
+                presencesEntreTemps();
+                ajouteJour(Donnees + u("DATES.MDB"), QDate(2026, 12, 11));
+            }
+            EXPECT_EQ(jours(root_, u("DATES.MDB")), 2);
         }
-    EXPECT_GE(tues, 6);
+        autre.tue();
+    }
+    ui::ScopedScriptedDialogs d;
+    EXPECT_EQ(verifie(), QString());
+    EXPECT_EQ(jours(root_, u("DATESVG.SVG")), 2);
+    EXPECT_EQ(jours(root_, u("DATES.MDB")), 0);
+    EXPECT_EQ(root_.readFile(Donnees + u("Nombre.jrs")), QByteArray(4, '\0'));
+    EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2.PRS")), fraiche_);
+    EXPECT_FALSE(QFileInfo::exists(root_.native(Donnees + u("~RAZDATES.JNL"))));
 }
 
 // A reset that stops at its dates database (no template) is given up whole: the journal goes, the
@@ -121,12 +204,6 @@ TEST_F(InterruptionRemise, AResetGivenUpForWantOfItsTemplateLeavesNoJournal)
 {
     if (!pret())
         return;
-    root_.writeFile(Donnees + u("DATES.MDB"), root_.readFile(Programme + u("DATES.M~B")));
-    {
-        const auto b = db::Database::open(Donnees + u("DATES.MDB"));
-        b->execute(u("INSERT INTO datalpha (JOURS, Numéro) VALUES (?, 1)"), {QDate(2026, 12, 10)});
-        b->close();
-    }
     plat::kill(Programme + u("DATES.M~B"));
     ui::ScopedScriptedDialogs d;
     EXPECT_TRUE(verifie().startsWith(u("Les présences n'ont pas été remises à zéro : le modèle ")));

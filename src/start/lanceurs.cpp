@@ -1,4 +1,5 @@
 #include "start/lanceurs.h"
+#include "start/veriffichiers.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "platform/error.h"
@@ -23,7 +24,7 @@ FichiersModules FichiersPresents()
 {
     FichiersModules f;
     f.logExt = present(QStringLiteral("LOGEXT.INI"));
-    f.presences = present(QStringLiteral("ELEVES2.PRS"));
+    f.presences = present(QStringLiteral("ELEVES2.PRS")) && !RemiseAZeroPresencesDue();
     f.eleves = present(QStringLiteral("Eleves2000.Mdb"));
     f.fournitures = present(QStringLiteral("FOURNIT2.MDB"));
     f.inventaire = present(QStringLiteral("Inventa2.Mdb"));

@@ -392,6 +392,12 @@ EtapeRemise etapeRemise()
 
 } // namespace
 
+bool RemiseAZeroPresencesDue()
+{
+    const EtapeRemise etape = etapeRemise();
+    return etape == EtapeRemise::AFaire || etape == EtapeRemise::JoursGardes;
+}
+
 void VerificationFichiers::remiseAZeroPresences(bool exclusif)
 {
     const bool dates = present(QStringLiteral("DATES.MDB"));
@@ -419,7 +425,7 @@ void VerificationFichiers::remiseAZeroPresences(bool exclusif)
         autres_ << QStringLiteral("Les présences n'ont pas été remises à zéro : un autre programme de l'école "
                                   "(Perlinor ou les préinscriptions) a ouvert le dossier des données. Elles le seront "
                                   "au prochain démarrage de Perlinor, quand il sera le seul programme de l'école à "
-                                  "l'avoir ouvert.");
+                                  "l'avoir ouvert ; d'ici là, la gestion des présences reste fermée.");
         return;
     }
     if (presences && etape == EtapeRemise::DatesVidees)

@@ -13,6 +13,10 @@ class Migration;
 
 void VerifFichiers(Depart& depart);
 
+// A reset of the attendance waits for a start alone with the folder: until then the attendance
+// stays closed, so that no day is registered that the reset would then put aside.
+bool RemiseAZeroPresencesDue();
+
 class VerificationFichiers;
 
 // The first-run settings that end the check: school labels and code, teachers' list, class

@@ -15,6 +15,7 @@
 #include "platform/folderlock.h"
 #include "kernel/verroudonnees.h"
 #include "maintenance/reprise.h"
+#include "start/lanceurs.h"
 #include "start/veriffichiers.h"
 #include "support/autreprogramme.h"
 #include "support/interruption.h"
@@ -167,7 +168,7 @@ TEST_F(InterruptionRemise, BesideAnotherProgramTheResetWaitsForAStartAlone)
     const QString differee = u("Les présences n'ont pas été remises à zéro : un autre programme de l'école "
                                "(Perlinor ou les préinscriptions) a ouvert le dossier des données. Elles le seront "
                                "au prochain démarrage de Perlinor, quand il sera le seul programme de l'école à "
-                               "l'avoir ouvert.");
+                               "l'avoir ouvert ; d'ici là, la gestion des présences reste fermée.");
     {
         autreprogramme::Programme autre(root_.path(), Donnees, plat::FolderLock::Mode::Shared);
         ASSERT_TRUE(autre.tient());
@@ -186,6 +187,8 @@ TEST_F(InterruptionRemise, BesideAnotherProgramTheResetWaitsForAStartAlone)
                 ajouteJour(Donnees + u("DATES.MDB"), QDate(2026, 12, 11));
             }
             EXPECT_EQ(jours(root_, u("DATES.MDB")), 2);
+            // Even with the attendance file built again, nothing is registered in it meanwhile.
+            EXPECT_FALSE(FichiersPresents().presences);
         }
         autre.tue();
     }
@@ -196,6 +199,7 @@ TEST_F(InterruptionRemise, BesideAnotherProgramTheResetWaitsForAStartAlone)
     EXPECT_EQ(root_.readFile(Donnees + u("Nombre.jrs")), QByteArray(4, '\0'));
     EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2.PRS")), fraiche_);
     EXPECT_FALSE(QFileInfo::exists(root_.native(Donnees + u("~RAZDATES.JNL"))));
+    EXPECT_TRUE(FichiersPresents().presences);
 }
 
 // A reset that stops at its dates database (no template) is given up whole: the journal goes, the

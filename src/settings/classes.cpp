@@ -76,5 +76,5 @@ void RenommeClasse(const QString& fichier, int numero, const QString& reponse)
 
 void SupprimeClasse(const QString& fichier, int numero)
 {
-    SupprimeEnregistrement(fichier, AutreExtension(fichier, QStringLiteral("$$$")), FicheClasse::Length, numero);
+    SupprimeEnregistrement(fichier, FicheClasse::Length, numero);
 }

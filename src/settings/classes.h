@@ -31,5 +31,5 @@ QString LitClasse(const QString& fichier, int numero);
 // Writes the answer (cut or padded to 20, upper case, leading blanks kept) over record n; a
 // blank answer writes the stored name back.
 void RenommeClasse(const QString& fichier, int numero, const QString& reponse);
-// Removes record n through classe.$$$ beside the list.
+// Removes record n, the list rewritten whole (SupprimeEnregistrement).
 void SupprimeClasse(const QString& fichier, int numero);

@@ -44,5 +44,5 @@ void EcritEnseignant(const QString& fichier, int numero, const FicheEnseignant& 
 
 void SupprimeEnseignant(const QString& fichier, int numero)
 {
-    SupprimeEnregistrement(fichier, AutreExtension(fichier, QStringLiteral("$$$")), FicheEnseignant::Length, numero);
+    SupprimeEnregistrement(fichier, FicheEnseignant::Length, numero);
 }

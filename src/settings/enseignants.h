@@ -20,5 +20,5 @@ FicheEnseignant LitEnseignant(const QString& fichier, int numero);
 // Writes the record at n, or after the last one when n is NouvelEnseignant; a missing file
 // is created.
 void EcritEnseignant(const QString& fichier, int numero, const FicheEnseignant& fiche);
-// Removes record n through listens2.$$$ beside the list.
+// Removes record n, the list rewritten whole (SupprimeEnregistrement).
 void SupprimeEnseignant(const QString& fichier, int numero);

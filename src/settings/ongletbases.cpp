@@ -21,7 +21,6 @@ namespace {
 struct Base {
     const char* legende;  // NomCombo
     const char* fichier;
-    const char* temporaire;
     int longueur;
     const char* invite;
     const char* titre;
@@ -29,10 +28,10 @@ struct Base {
 
 // Indexed by BaseAffichee - 2.
 const Base Bases[] = {
-    {"Villes", "VILLE.INI", "VILLE.IN~", FicheVille::Length, "Entrez la nouvelle Ville", "Perlinor - Villes"},
-    {"Lieux dits", "LIEUX.INI", "LIEUX.IN~", FicheLibelle::Length, "Entrez le nouveau lieu dit", "Perlinor - Lieux dits"},
-    {"Rues", "RUE.INI", "RUE.IN~", FicheLibelle::Length, "Entrez la nouvelle rue", "Perlinor - Rues"},
-    {"Médecins", "MEDECIN.INI", "Medecin.IN~", FicheMedecin::Length, "Entrez le nom du Nouveau Médecin",
+    {"Villes", "VILLE.INI", FicheVille::Length, "Entrez la nouvelle Ville", "Perlinor - Villes"},
+    {"Lieux dits", "LIEUX.INI", FicheLibelle::Length, "Entrez le nouveau lieu dit", "Perlinor - Lieux dits"},
+    {"Rues", "RUE.INI", FicheLibelle::Length, "Entrez la nouvelle rue", "Perlinor - Rues"},
+    {"Médecins", "MEDECIN.INI", FicheMedecin::Length, "Entrez le nom du Nouveau Médecin",
      "Perlinor - Médecins"},
 };
 constexpr int Medecins = 5;
@@ -178,7 +177,7 @@ void OngletBases::Command1_Click()
             gardes += numero == Medecins ? f.read(i + 1) : enregistrement(numero, List1->item(i)->text());
         }
         f.close();
-        RemplaceParTemporaire(fichier, chemin(b->temporaire), gardes);
+        RemplaceListe(fichier, gardes);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

@@ -196,7 +196,7 @@ void OngletLogiciels::RetirerLogExt_Click()
         ui::Hourglass sablier;
         const int lignes = ListLogExt->count();
         try {
-            GardeEnregistrements(fichier(), DossierDonnees + QStringLiteral("LOGEXT.$$$"), FicheLogiciel::Length,
+            GardeEnregistrements(fichier(), FicheLogiciel::Length,
                                  [this, lignes](int n) { return n <= lignes && !ListLogExt->item(n - 1)->isSelected(); });
         } catch (const plat::Error& e) {
             AfficheErreur(e, ui::vbExclamation);

@@ -429,9 +429,9 @@ TEST_F(Echec, OnAFullDiskNothingChangesAndNothingIsLeftBehind)
     EXPECT_EQ(root.readFile(Donnees + "RADIES.PRS"), QByteArray(L, 'r') + ancienne('B'));
 }
 
-// Two programs of the school rebuild the file at once (each holds the folder shared): each
-// builds its own new file and puts it in place whole, neither says anything, and the file is one
-// rebuild's.
+// Two programs of the school rebuild the file at once (each holds the folder shared): neither
+// says anything, the file is one rebuild's, and the pupils who left are archived once, as one
+// rebuild archives them (the second reads the first's new file and finds none left).
 ENTREE_ENFANT(Reconstruit)
 {
     const QString racine = qEnvironmentVariable(interruption::Racine);
@@ -454,22 +454,33 @@ TEST(ReconstructionsEnsemble, TwoProgramsRebuildingAtOnceSayNothingAndLeaveOneRe
     QDir().mkpath(root.native(Donnees));
     DossierDonnees = Donnees;
     AnneeScolaire = 2027;
-    // Large enough for the two writes to overlap.
+    // Large enough for the two rebuilds to overlap. The old file holds every pupil; one in
+    // 500 has left the table since.
+    constexpr int Eleves = 4000, Partis = Eleves / 500;
+    const QString base = Donnees + QStringLiteral("eleves2000.mdb");
     {
-        auto base = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"),
-                                         db::schema::database(QStringLiteral("eleves2000")));
-        base->BeginTrans();
-        for (int i = 0; i < 4000; ++i)
-            base->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Classe) VALUES (?, 'Léa', 'CP')"),
-                          {QStringLiteral("ÉLÈVE%1").arg(i)});
-        base->CommitTrans();
-        base->close();
+        auto b = db::Database::create(base, db::schema::database(QStringLiteral("eleves2000")));
+        b->BeginTrans();
+        for (int i = 0; i < Eleves; ++i)
+            b->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Classe, Sélection) VALUES (?, 'Léa', 'CP', 0)"),
+                       {QStringLiteral("ÉLÈVE%1").arg(i)});
+        b->CommitTrans();
+        b->close();
     }
     root.writeFile(Donnees + "Nombre.jrs", nombreJrs(12));
+    MajFichierPresences();
+    {
+        auto b = db::Database::open(base);
+        for (int i = 499; i < Eleves; i += 500)
+            b->execute(QStringLiteral("DELETE FROM eleves WHERE Nom = ?"), {QStringLiteral("ÉLÈVE%1").arg(i)});
+        b->close();
+    }
     const QMap<QString, QByteArray> depart = interruption::arbre(root.path());
     MajFichierPresences();
     const QByteArray attendu = root.readFile(Donnees + "ELEVES2.PRS");
-    ASSERT_EQ(attendu.size(), 4000 * FicheAssiduite::Length);
+    ASSERT_EQ(attendu.size(), (Eleves - Partis) * FicheAssiduite::Length);
+    const QByteArray radies = root.readFile(Donnees + "RADIES.PRS");
+    ASSERT_EQ(radies.size(), Partis * FicheAssiduite::Length);
     const QString programme = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     for (int essai = 0; essai < 4; ++essai) {
         SCOPED_TRACE(essai);
@@ -491,6 +502,9 @@ TEST(ReconstructionsEnsemble, TwoProgramsRebuildingAtOnceSayNothingAndLeaveOneRe
             EXPECT_FALSE(sortie.contains(QStringLiteral("BOITE "))) << qPrintable(sortie);
         }
         EXPECT_EQ(r.readFile(Donnees + "ELEVES2.PRS"), attendu);
+        const QByteArray archive = r.readFile(Donnees + "RADIES.PRS");
+        EXPECT_EQ(archive.size() / FicheAssiduite::Length, Partis);
+        EXPECT_TRUE(archive == radies);
         EXPECT_EQ(QDir(r.native(Donnees)).entryList({QStringLiteral(".ELEVES2*")}, QDir::Files | QDir::Hidden),
                   QStringList());
     }

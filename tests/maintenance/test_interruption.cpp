@@ -17,6 +17,7 @@
 #include "platform/drivemap.h"
 #include "platform/files.h"
 #include "platform/folderlock.h"
+#include "platform/steplock.h"
 #include "support/interruption.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
@@ -564,7 +565,7 @@ TEST_F(Interruption, AnAttendanceRebuildKilledAtAnyStepLeavesNothingAfterTheNext
                 ASSERT_TRUE(OuvreSessionDonnees().continuer);
                 QuitteDossierDonnees();
                 QStringList restes = QDir(root.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-                restes.removeAll(plat::FolderLock::fileName());
+                restes.removeIf(plat::isLockFileName);
                 restes.removeAll(QStringLiteral("ELEVES2.PRS"));
                 // SQLite's own journal of the marks written into the pupils' database: its next
                 // opening plays it.

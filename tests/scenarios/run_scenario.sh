@@ -37,8 +37,8 @@ trap 'rm -rf "$root" "$actual" "$actual.err"' EXIT
 status=$?
 
 # "# files: C:\folder" lines: once the run is over, the files of each folder follow the
-# transcript, one "FILE C:\folder\NAME" line each, in name order; the programs' lock file of a
-# data folder (".perlinor-verrou"), which holds no data, is left out.
+# transcript, one "FILE C:\folder\NAME" line each, in name order; the programs' lock files of a
+# data folder (".perlinor-verrou", a step's ".perlinor-NAME"), which hold no data, are left out.
 # The folder is found as the programs find it: drive letter in upper case, each name without
 # regard to case (an exact match first).
 resolve() {
@@ -61,7 +61,7 @@ resolve() {
 sed -n 's/^#[[:space:]]*files:[[:space:]]*\(.*[^[:space:]]\)[[:space:]]*$/\1/p' "$scn" | while IFS= read -r folder; do
   folder=${folder%\\}
   native=$(resolve "$folder") && [ -d "$native" ] || continue
-  find "$native" -mindepth 1 -maxdepth 1 -type f ! -name .perlinor-verrou -printf '%f\n' | LC_ALL=C sort |
+  find "$native" -mindepth 1 -maxdepth 1 -type f ! -name '.perlinor-*' -printf '%f\n' | LC_ALL=C sort |
     while IFS= read -r name; do printf 'FILE %s\\%s\n' "$folder" "$name"; done
 done >>"$actual"
 

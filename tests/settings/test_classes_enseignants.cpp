@@ -1,14 +1,19 @@
 // The class and teacher lists on small files: add, rename, delete, the lines the two lists
-// show, and the removal through the temporary file.
+// show, and the removal by a whole rewrite, two programs at once and killed.
 #include "kernel/globals.h"
+#include "platform/drivemap.h"
 #include "platform/files.h"
+#include "platform/steplock.h"
+#include "platform/textfile.h"
 #include "settings/classes.h"
 #include "settings/enseignants.h"
 #include "settings/ficheclasse.h"
 #include "support/errorof.h"
 #include "support/fulldisk.h"
+#include "support/interruption.h"
 #include "support/testroot.h"
 #include <QDir>
+#include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -33,6 +38,15 @@ protected:
     const QString classes_ = Donnees + QStringLiteral("classe.ini");
     const QString enseignants_ = Donnees + QStringLiteral("listens2.ini");
 };
+
+// The hidden files of the data folder but the lock files: the new files of writes under names
+// of their own, left only by a kill.
+QStringList restesCaches(const TestRoot& root)
+{
+    QStringList l = QDir(root.native(Donnees)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    l.removeIf([](const QString& n) { return !n.startsWith(u'.') || plat::isLockFileName(n); });
+    return l;
+}
 
 } // namespace
 
@@ -106,14 +120,18 @@ TEST_F(Listes, Rename)
     }
 }
 
-TEST_F(Listes, DeleteThroughTheTemporaryFile)
+TEST_F(Listes, DeleteRewritesTheListWhole)
 {
     root_.writeFile(classes_, classe("A") + classe("B") + classe("C") + classe("D") + classe("E"));
-    // Left longer by an interrupted removal: nothing of it comes back.
+    // An earlier version's fixed names, left by a kill (a longer file, a folder), stand in the
+    // way of nothing: the start removes them.
     root_.writeFile(Donnees + QStringLiteral("classe.$$$"), classe("X").repeated(9));
+    QDir().mkpath(root_.native(Donnees + QStringLiteral("listens2.$$$")));
+    root_.writeFile(enseignants_, QByteArray(106, 'a') + QByteArray(106, 'b'));
     SupprimeClasse(classes_, 3);
     EXPECT_EQ(root_.readFile(classes_), classe("A") + classe("B") + classe("D") + classe("E"));
-    EXPECT_FALSE(plat::fileExists(Donnees + QStringLiteral("classe.$$$")));
+    SupprimeEnseignant(enseignants_, 1);
+    EXPECT_EQ(root_.readFile(enseignants_), QByteArray(106, 'b'));
     SupprimeClasse(classes_, 4);
     SupprimeClasse(classes_, 1);
     EXPECT_EQ(root_.readFile(classes_), classe("B") + classe("D"));
@@ -121,16 +139,8 @@ TEST_F(Listes, DeleteThroughTheTemporaryFile)
     SupprimeClasse(classes_, 1);
     EXPECT_TRUE(plat::fileExists(classes_));
     EXPECT_EQ(root_.readFile(classes_), QByteArray());
-}
-
-TEST_F(Listes, FailedDeleteKeepsTheList)
-{
-    const QByteArray avant = classe("A") + classe("B");
-    root_.writeFile(classes_, avant);
-    // A folder where the temporary file goes.
-    QDir().mkpath(root_.native(Donnees + QStringLiteral("classe.$$$")));
-    EXPECT_NE(errorOf([&] { SupprimeClasse(classes_, 1); }), 0);
-    EXPECT_EQ(root_.readFile(classes_), avant);
+    EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("classe.$$$")), classe("X").repeated(9));
+    EXPECT_EQ(restesCaches(root_), QStringList());
 }
 
 TEST_F(Listes, OnAFullDiskEveryChangeFailsAndTheListsStay)
@@ -153,6 +163,88 @@ TEST_F(Listes, OnAFullDiskEveryChangeFailsAndTheListsStay)
             EXPECT_EQ(filesUnder(root_.path()), avant);
         }
     }
+}
+
+// A program of the school removing classes from the list, one after the other, each by its
+// number found just before (as a user picks it in the list).
+ENTREE_ENFANT(SupprimeClasses)
+{
+    const QString racine = qEnvironmentVariable(interruption::Racine);
+    if (racine.isEmpty())
+        return;
+    plat::DriveMap::instance().setRoot(racine);
+    DossierDonnees = Donnees;
+    const QString classes = Donnees + QStringLiteral("classe.ini");
+    const QByteArray lettre = qgetenv("PERLINOR_CLASSES");
+    for (int k = 0; k < 150; ++k) {
+        const QByteArray liste = plat::readAll(classes);
+        const qsizetype at = liste.indexOf(classe((lettre + QByteArray::number(k)).constData()));
+        if (at >= 0 && at % 20 == 0)
+            SupprimeClasse(classes, int(at / 20) + 1);
+    }
+}
+
+// Two programs removing records of one list at once: neither meets an error, and the list is
+// always one of them's whole rewrite (the last one's stays, which may put back a record the other
+// removed a moment before): the original records, each once, in their order.
+TEST_F(Listes, TwoProgramsDeletingAtOnceLeaveAWholeList)
+{
+    QByteArray depart;
+    for (int k = 0; k < 150; ++k)
+        depart += classe(("A" + std::to_string(k)).c_str()) + classe(("B" + std::to_string(k)).c_str());
+    const QString programme = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    for (int essai = 0; essai < 3; ++essai) {
+        SCOPED_TRACE(essai);
+        root_.writeFile(classes_, depart);
+        QProcess a, b;
+        for (QProcess* p : {&a, &b}) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QString::fromLatin1(interruption::Racine), root_.path());
+            env.insert(QStringLiteral("PERLINOR_CLASSES"), p == &a ? QStringLiteral("A") : QStringLiteral("B"));
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->start(programme, {QStringLiteral("--enfant=SupprimeClasses")});
+        }
+        for (QProcess* p : {&a, &b}) {
+            ASSERT_TRUE(p->waitForFinished(120000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+        }
+        const QByteArray liste = root_.readFile(classes_);
+        ASSERT_EQ(liste.size() % 20, 0);
+        qsizetype depuis = 0;
+        for (qsizetype at = 0; at < liste.size(); at += 20) {
+            const qsizetype trouve = depart.indexOf(liste.mid(at, 20), depuis);
+            ASSERT_TRUE(trouve >= depuis && trouve % 20 == 0) << liste.mid(at, 20).toStdString();
+            depuis = trouve + 20;
+        }
+        EXPECT_EQ(restesCaches(root_), QStringList());
+    }
+}
+
+ENTREE_ENFANT(SupprimeUneClasse)
+{
+    const QString racine = qEnvironmentVariable(interruption::Racine);
+    if (racine.isEmpty())
+        return;
+    plat::DriveMap::instance().setRoot(racine);
+    SupprimeClasse(Donnees + QStringLiteral("classe.ini"), 2);
+}
+
+// Killed before its rename, a removal leaves the list as it was and its new file under a name of
+// its own, which the start's cleaning of working files takes.
+TEST_F(Listes, ADeleteKilledLeavesTheListAndALeftoverTheStartRemoves)
+{
+    if (!interruption::disponible())
+        GTEST_SKIP() << "strace cannot trace here";
+    const QByteArray avant = classe("A") + classe("B") + classe("C");
+    root_.writeFile(classes_, avant);
+    ASSERT_EQ(interruption::lance(QStringLiteral("SupprimeUneClasse"), root_.path(), 1), interruption::Fin::Tue);
+    EXPECT_EQ(root_.readFile(classes_), avant);
+    EXPECT_EQ(restesCaches(root_).size(), 1);
+    EXPECT_EQ(plat::removeOwnTemporaries(Donnees), 1);
+    EXPECT_EQ(restesCaches(root_), QStringList());
+    ASSERT_EQ(interruption::lance(QStringLiteral("SupprimeUneClasse"), root_.path(), 0), interruption::Fin::Fini);
+    EXPECT_EQ(root_.readFile(classes_), classe("A") + classe("C"));
 }
 
 TEST(FicheEnseignant, PanelRecordAndFlags)
@@ -195,7 +287,6 @@ TEST_F(Listes, TeachersWrittenListedAndDeleted)
               QStringList({QStringLiteral("MARTIN Paul CP"), QStringLiteral("DURAND Léa Sans classe")}));
     EXPECT_EQ(LitEnseignant(enseignants_, 2).prenom, QStringLiteral("Léa") + QString(27, QLatin1Char(' ')));
 
-    root_.writeFile(Donnees + QStringLiteral("listens2.$$$"), QByteArray(106 * 4, 'x'));
     SupprimeEnseignant(enseignants_, 1);
     EXPECT_EQ(root_.readFile(enseignants_), b.write());
     SupprimeEnseignant(enseignants_, 1);

@@ -343,7 +343,7 @@ TEST_F(Parametres, DoctorsKeepTheirAddresses)
         return nom + QByteArray(30 - nom.size(), ' ') + adresse + QByteArray(60 - adresse.size(), ' ');
     };
     root_.writeFile(fichier, medecin("Dr A", "1 rue A") + medecin("Dr B", "2 rue B") + medecin("Dr C", "3 rue C"));
-    // A stale longer temporary file puts nothing back.
+    // A longer file left under an earlier version's fixed name puts nothing back.
     root_.writeFile(QStringLiteral("C:\\Perlinor\\datas\\Medecin.IN~"), QByteArray(90 * 5, 'x'));
     OngletBases& b = *depart_->Bases;
     b.Omedecins->click();

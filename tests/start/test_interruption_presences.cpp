@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/folderlock.h"
+#include "platform/steplock.h"
 #include "kernel/verroudonnees.h"
 #include "maintenance/reprise.h"
 #include "start/lanceurs.h"
@@ -145,7 +146,7 @@ TEST_F(InterruptionRemise, KilledAtAnyFileStepTheDaysAreKeptAndTheNextStartEndsT
                     // SQLite's own journal of the marks the rebuild writes into the pupils'
                     // database: its next opening plays it.
                     restes.removeAll(u("ELEVES2000.MDB-journal"));
-                    restes.removeAll(plat::FolderLock::fileName());
+                    restes.removeIf(plat::isLockFileName);
                     EXPECT_EQ(restes, QStringList({u("DATES.MDB"), u("DATESVG.SVG"), u("ELEVES2.PRS"),
                                                    u("ELEVES2000.MDB"), u("Nombre.jrs")}));
                 }

@@ -1,6 +1,6 @@
 #include "fulldisk.h"
 #include "platform/files.h"
-#include "platform/folderlock.h"
+#include "platform/steplock.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -40,8 +40,8 @@ QMap<QString, QByteArray> filesUnder(const QString& nativeFolder)
     QDirIterator it(nativeFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
-        // The programs' lock file of a data folder holds no data.
-        if (it.fileName() == plat::FolderLock::fileName())
+        // The programs' lock files of a data folder hold no data.
+        if (plat::isLockFileName(it.fileName()))
             continue;
         QFile f(p);
         out.insert(base.relativeFilePath(p), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));

@@ -1,5 +1,5 @@
 #include "support/interruption.h"
-#include "platform/folderlock.h"
+#include "platform/steplock.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -118,7 +118,7 @@ QMap<QString, QByteArray> fichiers(const QString& dossierNatif)
 {
     QMap<QString, QByteArray> m;
     for (const QFileInfo& fi : QDir(dossierNatif).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (fi.fileName() == plat::FolderLock::fileName())
+        if (plat::isLockFileName(fi.fileName()))
             continue;
         QFile f(fi.filePath());
         m[fi.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");

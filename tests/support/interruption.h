@@ -37,7 +37,7 @@ enum class Fin { Tue, Fini, Echoue };
 Fin lance(const QString& enfant, const QString& racine, int n, const QString& appel = QStringLiteral("renameat2"));
 
 // Every plain file of a folder (hidden ones too, no subfolder) with its bytes, but the programs'
-// lock file, which holds no data.
+// lock files, which hold no data.
 QMap<QString, QByteArray> fichiers(const QString& dossierNatif);
 // Every file under a folder, by its path below it, with its bytes.
 QMap<QString, QByteArray> arbre(const QString& dossierNatif);

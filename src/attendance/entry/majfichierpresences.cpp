@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/nativefiles.h"
 #include "platform/recordfile.h"
+#include "platform/steplock.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
 #include "ui/dialogs.h"
@@ -306,6 +307,10 @@ int joursAMarquer(float compte)
 void MajFichierPresences()
 {
     const QString dossier = DossierDonnees;
+    // From the reading of the old file to the new one in place, one program at a time: two
+    // rebuilds at once would both find the same leavers and both append them to the archive;
+    // the second reads the first's new file and finds none left.
+    const plat::StepLock uneALaFois(dossier, QStringLiteral("presences"));
     {
         plat::RecordFile nombre(dossier + QStringLiteral("NOMBRE.JRS"), 4);
         const QByteArray rec = nombre.read(1);

@@ -1,0 +1,36 @@
+#pragma once
+// A step that the programs working on one folder do one at a time: one that reads a file and
+// writes what follows from it (the attendance rebuild reads the old file and appends its leavers
+// to the archive), which two programs doing at once would both do from the same reading.
+// It is an open-file-description lock (fcntl F_OFD_SETLK) on a hidden file of the step's own in
+// the folder (".perlinor-NAME"), never the file the step replaces: the system releases it when
+// the program ends, however it ends, and the file's presence means nothing. The file is made
+// writable by every account (0666 whatever the umask), as the folder's lock file is.
+#include <QString>
+
+namespace plat {
+
+class StepLock {
+public:
+    // Waits while another program holds the step in that folder (a short wait: the step is
+    // quick), then holds it until destroyed. Where it cannot be held (another account's
+    // read-only file, a read-only folder, a file system without locks, a holder that never
+    // lets go) nothing is held and the step goes on as without it.
+    StepLock(const QString& winFolder, const QString& step);
+    ~StepLock();
+    StepLock(const StepLock&) = delete;
+    StepLock& operator=(const StepLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+    // The step's lock file in a folder: it holds no data.
+    static QString fileName(const QString& step);
+
+private:
+    int fd_ = -1;
+};
+
+// The folder's and the steps' lock files: they hold no data, so a comparison of a folder's
+// files leaves them out (the program's own listings skip every hidden name).
+bool isLockFileName(const QString& fileName);
+
+} // namespace plat

@@ -1,0 +1,53 @@
+#pragma once
+// What the tests that look at a real screen share: an X server of their own (Xvfb), the screen
+// captured as the user sees it (the capture helper of support/ecran), and a picture drawn by the
+// test looked for on it.
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace ecranreel {
+
+// An X server of its own, on the first free display, so that tests run at once never share one.
+class Xvfb {
+public:
+    ~Xvfb();
+    // false when it did not start. ecran: "WIDTHxHEIGHTxDEPTH".
+    bool demarre(const QString& ecran);
+    QString display() const { return display_; }
+    // The environment of a program shown on this display, drawn at 96 dpi as the test's pictures.
+    QProcessEnvironment environnement() const;
+
+private:
+    QProcess p_;
+    QString display_;
+};
+
+// The whole screen, from the capture helper; a null image when it could not be taken. Kept in
+// fichier.
+QImage capture(const QString& outil, const Xvfb& x, const QString& fichier);
+
+// A picture as points: its nearly black pixels (letters, a frame's shadow) and, between them, as
+// many of its light ones, taken in turn.
+struct Motif {
+    QList<QPoint> points;
+    QList<bool> sombres;
+    int encre = 0;
+};
+
+Motif motif(const QImage& image);
+
+// Where in the screen (within zone, when given) nearly every point of the picture (all but
+// tolerance percent) is as dark or as light as drawn: the picture, not a black screen nor an
+// empty one. (-1, -1) when nowhere. A point of the screen is dark below the brightness sombre: the
+// X display draws small letters lighter where their strokes are thin than the test's picture does.
+QPoint trouve(const QImage& ecran, const Motif& m, const QRect& zone = {}, int sombre = 110, int tolerance = 5);
+
+// The files of a folder, subfolders and hidden files too, copied into another; a failure fails
+// the test.
+void copie(const QString& de, const QString& vers);
+
+} // namespace ecranreel

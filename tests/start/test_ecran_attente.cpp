@@ -10,7 +10,6 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/twips.h"
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -51,12 +50,7 @@ TEST(EcranAttente, TheWaitingPanelIsOnTheScreenDuringAConversion)
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     const QString image = qEnvironmentVariable("PERLINOR_TEMPLATES");
     ASSERT_FALSE(image.isEmpty()) << "PERLINOR_TEMPLATES is not set";
-    int argc = 1;
-    static char nom[] = "test_start";
-    static char* argv[] = {nom, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-    ui::useFormFont();
+    ecranreel::prepareApplication();
 
     ecranreel::Xvfb x;
     ASSERT_TRUE(x.demarre(u("1280x1024x24"))) << "Xvfb did not start";

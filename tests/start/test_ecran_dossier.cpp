@@ -7,8 +7,6 @@
 #include "support/autreprogramme.h"
 #include "support/ecranreel.h"
 #include "support/testroot.h"
-#include "ui/form.h"
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -132,12 +130,7 @@ TEST(EcranAttenteDossier, AProgramStartedDuringAnotherProgramsRestoreShowsItsWai
         GTEST_SKIP() << "xdotool is not installed (scripts/setup.sh installs it)";
     const QString image = qEnvironmentVariable("PERLINOR_TEMPLATES");
     ASSERT_FALSE(image.isEmpty()) << "PERLINOR_TEMPLATES is not set";
-    int argc = 1;
-    static char nom[] = "test_start";
-    static char* argv[] = {nom, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-    ui::useFormFont();
+    ecranreel::prepareApplication();
     const ecranreel::Motif quitter = mot(u("Quitter"));
     const ecranreel::Motif sauvegarde = mot(u("sauvegarde"));
     ASSERT_GT(quitter.encre, 20);

@@ -1,4 +1,6 @@
 #include "support/ecranreel.h"
+#include "ui/form.h"
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -9,6 +11,16 @@
 #include <gtest/gtest.h>
 
 namespace ecranreel {
+
+void prepareApplication()
+{
+    static int argc = 1;
+    static char nom[] = "test_start";
+    static char* argv[] = {nom, nullptr};
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+    ui::useFormFont();
+}
 
 bool Xvfb::demarre(const QString& ecran)
 {

@@ -11,6 +11,10 @@
 
 namespace ecranreel {
 
+// The test program's application, its widgets drawn in the programs' form font, as the pictures
+// looked for on the screen must be.
+void prepareApplication();
+
 // An X server of its own, on the first free display, so that tests run at once never share one.
 class Xvfb {
 public:

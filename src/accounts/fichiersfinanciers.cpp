@@ -30,11 +30,6 @@ QString FichiersFinanciers::chemin(Fichier f) const
     return dossier_ + base(f) + QStringLiteral(".fin");
 }
 
-QString FichiersFinanciers::temporaire(Fichier f) const
-{
-    return dossier_ + base(f) + (f == Fichier::Finances ? QStringLiteral("tmp.fin") : QStringLiteral("temp.fin"));
-}
-
 bool FichiersFinanciers::existe(Fichier f) const
 {
     return plat::fileExists(chemin(f));
@@ -104,5 +99,5 @@ void FichiersFinanciers::compacte(Fichier f, const std::function<bool(int)>& jet
 
 void FichiersFinanciers::remplace(Fichier f, const QByteArray& contenu) const
 {
-    plat::writeFileAtomically(chemin(f), contenu, temporaire(f));
+    plat::writeFileAtomically(chemin(f), contenu);
 }

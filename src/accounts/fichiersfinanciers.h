@@ -19,7 +19,6 @@ public:
     static QString base(Fichier f);       // "finances", "comptes", ...: the name before ".fin"
     static int longueur(Fichier f);       // 190 or 54
     QString chemin(Fichier f) const;      // ...\finances.fin
-    QString temporaire(Fichier f) const;  // ...\financestmp.fin, ...\comptestemp.fin, ...
 
     bool existe(Fichier f) const;
     int nombre(Fichier f) const;
@@ -34,10 +33,11 @@ public:
     // The first record whose name equals nom on all 30 characters; 0 when none.
     int cherche(Fichier f, const QString& nom) const;
 
-    // Drops the records for which jette(n) is true: the others are written in order into the
-    // temporary file (emptied first), which then replaces the file in one step.
+    // Drops the records for which jette(n) is true: the others, in order, replace the file in
+    // one step.
     void compacte(Fichier f, const std::function<bool(int)>& jette) const;
-    // Rewrites the file whole through its temporary file.
+    // Rewrites the file whole: a new file of its own name each time (another program may do the
+    // same at once), checked on disk, then renamed over it.
     void remplace(Fichier f, const QByteArray& contenu) const;
 
 private:

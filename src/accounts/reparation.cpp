@@ -1,9 +1,11 @@
 #include "accounts/reparation.h"
 #include "accounts/creation.h"
 #include "platform/files.h"
+#include "platform/textfile.h"
 #include "ui/dialogs.h"
 #include <QHash>
 #include <QtEndian>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -76,19 +78,19 @@ void RecalculeBases(const FichiersFinanciers& fichiers)
     std::array<QByteArray, 3> nouveaux;
     for (int k = 0; k < 3; ++k)
         nouveaux[k] = recalcule(tables[k]);
-    // Every temporary file is whole before any file is replaced; a failure leaves none behind.
-    try {
-        for (int k = 0; k < 3; ++k)
-            if (fichiers.existe(FichiersDeComptes[k]))
-                plat::writeTemporaryFile(fichiers.temporaire(FichiersDeComptes[k]), nouveaux[k]);
-        for (const Fichier f : FichiersDeComptes)
-            if (fichiers.existe(f))
-                plat::replaceFile(fichiers.temporaire(f), fichiers.chemin(f));
-    } catch (...) {
-        for (const Fichier f : FichiersDeComptes)
-            plat::discardTemporaryFile(fichiers.temporaire(f));
-        throw;
+    // Every new file is whole and checked on disk before any file is replaced; a failure leaves
+    // none behind (an uncommitted new file goes with its object).
+    std::vector<std::unique_ptr<plat::AtomicFile>> ecritures;
+    for (int k = 0; k < 3; ++k) {
+        if (!fichiers.existe(FichiersDeComptes[k]))
+            continue;
+        auto f = std::make_unique<plat::AtomicFile>(fichiers.chemin(FichiersDeComptes[k]));
+        f->write(nouveaux[k]);
+        f->complete();
+        ecritures.push_back(std::move(f));
     }
+    for (const auto& f : ecritures)
+        f->commit();
 }
 
 QString CopieLibre(const FichiersFinanciers& fichiers, Fichier f)

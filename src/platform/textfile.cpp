@@ -76,12 +76,11 @@ void appendLines(const QString& winPath, const QStringList& lines)
         detail::raiseWriteError(err);
 }
 
-void writeFileAtomically(const QString& winPath, const QByteArray& bytes, const QString& tempWinPath)
+void writeFileAtomically(const QString& winPath, const QByteArray& bytes)
 {
-    auto f = tempWinPath.isEmpty() ? std::make_unique<AtomicFile>(winPath)
-                                   : std::make_unique<AtomicFile>(winPath, tempWinPath);
-    f->write(bytes);
-    f->commit();
+    AtomicFile f(winPath);
+    f.write(bytes);
+    f.commit();
 }
 
 struct AtomicFile::Impl {
@@ -108,12 +107,6 @@ AtomicFile::AtomicFile(const QString& winPath)
 {
     const QString native = replaceable(winPath);
     d_ = std::make_unique<Impl>(native, detail::NewFile::beside(native));
-}
-
-AtomicFile::AtomicFile(const QString& winPath, const QString& tempWinPath)
-{
-    const QString native = replaceable(winPath);
-    d_ = std::make_unique<Impl>(native, detail::NewFile::named(DriveMap::instance().resolve(tempWinPath)));
 }
 
 AtomicFile::~AtomicFile() = default; // an uncommitted temporary file goes, the file stays as it was

@@ -15,9 +15,9 @@ void writeLines(const QString& winPath, const QStringList& lines);
 // Appends lines (each ended by CR LF), creating the file when missing; when they cannot all
 // be written, the file is cut back to its length before.
 void appendLines(const QString& winPath, const QStringList& lines);
-// Rewrites a file whole with these bytes: temporary file (truncated first), checked on disk,
-// then rename; the temporary file under the caller's name when one is given.
-void writeFileAtomically(const QString& winPath, const QByteArray& bytes, const QString& tempWinPath = {});
+// Rewrites a file whole with these bytes: a temporary file of its own name, checked on disk,
+// then rename.
+void writeFileAtomically(const QString& winPath, const QByteArray& bytes);
 QByteArray readAll(const QString& winPath);
 
 // A file written bit by bit that takes its name only once complete: the bytes go to a
@@ -28,8 +28,6 @@ QByteArray readAll(const QString& winPath);
 class AtomicFile {
 public:
     explicit AtomicFile(const QString& winPath);
-    // The temporary file under the caller's name (emptied first) instead of a hidden one.
-    AtomicFile(const QString& winPath, const QString& tempWinPath);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;

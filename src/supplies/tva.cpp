@@ -59,8 +59,7 @@ void FichierTVA::cree() const
     QByteArray tout;
     for (int n = 1; n <= NombreTaux; ++n)
         tout += enregistrement(TauxParDefaut);
-    const QString temporaire = chemin_ + QStringLiteral(".tmp");
-    plat::writeFileAtomically(chemin_, tout, temporaire);
+    plat::writeFileAtomically(chemin_, tout);
 }
 
 std::optional<float> FichierTVA::taux(int n) const

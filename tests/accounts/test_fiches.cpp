@@ -1,6 +1,7 @@
 // The tabs "Comptes", "Classes" and "Chapitres": creation, modification, deletion, through the
 // form with scripted boxes.
 #include "comptesfixture.h"
+#include "support/autreprogramme.h"
 #include "accounts/finans.h"
 #include "kernel/globals.h"
 #include "ui/controls.h"
@@ -163,7 +164,6 @@ TEST_F(FichesComptes, DeletionRefusedOrDone)
     forme_->SupprimOr->click();
     EXPECT_EQ(lit(Fichier::Classes),
               compte("Sans classe", E(0), E(205), E(5)) + compte("CP", E(300), E(300), E(0)));
-    EXPECT_FALSE(existe(u("classestemp.fin")));
     EXPECT_EQ(forme_->ListOr->count(), 2);
     // An account: No keeps it; Yes drops it and moves nothing.
     clique(Fichier::Comptes, 1);
@@ -182,11 +182,13 @@ TEST_F(FichesComptes, DeletionRefusedOrDone)
 TEST_F(FichesComptes, FailedDeletionIsReportedAndTheListReloaded)
 {
     const QByteArray avant = lit(Fichier::Comptes);
-    QDir().mkpath(root_.native(fichiers_.temporaire(Fichier::Comptes)) + u("/x"));
     clique(Fichier::Comptes, 1);
     boites_->answer(ui::vbYes);
     boites_->answer(ui::vbOK);
-    forme_->SupprimeCom->click();
+    {
+        autreprogramme::DossierFige fige(root_.path(), root_.native(Donnees));
+        forme_->SupprimeCom->click();
+    }
     EXPECT_TRUE(transcript().last().startsWith(u("MSGBOX Perlinor | Erreur n°"))) << transcript().last().toStdString();
     EXPECT_EQ(lit(Fichier::Comptes), avant);
     EXPECT_EQ(forme_->ListCom->count(), 2);

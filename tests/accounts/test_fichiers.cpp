@@ -1,6 +1,7 @@
 // The records byte for byte, the count and compaction rules, and the creation of the files.
 #include "accounts/creation.h"
 #include "comptesfixture.h"
+#include "support/autreprogramme.h"
 
 TEST(FichesFinances, OperationBytes)
 {
@@ -60,13 +61,12 @@ TEST_F(Comptes, CountsAndCompaction)
     EXPECT_EQ(fichiers_.nombre(Fichier::Finances), 2);
     ecrit(Fichier::Comptes, {compte("A", E(0), E(0), E(0)), compte("B", E(0), E(0), E(0)),
                              compte("C", E(0), E(0), E(0)), compte("D", E(0), E(0), E(0))});
-    root_.writeFile(fichiers_.temporaire(Fichier::Comptes), "left over from a crash");
     fichiers_.compacte(Fichier::Comptes, [](int n) { return n == 2; });
     EXPECT_EQ(lit(Fichier::Comptes), compte("A", E(0), E(0), E(0)) + compte("C", E(0), E(0), E(0))
                                          + compte("D", E(0), E(0), E(0)));
-    EXPECT_FALSE(existe(u("comptestemp.fin")));
-    EXPECT_EQ(fichiers_.temporaire(Fichier::Finances), Donnees + u("financestmp.fin"));
-    EXPECT_EQ(fichiers_.temporaire(Fichier::Chapitres), Donnees + u("chapitrestemp.fin"));
+    // Nothing of its own left beside the files.
+    EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({u("comptes.fin"), u("finances.fin")}));
     // 162 bytes, three accounts; a short tail is no record
     root_.writeFile(fichiers_.chemin(Fichier::Classes), QByteArray(162 + 20, 'x'));
     EXPECT_EQ(fichiers_.nombre(Fichier::Classes), 3);
@@ -75,10 +75,13 @@ TEST_F(Comptes, CountsAndCompaction)
 TEST_F(Comptes, CompactionThatCannotWriteLeavesTheFile)
 {
     ecrit(Fichier::Comptes, {compte("A", E(0), E(0), E(0)), compte("B", E(0), E(0), E(0))});
-    // The temporary name taken by a folder: the file stays whole.
-    QDir().mkpath(root_.native(fichiers_.temporaire(Fichier::Comptes)));
-    EXPECT_NE(errorOf([this] { fichiers_.compacte(Fichier::Comptes, [](int n) { return n == 1; }); }), 0);
+    // No new file can be made beside it: the file stays whole.
+    {
+        autreprogramme::DossierFige fige(root_.path(), root_.native(Donnees));
+        EXPECT_NE(errorOf([this] { fichiers_.compacte(Fichier::Comptes, [](int n) { return n == 1; }); }), 0);
+    }
     EXPECT_EQ(fichiers_.nombre(Fichier::Comptes), 2);
+    EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST_F(Comptes, CreationInEurosAndFrancs)

@@ -107,7 +107,7 @@ TEST_F(Comptes, DeletionTakesTheAmountBack)
     ecrit(Fichier::Finances, {op1, operation("A", "Sans classe", "C", E(-25)), op3});
     SupprimeOperation(fichiers_, 2);
     EXPECT_EQ(lit(Fichier::Finances), op1 + op3);
-    EXPECT_FALSE(existe(u("financestmp.fin")));
+    EXPECT_TRUE(QDir(root_.native(Donnees)).entryList({u(".*")}, QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(lit(Fichier::Comptes), compte("A", E(100), E(100), E(0)));
     EXPECT_EQ(lit(Fichier::Classes), compte("Sans classe", E(0), E(0), E(0)));
     EXPECT_EQ(lit(Fichier::Chapitres).mid(54), compte("C", E(50), E(50), E(0)));

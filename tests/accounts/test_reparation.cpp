@@ -1,6 +1,7 @@
 // The repair of the balances and the reset of the accounts.
 #include "accounts/reparation.h"
 #include "comptesfixture.h"
+#include "support/autreprogramme.h"
 
 TEST_F(Comptes, RepairRecomputesEverySum)
 {
@@ -20,8 +21,9 @@ TEST_F(Comptes, RepairRecomputesEverySum)
                                          + compte("CP", E(300), E(210, 50), E(-89, 50)));
     EXPECT_EQ(lit(Fichier::Chapitres), compte("Sans chapitre", E(0), E(-89, 50), E(-89, 50)));
     EXPECT_EQ(lit(Fichier::Finances), ops);
-    for (const char* t : {"comptestemp.fin", "classestemp.fin", "chapitrestemp.fin", "financestmp.fin"})
-        EXPECT_FALSE(existe(u(t))) << t;
+    // Nothing of its own left beside the files.
+    EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({u("chapitres.fin"), u("classes.fin"), u("comptes.fin"), u("finances.fin")}));
     // With no operation, every solde back to its départ.
     ecrit(Fichier::Finances, {});
     RecalculeBases(fichiers_);
@@ -34,11 +36,14 @@ TEST_F(Comptes, FailedRepairLeavesEveryFileAsItWas)
     base();
     ecrit(Fichier::Finances, {operation("Banque", "CP", "Kermesse", E(5))});
     const QByteArray avant = lit(Fichier::Comptes) + lit(Fichier::Classes) + lit(Fichier::Chapitres);
-    QDir().mkpath(root_.native(fichiers_.temporaire(Fichier::Chapitres)));
-    EXPECT_NE(errorOf([this] { RecalculeBases(fichiers_); }), 0);
+    // No new file can be made beside them: nothing is replaced.
+    {
+        autreprogramme::DossierFige fige(root_.path(), root_.native(Donnees));
+        EXPECT_NE(errorOf([this] { RecalculeBases(fichiers_); }), 0);
+    }
     EXPECT_EQ(lit(Fichier::Comptes) + lit(Fichier::Classes) + lit(Fichier::Chapitres), avant);
-    EXPECT_FALSE(existe(u("comptestemp.fin")));
-    EXPECT_FALSE(existe(u("classestemp.fin")));
+    EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({u("chapitres.fin"), u("classes.fin"), u("comptes.fin"), u("finances.fin")}));
 }
 
 TEST_F(Comptes, ResetKeepsNumberedCopies)

@@ -113,6 +113,21 @@ SousCompte::~SousCompte()
         std::abort(); // every later test would run under the other account
 }
 
+DossierFige::DossierFige(const QString& racine, const QString& dossierNatif)
+    : dossier_(QFileInfo(dossierNatif).canonicalFilePath())
+{
+    ouvreAuxComptes(racine, dossier_);
+    ::chmod(QFile::encodeName(dossier_).constData(), 0555);
+    if (::geteuid() == 0)
+        compte_ = std::make_unique<SousCompte>(65534);
+}
+
+DossierFige::~DossierFige()
+{
+    compte_.reset();
+    ::chmod(QFile::encodeName(dossier_).constData(), 0777);
+}
+
 void ouvreAuxComptes(const QString& racine, const QString& dossierNatif)
 {
     const QString base = QFileInfo(racine).canonicalFilePath();

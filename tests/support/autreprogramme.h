@@ -55,6 +55,21 @@ private:
     bool actif_ = false;
 };
 
+// A data folder in which nothing can be created while it lives, its files still read: made
+// read-only, and the test's file access another account's when it runs as root (whom no mode
+// stops). What writes a new file there fails.
+class DossierFige {
+public:
+    DossierFige(const QString& racine, const QString& dossierNatif);
+    ~DossierFige();
+    DossierFige(const DossierFige&) = delete;
+    DossierFige& operator=(const DossierFige&) = delete;
+
+private:
+    QString dossier_;
+    std::unique_ptr<SousCompte> compte_;
+};
+
 // The school's usual set-up for several accounts: the folders from the test's root down to the
 // native data folder open to every account, the data folder writable by all.
 void ouvreAuxComptes(const QString& racine, const QString& dossierNatif);

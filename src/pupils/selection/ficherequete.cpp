@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
+#include "platform/textfile.h"
 #include "platform/vb.h"
 
 FicheRequete FicheRequete::read(const QByteArray& rec)
@@ -68,21 +69,14 @@ void AjouteRequete(const QString& chemin, const QString& titre, const QString& c
 
 void SupprimeRequete(const QString& chemin, int numero)
 {
-    const QString dossier = chemin.left(chemin.lastIndexOf(QLatin1Char('\\')) + 1);
-    const QString temporaire = dossier + QStringLiteral("~requ.tmp");
+    // The list written whole under a name of its own, then renamed over it: another program may
+    // remove a request at the same moment.
+    QByteArray gardes;
     {
         plat::RecordFile source(chemin, FicheRequete::Length);
-        // Records left in an older ~requ.tmp must not come back.
-        if (plat::fileExists(temporaire))
-            plat::kill(temporaire);
-        plat::RecordFile copie(temporaire, FicheRequete::Length);
-        int j = 1;
-        for (int i = 1; i <= source.count(); ++i) {
+        for (int i = 1; i <= source.count(); ++i)
             if (i != numero)
-                copie.write(j++, source.read(i));
-        }
-        copie.close();
-        source.close();
+                gardes += source.read(i);
     }
-    plat::replaceFile(temporaire, chemin);
+    plat::writeFileAtomically(chemin, gardes);
 }

@@ -111,6 +111,17 @@ TEST(RestaurationPartagee, ARecoveryThatCannotFinishStopsTheSession)
     QuitteDossierDonnees();
 }
 
+// What the user was told: nothing when cause is null, else one message naming it.
+void ditSeulement(const QStringList& dit, const char* cause)
+{
+    if (!cause) {
+        EXPECT_TRUE(dit.isEmpty()) << qPrintable(dit.join(u'\n'));
+        return;
+    }
+    ASSERT_EQ(dit.size(), 1);
+    EXPECT_TRUE(dit[0].contains(QString::fromUtf8(cause))) << qPrintable(dit[0]);
+}
+
 // Where the lock cannot be held, the user is told its cause once, in French, with what to do,
 // and the operations go on as they did without one.
 TEST(RestaurationPartagee, ALockThatCannotBeHeldIsSaidOnceWithItsCauseAndTheWorkGoesOn)
@@ -142,12 +153,7 @@ TEST(RestaurationPartagee, ALockThatCannotBeHeldIsSaidOnceWithItsCauseAndTheWork
         }
         plat::FolderLock::simulateRefusal(0);
         QuitteDossierDonnees();
-        if (!c.cause) {
-            EXPECT_TRUE(d->transcript().isEmpty()) << qPrintable(d->transcript().join(u'\n'));
-            continue;
-        }
-        ASSERT_EQ(d->transcript().size(), 1);
-        EXPECT_TRUE(d->transcript()[0].contains(QString::fromUtf8(c.cause))) << qPrintable(d->transcript()[0]);
+        ditSeulement(d->transcript(), c.cause);
     }
 }
 
@@ -191,12 +197,7 @@ TEST(RestaurationPartagee, TheLockFilesRightsAreSaidAsSuch)
             EXPECT_EQ(EntreeDossierDonnees(), AccesDossier::Exclusif);
             QuitteDossierDonnees();
         }
-        if (!c.cause) {
-            EXPECT_TRUE(d->transcript().isEmpty()) << qPrintable(d->transcript().join(u'\n'));
-            continue;
-        }
-        ASSERT_EQ(d->transcript().size(), 1);
-        EXPECT_TRUE(d->transcript()[0].contains(QString::fromUtf8(c.cause))) << qPrintable(d->transcript()[0]);
+        ditSeulement(d->transcript(), c.cause);
     }
 }
 

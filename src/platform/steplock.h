@@ -29,6 +29,21 @@ private:
     int fd_ = -1;
 };
 
+// The proof that a group of files is held: the writers of a group take it as a parameter, so
+// that a write under no lock, or under another group's lock, does not compile. Group is a tag
+// of the module that owns the files, naming the step:
+//     struct Comptes { static constexpr char step[] = "comptes"; };
+// A group lock that cannot be held lets the write go on as StepLock says; held() tells.
+template <class Group>
+class GroupLock {
+public:
+    explicit GroupLock(const QString& winFolder) : lock_(winFolder, QString::fromLatin1(Group::step)) {}
+    bool held() const { return lock_.held(); }
+
+private:
+    StepLock lock_;
+};
+
 // The folder's and the steps' lock files: they hold no data, so a comparison of a folder's
 // files leaves them out (the program's own listings skip every hidden name).
 bool isLockFileName(const QString& fileName);

@@ -11,7 +11,8 @@ QStringList FichiersDuDossier(const QString& dossier);
 
 // A file that is no data of the school but a working file of a program: SQLite's journals
 // beside a database ("NAME-journal", "-wal", "-shm", a super-journal "NAME-mjXXXXXXXX"), a file
-// being rebuilt ("ELEVES2.PR$", "NAME.$$$": an extension holding "$") or a temporary ("NAME.tmp").
+// that earlier versions rebuilt under a fixed name ("ELEVES2.PR$", "NAME.$$$": an extension
+// holding "$") or a temporary ("NAME.tmp"); today's per-run names are hidden (".NAME.nnnnnn").
 // Copied, restored or taken for a missing file, it would bring back a half-done work.
 bool FichierDeTravail(const QString& nom);
 

@@ -66,7 +66,8 @@ private:
     QString table_;
 };
 
-// The file name with the extension ".$$$": the current database while it is being built.
+// The file name with the extension ".$$$": the fixed name under which earlier versions built a
+// database, removed before a conversion or a migration builds its own (plat::WorkingCopy).
 QString NomProvisoire(const QString& nom);
 
 // The refusals of a single row (duplicate key, Null in a key, a value its field cannot take):

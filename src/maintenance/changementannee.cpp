@@ -172,8 +172,9 @@ bool ChangementAnneeFichiers(const std::function<void()>& conseil, const QString
     etape(presences, [&] { supprimeSiPresent(presences); });
     const QString nombre = DossierDonnees + QStringLiteral("Nombre.jrs");
     etape(nombre, [&] {
+        const VerrouPresences verrou(DossierDonnees);
         supprimeSiPresent(nombre);
-        EcritNombreJours(0);
+        EcritNombreJours(verrou, 0);
     });
     AnneeScolaire += 1;
     if (echec)

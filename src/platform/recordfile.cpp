@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <cmath>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
@@ -15,6 +18,38 @@ namespace plat {
 namespace {
 
 const QDate DateOrigin(1899, 12, 30);
+
+// The file's own lock for one write. Where the file system takes no lock the write goes on
+// without it, as it did before.
+class VerrouEcriture {
+public:
+    explicit VerrouEcriture(int fd) : fd_(fd)
+    {
+        struct ::flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        while (::fcntl(fd_, F_OFD_SETLKW, &l) != 0) {
+            if (errno != EINTR)
+                return;
+        }
+        tenu_ = true;
+    }
+    ~VerrouEcriture()
+    {
+        if (!tenu_)
+            return;
+        struct ::flock l {};
+        l.l_type = F_UNLCK;
+        l.l_whence = SEEK_SET;
+        ::fcntl(fd_, F_OFD_SETLK, &l);
+    }
+    VerrouEcriture(const VerrouEcriture&) = delete;
+    VerrouEcriture& operator=(const VerrouEcriture&) = delete;
+
+private:
+    int fd_;
+    bool tenu_ = false;
+};
 
 } // namespace
 
@@ -72,12 +107,37 @@ void RecordFile::write(int n, const QByteArray& rec)
         throw Error(63);
     if (!file_.isWritable())
         throw Error(PathFileAccessError);
+    const VerrouEcriture verrou(file_.handle());
+    put(n, rec);
+}
+
+int RecordFile::append(const QByteArray& rec)
+{
+    if (!file_.isOpen())
+        throw Error(BadFileName);
+    if (!file_.isWritable())
+        throw Error(PathFileAccessError);
+    const VerrouEcriture verrou(file_.handle());
+    // The length as it is under the lock, not as this program last saw it.
+    struct ::stat st {};
+    if (::fstat(file_.handle(), &st) != 0)
+        throw Error(PathFileAccessError);
+    const int n = int(st.st_size / length_) + 1;
+    put(n, rec);
+    return n;
+}
+
+void RecordFile::put(int n, const QByteArray& rec)
+{
     QByteArray data = rec.left(length_);
     if (data.size() < length_)
         data.append(length_ - data.size(), '\0');
     const qint64 pos = qint64(n - 1) * length_;
-    const qint64 size = file_.size();
     const int fd = file_.handle();
+    struct ::stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw Error(PathFileAccessError);
+    const qint64 size = st.st_size;
     const QString& native = file_.fileName();
     int err = 0;
     if (pos > size) {
@@ -105,7 +165,10 @@ void RecordFile::resize(int count)
 {
     if (!file_.isOpen())
         throw Error(BadFileName);
-    if (!file_.isWritable() || ::ftruncate(file_.handle(), qint64(qMax(count, 0)) * length_) != 0)
+    if (!file_.isWritable())
+        throw Error(PathFileAccessError);
+    const VerrouEcriture verrou(file_.handle());
+    if (::ftruncate(file_.handle(), qint64(qMax(count, 0)) * length_) != 0)
         throw Error(PathFileAccessError);
 }
 

@@ -2,7 +2,10 @@
 // Random-access files of fixed-length records, numbered from 1. Opening creates a missing
 // file empty; count = length / record length; reading past the end gives zero bytes;
 // writing past the end extends the file, the gap zero-filled; a write the disk cannot take
-// (61 when it is full) leaves the file's length as it was.
+// (61 when it is full) leaves the file's length as it was. Every write holds the file's own lock
+// (an open-file-description fcntl lock, waited for) while it lasts: two programs appending at
+// once each add their record, neither lands on the other's. A change that follows from a reading
+// holds its group's lock besides, from the reading to the write (platform/steplock).
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -20,12 +23,14 @@ public:
     int count() const;
     QByteArray read(int n) const;              // always recordLength() bytes
     void write(int n, const QByteArray& rec);  // padded with zeros / cut to recordLength()
-    void append(const QByteArray& rec) { write(count() + 1, rec); }
+    // After the last record as the file is at the moment of writing; its number.
+    int append(const QByteArray& rec);
     // Keeps the first count records only: records appended by a step that failed taken back.
     void resize(int count);
     void close();
 
 private:
+    void put(int n, const QByteArray& rec);
     mutable QFile file_;
     int length_;
 };

@@ -19,6 +19,8 @@ const QLatin1String Prefix(".perlinor-");
 constexpr int LongestWaitMs = 30000;
 constexpr int PollMs = 5;
 
+StepLock::WaitHook attente = nullptr;
+
 } // namespace
 
 StepLock::StepLock(const QString& winFolder, const QString& step)
@@ -36,11 +38,15 @@ StepLock::StepLock(const QString& winFolder, const QString& step)
     l.l_whence = SEEK_SET;
     // Polled rather than waited for in the kernel: a holder that hangs stops no one for long.
     const QDeadlineTimer fin(LongestWaitMs);
+    bool attend = false;
     while (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
         if ((errno != EAGAIN && errno != EACCES && errno != EINTR) || fin.hasExpired()) {
             ::close(fd);
             return;
         }
+        if (!attend && errno != EINTR && attente)
+            attente(step);
+        attend = true;
         QThread::msleep(PollMs);
     }
     fd_ = fd;
@@ -51,6 +57,11 @@ StepLock::~StepLock()
     // Closing the only descriptor of its open file description releases the lock.
     if (fd_ >= 0)
         ::close(fd_);
+}
+
+void StepLock::setWaitHook(WaitHook hook)
+{
+    attente = hook;
 }
 
 QString StepLock::fileName(const QString& step)

@@ -25,6 +25,11 @@ public:
     // The step's lock file in a folder: it holds no data.
     static QString fileName(const QString& step);
 
+    // Tests: called once by a program that finds the step held by another and begins to wait,
+    // so that a test knows two programs met at the lock rather than guessing it by a delay.
+    using WaitHook = void (*)(const QString& step);
+    static void setWaitHook(WaitHook hook);
+
 private:
     int fd_ = -1;
 };

@@ -526,9 +526,10 @@ bool VerificationFichiers::videDates()
     }
     NombreJours = 0;
     try {
+        const VerrouPresences verrou(DossierDonnees);
         if (present(QStringLiteral("Nombre.jrs")))
             plat::kill(donnees(QStringLiteral("Nombre.jrs")));
-        EcritNombreJours(0);
+        EcritNombreJours(verrou, 0);
     } catch (const plat::Error& e) {
         autres_ << QStringLiteral("Le compteur de jours ") + donnees(QStringLiteral("Nombre.jrs"))
                 + QStringLiteral(" n'a pas pu être remis à zéro (") + numero(e.number()) + QStringLiteral(").");

@@ -172,7 +172,7 @@ TEST_F(EtatDuJourTest, FailuresAreSaidAndLeaveTheFilesAsTheyWere)
 
     // A 161st day is refused before anything is written.
     boites->clear();
-    EcritNombreJours(160);
+    EcritNombreJours(VerrouPresences(Donnees), 160);
     CodeModule = 3;
     EtatApplication() = QStringLiteral("N");
     form.DebutSaisie();

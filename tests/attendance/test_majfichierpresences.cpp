@@ -1,6 +1,7 @@
 // The rebuild of the attendance file, checked byte for byte against the record layout.
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/majfichierpresences.h"
+#include "attendance/entry/verroupresences.h"
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
@@ -12,13 +13,17 @@
 #include "support/interruption.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 #include <QProcess>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -443,6 +448,12 @@ ENTREE_ENFANT(Reconstruit)
     AnneeScolaire = 2027;
     ui::ScopedScriptedDialogs d;
     d->setUnexpectedHandler([](const QString&) {});
+    // Says that it waits for the other's rebuild: the parent lets them go only then.
+    plat::StepLock::setWaitHook([](const QString&) {
+        QFile f(qEnvironmentVariable(interruption::Racine) + QStringLiteral("/attente/")
+                + QString::number(QCoreApplication::applicationPid()));
+        f.open(QIODevice::WriteOnly);
+    });
     fpresences_Click();
     for (const QString& l : d->transcript())
         std::printf("BOITE %s\n", qPrintable(l));
@@ -486,6 +497,12 @@ TEST(ReconstructionsEnsemble, TwoProgramsRebuildingAtOnceSayNothingAndLeaveOneRe
         SCOPED_TRACE(essai);
         TestRoot r(QDate(2027, 3, 1));
         interruption::ecrit(r.path(), depart);
+        const QString attente = r.path() + QStringLiteral("/attente");
+        QDir().mkpath(attente);
+        // Both rebuilds begin while the lock is held here, and are let go once both wait for
+        // it: they overlap for certain.
+        std::optional<VerrouPresences> tenu(std::in_place, Donnees);
+        ASSERT_TRUE(tenu->held());
         QProcess a, b;
         for (QProcess* p : {&a, &b}) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -495,6 +512,11 @@ TEST(ReconstructionsEnsemble, TwoProgramsRebuildingAtOnceSayNothingAndLeaveOneRe
         }
         a.start(programme, {QStringLiteral("--enfant=Reconstruit")});
         b.start(programme, {QStringLiteral("--enfant=Reconstruit")});
+        const QDeadlineTimer fin(60000);
+        while (QDir(attente).entryList(QDir::Files).size() < 2 && !fin.hasExpired())
+            QThread::msleep(2);
+        ASSERT_EQ(QDir(attente).entryList(QDir::Files).size(), 2);
+        tenu.reset();
         for (QProcess* p : {&a, &b}) {
             ASSERT_TRUE(p->waitForFinished(120000));
             const QString sortie = QString::fromUtf8(p->readAllStandardOutput());

@@ -79,7 +79,7 @@ TEST_F(RegistreJours, DaysTakeNumbersInOrderOfCreationAndWalkInOrderOfDates)
 
 TEST_F(RegistreJours, NoDayAfterThe160th)
 {
-    EcritNombreJours(160);
+    EcritNombreJours(VerrouPresences(Donnees), 160);
     const ResultatJour r = TrouveOuCreeJour(QDate(2027, 6, 30), 3);
     EXPECT_EQ(r.issue, ResultatJour::Complet);
     EXPECT_EQ(nombre().toHex(), QByteArray("00002043"));

@@ -140,6 +140,49 @@ TEST_F(SaisieJour, DayOutsideTheArraysWritesNothing)
     EXPECT_EQ(root.readFile(Donnees + QStringLiteral("ELEVES2.PRS")), avant);
 }
 
+// The file changes while the teacher answers (another program's rebuild): each line's code goes
+// to its own record wherever it now stands, what the other program wrote stays, and a record
+// that has gone takes nobody's code.
+TEST_F(SaisieJour, EachLineFindsItsRecordInTheFileAsItIsAtTheStore)
+{
+    const auto fiche = [](const char* nom, double naissance, bool radie = false) {
+        FicheAssiduite f;
+        f.NomPrenom = QString::fromUtf8(nom);
+        f.DateNaissance = naissance;
+        f.NomCours = QStringLiteral("CE1");
+        f.EtatRadie = radie ? -1 : 1;
+        f.JoursClasse.fill(7);
+        return f.write();
+    };
+    const QString chemin = Donnees + QStringLiteral("ELEVES2.PRS");
+    // Two pupils of one name and birth date: the second is asked.
+    root.writeFile(chemin, fiche("DUPONT Marie", 1) + fiche("MARTIN Léo", 2) + fiche("DURAND Léa", 3)
+                               + fiche("DURAND Léa", 3) + fiche("ROUX Anna", 4) + fiche("PETIT Hugo", 5));
+    const std::vector<LigneSaisie> lignes = LignesSaisie(3);
+    ASSERT_EQ(lignes.size(), 6u);
+    // MARTIN Léo, the second DURAND Léa and ROUX Anna absent.
+    const std::vector<bool> selection = {false, true, false, true, true, false};
+    QStringList reponses = {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2")};
+    EnregistreJourService(3, 12, lignes, selection, [&](const QString&, const QString&, const QString&) {
+        if (reponses.size() == 3) {
+            // Meanwhile: PETIT Hugo gone, a new pupil first, MARTIN Léo struck off, the rest
+            // in another order.
+            root.writeFile(chemin, fiche("BLANC Eva", 6) + fiche("ROUX Anna", 4) + fiche("DURAND Léa", 3)
+                                       + fiche("MARTIN Léo", 2, true) + fiche("DUPONT Marie", 1)
+                                       + fiche("DURAND Léa", 3));
+        }
+        return reponses.takeFirst();
+    });
+    const QByteArray f = root.readFile(chemin);
+    ASSERT_EQ(f.size(), 6 * FicheAssiduite::Length);
+    const qint16 attendu[] = {7, 2, 4, 5, 4, 3};
+    for (int i = 0; i < 6; ++i) {
+        const FicheAssiduite lu = FicheAssiduite::read(f.mid(i * FicheAssiduite::Length, FicheAssiduite::Length));
+        EXPECT_EQ(lu.JoursClasse[12], attendu[i]) << i;
+        EXPECT_EQ(lu.JoursClasse[11], 7) << i;
+    }
+}
+
 TEST(CodeReponse, AnswersTable)
 {
     const struct {

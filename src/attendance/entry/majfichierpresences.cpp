@@ -1,5 +1,6 @@
 #include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/ficheassiduite.h"
+#include "attendance/entry/verroupresences.h"
 #include "db/database.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
@@ -10,7 +11,6 @@
 #include "platform/files.h"
 #include "platform/nativefiles.h"
 #include "platform/recordfile.h"
-#include "platform/steplock.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
 #include "ui/dialogs.h"
@@ -262,9 +262,8 @@ public:
             fichier_.emplace(chemin_, FicheAssiduite::Length);
             avant_ = fichier_->count();
             const int nombre = int(gardes_.size() / FicheAssiduite::Length);
-            for (int k = 0; k < nombre; ++k)
-                fichier_->write(avant_ + k + 1,
-                                gardes_.mid(qsizetype(k) * FicheAssiduite::Length, FicheAssiduite::Length));
+            for (int k = dejaArchives(nombre); k < nombre; ++k)
+                fichier_->append(gardes_.mid(qsizetype(k) * FicheAssiduite::Length, FicheAssiduite::Length));
         } catch (const plat::Error&) {
             annule(existait);
             throw;
@@ -274,6 +273,19 @@ public:
     void annule() noexcept { annule(!cree_); }
 
 private:
+    // A rebuild killed after its archive and before its new file took its place left the first
+    // of these records at the archive's end: they are not archived twice.
+    int dejaArchives(int nombre) const
+    {
+        const int L = FicheAssiduite::Length;
+        QByteArray fin;
+        for (int i = qMax(1, avant_ - nombre + 1); i <= avant_; ++i)
+            fin += fichier_->read(i);
+        for (int j = int(fin.size() / L); j > 0; --j)
+            if (QByteArrayView(fin).last(qsizetype(j) * L) == QByteArrayView(gardes_).first(qsizetype(j) * L))
+                return j;
+        return 0;
+    }
     void annule(bool existait) noexcept
     {
         try {
@@ -309,8 +321,9 @@ void MajFichierPresences()
     const QString dossier = DossierDonnees;
     // From the reading of the old file to the new one in place, one program at a time: two
     // rebuilds at once would both find the same leavers and both append them to the archive;
-    // the second reads the first's new file and finds none left.
-    const plat::StepLock uneALaFois(dossier, QStringLiteral("presences"));
+    // the second reads the first's new file and finds none left. An entry of a day holds the
+    // same lock for its write, so neither undoes the other.
+    const VerrouPresences uneALaFois(dossier);
     {
         plat::RecordFile nombre(dossier + QStringLiteral("NOMBRE.JRS"), 4);
         const QByteArray rec = nombre.read(1);

@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "ui/controls.h"
+#include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/twips.h"
 #include <QAction>
@@ -274,7 +275,11 @@ void Presence::PrepareService()
     ChoixGestion->hide();
     saisiejour->setEnabled(true);
     affichage->menuAction()->setEnabled(true);
-    // The count first: in a daily run the preparation below may already look today up.
+    // The count first: in a daily run the preparation below may already look today up. A count
+    // a program stopped between a day and its count is put right first, and said.
+    const QString repare = RepareNombreJours();
+    if (!repare.isEmpty())
+        ui::MsgBox(repare, ui::vbExclamation, QStringLiteral("Perlinor - Dates"));
     etat_.NumJour = LitNombreJours();
     switch (CodeModule) {
     case 3:

@@ -5,9 +5,11 @@
 // presenceaffichage.cpp (the report screen), presencesaisie.cpp (the entry of a day and the
 // daily management).
 #include "attendance/entry/ecranrapport.h"
+#include "attendance/entry/saisiejour.h"
 #include "kernel/modules.h"
 #include <QRect>
 #include <array>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -174,6 +176,8 @@ private:
                          const QString& af3, const QString& af4, const QString& af5);
 
     EtatRapport etat_;
+    // The records of the lines of ListJr, as listed: the store finds them again by them.
+    std::vector<LigneSaisie> lignes_;
 };
 
 // Declares the attendance forms to the registry (called once by the program).

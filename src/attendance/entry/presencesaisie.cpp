@@ -198,7 +198,10 @@ void Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
 void Presence::ListeEleves(int service)
 {
     ListJr->clear();
-    ListJr->addItems(ListeSaisie(service));
+    lignes_.clear();
+    lignes_ = LignesSaisie(service);
+    for (const LigneSaisie& l : lignes_)
+        ListJr->addItem(l.texte);
 }
 
 void Presence::EnregistreJour()
@@ -208,7 +211,7 @@ void Presence::EnregistreJour()
     for (int k = 0; k < ListJr->count(); ++k)
         selection[size_t(k)] = ListJr->item(k)->isSelected();
     try {
-        EnregistreJourService(service, vb::CInt(etat_.NumJour), selection,
+        EnregistreJourService(service, vb::CInt(etat_.NumJour), lignes_, selection,
                               [](const QString& prompt, const QString& titre, const QString& defaut) {
                                   return ui::InputBox(prompt, titre, defaut);
                               });

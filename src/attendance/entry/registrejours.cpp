@@ -4,7 +4,10 @@
 #include "kernel/globals.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
+#include "platform/error.h"
+#include "platform/vb.h"
 #include <QtMath>
+#include <cmath>
 
 namespace {
 
@@ -23,21 +26,37 @@ int numeroCourant(const db::Recordset& rs)
     return qRound(rs.value(QStringLiteral("Numéro")).toDouble());
 }
 
+// Record 1 of an existing Nombre.jrs; a count that is no number of days reads as 0.
+float litCompte()
+{
+    plat::RecordFile f(cheminNombre(), 4);
+    const float v = plat::FieldReader(f.read(1)).float32();
+    return std::isfinite(v) && v >= 0 ? v : 0.0f;
+}
+
+// The highest day number of the register, 0 when it holds none.
+int plusHautNumero(db::Database& base)
+{
+    const auto rs = base.openRecordset(QStringLiteral("SELECT Max(Numéro) FROM datalpha"));
+    return rs->isEOF() ? 0 : qRound(rs->value(0).toDouble());
+}
+
 } // namespace
 
 float LitNombreJours()
 {
     if (!plat::fileExists(cheminNombre())) {
-        EcritNombreJours(0);
-        return NombreJours;
+        const VerrouPresences verrou(DossierDonnees);
+        if (!plat::fileExists(cheminNombre())) {
+            EcritNombreJours(verrou, 0);
+            return NombreJours;
+        }
     }
-    plat::RecordFile f(cheminNombre(), 4);
-    const QByteArray rec = f.read(1);
-    NombreJours = plat::FieldReader(rec).float32();
+    NombreJours = litCompte();
     return NombreJours;
 }
 
-void EcritNombreJours(float nombre)
+void EcritNombreJours(const VerrouPresences&, float nombre)
 {
     plat::RecordFile f(cheminNombre(), 4);
     plat::FieldWriter w;
@@ -45,6 +64,34 @@ void EcritNombreJours(float nombre)
     f.write(1, w.data());
     f.close();
     NombreJours = nombre;
+}
+
+QString RepareNombreJours()
+{
+    const VerrouPresences verrou(DossierDonnees);
+    int haut = 0;
+    try {
+        if (!plat::fileExists(DossierDonnees + QStringLiteral("dates.mdb")))
+            return {};
+        // Not read-only: a program killed in the middle of a row leaves SQLite a journal that
+        // only a writer rolls back.
+        auto base = db::Database::open(DossierDonnees + QStringLiteral("dates.mdb"));
+        haut = plusHautNumero(*base);
+    } catch (const plat::Error&) {
+        return {}; // the search says it when a day is looked for
+    }
+    const float compte = plat::fileExists(cheminNombre()) ? litCompte() : 0.0f;
+    if (compte == float(haut))
+        return {};
+    const QString constat = QStringLiteral("Le compteur des jours %1 valait %2, alors que le dernier jour "
+                                           "enregistré porte le numéro %3 : ")
+                                .arg(cheminNombre(), vb::Str(compte).trimmed(), QString::number(haut));
+    try {
+        EcritNombreJours(verrou, float(haut));
+    } catch (const plat::Error& e) {
+        return constat + QStringLiteral("il n'a pas pu être remis à %1 (erreur n°%2).").arg(haut).arg(e.number());
+    }
+    return constat + QStringLiteral("il a été remis à %1.").arg(haut);
 }
 
 std::optional<int> ChercheJour(const QDate& jour)
@@ -59,6 +106,11 @@ std::optional<int> ChercheJour(const QDate& jour)
 
 ResultatJour TrouveOuCreeJour(const QDate& jour, int codeService)
 {
+    // Only class attendance creates days: it looks the day up and adds it under the lock, so
+    // that two programs creating the same date, or two dates, at once never share a number.
+    std::optional<VerrouPresences> verrou;
+    if (codeService == 3)
+        verrou.emplace(DossierDonnees);
     auto base = db::Database::open(DossierDonnees + QStringLiteral("dates.mdb"));
     auto rs = ouvreJours(*base);
     rs->Seek(QStringLiteral("="), {jour});
@@ -67,16 +119,14 @@ ResultatJour TrouveOuCreeJour(const QDate& jour, int codeService)
     if (codeService != 3)
         return {ResultatJour::Absent};
 
-    // One above the stored count, whatever day was looked at before; a 161st day would have
-    // no element in the day arrays.
-    const float compte = LitNombreJours();
-    if (compte >= FicheAssiduite::DernierJour)
+    // One above the stored count, whatever day was looked at before, and above every number
+    // the register holds (a count a kill left behind); a 161st day would have no element in
+    // the day arrays.
+    const int compte = int(plat::fileExists(cheminNombre()) ? litCompte() : 0.0f);
+    const int numero = qMax(compte, plusHautNumero(*base)) + 1;
+    if (numero > FicheAssiduite::DernierJour)
         return {ResultatJour::Complet};
-    const int numero = int(compte) + 1;
-    // The count first: a program killed before the row is stored skips the number, it never
-    // gives it twice. A row refused (a full disk) gives the count back, so that only a stored
-    // day is counted.
-    EcritNombreJours(float(numero));
+    // The row first, then the count: the count is never ahead of the days.
     try {
         rs->AddNew();
         rs->setValue(QStringLiteral("JOURS"), jour);
@@ -85,14 +135,9 @@ ResultatJour TrouveOuCreeJour(const QDate& jour, int codeService)
     } catch (const std::exception&) {
         if (rs->editMode() != db::EditMode::None)
             rs->CancelUpdate();
-        try {
-            EcritNombreJours(compte);
-        } catch (const std::exception&) {
-            // The count stays ahead: the number is skipped, as after a kill; the row's own
-            // failure is the one to report.
-        }
         throw;
     }
+    EcritNombreJours(*verrou, float(numero));
     return {ResultatJour::Cree, numero};
 }
 

@@ -3,14 +3,21 @@
 // index Jours) and the day count, record 1 of Nombre.jrs as a single-precision value.
 // A day's number is its element in the day arrays of FicheAssiduite; numbers follow the order
 // of creation, not the order of dates. Every operation opens and closes its files.
+#include "attendance/entry/verroupresences.h"
 #include <QDate>
+#include <QString>
 #include <optional>
 #include <vector>
 
 // Reads the day count into NombreJours; a missing Nombre.jrs is created holding 0.
 float LitNombreJours();
 // Writes the day count as record 1 of Nombre.jrs (created when missing) and into NombreJours.
-void EcritNombreJours(float nombre);
+void EcritNombreJours(const VerrouPresences& verrou, float nombre);
+// At the module's opening: a count that is not the highest number of the register (a program
+// stopped between a day's row and its count, or a count an older version left ahead) takes
+// that number. What was mended, in French; empty when the count was right or the register
+// cannot be read.
+QString RepareNombreJours();
 
 // The number of a registered day (seek "=" on the index Jours), nothing when it is not there.
 std::optional<int> ChercheJour(const QDate& jour);
@@ -26,9 +33,11 @@ struct ResultatJour {
     int numero = 0;
 };
 
-// Finds the day of an entry, or creates it when the service is class attendance (3).
-// The count is written before the row, and written back when the row is refused: a day is
-// counted once it is stored (a kill between the two skips its number).
+// Finds the day of an entry, or creates it when the service is class attendance (3), under
+// the attendance lock: the new number is one above both the count and the register's highest
+// number; the row is stored first, then the count. A kill between the two leaves the count
+// behind, which the next day created, and the next opening, put right: never a count ahead of
+// the days, never a number given twice.
 ResultatJour TrouveOuCreeJour(const QDate& jour, int codeService);
 
 struct JourRegistre {

@@ -1,11 +1,18 @@
 #include "attendance/entry/saisiejour.h"
+#include "attendance/entry/verroupresences.h"
 #include "kernel/globals.h"
+#include "platform/files.h"
 #include "platform/error.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
+#include <deque>
+#include <map>
 
 namespace {
+
+// Name, birth date and class: what identifies a record.
+constexpr int TailleCle = 88;
 
 QString cheminPresences()
 {
@@ -58,17 +65,26 @@ bool ConcerneParService(const FicheAssiduite& f, int service)
     return f.EtatRadie != -1 && InscritAuService(f, service) == -1;
 }
 
-QStringList ListeSaisie(int service)
+std::vector<LigneSaisie> LignesSaisie(int service)
 {
-    QStringList noms;
+    std::vector<LigneSaisie> lignes;
     plat::RecordFile f(cheminPresences(), FicheAssiduite::Length);
     const int n = f.count();
     for (int i = 1; i <= n; ++i) {
-        const FicheAssiduite fiche = FicheAssiduite::read(f.read(i));
+        const QByteArray rec = f.read(i);
+        const FicheAssiduite fiche = FicheAssiduite::read(rec);
         if (ConcerneParService(fiche, service))
-            noms << fiche.NomPrenom.trimmed();
+            lignes.push_back({fiche.NomPrenom.trimmed(), rec.left(TailleCle)});
     }
     f.close();
+    return lignes;
+}
+
+QStringList ListeSaisie(int service)
+{
+    QStringList noms;
+    for (const LigneSaisie& l : LignesSaisie(service))
+        noms << l.texte;
     return noms;
 }
 
@@ -88,7 +104,8 @@ int CodeReponse(const QString& reponse, int service)
     return code >= 1 && code < plafond ? code : 0;
 }
 
-void EnregistreJourService(int service, int numJour, const std::vector<bool>& selection, const DemandeCode& demande)
+void EnregistreJourService(int service, int numJour, const std::vector<LigneSaisie>& lignes,
+                           const std::vector<bool>& selection, const DemandeCode& demande)
 {
     if (numJour < 1 || numJour > FicheAssiduite::DernierJour)
         throw plat::Error(9);
@@ -98,34 +115,50 @@ void EnregistreJourService(int service, int numJour, const std::vector<bool>& se
                                                          " Absent la journée : Tapez 3 + entrée")
                                         : QStringLiteral("Absent : tapez 1 + entrée\nPrésent : tapez 2 + entrée");
     const QString defaut = service == 3 ? QStringLiteral("3") : QStringLiteral("1");
-    const int decalage = DebutJoursDuService(service) + 2 * numJour;
+    const int present = service == 3 ? 4 : 2;
+    const int radie = service == 3 ? 5 : 3;
 
+    // What the user enters, asked before anything is held: the codes of the lines, by record.
+    std::map<QByteArray, std::deque<int>> codes;
+    for (size_t k = 0; k < lignes.size(); ++k) {
+        int code = present;
+        if (k < selection.size() && selection[k]) {
+            const QString titre = QStringLiteral("Présence de ") + lignes[k].texte;
+            // The boxes cannot be cancelled: asked again until the code is valid.
+            do
+                code = CodeReponse(demande(prompt, titre, defaut), service);
+            while (code == 0);
+        }
+        codes[lignes[k].cle].push_back(code);
+    }
+
+    // From the reading to the new file in place, one program at a time: the day's codes land on
+    // the file as it is now.
     const QString chemin = cheminPresences();
+    const VerrouPresences verrou(DossierDonnees);
+    if (!plat::fileExists(chemin))
+        throw plat::Error(53);
+    const int decalage = DebutJoursDuService(service) + 2 * numJour;
     QByteArray contenu;
     {
         plat::RecordFile f(chemin, FicheAssiduite::Length);
         const int n = f.count();
         contenu.reserve(qsizetype(n) * FicheAssiduite::Length);
-        int p = 0; // line of the list
         for (int i = 1; i <= n; ++i) {
             QByteArray rec = f.read(i);
             const FicheAssiduite fiche = FicheAssiduite::read(rec);
-            const bool radie = fiche.EtatRadie == -1;
-            const bool inscrit = InscritAuService(fiche, service) == -1;
             int code = -1; // -1: the record is left as it is
-            if (radie && inscrit) {
-                code = service == 3 ? 5 : 3;
-            } else if (inscrit) {
-                if (p < int(selection.size()) && selection[size_t(p)]) {
-                    const QString titre = QStringLiteral("Présence de ") + fiche.NomPrenom.trimmed();
-                    // The boxes cannot be cancelled: asked again until the code is valid.
-                    do
-                        code = CodeReponse(demande(prompt, titre, defaut), service);
-                    while (code == 0);
+            if (InscritAuService(fiche, service) == -1) {
+                if (fiche.EtatRadie == -1) {
+                    code = radie;
                 } else {
-                    code = service == 3 ? 4 : 2;
+                    // Two records alike take their lines in the same order.
+                    const auto c = codes.find(rec.left(TailleCle));
+                    if (c != codes.end() && !c->second.empty()) {
+                        code = c->second.front();
+                        c->second.pop_front();
+                    }
                 }
-                ++p;
             }
             if (code >= 0) {
                 rec[decalage] = char(code & 0xFF);
@@ -136,4 +169,11 @@ void EnregistreJourService(int service, int numJour, const std::vector<bool>& se
         f.close();
     }
     plat::writeFileAtomically(chemin, contenu);
+}
+
+void EnregistreJourService(int service, int numJour, const std::vector<bool>& selection, const DemandeCode& demande)
+{
+    if (numJour < 1 || numJour > FicheAssiduite::DernierJour)
+        throw plat::Error(9);
+    EnregistreJourService(service, numJour, LignesSaisie(service), selection, demande);
 }

@@ -2,6 +2,7 @@
 // The entry of a day apart from its window: which records of ELEVES2.PRS a service concerns
 // (the k-th concerned record is line k of the entry's list), and the store of the day's codes.
 #include "attendance/entry/ficheassiduite.h"
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,7 +16,15 @@ qint16 InscritAuService(const FicheAssiduite& f, int service);
 // Listed for the entry: not struck off, and registered for the service.
 bool ConcerneParService(const FicheAssiduite& f, int service);
 
-// The trimmed names of the concerned records of ELEVES2.PRS, in file order.
+// A line of the entry's list and the record it stands for, found again in the file by its
+// name, birth date and class as stored (nothing changes them once the record is made).
+struct LigneSaisie {
+    QString texte;  // the trimmed name the list shows
+    QByteArray cle; // the record's first 88 bytes
+};
+// The concerned records of ELEVES2.PRS, in file order.
+std::vector<LigneSaisie> LignesSaisie(int service);
+// Their trimmed names.
 QStringList ListeSaisie(int service);
 
 // The code of an answer to a code box, or 0 when the box must be asked again: the answer's
@@ -27,8 +36,15 @@ int CodeReponse(const QString& reponse, int service);
 // returns the text typed ("" for Cancel).
 using DemandeCode = std::function<QString(const QString& prompt, const QString& titre, const QString& defaut)>;
 
-// Stores day numJour of the service: the codes of the selected lines are asked first (each
-// box again until its answer is valid), then ELEVES2.PRS is rewritten whole in one pass, so a
-// failure leaves it as it was. selection[k] is line k of the list. Raises 9 for a day outside
-// 1..160 before anything is asked or written.
+// Stores day numJour of the service. The codes of the selected lines are asked first (each box
+// again until its answer is valid), with no lock held while the user answers. Then, under the
+// attendance lock, ELEVES2.PRS is read again and rewritten whole: each line's record, found by
+// its content, takes the line's code (the answer, or present when the line is not selected),
+// every struck-off record registered for the service its struck-off code, and everything else
+// stays as the file holds it then (another day entered, a rebuild done meanwhile). A line whose
+// record has gone is dropped. selection[k] is line k of lignes. Raises 9 for a day outside
+// 1..160 before anything is asked or written, 53 when the file has gone.
+void EnregistreJourService(int service, int numJour, const std::vector<LigneSaisie>& lignes,
+                           const std::vector<bool>& selection, const DemandeCode& demande);
+// The same with the lines as the file lists them now.
 void EnregistreJourService(int service, int numJour, const std::vector<bool>& selection, const DemandeCode& demande);

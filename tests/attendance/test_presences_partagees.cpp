@@ -1,0 +1,356 @@
+// The attendance files written by two programs at once, and by one killed midway: a day
+// entered in one never erases what the other stored meanwhile, two appends to the archive keep
+// both, and the day register is whole after a kill at any write, once the module is opened again.
+#include "attendance/entry/ficheassiduite.h"
+#include "attendance/entry/majfichierpresences.h"
+#include "attendance/entry/registrejours.h"
+#include "attendance/entry/saisiejour.h"
+#include "attendance/entry/verroupresences.h"
+#include "db/database.h"
+#include "db/schema/schema.h"
+#include "kernel/globals.h"
+#include "platform/clock.h"
+#include "platform/drivemap.h"
+#include "platform/recordfile.h"
+#include "platform/steplock.h"
+#include "support/interruption.h"
+#include "support/testroot.h"
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+const QDate Aujourdhui(2027, 3, 12);
+const char* const Noms[] = {"DUPONT Marie", "MARTIN Léo", "ROUX Anna"};
+constexpr int Eleves = 3;
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// The class code of a pupil's day, as the file holds it.
+int code(const QByteArray& fichier, int eleve, int jour)
+{
+    const int at = eleve * FicheAssiduite::Length + 88 + 2 * jour;
+    return qint16(quint8(fichier[at]) | (quint8(fichier[at + 1]) << 8));
+}
+
+// Waits for a file another program makes: the handshake between the two.
+bool attendFichier(const QString& natif)
+{
+    const QDeadlineTimer fin(60000);
+    while (!QFileInfo::exists(natif)) {
+        if (fin.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void marque(const QString& natif)
+{
+    QFile f(natif);
+    f.open(QIODevice::WriteOnly);
+}
+
+// A folder with the three pupils and twelve registered days.
+void prepare(const TestRoot& root)
+{
+    QDir().mkpath(root.native(Donnees));
+    DossierDonnees = Donnees;
+    QByteArray presences;
+    for (const char* nom : Noms) {
+        FicheAssiduite f;
+        f.NomPrenom = u(nom);
+        f.NomCours = u("CE1");
+        f.EtatRadie = 1;
+        presences += f.write();
+    }
+    root.writeFile(Donnees + "ELEVES2.PRS", presences);
+    auto b = db::Database::create(Donnees + u("dates.mdb"), db::schema::database(u("dates")));
+    for (int n = 1; n <= 12; ++n)
+        b->execute(u("INSERT INTO datalpha (JOURS, Numéro) VALUES (?, ?)"), {QDate(2027, 2, 10).addDays(n), n});
+    b->close();
+    const VerrouPresences verrou(Donnees);
+    EcritNombreJours(verrou, 12);
+}
+
+// The child's side: the parent's root, the day and the line whose pupil is absent (code 3).
+void enfant()
+{
+    plat::DriveMap::instance().setRoot(qEnvironmentVariable(interruption::Racine));
+    plat::Clock::setToday(Aujourdhui);
+    DossierDonnees = Donnees;
+}
+
+QString attente()
+{
+    return qEnvironmentVariable(interruption::Racine) + u("/attente");
+}
+
+// Enters day PERLINOR_JOUR with line PERLINOR_LIGNE absent. With PERLINOR_RENDEZVOUS the
+// teacher "types" until the parent says so: the box waits for the file reprise.
+ENTREE_ENFANT(SaisitJour)
+{
+    enfant();
+    const int jour = qEnvironmentVariableIntValue("PERLINOR_JOUR");
+    const int ligne = qEnvironmentVariableIntValue("PERLINOR_LIGNE");
+    const bool rendezVous = qEnvironmentVariableIsSet("PERLINOR_RENDEZVOUS");
+    const std::vector<LigneSaisie> lignes = LignesSaisie(3);
+    std::vector<bool> selection(lignes.size());
+    selection[size_t(ligne)] = true;
+    EnregistreJourService(3, jour, lignes, selection, [&](auto&&...) {
+        if (rendezVous) {
+            marque(attente() + u("/demande"));
+            EXPECT_TRUE(attendFichier(attente() + u("/reprise")));
+        }
+        return u("3");
+    });
+}
+
+// Says when it begins to wait for the attendance lock, then enters day 13 with no one absent.
+ENTREE_ENFANT(SaisitJourApresVerrou)
+{
+    enfant();
+    plat::StepLock::setWaitHook([](const QString&) { marque(attente() + u("/attend")); });
+    EnregistreJourService(3, 13, std::vector<bool>(Eleves, false), [](auto&&...) { return u("3"); });
+}
+
+// Appends one record of PERLINOR_OCTET bytes to RADIES.PRS.
+ENTREE_ENFANT(AjouteRadie)
+{
+    enfant();
+    plat::RecordFile f(Donnees + u("RADIES.PRS"), FicheAssiduite::Length);
+    f.append(QByteArray(FicheAssiduite::Length, qEnvironmentVariable("PERLINOR_OCTET").at(0).toLatin1()));
+}
+
+// The day of 15/03 created and entered, line 0 absent: killed at its writes.
+ENTREE_ENFANT(EntreeDuJour)
+{
+    enfant();
+    const ResultatJour r = TrouveOuCreeJour(QDate(2027, 3, 15), 3);
+    ASSERT_EQ(r.issue, ResultatJour::Cree);
+    EnregistreJourService(3, r.numero, {true, false, false}, [](auto&&...) { return u("3"); });
+}
+
+ENTREE_ENFANT(Reconstruction)
+{
+    enfant();
+    MajFichierPresences();
+}
+
+class Programme {
+public:
+    Programme(const TestRoot& root, const char* enfant, const QMap<QString, QString>& variables = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(interruption::Racine), root.path());
+        for (auto v = variables.cbegin(); v != variables.cend(); ++v)
+            env.insert(v.key(), v.value());
+        p_.setProcessEnvironment(env);
+        p_.setProcessChannelMode(QProcess::ForwardedChannels);
+        p_.start(QFileInfo(u("/proc/self/exe")).canonicalFilePath(), {u("--enfant=") + u(enfant)});
+    }
+    bool fini()
+    {
+        return p_.waitForFinished(120000) && p_.exitStatus() == QProcess::NormalExit && p_.exitCode() == 0;
+    }
+
+private:
+    QProcess p_;
+};
+
+class PresencesPartagees : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        prepare(root);
+        QDir().mkpath(root.path() + u("/attente"));
+    }
+    QString attente() const { return root.path() + u("/attente/"); }
+    TestRoot root{Aujourdhui};
+};
+
+// One teacher types day 13's codes while another enters day 14 from start to end: the first
+// store, once answered, keeps day 14 whole and adds its own day.
+TEST_F(PresencesPartagees, TwoDaysEnteredAtOnceKeepBoth)
+{
+    Programme a(root, "SaisitJour", {{u("PERLINOR_JOUR"), u("13")}, {u("PERLINOR_LIGNE"), u("0")},
+                                     {u("PERLINOR_RENDEZVOUS"), u("1")}});
+    ASSERT_TRUE(attendFichier(attente() + u("demande")));
+    Programme b(root, "SaisitJour", {{u("PERLINOR_JOUR"), u("14")}, {u("PERLINOR_LIGNE"), u("1")}});
+    ASSERT_TRUE(b.fini());
+    marque(attente() + u("reprise"));
+    ASSERT_TRUE(a.fini());
+    const QByteArray f = root.readFile(Donnees + "ELEVES2.PRS");
+    ASSERT_EQ(f.size(), Eleves * FicheAssiduite::Length);
+    const int attendu[Eleves][2] = {{3, 4}, {4, 3}, {4, 4}};
+    for (int e = 0; e < Eleves; ++e) {
+        EXPECT_EQ(code(f, e, 13), attendu[e][0]) << Noms[e];
+        EXPECT_EQ(code(f, e, 14), attendu[e][1]) << Noms[e];
+    }
+}
+
+// A store that finds the lock held waits, then reads the file as the holder left it: what the
+// holder changed meanwhile (here a rebuild that struck a pupil off and archived a leaver) stays.
+TEST_F(PresencesPartagees, AStoreWaitsForTheLockAndReadsTheFileAgain)
+{
+    std::optional<Programme> p;
+    {
+        const VerrouPresences verrou(Donnees);
+        ASSERT_TRUE(verrou.held());
+        p.emplace(root, "SaisitJourApresVerrou");
+        ASSERT_TRUE(attendFichier(attente() + u("attend")));
+        QByteArray f = root.readFile(Donnees + "ELEVES2.PRS");
+        // MARTIN Léo has left, ROUX Anna is struck off.
+        FicheAssiduite radie = FicheAssiduite::read(f.mid(2 * FicheAssiduite::Length));
+        radie.EtatRadie = -1;
+        f = f.left(FicheAssiduite::Length) + radie.write();
+        root.writeFile(Donnees + "ELEVES2.PRS", f);
+    }
+    ASSERT_TRUE(p->fini());
+    const QByteArray f = root.readFile(Donnees + "ELEVES2.PRS");
+    ASSERT_EQ(f.size(), 2 * FicheAssiduite::Length);
+    EXPECT_EQ(code(f, 0, 13), 4);
+    EXPECT_EQ(code(f, 1, 13), 5);
+    EXPECT_EQ(FicheAssiduite::read(f.mid(FicheAssiduite::Length)).EtatRadie, -1);
+}
+
+// The inode's waiters in /proc/locks: programs stopped on the file's lock.
+int attenteVerrou(const QString& natif)
+{
+    struct ::stat st {};
+    if (::stat(QFile::encodeName(natif).constData(), &st) != 0)
+        return -1;
+    QFile locks(u("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray inode = ':' + QByteArray::number(qulonglong(st.st_ino)) + ' ';
+    int n = 0;
+    for (const QByteArray& l : locks.readAll().split('\n'))
+        if (l.contains("->") && l.contains(inode))
+            ++n;
+    return n;
+}
+
+// Two programs appending to the archive while a third holds its lock: both wait, then both
+// records are there, neither over the other.
+TEST_F(PresencesPartagees, TwoAppendsAtOnceKeepBoth)
+{
+    const QString natif = root.native(Donnees + "RADIES.PRS");
+    root.writeFile(Donnees + "RADIES.PRS", QByteArray(FicheAssiduite::Length, 'r'));
+    const int fd = ::open(QFile::encodeName(natif).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct ::flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &l), 0);
+    std::optional<Programme> a, b;
+    a.emplace(root, "AjouteRadie", QMap<QString, QString>{{u("PERLINOR_OCTET"), u("a")}});
+    b.emplace(root, "AjouteRadie", QMap<QString, QString>{{u("PERLINOR_OCTET"), u("b")}});
+    const QDeadlineTimer fin(60000);
+    while (attenteVerrou(natif) < 2 && !fin.hasExpired())
+        QThread::msleep(2);
+    EXPECT_EQ(attenteVerrou(natif), 2);
+    ::close(fd);
+    ASSERT_TRUE(a->fini());
+    ASSERT_TRUE(b->fini());
+    const QByteArray f = root.readFile(Donnees + "RADIES.PRS");
+    ASSERT_EQ(f.size(), 3 * FicheAssiduite::Length);
+    const QByteArray l2 = f.mid(FicheAssiduite::Length, FicheAssiduite::Length);
+    const QByteArray l3 = f.mid(2 * FicheAssiduite::Length);
+    EXPECT_TRUE((l2.count('a') == FicheAssiduite::Length && l3.count('b') == FicheAssiduite::Length)
+                || (l2.count('b') == FicheAssiduite::Length && l3.count('a') == FicheAssiduite::Length));
+}
+
+// The entry of a new day killed at each of its writes, then the module opened again: the count
+// is the register's highest number (put right and said when the kill came between the day's row
+// and its count), the day's codes are all there or none, and the next day takes the next number.
+TEST_F(PresencesPartagees, AnEntryKilledAtEachWriteLeavesTheRegisterWhole)
+{
+    if (!interruption::disponible())
+        GTEST_SKIP() << "strace cannot trace here";
+    const QMap<QString, QByteArray> depart = interruption::arbre(root.path());
+    int repares = 0;
+    for (const char* appel : {"pwrite64", "write", "renameat2"}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(appel) + " " + std::to_string(n));
+            ASSERT_LT(n, 200);
+            QDir(root.path()).removeRecursively();
+            interruption::ecrit(root.path(), depart);
+            const interruption::Fin fin = interruption::lance(u("EntreeDuJour"), root.path(), n, u(appel));
+            ASSERT_NE(fin, interruption::Fin::Echoue);
+            const QString dit = RepareNombreJours();
+            const float compte = LitNombreJours();
+            const std::vector<JourRegistre> jours = JoursParDate();
+            const auto jour15 = ChercheJour(QDate(2027, 3, 15));
+            EXPECT_EQ(compte, float(jours.size()));
+            EXPECT_EQ(jours.size(), jour15 ? 13u : 12u);
+            if (!dit.isEmpty()) {
+                ++repares;
+                EXPECT_TRUE(dit.endsWith(u("il a été remis à 13."))) << dit.toStdString();
+            }
+            const QByteArray f = root.readFile(Donnees + "ELEVES2.PRS");
+            ASSERT_EQ(f.size(), Eleves * FicheAssiduite::Length);
+            const bool saisi = code(f, 0, 13) != 0;
+            const std::vector<int> attendu = saisi ? std::vector<int>{3, 4, 4} : std::vector<int>{0, 0, 0};
+            const std::vector<int> codes = {code(f, 0, 13), code(f, 1, 13), code(f, 2, 13)};
+            EXPECT_EQ(codes, attendu);
+            EXPECT_TRUE(!saisi || jour15);
+            const ResultatJour suivant = TrouveOuCreeJour(QDate(2027, 3, 16), 3);
+            EXPECT_EQ(suivant.numero, int(jours.size()) + 1);
+            if (fin == interruption::Fin::Fini)
+                break;
+        }
+    }
+    // Some kill came between the day's row and its count.
+    EXPECT_GT(repares, 0);
+}
+
+// The rebuild killed at each of its writes, then run again: MARTIN Léo, gone from the table, is
+// archived once, even when the kill came after the archive and before the new file's rename.
+TEST_F(PresencesPartagees, ARebuildKilledAtEachWriteArchivesItsLeaverOnce)
+{
+    if (!interruption::disponible())
+        GTEST_SKIP() << "strace cannot trace here";
+    {
+        auto b = db::Database::create(Donnees + u("eleves2000.mdb"), db::schema::database(u("eleves2000")));
+        for (const char* nom : {"DUPONT", "ROUX"})
+            b->execute(u("INSERT INTO eleves (Nom, Prénom, cours, Sélection) VALUES (?, ?, 'CE1', 1)"),
+                       {u(nom), u(nom[0] == 'D' ? "Marie" : "Anna")});
+        b->close();
+    }
+    const QByteArray martin = root.readFile(Donnees + "ELEVES2.PRS").mid(FicheAssiduite::Length, FicheAssiduite::Length);
+    const QMap<QString, QByteArray> depart = interruption::arbre(root.path());
+    bool archiveAvantLeNom = false;
+    for (const char* appel : {"pwrite64", "write", "renameat2"}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(appel) + " " + std::to_string(n));
+            ASSERT_LT(n, 200);
+            QDir(root.path()).removeRecursively();
+            interruption::ecrit(root.path(), depart);
+            const interruption::Fin fin = interruption::lance(u("Reconstruction"), root.path(), n, u(appel));
+            ASSERT_NE(fin, interruption::Fin::Echoue);
+            if (root.readFile(Donnees + "RADIES.PRS") == martin
+                && root.readFile(Donnees + "ELEVES2.PRS").size() == Eleves * FicheAssiduite::Length)
+                archiveAvantLeNom = true;
+            MajFichierPresences();
+            EXPECT_EQ(root.readFile(Donnees + "RADIES.PRS"), martin);
+            EXPECT_EQ(root.readFile(Donnees + "ELEVES2.PRS").size(), 2 * FicheAssiduite::Length);
+            if (fin == interruption::Fin::Fini)
+                break;
+        }
+    }
+    EXPECT_TRUE(archiveAvantLeNom);
+}
+
+} // namespace

@@ -34,12 +34,7 @@ bool SommesJustes(const FichiersFinanciers& f)
     return SommesRecalculees(fiches, f.contenu(Fichier::Finances)) == fiches;
 }
 
-// The line a child prints at a step of the handshake, and the line it waits for on its input.
-// Marked, so that the test tells it from what the child's GoogleTest prints.
-void signale(const char* etape)
-{
-    std::cout << "@ " << etape << std::endl;
-}
+// The line a child waits for on its input, at a step of the handshake.
 void attend()
 {
     std::string ligne;
@@ -65,22 +60,22 @@ ENTREE_ENFANT(ChangeComptes)
     const QByteArray etape = qgetenv("PERLINOR_ETAPE");
     if (etape == "tenu")
         AvantEcritureComptes = [] {
-            signale("tenu");
+            interruption::dit("tenu");
             attend();
         };
     if (cas == "suppression") {
         const OperationAffichee affichee{2, f.lit(Fichier::Finances, 2)};
         if (etape == "lu") {
-            signale("lu");
+            interruption::dit("lu");
             attend();
         }
         if (etape == "essaie")
-            signale("essaie");
-        signale(SupprimeOperation(f, VerrouComptes(Donnees), affichee) ? "supprimee" : "introuvable");
+            interruption::dit("essaie");
+        interruption::dit(SupprimeOperation(f, VerrouComptes(Donnees), affichee) ? "supprimee" : "introuvable");
         return;
     }
     if (etape == "essaie")
-        signale("essaie");
+        interruption::dit("essaie");
     if (cas == "saisie") {
         ChoixSaisie choix{{2, 2, 2}};
         ASSERT_TRUE(EnregistreOperation(f, VerrouComptes(Donnees), nouvelle("Caisse", E(40)), choix).ecrit);
@@ -124,18 +119,6 @@ protected:
         p->start(QFileInfo(u("/proc/self/exe")).canonicalFilePath(), {u("--enfant=ChangeComptes")});
         return p;
     }
-    // The next step the child says, waited for.
-    static QByteArray ligne(QProcess& p)
-    {
-        for (;;) {
-            while (!p.canReadLine())
-                if (!p.waitForReadyRead(60000))
-                    return "(rien : " + p.readAllStandardError() + ")";
-            const QByteArray l = p.readLine().trimmed();
-            if (l.startsWith("@ "))
-                return l.mid(2);
-        }
-    }
     static void fin(QProcess& p)
     {
         ASSERT_TRUE(p.waitForFinished(60000));
@@ -153,13 +136,13 @@ protected:
 TEST_F(GroupeComptesTest, AnAdditionBesideADeletionIsKept)
 {
     QProcess& suppression = *enfant("suppression", "tenu");
-    ASSERT_EQ(ligne(suppression), "tenu");
+    ASSERT_EQ(interruption::ditPar(suppression), "tenu");
     QProcess& saisie = *enfant("saisie", "essaie");
-    ASSERT_EQ(ligne(saisie), "essaie");
+    ASSERT_EQ(interruption::ditPar(saisie), "essaie");
     suppression.write("\n");
     fin(suppression);
     fin(saisie);
-    EXPECT_EQ(ligne(suppression), "supprimee");
+    EXPECT_EQ(interruption::ditPar(suppression), "supprimee");
     EXPECT_EQ(lit(Fichier::Finances), operation("Banque", "CP", "Kermesse", E(10)) + operation("Banque", "CP", "Kermesse", E(30))
                                           + nouvelle("Caisse", E(40)).write());
     EXPECT_EQ(fiche(Fichier::Comptes, 2).solde, E(60));
@@ -187,12 +170,12 @@ TEST_F(GroupeComptesTest, ADeletionFromAStaleScreenDeletesWhatItShows)
         RecalculeBases(fichiers_, VerrouComptes(Donnees));
         // The first one shows operation 2 (20 €) and waits while the other deletes.
         QProcess& premier = *enfant("suppression", "lu");
-        ASSERT_EQ(ligne(premier), "lu");
+        ASSERT_EQ(interruption::ditPar(premier), "lu");
         const OperationAffichee autre{c.autre, fichiers_.lit(Fichier::Finances, c.autre)};
         ASSERT_TRUE(SupprimeOperation(fichiers_, VerrouComptes(Donnees), autre));
         premier.write("\n");
         fin(premier);
-        EXPECT_EQ(ligne(premier), c.dit);
+        EXPECT_EQ(interruption::ditPar(premier), c.dit);
         QByteArray attendu;
         for (int m : c.restent)
             attendu += operation("Banque", "CP", "Kermesse", E(m));

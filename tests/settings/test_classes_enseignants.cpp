@@ -50,19 +50,6 @@ QStringList restesCaches(const TestRoot& root)
     return l;
 }
 
-// The next line a child marks with "@ " (its GoogleTest prints lines of its own), waited for.
-QByteArray ditPar(QProcess& p)
-{
-    for (;;) {
-        while (!p.canReadLine())
-            if (!p.waitForReadyRead(60000))
-                return "(rien : " + p.readAllStandardError() + ")";
-        const QByteArray l = p.readLine().trimmed();
-        if (l.startsWith("@"))
-            return l.mid(1).trimmed();
-    }
-}
-
 } // namespace
 
 TEST(FicheClasse, KeepsTheStoredName)
@@ -212,7 +199,7 @@ ENTREE_ENFANT(SupprimeClasses)
     const QString classes = Donnees + QStringLiteral("classe.ini");
     const QByteArray lettre = qgetenv("PERLINOR_CLASSES");
     const QStringList affichees = LitListesClasses(classes).lignes;
-    std::cout << "@ lu" << std::endl;
+    interruption::dit("lu");
     std::string ligne;
     std::getline(std::cin, ligne);
     for (int n = 1; n <= affichees.size(); ++n) {
@@ -243,7 +230,7 @@ TEST_F(Listes, TwoProgramsDeletingAtOnceEachRemoveWhatTheyShowed)
             p->start(programme, {QStringLiteral("--enfant=SupprimeClasses")});
         }
         for (QProcess* p : {&a, &b})
-            ASSERT_EQ(ditPar(*p), "lu");
+            ASSERT_EQ(interruption::ditPar(*p), "lu");
         for (QProcess* p : {&a, &b})
             p->write("\n");
         for (QProcess* p : {&a, &b}) {
@@ -269,20 +256,20 @@ ENTREE_ENFANT(RetireDesListes)
     const QStringList lignesClasses = LitListesClasses(classes).lignes;
     const QStringList lignesEnseignants = LignesEnseignants(enseignants);
     if (qEnvironmentVariableIsSet("PERLINOR_ATTEND")) {
-        std::cout << "@ lu" << std::endl;
+        interruption::dit("lu");
         std::string ligne;
         std::getline(std::cin, ligne);
     }
-    std::cout << "@ ";
+    QByteArray trouves;
     for (const QString& nom : qEnvironmentVariable("PERLINOR_RETIRE").split(u',')) {
         for (int n = 1; n <= lignesClasses.size(); ++n)
             if (vb::Trim(lignesClasses[n - 1]) == nom)
-                std::cout << SupprimeClasse(VerrouClasses(Donnees), classes, n, lignesClasses[n - 1]);
+                trouves += SupprimeClasse(VerrouClasses(Donnees), classes, n, lignesClasses[n - 1]) ? '1' : '0';
         for (int n = 1; n <= lignesEnseignants.size(); ++n)
             if (lignesEnseignants[n - 1].startsWith(nom + u' '))
-                std::cout << SupprimeEnseignant(VerrouEnseignants(Donnees), enseignants, n, lignesEnseignants[n - 1]);
+                trouves += SupprimeEnseignant(VerrouEnseignants(Donnees), enseignants, n, lignesEnseignants[n - 1]) ? '1' : '0';
     }
-    std::cout << std::endl;
+    interruption::dit(trouves);
 }
 
 // A shows CP, CE1, CE2 and DURAND, MARTIN, LEGRAND; B removes some meanwhile; A's removals take
@@ -320,13 +307,13 @@ TEST_F(Listes, RemovalsFromAStaleListTakeWhatWasShown)
         };
         QProcess a, b;
         lance(a, c.retireA, true);
-        ASSERT_EQ(ditPar(a), "lu");
+        ASSERT_EQ(interruption::ditPar(a), "lu");
         lance(b, c.retireB, false);
         ASSERT_TRUE(b.waitForFinished(60000));
-        ASSERT_EQ(ditPar(b), "11");
+        ASSERT_EQ(interruption::ditPar(b), "11");
         a.write("\n");
         ASSERT_TRUE(a.waitForFinished(60000));
-        EXPECT_EQ(ditPar(a), c.ditA);
+        EXPECT_EQ(interruption::ditPar(a), c.ditA);
         EXPECT_EQ(root_.readFile(classes_), c.classesApres);
         EXPECT_EQ(root_.readFile(enseignants_), c.enseignantsApres);
     }

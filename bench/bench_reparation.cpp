@@ -23,7 +23,7 @@ void BM_ReparationBases(benchmark::State& state)
     racine();
     const FichiersFinanciers fichiers(Donnees);
     for (auto _ : state)
-        RecalculeBases(fichiers);
+        RecalculeBases(fichiers, VerrouComptes(Donnees));
     state.SetItemsProcessed(state.iterations() * comptesgeneres::Operations);
 }
 

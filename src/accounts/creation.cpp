@@ -25,12 +25,25 @@ FicheCompte FicheSysteme(Fichier f)
 
 void CreeFichiersFinanciers(const FichiersFinanciers& fichiers)
 {
-    fichiers.cree(Fichier::Finances);
-    if (!fichiers.existe(Fichier::Comptes)) {
-        const FicheCompte premier = DemandePremierCompte();
-        fichiers.remplace(Fichier::Comptes, premier.write());
-    }
+    FicheCompte premier;
+    if (!fichiers.existe(Fichier::Comptes))
+        premier = DemandePremierCompte();
+    const VerrouComptes verrou(fichiers.dossier());
+    // Another program may have made comptes.fin meanwhile: its own account is kept.
+    CreeFichiersManquants(fichiers, verrou, premier);
+}
+
+void CreeFichiersManquants(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, const FicheCompte& premier)
+{
+    TermineChangementInterrompu(fichiers, verrou);
+    ChangementComptes change;
+    if (!fichiers.existe(Fichier::Finances))
+        change.remplace(Fichier::Finances, {});
+    if (!fichiers.existe(Fichier::Comptes))
+        change.remplace(Fichier::Comptes, premier.write());
     for (const Fichier f : {Fichier::Classes, Fichier::Chapitres})
         if (!fichiers.existe(f))
-            fichiers.remplace(f, FicheSysteme(f).write());
+            change.remplace(f, FicheSysteme(f).write());
+    if (!change.vide())
+        change.applique(fichiers, verrou);
 }

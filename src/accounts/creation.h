@@ -9,8 +9,11 @@ FicheCompte DemandePremierCompte();
 
 // Creates the files that are missing: finances.fin empty, comptes.fin with the account asked
 // for, classes.fin with "Sans classe", chapitres.fin with "Sans chapitre". An existing file
-// is never touched.
+// is never touched. The account is asked first; the files are then made as one change under
+// the group's lock (CreeFichiersManquants).
 void CreeFichiersFinanciers(const FichiersFinanciers& fichiers);
+// The files missing now made, comptes.fin with premier as its first account.
+void CreeFichiersManquants(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, const FicheCompte& premier);
 
 // A kind's first record, with every sum 0: "Sans classe", "Sans chapitre".
 FicheCompte FicheSysteme(Fichier f);

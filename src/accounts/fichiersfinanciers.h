@@ -4,11 +4,21 @@
 // count is the length divided by the record length, 0 for a missing file. Failures raise
 // plat::Error.
 #include "accounts/fichesfinances.h"
+#include "platform/steplock.h"
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
 enum class Fichier { Finances, Comptes, Classes, Chapitres };
+
+// The four files are one group: every change of them holds its lock (the step lock
+// ".perlinor-comptes" of the data folder) from the reading it is based on to its write, and its
+// writers take the proof, so that a write under no lock, or another group's, does not compile.
+struct GroupeComptes {
+    static constexpr char step[] = "comptes";
+};
+using VerrouComptes = plat::GroupLock<GroupeComptes>;
 
 class FichiersFinanciers {
 public:
@@ -22,10 +32,9 @@ public:
 
     bool existe(Fichier f) const;
     int nombre(Fichier f) const;
-    void cree(Fichier f) const;           // an empty file when missing; an existing one kept
     QByteArray lit(Fichier f, int n) const;
-    void ecrit(Fichier f, int n, const QByteArray& rec) const;
-    int ajoute(Fichier f, const QByteArray& rec) const; // the new record's number
+    // One record written in place, under the group's lock.
+    void ecrit(const VerrouComptes& verrou, Fichier f, int n, const QByteArray& rec) const;
     QByteArray contenu(Fichier f) const;  // every whole record ("" for a missing file)
 
     FicheOperation operation(int n) const { return FicheOperation::read(lit(Fichier::Finances, n)); }
@@ -35,10 +44,10 @@ public:
 
     // Drops the records for which jette(n) is true: the others, in order, replace the file in
     // one step.
-    void compacte(Fichier f, const std::function<bool(int)>& jette) const;
-    // Rewrites the file whole: a new file of its own name each time (another program may do the
-    // same at once), checked on disk, then renamed over it.
-    void remplace(Fichier f, const QByteArray& contenu) const;
+    void compacte(const VerrouComptes& verrou, Fichier f, const std::function<bool(int)>& jette) const;
+    // Rewrites the file whole: a new file of its own name each time, checked on disk, then
+    // renamed over it.
+    void remplace(const VerrouComptes& verrou, Fichier f, const QByteArray& contenu) const;
 
 private:
     QString dossier_;
@@ -46,3 +55,50 @@ private:
 
 // The record files of accounts, classes and chapters, in the order they are updated.
 inline constexpr Fichier FichiersDeComptes[3] = {Fichier::Comptes, Fichier::Classes, Fichier::Chapitres};
+
+
+// A change of the group, made whole or not at all: the new contents of the files it changes, and
+// the numbered copies it puts files aside as. Changing more than one file, it writes first the
+// journal ~COMPTES.JNL (whole, through a name of its own, then renamed), then each file in one
+// rename, then removes the journal; a kill at any step leaves the files as they were (no journal)
+// or the journal, which the next change or opening under the lock plays again whole.
+class ChangementComptes {
+public:
+    // The file's whole new contents.
+    void remplace(Fichier f, const QByteArray& contenu);
+    // The file renamed to this copy (a name of the data folder) before any file is replaced.
+    void metDeCote(Fichier f, const QString& copie);
+    bool vide() const { return etapes_.isEmpty(); }
+    // Raises plat::Error: the journal not written, nothing is changed; written, the next change
+    // or opening finishes it.
+    void applique(const FichiersFinanciers& fichiers, const VerrouComptes& verrou) const;
+
+    // The journal's bytes, and the change read back from them (false when they are not a whole
+    // journal: any length or name in them is checked).
+    QByteArray journal() const;
+    static bool lit(const QByteArray& journal, ChangementComptes& change);
+
+private:
+    friend bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes& verrou);
+    struct Etape {
+        Fichier fichier;
+        bool copie;      // put aside as `nom`, else replaced by `contenu`
+        QString nom;
+        QByteArray contenu;
+    };
+    void joue(const FichiersFinanciers& fichiers) const;
+    QList<Etape> etapes_;
+};
+
+// For tests: run by a change under the lock once everything it is based on is read, before its
+// first write (a test holds a program there while another one tries the group).
+inline void (*AvantEcritureComptes)() = nullptr;
+
+// The journal of the group in the data folder.
+QString JournalComptes(const FichiersFinanciers& fichiers);
+
+// What a kill left of a change: its journal played again and removed. Every writer of the group
+// calls it first under the lock, so that it reads whole files. Returns true when a change was so
+// finished; a journal that is not whole (no change of ours wrote it) is put aside as
+// ~COMPTES.JNL.BAD, nothing played, and false returned. Raises plat::Error, the journal then kept.
+bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes& verrou);

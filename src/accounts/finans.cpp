@@ -201,6 +201,15 @@ void Finans::Form_Load()
     OuvreModule(*this);
     const FichiersFinanciers f = fichiers();
     try {
+        bool termine = false;
+        {
+            const VerrouComptes verrou(f.dossier());
+            termine = TermineChangementInterrompu(f, verrou);
+        }
+        if (termine)
+            ui::MsgBox(QStringLiteral("Une modification des comptes avait été interrompue (programme arrêté) : elle "
+                                      "vient d'être terminée."),
+                       ui::vbInformation, QStringLiteral("Comptes"));
         if (f.existe(Fichier::Finances)) {
             for (QWidget* b : std::initializer_list<QWidget*>{ajouter, precedent, suivant, pointer, supprimer})
                 b->setEnabled(true);
@@ -273,7 +282,9 @@ void Finans::ReparationBases()
     Note->setCaption(QStringLiteral("----- VEUILLEZ PATIENTER, SVP, TRAVAIL EN COURS ---------"));
     try {
         ui::Hourglass sablier;
-        RecalculeBases(fichiers());
+        const FichiersFinanciers f = fichiers();
+        const VerrouComptes verrou(f.dossier());
+        RecalculeBases(f, verrou);
     } catch (const plat::Error& e) {
         Note->setCaption(QString());
         AfficheErreur(e, ui::vbExclamation);
@@ -286,7 +297,14 @@ void Finans::ReparationBases()
 void Finans::MiseAZero_Click()
 {
     try {
-        if (!RemetAZero(fichiers(), {Eff1->isChecked(), Eff2->isChecked(), Eff3->isChecked()}))
+        const FichiersFinanciers f = fichiers();
+        const std::array<bool, 3> efface{Eff1->isChecked(), Eff2->isChecked(), Eff3->isChecked()};
+        if (!CopiesPossibles(f, efface))
+            return;
+        // The first account asked before the lock is taken: never held while the user types.
+        const FicheCompte premier = efface[0] ? DemandePremierCompte() : FicheCompte{};
+        const VerrouComptes verrou(f.dossier());
+        if (!RemetAZero(f, verrou, efface, premier))
             return;
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);

@@ -4,6 +4,7 @@
 #include "accounts/montant.h"
 #include "accounts/parametrage.h"
 #include "accounts/sortes.h"
+#include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "platform/error.h"
 #include "ui/controls.h"
@@ -278,7 +279,10 @@ void Finans::AjouteFiche_Click(Fichier f)
             return;
         }
         const vb::Currency depart = DemandeMontant(T(s.sommeEuros), T(s.sommeFrancs), titre);
-        AjouteFiche(fichiers(), f, nom, depart);
+        // Compared again with the list as it is now: another program may have added the name.
+        const VerrouComptes verrou(DossierDonnees);
+        if (AjouteFiche(fichiers(), verrou, f, nom, depart) == 0)
+            ui::MsgBox(nom + T(s.doublon), ui::vbExclamation, titre);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
@@ -288,15 +292,24 @@ void Finans::AjouteFiche_Click(Fichier f)
 void Finans::ModifieFiche_Click(Fichier f)
 {
     const Sorte& s = SorteDe(f);
-    const int n = *controles(f).ligne + 1;
+    const ControlesFiches c = controles(f);
+    const int ligne = *c.ligne;
+    QListWidgetItem* item = c.liste->item(ligne);
+    if (!item || ligne < 1)
+        return;
     try {
-        const FicheCompte fiche = fichiers().fiche(f, n);
-        const QString nom = nomOuDefaut(ui::InputBox(T(s.invitationModif), T(s.titreModif), fiche.nom), s);
+        const QString affiche = item->text();
+        const QString nom = nomOuDefaut(ui::InputBox(T(s.invitationModif), T(s.titreModif), affiche), s);
         std::optional<vb::Currency> depart;
         if (ui::MsgBox(T(s.questionSomme), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, T(s.titreQuestion))
             == ui::vbYes)
             depart = DemandeMontant(T(s.sommeEuros), T(s.sommeFrancs), T(s.titreSommeModif));
-        ModifieFiche(fichiers(), f, n, nom, depart);
+        const VerrouComptes verrou(DossierDonnees);
+        if (!ModifieFiche(fichiers(), verrou, f, ligne, affiche, nom, depart)) {
+            ListeChangee();
+            ChargeListe(f);
+            return;
+        }
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
         ChargeListe(f);
@@ -326,7 +339,14 @@ void Finans::SupprimeFiche_Click(Fichier f)
         if (ui::MsgBox(T(s.confirmation), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, T(s.titreConfirmation))
             != ui::vbYes)
             return;
-        SupprimeFiche(fichiers(), f, ligne + 1);
+        const VerrouComptes verrou(DossierDonnees);
+        const std::optional<int> utilisee = SupprimeFiche(fichiers(), verrou, f, ligne, item->text());
+        if (!utilisee)
+            ListeChangee();
+        else if (*utilisee > 0)
+            ui::MsgBox(QStringLiteral("Vous avez ") + vb::Str(*utilisee)
+                           + T(*utilisee == 1 ? s.refusUne : s.refusPlusieurs),
+                       ui::vbOKOnly, T(s.titreRefus));
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

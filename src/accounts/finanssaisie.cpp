@@ -234,7 +234,8 @@ void Finans::AffichePremiereOperation()
             ui::MsgBox(PlusApres);
         } else {
             NumOperation = n;
-            AfficheOperation(f.operation(n));
+            enregistrementAffiche_ = f.lit(Fichier::Finances, n);
+            AfficheOperation(FicheOperation::read(enregistrementAffiche_));
             affichee_ = true;
         }
     } catch (const plat::Error& e) {
@@ -269,7 +270,8 @@ void Finans::bouge(int pas)
             return;
         }
         NumOperation = n;
-        AfficheOperation(f.operation(n));
+        enregistrementAffiche_ = f.lit(Fichier::Finances, n);
+        AfficheOperation(FicheOperation::read(enregistrementAffiche_));
         affichee_ = true;
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
@@ -291,7 +293,17 @@ void Finans::pointer_Click()
     if (!affichee_)
         return;
     try {
-        AfficheOperation(PointeOperation(fichiers(), NumOperation));
+        const FichiersFinanciers f = fichiers();
+        const VerrouComptes verrou(f.dossier());
+        const auto pointee = PointeOperation(f, verrou, {NumOperation, enregistrementAffiche_});
+        if (!pointee) {
+            ListeChangee();
+            AffichePremiereOperation();
+            return;
+        }
+        NumOperation = pointee->first;
+        enregistrementAffiche_ = f.lit(Fichier::Finances, NumOperation);
+        AfficheOperation(pointee->second);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
@@ -306,7 +318,12 @@ void Finans::supprimer_Click()
         != ui::vbYes)
         return;
     try {
-        SupprimeOperation(fichiers(), NumOperation);
+        // The operation the user saw and confirmed, wherever it stands now; gone or changed,
+        // nothing is deleted.
+        const FichiersFinanciers f = fichiers();
+        const VerrouComptes verrou(f.dossier());
+        if (!SupprimeOperation(f, verrou, {NumOperation, enregistrementAffiche_}))
+            ListeChangee();
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
@@ -427,7 +444,9 @@ void Finans::Valider_Click()
     try {
         // The amount as shown, to the cent: the caption less its blank and "€".
         op.montant = vb::Currency(vb::CCur(mouvement->caption().chopped(2)));
-        const ResultatSaisie r = EnregistreOperation(fichiers(), op, choix_);
+        const FichiersFinanciers f = fichiers();
+        const VerrouComptes verrou(f.dossier());
+        const ResultatSaisie r = EnregistreOperation(f, verrou, op, choix_);
         if (!r.ecrit) {
             ui::MsgBox(QStringLiteral("Le compte, la classe ou le chapitre choisi n'existe plus. Choisissez-le à "
                                       "nouveau."),
@@ -435,6 +454,7 @@ void Finans::Valider_Click()
             return;
         }
         NumOperation = r.numOperation;
+        enregistrementAffiche_ = op.write();
         affichee_ = true;
         SolCom->setCaption(vb::Format(r.fiches[0].solde, FormatSolde));
         SolOrg->setCaption(vb::Format(r.fiches[1].solde, FormatSolde));

@@ -1,4 +1,5 @@
 #include "accounts/operations.h"
+#include "settings/listesfichiers.h"
 
 bool ConvientA(const FicheOperation& op, OptionAffichage option)
 {
@@ -38,51 +39,87 @@ const QString& nomDans(const FicheOperation& op, int i)
 
 } // namespace
 
-ResultatSaisie EnregistreOperation(const FichiersFinanciers& fichiers, const FicheOperation& op, ChoixSaisie& choix)
+ResultatSaisie EnregistreOperation(const FichiersFinanciers& fichiers, const VerrouComptes& verrou,
+                                   const FicheOperation& op, ChoixSaisie& choix)
 {
+    TermineChangementInterrompu(fichiers, verrou);
     ResultatSaisie r;
+    std::array<QByteArray, 3> contenus;
     // Every record is found before anything is written, so a lost name writes nothing.
     for (int i = 0; i < 3; ++i) {
         const Fichier f = FichiersDeComptes[i];
+        contenus[i] = fichiers.contenu(f);
+        const int nombre = int(contenus[i].size() / FicheCompte::Length);
         const QString nom = NomSur30(nomDans(op, i));
         int& n = choix.numeros[i];
-        if (n < 1 || n > fichiers.nombre(f) || NomSur30(fichiers.fiche(f, n).nom) != nom)
+        if (n < 1 || n > nombre || NomSur30(fichiers.fiche(f, n).nom) != nom)
             n = fichiers.cherche(f, nom);
         if (n == 0)
             return r;
-        r.fiches[i] = fichiers.fiche(f, n);
+        r.fiches[i] = FicheCompte::read(contenus[i].mid(qsizetype(n - 1) * FicheCompte::Length, FicheCompte::Length));
     }
-    r.numOperation = fichiers.ajoute(Fichier::Finances, op.write());
+    ChangementComptes change;
+    const QByteArray operations = fichiers.contenu(Fichier::Finances);
+    r.numOperation = int(operations.size() / FicheOperation::Length) + 1;
+    change.remplace(Fichier::Finances, operations + op.write());
     for (int i = 0; i < 3; ++i) {
         FicheCompte& c = r.fiches[i];
         c.bilan += op.montant;
         c.solde += op.montant;
-        fichiers.ecrit(FichiersDeComptes[i], choix.numeros[i], c.write());
+        contenus[i].replace(qsizetype(choix.numeros[i] - 1) * FicheCompte::Length, FicheCompte::Length, c.write());
+        change.remplace(FichiersDeComptes[i], contenus[i]);
     }
+    change.applique(fichiers, verrou);
     r.ecrit = true;
     return r;
 }
 
-FicheOperation PointeOperation(const FichiersFinanciers& fichiers, int n)
+int RetrouveOperation(const FichiersFinanciers& fichiers, const OperationAffichee& affichee)
 {
-    FicheOperation op = fichiers.operation(n);
-    op.pointee = op.pointee == 0 ? -1 : 0;
-    fichiers.ecrit(Fichier::Finances, n, op.write());
-    return op;
+    const QList<int> n = RetrouveChoisis(
+        fichiers.contenu(Fichier::Finances), FicheOperation::Length,
+        {{affichee.numero, [&affichee](const QByteArray& rec) { return rec == affichee.enregistrement; }}});
+    return n.isEmpty() ? 0 : n.first();
 }
 
-void SupprimeOperation(const FichiersFinanciers& fichiers, int n)
+std::optional<std::pair<int, FicheOperation>> PointeOperation(const FichiersFinanciers& fichiers,
+                                                              const VerrouComptes& verrou,
+                                                              const OperationAffichee& affichee)
 {
+    TermineChangementInterrompu(fichiers, verrou);
+    const int n = RetrouveOperation(fichiers, affichee);
+    if (n == 0)
+        return std::nullopt;
+    FicheOperation op = fichiers.operation(n);
+    op.pointee = op.pointee == 0 ? -1 : 0;
+    fichiers.ecrit(verrou, Fichier::Finances, n, op.write());
+    return std::pair{n, op};
+}
+
+bool SupprimeOperation(const FichiersFinanciers& fichiers, const VerrouComptes& verrou,
+                       const OperationAffichee& affichee)
+{
+    TermineChangementInterrompu(fichiers, verrou);
+    const int n = RetrouveOperation(fichiers, affichee);
+    if (n == 0)
+        return false;
     const FicheOperation op = fichiers.operation(n);
+    ChangementComptes change;
     for (int i = 0; i < 3; ++i) {
         const Fichier f = FichiersDeComptes[i];
         const int k = fichiers.cherche(f, nomDans(op, i));
         if (k == 0)
             continue;
-        FicheCompte c = fichiers.fiche(f, k);
+        QByteArray contenu = fichiers.contenu(f);
+        FicheCompte c = FicheCompte::read(contenu.mid(qsizetype(k - 1) * FicheCompte::Length, FicheCompte::Length));
         c.bilan -= op.montant;
         c.solde -= op.montant;
-        fichiers.ecrit(f, k, c.write());
+        contenu.replace(qsizetype(k - 1) * FicheCompte::Length, FicheCompte::Length, c.write());
+        change.remplace(f, contenu);
     }
-    fichiers.compacte(Fichier::Finances, [n](int k) { return k == n; });
+    QByteArray operations = fichiers.contenu(Fichier::Finances);
+    operations.remove(qsizetype(n - 1) * FicheOperation::Length, FicheOperation::Length);
+    change.remplace(Fichier::Finances, operations);
+    change.applique(fichiers, verrou);
+    return true;
 }

@@ -4,6 +4,8 @@
 // files raise plat::Error.
 #include "accounts/fichiersfinanciers.h"
 #include <array>
+#include <optional>
+#include <utility>
 
 // The display option of the walks.
 enum class OptionAffichage { Aucune, Tous, Pointees, NonPointees };
@@ -28,11 +30,27 @@ struct ResultatSaisie {
 // Appends the operation and adds its amount to the three records chosen, each only while it
 // still bears the name the operation carries; one that no longer does gives way to the first
 // record of that name (choix is updated). When a name is in no record, nothing is written.
-ResultatSaisie EnregistreOperation(const FichiersFinanciers& fichiers, const FicheOperation& op, ChoixSaisie& choix);
+// The four files change as one (ChangementComptes).
+ResultatSaisie EnregistreOperation(const FichiersFinanciers& fichiers, const VerrouComptes& verrou,
+                                   const FicheOperation& op, ChoixSaisie& choix);
 
-// Switches the pointed flag of operation n and writes it back; returns it as written.
-FicheOperation PointeOperation(const FichiersFinanciers& fichiers, int n);
+// The operation shown: its number then and its record as read. An operation chosen so is found
+// again in the file as it is now: at its number when that record is still the same bytes, else
+// the first record that is; 0 when none is any more (another program deleted or changed it).
+struct OperationAffichee {
+    int numero = 0;
+    QByteArray enregistrement;
+};
+int RetrouveOperation(const FichiersFinanciers& fichiers, const OperationAffichee& affichee);
 
-// Deletes operation n: its amount is taken back out of the first account, class and chapter
-// of its names (a name in no record changes nothing), then finances.fin is compacted.
-void SupprimeOperation(const FichiersFinanciers& fichiers, int n);
+// Switches the pointed flag of the operation shown and writes it back in place; returns it as
+// written, with its number, or nothing when it is no longer in the file.
+std::optional<std::pair<int, FicheOperation>> PointeOperation(const FichiersFinanciers& fichiers,
+                                                              const VerrouComptes& verrou,
+                                                              const OperationAffichee& affichee);
+
+// Deletes the operation shown: its amount is taken back out of the first account, class and
+// chapter of its names (a name in no record changes nothing), and finances.fin is compacted,
+// the four files changing as one. False, nothing written, when it is no longer in the file.
+bool SupprimeOperation(const FichiersFinanciers& fichiers, const VerrouComptes& verrou,
+                       const OperationAffichee& affichee);

@@ -1,5 +1,7 @@
 #include "accounts/parametrage.h"
+#include "accounts/reparation.h"
 #include "accounts/sortes.h"
+#include "settings/listesfichiers.h"
 
 QStringList NomsDesFiches(const FichiersFinanciers& fichiers, Fichier f)
 {
@@ -20,23 +22,58 @@ int NomDejaPris(const FichiersFinanciers& fichiers, Fichier f, const QString& no
     return 0;
 }
 
-int AjouteFiche(const FichiersFinanciers& fichiers, Fichier f, const QString& nom, vb::Currency depart)
+int AjouteFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f, const QString& nom,
+                vb::Currency depart)
 {
+    TermineChangementInterrompu(fichiers, verrou);
+    if (NomDejaPris(fichiers, f, nom))
+        return 0;
     FicheCompte c;
     c.nom = NomSur30(nom);
     c.depart = depart;
     c.solde = depart;
-    return fichiers.ajoute(f, c.write());
+    const QByteArray tout = fichiers.contenu(f);
+    ChangementComptes change;
+    change.remplace(f, tout + c.write());
+    change.applique(fichiers, verrou);
+    return int(tout.size() / FicheCompte::Length) + 1;
 }
 
-void ModifieFiche(const FichiersFinanciers& fichiers, Fichier f, int n, const QString& nom,
-                  std::optional<vb::Currency> depart)
+int RetrouveFiche(const FichiersFinanciers& fichiers, Fichier f, int ligne, const QString& nomAffiche)
 {
-    FicheCompte c = fichiers.fiche(f, n);
+    const QString voulu = NomSur30(nomAffiche);
+    const QList<int> n =
+        RetrouveChoisis(fichiers.contenu(f), FicheCompte::Length,
+                        {{ligne + 1, [&voulu](const QByteArray& rec) { return NomSur30(FicheCompte::read(rec).nom) == voulu; }}});
+    return n.isEmpty() ? 0 : n.first();
+}
+
+bool ModifieFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f, int ligne,
+                  const QString& nomAffiche, const QString& nom, std::optional<vb::Currency> depart)
+{
+    TermineChangementInterrompu(fichiers, verrou);
+    const int n = RetrouveFiche(fichiers, f, ligne, nomAffiche);
+    if (n == 0)
+        return false;
+    std::array<QByteArray, 3> fiches;
+    for (int k = 0; k < 3; ++k)
+        fiches[k] = fichiers.contenu(FichiersDeComptes[k]);
+    QByteArray& contenu = fiches[size_t(f == Fichier::Comptes ? 0 : f == Fichier::Classes ? 1 : 2)];
+    const qsizetype at = qsizetype(n - 1) * FicheCompte::Length;
+    FicheCompte c = FicheCompte::read(contenu.mid(at, FicheCompte::Length));
     c.nom = NomSur30(nom);
     if (depart)
         c.depart = *depart;
-    fichiers.ecrit(f, n, c.write());
+    contenu.replace(at, FicheCompte::Length, c.write());
+    // The new départ and name counted at once: no balance is left to a later repair.
+    const std::array<QByteArray, 3> nouveaux = SommesRecalculees(fiches, fichiers.contenu(Fichier::Finances));
+    ChangementComptes change;
+    for (int k = 0; k < 3; ++k) {
+        if (fichiers.existe(FichiersDeComptes[k]) || FichiersDeComptes[k] == f)
+            change.remplace(FichiersDeComptes[k], nouveaux[k]);
+    }
+    change.applique(fichiers, verrou);
+    return true;
 }
 
 int OperationsDe(const FichiersFinanciers& fichiers, Fichier f, const QString& nom)
@@ -50,12 +87,21 @@ int OperationsDe(const FichiersFinanciers& fichiers, Fichier f, const QString& n
     return nombre;
 }
 
-void SupprimeFiche(const FichiersFinanciers& fichiers, Fichier f, int n)
+std::optional<int> SupprimeFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f,
+                                 int ligne, const QString& nomAffiche)
 {
+    TermineChangementInterrompu(fichiers, verrou);
+    const int n = RetrouveFiche(fichiers, f, ligne, nomAffiche);
+    if (n == 0)
+        return std::nullopt;
     const QByteArray tout = fichiers.contenu(f);
     const int l = FicheCompte::Length;
-    if (n < 2 || n * l > tout.size())
-        return;
+    if (n < 2)
+        return std::nullopt;
+    // An operation charged to it meanwhile by another program forbids it still.
+    const int operations = OperationsDe(fichiers, f, FicheCompte::read(tout.mid((n - 1) * l, l)).nom);
+    if (operations > 0)
+        return operations;
     QByteArray garde = tout.left((n - 1) * l) + tout.mid(n * l);
     if (SorteDe(f).reportSurPremier) {
         const FicheCompte jete = FicheCompte::read(tout.mid((n - 1) * l, l));
@@ -64,5 +110,8 @@ void SupprimeFiche(const FichiersFinanciers& fichiers, Fichier f, int n)
         premier.bilan += jete.bilan;
         garde.replace(0, l, premier.write());
     }
-    fichiers.remplace(f, garde);
+    ChangementComptes change;
+    change.remplace(f, garde);
+    change.applique(fichiers, verrou);
+    return 0;
 }

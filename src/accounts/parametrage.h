@@ -12,16 +12,28 @@ QStringList NomsDesFiches(const FichiersFinanciers& fichiers, Fichier f);
 // The first record whose name, trimmed and in upper case, is nom's; 0 when none.
 int NomDejaPris(const FichiersFinanciers& fichiers, Fichier f, const QString& nom);
 
-// Appends a new record: solde = depart, bilan = 0. Its number.
-int AjouteFiche(const FichiersFinanciers& fichiers, Fichier f, const QString& nom, vb::Currency depart);
+// Appends a new record: solde = depart, bilan = 0, unless the file as it is now holds the name
+// already (NomDejaPris): 0 then, nothing written. Its number.
+int AjouteFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f, const QString& nom,
+                vb::Currency depart);
 
-// Renames record n, and sets its depart when one is given; solde and bilan as stored.
-void ModifieFiche(const FichiersFinanciers& fichiers, Fichier f, int n, const QString& nom,
-                  std::optional<vb::Currency> depart);
+// A record chosen on a tab's list is found again by the name shown: at its line n (from 0) when
+// that record still bears it, else the first other record that does (all 30 characters). 0
+// when none does any more.
+int RetrouveFiche(const FichiersFinanciers& fichiers, Fichier f, int ligne, const QString& nomAffiche);
+
+// Renames the record chosen, and sets its depart when one is given; then every solde and bilan
+// of the three files recomputed from the operations, all as one change. False, nothing
+// written, when the record is no longer in the list (RetrouveFiche).
+bool ModifieFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f, int ligne,
+                  const QString& nomAffiche, const QString& nom, std::optional<vb::Currency> depart);
 
 // The operations charged to the name (all 30 characters, case and blanks counting).
 int OperationsDe(const FichiersFinanciers& fichiers, Fichier f, const QString& nom);
 
-// Drops record n (never record 1); a class's or a chapter's solde and bilan are added to
-// record 1 of the new file in the same rewrite.
-void SupprimeFiche(const FichiersFinanciers& fichiers, Fichier f, int n);
+// Drops the record chosen (never record 1) when no operation is charged to it now; a class's or
+// a chapter's solde and bilan are added to record 1 of the new file in the same rewrite.
+// Returns the operations charged to it (0: dropped; more: refused, nothing written), or nothing
+// when the record is no longer in the list.
+std::optional<int> SupprimeFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f,
+                                 int ligne, const QString& nomAffiche);

@@ -1,11 +1,9 @@
 #include "accounts/reparation.h"
 #include "accounts/creation.h"
 #include "platform/files.h"
-#include "platform/textfile.h"
 #include "ui/dialogs.h"
 #include <QHash>
 #include <QtEndian>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -28,10 +26,10 @@ struct Table {
     QHash<QByteArray, int> premier; // name -> index of its first record
 };
 
-Table charge(const FichiersFinanciers& fichiers, Fichier f)
+Table charge(const QByteArray& octets)
 {
     Table t;
-    t.octets = fichiers.contenu(f);
+    t.octets = octets;
     const int n = int(t.octets.size() / FicheCompte::Length);
     t.bilan.assign(n, vb::Currency(0));
     t.premier.reserve(n);
@@ -56,14 +54,13 @@ QByteArray recalcule(const Table& t)
 
 } // namespace
 
-void RecalculeBases(const FichiersFinanciers& fichiers)
+std::array<QByteArray, 3> SommesRecalculees(const std::array<QByteArray, 3>& fiches, const QByteArray& ops)
 {
-    // operation offsets of the class, chapter and account names, in the files' order
+    // operation offsets of the account, class and chapter names, in the files' order
     constexpr int Decalage[3] = {60, 0, 30};
     std::array<Table, 3> tables;
     for (int k = 0; k < 3; ++k)
-        tables[k] = charge(fichiers, FichiersDeComptes[k]);
-    const QByteArray ops = fichiers.contenu(Fichier::Finances);
+        tables[k] = charge(fiches[k]);
     const int nombre = int(ops.size() / FicheOperation::Length);
     for (int i = 0; i < nombre; ++i) {
         const char* op = ops.constData() + qsizetype(i) * FicheOperation::Length;
@@ -78,19 +75,22 @@ void RecalculeBases(const FichiersFinanciers& fichiers)
     std::array<QByteArray, 3> nouveaux;
     for (int k = 0; k < 3; ++k)
         nouveaux[k] = recalcule(tables[k]);
-    // Every new file is whole and checked on disk before any file is replaced; a failure leaves
-    // none behind (an uncommitted new file goes with its object).
-    std::vector<std::unique_ptr<plat::AtomicFile>> ecritures;
+    return nouveaux;
+}
+
+void RecalculeBases(const FichiersFinanciers& fichiers, const VerrouComptes& verrou)
+{
+    TermineChangementInterrompu(fichiers, verrou);
+    std::array<QByteArray, 3> fiches;
+    for (int k = 0; k < 3; ++k)
+        fiches[k] = fichiers.contenu(FichiersDeComptes[k]);
+    const std::array<QByteArray, 3> nouveaux = SommesRecalculees(fiches, fichiers.contenu(Fichier::Finances));
+    ChangementComptes change;
     for (int k = 0; k < 3; ++k) {
-        if (!fichiers.existe(FichiersDeComptes[k]))
-            continue;
-        auto f = std::make_unique<plat::AtomicFile>(fichiers.chemin(FichiersDeComptes[k]));
-        f->write(nouveaux[k]);
-        f->complete();
-        ecritures.push_back(std::move(f));
+        if (fichiers.existe(FichiersDeComptes[k]))
+            change.remplace(FichiersDeComptes[k], nouveaux[k]);
     }
-    for (const auto& f : ecritures)
-        f->commit();
+    change.applique(fichiers, verrou);
 }
 
 QString CopieLibre(const FichiersFinanciers& fichiers, Fichier f)
@@ -104,7 +104,7 @@ QString CopieLibre(const FichiersFinanciers& fichiers, Fichier f)
     return {};
 }
 
-bool RemetAZero(const FichiersFinanciers& fichiers, const std::array<bool, 3>& efface)
+bool CopiesPossibles(const FichiersFinanciers& fichiers, const std::array<bool, 3>& efface)
 {
     std::vector<Fichier> misDeCote{Fichier::Finances};
     for (int k = 0; k < 3; ++k)
@@ -118,17 +118,29 @@ bool RemetAZero(const FichiersFinanciers& fichiers, const std::array<bool, 3>& e
                        ui::vbExclamation, QStringLiteral("Mise à 0"));
             return false;
         }
-    FicheCompte premier;
+    return true;
+}
+
+bool RemetAZero(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, const std::array<bool, 3>& efface,
+                const FicheCompte& premier)
+{
+    TermineChangementInterrompu(fichiers, verrou);
+    if (!CopiesPossibles(fichiers, efface))
+        return false;
+    ChangementComptes change;
+    const bool misDeCote[4] = {true, efface[0], efface[1], efface[2]};
+    const Fichier tous[4] = {Fichier::Finances, Fichier::Comptes, Fichier::Classes, Fichier::Chapitres};
+    for (int k = 0; k < 4; ++k)
+        if (misDeCote[k] && fichiers.existe(tous[k])) {
+            const QString copie = CopieLibre(fichiers, tous[k]);
+            change.metDeCote(tous[k], copie.mid(fichiers.dossier().size()));
+        }
+    change.remplace(Fichier::Finances, {});
     if (efface[0])
-        premier = DemandePremierCompte();
-    for (const Fichier f : misDeCote)
-        if (fichiers.existe(f))
-            plat::rename(fichiers.chemin(f), CopieLibre(fichiers, f));
-    fichiers.remplace(Fichier::Finances, {});
-    if (efface[0])
-        fichiers.remplace(Fichier::Comptes, premier.write());
+        change.remplace(Fichier::Comptes, premier.write());
     for (int k = 1; k < 3; ++k)
         if (efface[k])
-            fichiers.remplace(FichiersDeComptes[k], FicheSysteme(FichiersDeComptes[k]).write());
+            change.remplace(FichiersDeComptes[k], FicheSysteme(FichiersDeComptes[k]).write());
+    change.applique(fichiers, verrou);
     return true;
 }

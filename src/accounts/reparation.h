@@ -3,18 +3,23 @@
 #include "accounts/fichiersfinanciers.h"
 #include <array>
 
-// Recomputes every record of comptes.fin, classes.fin and chapitres.fin: bilan = the sum of
-// the operations bearing its name (all 30 characters; the first record of a name takes them
-// all), solde = depart + bilan. finances.fin is read once and never written; the three files
-// are computed whole first and then each put in place through its temporary file, so a
-// failure leaves every file either as it was or whole.
-void RecalculeBases(const FichiersFinanciers& fichiers);
+// The records of comptes.fin, classes.fin and chapitres.fin (their bytes, in that order)
+// recomputed from the operations: bilan = the sum of the operations bearing its name (all 30
+// characters; the first record of a name takes them all), solde = depart + bilan.
+std::array<QByteArray, 3> SommesRecalculees(const std::array<QByteArray, 3>& fiches, const QByteArray& operations);
 
-// The reset: finances.fin, and each kind ticked in efface (accounts, classes, chapters), put
-// aside as its first free copy .f00 to .f98, then started anew (the first account asked for,
-// "Sans classe", "Sans chapitre"). When a file to put aside has no free copy name left, says so
-// and changes nothing; returns false then.
-bool RemetAZero(const FichiersFinanciers& fichiers, const std::array<bool, 3>& efface);
+// Recomputes every record of the three files (SommesRecalculees) from the files as they are
+// under the lock; finances.fin is never written, the three change as one (ChangementComptes).
+void RecalculeBases(const FichiersFinanciers& fichiers, const VerrouComptes& verrou);
+
+// Whether each file the reset would put aside (finances.fin, and each kind ticked in efface:
+// accounts, classes, chapters) has a free copy name left; when one has not, says so.
+bool CopiesPossibles(const FichiersFinanciers& fichiers, const std::array<bool, 3>& efface);
+// The reset: those files put aside as their first free copy .f00 to .f98, then started anew
+// (premier as the first account, "Sans classe", "Sans chapitre"), all as one change. When a
+// file has no free copy name left, says so and changes nothing; returns false then.
+bool RemetAZero(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, const std::array<bool, 3>& efface,
+                const FicheCompte& premier);
 
 // The first free copy name "base.fNN" of a file (NN from 00 to 98); "" when all are taken.
 QString CopieLibre(const FichiersFinanciers& fichiers, Fichier f);

@@ -15,6 +15,13 @@ void AfficheErreur(const plat::Error& e, int icone)
     ui::MsgBox(TexteErreur(e), icone, QStringLiteral("Perlinor"));
 }
 
+void ListeChangee()
+{
+    ui::MsgBox(QStringLiteral("La liste a changé depuis qu'elle est affichée : un autre programme a modifié ou "
+                              "supprimé l'élément choisi. Rien n'a été modifié ; la liste est affichée à nouveau."),
+               ui::vbExclamation, QStringLiteral("Liste modifiée"));
+}
+
 void AfficheErreurFichier(const QString& fichier, const plat::Error& e, int icone, bool ecriture)
 {
     ui::MsgBox(QStringLiteral("Le fichier ") + fichier

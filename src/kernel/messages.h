@@ -15,6 +15,10 @@ void AfficheErreurFichier(const QString& fichier, const plat::Error& e, int icon
 // document not written ("Perlinor - Impression").
 void ErreurImpression(const plat::Error& e);
 
+// A change chosen on a list whose record another program changed or removed since it was shown:
+// nothing was changed, and the caller shows the list again.
+void ListeChangee();
+
 // "Le répertoire X n'a pas pu être créé." and the error, exclamation icon, title "Perlinor".
 void DossierNonCree(const QString& dossier, const plat::Error& e);
 

@@ -53,7 +53,8 @@ void CadreGestJour::ChargeGestJour()
     RubriqueAide = 9;
     std::optional<std::array<bool, 5>> options;
     try {
-        CreeOptionsGestJour(QStringLiteral("0"));
+        const VerrouGestJour verrou(DossierDonnees);
+        CreeOptionsGestJour(verrou, QStringLiteral("0"));
         options = LitOptionsGestJour();
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
@@ -74,7 +75,8 @@ void CadreGestJour::ValidGest_Click()
     for (int k = 0; k < 5; ++k)
         options[size_t(k)] = cases()[size_t(k)]->isChecked();
     try {
-        EcritOptionsGestJour(options);
+        const VerrouGestJour verrou(DossierDonnees);
+        EcritOptionsGestJour(verrou, options);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
         return;

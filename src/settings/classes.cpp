@@ -4,7 +4,6 @@
 #include "platform/recordfile.h"
 #include "platform/vb.h"
 #include "settings/ficheclasse.h"
-#include "settings/listesfichiers.h"
 
 QString FichierClasses()
 {
@@ -52,10 +51,12 @@ bool ClasseExiste(const QString& fichier, const QString& saisie)
     return false;
 }
 
-void AjouteClasse(const QString& fichier, const QString& saisie)
+bool AjouteClasse(const VerrouClasses&, const QString& fichier, const QString& saisie)
 {
-    plat::RecordFile f(fichier, FicheClasse::Length);
-    f.append(FicheClasse{NomClasseStocke(saisie)}.write());
+    if (ClasseExiste(fichier, saisie))
+        return false;
+    detail::AjouteEnregistrement(fichier, FicheClasse::Length, FicheClasse{NomClasseStocke(saisie)}.write());
+    return true;
 }
 
 QString LitClasse(const QString& fichier, int numero)
@@ -64,17 +65,34 @@ QString LitClasse(const QString& fichier, int numero)
     return FicheClasse::read(f.read(numero)).nom;
 }
 
-void RenommeClasse(const QString& fichier, int numero, const QString& reponse)
+namespace {
+
+Choisi classeAffichee(int numero, const QString& nomAffiche)
+{
+    return {numero, [nomAffiche](const QByteArray& rec) { return FicheClasse::read(rec).nom == nomAffiche; }};
+}
+
+} // namespace
+
+bool RenommeClasse(const VerrouClasses&, const QString& fichier, int numero, const QString& nomAffiche,
+                   const QString& reponse)
 {
     plat::RecordFile f(fichier, FicheClasse::Length);
+    QByteArray tout;
+    for (int n = 1; n <= f.count(); ++n)
+        tout += f.read(n);
+    const QList<int> trouve = RetrouveChoisis(tout, FicheClasse::Length, {classeAffichee(numero, nomAffiche)});
+    if (trouve.isEmpty())
+        return false;
     QString nom = reponse.left(FicheClasse::Length);
     nom += QString(FicheClasse::Length - nom.size(), QLatin1Char(' '));
     if (vb::Trim(nom).isEmpty())
-        nom = FicheClasse::read(f.read(numero)).nom;
-    f.write(numero, FicheClasse{vb::UCase(nom)}.write());
+        return true;
+    f.write(trouve.first(), FicheClasse{vb::UCase(nom)}.write());
+    return true;
 }
 
-void SupprimeClasse(const QString& fichier, int numero)
+bool SupprimeClasse(const VerrouClasses&, const QString& fichier, int numero, const QString& nomAffiche)
 {
-    SupprimeEnregistrement(fichier, FicheClasse::Length, numero);
+    return detail::RetireChoisis(fichier, FicheClasse::Length, {classeAffichee(numero, nomAffiche)});
 }

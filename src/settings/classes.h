@@ -2,6 +2,7 @@
 // The school's classes (classe.ini, FicheClasse records) and the operations of the class half
 // of the start module's page "Classes et Enseignants". Each raises plat::Error on a file error;
 // a failed operation leaves the file as it was.
+#include "settings/listesfichiers.h"
 #include <QString>
 #include <QStringList>
 
@@ -24,12 +25,17 @@ QString NomClasseStocke(const QString& saisie);
 // Whether a record already holds that name (compared as stored, trimmed). A missing file is
 // created empty, as the add opens it.
 bool ClasseExiste(const QString& fichier, const QString& saisie);
-// Appends the typed name in its stored form.
-void AjouteClasse(const QString& fichier, const QString& saisie);
+// Appends the typed name in its stored form, unless the list as it is now holds it already
+// (ClasseExiste): false then, nothing written.
+bool AjouteClasse(const VerrouClasses& verrou, const QString& fichier, const QString& saisie);
 // The stored name of record n, trailing blanks kept.
 QString LitClasse(const QString& fichier, int numero);
-// Writes the answer (cut or padded to 20, upper case, leading blanks kept) over record n; a
-// blank answer writes the stored name back.
-void RenommeClasse(const QString& fichier, int numero, const QString& reponse);
-// Removes record n, the list rewritten whole (SupprimeEnregistrement).
-void SupprimeClasse(const QString& fichier, int numero);
+// The changes chosen on ListClas name the line (from 1) and its stored name as shown; the record
+// is found again by that name (RetrouveChoisis). False, nothing written, when no record holds it
+// any more.
+// Writes the answer (cut or padded to 20, upper case, leading blanks kept) over the record; a
+// blank answer leaves the stored name.
+bool RenommeClasse(const VerrouClasses& verrou, const QString& fichier, int numero, const QString& nomAffiche,
+                   const QString& reponse);
+// Removes the record, the list rewritten whole.
+bool SupprimeClasse(const VerrouClasses& verrou, const QString& fichier, int numero, const QString& nomAffiche);

@@ -3,7 +3,6 @@
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/vb.h"
-#include "settings/listesfichiers.h"
 
 QString FichierEnseignants()
 {
@@ -33,16 +32,32 @@ FicheEnseignant LitEnseignant(const QString& fichier, int numero)
     return FicheEnseignant::read(f.read(numero), false);
 }
 
-void EcritEnseignant(const QString& fichier, int numero, const FicheEnseignant& fiche)
+bool EcritEnseignant(const VerrouEnseignants&, const QString& fichier, int numero, const FicheEnseignant& lu,
+                     const FicheEnseignant& fiche)
 {
     plat::RecordFile f(fichier, FicheEnseignant::Length);
-    if (numero == NouvelEnseignant)
+    if (numero == NouvelEnseignant) {
         f.append(fiche.write());
-    else
-        f.write(numero, fiche.write());
+        return true;
+    }
+    QByteArray tout;
+    for (int n = 1; n <= f.count(); ++n)
+        tout += f.read(n);
+    const QByteArray vu = lu.write();
+    const QList<int> trouve = RetrouveChoisis(
+        tout, FicheEnseignant::Length,
+        {{numero, [&vu](const QByteArray& rec) { return FicheEnseignant::read(rec, false).write() == vu; }}});
+    if (trouve.isEmpty())
+        return false;
+    f.write(trouve.first(), fiche.write());
+    return true;
 }
 
-void SupprimeEnseignant(const QString& fichier, int numero)
+bool SupprimeEnseignant(const VerrouEnseignants&, const QString& fichier, int numero, const QString& ligneAffichee)
 {
-    SupprimeEnregistrement(fichier, FicheEnseignant::Length, numero);
+    return detail::RetireChoisis(
+        fichier, FicheEnseignant::Length,
+        {{numero, [&ligneAffichee](const QByteArray& rec) {
+              return LigneEnseignant(FicheEnseignant::read(rec)) == ligneAffichee;
+          }}});
 }

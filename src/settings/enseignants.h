@@ -3,6 +3,7 @@
 // teacher half of the start module's page "Classes et Enseignants". Each raises plat::Error on
 // a file error; a failed operation leaves the file as it was.
 #include "settings/ficheenseignant.h"
+#include "settings/listesfichiers.h"
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +18,12 @@ QString LigneEnseignant(const FicheEnseignant& fiche);
 QStringList LignesEnseignants(const QString& fichier);
 // Record n as stored (trailing blanks kept).
 FicheEnseignant LitEnseignant(const QString& fichier, int numero);
-// Writes the record at n, or after the last one when n is NouvelEnseignant; a missing file
-// is created.
-void EcritEnseignant(const QString& fichier, int numero, const FicheEnseignant& fiche);
-// Removes record n, the list rewritten whole (SupprimeEnregistrement).
-void SupprimeEnseignant(const QString& fichier, int numero);
+// Appends the record when n is NouvelEnseignant (a missing file is created); else writes it over
+// the teacher opened in the panel, found again by the record as it was read then (lu) at its
+// number n or elsewhere in the list: false, nothing written, when no record is that one any more.
+bool EcritEnseignant(const VerrouEnseignants& verrou, const QString& fichier, int numero, const FicheEnseignant& lu,
+                     const FicheEnseignant& fiche);
+// Removes the teacher of line n (from 1) of ListEns, found again by the line shown: false,
+// nothing written, when no record shows that line any more.
+bool SupprimeEnseignant(const VerrouEnseignants& verrou, const QString& fichier, int numero,
+                        const QString& ligneAffichee);

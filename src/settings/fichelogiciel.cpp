@@ -1,5 +1,7 @@
 #include "settings/fichelogiciel.h"
+#include "platform/files.h"
 #include "platform/recordfile.h"
+#include "platform/vb.h"
 
 FicheLogiciel FicheLogiciel::read(const QByteArray& rec)
 {
@@ -15,4 +17,15 @@ QByteArray FicheLogiciel::write() const
     plat::FieldWriter w;
     w.text(nom, LongueurNom).text(chemin, LongueurChemin);
     return w.data();
+}
+
+void AjouteLogiciel(const VerrouLogiciels&, const QString& fichier, const FicheLogiciel& fiche)
+{
+    plat::RecordFile f(fichier, FicheLogiciel::Length);
+    f.write(vb::CInt(double(plat::fileLen(fichier)) / FicheLogiciel::Length) + 1, fiche.write());
+}
+
+bool RetireLogiciels(const VerrouLogiciels&, const QString& fichier, const QList<Choisi>& choisis)
+{
+    return detail::RetireChoisis(fichier, FicheLogiciel::Length, choisis);
 }

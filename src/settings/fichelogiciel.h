@@ -1,6 +1,7 @@
 #pragma once
 // The external programs' list LOGEXT.INI of the data folder: 80-byte records, the name shown
 // (20) and the program's full path (60), ANSI padded with blanks.
+#include "settings/listesfichiers.h"
 #include <QByteArray>
 #include <QString>
 
@@ -12,3 +13,10 @@ struct FicheLogiciel {              // LOGEXT.INI
     static FicheLogiciel read(const QByteArray& rec);
     QByteArray write() const;
 };
+
+// LOGEXT.INI's writers, under its lock: a program appended after the last record of the list
+// as it is now (the count rounded, as the list numbers it); the programs chosen on the list,
+// found again by their records as shown, removed in one rewrite (false, nothing written, when
+// one is no longer there).
+void AjouteLogiciel(const VerrouLogiciels& verrou, const QString& fichier, const FicheLogiciel& fiche);
+bool RetireLogiciels(const VerrouLogiciels& verrou, const QString& fichier, const QList<Choisi>& choisis);

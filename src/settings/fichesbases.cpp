@@ -29,3 +29,13 @@ QByteArray FicheMedecin::write() const
     w.text(nom, LongueurNom).text(adresse, LongueurAdresse);
     return w.data();
 }
+
+void AjouteEntreeBase(const VerrouBases&, const QString& fichier, int longueur, const QByteArray& entree)
+{
+    detail::AjouteEnregistrement(fichier, longueur, entree);
+}
+
+bool RetireEntreesBase(const VerrouBases&, const QString& fichier, int longueur, const QList<Choisi>& choisis)
+{
+    return detail::RetireChoisis(fichier, longueur, choisis);
+}

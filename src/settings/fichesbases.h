@@ -2,6 +2,7 @@
 // The records of the lookup bases the pupil form offers: VILLE.INI (FicheVille, 30 bytes) and
 // MEDECIN.INI (FicheMedecin, name 30 then address 60); LIEUX.INI and RUE.INI hold FicheLibelle
 // records (fichelibelle.h).
+#include "settings/listesfichiers.h"
 #include <QByteArray>
 #include <QString>
 
@@ -20,3 +21,9 @@ struct FicheMedecin {               // MEDECIN.INI
     static FicheMedecin read(const QByteArray& rec);
     QByteArray write() const;
 };
+
+// A base's writers, under the bases' lock: an entry appended at the end of the base as it is
+// now; the entries chosen on a list, found again by their records as shown (RetrouveChoisis),
+// removed in one rewrite (false, nothing written, when one is no longer there).
+void AjouteEntreeBase(const VerrouBases& verrou, const QString& fichier, int longueur, const QByteArray& entree);
+bool RetireEntreesBase(const VerrouBases& verrou, const QString& fichier, int longueur, const QList<Choisi>& choisis);

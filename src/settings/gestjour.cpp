@@ -2,6 +2,7 @@
 #include "kernel/globals.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
+#include "platform/vb.h"
 
 std::optional<std::array<QString, 5>> DrapeauxGestJour(const QStringList& lignes)
 {
@@ -27,7 +28,7 @@ namespace {
 const QString AucuneJournee = QStringLiteral("01/01/80");
 }
 
-bool CreeOptionsGestJour(const QString& valeur)
+bool CreeOptionsGestJour(const VerrouGestJour&, const QString& valeur)
 {
     if (plat::fileExists(FichierGestJour()))
         return false;
@@ -46,11 +47,20 @@ std::optional<std::array<bool, 5>> LitOptionsGestJour()
     return services;
 }
 
-void EcritOptionsGestJour(const std::array<bool, 5>& services)
+void EcritOptionsGestJour(const VerrouGestJour&, const std::array<bool, 5>& services)
 {
     QStringList lignes;
     for (bool s : services)
         lignes << (s ? QStringLiteral("1") : QStringLiteral("0"));
     lignes << AucuneJournee;
+    plat::writeLines(FichierGestJour(), lignes);
+}
+
+void NoteJourneeGestJour(const VerrouGestJour&, const QDate& jour)
+{
+    QStringList lignes = plat::readLines(FichierGestJour()).mid(0, 5);
+    while (lignes.size() < 5)
+        lignes << QString();
+    lignes << vb::shortDate(jour);
     plat::writeLines(FichierGestJour(), lignes);
 }

@@ -1,23 +1,60 @@
 #include "settings/listesfichiers.h"
 #include "platform/files.h"
+#include "platform/recordfile.h"
 #include "platform/textfile.h"
+#include <vector>
 
-void SupprimeEnregistrement(const QString& fichier, int longueur, int numero)
+QList<int> RetrouveChoisis(const QByteArray& tout, int longueur, const QList<Choisi>& choisis)
 {
-    GardeEnregistrements(fichier, longueur, [numero](int n) { return n != numero; });
+    const int nombre = int(tout.size() / longueur);
+    std::vector<bool> pris(size_t(nombre) + 1, false);
+    auto enregistrement = [&](int n) { return tout.mid(qsizetype(n - 1) * longueur, longueur); };
+    // Those still at their number first, so that a record moved up is not taken for another.
+    QList<int> trouves(choisis.size(), 0);
+    for (qsizetype i = 0; i < choisis.size(); ++i) {
+        const int n = choisis[i].numero;
+        if (n >= 1 && n <= nombre && !pris[size_t(n)] && choisis[i].estCelui(enregistrement(n))) {
+            pris[size_t(n)] = true;
+            trouves[i] = n;
+        }
+    }
+    for (qsizetype i = 0; i < choisis.size(); ++i) {
+        for (int n = 1; trouves[i] == 0 && n <= nombre; ++n) {
+            if (!pris[size_t(n)] && choisis[i].estCelui(enregistrement(n))) {
+                pris[size_t(n)] = true;
+                trouves[i] = n;
+            }
+        }
+        if (trouves[i] == 0)
+            return {};
+    }
+    return trouves;
 }
 
-void GardeEnregistrements(const QString& fichier, int longueur, const std::function<bool(int)>& garde)
+namespace detail {
+
+bool RetireChoisis(const QString& fichier, int longueur, const QList<Choisi>& choisis)
 {
-    const QByteArray tout = plat::readAll(fichier);
+    const QByteArray tout = plat::fileExists(fichier) ? plat::readAll(fichier) : QByteArray();
+    const QList<int> numeros = RetrouveChoisis(tout, longueur, choisis);
+    if (numeros.isEmpty() && !choisis.isEmpty())
+        return false;
     const int nombre = int(tout.size() / longueur);
     QByteArray gardes;
     for (int n = 1; n <= nombre; ++n) {
-        if (garde(n))
+        if (!numeros.contains(n))
             gardes += tout.mid(qsizetype(n - 1) * longueur, longueur);
     }
     RemplaceListe(fichier, gardes);
+    return true;
 }
+
+void AjouteEnregistrement(const QString& fichier, int longueur, const QByteArray& enregistrement)
+{
+    plat::RecordFile(fichier, longueur).append(enregistrement);
+}
+
+} // namespace detail
 
 void RemplaceListe(const QString& fichier, const QByteArray& contenu)
 {

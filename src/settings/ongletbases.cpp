@@ -121,12 +121,15 @@ void OngletBases::AfficheBase(int numero)
         return;
     depart_.BaseAffichee = numero;
     List1->clear();
+    affiches_.clear();
     NomCombo->setCaption(QString::fromUtf8(b->legende));
     try {
         plat::RecordFile f(chemin(b->fichier), b->longueur);
         const int n = f.count();
-        for (int i = 1; i <= n; ++i)
-            List1->addItem(texte(numero, f.read(i)));
+        for (int i = 1; i <= n; ++i) {
+            affiches_ << f.read(i);
+            List1->addItem(texte(numero, affiches_.last()));
+        }
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
@@ -152,8 +155,8 @@ void OngletBases::Command2_Click()
         rec = enregistrement(numero, saisie);
     }
     try {
-        plat::RecordFile f(chemin(b->fichier), b->longueur);
-        f.append(rec);
+        const VerrouBases verrou(DossierDonnees);
+        AjouteEntreeBase(verrou, chemin(b->fichier), b->longueur, rec);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
@@ -166,18 +169,16 @@ void OngletBases::Command1_Click()
     const Base* b = base(numero);
     if (!b)
         return;
+    // The entries chosen as they were shown, address included, found again in the base as it is.
+    QList<Choisi> choisis;
+    for (int i = 0; i < List1->count() && i < affiches_.size(); ++i) {
+        if (List1->item(i)->isSelected())
+            choisis.append({i + 1, [vu = affiches_[i]](const QByteArray& rec) { return rec == vu; }});
+    }
     try {
-        const QString fichier = chemin(b->fichier);
-        QByteArray gardes;
-        plat::RecordFile f(fichier, b->longueur);
-        for (int i = 0; i < List1->count(); ++i) {
-            if (List1->item(i)->isSelected())
-                continue;
-            // A doctor keeps the whole record, address included; the others their text.
-            gardes += numero == Medecins ? f.read(i + 1) : enregistrement(numero, List1->item(i)->text());
-        }
-        f.close();
-        RemplaceListe(fichier, gardes);
+        const VerrouBases verrou(DossierDonnees);
+        if (!RetireEntreesBase(verrou, chemin(b->fichier), b->longueur, choisis))
+            ListeChangee();
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

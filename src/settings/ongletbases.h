@@ -1,6 +1,8 @@
 #pragma once
 // The page "Fichiers .INI" of the start module's parameters: the lookup bases of the pupil
 // form (towns, lieux-dits, streets, doctors), shown, added to and pruned.
+#include <QByteArray>
+#include <QList>
 #include <QWidget>
 
 class HoteParametres;
@@ -36,4 +38,6 @@ public:
 
 private:
     HoteParametres& depart_;
+    QList<QByteArray> affiches_; // the records List1 shows, in its order
+
 };

@@ -1,4 +1,5 @@
 #include "settings/ongletclasses.h"
+#include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -168,19 +169,17 @@ void OngletClasses::AjoutClasse()
                          QStringLiteral("Classes de l'école"));
         if (vb::Trim(reponse).isEmpty())
             return;
-        bool existe = false;
+        bool ajoutee = false;
         try {
-            existe = ClasseExiste(fichier, reponse);
-        } catch (const plat::Error&) {
-            // the comparison is passed over; the write below says what is wrong with the file
+            // The comparison and the append on the list as it is, another program's classes
+            // included.
+            const VerrouClasses verrou(DossierDonnees);
+            ajoutee = AjouteClasse(verrou, fichier, reponse);
+        } catch (const plat::Error& e) {
+            AfficheErreur(e, ui::vbExclamation);
+            return;
         }
-        if (!existe) {
-            try {
-                AjouteClasse(fichier, reponse);
-            } catch (const plat::Error& e) {
-                AfficheErreur(e, ui::vbExclamation);
-                return;
-            }
+        if (ajoutee) {
             RemplitListesClasses();
             return;
         }
@@ -198,10 +197,14 @@ void OngletClasses::ModifierClas_Click()
         AucuneSelection(SelectionClasse);
         return;
     }
+    // The name shown is the one renamed, wherever another program moved it meanwhile.
+    const QString affiche = ListClas->item(ligne)->text();
     try {
-        const QString stocke = LitClasse(fichier, ligne + 1);
-        const QString reponse = ui::InputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), stocke);
-        RenommeClasse(fichier, ligne + 1, reponse);
+        const QString reponse =
+            ui::InputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), affiche);
+        const VerrouClasses verrou(DossierDonnees);
+        if (!RenommeClasse(verrou, fichier, ligne + 1, affiche, reponse))
+            ListeChangee();
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
@@ -219,7 +222,9 @@ void OngletClasses::SupprimerClas_Click()
         return;
     }
     try {
-        SupprimeClasse(fichier, ligne + 1);
+        const VerrouClasses verrou(DossierDonnees);
+        if (!SupprimeClasse(verrou, fichier, ligne + 1, ListClas->item(ligne)->text()))
+            ListeChangee();
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
@@ -262,6 +267,7 @@ void OngletClasses::ModifEns_Click()
     ouvrePanneau(true);
     panneau_.montre(fiche);
     depart_.NumeroEnseignant = ligne + 1;
+    enseignantOuvert_ = fiche;
 }
 
 void OngletClasses::SupprEns_Click()
@@ -275,7 +281,9 @@ void OngletClasses::SupprEns_Click()
         return;
     }
     try {
-        SupprimeEnseignant(fichier, ligne + 1);
+        const VerrouEnseignants verrou(DossierDonnees);
+        if (!SupprimeEnseignant(verrou, fichier, ligne + 1, ListEns->item(ligne)->text()))
+            ListeChangee();
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
@@ -289,7 +297,10 @@ void OngletClasses::Sauver__Click()
         return;
     }
     try {
-        EcritEnseignant(FichierEnseignants(), depart_.NumeroEnseignant, panneau_.saisie());
+        const VerrouEnseignants verrou(DossierDonnees);
+        if (!EcritEnseignant(verrou, FichierEnseignants(), depart_.NumeroEnseignant, enseignantOuvert_,
+                             panneau_.saisie()))
+            ListeChangee();
     } catch (const plat::Error& e) {
         // The panel stays open with what was typed.
         AfficheErreur(e, ui::vbExclamation);

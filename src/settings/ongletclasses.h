@@ -3,6 +3,7 @@
 // upper half, the teachers in its lower half, edited through the teacher panel. The start
 // module keeps the shared state (NumeroEnseignant, the main panel hidden while the teacher
 // panel is open); the files' work is done by classes.h and enseignants.h.
+#include "settings/ficheenseignant.h"
 #include <QWidget>
 
 class HoteParametres;
@@ -52,4 +53,6 @@ private:
 
     HoteParametres& depart_;
     PanneauEnseignant& panneau_;
+    // The teacher opened in the panel as read then: the save finds it again by it.
+    FicheEnseignant enseignantOuvert_;
 };

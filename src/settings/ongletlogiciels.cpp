@@ -81,11 +81,13 @@ OngletLogiciels::OngletLogiciels(HoteParametres& depart, QWidget* parent) : QWid
 void OngletLogiciels::remplit(bool numerote)
 {
     QStringList lignes;
+    affiches_.clear();
     try {
         plat::RecordFile f(fichier(), FicheLogiciel::Length);
         const int n = nombre(fichier());
         for (int i = 1; i <= n; ++i) {
-            const QString nom = FicheLogiciel::read(f.read(i)).nom;
+            affiches_ << f.read(i);
+            const QString nom = FicheLogiciel::read(affiches_.last()).nom;
             lignes << (numerote ? vb::Str(i) + QStringLiteral(" - ") + vb::Trim(nom) : nom);
         }
     } catch (const plat::Error& e) {
@@ -149,10 +151,8 @@ void OngletLogiciels::ListLogExt_DblClick()
 
 void OngletLogiciels::AjouterLogExt_Click()
 {
-    int n = 0;
     try {
         plat::RecordFile(fichier(), FicheLogiciel::Length).close();
-        n = nombre(fichier());
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
         return;
@@ -181,8 +181,9 @@ void OngletLogiciels::AjouterLogExt_Click()
         return;
     }
     try {
-        plat::RecordFile f(fichier(), FicheLogiciel::Length);
-        f.write(n + 1, FicheLogiciel{nom, chemin}.write());
+        // After the last program of the list as it is now, another program's additions kept.
+        const VerrouLogiciels verrou(DossierDonnees);
+        AjouteLogiciel(verrou, fichier(), FicheLogiciel{nom, chemin});
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
@@ -194,10 +195,15 @@ void OngletLogiciels::RetirerLogExt_Click()
 {
     {
         ui::Hourglass sablier;
-        const int lignes = ListLogExt->count();
+        QList<Choisi> choisis;
+        for (int i = 0; i < ListLogExt->count() && i < affiches_.size(); ++i) {
+            if (ListLogExt->item(i)->isSelected())
+                choisis.append({i + 1, [vu = affiches_[i]](const QByteArray& rec) { return rec == vu; }});
+        }
         try {
-            GardeEnregistrements(fichier(), FicheLogiciel::Length,
-                                 [this, lignes](int n) { return n <= lignes && !ListLogExt->item(n - 1)->isSelected(); });
+            const VerrouLogiciels verrou(DossierDonnees);
+            if (!RetireLogiciels(verrou, fichier(), choisis))
+                ListeChangee();
         } catch (const plat::Error& e) {
             AfficheErreur(e, ui::vbExclamation);
         }

@@ -2,6 +2,8 @@
 // The page "Logiciels externes" of the start module's parameters: the outside programs of
 // LOGEXT.INI, listed with their numbers in settings mode (add, remove) or bare in launch mode,
 // where a double click starts one.
+#include <QByteArray>
+#include <QList>
 #include <QWidget>
 
 class HoteParametres;
@@ -35,4 +37,5 @@ private:
     // The list refilled from the file: numbered ("  1 - name") or the names as stored.
     void remplit(bool numerote);
     HoteParametres& depart_;
+    QList<QByteArray> affiches_; // the records the list shows, in its order
 };

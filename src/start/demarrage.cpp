@@ -204,7 +204,8 @@ bool GestJourDisponible()
     QStringList lignes;
     bool cree = false;
     try {
-        cree = CreeOptionsGestJour(QStringLiteral("N"));
+        const VerrouGestJour verrou(DossierDonnees);
+        cree = CreeOptionsGestJour(verrou, QStringLiteral("N"));
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
         cree = true; // the new file's line 6 is taken all the same

@@ -362,8 +362,10 @@ void Fournit::Form_Load()
         Data2->setRecordSource(QStringLiteral("Fournisseur"));
         RemplitChoixFournisseurs();
         const FichierTVA fichierTva(DossierDonnees);
-        if (!fichierTva.existe())
-            fichierTva.cree();
+        if (!fichierTva.existe()) {
+            const VerrouTva verrou(DossierDonnees);
+            fichierTva.cree(verrou);
+        }
         Data1->Refresh();
     } catch (const plat::Error& e) {
         // Without its database the module has nothing to show: the start module,

@@ -40,12 +40,17 @@ void Fournit::MenuTaux(int n)
         // it.
         TamponTVA = 0;
     }
+    const QString propose = ReponseParDefautTaux(TamponTVA);
     const QString reponse
         = ui::InputBox(QStringLiteral("Entrez le taux n°%1 sous la forme xx.x (exemple: 18.6 pour 18,6%)").arg(n),
-                       QStringLiteral("Taux de la TVA"), ReponseParDefautTaux(TamponTVA));
-    TamponTVA = TauxDeLaReponse(reponse, TamponTVA);
+                       QStringLiteral("Taux de la TVA"), propose);
     try {
-        fichier.ecrit(n, TamponTVA);
+        // The rate as it is now: an answer left as proposed keeps what another program wrote
+        // meanwhile.
+        const VerrouTva verrou(DossierDonnees);
+        const float maintenant = fichier.litPourMenu(n);
+        TamponTVA = reponse == propose ? maintenant : TauxDeLaReponse(reponse, maintenant);
+        fichier.ecrit(verrou, n, TamponTVA);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

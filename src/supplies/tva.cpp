@@ -54,8 +54,10 @@ float FichierTVA::lit(const QByteArray& rec)
     return plat::FieldReader(rec).float32();
 }
 
-void FichierTVA::cree() const
+void FichierTVA::cree(const VerrouTva&) const
 {
+    if (existe())
+        return;
     QByteArray tout;
     for (int n = 1; n <= NombreTaux; ++n)
         tout += enregistrement(TauxParDefaut);
@@ -84,7 +86,7 @@ std::array<std::optional<float>, FichierTVA::NombreTaux> FichierTVA::tousLesTaux
     return t;
 }
 
-void FichierTVA::ecrit(int n, float taux) const
+void FichierTVA::ecrit(const VerrouTva&, int n, float taux) const
 {
     plat::RecordFile f(chemin_, Length);
     f.write(n, enregistrement(taux));

@@ -1,11 +1,18 @@
 #pragma once
 // The five VAT rates of TVA.ini and the price including VAT, the one rule the
 // article card and the purchase orders share.
+#include "platform/steplock.h"
 #include "platform/vb.h"
 #include <QByteArray>
 #include <QString>
 #include <array>
 #include <optional>
+
+// The lock of TVA.ini: its writers hold it from the reading they are based on to their write.
+struct GroupeTva {
+    static constexpr char step[] = "tva";
+};
+using VerrouTva = plat::GroupLock<GroupeTva>;
 
 // TVA.ini in the data folder: record n (1 to 5) is the rate of VAT code n, in
 // percent, a 4-byte little-endian float (19.6 means 19,6 %). No header.
@@ -17,15 +24,16 @@ struct FichierTVA {
     explicit FichierTVA(const QString& dossierDonnees);
     const QString& chemin() const { return chemin_; }
     bool existe() const;
-    // The five default records, written whole through a temporary file.
-    void cree() const;
+    // The five default records, written whole through a temporary file, when the file is still
+    // missing (another program may have made it meanwhile).
+    void cree(const VerrouTva& verrou) const;
     // Rate n; nothing when the file is missing or holds no record n (the file is
     // not created).
     std::optional<float> taux(int n) const;
     // The five rates read at once, as taux(1) to taux(5) give them.
     std::array<std::optional<float>, NombreTaux> tousLesTaux() const;
     // Record n written in place (the file created, a gap before it zero-filled).
-    void ecrit(int n, float taux) const;
+    void ecrit(const VerrouTva& verrou, int n, float taux) const;
     // Record n as the rate menus read it: the file opened (created when missing),
     // a record past its end reading as 0.
     float litPourMenu(int n) const;

@@ -40,7 +40,7 @@ protected:
              }},
             {"balance of the classes", [&] { EtatTous(f, Fichier::Classes); }},
             {"general balance", [&] { EtatGeneral(f); }},
-            {"recount", [&] { RecalculeBases(f); }},
+            {"recount", [&] { RecalculeBases(f, VerrouComptes(Donnees)); }},
         };
         std::map<std::string, quint64> n;
         for (const auto& [nom, travail] : travaux) {

@@ -2,6 +2,7 @@
 #include "accounts/creation.h"
 #include "comptesfixture.h"
 #include "support/autreprogramme.h"
+#include "support/interruption.h"
 
 TEST(FichesFinances, OperationBytes)
 {
@@ -61,12 +62,11 @@ TEST_F(Comptes, CountsAndCompaction)
     EXPECT_EQ(fichiers_.nombre(Fichier::Finances), 2);
     ecrit(Fichier::Comptes, {compte("A", E(0), E(0), E(0)), compte("B", E(0), E(0), E(0)),
                              compte("C", E(0), E(0), E(0)), compte("D", E(0), E(0), E(0))});
-    fichiers_.compacte(Fichier::Comptes, [](int n) { return n == 2; });
+    fichiers_.compacte(VerrouComptes(Donnees), Fichier::Comptes, [](int n) { return n == 2; });
     EXPECT_EQ(lit(Fichier::Comptes), compte("A", E(0), E(0), E(0)) + compte("C", E(0), E(0), E(0))
                                          + compte("D", E(0), E(0), E(0)));
     // Nothing of its own left beside the files.
-    EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({u("comptes.fin"), u("finances.fin")}));
+    EXPECT_EQ(interruption::fichiers(root_.native(Donnees)).keys(), QStringList({u("comptes.fin"), u("finances.fin")}));
     // 162 bytes, three accounts; a short tail is no record
     root_.writeFile(fichiers_.chemin(Fichier::Classes), QByteArray(162 + 20, 'x'));
     EXPECT_EQ(fichiers_.nombre(Fichier::Classes), 3);
@@ -78,10 +78,10 @@ TEST_F(Comptes, CompactionThatCannotWriteLeavesTheFile)
     // No new file can be made beside it: the file stays whole.
     {
         autreprogramme::DossierFige fige(root_.path(), root_.native(Donnees));
-        EXPECT_NE(errorOf([this] { fichiers_.compacte(Fichier::Comptes, [](int n) { return n == 1; }); }), 0);
+        EXPECT_NE(errorOf([this] { fichiers_.compacte(VerrouComptes(Donnees), Fichier::Comptes, [](int n) { return n == 1; }); }), 0);
     }
     EXPECT_EQ(fichiers_.nombre(Fichier::Comptes), 2);
-    EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(interruption::fichiers(root_.native(Donnees)).size(), 1);
 }
 
 TEST_F(Comptes, CreationInEurosAndFrancs)

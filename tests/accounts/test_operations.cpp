@@ -1,6 +1,7 @@
 // The entry, the walks, pointing and deletion of operations, on the files.
 #include "accounts/operations.h"
 #include "comptesfixture.h"
+#include "support/interruption.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST_F(Comptes, EntryAddsToTheThreeRecords)
     base();
     ecrit(Fichier::Finances, {operation("Banque", "CP", "Kermesse", E(1)), operation("Banque", "CP", "Kermesse", E(2))});
     ChoixSaisie choix{{1, 2, 2}};
-    const ResultatSaisie r = EnregistreOperation(fichiers_, nouvelle("Banque", "CP", "Kermesse", E(-25)), choix);
+    const ResultatSaisie r = EnregistreOperation(fichiers_, VerrouComptes(Donnees), nouvelle("Banque", "CP", "Kermesse", E(-25)), choix);
     ASSERT_TRUE(r.ecrit);
     EXPECT_EQ(r.numOperation, 3);
     EXPECT_EQ(lit(Fichier::Finances).size(), 570);
@@ -41,7 +42,7 @@ TEST_F(Comptes, EntryFollowsTheNamesNotStaleNumbers)
     ecrit(Fichier::Classes, {compte("Sans classe", E(0), E(0), E(0)), compte("CE1", E(0), E(0), E(0)),
                              compte("CP", E(300), E(300), E(0)), compte("CP", E(9), E(9), E(0))});
     ChoixSaisie choix{{1, 2, 2}};
-    ResultatSaisie r = EnregistreOperation(fichiers_, nouvelle("Banque", "CP", "Kermesse", E(10)), choix);
+    ResultatSaisie r = EnregistreOperation(fichiers_, VerrouComptes(Donnees), nouvelle("Banque", "CP", "Kermesse", E(10)), choix);
     ASSERT_TRUE(r.ecrit);
     EXPECT_EQ(choix.numeros[1], 3);
     EXPECT_EQ(fiche(Fichier::Classes, 2).bilan, E(0));
@@ -49,12 +50,12 @@ TEST_F(Comptes, EntryFollowsTheNamesNotStaleNumbers)
     // A chapter that no longer exists anywhere: nothing is written at all.
     const QByteArray avant = lit(Fichier::Finances) + lit(Fichier::Comptes) + lit(Fichier::Classes);
     choix = {{1, 3, 2}};
-    r = EnregistreOperation(fichiers_, nouvelle("Banque", "CP", "Disparu", E(10)), choix);
+    r = EnregistreOperation(fichiers_, VerrouComptes(Donnees), nouvelle("Banque", "CP", "Disparu", E(10)), choix);
     EXPECT_FALSE(r.ecrit);
     EXPECT_EQ(lit(Fichier::Finances) + lit(Fichier::Comptes) + lit(Fichier::Classes), avant);
     // A number past the end of the file is no record either.
     choix = {{7, 3, 2}};
-    r = EnregistreOperation(fichiers_, nouvelle("Caisse", "CP", "Kermesse", E(1)), choix);
+    r = EnregistreOperation(fichiers_, VerrouComptes(Donnees), nouvelle("Caisse", "CP", "Kermesse", E(1)), choix);
     ASSERT_TRUE(r.ecrit);
     EXPECT_EQ(choix.numeros[0], 2);
 }
@@ -90,9 +91,11 @@ TEST_F(Comptes, PointingTwiceRestoresTheFlag)
     base();
     ecrit(Fichier::Finances, {operation("Banque", "CP", "Kermesse", E(5)), operation("Banque", "CP", "Kermesse", E(7))});
     const QByteArray comptes = lit(Fichier::Comptes);
-    EXPECT_EQ(PointeOperation(fichiers_, 2).pointee, -1);
+    const OperationAffichee affichee{2, operation("Banque", "CP", "Kermesse", E(7))};
+    EXPECT_EQ(PointeOperation(fichiers_, VerrouComptes(Donnees), affichee)->second.pointee, -1);
     EXPECT_EQ(lit(Fichier::Finances).mid(190), operation("Banque", "CP", "Kermesse", E(7), true));
-    EXPECT_EQ(PointeOperation(fichiers_, 2).pointee, 0);
+    const OperationAffichee pointee{2, operation("Banque", "CP", "Kermesse", E(7), true)};
+    EXPECT_EQ(PointeOperation(fichiers_, VerrouComptes(Donnees), pointee)->second.pointee, 0);
     EXPECT_EQ(lit(Fichier::Finances).mid(190), operation("Banque", "CP", "Kermesse", E(7)));
     EXPECT_EQ(lit(Fichier::Comptes), comptes);
 }
@@ -105,15 +108,16 @@ TEST_F(Comptes, DeletionTakesTheAmountBack)
     const QByteArray op1 = operation("A", "Sans classe", "Sans chapitre", E(3));
     const QByteArray op3 = operation("A", "Sans classe", "C", E(4));
     ecrit(Fichier::Finances, {op1, operation("A", "Sans classe", "C", E(-25)), op3});
-    SupprimeOperation(fichiers_, 2);
+    EXPECT_TRUE(SupprimeOperation(fichiers_, VerrouComptes(Donnees), {2, operation("A", "Sans classe", "C", E(-25))}));
     EXPECT_EQ(lit(Fichier::Finances), op1 + op3);
-    EXPECT_TRUE(QDir(root_.native(Donnees)).entryList({u(".*")}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(interruption::fichiers(root_.native(Donnees)).keys(),
+              QStringList({u("chapitres.fin"), u("classes.fin"), u("comptes.fin"), u("finances.fin")}));
     EXPECT_EQ(lit(Fichier::Comptes), compte("A", E(100), E(100), E(0)));
     EXPECT_EQ(lit(Fichier::Classes), compte("Sans classe", E(0), E(0), E(0)));
     EXPECT_EQ(lit(Fichier::Chapitres).mid(54), compte("C", E(50), E(50), E(0)));
     // An account renamed since: no account changes, the class still does.
     ecrit(Fichier::Finances, {operation("Ancien", "Sans classe", "C", E(10))});
-    SupprimeOperation(fichiers_, 1);
+    EXPECT_TRUE(SupprimeOperation(fichiers_, VerrouComptes(Donnees), {1, operation("Ancien", "Sans classe", "C", E(10))}));
     EXPECT_EQ(lit(Fichier::Finances), QByteArray());
     EXPECT_EQ(lit(Fichier::Comptes), compte("A", E(100), E(100), E(0)));
     EXPECT_EQ(fiche(Fichier::Classes, 1).bilan, E(-10));

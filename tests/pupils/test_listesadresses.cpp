@@ -59,13 +59,13 @@ TEST_F(ListesAdresses, EntriesAsStoredBlankAndPartialRecordsLeftOut)
     EXPECT_EQ(EntreesLibelles(rues_),
               (QStringList{QStringLiteral("rue des Lilas").leftJustified(50), QStringLiteral("Autre").leftJustified(50)}));
     // The next append writes over the partial record.
-    AjouteLibelle(rues_, QStringLiteral("allée Verte"));
+    AjouteLibelle(VerrouBases(QStringLiteral("C:\\datas\\")), rues_, QStringLiteral("allée Verte"));
     EXPECT_EQ(plat::fileLen(rues_), 4 * 50);
     EXPECT_EQ(EntreesLibelles(rues_).last(), QStringLiteral("allée Verte").leftJustified(50));
 
-    AjouteMedecin(medecins_, QStringLiteral("Dr HOUSE"), QString(80, QLatin1Char('a')));
-    AjouteMedecin(medecins_, QStringLiteral("Dr WHO"), QStringLiteral("n.c."));
-    AjouteMedecin(medecins_, QStringLiteral("Dr HOUSE"), QStringLiteral("ailleurs"));
+    AjouteMedecin(VerrouBases(QStringLiteral("C:\\datas\\")), medecins_, QStringLiteral("Dr HOUSE"), QString(80, QLatin1Char('a')));
+    AjouteMedecin(VerrouBases(QStringLiteral("C:\\datas\\")), medecins_, QStringLiteral("Dr WHO"), QStringLiteral("n.c."));
+    AjouteMedecin(VerrouBases(QStringLiteral("C:\\datas\\")), medecins_, QStringLiteral("Dr HOUSE"), QStringLiteral("ailleurs"));
     EXPECT_EQ(EntreesMedecins(medecins_).size(), 3);
     EXPECT_EQ(AdresseMedecin(medecins_, QStringLiteral("  Dr HOUSE ")), QString(60, QLatin1Char('a'))); // 60 kept
     EXPECT_EQ(AdresseMedecin(medecins_, QStringLiteral("Dr WHO")), QStringLiteral("n.c.").leftJustified(60));
@@ -110,13 +110,13 @@ TEST_F(ListesAdresses, PostalCodesFoundAskedAndCorrected)
 TEST_F(ListesAdresses, NewTownAndItsPairOrNeither)
 {
     root_.writeFile(villes_, QByteArray("LYON") + blancs(26) + QByteArray("PART"));
-    AjouteVilleEtPaire(villes_, codes_, QStringLiteral("BREST"), QStringLiteral("292001"));
+    AjouteVilleEtPaire(VerrouBases(QStringLiteral("C:\\datas\\")), villes_, codes_, QStringLiteral("BREST"), QStringLiteral("292001"));
     EXPECT_EQ(root_.readFile(villes_), QByteArray("LYON") + blancs(26) + QByteArray("BREST") + blancs(25));
     EXPECT_EQ(root_.readFile(codes_), QByteArray("BREST") + blancs(25) + QByteArray("29200"));
 
     // A postal-code file that cannot be opened: the town is not written either.
     const QString ailleurs = QStringLiteral("C:\\datas\\bloque\\CodeVill.INI");
     QDir().mkpath(root_.native(ailleurs));
-    EXPECT_THROW(AjouteVilleEtPaire(villes_, ailleurs, QStringLiteral("NICE"), QStringLiteral("06000")), plat::Error);
+    EXPECT_THROW(AjouteVilleEtPaire(VerrouBases(QStringLiteral("C:\\datas\\")), villes_, ailleurs, QStringLiteral("NICE"), QStringLiteral("06000")), plat::Error);
     EXPECT_EQ(plat::fileLen(villes_), 2 * 30);
 }

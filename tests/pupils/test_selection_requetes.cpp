@@ -173,7 +173,7 @@ protected:
     void ajoute(int n)
     {
         for (int i = 1; i <= n; ++i)
-            AjouteRequete(Chemin, QStringLiteral("R%1").arg(i), QStringLiteral(" NOM = \"N%1\"").arg(i));
+            AjouteRequete(VerrouRequetes(Dossier), Chemin, QStringLiteral("R%1").arg(i), QStringLiteral(" NOM = \"N%1\"").arg(i));
     }
     QStringList titres()
     {
@@ -182,6 +182,7 @@ protected:
             t << QStringLiteral("%1:%2").arg(r.numero).arg(r.titre);
         return t;
     }
+    const QString Dossier = QStringLiteral("C:\\DATAS\\");
     const QString Chemin = QStringLiteral("C:\\DATAS\\requete.ini");
     const QString Temporaire = QStringLiteral("C:\\DATAS\\~requ.tmp");
     TestRoot root;
@@ -190,8 +191,8 @@ protected:
 TEST_F(RequetesEnregistrees, FirstSaveAndTheEntries)
 {
     EXPECT_TRUE(LitRequetes(Chemin).isEmpty()); // created empty
-    AjouteRequete(Chemin, u("CM2"), u(" CLASSE = \"CM2\" AND Sélection<>2"));
-    AjouteRequete(Chemin, QString(), u(" Sélection<>2"));
+    AjouteRequete(VerrouRequetes(Dossier), Chemin, u("CM2"), u(" CLASSE = \"CM2\" AND Sélection<>2"));
+    AjouteRequete(VerrouRequetes(Dossier), Chemin, QString(), u(" Sélection<>2"));
     const QByteArray octets = root.readFile(Chemin);
     ASSERT_EQ(octets.size(), 504);
     EXPECT_EQ(octets.left(5), QByteArray("\x01\x00" "CM2", 5));
@@ -210,17 +211,20 @@ TEST_F(RequetesEnregistrees, FirstSaveAndTheEntries)
     EXPECT_FALSE(ClauseEnregistrable(QString(201, QLatin1Char('x'))));
 }
 
-TEST_F(RequetesEnregistrees, DeletionByRecordNumber)
+TEST_F(RequetesEnregistrees, DeletionOfTheEntryShown)
 {
     ajoute(3);
-    SupprimeRequete(Chemin, 2);
+    EXPECT_TRUE(SupprimeRequete(VerrouRequetes(Dossier), Chemin, 2, EntreeRequete(2, u("R2"))));
     // The kept records keep their bytes, number field included.
     EXPECT_EQ(titres(), (QStringList{u("1:R1"), u("3:R3")}));
     EXPECT_FALSE(plat::fileExists(Temporaire));
 
     // A stale ~requ.tmp longer than the copy does not bring its records back.
     root.writeFile(Temporaire, QByteArray(252 * 5, 'z'));
-    SupprimeRequete(Chemin, 1);
+    EXPECT_TRUE(SupprimeRequete(VerrouRequetes(Dossier), Chemin, 1, EntreeRequete(1, u("R1"))));
+    EXPECT_EQ(titres(), (QStringList{u("3:R3")}));
+    // An entry of a list shown before another program deleted its request deletes nothing.
+    EXPECT_FALSE(SupprimeRequete(VerrouRequetes(Dossier), Chemin, 1, EntreeRequete(1, u("R1"))));
     EXPECT_EQ(titres(), (QStringList{u("3:R3")}));
     EXPECT_EQ(root.readFile(Chemin).size(), 252);
 
@@ -228,12 +232,22 @@ TEST_F(RequetesEnregistrees, DeletionByRecordNumber)
     plat::kill(Chemin);
     ajoute(102);
     EXPECT_EQ(LitRequete(Chemin, 101).titre, u("R101"));
-    SupprimeRequete(Chemin, 101);
+    EXPECT_TRUE(SupprimeRequete(VerrouRequetes(Dossier), Chemin, 101, EntreeRequete(101, u("R101"))));
     const QStringList t = titres();
     ASSERT_EQ(t.size(), 101);
     EXPECT_EQ(t[99], u("100:R100"));
     EXPECT_EQ(t[100], u("102:R102"));
     EXPECT_THROW(LitRequete(Chemin, 102), plat::Error);
+}
+
+// An entry of a list shown before another program deleted a request above it is found one row
+// up, by its title.
+TEST_F(RequetesEnregistrees, DeletionFromAStaleListFindsTheRequestShown)
+{
+    ajoute(4);
+    EXPECT_TRUE(SupprimeRequete(VerrouRequetes(Dossier), Chemin, 1, EntreeRequete(1, u("R1"))));
+    EXPECT_TRUE(SupprimeRequete(VerrouRequetes(Dossier), Chemin, 3, EntreeRequete(3, u("R3"))));
+    EXPECT_EQ(titres(), (QStringList{u("2:R2"), u("4:R4")}));
 }
 
 } // namespace

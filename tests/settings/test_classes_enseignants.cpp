@@ -1,10 +1,11 @@
 // The class and teacher lists on small files: add, rename, delete, the lines the two lists
-// show, and the removal by a whole rewrite, two programs at once and killed.
+// show, the removal by a whole rewrite of the record shown, two programs at once and killed.
 #include "kernel/globals.h"
 #include "platform/drivemap.h"
 #include "platform/files.h"
 #include "platform/steplock.h"
 #include "platform/textfile.h"
+#include "platform/vb.h"
 #include "settings/classes.h"
 #include "settings/enseignants.h"
 #include "settings/ficheclasse.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QProcess>
 #include <functional>
+#include <iostream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,8 +61,11 @@ TEST(FicheClasse, KeepsTheStoredName)
 TEST_F(Listes, ClassesAddedTrimmedUpperCaseAndCut)
 {
     EXPECT_EQ(FichierClasses(), classes_);
-    AjouteClasse(classes_, QStringLiteral("  ce1 a  "));
-    AjouteClasse(classes_, QStringLiteral("grande section des moyens"));
+    EXPECT_TRUE(AjouteClasse(VerrouClasses(Donnees), classes_, QStringLiteral("  ce1 a  ")));
+    EXPECT_TRUE(AjouteClasse(VerrouClasses(Donnees), classes_, QStringLiteral("grande section des moyens")));
+    EXPECT_EQ(root_.readFile(classes_), classe("CE1 A") + classe("GRANDE SECTION DES M"));
+    // A name already there, as the file is now, is not added.
+    EXPECT_FALSE(AjouteClasse(VerrouClasses(Donnees), classes_, QStringLiteral("Ce1 A")));
     EXPECT_EQ(root_.readFile(classes_), classe("CE1 A") + classe("GRANDE SECTION DES M"));
 }
 
@@ -115,9 +120,15 @@ TEST_F(Listes, Rename)
         {"classe des tout petits x", classe("CLASSE DES TOUT PETI")},
     };
     for (const auto& c : cas) {
-        RenommeClasse(classes_, 2, QString::fromUtf8(c.reponse));
+        EXPECT_TRUE(RenommeClasse(VerrouClasses(Donnees), classes_, 2, LitClasse(classes_, 2), QString::fromUtf8(c.reponse)));
         EXPECT_EQ(root_.readFile(classes_), classe("CP") + c.enregistrement2) << c.reponse;
     }
+    // The name shown is the one renamed, at its number or wherever it went; gone, nothing.
+    root_.writeFile(classes_, classe("CE1") + classe("CP"));
+    EXPECT_TRUE(RenommeClasse(VerrouClasses(Donnees), classes_, 1, QString::fromLatin1(classe("CP")), QStringLiteral("cp a")));
+    EXPECT_EQ(root_.readFile(classes_), classe("CE1") + classe("CP A"));
+    EXPECT_FALSE(RenommeClasse(VerrouClasses(Donnees), classes_, 1, QString::fromLatin1(classe("CM2")), QStringLiteral("X")));
+    EXPECT_EQ(root_.readFile(classes_), classe("CE1") + classe("CP A"));
 }
 
 TEST_F(Listes, DeleteRewritesTheListWhole)
@@ -128,15 +139,19 @@ TEST_F(Listes, DeleteRewritesTheListWhole)
     root_.writeFile(Donnees + QStringLiteral("classe.$$$"), classe("X").repeated(9));
     QDir().mkpath(root_.native(Donnees + QStringLiteral("listens2.$$$")));
     root_.writeFile(enseignants_, QByteArray(106, 'a') + QByteArray(106, 'b'));
-    SupprimeClasse(classes_, 3);
+    const auto supprime = [&](int n) {
+        EXPECT_TRUE(SupprimeClasse(VerrouClasses(Donnees), classes_, n, LitClasse(classes_, n))) << n;
+    };
+    supprime(3);
     EXPECT_EQ(root_.readFile(classes_), classe("A") + classe("B") + classe("D") + classe("E"));
-    SupprimeEnseignant(enseignants_, 1);
+    EXPECT_TRUE(SupprimeEnseignant(VerrouEnseignants(Donnees), enseignants_, 1,
+                                   LigneEnseignant(FicheEnseignant::read(QByteArray(106, 'a')))));
     EXPECT_EQ(root_.readFile(enseignants_), QByteArray(106, 'b'));
-    SupprimeClasse(classes_, 4);
-    SupprimeClasse(classes_, 1);
+    supprime(4);
+    supprime(1);
     EXPECT_EQ(root_.readFile(classes_), classe("B") + classe("D"));
-    SupprimeClasse(classes_, 1);
-    SupprimeClasse(classes_, 1);
+    supprime(1);
+    supprime(1);
     EXPECT_TRUE(plat::fileExists(classes_));
     EXPECT_EQ(root_.readFile(classes_), QByteArray());
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("classe.$$$")), classe("X").repeated(9));
@@ -148,11 +163,17 @@ TEST_F(Listes, OnAFullDiskEveryChangeFailsAndTheListsStay)
     root_.writeFile(classes_, classe("A") + classe("B") + classe("C"));
     root_.writeFile(enseignants_, QByteArray(2 * 106, 'e'));
     const std::pair<const char*, std::function<void()>> changements[] = {
-        {"class deleted", [&] { SupprimeClasse(classes_, 2); }},
-        {"class added", [&] { AjouteClasse(classes_, QStringLiteral("CM2")); }},
-        {"class renamed", [&] { RenommeClasse(classes_, 1, QStringLiteral("CP")); }},
-        {"teacher deleted", [&] { SupprimeEnseignant(enseignants_, 1); }},
-        {"teacher added", [&] { EcritEnseignant(enseignants_, 3, FicheEnseignant{}); }},
+        {"class deleted", [&] { SupprimeClasse(VerrouClasses(Donnees), classes_, 2, QString::fromLatin1(classe("B"))); }},
+        {"class added", [&] { AjouteClasse(VerrouClasses(Donnees), classes_, QStringLiteral("CM2")); }},
+        {"class renamed",
+         [&] { RenommeClasse(VerrouClasses(Donnees), classes_, 1, QString::fromLatin1(classe("A")), QStringLiteral("CP")); }},
+        {"teacher deleted",
+         [&] {
+             SupprimeEnseignant(VerrouEnseignants(Donnees), enseignants_, 1,
+                                LigneEnseignant(FicheEnseignant::read(QByteArray(106, 'e'))));
+         }},
+        {"teacher added",
+         [&] { EcritEnseignant(VerrouEnseignants(Donnees), enseignants_, NouvelEnseignant, {}, FicheEnseignant{}); }},
     };
     const auto avant = filesUnder(root_.path());
     for (const FullDisk kind : {FullDisk::FileSizeLimit, FullDisk::FolderLimit}) {
@@ -165,8 +186,9 @@ TEST_F(Listes, OnAFullDiskEveryChangeFailsAndTheListsStay)
     }
 }
 
-// A program of the school removing classes from the list, one after the other, each by its
-// number found just before (as a user picks it in the list).
+// A program of the school that shows the class list, says "lu" and waits for a line, then
+// removes its classes (PERLINOR_CLASSES: A or B) one after the other, each as the stale list
+// showed it: by its number there and its name.
 ENTREE_ENFANT(SupprimeClasses)
 {
     const QString racine = qEnvironmentVariable(interruption::Racine);
@@ -176,24 +198,27 @@ ENTREE_ENFANT(SupprimeClasses)
     DossierDonnees = Donnees;
     const QString classes = Donnees + QStringLiteral("classe.ini");
     const QByteArray lettre = qgetenv("PERLINOR_CLASSES");
-    for (int k = 0; k < 150; ++k) {
-        const QByteArray liste = plat::readAll(classes);
-        const qsizetype at = liste.indexOf(classe((lettre + QByteArray::number(k)).constData()));
-        if (at >= 0 && at % 20 == 0)
-            SupprimeClasse(classes, int(at / 20) + 1);
+    const QStringList affichees = LitListesClasses(classes).lignes;
+    interruption::dit("lu");
+    std::string ligne;
+    std::getline(std::cin, ligne);
+    for (int n = 1; n <= affichees.size(); ++n) {
+        if (affichees[n - 1].startsWith(QString::fromLatin1(lettre))) {
+            EXPECT_TRUE(SupprimeClasse(VerrouClasses(Donnees), classes, n, affichees[n - 1])) << n;
+        }
     }
 }
 
-// Two programs removing records of one list at once: neither meets an error, and the list is
-// always one of them's whole rewrite (the last one's stays, which may put back a record the other
-// removed a moment before): the original records, each once, in their order.
-TEST_F(Listes, TwoProgramsDeletingAtOnceLeaveAWholeList)
+// Two programs removing records of one list at once, both from the list as it was before either
+// removed one (neither starts before both have read it): every removal finds its own record
+// wherever the other's removals moved it, and none is lost, so the list ends empty.
+TEST_F(Listes, TwoProgramsDeletingAtOnceEachRemoveWhatTheyShowed)
 {
     QByteArray depart;
     for (int k = 0; k < 150; ++k)
         depart += classe(("A" + std::to_string(k)).c_str()) + classe(("B" + std::to_string(k)).c_str());
     const QString programme = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    for (int essai = 0; essai < 3; ++essai) {
+    for (int essai = 0; essai < 2; ++essai) {
         SCOPED_TRACE(essai);
         root_.writeFile(classes_, depart);
         QProcess a, b;
@@ -202,22 +227,95 @@ TEST_F(Listes, TwoProgramsDeletingAtOnceLeaveAWholeList)
             env.insert(QString::fromLatin1(interruption::Racine), root_.path());
             env.insert(QStringLiteral("PERLINOR_CLASSES"), p == &a ? QStringLiteral("A") : QStringLiteral("B"));
             p->setProcessEnvironment(env);
-            p->setProcessChannelMode(QProcess::MergedChannels);
             p->start(programme, {QStringLiteral("--enfant=SupprimeClasses")});
         }
+        for (QProcess* p : {&a, &b})
+            ASSERT_EQ(interruption::ditPar(*p), "lu");
+        for (QProcess* p : {&a, &b})
+            p->write("\n");
         for (QProcess* p : {&a, &b}) {
             ASSERT_TRUE(p->waitForFinished(120000));
-            EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
         }
-        const QByteArray liste = root_.readFile(classes_);
-        ASSERT_EQ(liste.size() % 20, 0);
-        qsizetype depuis = 0;
-        for (qsizetype at = 0; at < liste.size(); at += 20) {
-            const qsizetype trouve = depart.indexOf(liste.mid(at, 20), depuis);
-            ASSERT_TRUE(trouve >= depuis && trouve % 20 == 0) << liste.mid(at, 20).toStdString();
-            depuis = trouve + 20;
-        }
+        EXPECT_EQ(root_.readFile(classes_), QByteArray());
         EXPECT_EQ(restesCaches(root_), QStringList());
+    }
+}
+
+// A program that shows the class and teacher lists and removes from them, by what it showed,
+// the names in PERLINOR_RETIRE; with PERLINOR_ATTEND it says "lu" once it has read the lists and
+// waits for a line first. It prints what each removal found ("1" removed, "0" nothing).
+ENTREE_ENFANT(RetireDesListes)
+{
+    const QString racine = qEnvironmentVariable(interruption::Racine);
+    if (racine.isEmpty())
+        return;
+    plat::DriveMap::instance().setRoot(racine);
+    const QString classes = Donnees + QStringLiteral("classe.ini");
+    const QString enseignants = Donnees + QStringLiteral("listens2.ini");
+    const QStringList lignesClasses = LitListesClasses(classes).lignes;
+    const QStringList lignesEnseignants = LignesEnseignants(enseignants);
+    if (qEnvironmentVariableIsSet("PERLINOR_ATTEND")) {
+        interruption::dit("lu");
+        std::string ligne;
+        std::getline(std::cin, ligne);
+    }
+    QByteArray trouves;
+    for (const QString& nom : qEnvironmentVariable("PERLINOR_RETIRE").split(u',')) {
+        for (int n = 1; n <= lignesClasses.size(); ++n)
+            if (vb::Trim(lignesClasses[n - 1]) == nom)
+                trouves += SupprimeClasse(VerrouClasses(Donnees), classes, n, lignesClasses[n - 1]) ? '1' : '0';
+        for (int n = 1; n <= lignesEnseignants.size(); ++n)
+            if (lignesEnseignants[n - 1].startsWith(nom + u' '))
+                trouves += SupprimeEnseignant(VerrouEnseignants(Donnees), enseignants, n, lignesEnseignants[n - 1]) ? '1' : '0';
+    }
+    interruption::dit(trouves);
+}
+
+// A shows CP, CE1, CE2 and DURAND, MARTIN, LEGRAND; B removes some meanwhile; A's removals take
+// the records A showed, never the ones that came to their rows, and one already gone removes
+// nothing.
+TEST_F(Listes, RemovalsFromAStaleListTakeWhatWasShown)
+{
+    const auto enseignant = [](const char* nom) {
+        return FicheEnseignant::saisie(QString::fromLatin1(nom), QStringLiteral("Jean"), QStringLiteral("CP"), {}).write();
+    };
+    const QString programme = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const struct {
+        const char* nom;
+        const char* retireB;
+        const char* retireA;
+        const char* ditA;
+        QByteArray classesApres, enseignantsApres;
+    } cas[] = {
+        {"others removed before them", "CP,DURAND", "CE1,MARTIN", "11", classe("CE2"), enseignant("LEGRAND")},
+        {"the same removed", "CE1,MARTIN", "CE1,MARTIN", "00", classe("CP") + classe("CE2"),
+         enseignant("DURAND") + enseignant("LEGRAND")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        root_.writeFile(classes_, classe("CP") + classe("CE1") + classe("CE2"));
+        root_.writeFile(enseignants_, enseignant("DURAND") + enseignant("MARTIN") + enseignant("LEGRAND"));
+        const auto lance = [&](QProcess& p, const char* retire, bool attend) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QString::fromLatin1(interruption::Racine), root_.path());
+            env.insert(QStringLiteral("PERLINOR_RETIRE"), QString::fromLatin1(retire));
+            if (attend)
+                env.insert(QStringLiteral("PERLINOR_ATTEND"), QStringLiteral("1"));
+            p.setProcessEnvironment(env);
+            p.start(programme, {QStringLiteral("--enfant=RetireDesListes")});
+        };
+        QProcess a, b;
+        lance(a, c.retireA, true);
+        ASSERT_EQ(interruption::ditPar(a), "lu");
+        lance(b, c.retireB, false);
+        ASSERT_TRUE(b.waitForFinished(60000));
+        ASSERT_EQ(interruption::ditPar(b), "11");
+        a.write("\n");
+        ASSERT_TRUE(a.waitForFinished(60000));
+        EXPECT_EQ(interruption::ditPar(a), c.ditA);
+        EXPECT_EQ(root_.readFile(classes_), c.classesApres);
+        EXPECT_EQ(root_.readFile(enseignants_), c.enseignantsApres);
     }
 }
 
@@ -227,7 +325,7 @@ ENTREE_ENFANT(SupprimeUneClasse)
     if (racine.isEmpty())
         return;
     plat::DriveMap::instance().setRoot(racine);
-    SupprimeClasse(Donnees + QStringLiteral("classe.ini"), 2);
+    SupprimeClasse(VerrouClasses(Donnees), Donnees + QStringLiteral("classe.ini"), 2, QString::fromLatin1(classe("B")));
 }
 
 // Killed before its rename, a removal leaves the list as it was and its new file under a name of
@@ -279,17 +377,22 @@ TEST_F(Listes, TeachersWrittenListedAndDeleted)
                                                       QStringLiteral("CP"), coches);
     const FicheEnseignant b = FicheEnseignant::saisie(QStringLiteral("Durand"), QStringLiteral("Léa"),
                                                       QStringLiteral("Sans classe"), coches);
-    EcritEnseignant(enseignants_, NouvelEnseignant, a);
-    EcritEnseignant(enseignants_, NouvelEnseignant, a); // the same name twice is appended
-    EcritEnseignant(enseignants_, 2, b);
+    const VerrouEnseignants verrou(Donnees);
+    EXPECT_TRUE(EcritEnseignant(verrou, enseignants_, NouvelEnseignant, {}, a));
+    EXPECT_TRUE(EcritEnseignant(verrou, enseignants_, NouvelEnseignant, {}, a)); // the same name twice is appended
+    // Saved over the teacher opened, found by the record read then; one no longer there is left.
+    EXPECT_FALSE(EcritEnseignant(verrou, enseignants_, 2, b, b));
+    EXPECT_EQ(root_.readFile(enseignants_), a.write() + a.write());
+    EXPECT_TRUE(EcritEnseignant(verrou, enseignants_, 2, LitEnseignant(enseignants_, 2), b));
     EXPECT_EQ(root_.readFile(enseignants_), a.write() + b.write());
     EXPECT_EQ(LignesEnseignants(enseignants_),
               QStringList({QStringLiteral("MARTIN Paul CP"), QStringLiteral("DURAND Léa Sans classe")}));
     EXPECT_EQ(LitEnseignant(enseignants_, 2).prenom, QStringLiteral("Léa") + QString(27, QLatin1Char(' ')));
 
-    SupprimeEnseignant(enseignants_, 1);
+    EXPECT_TRUE(SupprimeEnseignant(verrou, enseignants_, 1, QStringLiteral("MARTIN Paul CP")));
     EXPECT_EQ(root_.readFile(enseignants_), b.write());
-    SupprimeEnseignant(enseignants_, 1);
+    EXPECT_FALSE(SupprimeEnseignant(verrou, enseignants_, 1, QStringLiteral("MARTIN Paul CP")));
+    EXPECT_TRUE(SupprimeEnseignant(verrou, enseignants_, 1, QStringLiteral("DURAND Léa Sans classe")));
     EXPECT_TRUE(plat::fileExists(enseignants_));
     EXPECT_EQ(root_.readFile(enseignants_), QByteArray());
 }

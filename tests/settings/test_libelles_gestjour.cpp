@@ -73,11 +73,16 @@ TEST_F(Fichiers, ParascolCreatedWithBlankRecordsAndZeroCaptions)
 TEST_F(Fichiers, DailyOptions)
 {
     const QString f = FichierGestJour();
-    EXPECT_TRUE(CreeOptionsGestJour(QStringLiteral("0")));
+    const VerrouGestJour verrou(DossierDonnees);
+    EXPECT_TRUE(CreeOptionsGestJour(verrou, QStringLiteral("0")));
     EXPECT_EQ(root_.readFile(f), QByteArray("0\r\n0\r\n0\r\n0\r\n0\r\n01/01/80\r\n"));
-    EXPECT_FALSE(CreeOptionsGestJour(QStringLiteral("N")));
-    EcritOptionsGestJour({true, false, true, false, false});
+    EXPECT_FALSE(CreeOptionsGestJour(verrou, QStringLiteral("N")));
+    EcritOptionsGestJour(verrou, {true, false, true, false, false});
     EXPECT_EQ(root_.readFile(f), QByteArray("1\r\n0\r\n1\r\n0\r\n0\r\n01/01/80\r\n"));
+    // The day of a run: the services as the file holds them now, another program's included.
+    root_.writeFile(f, "0\r\n1\r\n");
+    NoteJourneeGestJour(verrou, QDate(2026, 12, 14));
+    EXPECT_EQ(root_.readFile(f), QByteArray("0\r\n1\r\n\r\n\r\n\r\n14/12/2026\r\n"));
 
     const struct {
         QByteArray contenu;

@@ -30,11 +30,15 @@ TEST(FichierTVA, BytesOfTheFile)
     // Reading a missing file gives nothing and does not create it.
     EXPECT_FALSE(f.taux(1).has_value());
     EXPECT_FALSE(f.existe());
-    f.cree();
+    const VerrouTva verrou(Donnees);
+    f.cree(verrou);
     EXPECT_EQ(root.readFile(CheminTVA).toHex(' '),
               taux({"0000803F", "0000803F", "0000803F", "0000803F", "0000803F"}).toHex(' '));
-    f.ecrit(2, 19.6f);
-    f.ecrit(3, 5.5f);
+    f.ecrit(verrou, 2, 19.6f);
+    f.ecrit(verrou, 3, 5.5f);
+    // Made meanwhile by another program, the file is kept as it is.
+    f.cree(verrou);
+    EXPECT_EQ(f.taux(2), 19.6f);
     EXPECT_EQ(root.readFile(CheminTVA).toHex(' '),
               taux({"0000803F", "CDCC9C41", "0000B040", "0000803F", "0000803F"}).toHex(' '));
     EXPECT_EQ(f.taux(2), 19.6f);
@@ -44,7 +48,7 @@ TEST(FichierTVA, BytesOfTheFile)
     // zero-filled.
     root.writeFile(CheminTVA, taux({"0000803F"}));
     EXPECT_EQ(f.litPourMenu(3), 0.0f);
-    f.ecrit(3, 19.0f);
+    f.ecrit(verrou, 3, 19.0f);
     EXPECT_EQ(root.readFile(CheminTVA).toHex(' '), taux({"0000803F", "00000000", "00009841"}).toHex(' '));
 }
 

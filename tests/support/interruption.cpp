@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <string>
 #include <gtest/gtest.h>
@@ -145,6 +146,25 @@ void ecrit(const QString& dossierNatif, const QMap<QString, QByteArray>& arbre)
         QFile f(chemin);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             f.write(i.value());
+    }
+}
+
+void dit(const QByteArray& etape)
+{
+    std::cout << "@ " << etape.constData() << std::endl;
+}
+
+QByteArray ditPar(QProcess& enfant)
+{
+    for (;;) {
+        while (!enfant.canReadLine())
+            if (!enfant.waitForReadyRead(60000))
+                return "(" + enfant.readAllStandardError() + ")";
+        const QByteArray l = enfant.readLine().trimmed();
+        if (l.startsWith("@ "))
+            return l.mid(2);
+        if (l == "@")
+            return {};
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QString>
 
+class QProcess;
+
 // A child entry point: the operation a kill test runs in a process of its own. It is no test:
 //     ENTREE_ENFANT(Restauration1) { ... }
 // declares it, and the test program runs it, and nothing else, when its command line holds
@@ -43,5 +45,11 @@ QMap<QString, QByteArray> fichiers(const QString& dossierNatif);
 QMap<QString, QByteArray> arbre(const QString& dossierNatif);
 // Writes such a tree under a folder.
 void ecrit(const QString& dossierNatif, const QMap<QString, QByteArray>& arbre);
+
+// A child that steps with its parent says each step on its output, marked so that the parent
+// tells it from what the child's GoogleTest prints; the parent waits for the next one (a minute
+// at most: then what the child wrote on its error output, in brackets).
+void dit(const QByteArray& etape);
+QByteArray ditPar(QProcess& enfant);
 
 } // namespace interruption

@@ -210,7 +210,7 @@ void directio::DVille_Click()
         if (!nouvelle.isEmpty()) {
             // Its pair is appended without looking for one of that town: an older pair stays
             // the one found. Files that cannot take them leave the list open as it was.
-            if (!essaie([&nouvelle, &code] { AjouteVilleEtPaire(villes(), codesPostaux(), nouvelle, code); }))
+            if (!essaie([&nouvelle, &code] { AjouteVilleEtPaire(VerrouBases(DossierDonnees), villes(), codesPostaux(), nouvelle, code); }))
                 return;
             ajouteEnFin(DVille, nouvelle, true);
         }
@@ -333,7 +333,7 @@ bool directio::drue_Choix()
 {
     const auto choix = choixLibelle(drue, AncienTexte, QStringLiteral("Entrez la nouvelle rue"),
                                     QStringLiteral("Perlinor - Rue"), [this](const QString& tape) {
-                                        return essaie([&tape] { AjouteLibelle(rues(), tape); });
+                                        return essaie([&tape] { AjouteLibelle(VerrouBases(DossierDonnees), rues(), tape); });
                                     });
     if (!choix)
         return false;
@@ -392,7 +392,7 @@ bool directio::dlieudit_Choix()
 {
     const auto choix = choixLibelle(dlieudit, AncienTexte, QStringLiteral("Entrez le nouveau lieu dit"),
                                     QStringLiteral("Perlinor - Lieu dit"), [this](const QString& tape) {
-                                        return essaie([&tape] { AjouteLibelle(lieuxDits(), tape); });
+                                        return essaie([&tape] { AjouteLibelle(VerrouBases(DossierDonnees), lieuxDits(), tape); });
                                     });
     if (!choix)
         return false;
@@ -454,7 +454,7 @@ bool directio::choisitMedecin(bool parEntree)
                 adresseTapee = QStringLiteral("n.c.");
             else
                 adresseTapee = vb::Left(adresseTapee, parEntree ? AdresseMedecinFichier : AdresseMedecinTapee);
-            if (!essaie([&tape, &adresseTapee] { AjouteMedecin(medecins(), tape, adresseTapee); }))
+            if (!essaie([&tape, &adresseTapee] { AjouteMedecin(VerrouBases(DossierDonnees), medecins(), tape, adresseTapee); }))
                 return false;
             AdrMed->setPlainText(adresseTapee);
             ajouteEnFin(Dmed, tape, false);

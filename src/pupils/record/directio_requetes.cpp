@@ -2,6 +2,7 @@
 // condition or value, its undo, "Requête terminée" and "Annuler"), and the saved requests of
 // requete.ini (saved after a launch, listed, loaded, edited and deleted).
 #include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "pupils/record/directio.h"
 #include "pupils/record/onglettri.h"
 #include "pupils/selection/ficherequete.h"
@@ -163,7 +164,10 @@ void directio::EnregistreRequete()
         return;
     }
     const QString titre = ui::InputBox(QStringLiteral("Donnez un titre à votre requête :"), titreBoite);
-    essaie([&titre] { AjouteRequete(FichierRequetes(), titre, ClauseSelection); });
+    essaie([&titre] {
+        const VerrouRequetes verrou(DossierDonnees);
+        AjouteRequete(verrou, FichierRequetes(), titre, ClauseSelection);
+    });
 }
 
 void directio::ChargeRequetes()
@@ -209,8 +213,15 @@ void directio::SupprimerSel_Click()
     const QVariant numero = OngletTri->titresel->currentData();
     if (OngletTri->titresel->currentIndex() < 0 || !numero.isValid())
         return; // nothing chosen, nothing deleted
-    if (!essaie([&numero] { SupprimeRequete(FichierRequetes(), numero.toInt()); }))
+    const QString entree = OngletTri->titresel->currentText();
+    bool supprimee = false;
+    if (!essaie([&] {
+            const VerrouRequetes verrou(DossierDonnees);
+            supprimee = SupprimeRequete(verrou, FichierRequetes(), numero.toInt(), entree);
+        }))
         return;
+    if (!supprimee)
+        ListeChangee();
     ActiveMenus();
     if (ModeAffichage == 1) {
         RensGen->show();

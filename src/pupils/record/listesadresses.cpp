@@ -37,14 +37,14 @@ QStringList EntreesMedecins(const QString& fichier)
     return entrees<FicheMedecin>(fichier, [](const FicheMedecin& f) { return f.nom; });
 }
 
-void AjouteLibelle(const QString& fichier, const QString& texte)
+void AjouteLibelle(const VerrouBases& verrou, const QString& fichier, const QString& texte)
 {
-    plat::RecordFile(fichier, FicheLibelle::Length).append(FicheLibelle{texte}.write());
+    AjouteEntreeBase(verrou, fichier, FicheLibelle::Length, FicheLibelle{texte}.write());
 }
 
-void AjouteMedecin(const QString& fichier, const QString& nom, const QString& adresse)
+void AjouteMedecin(const VerrouBases& verrou, const QString& fichier, const QString& nom, const QString& adresse)
 {
-    plat::RecordFile(fichier, FicheMedecin::Length).append(FicheMedecin{nom, adresse}.write());
+    AjouteEntreeBase(verrou, fichier, FicheMedecin::Length, FicheMedecin{nom, adresse}.write());
 }
 
 std::optional<QString> AdresseMedecin(const QString& fichier, const QString& nom)
@@ -93,7 +93,7 @@ void AjoutePaire(const QString& fichier, const QString& ville, const QString& co
         .append(FicheCodePostal{vb::UCase(ville), vb::Left(code, FicheCodePostal::LongueurCode)}.write());
 }
 
-void AjouteVilleEtPaire(const QString& villes, const QString& codes, const QString& ville, const QString& code)
+void AjouteVilleEtPaire(const VerrouBases&, const QString& villes, const QString& codes, const QString& ville, const QString& code)
 {
     plat::RecordFile fVilles(villes, FicheVille::Length);
     plat::RecordFile fCodes(codes, FicheCodePostal::Length);

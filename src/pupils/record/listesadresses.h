@@ -3,6 +3,7 @@
 // entries each list shows, the appends of "Autre", the postal codes of CodeVill.INI and the
 // doctors' addresses. Every function opens and closes its file (a missing file is created
 // empty) and raises plat::Error when it cannot; a failed append leaves the file as it was.
+#include "settings/listesfichiers.h"
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -14,8 +15,8 @@ QStringList EntreesLibelles(const QString& fichier);
 QStringList EntreesMedecins(const QString& fichier);
 
 // Appends a record as record count + 1 (a trailing partial record is written over).
-void AjouteLibelle(const QString& fichier, const QString& texte);
-void AjouteMedecin(const QString& fichier, const QString& nom, const QString& adresse);
+void AjouteLibelle(const VerrouBases& verrou, const QString& fichier, const QString& texte);
+void AjouteMedecin(const VerrouBases& verrou, const QString& fichier, const QString& nom, const QString& adresse);
 
 // The doctor's address (60 characters as stored) of the first record whose trimmed name is the
 // trimmed name given (letter case counting).
@@ -35,7 +36,7 @@ std::optional<PaireCodePostal> PaireExacte(const QString& fichier, const QString
 void AjoutePaire(const QString& fichier, const QString& ville, const QString& code);
 // A new town: appended to the towns' file and its pair to the postal codes' file, both files
 // opened before either is written, so that one that cannot be opened leaves both as they were.
-void AjouteVilleEtPaire(const QString& villes, const QString& codes, const QString& ville, const QString& code);
+void AjouteVilleEtPaire(const VerrouBases& verrou, const QString& villes, const QString& codes, const QString& ville, const QString& code);
 // Writes the first 5 characters of code as the code of pair numero, in place; returns the code
 // as now stored.
 QString CorrigeCode(const QString& fichier, int numero, const QString& code);

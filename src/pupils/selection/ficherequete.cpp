@@ -55,7 +55,7 @@ bool ClauseEnregistrable(const QString& clause)
     return clause.size() <= FicheRequete::LongueurClause;
 }
 
-void AjouteRequete(const QString& chemin, const QString& titre, const QString& clause)
+void AjouteRequete(const VerrouRequetes&, const QString& chemin, const QString& titre, const QString& clause)
 {
     plat::RecordFile f(chemin, FicheRequete::Length);
     const int n = f.count();
@@ -67,16 +67,23 @@ void AjouteRequete(const QString& chemin, const QString& titre, const QString& c
     f.close();
 }
 
-void SupprimeRequete(const QString& chemin, int numero)
+bool SupprimeRequete(const VerrouRequetes&, const QString& chemin, int numero, const QString& entreeAffichee)
 {
-    // The list written whole under a name of its own, then renamed over it: another program may
-    // remove a request at the same moment.
-    QByteArray gardes;
+    const QLatin1String separateur("   - ");
+    const qsizetype at = entreeAffichee.indexOf(separateur);
+    const QString titre = at < 0 ? entreeAffichee : entreeAffichee.mid(at + separateur.size());
+    QByteArray tout;
     {
         plat::RecordFile source(chemin, FicheRequete::Length);
         for (int i = 1; i <= source.count(); ++i)
-            if (i != numero)
-                gardes += source.read(i);
+            tout += source.read(i);
     }
-    plat::writeFileAtomically(chemin, gardes);
+    const QList<int> trouve =
+        RetrouveChoisis(tout, FicheRequete::Length,
+                        {{numero, [&titre](const QByteArray& rec) { return FicheRequete::read(rec).titre == titre; }}});
+    if (trouve.isEmpty())
+        return false;
+    tout.remove(qsizetype(trouve.first() - 1) * FicheRequete::Length, FicheRequete::Length);
+    plat::writeFileAtomically(chemin, tout);
+    return true;
 }

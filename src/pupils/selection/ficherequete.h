@@ -3,9 +3,16 @@
 // deleted: 252-byte records, a 16-bit number (the record's position when it was written, not
 // renumbered later), a title of 50 and a WHERE text of 200 characters, Windows-1252 padded with
 // blanks.
+#include "settings/listesfichiers.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+// The lock of requete.ini: its writers hold it from the reading they are based on to their write.
+struct GroupeRequetes {
+    static constexpr char step[] = "requetes";
+};
+using VerrouRequetes = plat::GroupLock<GroupeRequetes>;
 
 struct FicheRequete {               // requete.ini, ~requ.tmp
     static constexpr int Length = 252;
@@ -29,10 +36,13 @@ FicheRequete LitRequete(const QString& chemin, int numero);
 QString EntreeRequete(int numero, const QString& titre);
 // Whether a clause fits the WHERE text of a record whole.
 bool ClauseEnregistrable(const QString& clause);
-// Appends a request numbered after the records already there; the title is cut to 50
-// characters. Raises plat::Error.
-void AjouteRequete(const QString& chemin, const QString& titre, const QString& clause);
-// Deletes record `numero`: ~requ.tmp beside the file is written from empty with every other
-// record (each keeping its bytes, number included), then takes the place of the file in one
-// rename, so that a failure leaves the file whole. Raises plat::Error.
-void SupprimeRequete(const QString& chemin, int numero);
+// Appends a request numbered after the records there now; the title is cut to 50 characters.
+// Raises plat::Error.
+void AjouteRequete(const VerrouRequetes& verrou, const QString& chemin, const QString& titre, const QString& clause);
+// Deletes the request of the entry shown (EntreeRequete: its number then and its title), found
+// again by its title: at that number when the record there still bears it, else the first other
+// record that does. Every other record keeps its bytes, number included; the file is written
+// whole under a name of its own, then takes the place of the old one in one rename, so that a
+// failure leaves it whole. False, nothing written, when no record bears the title any more.
+// Raises plat::Error.
+bool SupprimeRequete(const VerrouRequetes& verrou, const QString& chemin, int numero, const QString& entreeAffichee);

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -72,6 +74,22 @@ std::shared_ptr<Database> Database::open(const QString& winPath, bool readOnly)
     d->path_ = winPath;
     d->readOnly_ = conn->readOnly;
     return d;
+}
+
+bool Database::interruptedWriteLocked(const QString& winPath)
+{
+    const QString native = plat::DriveMap::instance().resolve(winPath);
+    const QString journal = native + QStringLiteral("-journal");
+    if (!QFileInfo(journal).isFile())
+        return false;
+    // The effective account's rights, as SQLite meets them; a file without any write permission
+    // is opened read-only whoever asks (db/connection.cpp).
+    const auto peutEcrire = [](const QString& chemin) {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(chemin).constData(), W_OK, AT_EACCESS) == 0;
+    };
+    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !(QFile::permissions(native) & anyWrite) || !peutEcrire(native) || !peutEcrire(journal)
+        || !peutEcrire(QFileInfo(native).absolutePath());
 }
 
 std::shared_ptr<Database> Database::create(const QString& winPath, const schema::DatabaseSchema& s)
@@ -288,6 +306,24 @@ QStringList Database::tableNames() const
         for (const auto& t : conn_->tables)
             names << t->name;
     return names;
+}
+
+QString Database::damagedPage() const
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    QString finding;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            finding = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        raiseSqlite(db_, rc, path_);
+    return finding == QLatin1String("ok") ? QString() : finding.trimmed();
 }
 
 } // namespace db

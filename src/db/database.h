@@ -21,6 +21,10 @@ public:
     // not SQLite fails with 3343 and a French text). Writing through a database opened
     // read-only, or to a file that cannot be written, raises 3027.
     static std::shared_ptr<Database> open(const QString& winPath, bool readOnly = false);
+    // Whether a write of the file was interrupted (its journal stands beside it) and this account
+    // may not write the file, its journal or its folder: SQLite cannot undo that write, so the
+    // file cannot be read here, whatever its state.
+    static bool interruptedWriteLocked(const QString& winPath);
     // Creates (or replaces) a database file with every table of a schema, empty.
     static std::shared_ptr<Database> create(const QString& winPath, const schema::DatabaseSchema& s);
     ~Database();
@@ -46,6 +50,9 @@ public:
     // Translation of a Jet SQL text to SQLite SQL (for tests and diagnostics).
     QString translate(const QString& jetSql) const;
     QStringList tableNames() const;
+    // SQLite's quick check of every page (structure, not indexes' contents): empty when sound,
+    // else SQLite's first finding. A file that cannot be read far enough raises 3343.
+    QString damagedPage() const;
 
     sqlite3* handle() const { return db_; }
 

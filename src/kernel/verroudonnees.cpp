@@ -91,10 +91,6 @@ QString causeSansVerrou(const QString& dossier, R r, int erreur)
             + QStringLiteral(" Libérez de la place sur ce disque, puis relancez Perlinor.");
     case EACCES:
     case EPERM:
-        if (QFileInfo::exists(plat::DriveMap::instance().resolve(fichier)))
-            return QStringLiteral("Ce compte d'utilisateur n'a pas le droit de lire le fichier ") + fichier
-                + QStringLiteral(" (le verrou des programmes de l'école sur ce dossier)") + risque
-                + QStringLiteral(" Faites supprimer ce fichier par l'administrateur de l'ordinateur.");
         return QStringLiteral("Ce compte d'utilisateur n'a pas le droit d'écrire dans le dossier des données ")
             + dossier + QStringLiteral(" : Perlinor ne peut pas y poser son verrou, et rien de ce que vous saisirez "
                                        "ne pourra y être enregistré. Demandez à l'administrateur de l'ordinateur "
@@ -104,6 +100,26 @@ QString causeSansVerrou(const QString& dossier, R r, int erreur)
             + QStringLiteral(" n'a pas pu être posé (erreur système n° ") + QString::number(erreur)
             + QLatin1Char(')') + risque;
     }
+}
+
+// A lock file this account may not read, and a folder that takes no lock of its own: another
+// account's program may hold the folder, and this one could hold nothing.
+bool verrouIllisible(const QString& dossier, R r, int erreur)
+{
+    return r == R::Unsupported && (erreur == EACCES || erreur == EPERM)
+        && QFileInfo::exists(plat::DriveMap::instance().resolve(dossier + plat::FolderLock::fileName()));
+}
+
+QString texteVerrouIllisible(const QString& dossier)
+{
+    return QStringLiteral("Ce compte d'utilisateur n'a pas le droit de lire le fichier ") + dossier
+        + plat::FolderLock::fileName()
+        + QStringLiteral(" (le verrou des programmes de l'école sur ce dossier), et le dossier des données ne permet "
+                         "pas d'en poser un autre : Perlinor ne peut pas savoir si un autre programme de l'école "
+                         "l'a ouvert, et ne l'ouvre pas, pour que rien de ce qui y est enregistré ne soit perdu. "
+                         "Lancez Perlinor depuis le compte d'utilisateur qui a créé ce fichier (il le rendra "
+                         "utilisable par tous les comptes), ou faites-le supprimer par l'administrateur de "
+                         "l'ordinateur quand aucun programme de l'école n'est ouvert.");
 }
 
 // Told once a session for each folder.
@@ -132,6 +148,10 @@ std::optional<AccesDossier> essaie(plat::FolderLock& verrou, const QString& refu
     R r = verrou.lock(plat::FolderLock::Mode::Exclusive);
     if (r == R::Taken)
         return AccesDossier::Exclusif;
+    if (verrouIllisible(DossierDonnees, r, verrou.error())) {
+        ui::MsgBox(texteVerrouIllisible(DossierDonnees), ui::vbCritical, Titre);
+        return AccesDossier::Refuse;
+    }
     if (r == R::Checked || r == R::Unsupported) {
         signaleSansVerrou(DossierDonnees, r, verrou.error());
         return AccesDossier::Exclusif;
@@ -285,6 +305,10 @@ OperationDossier::OperationDossier(const QString& titre, const QString& nom)
     }
     verrou_ = std::make_unique<plat::FolderLock>(DossierDonnees);
     const auto r = verrou_->lock(plat::FolderLock::Mode::Exclusive, nom);
+    if (verrouIllisible(DossierDonnees, r, verrou_->error())) {
+        ui::MsgBox(texteVerrouIllisible(DossierDonnees), ui::vbExclamation, titre);
+        return;
+    }
     obtenue_ = r == R::Taken || r == R::Checked || r == R::Unsupported;
     if (r == R::Checked || r == R::Unsupported)
         signaleSansVerrou(DossierDonnees, r, verrou_->error());
@@ -307,4 +331,12 @@ void GardeOperationDossier(std::unique_ptr<OperationDossier> operation)
 void RelacheOperationDossier()
 {
     operationGardee().reset();
+}
+
+QString CompteProprietaire(const QString& fichier)
+{
+    const QFileInfo fi(plat::DriveMap::instance().resolve(fichier));
+    const QString nom = fi.owner();
+    return nom.isEmpty() ? QStringLiteral("n° ") + QString::number(fi.ownerId())
+                         : QStringLiteral("« ") + nom + QStringLiteral(" »");
 }

@@ -8,8 +8,10 @@
 // that finds the folder held exclusive waits in a window it keeps painted, saying which
 // operation the other runs, until the folder is free or the user quits. Where the lock cannot be
 // held (a file system without locks, a folder this account cannot write, a full disk, a lock
-// file another account made read-only on a folder that takes no flock), the user is told the cause once, and the program goes on
-// as it did without one.
+// file another account made read-only on a folder that takes no flock), the user is told the
+// cause once, and the program goes on as it did without one; but where the lock file is one
+// this account may not even read and the folder takes no lock of its own, another account's
+// program may hold the folder: the program refuses to open it (Refuse), saying what to do.
 //
 // The lock's states, for this process (other: what the other programs of the school hold):
 //
@@ -19,6 +21,8 @@
 //   none        | EntreeDossierDonnees                     | shared      | shared (Partage)
 //   none        | EntreeDossierDonnees, ~ANNEE.ENC stands  | any         | none (Refuse: the change
 //               |                                          |             | of year must end first)
+//   none        | EntreeDossierDonnees, a lock file it may | -           | none (Refuse, said)
+//               | not read, a folder that takes no lock    |             |
 //   none        | EntreeDossierDonnees                     | exclusive   | none, waiting in a window:
 //               |                                          |             | then as above, or Refuse
 //               |                                          |             | when the user quits
@@ -33,8 +37,9 @@
 //
 // Where the lock file is read-only to this account, "exclusive" is the file's lock held shared
 // and the folder's own flock held exclusive, which every program entering tests (only checked,
-// no other holder when it is taken, where the folder takes no flock); where nothing can be held,
-// "exclusive" is what the program believes, as without a lock.
+// no other holder when it is taken, where the folder takes no flock); where the lock file cannot
+// even be read, the folder's own locks alone. Where nothing can be held, "exclusive" is what the
+// program believes, as without a lock, except beside a lock file it cannot read (Refuse).
 #include <QString>
 #include <memory>
 
@@ -91,3 +96,7 @@ bool OperationPossible(const QString& titre);
 // of its promotion): kept until RelacheOperationDossier.
 void GardeOperationDossier(std::unique_ptr<OperationDossier> operation);
 void RelacheOperationDossier();
+
+// The user account that owns a file, as told to the user ("« nom »", or "n° 1001" for an
+// account without a name here): the one to start Perlinor where only it may read the file.
+QString CompteProprietaire(const QString& fichier);

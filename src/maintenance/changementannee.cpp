@@ -64,14 +64,23 @@ bool MarqueChangementPresente()
     return plat::fileExists(cheminMarque());
 }
 
-std::optional<MarqueChangementAnnee> LitMarqueChangement()
+QString CheminMarqueChangement()
 {
+    return cheminMarque();
+}
+
+std::optional<MarqueChangementAnnee> LitMarqueChangement(int* erreurLecture)
+{
+    if (erreurLecture)
+        *erreurLecture = 0;
     QStringList lignes;
     try {
         if (!MarqueChangementPresente() || plat::fileLen(cheminMarque()) > 4096)
             return std::nullopt;
         lignes = plat::readLines(cheminMarque());
-    } catch (const plat::Error&) {
+    } catch (const plat::Error& e) {
+        if (erreurLecture)
+            *erreurLecture = e.number();
         return std::nullopt;
     }
     static const QRegularExpression dossier(QStringLiteral("^[A-Za-z]:\\\\.*\\\\$"));

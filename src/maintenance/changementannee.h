@@ -27,8 +27,11 @@ struct MarqueChangementAnnee {
     int annee = 0;      // the school year before the change
 };
 bool MarqueChangementPresente();
-// The mark as written; nullopt when there is none or it cannot be read as one.
-std::optional<MarqueChangementAnnee> LitMarqueChangement();
+// The mark as written; nullopt when there is none or it cannot be read as one. erreurLecture,
+// when given, gets the error of a mark that stands but could not be read at all (another
+// account's file this one may not read), 0 otherwise.
+std::optional<MarqueChangementAnnee> LitMarqueChangement(int* erreurLecture = nullptr);
+QString CheminMarqueChangement();
 // The change has ended (or the user keeps its files as they stand): the mark goes.
 void EffaceMarqueChangement();
 // Whether the mark was written by the change this start module runs now; a load of the start

@@ -95,11 +95,26 @@ bool remetAvantChangement(const MarqueChangementAnnee& m)
     return true;
 }
 
-bool repriseChangement()
+// arret: the mark stands but this account cannot read it; said, nothing done, and the session
+// stops (what it would enter could be lost by the undo its owner may choose).
+bool repriseChangement(bool& arret)
 {
     if (!MarqueChangementPresente() || ChangementDeCetteSession())
         return false;
-    const auto marque = LitMarqueChangement();
+    int erreur = 0;
+    const auto marque = LitMarqueChangement(&erreur);
+    if (!marque && erreur != 0) {
+        ui::MsgBox(QStringLiteral("Un changement d'année scolaire commencé n'a pas été terminé, mais ce compte "
+                                  "d'utilisateur ne peut pas lire le fichier ")
+                       + CheminMarqueChangement() + QStringLiteral(" qui le décrit (Erreur n° ") + QString::number(erreur)
+                       + QStringLiteral(") : Perlinor ne touche à rien. Lancez Perlinor depuis le compte d'utilisateur ")
+                       + CompteProprietaire(CheminMarqueChangement())
+                       + QStringLiteral(", à qui appartient ce fichier : il vous proposera d'annuler ce changement ou "
+                                        "de le garder. Le programme s'arrête."),
+                   ui::vbCritical, TitreChangement);
+        arret = true;
+        return false;
+    }
     const QString debut = QStringLiteral("Le changement d'année scolaire commencé n'a pas été terminé (arrêt de "
                                          "l'ordinateur ou du programme) : l'année, les présences et les classes "
                                          "des élèves peuvent n'être changées qu'en partie.");
@@ -147,7 +162,7 @@ IssueReprise RepriseApresInterruption()
     RetireFichiersDeTravail();
     RetireCopiesSauvegardesInterrompues(DossierDonnees);
     RetireCopieDates();
-    issue.anneeRemise = repriseChangement();
+    issue.anneeRemise = repriseChangement(issue.arret);
     return issue;
 }
 

@@ -15,6 +15,7 @@ namespace {
 
 const char* const LockName = ".perlinor-verrou";
 int refusal = 0;
+int folderRefusal = 0;
 constexpr mode_t EveryAccount = 0666;
 constexpr qint64 LongestName = 512;
 
@@ -70,29 +71,56 @@ void writeOperation(int fd, const QString& operation)
         (void)!::pwrite(fd, b.constData(), size_t(b.size()), 0);
 }
 
-// The folder's second lock, for a whole-folder operation whose lock file this account may only
-// read: a flock on the folder itself, which any descriptor takes whole. The operation takes it
-// before it looks for the other programs' lock; every program that enters the folder tests it
-// after taking its own, so one of the two always sees the other. -1: held by no one here.
-int takeFolderWhole(const QByteArray& folder, int& err)
+struct ::flock whole(short type)
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        err = errno;
-        return -1;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        err = errno == EWOULDBLOCK ? EAGAIN : errno;
-        ::close(fd);
-        return -1;
-    }
-    err = 0;
-    return fd;
+    struct ::flock l {};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    l.l_start = 0;
+    l.l_len = 0;
+    l.l_pid = 0;
+    return l;
 }
 
-// Whether another program holds the folder's second lock now.
+// 0, or the errno of a refusal (EAGAIN or EACCES: another holder).
+int setLock(int fd, short type)
+{
+    struct ::flock l = whole(type);
+    return ::fcntl(fd, F_OFD_SETLK, &l) == 0 ? 0 : errno;
+}
+
+// What another open file description holds that a write lock would meet: F_RDLCK, F_WRLCK or
+// F_UNLCK; -1 with errno when it cannot be said.
+short otherLock(int fd)
+{
+    struct ::flock l = whole(F_WRLCK);
+    if (::fcntl(fd, F_OFD_GETLK, &l) != 0)
+        return -1;
+    return l.l_type;
+}
+
+// The folder's own locks, which need only the right to read it: an OFD lock held shared by every
+// session (a directory takes no write lock), and a flock held exclusive by a whole-folder
+// operation.
+int setFolderLock(int dirFd, short type)
+{
+    return folderRefusal != 0 && type != F_UNLCK ? folderRefusal : setLock(dirFd, type);
+}
+
+int takeFolderWhole(int dirFd)
+{
+    if (folderRefusal != 0)
+        return folderRefusal;
+    if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0)
+        return 0;
+    return errno == EWOULDBLOCK ? EAGAIN : errno;
+}
+
+// Whether another program holds the folder's flock whole now.
 bool folderHeldWhole(const QByteArray& folder)
 {
+    if (folderRefusal != 0)
+        return false;
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -105,10 +133,13 @@ bool folderHeldWhole(const QByteArray& folder)
 
 struct FolderLock::Entry {
     QString key;
-    int fd = -1;
-    int wholeFd = -1; // the folder's second lock, held exclusive
-    bool writable = false;
-    int shared = 0;    // holders of the process in each mode
+    QByteArray folder;
+    int fd = -1;               // the lock file; -1 where this account may not even read it
+    int dirFd = -1;            // the folder, read-only; -1 where it cannot be opened
+    bool writable = false;     // the lock file opened for writing
+    bool folderShared = false; // the folder's OFD lock held shared
+    bool folderWhole = false;  // the folder's flock held exclusive
+    int shared = 0;            // holders of the process in each mode
     int exclusive = 0;
     Mode held = Mode::None;
 
@@ -116,14 +147,8 @@ struct FolderLock::Entry {
     {
         if (fd >= 0)
             ::close(fd);
-        if (wholeFd >= 0)
-            ::close(wholeFd);
-    }
-    void releaseWhole()
-    {
-        if (wholeFd >= 0)
-            ::close(wholeFd);
-        wholeFd = -1;
+        if (dirFd >= 0)
+            ::close(dirFd);
     }
     Mode wanted() const { return exclusive > 0 ? Mode::Exclusive : shared > 0 ? Mode::Shared : Mode::None; }
     void count(Mode m, int delta)
@@ -137,21 +162,163 @@ struct FolderLock::Entry {
 
 namespace {
 
-std::map<QString, std::weak_ptr<FolderLock::Entry>>& entries()
+using Entry = FolderLock::Entry;
+
+std::map<QString, std::weak_ptr<Entry>>& entries()
 {
-    static std::map<QString, std::weak_ptr<FolderLock::Entry>> map;
+    static std::map<QString, std::weak_ptr<Entry>> map;
     return map;
 }
 
-struct ::flock whole(short type)
+// What the held mode's invariants say is held.
+[[maybe_unused]] bool consistent(const Entry& e)
 {
-    struct ::flock l {};
-    l.l_type = type;
-    l.l_whence = SEEK_SET;
-    l.l_start = 0;
-    l.l_len = 0;
-    l.l_pid = 0;
-    return l;
+    switch (e.held) {
+    case FolderLock::Mode::None:
+        return !e.folderShared && !e.folderWhole;
+    case FolderLock::Mode::Shared:
+        return !e.folderWhole && (e.fd >= 0 || e.folderShared);
+    case FolderLock::Mode::Exclusive:
+        return e.fd >= 0 || e.folderShared;
+    }
+    return false;
+}
+
+// Checked at each move in debug and sanitizer builds (both of which the tests run); compiled
+// away elsewhere.
+void checkInvariants([[maybe_unused]] const Entry& e)
+{
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+    if (!consistent(e))
+        qFatal("FolderLock: what is held on %s breaks the invariants of its mode %d", e.folder.constData(),
+               int(e.held));
+#endif
+}
+
+void dropWhole(Entry& e)
+{
+    if (e.folderWhole)
+        ::flock(e.dirFd, LOCK_UN);
+    e.folderWhole = false;
+}
+
+void release(Entry& e)
+{
+    if (e.held == FolderLock::Mode::Exclusive && e.writable)
+        writeOperation(e.fd, {});
+    if (e.fd >= 0)
+        setLock(e.fd, F_UNLCK);
+    if (e.folderShared)
+        setLock(e.dirFd, F_UNLCK);
+    e.folderShared = false;
+    dropWhole(e);
+    e.held = FolderLock::Mode::None;
+}
+
+// From exclusive to shared: the file's write lock made a read lock in one call.
+void downgrade(Entry& e)
+{
+    if (e.writable) {
+        writeOperation(e.fd, {});
+        setLock(e.fd, F_RDLCK);
+    }
+    dropWhole(e);
+    e.held = FolderLock::Mode::Shared;
+}
+
+// Who holds what stopped this program: a whole-folder operation, or sessions only.
+FolderLock::Result heldBy(const Entry& e)
+{
+    if (folderHeldWhole(e.folder) || (e.fd >= 0 && otherLock(e.fd) == F_WRLCK))
+        return FolderLock::Result::HeldExclusive;
+    return FolderLock::Result::HeldShared;
+}
+
+// A session enters: its marks taken first (the file's read lock, the folder's), then the
+// whole-folder operations' flock tested, which they take before they look at the marks.
+FolderLock::Result enter(Entry& e, int& err)
+{
+    err = 0;
+    if (e.fd >= 0 && (err = setLock(e.fd, F_RDLCK)) != 0)
+        return err == EAGAIN || err == EACCES ? heldBy(e) : FolderLock::Result::Unsupported;
+    if (e.dirFd >= 0) {
+        const int ferr = setFolderLock(e.dirFd, F_RDLCK);
+        e.folderShared = ferr == 0;
+        if (ferr != 0 && e.fd < 0) {
+            // Neither the lock file nor the folder: nothing is held, for want of reading the file.
+            err = EACCES;
+            return FolderLock::Result::Unsupported;
+        }
+    }
+    e.held = FolderLock::Mode::Shared;
+    if (folderHeldWhole(e.folder)) {
+        release(e);
+        return FolderLock::Result::HeldExclusive;
+    }
+    return FolderLock::Result::Taken;
+}
+
+// A whole-folder operation, from none or shared: the folder's flock taken first, then the file's
+// lock, then no other session's mark may stand. A refusal leaves what was held before.
+FolderLock::Result takeWhole(Entry& e, const QString& operation, int& err)
+{
+    using R = FolderLock::Result;
+    const FolderLock::Mode before = e.held;
+    err = 0;
+    bool noFlock = e.dirFd < 0;
+    if (!noFlock) {
+        err = takeFolderWhole(e.dirFd);
+        e.folderWhole = err == 0;
+        if (err != 0 && err != EAGAIN) {
+            noFlock = true;
+            err = 0;
+        }
+    }
+    if (err == 0 && e.fd >= 0) {
+        if (e.writable) {
+            err = setLock(e.fd, F_WRLCK);
+        } else {
+            if (before == FolderLock::Mode::None)
+                err = setLock(e.fd, F_RDLCK);
+            if (err == 0) {
+                const short o = otherLock(e.fd);
+                err = o < 0 ? errno : o != F_UNLCK ? EAGAIN : 0;
+            }
+        }
+    }
+    bool nothing = false; // neither the lock file nor the folder can be held
+    if (err == 0 && e.dirFd >= 0) {
+        if (!e.folderShared)
+            e.folderShared = setFolderLock(e.dirFd, F_RDLCK) == 0;
+        if (e.folderShared && otherLock(e.dirFd) != F_UNLCK)
+            err = EAGAIN;
+        else if (!e.folderShared && e.fd < 0)
+            nothing = true;
+    }
+    if (err != 0 || nothing) {
+        dropWhole(e);
+        if (before == FolderLock::Mode::None) {
+            release(e);
+        } else if (e.writable) {
+            setLock(e.fd, F_RDLCK);
+        }
+        if (nothing) {
+            err = EACCES;
+            return R::Unsupported;
+        }
+        if (err == EAGAIN || err == EACCES)
+            return heldBy(e);
+        return R::Unsupported;
+    }
+    if (e.writable)
+        writeOperation(e.fd, operation);
+    e.held = FolderLock::Mode::Exclusive;
+    // Without the folder's flock, only the file's write lock keeps a newcomer out.
+    if (noFlock && !e.writable) {
+        err = EACCES;
+        return R::Checked;
+    }
+    return R::Taken;
 }
 
 } // namespace
@@ -178,6 +345,11 @@ void FolderLock::simulateRefusal(int err)
     refusal = err;
 }
 
+void FolderLock::simulateFolderRefusal(int err)
+{
+    folderRefusal = err;
+}
+
 FolderLock::Result FolderLock::lock(Mode mode, const QString& operation)
 {
     if (mode == mode_)
@@ -189,10 +361,17 @@ FolderLock::Result FolderLock::lock(Mode mode, const QString& operation)
         } else {
             auto n = std::make_shared<Entry>();
             n->key = native_;
+            n->folder = QFile::encodeName(native_);
             const QByteArray path = QFile::encodeName(native_ + u'/' + QLatin1String(LockName));
             n->fd = openLockFile(path, n->writable);
-            if (n->fd < 0) {
-                error_ = errno;
+            const int fileErr = n->fd < 0 ? errno : 0;
+            n->dirFd = ::open(n->folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            // A lock file another account left unreadable: the folder's own locks hold it alone.
+            struct ::stat st {};
+            const bool unreadable = n->fd < 0 && (fileErr == EACCES || fileErr == EPERM)
+                && ::lstat(path.constData(), &st) == 0;
+            if (n->fd < 0 && (!unreadable || n->dirFd < 0)) {
+                error_ = fileErr;
                 return mode == Mode::None ? Result::Taken : Result::Unsupported;
             }
             map[native_] = n;
@@ -203,88 +382,34 @@ FolderLock::Result FolderLock::lock(Mode mode, const QString& operation)
     e.count(mode_, -1);
     e.count(mode, +1);
     const Mode target = e.wanted();
-    // A lock file this account may only read: held shared, the whole lock taken on the folder
-    // itself once no other program holds the file's.
-    const bool checkOnly = target == Mode::Exclusive && !e.writable;
-    const Mode taken = checkOnly ? Mode::Shared : target;
-    const QByteArray folder = QFile::encodeName(native_);
-    const Mode before = e.held;
-    bool changed = false;
-    bool tookWhole = false;
-    bool wholeElsewhere = false;
-    int err = target == Mode::None || target == e.held ? 0 : refusal;
-    if (err == 0 && taken != e.held) {
-        if (e.held == Mode::Exclusive)
-            writeOperation(e.fd, {});
-        struct ::flock l = whole(taken == Mode::Exclusive ? F_WRLCK : taken == Mode::Shared ? F_RDLCK : F_UNLCK);
-        err = ::fcntl(e.fd, F_OFD_SETLK, &l) == 0 ? 0 : errno;
-        changed = err == 0;
-        if (changed && taken == Mode::Exclusive)
-            writeOperation(e.fd, operation);
-    }
-    // A program entering the folder yields to a whole-folder operation held on the folder.
-    if (err == 0 && before == Mode::None && taken != Mode::None && folderHeldWhole(folder)) {
-        err = EAGAIN;
-        wholeElsewhere = true;
-    }
-    bool checked = false;
-    if (err == 0 && checkOnly && e.wholeFd < 0) {
-        int werr = 0;
-        // Another program's test of the folder lasts an instant.
-        for (int essai = 0; essai < 5; ++essai) {
-            e.wholeFd = takeFolderWhole(folder, werr);
-            if (werr != EAGAIN)
-                break;
-            ::usleep(2000);
-        }
-        tookWhole = e.wholeFd >= 0;
-        if (werr == EAGAIN) {
-            err = EAGAIN;
-            wholeElsewhere = true;
+    Result r = Result::Taken;
+    int err = 0;
+    if (target != e.held) {
+        if (target == Mode::None)
+            release(e);
+        else if (target == Mode::Shared && e.held == Mode::Exclusive)
+            downgrade(e);
+        else if (refusal != 0) {
+            err = refusal;
+            r = Result::Unsupported;
         } else {
-            // Any other holder of the file's lock is one a whole lock would meet.
-            struct ::flock l = whole(F_WRLCK);
-            if (::fcntl(e.fd, F_OFD_GETLK, &l) != 0)
-                err = errno;
-            else if (l.l_type != F_UNLCK)
-                err = EAGAIN;
-            else
-                checked = !tookWhole; // the folder takes no lock: only checked
+            r = target == Mode::Shared ? enter(e, err) : takeWhole(e, operation, err);
         }
     }
-    if (err != 0) {
-        if (tookWhole)
-            e.releaseWhole();
-        if (changed) {
-            if (taken == Mode::Exclusive)
-                writeOperation(e.fd, {});
-            struct ::flock l = whole(before == Mode::Exclusive ? F_WRLCK : before == Mode::Shared ? F_RDLCK : F_UNLCK);
-            ::fcntl(e.fd, F_OFD_SETLK, &l);
-        }
+    checkInvariants(e);
+    if (r != Result::Taken && r != Result::Checked) {
         e.count(mode, -1);
         e.count(mode_, +1);
-        if (wholeElsewhere)
-            return Result::HeldExclusive;
-        if (err == EAGAIN || err == EACCES) {
-            struct ::flock l = whole(F_WRLCK);
-            if (::fcntl(e.fd, F_OFD_GETLK, &l) == 0 && l.l_type == F_RDLCK && !folderHeldWhole(folder))
-                return Result::HeldShared;
-            return Result::HeldExclusive;
-        }
-        error_ = err;
-        return Result::Unsupported;
+        if (r == Result::Unsupported)
+            error_ = err;
+        return r;
     }
-    if (!checkOnly)
-        e.releaseWhole();
-    e.held = taken;
     mode_ = mode;
     if (mode_ == Mode::None)
         entry_.reset();
-    if (checked) {
-        error_ = EACCES;
-        return Result::Checked;
-    }
-    return Result::Taken;
+    if (r == Result::Checked)
+        error_ = err;
+    return r;
 }
 
 QString FolderLock::operationOfHolder() const

@@ -8,13 +8,24 @@
 // asks for.
 // The lock file is made writable by every account (0666 whatever the umask), so that every
 // account that can write the folder can hold the lock whole; a file found otherwise is mended
-// where this account owns it. Where it can only be read (another account made it, with another
-// mode), the lock is still held shared, and a whole-folder operation holds, beside it, a flock
-// on the folder itself (which a read-only descriptor takes whole) once no other program holds
-// the file's lock; every program entering the folder tests that flock after taking its own
-// lock, so the two never miss each other. Where the folder takes no flock either, the operation
-// is only checked: no other program holds the lock now (Checked).
-// The holder of the whole lock writes what it does into the file, for a program that waits to say.
+// where this account owns it.
+// Beside the file, the folder itself is locked, which needs only the right to read it: every
+// session holds an OFD lock on the folder shared, and every whole-folder operation holds a flock
+// on the folder exclusive. An operation takes its flock first and then looks for any other
+// session's lock; a session takes its locks first and then tests the flock: of two programs that
+// start together one always sees the other. So a program whose account may only read the lock
+// file (its lock held shared), or may not even read it (nothing of it held), is still kept apart
+// from every other through the folder.
+//
+// What the process holds on the folder, in each mode:
+//   None       nothing.
+//   Shared     the file's read lock (where it can be opened) and the folder's shared lock
+//              (where the folder takes one): at least one of the two.
+//   Exclusive  the folder's flock (where the folder takes one), the file's write lock (read lock
+//              where it may only be read), the folder's shared lock: no other program holds any
+//              of the file's or the folder's locks.
+// Where the folder takes no flock and the file can only be read, the exclusive mode is only
+// checked: no other program held a lock when it was taken (Checked).
 #include <QString>
 #include <memory>
 
@@ -27,12 +38,12 @@ public:
         Taken,         // held in the mode asked
         HeldShared,    // another program holds it shared: it cannot be exclusive now
         HeldExclusive, // another program holds it exclusive: a whole-folder operation runs
-        Checked,       // exclusive asked, the lock file read-only for this account and the folder
-                       // taking no flock: held shared, and no other program holds it now (error()
-                       // is EACCES)
+        Checked,       // exclusive asked, the lock file not writable by this account and the
+                       // folder taking no flock: held shared, and no other program holds it now
+                       // (error() is EACCES)
         Unsupported,   // the folder's file system takes no lock (ENOLCK, EOPNOTSUPP), or the lock
-                       // file can be neither made nor opened (EROFS, EACCES, ENOSPC...): nothing
-                       // is held
+                       // file can be neither made nor opened (EROFS, EACCES, ENOSPC...) and the
+                       // folder takes no lock of its own: nothing is held
     };
 
     // Holds nothing yet. The folder is a Windows path.
@@ -58,6 +69,9 @@ public:
     // Tests: every lock taken from now on fails with this errno as on a file system without
     // locks (0 lifts it).
     static void simulateRefusal(int err);
+    // Tests: the folder's own locks fail with this errno from now on, as on a folder that takes
+    // none (0 lifts it).
+    static void simulateFolderRefusal(int err);
 
     struct Entry;
 

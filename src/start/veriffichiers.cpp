@@ -7,6 +7,7 @@
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/verroudonnees.h"
 #include "maintenance/reprise.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
@@ -333,16 +334,37 @@ void VerificationFichiers::verifieBase(const QString& nom, const QString& modele
     // replaced; so is a database of other tables, which the module would refuse later (3078).
     // A write killed midway is undone by SQLite from its journal, which a read-only connection
     // cannot do; SQLite plays a journal back only when no connection is writing it.
+    // A damaged page is found by SQLite's quick check, as a file cut short is by its reading.
     QStringList introuvables;
+    constexpr int Endommagee = 3343;
     try {
         const auto base = db::Database::open(donnees(nom), !ecritureInterrompue(nom));
         introuvables = TablesIntrouvables(base->tableNames(), TablesDuModele(modele));
+        const bool saine = base->damagedPage().isEmpty();
         base->close();
+        if (!saine) {
+            illisibles_ << donnees(nom) + QStringLiteral(" (endommagé : des pages du fichier sont abîmées, ")
+                    + numero(Endommagee) + QStringLiteral(")");
+            erreurs_.insert(nom, Endommagee);
+            return;
+        }
     } catch (const plat::Error& e) {
         if (e.number() == 3260) {
             // Held by a program that is none of the school's past SQLite's wait: nothing is wrong
             // with it, and nothing is done to it on that account.
             occupees_ << donnees(nom);
+            return;
+        }
+        if (db::Database::interruptedWriteLocked(donnees(nom))) {
+            // Its state is unknown, not bad: the rights are what to mend.
+            autres_ << QStringLiteral("Une écriture dans le fichier ") + donnees(nom)
+                    + QStringLiteral(" a été interrompue (arrêt de l'ordinateur ou du programme), et ce compte "
+                                     "d'utilisateur n'a pas le droit d'écrire ce fichier ou le dossier des données : "
+                                     "elle ne peut pas être annulée, et le fichier ne peut pas être lu d'ici là. Il "
+                                     "reste tel quel. Demandez à l'administrateur de l'ordinateur de donner à ce "
+                                     "compte le droit de modifier ce fichier, le fichier ")
+                    + donnees(nom) + QStringLiteral("-journal et le dossier des données, puis relancez Perlinor.");
+            // Not put aside as an unreadable file is: its journal would no longer find it.
             return;
         }
         illisibles_ << donnees(nom) + QStringLiteral(" (illisible, ") + numero(e.number()) + QStringLiteral(")");
@@ -371,20 +393,26 @@ const QString RemiseAFaire = QStringLiteral("REMISE A FAIRE");
 const QString JoursGardes = QStringLiteral("JOURS GARDES");
 const QString DatesVidees = QStringLiteral("DATES VIDEES");
 
-enum class EtapeRemise { Aucune, AFaire, JoursGardes, DatesVidees };
+// Illisible: the journal stands but this account cannot read it (another account's, made under
+// a umask that shuts the others out): no step is known, so nothing of the reset is done.
+enum class EtapeRemise { Aucune, AFaire, JoursGardes, DatesVidees, Illisible };
 
-EtapeRemise etapeRemise()
+EtapeRemise etapeRemise(int* erreur = nullptr)
 {
     if (!present(JournalRemise))
         return EtapeRemise::Aucune;
+    QStringList lignes;
     try {
-        const QStringList lignes = plat::readLines(donnees(JournalRemise));
-        if (!lignes.isEmpty() && lignes.first() == RemiseAFaire)
-            return EtapeRemise::AFaire;
-        if (!lignes.isEmpty() && lignes.first() == JoursGardes)
-            return EtapeRemise::JoursGardes;
-    } catch (const plat::Error&) {
+        lignes = plat::readLines(donnees(JournalRemise));
+    } catch (const plat::Error& e) {
+        if (erreur)
+            *erreur = e.number();
+        return EtapeRemise::Illisible;
     }
+    if (!lignes.isEmpty() && lignes.first() == RemiseAFaire)
+        return EtapeRemise::AFaire;
+    if (!lignes.isEmpty() && lignes.first() == JoursGardes)
+        return EtapeRemise::JoursGardes;
     // Anything else is taken as the last step: emptying the dates database or the attendance file
     // again could lose the days registered since.
     return EtapeRemise::DatesVidees;
@@ -395,7 +423,7 @@ EtapeRemise etapeRemise()
 bool RemiseAZeroPresencesDue()
 {
     const EtapeRemise etape = etapeRemise();
-    return etape == EtapeRemise::AFaire || etape == EtapeRemise::JoursGardes;
+    return etape == EtapeRemise::AFaire || etape == EtapeRemise::JoursGardes || etape == EtapeRemise::Illisible;
 }
 
 void VerificationFichiers::remiseAZeroPresences(bool exclusif)
@@ -403,7 +431,20 @@ void VerificationFichiers::remiseAZeroPresences(bool exclusif)
     const bool dates = present(QStringLiteral("DATES.MDB"));
     if (!dates)
         manque(QStringLiteral("DATES.MDB"), QStringLiteral("Le fichier des dates"));
-    const EtapeRemise etape = etapeRemise();
+    int erreur = 0;
+    const EtapeRemise etape = etapeRemise(&erreur);
+    if (etape == EtapeRemise::Illisible) {
+        autres_ << QStringLiteral("Le fichier ") + donnees(JournalRemise)
+                + QStringLiteral(", qui dit où en est la remise à zéro des présences, ne peut pas être lu par ce "
+                                 "compte d'utilisateur (")
+                + numero(erreur)
+                + QStringLiteral(") : Perlinor n'y touche pas, pour ne perdre aucun jour de présence, et la gestion "
+                                 "des présences reste fermée. Lancez Perlinor depuis le compte d'utilisateur ")
+                + CompteProprietaire(donnees(JournalRemise))
+                + QStringLiteral(", à qui appartient ce fichier : il terminera la remise à zéro. Ou demandez à "
+                                 "l'administrateur de l'ordinateur de rendre ce fichier lisible par tous les comptes.");
+        return;
+    }
     const bool presences = present(QStringLiteral("ELEVES2.PRS"));
     // Without the attendance file the days registered have nothing left to count. Once the dates
     // database is emptied, an attendance file is the one of after the reset.

@@ -111,6 +111,43 @@ TEST(RestaurationPartagee, ARecoveryThatCannotFinishStopsTheSession)
     QuitteDossierDonnees();
 }
 
+// A change of school year left unfinished by an account whose mark this one may not read: its
+// start touches nothing (no undo offered, the mark kept), says which account should start
+// Perlinor, and stops.
+TEST(RestaurationPartagee, AChangeOfYearMarkThisAccountCannotReadIsLeftAndTheSessionStops)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the accounts need root";
+    TestRoot root;
+    DossierDonnees = Donnees;
+    QDir().mkpath(root.native(Donnees));
+    root.writeFile(Donnees + QStringLiteral("~ANNEE.ENC"), "PERLINOR CHANGEMENT D'ANNEE\r\nC:\\SVG1\\\r\n2026\r\n");
+    const QByteArray marque = QFile::encodeName(root.native(Donnees + QStringLiteral("~ANNEE.ENC")));
+    ASSERT_EQ(::chown(marque.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(marque.constData(), 0600), 0);
+    autreprogramme::ouvreAuxComptes(root.path(), root.native(Donnees));
+    const QByteArray avant = root.readFile(Donnees + QStringLiteral("~ANNEE.ENC"));
+    ui::ScopedScriptedDialogs d;
+    d->answer(ui::vbOK);
+    bool travaux = false;
+    {
+        autreprogramme::SousCompte moi(65533);
+        ASSERT_TRUE(moi.actif());
+        EXPECT_FALSE(OuvreSessionDonnees([&](bool) { travaux = true; }).continuer);
+    }
+    EXPECT_FALSE(travaux);
+    ASSERT_EQ(d->transcript().size(), 1);
+    const QString dit = d->transcript()[0];
+    EXPECT_TRUE(dit.contains(QStringLiteral("ce compte d'utilisateur ne peut pas lire le fichier ") + Donnees
+                             + QStringLiteral("~ANNEE.ENC")))
+        << qPrintable(dit);
+    EXPECT_TRUE(dit.contains(QStringLiteral("Lancez Perlinor depuis le compte d'utilisateur ")
+                             + CompteProprietaire(Donnees + QStringLiteral("~ANNEE.ENC"))))
+        << qPrintable(dit);
+    EXPECT_EQ(root.readFile(Donnees + QStringLiteral("~ANNEE.ENC")), avant);
+    QuitteDossierDonnees();
+}
+
 // What the user was told: nothing when cause is null, else one message naming it.
 void ditSeulement(const QStringList& dit, const char* cause)
 {
@@ -158,26 +195,35 @@ TEST(RestaurationPartagee, ALockThatCannotBeHeldIsSaidOnceWithItsCauseAndTheWork
 }
 
 // The same for the rights of the accounts of the school: a data folder this account cannot
-// write, a lock file it cannot read. One it can only read still keeps the programs apart:
-// nothing to say.
+// write is said. A lock file it can only read, or cannot read at all, still keeps the programs
+// apart through the folder's own locks: nothing to say. On a folder that takes no lock of its
+// own, a read-only lock file is said (the operations only checked), and beside one this account
+// cannot read the program refuses to open the folder, naming the file and what to do.
 TEST(RestaurationPartagee, TheLockFilesRightsAreSaidAsSuch)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the accounts need root";
     struct Cas {
         mode_t dossier;
-        mode_t verrou; // 0: no lock file
-        const char* cause; // nullptr: nothing said
+        mode_t verrou;      // 0: no lock file
+        int refusDossier;   // the folder's own locks refused with this errno
+        const char* cause;  // nullptr: nothing said
+        AccesDossier acces;
     };
+    const char* const illisible = "Ce compte d'utilisateur n'a pas le droit de lire le fichier ";
     const Cas cas[] = {
-        {0555, 0, "Ce compte d'utilisateur n'a pas le droit d'écrire dans le dossier des données"},
-        {0777, 0600, "Ce compte d'utilisateur n'a pas le droit de lire le fichier"},
-        {0777, 0644, nullptr},
+        {0555, 0, 0, "Ce compte d'utilisateur n'a pas le droit d'écrire dans le dossier des données",
+         AccesDossier::Exclusif},
+        {0777, 0600, 0, nullptr, AccesDossier::Exclusif},
+        {0777, 0644, 0, nullptr, AccesDossier::Exclusif},
+        {0777, 0644, EOPNOTSUPP, "a été créé par un autre compte d'utilisateur", AccesDossier::Exclusif},
+        {0777, 0600, EOPNOTSUPP, illisible, AccesDossier::Refuse},
     };
     TestRoot root;
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.cause ? c.cause : "rien");
-        const QString dossier = Donnees + QStringLiteral("Droits%1%2\\").arg(c.dossier).arg(c.verrou);
+        const QString dossier =
+            Donnees + QStringLiteral("Droits%1%2%3\\").arg(c.dossier).arg(c.verrou).arg(c.refusDossier);
         const QString natif = root.native(dossier);
         QDir().mkpath(natif);
         if (c.verrou != 0) {
@@ -189,15 +235,26 @@ TEST(RestaurationPartagee, TheLockFilesRightsAreSaidAsSuch)
         autreprogramme::ouvreAuxComptes(root.path(), natif);
         ::chmod(QFile::encodeName(natif).constData(), c.dossier);
         DossierDonnees = dossier;
+        plat::FolderLock::simulateFolderRefusal(c.refusDossier);
         ui::ScopedScriptedDialogs d;
         d->answer(ui::vbOK);
         {
             autreprogramme::SousCompte moi(65533);
             ASSERT_TRUE(moi.actif());
-            EXPECT_EQ(EntreeDossierDonnees(), AccesDossier::Exclusif);
+            EXPECT_EQ(EntreeDossierDonnees(), c.acces);
             QuitteDossierDonnees();
         }
+        plat::FolderLock::simulateFolderRefusal(0);
         ditSeulement(d->transcript(), c.cause);
+        if (c.acces == AccesDossier::Refuse) {
+            // The file named, and what to do.
+            const QString dit = d->transcript().value(0);
+            EXPECT_TRUE(dit.contains(QString::fromUtf8(illisible) + dossier + plat::FolderLock::fileName()))
+                << qPrintable(dit);
+            EXPECT_TRUE(dit.contains(QStringLiteral("Lancez Perlinor depuis le compte d'utilisateur qui a créé ce "
+                                                    "fichier")))
+                << qPrintable(dit);
+        }
     }
 }
 

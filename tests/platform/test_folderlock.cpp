@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -27,7 +28,11 @@ ENTREE_ENFANT(Tient)
 class VerrouDossier : public ::testing::Test {
 protected:
     void SetUp() override { QDir().mkpath(root_.native(Dossier)); }
-    void TearDown() override { plat::FolderLock::simulateRefusal(0); }
+    void TearDown() override
+    {
+        plat::FolderLock::simulateRefusal(0);
+        plat::FolderLock::simulateFolderRefusal(0);
+    }
     // Whether another process could take the lock in that mode now.
     bool autrePeut(Mode mode)
     {
@@ -220,6 +225,89 @@ TEST_F(VerrouComptes, ALockFileAnotherAccountMadeReadOnlyStillKeepsTheirPrograms
         EXPECT_EQ(operation.resultat(), Result::Taken);
         ASSERT_TRUE(QFile::remove(fichier()));
     }
+}
+
+// A lock file no other account may read (0600, made under umask 077): the programs of the other
+// accounts hold the folder through its own locks, and every program still sees every other, the
+// accounts that read the file as much as those that cannot.
+TEST_F(VerrouComptes, ALockFileNoOtherAccountMayReadStillKeepsEveryProgramApart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the accounts need root";
+    faitPar(Createur, 0600);
+    // Who holds the folder first, in which mode, and what the second one gets.
+    struct Cas {
+        unsigned premier; // 0: this program, which may read the file (root)
+        Mode tenu;
+        unsigned second;
+        Mode demande;
+        Result attendu;
+    };
+    const Cas cas[] = {
+        {Autre, Mode::Shared, Troisieme, Mode::Shared, Result::Taken},
+        {Autre, Mode::Shared, Troisieme, Mode::Exclusive, Result::HeldShared},
+        {Autre, Mode::Shared, 0, Mode::Exclusive, Result::HeldShared},
+        {Autre, Mode::Exclusive, Troisieme, Mode::Shared, Result::HeldExclusive},
+        {Autre, Mode::Exclusive, Troisieme, Mode::Exclusive, Result::HeldExclusive},
+        {Autre, Mode::Exclusive, 0, Mode::Shared, Result::HeldExclusive},
+        {Autre, Mode::Exclusive, 0, Mode::Exclusive, Result::HeldExclusive},
+        {0, Mode::Shared, Autre, Mode::Exclusive, Result::HeldShared},
+        {0, Mode::Shared, Autre, Mode::Shared, Result::Taken},
+        {0, Mode::Exclusive, Autre, Mode::Shared, Result::HeldExclusive},
+        {0, Mode::Exclusive, Autre, Mode::Exclusive, Result::HeldExclusive},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.premier << ' ' << int(c.tenu) << ' ' << c.second << ' '
+                                        << int(c.demande));
+        std::unique_ptr<autreprogramme::Programme> autre;
+        plat::FolderLock verrou(Dossier);
+        if (c.premier == 0)
+            ASSERT_EQ(verrou.lock(c.tenu), Result::Taken);
+        else {
+            autre = std::make_unique<autreprogramme::Programme>(root_.path(), Dossier, c.tenu, c.premier);
+            ASSERT_TRUE(autre->tient());
+            EXPECT_EQ(autre->resultat(), Result::Taken);
+        }
+        if (c.second == 0) {
+            EXPECT_EQ(verrou.lock(c.demande), c.attendu);
+        } else {
+            autreprogramme::Programme second(root_.path(), Dossier, c.demande, c.second);
+            EXPECT_EQ(second.resultat(), c.attendu);
+        }
+    }
+    // Alone, an account that cannot read the file holds the folder whole, and lets it go.
+    {
+        autreprogramme::Programme operation(root_.path(), Dossier, Mode::Exclusive, Autre);
+        EXPECT_EQ(operation.resultat(), Result::Taken);
+    }
+    EXPECT_TRUE(autrePeut(Mode::Exclusive));
+    EXPECT_EQ(droits(), mode_t(0600));
+}
+
+// An account that may only read the lock file, on a folder that takes no lock of its own: its
+// whole-folder operation is only checked, and refused while another program holds the file.
+TEST_F(VerrouComptes, OnAFolderWithoutLocksOfItsOwnAReadOnlyLockFileIsOnlyChecked)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the accounts need root";
+    faitPar(Createur, 0444);
+    plat::FolderLock::simulateFolderRefusal(EOPNOTSUPP);
+    {
+        autreprogramme::SousCompte moi(Autre);
+        ASSERT_TRUE(moi.actif());
+        plat::FolderLock verrou(Dossier);
+        EXPECT_EQ(verrou.lock(Mode::Exclusive), Result::Checked);
+        EXPECT_EQ(verrou.error(), EACCES);
+        EXPECT_EQ(verrou.mode(), Mode::Exclusive);
+        // The file's lock is held shared meanwhile: no program takes it whole.
+        EXPECT_FALSE(autrePeut(Mode::Exclusive));
+        verrou.unlock();
+        autreprogramme::Programme session(root_.path(), Dossier, Mode::Shared);
+        ASSERT_TRUE(session.tient());
+        EXPECT_EQ(verrou.lock(Mode::Exclusive), Result::HeldShared);
+        EXPECT_EQ(verrou.mode(), Mode::None);
+    }
+    plat::FolderLock::simulateFolderRefusal(0);
 }
 
 } // namespace

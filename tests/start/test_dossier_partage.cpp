@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +93,12 @@ ENTREE_ENFANT(Enrolpad)
 {
     if (!prepareEnfant())
         return;
+    // Another user account's enrolpad.
+    bool autreCompte = false;
+    const unsigned compte = qEnvironmentVariable("PERLINOR_ENROLPAD_COMPTE").toUInt(&autreCompte);
+    if (autreCompte && (::setgroups(0, nullptr) != 0 || ::setresgid(compte, compte, compte) != 0
+                        || ::setresuid(compte, compte, compte) != 0))
+        return;
     ui::ScopedScriptedDialogs d;
     d->setUnexpectedHandler([](const QString&) {});
     d->answer(ui::vbOK);
@@ -102,11 +109,13 @@ ENTREE_ENFANT(Enrolpad)
 }
 
 // enrolpad started now in another process: its first line ("CONTINUER n") and what it said.
-QString lanceEnrolpad(const QString& racine)
+QString lanceEnrolpad(const QString& racine, unsigned compte = 0)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(interruption::Racine), racine);
+    if (compte != 0)
+        env.insert(u("PERLINOR_ENROLPAD_COMPTE"), QString::number(compte));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QFileInfo(u("/proc/self/exe")).canonicalFilePath(), {u("--enfant=Enrolpad")});
@@ -245,7 +254,7 @@ TEST_F(DossierPartage, TwoStartsTogetherOnAWindowsFolderConvertEveryPupilOnce)
 
 // The usual set-up of a school with several accounts: the data folder and its files writable by
 // all, the lock file made by one account with the umask's mode. Under another account whose lock
-// file is read-only, a start converts nothing, a restore and a change of year are refused while
+// file is read-only, or not even readable, a start converts nothing, a restore and a change of year are refused while
 // the third account's enrolpad is open, and the session holds the folder shared all the same;
 // alone, its restore holds the folder whole.
 TEST_F(DossierPartage, UnderAnotherAccountsReadOnlyLockFileNothingWholeRunsWhileAnotherIsOpen)
@@ -262,7 +271,7 @@ TEST_F(DossierPartage, UnderAnotherAccountsReadOnlyLockFileNothingWholeRunsWhile
         ::chmod(QFile::encodeName(root_.native(Donnees) + u'/' + f).constData(), 0666);
     const QString verrou = root_.native(Donnees) + u'/' + plat::FolderLock::fileName();
     const QStringList avant = fichiers();
-    for (const mode_t mode : {mode_t(0644), mode_t(0444)}) {
+    for (const mode_t mode : {mode_t(0644), mode_t(0444), mode_t(0600)}) {
         SCOPED_TRACE(mode);
         QFile::remove(verrou);
         {
@@ -325,13 +334,10 @@ TEST_F(DossierPartage, UnderAnotherAccountsReadOnlyLockFileNothingWholeRunsWhile
     plat::setProcessService(nullptr);
 }
 
-// A change of school year holds the folder from its backup to "Terminer la Mise à Jour": an
-// enrolpad started during the promotion is refused at once, saying why; once the change has
-// ended it opens.
-TEST_F(DossierPartage, AnEnrolpadStartedDuringThePromotionIsRefusedUntilTheChangeEnds)
+// The change of year of this program, and an enrolpad of the account given started during its
+// promotion, the lock file made by a third account with the mode given (0: as the start made it).
+void promotionPendantEnrolpad(TestRoot& root, unsigned compteEnrolpad, mode_t modeVerrou)
 {
-    if (!pret())
-        return;
     ensureApp();
     plat::setProcessService(std::make_unique<plat::RecordingProcessService>());
     // The configuration the change moves on by a year.
@@ -339,12 +345,18 @@ TEST_F(DossierPartage, AnEnrolpadStartedDuringThePromotionIsRefusedUntilTheChang
     QByteArray config;
     for (const char* t : {"C:\\Perlinor\\datas\\", "C:\\Perlinor\\Programme\\", "D:", "2026", ""})
         config += FicheConfig{QString::fromUtf8(t)}.write();
-    root_.writeFile(DossierConfig + u("\\PERLIN32.INI"), config);
+    root.writeFile(DossierConfig + u("\\PERLIN32.INI"), config);
     AnneeScolaire = 2026;
     {
         ui::ScopedScriptedDialogs d;
         d->answer(ui::vbOK); // the conversion said done
         demarre();
+    }
+    if (modeVerrou != 0) {
+        autreprogramme::ouvreAuxComptes(root.path(), root.native(Donnees));
+        const QByteArray verrou = QFile::encodeName(root.native(Donnees) + u'/' + plat::FolderLock::fileName());
+        ASSERT_EQ(::chown(verrou.constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(verrou.constData(), modeVerrou), 0);
     }
     ui::ScopedScriptedDialogs d;
     d->setUnexpectedHandler([](const QString&) {});
@@ -354,19 +366,41 @@ TEST_F(DossierPartage, AnEnrolpadStartedDuringThePromotionIsRefusedUntilTheChang
     Depart depart;
     depart.ChangementAnnee();
     ASSERT_TRUE(MarqueChangementPresente()) << qPrintable(d->transcript().join(u'\n'));
-    const QString pendant = lanceEnrolpad(root_.path());
+    const QString pendant = lanceEnrolpad(root.path(), compteEnrolpad);
     EXPECT_TRUE(pendant.contains(u("CONTINUER 0\n"))) << qPrintable(pendant);
     EXPECT_TRUE(pendant.contains(u("Un changement d'année scolaire est en cours dans le dossier des données")))
         << qPrintable(pendant);
     // Nor can any program of the school take the folder even shared.
     {
-        autreprogramme::Programme autre(root_.path(), Donnees, plat::FolderLock::Mode::Shared);
+        autreprogramme::Programme autre(root.path(), Donnees, plat::FolderLock::Mode::Shared);
         EXPECT_EQ(autre.resultat(), plat::FolderLock::Result::HeldExclusive);
     }
     depart.TermineMAJE_Click();
     EXPECT_FALSE(MarqueChangementPresente());
-    EXPECT_TRUE(lanceEnrolpad(root_.path()).contains(u("CONTINUER 1\n")));
+    EXPECT_TRUE(lanceEnrolpad(root.path(), compteEnrolpad).contains(u("CONTINUER 1\n")));
     plat::setProcessService(nullptr);
+}
+
+
+// A change of school year holds the folder from its backup to "Terminer la Mise à Jour": an
+// enrolpad started during the promotion is refused at once, saying why; once the change has
+// ended it opens.
+TEST_F(DossierPartage, AnEnrolpadStartedDuringThePromotionIsRefusedUntilTheChangeEnds)
+{
+    if (!pret())
+        return;
+    promotionPendantEnrolpad(root_, 0, 0);
+}
+
+// The same for an enrolpad whose account may not even read the lock file (0600, a third
+// account's): it never takes itself for alone, nor offers to undo the change under way.
+TEST_F(DossierPartage, AnEnrolpadThatCannotReadTheLockFileIsRefusedDuringThePromotion)
+{
+    if (!pret())
+        return;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the accounts need root";
+    promotionPendantEnrolpad(root_, 65533, 0600);
 }
 
 } // namespace

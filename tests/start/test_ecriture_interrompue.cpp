@@ -9,6 +9,8 @@
 #include "kernel/verroudonnees.h"
 #include "maintenance/reprise.h"
 #include "start/veriffichiers.h"
+#include "platform/folderlock.h"
+#include "support/autreprogramme.h"
 #include "support/interruption.h"
 #include "ui/dialogs.h"
 #include <QFile>
@@ -17,7 +19,9 @@
 #include <QProcessEnvironment>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -168,6 +172,110 @@ TEST_F(EcritureInterrompue, ADatabaseLockedPastTheWaitIsSaidBusyAndLeftAsItIs)
     EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), dates);
     EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               QStringList({u("DATES.MDB"), u("ELEVES2000.MDB")}));
+}
+
+// The pupils' database as a save leaves it when killed midway: its journal hot beside it (the
+// write under way spilled into the file, the journal holding the pages of before).
+void ecritureCoupee(TestRoot& root)
+{
+    const QString natif = root.native(Donnees + u("ELEVES2000.MDB"));
+    const QString copie = u("ELEVES2000.ECR");
+    ASSERT_TRUE(QFile::copy(natif, root.native(Donnees + copie)));
+    const auto b = db::Database::open(Donnees + copie);
+    ASSERT_EQ(sqlite3_exec(b->handle(), "PRAGMA cache_size = 2; BEGIN; UPDATE eleves SET Nom = Nom || 'XXXXXXXX'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const QString journal = root.native(Donnees + copie) + u("-journal");
+    ASSERT_TRUE(chaud(journal));
+    QFile::remove(natif);
+    ASSERT_TRUE(QFile::copy(root.native(Donnees + copie), natif));
+    ASSERT_TRUE(QFile::copy(journal, natif + u("-journal")));
+    sqlite3_exec(b->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    b->close();
+    QFile::remove(root.native(Donnees + copie));
+}
+
+// The start names a database by its real state: one page zeroed is found by SQLite's quick check
+// and named damaged, as a file cut short is; a write cut short that this account may not undo (a
+// read-only file, a folder it may not write) is said as such, the file never called unreadable.
+// Each is kept as it is, never replaced.
+TEST_F(EcritureInterrompue, EachDatabaseIsNamedByItsRealState)
+{
+    if (!pret())
+        return;
+    {
+        const auto b = db::Database::open(Donnees + u("ELEVES2000.MDB"));
+        b->BeginTrans();
+        for (int i = 0; i < 400; ++i)
+            b->execute(u("INSERT INTO eleves (Nom, Prénom) VALUES (?, 'Léa')"), {QStringLiteral("ÉLÈVE %1").arg(i)});
+        b->CommitTrans();
+        b->close();
+    }
+    const QString base = root_.native(Donnees + u("ELEVES2000.MDB"));
+    const QMap<QString, QByteArray> depart = interruption::fichiers(root_.native(Donnees));
+    const QString endommage = Donnees + u("ELEVES2000.MDB (endommagé : des pages du fichier sont abîmées, "
+                                          "Erreur n° 3343)");
+    const QString droits = u("Une écriture dans le fichier ") + Donnees
+        + u("ELEVES2000.MDB a été interrompue (arrêt de l'ordinateur ou du programme), et ce compte d'utilisateur "
+            "n'a pas le droit d'écrire ce fichier ou le dossier des données");
+    enum class Etat { PageNulle, Coupe, LectureSeule, DossierFige };
+    struct Cas {
+        Etat etat;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {Etat::PageNulle, endommage},
+        {Etat::Coupe, Donnees + u("ELEVES2000.MDB (")},
+        {Etat::LectureSeule, droits},
+        {Etat::DossierFige, droits},
+    };
+    const QString verrou = root_.native(Donnees) + u'/' + plat::FolderLock::fileName();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(int(c.etat));
+        if (c.etat == Etat::DossierFige && ::geteuid() != 0)
+            continue; // the accounts need root
+        interruption::ecrit(root_.native(Donnees) + u'/', depart);
+        QFile::remove(base + u("-journal"));
+        ::chmod(QFile::encodeName(base).constData(), 0666);
+        if (c.etat == Etat::PageNulle || c.etat == Etat::Coupe) {
+            QByteArray octets = root_.readFile(Donnees + u("ELEVES2000.MDB"));
+            const int page = (uchar(octets[16]) << 8) | uchar(octets[17]);
+            ASSERT_GT(octets.size(), 4 * page);
+            if (c.etat == Etat::PageNulle)
+                octets.replace(octets.size() - page, page, QByteArray(page, '\0'));
+            else
+                octets.truncate(octets.size() / 2);
+            root_.writeFile(Donnees + u("ELEVES2000.MDB"), octets);
+        } else {
+            ecritureCoupee(root_);
+        }
+        if (c.etat == Etat::LectureSeule)
+            ::chmod(QFile::encodeName(base).constData(), 0444);
+        const QByteArray avant = root_.readFile(Donnees + u("ELEVES2000.MDB"));
+        QString dit;
+        {
+            ui::ScopedScriptedDialogs d;
+            std::unique_ptr<autreprogramme::DossierFige> fige;
+            if (c.etat == Etat::DossierFige) {
+                // The lock file there already, writable by all: the folder takes no new file.
+                QFile(verrou).open(QIODevice::WriteOnly);
+                ::chmod(QFile::encodeName(verrou).constData(), 0666);
+                fige = std::make_unique<autreprogramme::DossierFige>(root_.path(), root_.native(Donnees));
+            }
+            dit = verifie();
+        }
+        EXPECT_TRUE(dit.contains(c.attendu)) << qPrintable(dit);
+        if (c.etat != Etat::Coupe) {
+            EXPECT_FALSE(dit.contains(u("ELEVES2000.MDB (illisible"))) << qPrintable(dit);
+        }
+        EXPECT_FALSE(QFileInfo::exists(root_.native(Donnees + u("ELEVES2000.jet"))));
+        if (c.etat != Etat::DossierFige) {
+            EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2000.MDB")), avant);
+        }
+        if (c.etat == Etat::LectureSeule || c.etat == Etat::DossierFige) {
+            EXPECT_TRUE(chaud(base + u("-journal")));
+        }
+    }
 }
 
 } // namespace

@@ -23,6 +23,9 @@
 #include "ui/dialogs.h"
 #include <QDir>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -215,6 +218,61 @@ TEST_F(InterruptionRemise, AResetGivenUpForWantOfItsTemplateLeavesNoJournal)
     EXPECT_EQ(jours(root_, u("DATES.MDB")), 1);
     EXPECT_EQ(jours(root_, u("DATESVG.SVG")), 1);
     EXPECT_FALSE(QFileInfo::exists(root_.native(Donnees + u("~RAZDATES.JNL"))));
+}
+
+// The reset's journal left by one account where another may not read it (written under umask
+// 077, by this build or an earlier one): the other account's start does nothing of the reset and
+// says which account should start Perlinor; that account's start then ends it, every day kept.
+TEST_F(InterruptionRemise, AJournalThisAccountCannotReadIsNeverTakenAsALaterStep)
+{
+    if (!pret())
+        return;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the accounts need root";
+    constexpr unsigned Directrice = 65534, Secretaire = 65533;
+    autreprogramme::ouvreAuxComptes(root_.path(), root_.native(Donnees));
+    for (const QString& f : QDir(root_.native(Donnees)).entryList(QDir::Files))
+        ::chmod(QFile::encodeName(root_.native(Donnees) + u'/' + f).constData(), 0666);
+    const QString journal = root_.native(Donnees + u("~RAZDATES.JNL"));
+    const mode_t umask = ::umask(077);
+    {
+        autreprogramme::Programme autre(root_.path(), Donnees, plat::FolderLock::Mode::Shared);
+        ASSERT_TRUE(autre.tient());
+        autreprogramme::SousCompte directrice(Directrice);
+        ASSERT_TRUE(directrice.actif());
+        ui::ScopedScriptedDialogs d;
+        EXPECT_TRUE(verifie().startsWith(u("Les présences n'ont pas été remises à zéro")));
+    }
+    ::umask(umask);
+    ASSERT_EQ(root_.readFile(Donnees + u("~RAZDATES.JNL")), "REMISE A FAIRE\r\n");
+    ::chmod(QFile::encodeName(journal).constData(), 0600);
+    const struct ::passwd* pw = ::getpwuid(Directrice);
+    const QString proprietaire = pw ? u("« ") + QString::fromLocal8Bit(pw->pw_name) + u(" »") : u("n° 65534");
+    for (int demarrage = 0; demarrage < 2; ++demarrage) {
+        SCOPED_TRACE(demarrage);
+        autreprogramme::SousCompte secretaire(Secretaire);
+        ASSERT_TRUE(secretaire.actif());
+        ui::ScopedScriptedDialogs d;
+        const QString dit = verifie();
+        EXPECT_TRUE(dit.startsWith(u("Le fichier C:\\Perlinor\\datas\\~RAZDATES.JNL, qui dit où en est la remise à "
+                                     "zéro des présences, ne peut pas être lu par ce compte d'utilisateur")))
+            << qPrintable(dit);
+        EXPECT_TRUE(dit.contains(u("Lancez Perlinor depuis le compte d'utilisateur ") + proprietaire)) << qPrintable(dit);
+        EXPECT_EQ(jours(root_, u("DATES.MDB")), 1);
+        EXPECT_EQ(root_.readFile(Donnees + u("DATESVG.SVG")), "une copie plus ancienne");
+        EXPECT_FALSE(QFileInfo::exists(root_.native(Donnees + u("ELEVES2.PRS"))));
+        EXPECT_TRUE(QFileInfo::exists(journal));
+        EXPECT_FALSE(FichiersPresents().presences);
+    }
+    {
+        autreprogramme::SousCompte directrice(Directrice);
+        ui::ScopedScriptedDialogs d;
+        EXPECT_EQ(verifie(), QString());
+    }
+    EXPECT_EQ(jours(root_, u("DATESVG.SVG")), 1);
+    EXPECT_EQ(jours(root_, u("DATES.MDB")), 0);
+    EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2.PRS")), fraiche_);
+    EXPECT_FALSE(QFileInfo::exists(journal));
 }
 
 } // namespace

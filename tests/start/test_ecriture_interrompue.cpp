@@ -10,6 +10,7 @@
 #include "maintenance/reprise.h"
 #include "start/veriffichiers.h"
 #include "support/interruption.h"
+#include "support/machineneeds.h"
 #include "ui/dialogs.h"
 #include <QFile>
 #include <QFileInfo>
@@ -106,7 +107,7 @@ TEST_F(EcritureInterrompue, ASaveKilledMidCommitIsUndoneByTheCheckAndNothingIsCa
     if (!pret())
         return;
     if (!interruption::disponible())
-        GTEST_SKIP() << "strace cannot trace here";
+        SKIP_WITHOUT("strace that can trace");
     const QMap<QString, QByteArray> depart = interruption::arbre(root_.path());
     int chauds = 0;
     for (int n = 1; n < 400; ++n) {

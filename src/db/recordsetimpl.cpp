@@ -457,7 +457,7 @@ const StoredValue* RecordsetImpl::storedCurrent(int index) const
     checkAlive();
     if (index < 0 || size_t(index) >= cols_.size())
         raise(3265);
-    if (edit_ != EditMode::None)
+    if (edit_.open())
         return nullptr;
     requireCurrent();
     return row_.stored(size_t(index));
@@ -492,8 +492,8 @@ QVariant RecordsetImpl::value(int index) const
     checkAlive();
     if (index < 0 || size_t(index) >= cols_.size())
         raise(3265);
-    if (edit_ != EditMode::None)
-        return buf_[size_t(index)];
+    if (edit_.open())
+        return edit_.value(size_t(index));
     requireCurrent();
     if (const StoredValue* v = row_.stored(size_t(index)))
         return storedField(*v, row_.bytes(), size_t(index));
@@ -510,7 +510,7 @@ void RecordsetImpl::setValue(int index, const QVariant& v)
     checkAlive();
     if (index < 0 || size_t(index) >= cols_.size())
         raise(3265);
-    if (edit_ == EditMode::None)
+    if (!edit_.open())
         raise(3020);
     const int tc = cols_[size_t(index)].tableColumn;
     if (tc < 0 || !table_)
@@ -519,20 +519,14 @@ void RecordsetImpl::setValue(int index, const QVariant& v)
     if (c.kind == Kind::Counter)
         raise(3164);
     // Converted and checked now, as DAO does on assignment: a failure leaves the field as it was.
-    buf_[size_t(index)] = normalize(c.kind, c.size, v);
-    dirty_[size_t(index)] = 1;
+    edit_.set(size_t(index), normalize(c.kind, c.size, v));
 }
 
 void RecordsetImpl::AddNew()
 {
     checkWritable();
     views_.end();
-    buf_.assign(cols_.size(), QVariant());
-    for (size_t i = 0; i < cols_.size(); ++i)
-        if (cols_[i].tableColumn >= 0)
-            buf_[i] = table_->columns[size_t(cols_[i].tableColumn)].defaultValue;
-    dirty_.assign(cols_.size(), 0);
-    edit_ = EditMode::AddNew;
+    edit_.beginAddNew(cols_, *table_);
 }
 
 void RecordsetImpl::Edit()
@@ -543,41 +537,20 @@ void RecordsetImpl::Edit()
     // Fresh values: another connection may have written the row since it became current.
     if (!readRow(ids_[size_t(pos_)]))
         raise(3167);
-    buf_.assign(row_.values(), row_.values() + cols_.size());
-    dirty_.assign(cols_.size(), 0);
-    edit_ = EditMode::Edit;
+    edit_.beginEdit(row_.values(), cols_.size());
 }
 
 void RecordsetImpl::Update()
 {
     checkAlive();
     views_.end();
-    if (edit_ == EditMode::None)
+    if (!edit_.open())
         raise(3020);
     checkWritable();
-    // Each field of the table once, the last assignment winning.
-    std::vector<int> fields;
-    std::vector<size_t> from;
-    for (size_t i = 0; i < cols_.size(); ++i) {
-        if (!dirty_[i])
-            continue;
-        const int tc = cols_[i].tableColumn;
-        const auto at = std::find(fields.begin(), fields.end(), tc);
-        if (at == fields.end()) {
-            fields.push_back(tc);
-            from.push_back(i);
-        } else {
-            from[size_t(at - fields.begin())] = i;
-        }
-    }
-    if (edit_ == EditMode::Edit) {
+    if (edit_.mode() == EditMode::Edit) {
         const qint64 id = ids_[size_t(pos_)];
-        if (!fields.empty()) {
-            sqlite3_stmt* st = writeStatement(EditMode::Edit, fields);
+        if (sqlite3_stmt* st = edit_.statement(*conn_, sql_, *table_, cols_, id)) {
             ResetGuard guard{st};
-            for (size_t k = 0; k < fields.size(); ++k)
-                bindValue(st, int(k + 1), table_->columns[size_t(fields[k])].kind, buf_[from[k]]);
-            sqlite3_bind_int64(st, int(fields.size() + 1), id);
             const int rc = sqlite3_step(st);
             conn_->wrote();
             if (rc != SQLITE_DONE)
@@ -596,10 +569,8 @@ void RecordsetImpl::Update()
         return;
     }
     {
-        sqlite3_stmt* st = writeStatement(EditMode::AddNew, fields);
+        sqlite3_stmt* st = edit_.statement(*conn_, sql_, *table_, cols_);
         ResetGuard guard{st};
-        for (size_t k = 0; k < fields.size(); ++k)
-            bindValue(st, int(k + 1), table_->columns[size_t(fields[k])].kind, buf_[from[k]]);
         const int rc = sqlite3_step(st);
         conn_->wrote();
         if (rc != SQLITE_DONE)
@@ -614,27 +585,6 @@ void RecordsetImpl::Update()
         // The new row joins the set at its end; the current row stays the one it was.
         ids_.push_back(id);
     }
-}
-
-sqlite3_stmt* RecordsetImpl::writeStatement(EditMode mode, const std::vector<int>& fields)
-{
-    for (WriteStatement& w : writes_.kept) {
-        if (w.mode == mode && w.fields == fields) {
-            if (sqlite3_stmt* st = w.stmt.reused(*conn_)) {
-                sqlite3_clear_bindings(st);
-                return st;
-            }
-        }
-    }
-    WriteStatement w{mode, fields, {}};
-    sqlite3_stmt* st = w.stmt.prepare(*conn_, sql_.write(*table_, mode, fields));
-    if (writes_.kept.size() < WriteStatements::Kept) {
-        writes_.kept.push_back(std::move(w));
-    } else {
-        writes_.kept[writes_.next] = std::move(w);
-        writes_.next = (writes_.next + 1) % WriteStatements::Kept;
-    }
-    return st;
 }
 
 // After a write to a table-type recordset: the rows again in index order, the same row current.
@@ -663,7 +613,7 @@ void RecordsetImpl::relocate(qint64 id, bool wasCurrent)
 void RecordsetImpl::CancelUpdate()
 {
     checkAlive();
-    if (edit_ == EditMode::None)
+    if (!edit_.open())
         raise(3020);
     discardEdit();
 }
@@ -696,7 +646,7 @@ void RecordsetImpl::Delete()
 
 EditMode RecordsetImpl::editMode() const
 {
-    return edit_;
+    return edit_.mode();
 }
 
 void RecordsetImpl::Seek(const QString& op, const QVariantList& keys)
@@ -771,12 +721,12 @@ void RecordsetImpl::Close()
 {
     views_.end();
     closed_ = true;
-    edit_ = EditMode::None;
+    edit_.end();
     ids_.clear();
     snapshotRows_.clear();
     rowRead_.drop();
     ahead_.clear();
-    writes_.kept.clear();
+    edit_.drop();
     row_.clear();
     givePreloadBack();
 }

@@ -3,7 +3,8 @@
 // themselves as far as they fit; see ARCHITECTURE.md, "The recordset inside"), a table-type
 // recordset (a table in the order of an index, Seek), or a snapshot (a query that cannot be
 // written, read whole at open). It keeps DAO's rules (moves, edits, errors) and leaves the
-// rows to its parts: the row store, the read-ahead, the current row, the text caches.
+// rows to its parts: the row store, the read-ahead, the current row, the text caches, and the
+// edit's values to the edit buffer.
 //
 // A row while another program commits: every field the code reads on a current row comes
 // from the one read that made it current (the open's pass, a read ahead, a read of that row
@@ -12,6 +13,7 @@
 // Freshness), and at once by Edit, which reads the row afresh.
 #include "db/connection.h"
 #include "db/currentrow.h"
+#include "db/editbuffer.h"
 #include "db/fieldnames.h"
 #include "db/jetsql.h"
 #include "db/keptstatement.h"
@@ -88,13 +90,12 @@ private:
     void relocate(qint64 id, bool wasCurrent);
     void discardEdit()
     {
-        edit_ = EditMode::None;
+        edit_.end();
         views_.end();
     }
     void dropPreload();
     void givePreloadBack(); // its room, to the connection for the next open
     void reserveFor(RowStore& store);
-    sqlite3_stmt* writeStatement(EditMode mode, const std::vector<int>& fields);
     // A stored field as the code gets it.
     QVariant storedField(const StoredValue& v, const char* bytes, size_t field) const;
 
@@ -114,19 +115,6 @@ private:
     QVariantList params_;
     QByteArray bound_; // params_ as bound (boundParameters)
     KeptStatement rowRead_; // sql_.row
-    // The statements of Update, one per kind of write and set of fields, prepared once (a copy
-    // writes row after row alike); a few kinds at most in a recordset's life, beyond which the
-    // oldest gives way.
-    struct WriteStatement {
-        EditMode mode = EditMode::None;
-        std::vector<int> fields;
-        KeptStatement stmt;
-    };
-    struct WriteStatements {
-        static constexpr size_t Kept = 8;
-        std::vector<WriteStatement> kept;
-        size_t next = 0; // the one to give way
-    } writes_;
 
     // A dynaset's rows as the pass that took their ids found them, or as an earlier open of
     // the same rows found them while the file has not changed since: row k is ids_[k]
@@ -156,9 +144,7 @@ private:
     // caught whichever path the rows took.
     mutable ViewEpoch views_;
 
-    EditMode edit_ = EditMode::None;
-    std::vector<QVariant> buf_;
-    std::vector<char> dirty_;
+    EditBuffer edit_;
     qint64 lastModified_ = -1;
     bool noMatch_ = false;
     bool closed_ = false;

@@ -8,6 +8,7 @@
 #include "support/testroot.h"
 #include <QDate>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 // Readable texts in the failures.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -109,6 +110,27 @@ inline QStringList walk(db::Recordset& rs, const QString& field = QStringLiteral
         rs.MoveNext();
     }
     return out;
+}
+
+// A database file made by SQLite alone from sql, for the parts under the recordset.
+inline void sqliteFile(const QString& file, const char* sql)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &raw), SQLITE_OK);
+    const int rc = sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
+    EXPECT_EQ(rc, SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+}
+
+// A statement's current row: its fields joined by '|', NULL as '-'.
+inline QString rowText(sqlite3_stmt* st)
+{
+    QStringList fields;
+    for (int k = 0; k < sqlite3_column_count(st); ++k)
+        fields << (sqlite3_column_type(st, k) == SQLITE_NULL
+                       ? QStringLiteral("-")
+                       : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, k))));
+    return fields.join(u'|');
 }
 
 } // namespace dbtest

@@ -19,6 +19,7 @@
 #include "platform/folderlock.h"
 #include "platform/steplock.h"
 #include "support/interruption.h"
+#include "support/machineneeds.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -99,7 +100,7 @@ protected:
     void SetUp() override
     {
         if (!interruption::disponible())
-            GTEST_SKIP() << "strace cannot trace here";
+            SKIP_WITHOUT("strace that can trace");
     }
 
     // Runs the child test on a fresh copy of depart, killed at its 1st, 2nd… rename until it

@@ -10,6 +10,7 @@
 #include "platform/folderlock.h"
 #include "support/autreprogramme.h"
 #include "support/interruption.h"
+#include "support/machineneeds.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QApplication>
@@ -202,7 +203,7 @@ TEST(RestaurationPartagee, ALockThatCannotBeHeldIsSaidOnceWithItsCauseAndTheWork
 TEST(RestaurationPartagee, TheLockFilesRightsAreSaidAsSuch)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "the accounts need root";
+        SKIP_WITHOUT("root, which the other user accounts need");
     struct Cas {
         mode_t dossier;
         mode_t verrou;      // 0: no lock file

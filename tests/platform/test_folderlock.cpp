@@ -4,6 +4,7 @@
 #include "platform/folderlock.h"
 #include "support/autreprogramme.h"
 #include "support/interruption.h"
+#include "support/machineneeds.h"
 #include "support/testroot.h"
 #include <QDir>
 #include <QFile>
@@ -168,7 +169,7 @@ TEST_F(VerrouComptes, TheLockFileIsMadeWritableByEveryAccountWhateverTheUmask)
 TEST_F(VerrouComptes, ALockFileAnotherAccountMadeReadOnlyStillKeepsTheirProgramsApart)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "the accounts need root";
+        SKIP_WITHOUT("root, which the other user accounts need");
     for (const mode_t mode : {mode_t(0644), mode_t(0444)}) {
         SCOPED_TRACE(mode);
         faitPar(Createur, mode);

@@ -4,13 +4,16 @@
 #include "platform/folderlock.h"
 #include "platform/steplock.h"
 #include "support/autreprogramme.h"
+#include "support/machineneeds.h"
 #include "support/testroot.h"
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <atomic>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -42,6 +45,24 @@ protected:
     TestRoot root_;
 };
 
+// Whether the thread was seen asleep in the kernel where a waiter for a lock sleeps: between two
+// tries of a polled lock, or in a blocking one. Looked at until seen, or for 30 s.
+bool enAttente(const std::atomic<pid_t>& tid)
+{
+    const QDeadlineTimer limite(30000);
+    while (!limite.hasExpired()) {
+        if (const pid_t t = tid; t != 0) {
+            QFile f(QStringLiteral("/proc/self/task/%1/syscall").arg(t));
+            bool nombre = false;
+            const long appel = f.open(QIODevice::ReadOnly) ? f.readLine().split(' ').value(0).toLong(&nombre) : -1;
+            if (nombre && (appel == SYS_nanosleep || appel == SYS_clock_nanosleep || appel == SYS_fcntl))
+                return true;
+        }
+        std::this_thread::yield();
+    }
+    return false;
+}
+
 TEST_F(Etapes, OneHolderAtATimeTheNextWaitingUntilItLetsGo)
 {
     const mode_t avant = ::umask(077);
@@ -55,12 +76,16 @@ TEST_F(Etapes, OneHolderAtATimeTheNextWaitingUntilItLetsGo)
     EXPECT_EQ(rencontre(), F_WRLCK);
 
     std::atomic<bool> tenu{false};
+    std::atomic<pid_t> tid{0};
     std::thread second([&] {
+        tid = ::gettid();
         plat::StepLock s(Dossier, Etape);
         tenu = s.held();
     });
-    ::usleep(100000);
-    EXPECT_FALSE(tenu); // still waiting
+    // Seen waiting: between two tries (or in a wait of the kernel), so it has met the holder.
+    const bool attend = enAttente(tid);
+    EXPECT_TRUE(attend) << "the second holder was never seen waiting";
+    EXPECT_FALSE(tenu);
     premier.reset();
     second.join();
     EXPECT_TRUE(tenu);
@@ -77,7 +102,7 @@ TEST_F(Etapes, AStepThatCannotBeHeldGoesOnAtOnce)
     // No folder: nothing made, nothing held.
     EXPECT_FALSE(plat::StepLock(QStringLiteral("C:\\Absent\\"), Etape).held());
     if (::geteuid() != 0)
-        GTEST_SKIP() << "the accounts need root";
+        SKIP_WITHOUT("root, which the other user accounts need");
     // Another account's file left read-only: this account goes on without it, and leaves it as
     // it was.
     autreprogramme::ouvreAuxComptes(root_.path(), root_.native(Dossier));

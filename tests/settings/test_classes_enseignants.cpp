@@ -12,6 +12,7 @@
 #include "support/errorof.h"
 #include "support/fulldisk.h"
 #include "support/interruption.h"
+#include "support/machineneeds.h"
 #include "support/testroot.h"
 #include <QDir>
 #include <QProcess>
@@ -333,7 +334,7 @@ ENTREE_ENFANT(SupprimeUneClasse)
 TEST_F(Listes, ADeleteKilledLeavesTheListAndALeftoverTheStartRemoves)
 {
     if (!interruption::disponible())
-        GTEST_SKIP() << "strace cannot trace here";
+        SKIP_WITHOUT("strace that can trace");
     const QByteArray avant = classe("A") + classe("B") + classe("C");
     root_.writeFile(classes_, avant);
     ASSERT_EQ(interruption::lance(QStringLiteral("SupprimeUneClasse"), root_.path(), 1), interruption::Fin::Tue);

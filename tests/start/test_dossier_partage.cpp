@@ -22,6 +22,7 @@
 #include "support/interruption.h"
 #include "support/jetfixture.h"
 #include "support/jetschema.h"
+#include "support/machineneeds.h"
 #include "ui/dialogs.h"
 #include <QApplication>
 #include <QDir>
@@ -262,7 +263,7 @@ TEST_F(DossierPartage, UnderAnotherAccountsReadOnlyLockFileNothingWholeRunsWhile
     if (!pret())
         return;
     if (::geteuid() != 0)
-        GTEST_SKIP() << "the accounts need root";
+        SKIP_WITHOUT("root, which the other user accounts need");
     constexpr unsigned Createur = 65534, Moi = 65533, Secretaire = 65532;
     ensureApp();
     plat::setProcessService(std::make_unique<plat::RecordingProcessService>());

@@ -7,6 +7,7 @@
 #include "support/ecranreel.h"
 #include "support/jetfixture.h"
 #include "support/jetschema.h"
+#include "support/machineneeds.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/twips.h"
@@ -47,7 +48,7 @@ ecranreel::Motif motifDuPanneau(const QString& legende)
 TEST(EcranAttente, TheWaitingPanelIsOnTheScreenDuringAConversion)
 {
     if (QStandardPaths::findExecutable(u("Xvfb")).isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+        SKIP_WITHOUT("Xvfb (scripts/setup.sh installs it)");
     const QString image = qEnvironmentVariable("PERLINOR_TEMPLATES");
     ASSERT_FALSE(image.isEmpty()) << "PERLINOR_TEMPLATES is not set";
     ecranreel::prepareApplication();

@@ -6,6 +6,7 @@
 #include "platform/folderlock.h"
 #include "support/autreprogramme.h"
 #include "support/ecranreel.h"
+#include "support/machineneeds.h"
 #include "support/testroot.h"
 #include <QDeadlineTimer>
 #include <QDir>
@@ -125,9 +126,9 @@ ecranreel::Motif mot(const QString& texte)
 TEST(EcranAttenteDossier, AProgramStartedDuringAnotherProgramsRestoreShowsItsWaitWindowPaintedThenOpens)
 {
     if (QStandardPaths::findExecutable(u("Xvfb")).isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+        SKIP_WITHOUT("Xvfb (scripts/setup.sh installs it)");
     if (QStandardPaths::findExecutable(u("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed (scripts/setup.sh installs it)";
+        SKIP_WITHOUT("xdotool (scripts/setup.sh installs it)");
     const QString image = qEnvironmentVariable("PERLINOR_TEMPLATES");
     ASSERT_FALSE(image.isEmpty()) << "PERLINOR_TEMPLATES is not set";
     ecranreel::prepareApplication();

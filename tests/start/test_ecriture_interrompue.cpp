@@ -12,6 +12,7 @@
 #include "platform/folderlock.h"
 #include "support/autreprogramme.h"
 #include "support/interruption.h"
+#include "support/machineneeds.h"
 #include "ui/dialogs.h"
 #include <QFile>
 #include <QFileInfo>
@@ -110,7 +111,7 @@ TEST_F(EcritureInterrompue, ASaveKilledMidCommitIsUndoneByTheCheckAndNothingIsCa
     if (!pret())
         return;
     if (!interruption::disponible())
-        GTEST_SKIP() << "strace cannot trace here";
+        SKIP_WITHOUT("strace that can trace");
     const QMap<QString, QByteArray> depart = interruption::arbre(root_.path());
     int chauds = 0;
     for (int n = 1; n < 400; ++n) {

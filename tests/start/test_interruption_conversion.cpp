@@ -15,6 +15,7 @@
 #include "support/interruption.h"
 #include "support/jetfixture.h"
 #include "support/jetschema.h"
+#include "support/machineneeds.h"
 #include "ui/dialogs.h"
 #include <QDir>
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST_F(InterruptionConversion, KilledAtAnyRenameTheNextCheckEndsWithEveryPupilAn
     if (!pret())
         return;
     if (!interruption::disponible())
-        GTEST_SKIP() << "strace cannot trace here";
+        SKIP_WITHOUT("strace that can trace");
     std::vector<jetschema::Ligne> lignes;
     for (int i = 0; i < Eleves; ++i)
         lignes.push_back({{u("Nom"), QStringLiteral("ÉLÈVE%1").arg(i)}, {u("Prénom"), u("Zoé")}});

@@ -20,6 +20,7 @@
 #include "start/veriffichiers.h"
 #include "support/autreprogramme.h"
 #include "support/interruption.h"
+#include "support/machineneeds.h"
 #include "ui/dialogs.h"
 #include <QDir>
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST_F(InterruptionRemise, KilledAtAnyFileStepTheDaysAreKeptAndTheNextStartEndsT
     if (!pret())
         return;
     if (!interruption::disponible())
-        GTEST_SKIP() << "strace cannot trace here";
+        SKIP_WITHOUT("strace that can trace");
     const QMap<QString, QByteArray> sansPresences = interruption::arbre(root_.path());
     // The reset left due by a start beside another program, the attendance file rebuilt since.
     root_.writeFile(Donnees + u("~RAZDATES.JNL"), "REMISE A FAIRE\r\n");
@@ -212,11 +213,26 @@ TEST_F(InterruptionRemise, AResetGivenUpForWantOfItsTemplateLeavesNoJournal)
 {
     if (!pret())
         return;
+    const QByteArray modele = root_.readFile(Programme + u("DATES.M~B"));
     plat::kill(Programme + u("DATES.M~B"));
-    ui::ScopedScriptedDialogs d;
-    EXPECT_TRUE(verifie().startsWith(u("Les présences n'ont pas été remises à zéro : le modèle ")));
+    {
+        ui::ScopedScriptedDialogs d;
+        EXPECT_TRUE(verifie().startsWith(u("Les présences n'ont pas été remises à zéro : le modèle ")));
+    }
     EXPECT_EQ(jours(root_, u("DATES.MDB")), 1);
     EXPECT_EQ(jours(root_, u("DATESVG.SVG")), 1);
+    EXPECT_FALSE(QFileInfo::exists(root_.native(Donnees + u("~RAZDATES.JNL"))));
+
+    // A day registered since, the template back: the next start keeps both days aside, then resets.
+    ajouteJour(Donnees + u("DATES.MDB"), QDate(2026, 12, 11));
+    root_.writeFile(Programme + u("DATES.M~B"), modele);
+    ui::ScopedScriptedDialogs d;
+    EXPECT_EQ(verifie(), QString());
+    EXPECT_TRUE(d->transcript().isEmpty());
+    EXPECT_EQ(jours(root_, u("DATESVG.SVG")), 2);
+    EXPECT_EQ(jours(root_, u("DATES.MDB")), 0);
+    EXPECT_EQ(root_.readFile(Donnees + u("Nombre.jrs")), QByteArray(4, '\0'));
+    EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2.PRS")), fraiche_);
     EXPECT_FALSE(QFileInfo::exists(root_.native(Donnees + u("~RAZDATES.JNL"))));
 }
 

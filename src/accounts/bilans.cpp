@@ -1,6 +1,7 @@
 #include "accounts/bilans.h"
 #include "accounts/sortes.h"
 #include "kernel/document.h"
+#include "platform/rundocuments.h"
 #include <QHash>
 
 namespace {
@@ -121,7 +122,7 @@ Etat EtatUn(const FichiersFinanciers& fichiers, Fichier f, int p)
 
 void EcritListeTexte(const QString& dossier, const QStringList& lignes)
 {
-    DocumentTexte doc(dossier + QStringLiteral("~liste.txt"));
+    DocumentTexte doc(plat::runDocument(dossier, QStringLiteral("~liste.txt")));
     for (const QString& l : lignes)
         doc.ligne(l);
     doc.termine();

@@ -3,6 +3,7 @@
 #include "accounts/finans.h"
 #include "accounts/parametrage.h"
 #include "accounts/sortes.h"
+#include "kernel/document.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "platform/error.h"
@@ -232,7 +233,7 @@ void Finans::montreEtat(const Etat& e)
 void Finans::OuvreListeTexte()
 {
     try {
-        plat::handOffDocument(DossierDonnees, DossierDonnees + QStringLiteral("~liste.txt"));
+        plat::handOffDocument(DossierDonnees, FichierDocument(QStringLiteral("~liste.txt")));
     } catch (const plat::Error& e) {
         ui::MsgBox(QStringLiteral("Erreur n°") + vb::Str(e.number()) + QStringLiteral(" (") + e.description()
                        + QStringLiteral(") Retournez à l'application servant à imprimer -comme Write -(Alt+Echap "

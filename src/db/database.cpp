@@ -127,6 +127,8 @@ std::shared_ptr<Database> Database::create(const QString& winPath, const schema:
         }
         c.close();
     }
+    // SQLite made it under the umask: every account the folder lets write may write it.
+    plat::native::giveRights(temp, native);
     if (plat::native::rename(temp, native) != 0) {
         QFile::remove(temp);
         raise(3044, QStringLiteral("Impossible de créer « %1 ».").arg(winPath));

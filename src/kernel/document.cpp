@@ -1,8 +1,10 @@
 #include "kernel/document.h"
 #include <algorithm>
+#include "kernel/globals.h"
 #include "kernel/procgen2.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "platform/rundocuments.h"
 #include "platform/textfile.h"
 
 DocumentTexte::DocumentTexte(const QString& winPath, Ouverture ouverture) : chemin_(winPath)
@@ -150,4 +152,9 @@ void DocumentRtf::echappeDans(QByteArray& out, QStringView valeur, bool accents,
         *o++ = '\n';
     }
     out.truncate(o - out.data());
+}
+
+QString FichierDocument(const QString& nom)
+{
+    return plat::runDocument(DossierDonnees, nom);
 }

@@ -6,7 +6,7 @@
 // document. A document given up before it is complete (destroyed without termine(), a
 // failure on the way) leaves the file as it was.
 //
-//     DocumentRtf doc(DossierDonnees + "~Liste.rtf");   // the head is written
+//     DocumentRtf doc(FichierDocument("~Liste.rtf"));  // the head is written
 //     doc.ligne(DocumentRtf::valeur(nom) + "\\par ");     // a pupil's name, escaped
 //     doc.saut();                                          // "\page " between two sheets
 //     doc.termine();                                       // the tail, then in place
@@ -124,3 +124,7 @@ private:
 
     QString queue_;
 };
+
+// The data folder's document named nom ("~liste.txt") of this run of the program: a name of its
+// own (plat::runDocument), so that two programs printing at once never hand each other's over.
+QString FichierDocument(const QString& nom);

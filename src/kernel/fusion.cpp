@@ -97,7 +97,7 @@ void FusionImprime(const QString& mode, const QString& modele)
         if (plat::fileExists(FichierVariables()))
             variables = plat::readAll(FichierVariables());
     }
-    const QString sortie = DossierDonnees + QStringLiteral("~texte.rtf");
+    const QString sortie = FichierDocument(QStringLiteral("~texte.rtf"));
     DocumentTexte doc(sortie);
     while (!gabarit.atEnd()) {
         const QString ligne = gabarit.readLine();

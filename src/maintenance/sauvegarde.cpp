@@ -8,12 +8,16 @@
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/steplock.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
+#include "ui/attente.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
+#include <QApplication>
 #include <QRegularExpression>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -21,6 +25,21 @@ const QString Titre = QStringLiteral("Perlinor - Sauvegarde");
 // Written before a backup copies over an older one file by file (no room for both sets), removed
 // once every file is there: a folder holding it is no whole set.
 const QString MarqueIncomplete = QStringLiteral("~SAUVEG.INC");
+// The step lock of a backup folder: one backup at a time settles, copies and swaps there, so
+// that the copies and the journal in it are the holder's alone.
+const QString EtapeSauvegarde = QStringLiteral("sauvegarde");
+
+std::function<void(const char*)>& crochet()
+{
+    static std::function<void(const char*)> c;
+    return c;
+}
+
+void etape(const char* nom)
+{
+    if (crochet())
+        crochet()(nom);
+}
 
 void avertit(const QString& texte)
 {
@@ -114,6 +133,27 @@ bool disquePlein(const QString& cause)
     return cause == QLatin1String("disque plein");
 }
 
+// Another program of the school is making a backup into the same folder: this one waits for it
+// in a window painted all along (the lock looked at from an event loop, never a sleep of the
+// GUI thread), until it has ended or the user gives up. Without a window system it is refused
+// at once, and said. true once the folder is this backup's.
+bool attendDossier(plat::StepLock& verrou, const QString& dossier)
+{
+    const QString texte = QStringLiteral("Un autre programme de l'école (Perlinor, sur cet ordinateur ou un autre) "
+                                         "fait en ce moment une sauvegarde dans ")
+        + dossier;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        avertit(texte + QStringLiteral(". Cette sauvegarde-ci n'a pas été faite : recommencez quand l'autre sera "
+                                       "terminée, ou choisissez un autre répertoire."));
+        return false;
+    }
+    return ui::AttendDansFenetre({QStringLiteral("AttenteSauvegarde"), Titre,
+                                  texte + QStringLiteral(".\n\nCette sauvegarde-ci commencera dès que l'autre sera "
+                                                         "terminée. Vous pouvez aussi l'abandonner."),
+                                  QStringLiteral("Abandonner")},
+                                 [&verrou] { return verrou.tryAgain() || !verrou.busy(); });
+}
+
 } // namespace
 
 bool SauvegardeIncomplete(const QString& dossier)
@@ -123,10 +163,6 @@ bool SauvegardeIncomplete(const QString& dossier)
             return true;
     return false;
 }
-
-namespace {
-
-} // namespace
 
 int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees)
 {
@@ -140,6 +176,10 @@ int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees)
     }
     for (const QString& nom : noms)
         if (numerote.match(nom).hasMatch()) {
+            // A backup into it now (another program's, by another data folder) is its own to finish.
+            const plat::StepLock uneALaFois(dossierDonnees + nom + u'\\', EtapeSauvegarde, plat::StepLock::Wait::None);
+            if (uneALaFois.busy())
+                continue;
             retirees += plat::removeOwnTemporaries(dossierDonnees + nom + u'\\');
             // A set half swapped in: finished, or dropped with the older one left whole.
             ReprendRestauration(dossierDonnees + nom + u'\\');
@@ -166,6 +206,11 @@ CibleSauvegarde CheminCible(const QString& reponse)
     return c;
 }
 
+void CrochetSauvegarde(std::function<void(const char* etape)> c)
+{
+    crochet() = std::move(c);
+}
+
 IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
 {
     const QString reponse = ui::InputBox(
@@ -182,6 +227,13 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
         return IssueSauvegarde::Echouee;
     if (dossier)
         *dossier = cible.chemin;
+    // Held from the settling of what a killed backup left to the end of the swap; let go before
+    // the closing boxes, which may stay open long.
+    std::optional<plat::StepLock> uneALaFois;
+    uneALaFois.emplace(cible.chemin, EtapeSauvegarde, plat::StepLock::Wait::None);
+    if (uneALaFois->busy() && !attendDossier(*uneALaFois, cible.chemin))
+        return IssueSauvegarde::Echouee;
+    etape("dossier");
     // A backup killed on the way left its hidden copies there: on a small key they would take
     // the room this one needs. A set it had begun to swap in is finished, or dropped.
     plat::removeOwnTemporaries(cible.chemin);
@@ -252,6 +304,7 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
                 return IssueSauvegarde::Echouee;
             plein = fin == Fin::Plein;
             if (!plein) {
+                etape("copies");
                 try {
                     jeu.valide();
                 } catch (const plat::Error& e) {
@@ -301,6 +354,7 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
         }
     }
 
+    uneALaFois.reset();
     QString texte;
     if (typeSauvegarde != 1) {
         texte = QStringLiteral("Fichiers sauvegardés :\n\n");

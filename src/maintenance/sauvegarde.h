@@ -4,6 +4,7 @@
 // any folder the user names.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 enum class IssueSauvegarde {
     Faite,     // every file copied
@@ -27,7 +28,8 @@ CibleSauvegarde CheminCible(const QString& reponse);
 // The hidden copies that backups killed on the way left in the numbered backup folders SVG1 to
 // SVG99 of the data folder (the change of school year's among them), removed: none that a copy
 // running now still holds; a set a kill left half swapped in is finished, or dropped with the
-// older one whole (ReprendRestauration). The start calls it; a backup into any other folder
+// older one whole (ReprendRestauration). A folder another program is backing up into now is left
+// to that backup. The start calls it; a backup into any other folder
 // does the same there itself. How many copies went.
 int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees);
 
@@ -47,5 +49,12 @@ bool SauvegardeIncomplete(const QString& dossier);
 // mode 2 is the data folder's plain files not beginning with "~", working files left out
 // (FichiersDuDossier), then the configuration file. Before
 // copying, the hidden copies that an interrupted backup left in the target folder are removed.
+// One backup at a time into a folder: each holds the folder's step lock "sauvegarde" from that
+// settling to the end of its swap; a second one waits for it in a window (with "Abandonner"),
+// or, without a window system, is refused with a message, and returns Echouee, nothing changed.
 // dossier, when given, receives the target folder (ending with "\").
 IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier = nullptr);
+
+// Tests: called by each backup once it holds its target folder ("dossier") and once its copies
+// are made, before they are swapped in ("copies"); none when empty.
+void CrochetSauvegarde(std::function<void(const char* etape)> crochet);

@@ -1,5 +1,6 @@
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "platform/fsdetail.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -226,6 +227,7 @@ void DriveMap::mkDir(const QString& winPath)
         throw Error(PathNotFound);
     if (!QDir().mkdir(native))
         throw Error(PathFileAccessError);
+    detail::giveFolderRights(native);
 }
 
 void DriveMap::mkPath(const QString& winPath)
@@ -243,6 +245,7 @@ void DriveMap::mkPath(const QString& winPath)
             throw Error(PathFileAccessError);
         if (!QDir().mkdir(fi.filePath()))
             throw Error(PermissionDenied);
+        detail::giveFolderRights(fi.filePath());
     }
 }
 

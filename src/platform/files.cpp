@@ -197,7 +197,10 @@ void replaceFile(const QString& from, const QString& to)
     const QFileInfo si(src);
     if (!si.exists())
         throw Error(si.dir().exists() ? FileNotFound : PathNotFound);
-    if (const int err = detail::renameNative(src, map.resolve(to)))
+    // The file put in place keeps the rights of the one it replaces.
+    const QString dst = map.resolve(to);
+    detail::giveRights(src, dst);
+    if (const int err = detail::renameNative(src, dst))
         throw Error(err == EACCES ? PermissionDenied : PathFileAccessError);
 }
 

@@ -128,6 +128,71 @@ QByteArray encoded(const QString& native)
 
 } // namespace
 
+namespace {
+
+// What a file written at nativeTarget is given: the mode and group of the file it replaces (the
+// group, where this account may, so that a school's group keeps its access), else the folder's
+// rights less execution, its group left as the system made it.
+struct Rights {
+    mode_t mode = 0666;
+    gid_t group = gid_t(-1);
+};
+
+Rights rightsFor(const QString& nativeTarget, bool replacing)
+{
+    struct stat st;
+    if (replacing && ::stat(encoded(nativeTarget).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        return {mode_t(st.st_mode & 0777), st.st_gid};
+    if (::stat(encoded(QFileInfo(nativeTarget).absolutePath()).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return {mode_t(0666 & st.st_mode)};
+    return {};
+}
+
+} // namespace
+
+void giveRights(int fd, const QString& nativeTarget, bool made) noexcept
+{
+    try {
+        const Rights r = rightsFor(nativeTarget, !made);
+        struct stat st;
+        if (::fstat(fd, &st) != 0)
+            return;
+        if (r.group != gid_t(-1) && r.group != st.st_gid)
+            (void)!::fchown(fd, uid_t(-1), r.group);
+        // After the group: a change of group may drop the set-group bit, never the rest.
+        ::fchmod(fd, r.mode);
+    } catch (...) {
+        // a name that cannot be encoded keeps what the system gave
+    }
+}
+
+void giveRights(const QString& native, const QString& nativeTarget) noexcept
+{
+    try {
+        const Rights r = rightsFor(nativeTarget, true);
+        const QByteArray path = encoded(native);
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return;
+        if (r.group != gid_t(-1) && r.group != st.st_gid)
+            (void)!::chown(path.constData(), uid_t(-1), r.group);
+        if ((st.st_mode & 0777) != r.mode)
+            ::chmod(path.constData(), r.mode);
+    } catch (...) {
+    }
+}
+
+void giveFolderRights(const QString& nativeFolder) noexcept
+{
+    try {
+        struct stat parent;
+        const QByteArray path = encoded(QDir::cleanPath(nativeFolder));
+        if (::stat(encoded(QFileInfo(QDir::cleanPath(nativeFolder)).absolutePath()).constData(), &parent) == 0)
+            ::chmod(path.constData(), parent.st_mode & 0777);
+    } catch (...) {
+    }
+}
+
 int renameNative(const QString& from, const QString& to, bool noReplace)
 {
     const QByteArray a = encoded(from);
@@ -264,9 +329,7 @@ NewFile NewFile::beside(const QString& nativeTarget)
             continue;
         }
         NewFile f(path, fd);
-        struct stat st;
-        if (::stat(encoded(nativeTarget).constData(), &st) == 0 && S_ISREG(st.st_mode))
-            ::fchmod(fd, st.st_mode & 07777);
+        detail::giveRights(fd, nativeTarget);
         return f;
     }
     throw Error(PathFileAccessError);
@@ -274,9 +337,12 @@ NewFile NewFile::beside(const QString& nativeTarget)
 
 NewFile NewFile::named(const QString& native)
 {
+    const bool made = !QFileInfo::exists(native);
     const int fd = ::open(encoded(native).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         raiseOpenError(native, false);
+    if (made)
+        detail::giveRights(fd, native, true);
     return NewFile(native, fd);
 }
 

@@ -27,6 +27,17 @@ int writeAll(int fd, const QString& native, const char* data, qint64 size, qint6
 void limitSpace(const QString& nativeFolder, qint64 bytes);
 void releaseSpace(const QString& native, qint64 bytes);
 
+// The rights a file written at nativeTarget takes, whatever the process's umask, so that every
+// account the folder lets write can write it too: those of the file it replaces (its group
+// too, where this account may give it), else every account's reading and writing (0666) less
+// what the folder's own rights withhold. Given to the open file fd, or to the file at native
+// (its owner's doing: nothing otherwise). made: fd is the file just made under that name, which
+// replaces nothing.
+void giveRights(int fd, const QString& nativeTarget, bool made = false) noexcept;
+void giveRights(const QString& native, const QString& nativeTarget) noexcept;
+// A folder made by the program takes its parent's rights, whatever the umask.
+void giveFolderRights(const QString& nativeFolder) noexcept;
+
 // Every rename of the program goes through here, as one renameat2 call: 0, or the errno.
 // noReplace fails with EEXIST when the target exists.
 int renameNative(const QString& from, const QString& to, bool noReplace = false);

@@ -23,6 +23,11 @@ void syncFolder(const QString& folder) noexcept
     detail::syncFolder(folder);
 }
 
+void giveRights(const QString& path, const QString& target) noexcept
+{
+    detail::giveRights(path, target);
+}
+
 void raiseOpenError(const QString& path, bool mustExist)
 {
     detail::raiseOpenError(path, mustExist);

@@ -20,6 +20,10 @@ void keepUnder(const QString& path, const QString& keptPath);
 bool sameFile(const QString& a, const QString& b);
 // The folder's entries forced to the disk, so that renames made in it survive a power cut.
 void syncFolder(const QString& folder) noexcept;
+// The file at path takes the rights a file written at target gets, whatever the umask: those of
+// the file it replaces, else 0666 less what the folder's own rights withhold (for a file another
+// library made, as SQLite makes a new database).
+void giveRights(const QString& path, const QString& target) noexcept;
 // The error of a file that could not be opened: 76 when its folder is missing, 53 when it must
 // exist and does not, 70 when access is refused, else 75.
 [[noreturn]] void raiseOpenError(const QString& path, bool mustExist);
@@ -29,10 +33,10 @@ void syncFolder(const QString& folder) noexcept;
 // no half-written or empty file is ever left behind. Failures raise plat::Error.
 class NewFile {
 public:
-    // Created beside target under a unique hidden name (".NAME.nnnnnn"), with target's
-    // permissions when it exists; locked while it is written, so that no cleaning takes it.
+    // Created beside target under a unique hidden name (".NAME.nnnnnn"), with the rights target
+    // has, or the folder gives (giveRights); locked while it is written, so that no cleaning takes it.
     static NewFile beside(const QString& nativeTarget);
-    // Created (emptied when present) under the caller's name.
+    // Created (emptied when present) under the caller's name; a new one with the folder's rights.
     static NewFile named(const QString& native);
     NewFile(NewFile&& other) noexcept;
     NewFile& operator=(NewFile&&) = delete;

@@ -62,8 +62,12 @@ RecordFile::RecordFile(const QString& winPath, int recordLength)
     file_.setFileName(native);
     // Unbuffered: every write reaches the file at once, so its failure is seen at that write
     // and another reader of the same file sees it.
-    if (file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    const bool made = !QFileInfo::exists(native);
+    if (file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        if (made)
+            detail::giveRights(file_.handle(), native, true);
         return;
+    }
     if (QFileInfo(native).isFile() && file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return; // a read-only file can still be read; writing it raises 75
     detail::raiseOpenError(native, false);

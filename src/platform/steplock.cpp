@@ -21,9 +21,23 @@ constexpr int PollMs = 5;
 
 StepLock::WaitHook attente = nullptr;
 
+// 0 when taken, else the errno: EAGAIN (or EACCES, EINTR) while another holds it.
+int takeWhole(int fd)
+{
+    struct ::flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &l) == 0 ? 0 : errno;
+}
+
+bool heldElsewhere(int err)
+{
+    return err == EAGAIN || err == EACCES || err == EINTR;
+}
+
 } // namespace
 
-StepLock::StepLock(const QString& winFolder, const QString& step)
+StepLock::StepLock(const QString& winFolder, const QString& step, Wait wait)
 {
     const QString native = QDir(DriveMap::instance().resolve(winFolder)).filePath(fileName(step));
     const int fd = ::open(QFile::encodeName(native).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -33,18 +47,20 @@ StepLock::StepLock(const QString& winFolder, const QString& step)
     struct ::stat st {};
     if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0666) != 0666)
         ::fchmod(fd, 0666);
-    struct ::flock l {};
-    l.l_type = F_WRLCK;
-    l.l_whence = SEEK_SET;
+    if (wait == Wait::None) {
+        waiting_ = fd;
+        tryAgain();
+        return;
+    }
     // Polled rather than waited for in the kernel: a holder that hangs stops no one for long.
     const QDeadlineTimer fin(LongestWaitMs);
     bool attend = false;
-    while (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
-        if ((errno != EAGAIN && errno != EACCES && errno != EINTR) || fin.hasExpired()) {
+    for (int err; (err = takeWhole(fd)) != 0;) {
+        if (!heldElsewhere(err) || fin.hasExpired()) {
             ::close(fd);
             return;
         }
-        if (!attend && errno != EINTR && attente)
+        if (!attend && err != EINTR && attente)
             attente(step);
         attend = true;
         QThread::msleep(PollMs);
@@ -52,11 +68,28 @@ StepLock::StepLock(const QString& winFolder, const QString& step)
     fd_ = fd;
 }
 
+bool StepLock::tryAgain()
+{
+    if (waiting_ < 0)
+        return held();
+    const int err = takeWhole(waiting_);
+    if (err == 0)
+        fd_ = waiting_;
+    else if (heldElsewhere(err))
+        return false;
+    else
+        ::close(waiting_); // cannot be held: the step goes on as without it
+    waiting_ = -1;
+    return held();
+}
+
 StepLock::~StepLock()
 {
     // Closing the only descriptor of its open file description releases the lock.
     if (fd_ >= 0)
         ::close(fd_);
+    if (waiting_ >= 0)
+        ::close(waiting_);
 }
 
 void StepLock::setWaitHook(WaitHook hook)

@@ -12,15 +12,21 @@ namespace plat {
 
 class StepLock {
 public:
-    // Waits while another program holds the step in that folder (a short wait: the step is
-    // quick), then holds it until destroyed. Where it cannot be held (another account's
+    // Short: waits while another program holds the step in that folder (a short wait: the step
+    // is quick), then holds it until destroyed. None: one look only; while another program
+    // holds it, busy() says so and tryAgain() looks again, so that a caller with a window to
+    // keep painted waits from its own event loop. Where it cannot be held (another account's
     // read-only file, a read-only folder, a file system without locks, a holder that never
-    // lets go) nothing is held and the step goes on as without it.
-    StepLock(const QString& winFolder, const QString& step);
+    // lets go) nothing is held, nothing is busy, and the step goes on as without it.
+    enum class Wait { Short, None };
+    StepLock(const QString& winFolder, const QString& step, Wait wait = Wait::Short);
     ~StepLock();
     StepLock(const StepLock&) = delete;
     StepLock& operator=(const StepLock&) = delete;
     bool held() const { return fd_ >= 0; }
+    bool busy() const { return waiting_ >= 0; }
+    // One more look when busy: held() once the other program has let go.
+    bool tryAgain();
 
     // The step's lock file in a folder: it holds no data.
     static QString fileName(const QString& step);
@@ -32,6 +38,7 @@ public:
 
 private:
     int fd_ = -1;
+    int waiting_ = -1; // the lock file, while another program holds the step
 };
 
 // The proof that a group of files is held: the writers of a group take it as a parameter, so

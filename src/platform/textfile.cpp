@@ -59,9 +59,12 @@ void writeLines(const QString& winPath, const QStringList& lines)
 void appendLines(const QString& winPath, const QStringList& lines)
 {
     const QString native = DriveMap::instance().resolve(winPath);
+    const bool made = !QFileInfo::exists(native);
     const int fd = ::open(QFile::encodeName(native).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         detail::raiseOpenError(native, false);
+    if (made)
+        detail::giveRights(fd, native, true);
     struct stat st;
     const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
     const QByteArray data = linesBytes(lines);

@@ -1,5 +1,6 @@
 // The purchase orders of the articles to order, and the stock movements of a delivery.
 #include "db/recordset.h"
+#include "kernel/document.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "platform/clock.h"
@@ -93,7 +94,7 @@ void Fournit::BonCommande(bool rtf)
                                   "texte, sélectionnez tout et règlez les tabulations afin que les "
                                   "colonnes soient correctement alignées."),
                    ui::vbInformation, QStringLiteral("Notes concernant l'impression"));
-    const QString document = DossierDonnees + (rtf ? QStringLiteral("~Liste.rtf") : QStringLiteral("~Liste.txt"));
+    const QString document = FichierDocument(rtf ? QStringLiteral("~Liste.rtf") : QStringLiteral("~Liste.txt"));
     bool ecrit = false;
     {
         const QScopedValueRollback<bool> enParcours(parcours_, true);
@@ -140,7 +141,7 @@ void Fournit::BonCommande(bool rtf)
     try {
         // The document is handed under the name the word processor is given for it.
         plat::handOffDocument(DossierDonnees,
-                              DossierDonnees + (rtf ? QStringLiteral("~liste.rtf") : QStringLiteral("~liste.txt")));
+                              FichierDocument(rtf ? QStringLiteral("~liste.rtf") : QStringLiteral("~liste.txt")));
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

@@ -1,6 +1,7 @@
 // The list view: the three listings of the current selection into the grid and ~liste.txt,
 // the passing between the card and the list, the selections and sorts, the print.
 #include "db/recordset.h"
+#include "kernel/document.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "platform/error.h"
@@ -187,7 +188,7 @@ void Fournit::SelectionQuantite()
 void Fournit::imprim_Click()
 {
     try {
-        plat::handOffDocument(DossierDonnees, DossierDonnees + QStringLiteral("~liste.txt"));
+        plat::handOffDocument(DossierDonnees, FichierDocument(QStringLiteral("~liste.txt")));
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

@@ -1,6 +1,7 @@
 // The inventory's menu "&Edition" (sorts, class selections, searches), its list
 // view and the list's print.
 #include "db/recordset.h"
+#include "kernel/document.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "platform/error.h"
@@ -230,7 +231,7 @@ void inventai::AfficheListe()
 void inventai::imprim_Click()
 {
     try {
-        plat::handOffDocument(DossierDonnees, DossierDonnees + QStringLiteral("~liste.txt"));
+        plat::handOffDocument(DossierDonnees, FichierDocument(QStringLiteral("~liste.txt")));
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

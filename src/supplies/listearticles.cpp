@@ -76,7 +76,7 @@ bool ListeArticles::construit(ui::DataControl& donnees, const Ligne& ligne)
     arretee_ = false;
     fichier_.reset();
     ui::Hourglass sablier;
-    const QString chemin = DossierDonnees + QStringLiteral("~liste.txt");
+    const QString chemin = FichierDocument(QStringLiteral("~liste.txt"));
     etape([&] {
         if (plat::fileExists(chemin))
             plat::kill(chemin);

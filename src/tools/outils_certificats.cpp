@@ -163,13 +163,13 @@ void outils::OKSelEleves_Click()
         if (ModeChoix == AdressesCommunicables || ModeChoix == AdressesNonCommunicables) {
             // Nothing is written in these modes; the list is made anew, so a second click finds
             // nothing selected.
-            DocumentTexte(DossierDonnees + Liste).termine();
+            DocumentTexte(FichierDocument(Liste)).termine();
             lisEleves(RequeteChoix(ModeChoix));
             DeplaceEleves(*Data1->Database(), ModeChoix, cles);
             RemplitListeAPE();
             return;
         }
-        DocumentTexte document(DossierDonnees + Liste);
+        DocumentTexte document(FichierDocument(Liste));
         bool imprime = false;
         if (certificats && !cles.isEmpty()) {
             const std::vector<EleveOutil> eleves = lisEleves(RequeteChoix(ModeChoix));
@@ -193,7 +193,7 @@ void outils::OKSelEleves_Click()
         if (!certificats)
             return;
         if (imprime)
-            plat::handOffDocument(DossierDonnees, DossierDonnees + Liste);
+            plat::handOffDocument(DossierDonnees, FichierDocument(Liste));
         else
             ui::MsgBox(QStringLiteral("Aucune sélection effectuée..."), ui::vbInformation,
                        QStringLiteral("Perlinor - Certificats"));
@@ -275,11 +275,11 @@ void outils::impape_Click()
         const std::vector<EleveOutil> eleves = lisEleves(RequeteChoix(AdressesCommunicables));
         if (eleves.empty())
             throw plat::Error(3021, plat::errorText(3021));
-        DocumentTexte document(DossierDonnees + Liste);
+        DocumentTexte document(FichierDocument(Liste));
         for (const QString& l : ListeAdressesAPE(entete, eleves))
             document.ligne(l);
         document.termine();
-        plat::handOffDocument(DossierDonnees, DossierDonnees + Liste);
+        plat::handOffDocument(DossierDonnees, FichierDocument(Liste));
         Choix->show();
         ChoixEleves->hide();
         indic->hide();

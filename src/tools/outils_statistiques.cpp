@@ -144,10 +144,9 @@ void outils::EditeStatistiques()
         ecritLignes(StatAnneesNaissance(e));
         try {
             const QString nom = NomBaseStatistiques(CodeDeLEcole(parascol[12]));
-            const QString base = DossierDonnees + nom;
-            if (plat::fileExists(base))
-                plat::kill(base);
-            plat::fileCopy(DossierProgramme + QStringLiteral("Stats.m~b"), base);
+            // Made anew by one checked copy put in place whole, never removed first: two programs
+            // at once each put a whole copy there, and no one finds the name missing.
+            plat::fileCopy(DossierProgramme + QStringLiteral("Stats.m~b"), DossierDonnees + nom);
             ecritLignes(StatEffectifsDetailles(e, AnneeScolaire));
         } catch (const plat::Error&) {
             // no fresh statistics database: the table is left out
@@ -165,7 +164,7 @@ void outils::EditeStatistiques()
 void outils::ecritRapport()
 {
     try {
-        DocumentTexte document(DossierDonnees + QStringLiteral("~liste.txt"));
+        DocumentTexte document(FichierDocument(QStringLiteral("~liste.txt")));
         for (const QString& l : lignesRapport_)
             document.ligne(l);
         document.termine();
@@ -178,7 +177,7 @@ void outils::ecritRapport()
 void outils::impFormCours_Click()
 {
     try {
-        plat::handOffDocument(DossierDonnees, DossierDonnees + QStringLiteral("~liste.txt"), {true, true});
+        plat::handOffDocument(DossierDonnees, FichierDocument(QStringLiteral("~liste.txt")), {true, true});
     } catch (const plat::Error& e) {
         ui::MsgBox(QStringLiteral("Erreur n°") + vb::Str(e.number()) + QStringLiteral(" (")
                        + (plat::errorText(e.number()).isEmpty() ? e.description() : plat::errorText(e.number()))

@@ -1,4 +1,5 @@
 #include "ui/scenario.h"
+#include "platform/rundocuments.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
@@ -218,6 +219,8 @@ public:
         });
         processes_ = service.get();
         plat::setProcessService(std::move(service));
+        // The transcript names each document handed over by its plain name.
+        plat::setRunDocuments(false);
 
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
                 &ScenarioRun::idle);

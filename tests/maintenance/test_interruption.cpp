@@ -399,9 +399,11 @@ TEST_F(Interruption, AChangeOfYearKilledAtAnyRenameIsOfferedBackAndNoBackupLeave
         }
         // The start removed the hidden copies a kill in the backup left in its folder.
         const auto cachees = [&] {
-            return QDir(root.native(Svg))
-                .entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot)
-                .filter(QRegularExpression(QStringLiteral("^\\.")));
+            QStringList l = QDir(root.native(Svg))
+                                .entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot)
+                                .filter(QRegularExpression(QStringLiteral("^\\.")));
+            l.removeIf(plat::isLockFileName);
+            return l;
         };
         EXPECT_EQ(cachees(), QStringList());
         // Wholly as before the change, the year with them.

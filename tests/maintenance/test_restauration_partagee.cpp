@@ -8,6 +8,7 @@
 #include "maintenance/reprise.h"
 #include "maintenance/restauration.h"
 #include "platform/folderlock.h"
+#include "platform/textfile.h"
 #include "support/autreprogramme.h"
 #include "support/interruption.h"
 #include "support/machineneeds.h"
@@ -327,6 +328,59 @@ TEST(RestaurationPartagee, AStartDuringAnotherProgramsRestoreWaitsInAPaintedWind
         EXPECT_EQ(d->transcript(), QStringList());
     }
     QuitteDossierDonnees();
+}
+
+// A restore by one account, under the usual umask 022, leaves every file it put in place writable
+// by the other accounts of the school as they were: the other account's enrolpad still saves its
+// pre-enrolment, and rewrites the settings.
+TEST(RestaurationPartagee, AfterARestoreByOneAccountTheOtherStillSaves)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the accounts need root";
+    TestRoot root;
+    DossierDonnees = Donnees;
+    QDir().mkpath(root.native(Svg));
+    cree(Donnees + QStringLiteral("diruzo2000.mdb"), {"ANCIEN"});
+    cree(Svg + QStringLiteral("diruzo2000.mdb"), {"SAUVE"});
+    root.writeFile(Donnees + QStringLiteral("GESTJ.INI"), "actuel\r\n");
+    root.writeFile(Svg + QStringLiteral("GESTJ.INI"), "sauve\r\n");
+    root.writeFile(Svg + QStringLiteral("VILLE.INI"), "NIORT");
+    autreprogramme::ouvreAuxComptes(root.path(), root.native(Donnees));
+    ::chmod(QFile::encodeName(root.native(Svg)).constData(), 0755);
+    // The school's files, each writable by every account.
+    for (const QString& nom : {QStringLiteral("diruzo2000.mdb"), QStringLiteral("GESTJ.INI")}) {
+        const QByteArray f = QFile::encodeName(root.native(Donnees + nom));
+        ASSERT_EQ(::chown(f.constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(f.constData(), 0666), 0);
+    }
+    const mode_t umask = ::umask(022);
+    {
+        autreprogramme::SousCompte restaure(65533);
+        ASSERT_TRUE(restaure.actif());
+        ui::ScopedScriptedDialogs d;
+        d->input(Svg);
+        d->input(QStringLiteral("1"));
+        d->answer(ui::vbOK);
+        RestaureFichiers();
+        EXPECT_TRUE(d->errors().isEmpty()) << qPrintable(d->errors().join(u'\n'));
+    }
+    ::umask(umask);
+    for (const QString& nom : {QStringLiteral("diruzo2000.mdb"), QStringLiteral("GESTJ.INI"), QStringLiteral("VILLE.INI")}) {
+        struct ::stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(root.native(Donnees + nom)).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, uid_t(65533)) << qPrintable(nom); // restored
+        EXPECT_EQ(st.st_mode & 0777, mode_t(0666)) << qPrintable(nom);
+    }
+    {
+        autreprogramme::SousCompte autre(65534);
+        ASSERT_TRUE(autre.actif());
+        const auto b = db::Database::open(Donnees + QStringLiteral("diruzo2000.mdb"));
+        EXPECT_NO_THROW(b->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom) VALUES ('APRES', 'Léo')")));
+        b->close();
+        EXPECT_NO_THROW(plat::writeLines(Donnees + QStringLiteral("GESTJ.INI"), {QStringLiteral("autre")}));
+        EXPECT_NO_THROW(plat::appendLines(Donnees + QStringLiteral("VILLE.INI"), {QStringLiteral("PARTHENAY")}));
+    }
+    EXPECT_EQ(compte(Donnees + QStringLiteral("diruzo2000.mdb")), 2);
 }
 
 } // namespace

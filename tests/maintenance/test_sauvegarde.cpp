@@ -3,6 +3,7 @@
 #include "maintenance/restauration.h"
 #include "maintenance/sauvegarde.h"
 #include "platform/files.h"
+#include "platform/steplock.h"
 #include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
@@ -257,6 +258,7 @@ TEST_F(Sauvegardes, OnAFullKeyOnlyTheFilesReallyCopiedAreSaidSavedAndTheSetIsMar
             QStringList sauves = c.sauves.split(QStringLiteral("     "), Qt::SkipEmptyParts);
             sauves.sort(Qt::CaseInsensitive);
             QStringList surLaCle = QDir(root_.native(QStringLiteral("A:\\"))).entryList(QDir::Hidden | QDir::Files);
+            surLaCle.removeIf(plat::isLockFileName);
             surLaCle.sort(Qt::CaseInsensitive);
             EXPECT_EQ(surLaCle.removeAll(QStringLiteral("~SAUVEG.INC")), c.sauves.isEmpty() ? 0 : 1);
             EXPECT_EQ(surLaCle, sauves);
@@ -287,7 +289,9 @@ TEST_F(Sauvegardes, WorkingFilesAreNeitherBackedUpNorRestored)
               boite(QStringLiteral("Fichiers sauvegardés :\n\n     dates.mdb     ELEVES2.PRS     ELEVES2000.jet     "
                                    "eleves2000.mdb     journal.ini     LISTENS2.INI     Nombre.jrs     PERLIN32.INI")));
     const QString svg = Donnees + QStringLiteral("SVG1\\");
-    EXPECT_EQ(QDir(root_.native(svg)).entryList(QDir::Files | QDir::Hidden).size(), 8);
+    QStringList copies = QDir(root_.native(svg)).entryList(QDir::Files | QDir::Hidden);
+    copies.removeIf(plat::isLockFileName);
+    EXPECT_EQ(copies.size(), 8);
 
     // A backup of an older version that holds them: a restore brings none back.
     for (const QString& nom : travail)

@@ -7,6 +7,7 @@
 #include "maintenance/sauvegarde.h"
 #include "platform/clock.h"
 #include "platform/drivemap.h"
+#include "platform/steplock.h"
 #include "support/interruption.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
@@ -138,8 +139,9 @@ TEST(SauvegardePendantEcriture, EveryCopyOfTheDatabaseIsSound)
         ASSERT_EQ(Sauvegarde(type), IssueSauvegarde::Faite) << qPrintable(d->transcript().join(u'\n'));
         EXPECT_EQ(etat(QStringLiteral("C:\\SVG\\Eleves2000.MDB")), QStringLiteral("ok 10300 1"))
             << "backup " << sauvegardes;
-        EXPECT_EQ(QDir(root.native(QStringLiteral("C:\\SVG"))).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{"Eleves2000.MDB"});
+        QStringList copies = QDir(root.native(QStringLiteral("C:\\SVG"))).entryList(QDir::Files | QDir::Hidden);
+        copies.removeIf(plat::isLockFileName);
+        EXPECT_EQ(copies, QStringList{"Eleves2000.MDB"});
     }
     root.writeFile(Arret, "");
     ASSERT_TRUE(ecrivain.waitForFinished(120000));

@@ -2,7 +2,9 @@
 #include "platform/bytes.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
+#include "platform/drivemap.h"
 #include "platform/files.h"
+#include "platform/recordfile.h"
 #include "platform/fsdetail.h"
 #include "platform/textfile.h"
 #include "support/testroot.h"
@@ -10,6 +12,8 @@
 #include <QHash>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -331,4 +335,62 @@ TEST(TextFiles, AtomicRewriteReplacesOrFailsWithoutDamage)
     EXPECT_EQ(errorOf([] { plat::writeFileAtomically(W("C:\\D\\f.dat"), "x"); }), plat::PermissionDenied);
     EXPECT_EQ(root.readFile(W("C:\\D\\f.dat")), QByteArray("neuf"));
     QFile::setPermissions(root.native(W("C:\\D\\f.dat")), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Every writer of the platform leaves a file every account the folder lets write can write,
+// whatever the umask of the program that wrote it: a new file takes 0666 less what the folder's
+// own rights withhold, a new folder its parent's rights, a file put in place of another that
+// one's rights.
+TEST(Rights, NewFilesTakeTheFoldersRightsAndReplacedOnesKeepTheirs)
+{
+    const auto droits = [](const QString& natif) {
+        struct ::stat st {};
+        return ::stat(QFile::encodeName(natif).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+    };
+    using Ecrit = std::function<void(const QString& chemin)>;
+    const struct {
+        const char* nom;
+        Ecrit ecrit;
+    } ecrivains[] = {
+        {"writeFileAtomically", [](const QString& c) { plat::writeFileAtomically(c, "x"); }},
+        {"writeLines", [](const QString& c) { plat::writeLines(c, {QStringLiteral("x")}); }},
+        {"appendLines", [](const QString& c) { plat::appendLines(c, {QStringLiteral("x")}); }},
+        {"RecordFile", [](const QString& c) { plat::RecordFile(c, 4).write(1, "abcd"); }},
+        {"fileCopy", [](const QString& c) { plat::fileCopy(QStringLiteral("C:\\SOURCE.TXT"), c); }},
+        {"writeTemporaryFile", [](const QString& c) { plat::writeTemporaryFile(c, "x"); }},
+    };
+    TestRoot root;
+    root.writeFile(QStringLiteral("C:\\SOURCE.TXT"), "source");
+    const mode_t umask = ::umask(077);
+    for (const mode_t dossier : {mode_t(0777), mode_t(0775), mode_t(0755), mode_t(0700)}) {
+        const QString d = QStringLiteral("C:\\D%1\\").arg(dossier, 0, 8);
+        plat::DriveMap::instance().mkDir(d.chopped(1));
+        ASSERT_EQ(::chmod(QFile::encodeName(root.native(d)).constData(), dossier), 0);
+        // A folder made in it takes its rights.
+        plat::DriveMap::instance().mkDir(d + QStringLiteral("SVG1"));
+        EXPECT_EQ(droits(root.native(d + QStringLiteral("SVG1"))), dossier);
+        for (const auto& e : ecrivains) {
+            SCOPED_TRACE(std::string(e.nom) + " " + QString::number(dossier, 8).toStdString());
+            const QString nouveau = d + QString::fromLatin1(e.nom) + QStringLiteral(".NEW");
+            e.ecrit(nouveau);
+            EXPECT_EQ(droits(root.native(nouveau)), dossier & 0666);
+            // Replaced or rewritten, a file keeps its rights, wider or narrower than the folder's.
+            for (const mode_t avant : {mode_t(0666), mode_t(0640)}) {
+                const QString ancien = d + QString::fromLatin1(e.nom) + QStringLiteral(".%1").arg(avant, 0, 8);
+                root.writeFile(ancien, "ancien");
+                ASSERT_EQ(::chmod(QFile::encodeName(root.native(ancien)).constData(), avant), 0);
+                e.ecrit(ancien);
+                EXPECT_EQ(droits(root.native(ancien)), avant);
+            }
+        }
+        // A file made elsewhere put in the place of another takes that one's rights.
+        const QString temporaire = d + QStringLiteral("T.TMP");
+        root.writeFile(temporaire, "neuf");
+        ::chmod(QFile::encodeName(root.native(temporaire)).constData(), 0600);
+        root.writeFile(d + QStringLiteral("CIBLE.INI"), "ancien");
+        ::chmod(QFile::encodeName(root.native(d + QStringLiteral("CIBLE.INI"))).constData(), 0666);
+        plat::replaceFile(temporaire, d + QStringLiteral("CIBLE.INI"));
+        EXPECT_EQ(droits(root.native(d + QStringLiteral("CIBLE.INI"))), mode_t(0666));
+    }
+    ::umask(umask);
 }

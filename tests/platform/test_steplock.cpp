@@ -128,4 +128,30 @@ TEST_F(Etapes, AStepThatCannotBeHeldGoesOnAtOnce)
     EXPECT_EQ(st.st_mode & 07777, mode_t(0666));
 }
 
+// A holder that waits from its own event loop only looks: busy while another holds the step,
+// holding it from the first look after the other let go; where it cannot be held, neither.
+TEST_F(Etapes, OneLookAtATimeForACallerThatWaitsItself)
+{
+    std::optional<plat::StepLock> premier;
+    premier.emplace(Dossier, Etape);
+    ASSERT_TRUE(premier->held());
+    plat::StepLock second(Dossier, Etape, plat::StepLock::Wait::None);
+    EXPECT_TRUE(second.busy());
+    EXPECT_FALSE(second.held());
+    EXPECT_FALSE(second.tryAgain());
+    EXPECT_TRUE(second.busy());
+    premier.reset();
+    EXPECT_TRUE(second.tryAgain());
+    EXPECT_TRUE(second.held());
+    EXPECT_FALSE(second.busy());
+    EXPECT_EQ(rencontre(), F_WRLCK);
+    // Free at the first look: held at once.
+    const plat::StepLock ailleurs(Dossier, QStringLiteral("autre"), plat::StepLock::Wait::None);
+    EXPECT_TRUE(ailleurs.held());
+    EXPECT_FALSE(ailleurs.busy());
+    const plat::StepLock absent(QStringLiteral("C:\\Absent\\"), Etape, plat::StepLock::Wait::None);
+    EXPECT_FALSE(absent.held());
+    EXPECT_FALSE(absent.busy());
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "testroot.h"
 #include "platform/clock.h"
 #include "platform/drivemap.h"
+#include "platform/rundocuments.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,11 +16,14 @@ TestRoot::TestRoot(const QDate& today, const QTime& now)
     auto recording = std::make_unique<plat::RecordingProcessService>();
     processes_ = recording.get();
     plat::setProcessService(std::move(recording));
+    // Tests check documents under their plain names; the test of the names per run sets them on.
+    plat::setRunDocuments(false);
 }
 
 TestRoot::~TestRoot()
 {
     plat::setProcessService(nullptr);
+    plat::setRunDocuments(true);
     plat::Clock::setToday(QDate());
     plat::Clock::setNow(QTime());
 }

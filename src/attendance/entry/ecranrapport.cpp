@@ -1,6 +1,7 @@
 #include "attendance/entry/ecranrapport.h"
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/registrejours.h"
+#include "kernel/document.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "platform/error.h"
@@ -42,7 +43,7 @@ void ListeJours(EcranRapport& ecran)
 
 std::unique_ptr<plat::RecordFile> OuvreFichierTitre()
 {
-    const QString titre = DossierDonnees + QStringLiteral("~ficimp.tmp");
+    const QString titre = FichierDocument(QStringLiteral("~ficimp.tmp"));
     if (plat::fileExists(titre))
         plat::kill(titre);
     return std::make_unique<plat::RecordFile>(titre, 50);

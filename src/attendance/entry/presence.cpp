@@ -1,5 +1,6 @@
 #include "attendance/entry/presence.h"
 #include "attendance/entry/registrejours.h"
+#include "kernel/document.h"
 #include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -371,7 +372,7 @@ void Presence::QuitterModule()
 {
     // The title file of the reports lives only while the module is open.
     try {
-        const QString titres = DossierDonnees + QStringLiteral("~ficimp.tmp");
+        const QString titres = FichierDocument(QStringLiteral("~ficimp.tmp"));
         if (plat::fileExists(titres))
             plat::kill(titres);
     } catch (const plat::Error&) {

@@ -2,6 +2,7 @@
 // double-click handed to the report procedures, the state of one day, the print and the ways out.
 #include "attendance/entry/presence.h"
 #include "attendance/entry/registrejours.h"
+#include "kernel/document.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "platform/error.h"
@@ -81,7 +82,7 @@ void Presence::EtatDuJour()
 void Presence::impr_Click()
 {
     try {
-        plat::handOffDocument(DossierDonnees, DossierDonnees + QStringLiteral("~liste.txt"));
+        plat::handOffDocument(DossierDonnees, FichierDocument(QStringLiteral("~liste.txt")));
     } catch (const plat::Error& e) {
         ErreurImpression(e);
     }
@@ -103,7 +104,7 @@ void Presence::terminer_Click()
 {
     impr->setEnabled(false);
     FermeGrille();
-    const QString titres = DossierDonnees + QStringLiteral("~ficimp.tmp");
+    const QString titres = FichierDocument(QStringLiteral("~ficimp.tmp"));
     try {
         if (plat::fileExists(titres))
             plat::kill(titres);

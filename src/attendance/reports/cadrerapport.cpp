@@ -1,5 +1,6 @@
 #include "attendance/reports/cadrerapport.h"
 #include "attendance/entry/saisiejour.h"
+#include "kernel/document.h"
 #include "kernel/globals.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
@@ -19,7 +20,7 @@ namespace {
 
 QString cheminSortie()
 {
-    return DossierDonnees + QStringLiteral("~Liste.txt");
+    return FichierDocument(QStringLiteral("~Liste.txt"));
 }
 
 // A chosen line asked for past the end of the list.
@@ -29,7 +30,7 @@ constexpr int IndiceListeInvalide = 381;
 
 Sortie::Sortie() : chemin_(cheminSortie())
 {
-    const QString ancienne = DossierDonnees + QStringLiteral("~liste.txt");
+    const QString ancienne = FichierDocument(QStringLiteral("~liste.txt"));
     if (plat::fileExists(ancienne))
         plat::kill(ancienne);
     plat::writeFileAtomically(chemin_, {});

@@ -154,14 +154,14 @@ QString EcritFormulaireVierge(FormeImpression forme)
 {
     const LibellesFiche ecole = LibellesFiche::lis();
     if (forme == FormeImpression::Rtf) {
-        DocumentRtf doc(DossierDonnees + QStringLiteral("impvierge.rtf"));
+        DocumentRtf doc(FichierDocument(QStringLiteral("impvierge.rtf")));
         EnteteEcoleRtf(doc, ecole);
         for (const char* l : CorpsRtf)
             doc.ligne(QString::fromUtf8(l));
         doc.termine();
         return QStringLiteral("impvierge.rtf");
     }
-    DocumentTexte doc(DossierDonnees + QStringLiteral("impvierge.txt"));
+    DocumentTexte doc(FichierDocument(QStringLiteral("impvierge.txt")));
     EnteteEcoleTexte(doc, ecole);
     for (const char* l : CorpsTexte)
         doc.ligne(QString::fromUtf8(l));

@@ -9,12 +9,12 @@ namespace {
 
 QString fichierRtf()
 {
-    return DossierDonnees + QStringLiteral("~Liste.rtf");
+    return FichierDocument(QStringLiteral("~Liste.rtf"));
 }
 
 QString fichierTexte()
 {
-    return DossierDonnees + QStringLiteral("~Liste.txt");
+    return FichierDocument(QStringLiteral("~Liste.txt"));
 }
 
 } // namespace
@@ -42,8 +42,8 @@ void MessageSelectionVide()
 void EffaceSortiesImpression()
 {
     for (const QString& nom : {QStringLiteral("~liste.txt"), QStringLiteral("~liste.rtf")})
-        if (plat::fileExists(DossierDonnees + nom))
-            plat::kill(DossierDonnees + nom);
+        if (plat::fileExists(FichierDocument(nom)))
+            plat::kill(FichierDocument(nom));
 }
 
 QString EcritFiches(db::Recordset& rs, FormeImpression forme, const Coches* coches, const EcrivainsFiche& ecrivains)

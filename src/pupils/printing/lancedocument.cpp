@@ -1,4 +1,5 @@
 #include "pupils/printing/lancedocument.h"
+#include "kernel/document.h"
 #include "kernel/globals.h"
 #include "platform/error.h"
 #include "pupils/selection/listeeleves.h"
@@ -6,7 +7,7 @@
 
 void LanceDocument(const QString& nom, const plat::HandOffOptions& options)
 {
-    plat::handOffDocument(DossierDonnees, DossierDonnees + nom, options);
+    plat::handOffDocument(DossierDonnees, FichierDocument(nom), options);
 }
 
 void LanceTraitementTexte()

@@ -407,7 +407,7 @@ ChoixChamps ChargeChampsImpression()
 
 void EcritListeImprimee(db::Recordset& rs, const ChoixChamps& choix, const Coches* coches)
 {
-    DocumentListe doc(DossierDonnees + QStringLiteral("~Liste.txt"));
+    DocumentListe doc(FichierDocument(QStringLiteral("~Liste.txt")));
     if (!(rs.isEOF() && rs.isBOF())) {
         const Lecture champ(rs);
         rs.MoveFirst();

@@ -1,5 +1,6 @@
 #include "pupils/record/cadreimpression.h"
 #include "db/recordset.h"
+#include "kernel/document.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "platform/error.h"
@@ -260,8 +261,8 @@ void CadreImpression::ImprimeListe()
         const ChoixChamps choix = ChargeChampsImpression();
         for (size_t n = 1; n < choix.size(); ++n)
             ChampsChoisis[n] = choix[n];
-        if (plat::fileExists(DossierDonnees + QStringLiteral("~liste.txt")))
-            plat::kill(DossierDonnees + QStringLiteral("~liste.txt"));
+        if (plat::fileExists(FichierDocument(QStringLiteral("~liste.txt"))))
+            plat::kill(FichierDocument(QStringLiteral("~liste.txt")));
         const std::vector<bool> c = coches();
         {
             const ui::DataControl::Walk parcours(*form_.Data1);

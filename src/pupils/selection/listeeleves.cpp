@@ -1,6 +1,7 @@
 #include "pupils/selection/listeeleves.h"
 #include "db/fieldtext.h"
 #include "db/recordset.h"
+#include "kernel/document.h"
 #include "kernel/globals.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -523,7 +524,7 @@ void RemplitGrille(GrilleEleves& grille, const ListeEleves& liste)
 
 QString FichierListe()
 {
-    return DossierDonnees + QStringLiteral("~liste.txt");
+    return FichierDocument(QStringLiteral("~liste.txt"));
 }
 
 void EcritFichierListe(const LignesListe& lignes, const QString& titre)

@@ -1,0 +1,23 @@
+#pragma once
+// The documents a program hands to the word processor (~liste.txt, ~Liste.rtf, ~texte.rtf, the
+// attendance reports' titles ~ficimp.tmp) are written in the data folder under names of this
+// run's own, so that two programs printing at once never open each other's: "~liste.txt" is
+// "~liste-NNNNNN.txt", NNNNNN the run's number in that folder. A run holds its number by a lock
+// on the hidden file ".perlinor-run-NNNNNN" of the folder for as long as it lives (the system
+// lets it go however the program ends), and lists there each document name it gives; the first
+// document of a run there removes the documents listed by the runs that no longer live, and
+// their files. Within a run a document is rewritten or removed under its name as the fixed names
+// were.
+#include <QString>
+
+namespace plat {
+
+// The Windows path of this run's document `name` ("~liste.txt") in winFolder (ending with "\").
+// Where no number can be held (a read-only folder, a file system without locks), the name itself.
+QString runDocument(const QString& winFolder, const QString& name);
+
+// Tests and scenarios check documents under their plain names: off, runDocument gives the name
+// itself. On by default.
+void setRunDocuments(bool on);
+
+} // namespace plat

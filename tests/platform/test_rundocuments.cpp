@@ -1,0 +1,53 @@
+// The documents of a program's run: names of its own in the folder, kept while it lives, and
+// those of the runs that have ended removed, nothing but the documents they listed.
+#include "platform/rundocuments.h"
+#include "platform/steplock.h"
+#include "support/testroot.h"
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Dossier = QStringLiteral("C:\\datas\\");
+
+TEST(DocumentsDuLancement, NamesOfTheRunAndTheEndedRunsDocumentsRemoved)
+{
+    TestRoot root;
+    QDir().mkpath(root.native(Dossier));
+    plat::setRunDocuments(true);
+    // A run that ended, whose list names its documents and, as a damaged or forged list could,
+    // data files, another run's document and paths out of the folder.
+    const QString fini = QStringLiteral(".perlinor-run-123456");
+    for (const char* nom : {"~liste-123456.txt", "~Liste-123456.rtf", "ELEVES2000.MDB", "~liste-654321.txt"})
+        root.writeFile(Dossier + QString::fromLatin1(nom), "x");
+    root.writeFile(QStringLiteral("C:\\dehors-123456.txt"), "x");
+    root.writeFile(Dossier + fini,
+                   "~liste-123456.txt\n~Liste-123456.rtf\nELEVES2000.MDB\n~liste-654321.txt\n../dehors-123456.txt\n"
+                   "/etc/passwd\n");
+
+    const QString texte = plat::runDocument(Dossier, QStringLiteral("~liste.txt"));
+    ASSERT_TRUE(texte.startsWith(Dossier + QStringLiteral("~liste-"))) << qPrintable(texte);
+    ASSERT_TRUE(texte.endsWith(QStringLiteral(".txt")));
+    const QString numero = texte.mid(Dossier.size() + 7, 6);
+    EXPECT_EQ(plat::runDocument(Dossier, QStringLiteral("~Liste.rtf")),
+              Dossier + QStringLiteral("~Liste-") + numero + QStringLiteral(".rtf"));
+    EXPECT_EQ(plat::runDocument(Dossier, QStringLiteral("~ficimp.tmp")),
+              Dossier + QStringLiteral("~ficimp-") + numero + QStringLiteral(".tmp"));
+    EXPECT_EQ(plat::runDocument(Dossier, QStringLiteral("~liste.txt")), texte);
+
+    QStringList restes = QDir(root.native(Dossier)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    EXPECT_EQ(restes, (QStringList{QStringLiteral(".perlinor-run-") + numero, QStringLiteral("ELEVES2000.MDB"),
+                                   QStringLiteral("~liste-654321.txt")}));
+    EXPECT_TRUE(plat::isLockFileName(restes.first()));
+    EXPECT_EQ(root.readFile(QStringLiteral("C:\\dehors-123456.txt")), "x");
+    // This run's own list: what the next run will remove once it has ended.
+    EXPECT_EQ(root.readFile(Dossier + restes.first()),
+              QStringLiteral("~liste-%1.txt\n~Liste-%1.rtf\n~ficimp-%1.tmp\n").arg(numero).toUtf8());
+
+    // Off for tests and scenarios: the name itself.
+    plat::setRunDocuments(false);
+    EXPECT_EQ(plat::runDocument(Dossier, QStringLiteral("~liste.txt")), Dossier + QStringLiteral("~liste.txt"));
+}
+
+} // namespace

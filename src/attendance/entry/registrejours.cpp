@@ -126,7 +126,10 @@ ResultatJour TrouveOuCreeJour(const QDate& jour, int codeService)
     const int numero = qMax(compte, plusHautNumero(*base)) + 1;
     if (numero > FicheAssiduite::DernierJour)
         return {ResultatJour::Complet};
-    // The row first, then the count: the count is never ahead of the days.
+    // The count written back as it stands first: a count that cannot be written (a full disk)
+    // refuses the day before its row. Then the row, then the new count: the count is never
+    // ahead of the days.
+    EcritNombreJours(*verrou, float(compte));
     try {
         rs->AddNew();
         rs->setValue(QStringLiteral("JOURS"), jour);

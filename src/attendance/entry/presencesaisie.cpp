@@ -9,6 +9,7 @@
 #include "platform/error.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
+#include "settings/gestjour.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/twips.h"
@@ -296,16 +297,9 @@ void Presence::SuiteJournee(int service)
 void Presence::FinJournee()
 {
     EtatApplication() = QStringLiteral("N");
-    const QString fichier = DossierDonnees + QStringLiteral("GESTJ.INI");
     try {
-        QStringList lignes;
-        plat::TextReader r(fichier);
-        for (int i = 0; i < 5 && !r.atEnd(); ++i)
-            lignes << r.readLine();
-        while (lignes.size() < 5)
-            lignes << QString();
-        lignes << vb::shortDate(plat::Clock::today());
-        plat::writeLines(fichier, lignes);
+        const VerrouGestJour verrou(DossierDonnees);
+        NoteJourneeGestJour(verrou, plat::Clock::today());
     } catch (const plat::Error& e) {
         MessageGestion(e);
     }

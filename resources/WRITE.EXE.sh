@@ -11,6 +11,12 @@
 # instead of being opened. A LibreOffice that cannot show a window (libreoffice-writer-nogui)
 # only converts: to open a document it counts as absent, and says so.
 
+# The word processor speaks French whatever the machine's locale: it is started on a profile of
+# its own for the school's documents, in French, without its start-up picture (the program's notice
+# stays in sight until its window shows); the user's own LibreOffice settings are not touched.
+profil=${XDG_CONFIG_HOME:-${HOME:-/tmp}/.config}/perlinor/libreoffice
+profil_url=file://$(printf '%s' "$profil" | sed 's/%/%25/g; s/ /%20/g')
+
 # LibreOffice shows its windows through a VCL plug-in beside its program (libvclplug_gen for
 # X11, _gtk3, _kf5, _qt5...); the build without an interface has none. A libreoffice that
 # does not lead to such a program folder (a wrapper) is taken at its word.
@@ -40,7 +46,8 @@ if command -v libreoffice >/dev/null 2>&1; then
         exec libreoffice --headless ${filtre:+"$filtre"} --convert-to "$PERLINOR_WRITE_CONVERT" "$@"
     fi
     if a_une_fenetre; then
-        exec libreoffice --writer ${filtre:+"$filtre"} "$@"
+        exec libreoffice "-env:UserInstallation=$profil_url" --language=fr-FR --nologo --writer \
+            ${filtre:+"$filtre"} "$@"
     fi
     echo "WRITE.EXE : LibreOffice est installé sans fenêtre (libreoffice-writer-nogui) : il ne peut pas montrer le document. Installez libreoffice-writer." >&2
     sans_fenetre=1

@@ -181,7 +181,7 @@ void Fournit::GardeChamp()
 
 void Fournit::nombre_LostFocus()
 {
-    if (nombre->text().isEmpty())
+    if (nombre->text().isEmpty() && Data1->DataChanged(nombre))
         nombre->setText(QStringLiteral("0"));
 }
 

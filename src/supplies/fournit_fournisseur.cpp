@@ -82,7 +82,11 @@ void Fournit::construitFournisseur()
         const bool facultatif = l.facultatif;
         // Trimmed and cut without a word; an optional box left empty says it is not
         // known.
-        ui::onLostFocus(b, [b, longueur, facultatif] {
+        ui::onLostFocus(b, [this, b, longueur, facultatif] {
+            // A card only passed through stays as stored; a new one gets its "n.c.".
+            const db::Recordset* rs = Data2->Recordset();
+            if (!Data2->DataChanged(b) && !(rs && rs->editMode() == db::EditMode::AddNew))
+                return;
             QString t = vb::Left(vb::Trim(b->text()), longueur);
             if (facultatif && t.isEmpty())
                 t = NonCommunique;

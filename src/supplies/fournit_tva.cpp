@@ -17,7 +17,8 @@ void Fournit::CalculePrixTTC()
     if (Data1->showingRow() || parcours_)
         return;
     const QString prix = NormalisePrix(vb::Trim(Prix_ht->text()));
-    if (Prix_ht->text() != prix)
+    // Written back only where the user typed it: a row only shown is stored as it was.
+    if (Prix_ht->text() != prix && Data1->DataChanged(Prix_ht))
         Prix_ht->setText(prix);
     Prixttc->setText(TextePrixTTC(prix, Code_TVA->text(), FichierTVA(DossierDonnees)));
 }
@@ -25,7 +26,7 @@ void Fournit::CalculePrixTTC()
 void Fournit::Code_TVA_LostFocus()
 {
     const QString code = VerifieCodeTVA(Code_TVA->text());
-    if (code != Code_TVA->text())
+    if (code != Code_TVA->text() && Data1->DataChanged(Code_TVA))
         Code_TVA->setText(code);
     CalculePrixTTC();
 }

@@ -391,6 +391,8 @@ void inventai::Classe_Click(int i)
 
 void inventai::FormateDateEntree()
 {
+    if (!Data1->DataChanged(Date_entree))
+        return; // only passed through: the row stays as stored
     if (const std::optional<QDate> d = vb::parseDate(Date_entree->text()))
         Date_entree->setText(vb::shortDate(*d));
 }

@@ -371,6 +371,12 @@ void showPrintNotice(const QString& winDocument)
         timer->setObjectName(QStringLiteral("fin"));
         timer->setSingleShot(true);
         QObject::connect(timer, &QTimer::timeout, notice, &QWidget::hide);
+        // It stays until the word processor's window comes to the front (which takes this
+        // program's activation away), for a minute at most.
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, notice, [](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive && notice)
+                notice->hide();
+        });
     }
     const QString name = winDocument.mid(winDocument.lastIndexOf(u'\\') + 1);
     notice->setCaption(QStringLiteral("Ouverture de %1 dans le traitement de texte...\n"
@@ -379,7 +385,7 @@ void showPrintNotice(const QString& winDocument)
         notice->move(over->geometry().center() - notice->rect().center());
     notice->show();
     notice->raise();
-    notice->findChild<QTimer*>(QStringLiteral("fin"))->start(8000);
+    notice->findChild<QTimer*>(QStringLiteral("fin"))->start(60000);
 }
 
 QIcon standardIcon(const QWidget* w, QStyle::StandardPixmap picture)

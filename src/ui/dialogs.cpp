@@ -2,6 +2,7 @@
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -192,10 +193,17 @@ QSize textRoom(const QWidget* box)
     return bound - QSize(120, 120);
 }
 
-// A text whose long runs without blanks (a path, an address) may break at their separators,
-// or every 20 characters: the box's wrapping breaks only at blanks.
-QString breakable(const QString& text)
+// A text whose long runs without blanks (a path, an address) may break at their separators
+// once a piece is long enough to read (a drive stays with its folder), or every 24 characters:
+// the box's wrapping breaks only at blanks. A drive is never parted from its path. The lines
+// show as written, whatever ends them (CR, LF, CR LF).
+QString breakable(const QString& written)
 {
+    QString text = written;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    static const QRegularExpression drive(QStringLiteral("(?<![\\w\\\\])([A-Za-z]:)(?=\\\\)"));
+    text.replace(drive, QStringLiteral("\\1") + QChar(0x2060)); // no break between "C:" and "\"
     static const QRegularExpression run(QStringLiteral("\\S{30,}"));
     QString out;
     qsizetype from = 0;
@@ -208,7 +216,8 @@ QString breakable(const QString& text)
             out += c;
             ++sinceBreak;
             const bool separator = c == u'\\' || c == u'/' || c == u'.' || c == u'_' || c == u'-';
-            if ((separator || sinceBreak >= 20) && i + 1 < word.size() && !c.isHighSurrogate()) {
+            if (((separator && sinceBreak >= 16) || sinceBreak >= 24) && i + 1 < word.size()
+                && !c.isHighSurrogate()) {
                 out += QChar(0x200B); // a break allowed, nothing shown
                 sinceBreak = 0;
             }
@@ -233,6 +242,7 @@ std::unique_ptr<QMessageBox> QtDialogs::messageBox(const QString& text, int styl
     }
     auto box = std::make_unique<QMessageBox>(icon, boxTitle(title), breakable(text), QMessageBox::NoButton,
                                              QApplication::activeWindow());
+    box->setTextFormat(Qt::PlainText); // a "<" in a name is no markup
     const QList<int> buttons = buttonsOf(style);
     const int def = defaultAnswerOf(style);
     for (int code : buttons) {
@@ -285,8 +295,20 @@ std::unique_ptr<QInputDialog> QtDialogs::inputDialog(const QString& prompt, cons
     // Qt keeps the prompt on one line, however long.
     if (auto* label = dlg->findChild<QLabel*>()) {
         label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
         label->setText(breakable(prompt));
-        label->setMaximumWidth(textRoom(dlg.get()).width());
+        const QSize room = textRoom(dlg.get());
+        label->setMaximumWidth(room.width());
+        // A prompt of many lines (a list to choose from) scrolls above the answer's box.
+        if (dlg->sizeHint().height() > room.height() + 80 && dlg->layout()) {
+            auto* scroll = new QScrollArea;
+            delete dlg->layout()->replaceWidget(label, scroll);
+            scroll->setWidget(label);
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            const int width = std::min(label->sizeHint().width(), room.width() - 40);
+            scroll->setMinimumSize(width + scroll->verticalScrollBar()->sizeHint().width(), room.height());
+        }
     }
     return dlg;
 }
@@ -325,6 +347,27 @@ QString QtDialogs::fileOpen(const FileDialogRequest& req)
         if (d.fileName().size() == 1 && d.fileName()[0].isLetter())
             drives << QUrl::fromLocalFile(d.absoluteFilePath());
     dlg.setSidebarUrls(drives);
+    // "Regarder dans" names the folders as the program does (C:\Perlinor\datas), not as this
+    // machine lays them out.
+    if (auto* lookIn = dlg.findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
+        QAbstractItemModel* folders = lookIn->model();
+        const auto rename = [folders, &map](const QModelIndex& from, const QModelIndex& to) {
+            for (int row = from.row(); row <= to.row(); ++row) {
+                const QModelIndex i = folders->index(row, 0);
+                const QUrl url = i.data(Qt::UserRole + 1).toUrl(); // the folder of the entry
+                const QString win = url.isLocalFile() ? map.toWindows(url.toLocalFile()) : QString();
+                if (!win.isEmpty() && i.data().toString() != win)
+                    folders->setData(i, win);
+            }
+        };
+        QObject::connect(folders, &QAbstractItemModel::dataChanged, &dlg, rename);
+        QObject::connect(folders, &QAbstractItemModel::rowsInserted, &dlg,
+                         [folders, rename](const QModelIndex&, int first, int last) {
+                             rename(folders->index(first, 0), folders->index(last, 0));
+                         });
+        if (folders->rowCount() > 0)
+            rename(folders->index(0, 0), folders->index(folders->rowCount() - 1, 0));
+    }
 
     // Qt lists "Description (*.a *.b)"; the proposed name, when a pattern, filters too.
     QStringList nameFilters;

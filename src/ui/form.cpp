@@ -40,6 +40,12 @@ bool answers(const QWidget* control, QEvent::Type type)
 
 namespace {
 
+class EnterGuard : public QObject {
+public:
+    EnterGuard(QObject* button, std::function<bool()> mayPress) : QObject(button), mayPress(std::move(mayPress)) {}
+    std::function<bool()> mayPress;
+};
+
 // Enter presses the button that has the focus, as Space does, on every window: Qt lets only a
 // dialog's buttons hear it. A check box or an option button keeps Enter for its window.
 class EnterPressesButton : public QObject {
@@ -59,6 +65,9 @@ protected:
         // A dialog's own buttons press themselves.
         if (auto* push = qobject_cast<QPushButton*>(button); push && (push->autoDefault() || push->isDefault()))
             return false;
+        for (QObject* c : button->children())
+            if (const auto* guard = dynamic_cast<const EnterGuard*>(c); guard && !guard->mayPress())
+                return true;
         button->click();
         return true;
     }
@@ -279,6 +288,12 @@ void useFormFont()
     police.setPointSizeF(8.25);
     QApplication::setFont(police);
     QApplication::setStyle(new FormStyle);
+}
+
+void guardEnter(QWidget* button, std::function<bool()> mayPress)
+{
+    if (button && mayPress)
+        new EnterGuard(button, std::move(mayPress));
 }
 
 } // namespace ui

@@ -117,6 +117,10 @@ QMetaObject::Connection Form::handle(Sender* sender, Signal signal, Handler hand
     });
 }
 
+// Enter on this button presses it only when mayPress agrees (a button that drops an edit
+// asks first); a click or Space presses it as always.
+void guardEnter(QWidget* button, std::function<bool()> mayPress);
+
 // The hourglass pointer, as "Screen.MousePointer = 11" and "= 0" set and reset it.
 void setHourglass(bool on);
 // The hourglass for one scope.

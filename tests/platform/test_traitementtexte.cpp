@@ -2,13 +2,17 @@
 // programs hand it: its own command line, switched to a headless conversion into text, must
 // read each document's letters as they are meant.
 #include "helpers.h"
+#include "support/ecranreel.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -106,7 +110,7 @@ Lancement lance(Writer writer, bool xdgOpen, const QString& conversion)
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     };
     const QByteArray standIn = "#!/bin/sh\necho \"${0##*/} $*\" >>\"" + d.filePath(W("appels.txt")).toUtf8() + "\"\n";
-    for (const char* outil : {"head", "tr", "cmp", "iconv", "readlink", "dirname"})
+    for (const char* outil : {"head", "tr", "cmp", "iconv", "readlink", "dirname", "sed"})
         QFile::link(QStandardPaths::findExecutable(W(outil)), d.filePath(W("bin/") + W(outil)));
     if (writer == Writer::Enveloppe) {
         ecrit(W("bin/libreoffice"), standIn);
@@ -148,6 +152,9 @@ Lancement lance(Writer writer, bool xdgOpen, const QString& conversion)
 // taken at its word.
 TEST(TraitementDeTexte, AWriterWithoutAWindowIsRefusedButStillConverts)
 {
+    // Its own profile, in French (no HOME here: under /tmp).
+    const QString ouvre = W("libreoffice -env:UserInstallation=file:///tmp/.config/perlinor/libreoffice "
+                            "--language=fr-FR --nologo --writer lettre.rtf");
     const QString sansFenetre = W("WRITE.EXE : LibreOffice est installé sans fenêtre (libreoffice-writer-nogui) : il "
                                   "ne peut pas montrer le document. Installez libreoffice-writer.");
     const struct {
@@ -158,8 +165,8 @@ TEST(TraitementDeTexte, AWriterWithoutAWindowIsRefusedButStillConverts)
         int statut;
         QString appels, erreurs;
     } cas[] = {
-        {"avec fenêtre", Writer::AvecFenetre, true, "", 0, W("libreoffice --writer lettre.rtf"), {}},
-        {"enveloppe", Writer::Enveloppe, false, "", 0, W("libreoffice --writer lettre.rtf"), {}},
+        {"avec fenêtre", Writer::AvecFenetre, true, "", 0, ouvre, {}},
+        {"enveloppe", Writer::Enveloppe, false, "", 0, ouvre, {}},
         {"sans fenêtre", Writer::SansFenetre, false, "", 127, {}, sansFenetre},
         {"sans fenêtre, xdg-open", Writer::SansFenetre, true, "", 0, W("xdg-open lettre.rtf"), sansFenetre},
         {"sans fenêtre, conversion", Writer::SansFenetre, false, "pdf", 0,
@@ -175,4 +182,59 @@ TEST(TraitementDeTexte, AWriterWithoutAWindowIsRefusedButStillConverts)
         EXPECT_EQ(l.appels.toStdString(), c.appels.toStdString()) << c.nom;
         EXPECT_EQ(l.erreurs.toStdString(), c.erreurs.toStdString()) << c.nom;
     }
+}
+
+// Started for a document on a machine whose locale is not French, the word processor comes up in
+// French, on a profile of its own: the user's own LibreOffice profile is neither made nor changed.
+TEST(TraitementDeTexte, OpensInFrenchWhateverTheLocale)
+{
+    if (QStandardPaths::findExecutable(W("Xvfb")).isEmpty() || QStandardPaths::findExecutable(W("xdotool")).isEmpty())
+        GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup.sh installs them)";
+    ASSERT_FALSE(QStandardPaths::findExecutable(W("libreoffice")).isEmpty())
+        << "LibreOffice Writer is missing: scripts/setup.sh installs it";
+    ecranreel::Xvfb x;
+    ASSERT_TRUE(x.demarre(W("1024x768x24"))) << "Xvfb did not start";
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString maison = dossier.filePath(W("maison"));
+    QDir().mkpath(maison);
+
+    QProcessEnvironment env = x.environnement();
+    for (const char* v : {"LANGUAGE", "LC_MESSAGES", "XDG_CONFIG_HOME"})
+        env.remove(W(v));
+    env.insert(W("LANG"), W("C"));
+    env.insert(W("LC_ALL"), W("C"));
+    env.insert(W("HOME"), maison);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dossier.path());
+    p.setChildProcessModifier([] { ::setsid(); }); // its whole group is ended below
+    p.start(W("/bin/sh"), {W(PERLINOR_WRITE_SCRIPT)}); // no document: a new one, named in French
+    ASSERT_TRUE(p.waitForStarted());
+    const qint64 groupe = p.processId();
+
+    // Its window, named as the word processor names a new document in its language.
+    QString fenetres;
+    QElapsedTimer limite;
+    limite.start();
+    while (!fenetres.contains(W(" - LibreOffice Writer")) && !limite.hasExpired(240000)) {
+        QProcess xdo;
+        xdo.setProcessEnvironment(x.environnement());
+        xdo.start(W("xdotool"), {W("search"), W("--onlyvisible"), W("--name"), W("LibreOffice Writer"), W("getwindowname"),
+                                 W("%@")});
+        xdo.waitForFinished(30000);
+        fenetres = QString::fromUtf8(xdo.readAllStandardOutput());
+        if (!fenetres.contains(W(" - LibreOffice Writer")))
+            p.waitForFinished(500); // the script is replaced by the word processor, which goes on
+    }
+    const QByteArray profil = [&] {
+        QFile f(maison + W("/.config/perlinor/libreoffice/user/registrymodifications.xcu"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ::kill(-pid_t(groupe), SIGKILL);
+    p.waitForFinished(30000);
+
+    EXPECT_TRUE(fenetres.contains(W("Sans nom 1 - LibreOffice Writer"))) << fenetres.toStdString();
+    EXPECT_TRUE(profil.contains("ooLocale\" oor:op=\"fuse\"><value>fr")) << profil.left(2000).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(maison + W("/.config/libreoffice")));
 }

@@ -57,10 +57,10 @@ TEST_F(ListesFormulaire, TownListOverTheBoxOnTheFocusUnderItOnAClick)
     EXPECT_EQ(ui::width(f->DVille), ui::width(f->Ville));
     f->Ville_Click();
     EXPECT_EQ(ui::top(f->DVille), ui::top(f->Ville) + ui::height(f->Ville));
-    // Left without a choice: LYON's code, and on to the telephone.
+    // Left without a choice: the town unchanged, nothing looked up, and on to the telephone.
     f->num_rue->setFocus(Qt::MouseFocusReason);
     EXPECT_TRUE(f->DVille->isHidden());
-    EXPECT_EQ(f->code_postal->text(), QStringLiteral("69001"));
+    EXPECT_EQ(f->code_postal->text(), QString());
     EXPECT_TRUE(f->telephone->hasFocus());
     EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join('\n').toStdString();
 }

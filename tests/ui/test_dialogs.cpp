@@ -1,6 +1,7 @@
 #include "uitest.h"
 #include "ui/dialogs.h"
 #include "support/testroot.h"
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -12,7 +13,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -175,11 +178,17 @@ TEST(QtDialogs, FileDialogGivesTheWindowsPath)
     TestRoot root;
     root.writeFile(QStringLiteral("C:\\Perlinor\\datas\\PHOTO.JPG"), "x");
     QtDialogs qt;
-    QString folderShown;
+    QString folderShown, lookIn, columns;
     QTimer::singleShot(0, [&] {
         auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         folderShown = dlg->directory().absolutePath();
+        // In the user's terms: the folder as the program names it, the columns in French.
+        if (auto* combo = dlg->findChild<QComboBox*>(QStringLiteral("lookInCombo")))
+            lookIn = combo->currentText();
+        if (auto* view = dlg->findChild<QTreeView*>())
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                columns += view->model()->headerData(c, Qt::Horizontal).toString() + QStringLiteral("|");
         dlg->selectFile(root.native(QStringLiteral("C:\\Perlinor\\datas\\PHOTO.JPG")));
         static_cast<QDialog*>(dlg)->accept(); // QFileDialog's own accept checks the name
     });
@@ -190,6 +199,8 @@ TEST(QtDialogs, FileDialogGivesTheWindowsPath)
     req.initDir = QStringLiteral("c:\\perlinor\\DATAS");
     EXPECT_EQ(qt.fileOpen(req), QStringLiteral("C:\\Perlinor\\datas\\PHOTO.JPG"));
     EXPECT_EQ(folderShown, root.native(QStringLiteral("C:\\Perlinor\\datas")));
+    EXPECT_EQ(lookIn, QStringLiteral("C:\\Perlinor\\datas"));
+    EXPECT_EQ(columns, QStringLiteral("Nom|Taille|Type|Dernière modification|"));
 
     QTimer::singleShot(0, [] {
         if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
@@ -355,7 +366,7 @@ TEST(QtDialogs, EveryBoxFitsAnEightHundredBySixHundredScreen)
         dansEcran(*boite, p);
         // The prompt still reads whole, the breaks allowed showing nothing.
         QString lu = boite->findChild<QLabel*>()->text();
-        lu.remove(QChar(0x200B));
+        lu.remove(QChar(0x200B)).remove(QChar(0x2060));
         EXPECT_EQ(lu, p);
     }
     QString lignes;
@@ -365,4 +376,79 @@ TEST(QtDialogs, EveryBoxFitsAnEightHundredBySixHundredScreen)
         const auto boite = QtDialogs::messageBox(texte, vbYesNo | vbExclamation, QStringLiteral("Perlinor"));
         dansEcran(*boite, texte.left(40));
     }
+}
+
+namespace {
+
+// The lines a box's label shows at a width, as Qt lays them out.
+QStringList lignesMontrees(const QLabel* label, int largeur)
+{
+    QStringList out;
+    for (const QString& paragraphe : label->text().split(QLatin1Char('\n'))) {
+        QTextLayout mise(paragraphe, label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        mise.setTextOption(option);
+        mise.beginLayout();
+        for (QTextLine l = mise.createLine(); l.isValid(); l = mise.createLine()) {
+            l.setLineWidth(largeur);
+            out << paragraphe.mid(l.textStart(), l.textLength()).remove(QChar(0x200B)).remove(QChar(0x2060)).trimmed();
+        }
+        mise.endLayout();
+    }
+    return out;
+}
+
+} // namespace
+
+// Message and input boxes show the lines of their text whatever ends them, and never part a
+// drive from its folder; a prompt of many lines (the text import's list of fields, one a line)
+// still fits the screen with its answer's box and buttons.
+TEST(QtDialogs, BoxesShowTheirLinesAsWritten)
+{
+    ensureApp();
+    for (const char* fin : {"\r", "\n", "\r\n"}) {
+        const QString texte = QStringLiteral("Il y a 3 enregistrements%1Le séparateur est la virgule%1Il y a 2 champs")
+                                  .arg(QString::fromLatin1(fin));
+        const QStringList attendu = {QStringLiteral("Il y a 3 enregistrements"),
+                                     QStringLiteral("Le séparateur est la virgule"), QStringLiteral("Il y a 2 champs")};
+        const auto message = QtDialogs::messageBox(texte, vbYesNo, QStringLiteral("Import"));
+        const auto question = QtDialogs::inputDialog(texte, QStringLiteral("Import"), QString());
+        for (const QLabel* label : {message->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")),
+                                    question->findChild<QLabel*>()}) {
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(lignesMontrees(label, 2000), attendu) << fin;
+        }
+    }
+
+    const QString chemin = QStringLiteral("Le dossier des données C:\\Perlinor\\datas\\ est utilisé par un autre programme.");
+    const QString long_ = QStringLiteral("Copie impossible vers C:\\Perlinor\\datas\\sauvegardes\\annee2026-2027\\eleves2000.mdb");
+    for (const QString& texte : {chemin, long_}) {
+        const auto message = QtDialogs::messageBox(texte, vbOKOnly, QStringLiteral("Perlinor"));
+        const QLabel* label = message->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        for (int largeur = 60; largeur <= 500; largeur += 5) {
+            const QStringList lignes = lignesMontrees(label, largeur);
+            const auto avecLecteur = std::find_if(lignes.cbegin(), lignes.cend(),
+                                                  [](const QString& l) { return l.contains(QStringLiteral("C:")); });
+            ASSERT_NE(avecLecteur, lignes.cend()) << largeur;
+            EXPECT_TRUE(avecLecteur->contains(QStringLiteral("C:\\Perlinor\\datas\\")))
+                << largeur << " " << lignes.join(QStringLiteral(" / ")).toStdString();
+        }
+    }
+
+    QString champs = QStringLiteral("Tapez le n° du champ Perlinor correspondant au champ trouvé :\r\rDURAND\r\r");
+    for (int i = 1; i <= 33; ++i)
+        champs += QStringLiteral("-%1- Champ numéro %1\r").arg(i);
+    champs += QStringLiteral("-0- Si aucune correspondance");
+    const auto question = QtDialogs::inputDialog(champs, QStringLiteral("Correspondance des champs"), QString());
+    const QLabel* label = question->findChild<QLabel*>();
+    const QStringList lignes = lignesMontrees(label, 2000);
+    ASSERT_EQ(lignes.size(), 38);
+    EXPECT_EQ(lignes[5], QStringLiteral("-2- Champ numéro 2"));
+    question->show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(question->frameGeometry().height(), 600);
+    const QLineEdit* reponse = question->findChild<QLineEdit*>();
+    ASSERT_NE(reponse, nullptr);
+    EXPECT_TRUE(question->rect().contains(QRect(reponse->mapTo(question.get(), QPoint(0, 0)), reponse->size())));
 }

@@ -287,3 +287,25 @@ TEST(FormKeys, ReadingTabOrderAndTextsFromTheirStart)
     EXPECT_EQ(hautGauche->text(), long_);
     EXPECT_EQ(hautGauche->cursorPosition(), 0);
 }
+
+// The hand-off's notice stays in sight while the word processor starts, and goes once its window
+// takes the front from the program (or after a minute).
+TEST(AvisImpression, StaysUntilTheWordProcessorTakesTheFront)
+{
+    ensureApp();
+    showPrintNotice(QStringLiteral("C:\\Perlinor\\datas\\~liste.txt"));
+    QWidget* avis = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("AvisImpression"))
+            avis = w;
+    ASSERT_NE(avis, nullptr);
+    EXPECT_TRUE(avis->isVisible());
+    EXPECT_TRUE(ui::caption(avis).startsWith(QStringLiteral("Ouverture de ~liste.txt dans le traitement de texte")));
+    const auto* fin = avis->findChild<QTimer*>(QStringLiteral("fin"));
+    ASSERT_NE(fin, nullptr);
+    EXPECT_GE(fin->remainingTime(), 50000);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(avis->isVisible());
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(avis->isVisible());
+}

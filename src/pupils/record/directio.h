@@ -465,6 +465,7 @@ private:
     bool drue_Choix();
     bool dlieudit_Choix();
     bool choisitMedecin(bool parEntree);
+    int rangVilleOuverte_ = -1; // the town list's highlight as it opened: Tab past it chooses nothing
     bool medecinChoisi_ = false; // a doctor chosen since his list opened: leaving it fills AdrMed
     void ouvreNationalites(int haut);
     void ouvreCodes(QListWidget* liste, QWidget* profession, QWidget* code);
@@ -484,6 +485,9 @@ private:
     void surFocus(QWidget* boite, std::function<void()> gestionnaire);
     void surPerteFocus(QWidget* boite, std::function<void()> gestionnaire);
     void limiteLongueur(QWidget* boite, int n); // the length rule as the box is left
+    // Whether the box's text changed since its row was shown: the rules that fill a box from
+    // another act only then, so that a row only looked at is stored as it was.
+    bool modifiee(const QWidget* boite) const;
     // The folders and the database the load works on, as the profile reads them.
     void lisDossiers();
     void preparePanneauFiche(); // form mode: RensGen shown on the first pupil

@@ -183,13 +183,31 @@ void directio::ChargeListesAdresses()
 
 // ---- town and postal code ----
 
+namespace {
+
+// A list given the focus with nothing highlighted highlights its first entry, which would count
+// as a choice: it is highlighted beforehand, silently.
+void surligneSansChoix(QListWidget* liste)
+{
+    if (liste->currentRow() >= 0 || liste->count() == 0)
+        return;
+    const QSignalBlocker silence(liste->selectionModel());
+    liste->setCurrentRow(0);
+}
+
+} // namespace
+
 void directio::Ville_GotFocus()
 {
+    surligneSansChoix(DVille);
+    rangVilleOuverte_ = DVille->currentRow();
     ouvreSur(DVille, Ville, ui::top(Ville));
 }
 
 void directio::Ville_Click()
 {
+    surligneSansChoix(DVille);
+    rangVilleOuverte_ = DVille->currentRow();
     ouvreSur(DVille, Ville, ui::top(Ville) + ui::height(Ville));
 }
 
@@ -233,7 +251,12 @@ void directio::DVille_DblClick()
 
 void directio::DVille_KeyPress(int& touche)
 {
-    if (touche == ui::vbKeyReturn || touche == ui::vbKeyTab) {
+    if (touche == ui::vbKeyTab && DVille->currentRow() == rangVilleOuverte_) {
+        // Tab through the list as it opened chooses nothing: the row stays as it was.
+        telephone->setFocus();
+        DVille->hide();
+        touche = 0;
+    } else if (touche == ui::vbKeyReturn || touche == ui::vbKeyTab) {
         DVille_Click();
         touche = 0;
     }
@@ -243,6 +266,11 @@ void directio::DVille_LostFocus()
 {
     Ville->show();
     DVille->hide();
+    // The postal code follows a town the user changed, never one only passed through.
+    if (!modifiee(Ville)) {
+        telephone->setFocus();
+        return;
+    }
     const QString ville = Ville->text();
     std::optional<QString> code;
     if (!essaie([&ville, &code] { code = CodePostalDeVille(codesPostaux(), ville); }))

@@ -6,6 +6,7 @@
 #include "pupils/record/onglettri.h"
 #include "pupils/record/reglesfiche.h"
 #include "ui/controls.h"
+#include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
 #include "ui/help.h"
@@ -68,6 +69,11 @@ void directio::surPerteFocus(QWidget* boite, std::function<void()> gestionnaire)
         ui::HandlerScope scope(this);
         gestionnaire();
     });
+}
+
+bool directio::modifiee(const QWidget* boite) const
+{
+    return Data1 && Data1->DataChanged(boite);
 }
 
 void directio::limiteLongueur(QWidget* boite, int n)
@@ -182,7 +188,8 @@ void directio::type_responsable_DblClick()
 void directio::type_responsable_LostFocus()
 {
     ui::LongueurChamp(type_responsable, 10);
-    type_responsable_Change();
+    if (modifiee(type_responsable))
+        type_responsable_Change();
 }
 
 void directio::Dresp_Click()
@@ -201,12 +208,14 @@ void directio::Dresp_LostFocus()
 void directio::Ter_responsable_LostFocus()
 {
     ui::LongueurChamp(Ter_responsable, 2);
-    if (Ter_responsable->text().isEmpty())
+    if (Ter_responsable->text().isEmpty() && modifiee(Ter_responsable))
         Ter_responsable->setText(QStringLiteral(" "));
 }
 
 void directio::telephone_LostFocus()
 {
+    if (!modifiee(telephone))
+        return;
     const QString propre = NettoieTelephone(telephone->text());
     if (propre != telephone->text())
         telephone->setText(propre);
@@ -214,7 +223,7 @@ void directio::telephone_LostFocus()
 
 void directio::nom_LostFocus()
 {
-    if (Nom_Responsable->text().isEmpty())
+    if (Nom_Responsable->text().isEmpty() && modifiee(nom))
         Nom_Responsable->setText(vb::UCase(nom->text()));
     AfficheNomEleve();
 }

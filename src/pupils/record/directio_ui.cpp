@@ -190,7 +190,7 @@ void directio::construitPanneauFiche(QWidget* parent)
     QList<QWidget*> pages;
     for (int i = 0; i < ongletRens->count(); ++i)
         pages << ongletRens->widget(i);
-    ui::setReadingTabOrder(pages);
+    QWidget* dernier = ui::setReadingTabOrder(pages);
     // The professions' code lists, laid over their rows when shown, come after the code boxes.
     for (auto [profession, code, liste] : {std::tuple<QWidget*, QWidget*, QWidget*>{prof_pere, Num_pere, Listcode1},
                                           {Prof_mere, Num_mere, ListCode2}}) {
@@ -204,6 +204,9 @@ void directio::construitPanneauFiche(QWidget* parent)
     ui::place(SSPanel1, 1275, 4260, 4005, 495);
     ajouter = bouton(SSPanel1, "ajouter", QStringLiteral("Ajouter"), 45, 30, 1005, 435);
     Confirmer = bouton(SSPanel1, "Confirmer", QStringLiteral("Valider"), 1095, 30, 1005, 435);
+    // Tab out of the record's last box reaches "Valider" before "Annuler".
+    if (dernier)
+        QWidget::setTabOrder(dernier, Confirmer);
     Data1 = nomme(new ui::DataControl(SSPanel1), "Data1");
     ui::place(Data1, 2145, 30, 1815, 435);
     if (profil_.radiation)

@@ -232,6 +232,8 @@ void directio::SupprimeFiche()
 
 void directio::sexe_LostFocus()
 {
+    if (!modifiee(sexe))
+        return;
     QString s = sexe->text();
     if (s.size() > 1)
         s = ui::MsgBox(QStringLiteral("Faute de frappe. L'élève est-il du sexe MASCULIN ?"),
@@ -258,7 +260,8 @@ void directio::departement_Click()
 
 void directio::departement_LostFocus()
 {
-    departement_Click();
+    if (modifiee(departement))
+        departement_Click();
 }
 
 // ---- leaving ----

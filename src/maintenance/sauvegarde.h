@@ -29,8 +29,8 @@ CibleSauvegarde CheminCible(const QString& reponse);
 // SVG99 of the data folder (the change of school year's among them), removed: none that a copy
 // running now still holds; a set a kill left half swapped in is finished, or dropped with the
 // older one whole (ReprendRestauration). A folder another program is backing up into now is left
-// to that backup. The start calls it; a backup into any other folder
-// does the same there itself. How many copies went.
+// to that backup. The start calls it; a backup into any other folder does the same there
+// itself. How many copies went.
 int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees);
 
 // Whether the backup folder (ending with "\") holds no whole set: a backup that had no room for

@@ -252,8 +252,8 @@ void syncFolder(const QString& nativeFolder) noexcept
 
 bool isOwnTemporaryName(const QString& fileName)
 {
-    static const QRegularExpression nom(QStringLiteral("^\\..+\\.[0-9]{6}$"));
-    return nom.match(fileName).hasMatch();
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[0-9]{6}$"));
+    return pattern.match(fileName).hasMatch();
 }
 
 int removeOwnTemporaries(const QString& nativeFolder) noexcept

@@ -47,20 +47,20 @@ PrintProgram readPrintProgram(const QString& dataFolder, const HandOffOptions& o
     return p;
 }
 
-LignesLogicImp readPrintProgramLines(const QString& winFile)
+PrintProgramLines readPrintProgramLines(const QString& winFile)
 {
     TextReader r(winFile);
-    LignesLogicImp l;
+    PrintProgramLines l;
     if (!r.atEnd())
-        l.programme = r.readLine();
+        l.program = r.readLine();
     if (!r.atEnd())
-        l.touches = r.readLine();
+        l.keys = r.readLine();
     return l;
 }
 
-void writePrintProgramLines(const QString& winFile, const LignesLogicImp& lignes)
+void writePrintProgramLines(const QString& winFile, const PrintProgramLines& lines)
 {
-    writeLines(winFile, {lignes.programme, lignes.touches});
+    writeLines(winFile, {lines.program, lines.keys});
 }
 
 void handOffDocument(const QString& dataFolder, const QString& winDocument, const HandOffOptions& options)

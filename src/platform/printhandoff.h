@@ -32,14 +32,14 @@ PrintProgram readPrintProgram(const QString& dataFolder, const HandOffOptions& o
 
 // The two lines of logicimp.ini as stored (a missing line 2 read as empty); the file is read
 // in Windows-1252 (raises 53 when missing).
-struct LignesLogicImp {
-    QString programme;
-    QString touches;
+struct PrintProgramLines {
+    QString program;
+    QString keys;
 };
-LignesLogicImp readPrintProgramLines(const QString& winFile);
+PrintProgramLines readPrintProgramLines(const QString& winFile);
 // Rewrites logicimp.ini whole with these two lines (CR LF, Windows-1252), through a temporary
 // file: a failed write leaves the former file.
-void writePrintProgramLines(const QString& winFile, const LignesLogicImp& lignes);
+void writePrintProgramLines(const QString& winFile, const PrintProgramLines& lines);
 
 // Starts the print program on the document (a Windows path, one separate argument, so a
 // folder with blanks is no trouble) in a maximised window, then sends the keys when there are

@@ -53,10 +53,10 @@ StepLock::StepLock(const QString& winFolder, const QString& step, Wait wait)
         return;
     }
     // Polled rather than waited for in the kernel: a holder that hangs stops no one for long.
-    const QDeadlineTimer fin(LongestWaitMs);
+    const QDeadlineTimer deadline(LongestWaitMs);
     bool attend = false;
     for (int err; (err = takeWhole(fd)) != 0;) {
-        if (!heldElsewhere(err) || fin.hasExpired()) {
+        if (!heldElsewhere(err) || deadline.hasExpired()) {
             ::close(fd);
             return;
         }

@@ -283,7 +283,7 @@ void OngletImpression::LitLogicImp()
     try {
         if (!plat::fileExists(fichier))
             plat::writePrintProgramLines(fichier, {plat::DefaultPrintProgram, plat::DefaultPrintKeys});
-        AffLogImp->setText(plat::readPrintProgramLines(fichier).programme);
+        AffLogImp->setText(plat::readPrintProgramLines(fichier).program);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

@@ -49,8 +49,9 @@ public:
     // folder, a link to nothing, a pipe) named: nothing converts, migrates or recreates there.
     void commence();
     // The Windows version's databases of the folder (Jet files) made into this system's, once,
-    // before anything else reads them; the Jet files kept beside them. A conversion's new
-    // database left by a kill ("NAME.$$$") is removed first.
+    // before anything else reads them; the Jet files kept beside them. The fixed name under
+    // which earlier versions built it ("NAME.$$$") is removed first; a kill leaves the new
+    // database only under its own hidden name, which the start removes.
     // Every other database of the folder that is no database this system can read is named, and
     // kept as it is.
     void conversions(const std::function<void(const QString&)>& annonce = {},

@@ -29,28 +29,28 @@ int OngletsSerres::pixelMetric(PixelMetric metric, const QStyleOption* option, c
 }
 
 namespace {
-const QStyleOptionGroupBox* cadreLegende(QStyle::ComplexControl control, const QStyleOptionComplex* option)
+const QStyleOptionGroupBox* groupBoxOption(QStyle::ComplexControl control, const QStyleOptionComplex* option)
 {
-    const auto* cadre = control == QStyle::CC_GroupBox ? qstyleoption_cast<const QStyleOptionGroupBox*>(option) : nullptr;
-    return cadre && !cadre->text.isEmpty() && !(cadre->subControls & QStyle::SC_GroupBoxCheckBox) ? cadre : nullptr;
+    const auto* frame = control == QStyle::CC_GroupBox ? qstyleoption_cast<const QStyleOptionGroupBox*>(option) : nullptr;
+    return frame && !frame->text.isEmpty() && !(frame->subControls & QStyle::SC_GroupBoxCheckBox) ? frame : nullptr;
 }
 } // namespace
 
 QRect FormStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
                                    const QWidget* widget) const
 {
-    if (const QStyleOptionGroupBox* cadre = cadreLegende(control, option)) {
+    if (const QStyleOptionGroupBox* frame = groupBoxOption(control, option)) {
         const QRect r = option->rect;
-        const int hauteur = cadre->fontMetrics.height();
+        const int height = frame->fontMetrics.height();
         switch (sub) {
         case SC_GroupBoxFrame:
-            return r.adjusted(0, hauteur / 2, 0, 0);
+            return r.adjusted(0, height / 2, 0, 0);
         case SC_GroupBoxLabel: {
-            const int largeur = cadre->fontMetrics.horizontalAdvance(QString(cadre->text).remove(QLatin1Char('&'))) + 4;
-            return {r.left() + 6, r.top(), std::min(largeur, std::max(r.width() - 8, 0)), hauteur};
+            const int width = frame->fontMetrics.horizontalAdvance(QString(frame->text).remove(QLatin1Char('&'))) + 4;
+            return {r.left() + 6, r.top(), std::min(width, std::max(r.width() - 8, 0)), height};
         }
         case SC_GroupBoxContents:
-            return r.adjusted(1, hauteur, -1, -1);
+            return r.adjusted(1, height, -1, -1);
         default:
             break;
         }
@@ -72,21 +72,21 @@ void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
 void FormStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                       const QWidget* widget) const
 {
-    const QStyleOptionGroupBox* cadre = cadreLegende(control, option);
-    if (!cadre) {
+    const QStyleOptionGroupBox* frame = groupBoxOption(control, option);
+    if (!frame) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
     // The line first, without the part under the caption, then the caption.
-    QStyleOptionGroupBox ligne(*cadre);
-    ligne.subControls = cadre->subControls & ~SC_GroupBoxLabel;
+    QStyleOptionGroupBox line(*frame);
+    line.subControls = frame->subControls & ~SC_GroupBoxLabel;
     painter->save();
     painter->setClipRegion(QRegion(option->rect) - subControlRect(control, option, SC_GroupBoxLabel, widget));
-    QProxyStyle::drawComplexControl(control, &ligne, painter, widget);
+    QProxyStyle::drawComplexControl(control, &line, painter, widget);
     painter->restore();
-    QStyleOptionGroupBox legende(*cadre);
-    legende.subControls = cadre->subControls & SC_GroupBoxLabel;
-    QProxyStyle::drawComplexControl(control, &legende, painter, widget);
+    QStyleOptionGroupBox caption(*frame);
+    caption.subControls = frame->subControls & SC_GroupBoxLabel;
+    QProxyStyle::drawComplexControl(control, &caption, painter, widget);
 }
 
 } // namespace ui

@@ -102,7 +102,7 @@ void helpCommand()
 }
 
 namespace {
-constexpr const char* LengthRuleProperty = "perlinorLongueurChamp";
+constexpr const char* LengthRuleProperty = "perlinorLengthRule";
 } // namespace
 
 void setLengthRule(QWidget* box, int n)
@@ -118,7 +118,7 @@ int lengthRuleOf(const QWidget* box)
     return ok ? n : -1;
 }
 
-bool LongueurChamp(QWidget* box, int n)
+bool applyLengthRule(QWidget* box, int n)
 {
     QString text;
     auto* line = qobject_cast<QLineEdit*>(box);
@@ -155,7 +155,7 @@ void limitLengthOnFocusOut(QWidget* box, int n)
 {
     setLengthRule(box, n);
     if (box)
-        onLostFocus(box, [box, n] { LongueurChamp(box, n); });
+        onLostFocus(box, [box, n] { applyLengthRule(box, n); });
 }
 
 void onLostFocus(QWidget* control, std::function<void()> handler)

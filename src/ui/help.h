@@ -32,8 +32,8 @@ void helpCommand();
 // "Champ n'acceptant que n caractères", then the text cut to its first n characters.
 // Works on QLineEdit, QPlainTextEdit and QTextEdit; in the last two a line break counts as
 // the CR LF its field stores. Returns true when the text was cut.
-bool LongueurChamp(QWidget* box, int n);
-// Runs LongueurChamp(box, n) each time the box loses the focus.
+bool applyLengthRule(QWidget* box, int n);
+// Runs applyLengthRule(box, n) each time the box loses the focus.
 void limitLengthOnFocusOut(QWidget* box, int n);
 // Says the box is held to n characters by the length rule, run by its form as it is left: a
 // bound box then takes more than n while it is typed in, and the rule warns before it cuts.

@@ -198,7 +198,7 @@ TEST(LengthRule, WarnsNamingTheLimitThenCuts)
         box.setText(text);
         if (c.cut)
             d->answer(vbOK);
-        EXPECT_EQ(LongueurChamp(&box, c.n), c.cut);
+        EXPECT_EQ(applyLengthRule(&box, c.n), c.cut);
         EXPECT_EQ(box.text(), text.left(c.n));
         if (c.cut)
             EXPECT_EQ(d->transcript(), QStringList{QStringLiteral("MSGBOX Champ n'acceptant que %1 caractères | Les %1 premiers caractères seront conservés -> ok").arg(c.n)});
@@ -230,11 +230,11 @@ TEST(LengthRule, LineBreaksCountAndFocusLossRunsIt)
     // A cut between the CR and the LF keeps no half line break.
     d->answer(vbOK);
     memo.setPlainText(QStringLiteral("ab\ncd"));
-    EXPECT_TRUE(LongueurChamp(&memo, 3));
+    EXPECT_TRUE(applyLengthRule(&memo, 3));
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("ab"));
     d->answer(vbOK);
     memo.setPlainText(QStringLiteral("ab\ncd"));
-    EXPECT_TRUE(LongueurChamp(&memo, 4));
+    EXPECT_TRUE(applyLengthRule(&memo, 4));
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("ab\n"));
 }
 

@@ -213,7 +213,7 @@ void directio::Ville_Click()
 
 void directio::Ville_LostFocus()
 {
-    if (ui::LongueurChamp(Ville, 30))
+    if (ui::applyLengthRule(Ville, 30))
         Ville->setText(vb::UCase(Ville->text()));
 }
 

@@ -79,7 +79,7 @@ bool directio::modifiee(const QWidget* boite) const
 void directio::limiteLongueur(QWidget* boite, int n)
 {
     ui::setLengthRule(boite, n);
-    surPerteFocus(boite, [boite, n] { ui::LongueurChamp(boite, n); });
+    surPerteFocus(boite, [boite, n] { ui::applyLengthRule(boite, n); });
 }
 
 void directio::connecteChamps()
@@ -187,7 +187,7 @@ void directio::type_responsable_DblClick()
 
 void directio::type_responsable_LostFocus()
 {
-    ui::LongueurChamp(type_responsable, 10);
+    ui::applyLengthRule(type_responsable, 10);
     if (modifiee(type_responsable))
         type_responsable_Change();
 }
@@ -207,7 +207,7 @@ void directio::Dresp_LostFocus()
 
 void directio::Ter_responsable_LostFocus()
 {
-    ui::LongueurChamp(Ter_responsable, 2);
+    ui::applyLengthRule(Ter_responsable, 2);
     if (Ter_responsable->text().isEmpty() && modifiee(Ter_responsable))
         Ter_responsable->setText(QStringLiteral(" "));
 }

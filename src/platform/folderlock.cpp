@@ -1,5 +1,6 @@
 #include "platform/folderlock.h"
 #include "platform/drivemap.h"
+#include "platform/fsdetail.h"
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -16,51 +17,8 @@ namespace {
 const char* const LockName = ".perlinor-verrou";
 int refusal = 0;
 int folderRefusal = 0;
-constexpr mode_t EveryAccount = 0666;
 constexpr qint64 LongestName = 512;
-
-// Every account that can write the folder may then hold the lock whole: the umask is undone,
-// and a file this account owns is mended when it was made otherwise.
-bool openForWriting(int fd)
-{
-    struct ::stat st {};
-    if (::fstat(fd, &st) != 0)
-        return false;
-    if ((st.st_mode & EveryAccount) != EveryAccount && st.st_uid == ::geteuid())
-        ::fchmod(fd, EveryAccount);
-    return true;
-}
-
-// The lock file opened for writing where this account may, else for reading (writable false);
-// -1 with errno saying why neither: the folder read-only or full, the file unreadable.
-int openLockFile(const QByteArray& path, bool& writable)
-{
-    writable = true;
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, EveryAccount);
-    if (fd >= 0 && openForWriting(fd))
-        return fd;
-    const int made = errno;
-    if (fd >= 0)
-        ::close(fd);
-    fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        // No file at all: why it could not be made is the cause.
-        if (errno == ENOENT)
-            errno = made;
-        return -1;
-    }
-    // Read-only to this account but its own (0444): mended, then opened again for writing.
-    struct ::stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::fchmod(fd, EveryAccount) == 0) {
-        const int w = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-        if (w >= 0) {
-            ::close(fd);
-            return w;
-        }
-    }
-    writable = false;
-    return fd;
-}
+using detail::openLockFile;
 
 // What the whole lock's holder does, written in the file while it holds it. The file holds no
 // data: a failed write only leaves a waiting program without the operation's name.

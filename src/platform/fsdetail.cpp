@@ -290,6 +290,51 @@ int removeOwnTemporaries(const QString& nativeFolder) noexcept
     return removed;
 }
 
+namespace {
+
+// Every account that can write the folder may then hold the lock whole: the umask is undone,
+// and a file this account owns is mended when it was made otherwise.
+bool openForWriting(int fd)
+{
+    struct ::stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    if ((st.st_mode & 0666) != 0666 && st.st_uid == ::geteuid())
+        ::fchmod(fd, 0666);
+    return true;
+}
+
+} // namespace
+
+int openLockFile(const QByteArray& path, bool& writable)
+{
+    writable = true;
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 && openForWriting(fd))
+        return fd;
+    const int made = errno;
+    if (fd >= 0)
+        ::close(fd);
+    fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        // No file at all: why it could not be made is the cause.
+        if (errno == ENOENT)
+            errno = made;
+        return -1;
+    }
+    // Read-only to this account but its own (0444): mended, then opened again for writing.
+    struct ::stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::fchmod(fd, 0666) == 0) {
+        const int w = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (w >= 0) {
+            ::close(fd);
+            return w;
+        }
+    }
+    writable = false;
+    return fd;
+}
+
 } // namespace detail
 
 // The checked write of a new file, public by native name (nativefiles.h).

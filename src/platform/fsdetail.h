@@ -55,4 +55,10 @@ int removeOwnTemporaries(const QString& nativeFolder) noexcept;
 
 using NewFile = plat::native::NewFile;
 
+// A lock file (the folder's, a step's) opened for writing where this account may, else for
+// reading (writable false); -1 with errno saying why neither: the folder read-only or full, the
+// file unreadable. Made 0666 whatever the umask, and mended so when this account owns it, so
+// that every account that can write the folder may hold the lock whole.
+int openLockFile(const QByteArray& path, bool& writable);
+
 } // namespace plat::detail

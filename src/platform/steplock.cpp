@@ -1,6 +1,7 @@
 #include "platform/steplock.h"
 #include "platform/drivemap.h"
 #include "platform/folderlock.h"
+#include "platform/fsdetail.h"
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -40,13 +41,15 @@ bool heldElsewhere(int err)
 StepLock::StepLock(const QString& winFolder, const QString& step, Wait wait)
 {
     const QString native = QDir(DriveMap::instance().resolve(winFolder)).filePath(fileName(step));
-    const int fd = ::open(QFile::encodeName(native).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    bool writable = false;
+    const int fd = detail::openLockFile(QFile::encodeName(native), writable);
     if (fd < 0)
         return;
-    // Another account made it too, under its own umask: mended by the account that owns it.
-    struct ::stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0666) != 0666)
-        ::fchmod(fd, 0666);
+    // A step is only ever held whole, which a file open for reading cannot take.
+    if (!writable) {
+        ::close(fd);
+        return;
+    }
     if (wait == Wait::None) {
         waiting_ = fd;
         tryAgain();

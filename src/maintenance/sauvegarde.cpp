@@ -11,7 +11,7 @@
 #include "platform/steplock.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
-#include "ui/attente.h"
+#include "ui/waitwindow.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
 #include <QApplication>
@@ -147,7 +147,7 @@ bool attendDossier(plat::StepLock& verrou, const QString& dossier)
                                        "terminée, ou choisissez un autre répertoire."));
         return false;
     }
-    return ui::AttendDansFenetre({QStringLiteral("AttenteSauvegarde"), Titre,
+    return ui::waitInWindow({QStringLiteral("AttenteSauvegarde"), Titre,
                                   texte + QStringLiteral(".\n\nCette sauvegarde-ci commencera dès que l'autre sera "
                                                          "terminée. Vous pouvez aussi l'abandonner."),
                                   QStringLiteral("Abandonner")},

@@ -8,6 +8,7 @@
 #include "platform/drivemap.h"
 #include "platform/files.h"
 #include "support/interruption.h"
+#include "support/machineneeds.h"
 #include <QProcess>
 #include <iostream>
 #include <string>
@@ -190,7 +191,7 @@ TEST_F(GroupeComptesTest, ADeletionFromAStaleScreenDeletesWhatItShows)
 TEST_F(GroupeComptesTest, EachChangeKilledAtEveryStepIsWholeAfterTheNextOpening)
 {
     if (!interruption::disponible())
-        GTEST_SKIP() << "strace cannot trace here";
+        SKIP_WITHOUT("strace that can trace");
     const QString dossier = root_.native(Donnees);
     const auto remet = [&](const QMap<QString, QByteArray>& fichiers) {
         QDir(dossier).removeRecursively();

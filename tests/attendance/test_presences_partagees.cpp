@@ -14,6 +14,7 @@
 #include "platform/recordfile.h"
 #include "platform/steplock.h"
 #include "support/interruption.h"
+#include "support/machineneeds.h"
 #include "support/testroot.h"
 #include <QDeadlineTimer>
 #include <QDir>
@@ -278,7 +279,7 @@ TEST_F(PresencesPartagees, TwoAppendsAtOnceKeepBoth)
 TEST_F(PresencesPartagees, AnEntryKilledAtEachWriteLeavesTheRegisterWhole)
 {
     if (!interruption::disponible())
-        GTEST_SKIP() << "strace cannot trace here";
+        SKIP_WITHOUT("strace that can trace");
     const QMap<QString, QByteArray> depart = interruption::arbre(root.path());
     int repares = 0;
     for (const char* appel : {"pwrite64", "write", "renameat2"}) {
@@ -321,7 +322,7 @@ TEST_F(PresencesPartagees, AnEntryKilledAtEachWriteLeavesTheRegisterWhole)
 TEST_F(PresencesPartagees, ARebuildKilledAtEachWriteArchivesItsLeaverOnce)
 {
     if (!interruption::disponible())
-        GTEST_SKIP() << "strace cannot trace here";
+        SKIP_WITHOUT("strace that can trace");
     {
         auto b = db::Database::create(Donnees + u("eleves2000.mdb"), db::schema::database(u("eleves2000")));
         for (const char* nom : {"DUPONT", "ROUX"})

@@ -119,7 +119,7 @@ TEST(RestaurationPartagee, ARecoveryThatCannotFinishStopsTheSession)
 TEST(RestaurationPartagee, AChangeOfYearMarkThisAccountCannotReadIsLeftAndTheSessionStops)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "the accounts need root";
+        SKIP_WITHOUT("root, which the other user accounts need");
     TestRoot root;
     DossierDonnees = Donnees;
     QDir().mkpath(root.native(Donnees));
@@ -336,7 +336,7 @@ TEST(RestaurationPartagee, AStartDuringAnotherProgramsRestoreWaitsInAPaintedWind
 TEST(RestaurationPartagee, AfterARestoreByOneAccountTheOtherStillSaves)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "the accounts need root";
+        SKIP_WITHOUT("root, which the other user accounts need");
     TestRoot root;
     DossierDonnees = Donnees;
     QDir().mkpath(root.native(Svg));

@@ -234,7 +234,7 @@ TEST_F(VerrouComptes, ALockFileAnotherAccountMadeReadOnlyStillKeepsTheirPrograms
 TEST_F(VerrouComptes, ALockFileNoOtherAccountMayReadStillKeepsEveryProgramApart)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "the accounts need root";
+        SKIP_WITHOUT("root, which the other user accounts need");
     faitPar(Createur, 0600);
     // Who holds the folder first, in which mode, and what the second one gets.
     struct Cas {
@@ -290,7 +290,7 @@ TEST_F(VerrouComptes, ALockFileNoOtherAccountMayReadStillKeepsEveryProgramApart)
 TEST_F(VerrouComptes, OnAFolderWithoutLocksOfItsOwnAReadOnlyLockFileIsOnlyChecked)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "the accounts need root";
+        SKIP_WITHOUT("root, which the other user accounts need");
     faitPar(Createur, 0444);
     plat::FolderLock::simulateFolderRefusal(EOPNOTSUPP);
     {

@@ -3,6 +3,7 @@
 // read each document's letters as they are meant.
 #include "helpers.h"
 #include "support/ecranreel.h"
+#include "support/machineneeds.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -189,7 +190,7 @@ TEST(TraitementDeTexte, AWriterWithoutAWindowIsRefusedButStillConverts)
 TEST(TraitementDeTexte, OpensInFrenchWhateverTheLocale)
 {
     if (QStandardPaths::findExecutable(W("Xvfb")).isEmpty() || QStandardPaths::findExecutable(W("xdotool")).isEmpty())
-        GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup.sh installs them)";
+        SKIP_WITHOUT("Xvfb and xdotool (scripts/setup.sh installs them)");
     ASSERT_FALSE(QStandardPaths::findExecutable(W("libreoffice")).isEmpty())
         << "LibreOffice Writer is missing: scripts/setup.sh installs it";
     ecranreel::Xvfb x;

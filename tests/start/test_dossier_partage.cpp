@@ -400,7 +400,7 @@ TEST_F(DossierPartage, AnEnrolpadThatCannotReadTheLockFileIsRefusedDuringTheProm
     if (!pret())
         return;
     if (::geteuid() != 0)
-        GTEST_SKIP() << "the accounts need root";
+        SKIP_WITHOUT("root, which the other user accounts need");
     promotionPendantEnrolpad(root_, 65533, 0600);
 }
 

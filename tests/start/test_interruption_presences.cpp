@@ -244,7 +244,7 @@ TEST_F(InterruptionRemise, AJournalThisAccountCannotReadIsNeverTakenAsALaterStep
     if (!pret())
         return;
     if (::geteuid() != 0)
-        GTEST_SKIP() << "the accounts need root";
+        SKIP_WITHOUT("root, which the other user accounts need");
     constexpr unsigned Directrice = 65534, Secretaire = 65533;
     autreprogramme::ouvreAuxComptes(root_.path(), root_.native(Donnees));
     for (const QString& f : QDir(root_.native(Donnees)).entryList(QDir::Files))

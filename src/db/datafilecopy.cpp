@@ -16,6 +16,9 @@ namespace {
 
 constexpr int ReadTimeoutMs = 10000;
 
+const QString CopieVerrouillee = QStringLiteral(
+    "Copie impossible : un autre programme est en train d'écrire dans ce fichier et le garde verrouillé.");
+
 // A connection of its own, without the program's functions: it only reads pages.
 class ReadConnection {
 public:
@@ -160,6 +163,9 @@ void copyDataFile(const QString& from, const QString& to)
     try {
         base->lock();
     } catch (const plat::Error& e) {
+        // Jet's own text for 3260 speaks of an update: here nothing was to be written.
+        if (e.number() == 3260)
+            detail::raise(3260, CopieVerrouillee);
         // Damaged past SQLite's reading: the backup keeps it as it is, no writer can use it.
         if (e.number() != 3343)
             throw;

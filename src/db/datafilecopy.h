@@ -11,7 +11,7 @@ namespace db {
 // never half of one commit and half of the next. Any other file (fixed records, settings, a
 // Jet file) is copied as its bytes. Raises plat::Error: 53 missing source, 61 full disk, 70,
 // 75, 76 as plat::fileCopy does; 3043 a source that cannot be read; 3260 a database another
-// program keeps locked.
+// program keeps locked (its text says a copy was refused, not an update).
 void copyDataFile(const QString& from, const QString& to);
 
 } // namespace db

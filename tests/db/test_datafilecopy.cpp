@@ -144,6 +144,29 @@ TEST_F(CopieDeFichier, OnAFullDiskTheTargetStaysAsItWas)
     }
 }
 
+// A writer that keeps its database locked past the reader's wait: the copy is refused in the
+// words of a copy, not of an update, and the target is left as it was.
+TEST_F(CopieDeFichier, ADatabaseKeptLockedByAWriterIsRefusedAsACopy)
+{
+    sqlite3* h = base(u("C:\\D\\ELEVES2000.MDB"), 10);
+    root_.writeFile(u("C:\\SVG\\ELEVES2000.MDB"), "ancienne");
+    exec(h, "BEGIN EXCLUSIVE");
+    exec(h, "DELETE FROM t");
+    QString texte;
+    try {
+        db::copyDataFile(u("C:\\D\\ELEVES2000.MDB"), u("C:\\SVG\\ELEVES2000.MDB"));
+        ADD_FAILURE() << "copied under a writer's lock";
+    } catch (const plat::Error& e) {
+        EXPECT_EQ(e.number(), 3260);
+        texte = e.description();
+    }
+    exec(h, "ROLLBACK");
+    sqlite3_close(h);
+    EXPECT_EQ(texte, u("Copie impossible : un autre programme est en train d'écrire dans ce fichier et le garde "
+                       "verrouillé."));
+    EXPECT_EQ(filesUnder(root_.native(u("C:\\SVG"))), (QMap<QString, QByteArray>{{"ELEVES2000.MDB", "ancienne"}}));
+}
+
 TEST(FichierRemplace, AWriteIntoADatabaseReplacedUnderItSaysSo)
 {
     // Another program puts a restored file in the place of the one open here.

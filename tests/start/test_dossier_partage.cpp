@@ -26,7 +26,9 @@
 #include "ui/dialogs.h"
 #include <QApplication>
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -78,12 +80,31 @@ void demarre()
     v.execute({});
 }
 
+// The answers of a start that finds the folder held whole by another program: each time it is
+// asked whether to go on waiting, it says so to the parent (a file named after it in the root's
+// "attente") and waits on.
+class AttendEtLeDit : public ui::ScriptedDialogs {
+public:
+    int msgBox(const QString& text, int style, const QString& title) override
+    {
+        if (!text.contains(QStringLiteral("Voulez-vous continuer à l'attendre ?")))
+            return ui::ScriptedDialogs::msgBox(text, style, title);
+        QFile f(qEnvironmentVariable(interruption::Racine) + QStringLiteral("/attente/")
+                + QString::number(QCoreApplication::applicationPid()));
+        f.open(QIODevice::WriteOnly);
+        return ui::vbYes;
+    }
+};
+
 ENTREE_ENFANT(Demarre)
 {
     if (!prepareEnfant())
         return;
-    ui::ScopedScriptedDialogs d;
-    d->answer(ui::vbOK); // the check's closing message, when it has one
+    DelaiAttenteDossier(0); // asked at once, then at every look at the lock
+    auto service = std::make_unique<AttendEtLeDit>();
+    ui::ScriptedDialogs& d = *service;
+    ui::setDialogService(std::move(service));
+    d.answer(ui::vbOK); // the check's closing message, when it has one
     demarre();
     // The pupils' form opens the pupils' database next.
     std::printf("ELEVES %d\n", compte(Donnees + u("ELEVES2000.MDB")));
@@ -231,10 +252,22 @@ TEST_F(DossierPartage, TwoStartsTogetherOnAWindowsFolderConvertEveryPupilOnce)
             p->setProcessEnvironment(env);
             p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         }
+        const QString attente = root.path() + u("/attente");
+        QDir().mkpath(attente);
+        // Both starts begin while a whole-folder operation holds the folder here, and are let go
+        // once both wait for it: they meet the Windows files together for certain.
+        auto tenu = std::make_unique<autreprogramme::Programme>(root.path(), Donnees, plat::FolderLock::Mode::Exclusive);
+        ASSERT_TRUE(tenu->tient());
         const QStringList args{u("--enfant=Demarre")};
         const QString programme = QFileInfo(u("/proc/self/exe")).canonicalFilePath();
         a.start(programme, args);
         b.start(programme, args);
+        const QDeadlineTimer fin(60000);
+        while (QDir(attente).entryList(QDir::Files).size() < 2 && !fin.hasExpired())
+            QThread::msleep(2);
+        ASSERT_EQ(QDir(attente).entryList(QDir::Files).size(), 2);
+        EXPECT_TRUE(tenu->termine());
+        tenu.reset();
         ASSERT_TRUE(a.waitForFinished(120000));
         ASSERT_TRUE(b.waitForFinished(120000));
         // Each start opened on every pupil: the one converted, the other once the first had.

@@ -5,17 +5,12 @@
 #include "platform/drivemap.h"
 #include "platform/files.h"
 #include "ui/dialogs.h"
+#include "ui/waitwindow.h"
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QSet>
 #include <QThread>
-#include <QTimer>
-#include <QVBoxLayout>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -182,52 +177,24 @@ bool continueAttente(const QString& operation)
 // the lock looked at every Releve ms from an event loop, never a sleep of the GUI thread.
 AccesDossier attend(plat::FolderLock& verrou, const QString& refusSiOuvert)
 {
-    QDialog fenetre;
-    fenetre.setObjectName(QStringLiteral("AttenteDossier"));
-    fenetre.setWindowTitle(Titre);
-    fenetre.setWindowFlag(Qt::WindowCloseButtonHint, false);
-    auto* texte = new QLabel(texteAttente(verrou.operationOfHolder()), &fenetre);
-    texte->setWordWrap(true);
-    texte->setMinimumWidth(420);
-    auto* quitter = new QPushButton(QStringLiteral("Quitter"), &fenetre);
-    quitter->setObjectName(QStringLiteral("Quitter"));
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch();
-    boutons->addWidget(quitter);
-    auto* mise = new QVBoxLayout(&fenetre);
-    mise->addWidget(texte);
-    mise->addLayout(boutons);
-    quitter->setDefault(true);
-
     AccesDossier acces = AccesDossier::Refuse;
     QDeadlineTimer fin(attente);
-    QTimer releve;
-    releve.setInterval(Releve);
-    QObject::connect(quitter, &QPushButton::clicked, &fenetre, [&] {
-        releve.stop();
-        fenetre.reject();
-    });
-    QObject::connect(&releve, &QTimer::timeout, &fenetre, [&] {
-        if (const auto a = essaie(verrou, refusSiOuvert)) {
-            releve.stop();
-            acces = *a;
-            fenetre.accept();
-            return;
-        }
-        const QString operation = verrou.operationOfHolder();
-        texte->setText(texteAttente(operation));
-        if (fin.hasExpired()) {
-            releve.stop();
-            if (!continueAttente(operation)) {
-                fenetre.reject();
-                return;
-            }
-            fin.setRemainingTime(attente);
-            releve.start();
-        }
-    });
-    releve.start();
-    fenetre.exec();
+    ui::waitInWindow({QStringLiteral("AttenteDossier"), Titre, texteAttente(verrou.operationOfHolder()),
+                      QStringLiteral("Quitter"), Releve},
+                     [&](const std::function<void(const QString&)>& texte) {
+                         if (const auto a = essaie(verrou, refusSiOuvert)) {
+                             acces = *a;
+                             return ui::WaitLook::Free;
+                         }
+                         const QString operation = verrou.operationOfHolder();
+                         texte(texteAttente(operation));
+                         if (fin.hasExpired()) {
+                             if (!continueAttente(operation))
+                                 return ui::WaitLook::GiveUp;
+                             fin.setRemainingTime(attente);
+                         }
+                         return ui::WaitLook::Wait;
+                     });
     return acces;
 }
 

@@ -8,7 +8,7 @@
 
 namespace ui {
 
-bool waitInWindow(const WaitWindow& wait, const std::function<bool()>& isFree)
+bool waitInWindow(const WaitWindow& wait, const WaitLookFn& look)
 {
     QDialog window;
     window.setObjectName(wait.objectName);
@@ -32,14 +32,30 @@ bool waitInWindow(const WaitWindow& wait, const std::function<bool()>& isFree)
         poll.stop();
         window.reject();
     });
+    const auto setText = [text](const QString& t) { text->setText(t); };
     QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-        if (isFree()) {
-            poll.stop();
+        // Stopped while the look runs: a question it asks has an event loop of its own.
+        poll.stop();
+        switch (look(setText)) {
+        case WaitLook::Free:
             window.accept();
+            break;
+        case WaitLook::GiveUp:
+            window.reject();
+            break;
+        case WaitLook::Wait:
+            if (window.isVisible())
+                poll.start();
+            break;
         }
     });
     poll.start();
     return window.exec() == QDialog::Accepted;
+}
+
+bool waitInWindow(const WaitWindow& wait, const std::function<bool()>& isFree)
+{
+    return waitInWindow(wait, [&isFree](const auto&) { return isFree() ? WaitLook::Free : WaitLook::Wait; });
 }
 
 } // namespace ui

@@ -15,7 +15,15 @@ struct WaitWindow {
     int pollMs = 200;
 };
 
-// true once isFree() has said so, false when the user pressed the button.
+enum class WaitLook { Wait, Free, GiveUp };
+
+// One look at what is waited for. It may put a new text in the window (setText), and ask the
+// user a question of its own: no other look runs meanwhile. GiveUp ends the wait as the button does.
+using WaitLookFn = std::function<WaitLook(const std::function<void(const QString&)>& setText)>;
+
+// true once a look has said Free, false when the user pressed the button or a look gave up.
+bool waitInWindow(const WaitWindow& wait, const WaitLookFn& look);
+// The plain wait: isFree() looked at until it says so.
 bool waitInWindow(const WaitWindow& wait, const std::function<bool()>& isFree);
 
 } // namespace ui

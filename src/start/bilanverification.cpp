@@ -43,6 +43,19 @@ QString pertes(const BilanConversion& r)
     return parties.join(QStringLiteral(" ; "));
 }
 
+// "C:\Perlinor\datas\DATES.MDB (le modèle C:\Perlinor\DATES.M~B n'a pas pu être copié, Erreur n° 61)".
+QString sansModele(const QString& fichier, const QString& modele, int erreur)
+{
+    return fichier + QStringLiteral(" (le modèle ") + DossierProgramme + modele
+        + QStringLiteral(" n'a pas pu être copié, ") + numero(erreur) + QStringLiteral(")");
+}
+
+// "C:\Perlinor\datas\DATES.MDB (illisible, Erreur n° 3049)".
+QString illisibleErreur(const QString& fichier, int erreur)
+{
+    return fichier + QStringLiteral(" (illisible, ") + numero(erreur) + QStringLiteral(")");
+}
+
 } // namespace
 
 void BilanVerification::nonCree(const QString& fichier, const QString& dossierModeles)
@@ -76,11 +89,10 @@ void BilanVerification::conversion(const QString& nom, const QString& modele, co
                     + r.gardee;
         break;
     case BilanConversion::ModeleIntrouvable:
-        nonRepris_ << fichier + QStringLiteral(" (le modèle ") + DossierProgramme + modele
-                + QStringLiteral(" n'a pas pu être copié, ") + numero(r.erreur) + QStringLiteral(")");
+        nonRepris_ << sansModele(fichier, modele, r.erreur);
         break;
     case BilanConversion::JetIllisible:
-        nonRepris_ << fichier + QStringLiteral(" (illisible, ") + numero(r.erreur) + QStringLiteral(")");
+        nonRepris_ << illisibleErreur(fichier, r.erreur);
         erreurs_.insert(nom, r.erreur);
         break;
     case BilanConversion::Incomplet:
@@ -110,11 +122,10 @@ void BilanVerification::migration(const QString& ancienneBase, const QString& no
                     + QStringLiteral(" fiches n'ont pas pu être reprises dans ") + nouvelle + QLatin1Char('.');
         break;
     case BilanMigration::ModeleIntrouvable:
-        nonRepris_ << ancienne + QStringLiteral(" (le modèle ") + DossierProgramme + modele
-                + QStringLiteral(" n'a pas pu être copié, ") + numero(b.erreur) + QStringLiteral(")");
+        nonRepris_ << sansModele(ancienne, modele, b.erreur);
         break;
     case BilanMigration::AncienneIllisible:
-        nonRepris_ << ancienne + QStringLiteral(" (illisible, ") + numero(b.erreur) + QStringLiteral(")");
+        nonRepris_ << illisibleErreur(ancienne, b.erreur);
         break;
     case BilanMigration::NouvelleImpossible:
         nonRepris_ << ancienne + QStringLiteral(" (") + donnees(nouvelle) + QStringLiteral(" n'a pas pu être écrit, ")
@@ -125,7 +136,7 @@ void BilanVerification::migration(const QString& ancienneBase, const QString& no
 
 void BilanVerification::illisible(const QString& nom, int erreur)
 {
-    illisibles_ << donnees(nom) + QStringLiteral(" (illisible, ") + numero(erreur) + QStringLiteral(")");
+    illisibles_ << illisibleErreur(donnees(nom), erreur);
     erreurs_.insert(nom, erreur);
 }
 

@@ -7,14 +7,14 @@
 // Its journal ~RAZDATES.JNL (its "~" keeps it out of every backup and restore) says which step
 // the reset has reached; every write of it, and every file step, is whole or not done (a file
 // beside the old one, then a rename), so a kill leaves one of these states. A move (→) is a
-// write of the journal, made only where this table says; Q_ASSERT holds the code to it.
+// write of the journal, made only where this table says; debug builds assert it.
 //
 // | journal         | on disk                | a start alone          | a start not alone    | a kill leaves      |
 // |-----------------|------------------------|------------------------|----------------------|--------------------|
 // | none            | the days in DATES.MDB. | due: DATES.MDB copied  | due: → REMISE A      | none, DATESVG.SVG  |
 // |                 | Due when ELEVES2.PRS   | to DATESVG.SVG (an     | FAIRE; says the      | as it was or the   |
 // |                 | is missing and         | unreadable one first   | reset waits. Not     | whole copy: the    |
-// |                 | DATES.MDB is there     | kept under NAME.jet),  | due: nothing         | next start copies  |
+// |                 | DATES.MDB is there     | kept as DATES.jet),    | due: nothing         | next start copies  |
 // |                 |                        | → JOURS GARDES, on as  |                      | again              |
 // |                 |                        | below. Not due: nothing|                      |                    |
 // | REMISE A FAIRE  | the days in DATES.MDB; | as "none, due", even   | nothing done; says   | REMISE A FAIRE     |

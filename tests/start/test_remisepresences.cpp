@@ -2,7 +2,6 @@
 // another program of the school, with and without an attendance file, the files on disk after
 // and what is said; and a journal this account cannot read.
 #include "dossierpresences.h"
-#include "kernel/verroudonnees.h"
 #include "platform/steplock.h"
 #include "start/bilanverification.h"
 #include "start/remisepresences.h"

@@ -3,19 +3,16 @@
 // ReverifConfiguration: the Windows version's databases converted, missing data files copied
 // from their templates in the program folder, older databases carried into the current format,
 // the attendance data reset when the attendance file has gone.
-#include <QMap>
+#include "start/bilanverification.h"
+#include "start/nomsoccupes.h"
+#include "start/remisepresences.h"
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 class Depart;
 class Migration;
 
 void VerifFichiers(Depart& depart);
-
-// A reset of the attendance waits for a start alone with the folder: until then the attendance
-// stays closed, so that no day is registered that the reset would then put aside.
-bool RemiseAZeroPresencesDue();
 
 class VerificationFichiers;
 
@@ -24,7 +21,9 @@ class VerificationFichiers;
 void ParametrageInitial(Depart& depart, VerificationFichiers& verification);
 
 // The check apart from the start module, on DossierDonnees and DossierProgramme as they are
-// at each step. What it could not do is told in one message at its end.
+// at each step: it keeps the order of the steps, and its parts do them (NomsOccupes, the
+// conversions, RemisePresences, the migrations). What they could not do is gathered in one
+// BilanVerification and told in one message at its end.
 class VerificationFichiers {
 public:
     struct Appels {
@@ -56,16 +55,15 @@ public:
     // kept as it is.
     void conversions(const std::function<void(const QString&)>& annonce = {},
                      const std::function<void()>& patiente = {});
-    // Steps 2 and 3. Without the exclusive lock nothing of the reset is done: the journal notes
-    // it due and the user is told; a start alone does it, even once the attendance file was
-    // rebuilt meanwhile.
+    // Steps 2 and 3: the dates database looked for, and the attendance reset (RemisePresences,
+    // whose header states its journal's steps).
     void remiseAZeroPresences(bool exclusif = true);
     // Steps 4 to 9. Without the exclusive lock (another program of the school has the folder
     // open) nothing is migrated: an older database stays until a start finds the folder free.
     void migrations(bool exclusif = true);
     bool manquants() const { return manquants_; }
     // A failure of the first-run settings, one sentence for the closing message.
-    void signale(const QString& phrase) { autres_ << phrase; }
+    void signale(const QString& phrase) { bilan_.signale(phrase); }
     QString question() const;    // the text of step 10
     void recreations();          // step 11
     void ecritEuro();            // step 12
@@ -75,32 +73,12 @@ public:
 
 private:
     void manque(const QString& fichier, const QString& libelle);
-    void nommeOccupes();
-    bool pris(const QString& fichier) const;
     void verifieBase(const QString& nom, const QString& modele);
-    // The reset's steps: the days kept aside in DATESVG.SVG, then the dates database emptied with
-    // the day counter and any attendance file built meanwhile, then the journal removed once the
-    // attendance file exists. false when the reset stops there (the user is told).
-    bool gardeJours();
-    bool videDates();
-    void finitRemise();
     void recree(const QString& fichier, const QString& modele);
     void migre(Migration& m);
 
-    QString message_;              // the list of missing files
+    QString message_; // the list of missing files
     bool manquants_ = false;
-    QStringList nonCrees_;         // full paths of the data files not recreated
-    QStringList dossiersModeles_;  // where their templates were looked for
-    QStringList nonRepris_;        // older databases not (or not wholly) carried over
-    QStringList converties_;       // Jet files converted, with the name each is kept under
-    QStringList fichesRefusees_;   // rows of those the new databases would not take
-    QStringList laissees_;         // their tables and fields the new databases do not hold
-    QStringList incompletes_;      // tables of which a conversion wrote another number of rows
-    QStringList illisibles_;       // current databases that are no database, kept as they are
-    QString datesGardees_;         // where an unreadable dates database was kept by this run
-    QStringList occupees_;         // databases another program kept locked past the wait
-    QStringList occupes_;          // data files' names taken by a folder, a link to nothing…
-    QStringList nomsOccupes_;      // and those names alone
-    QMap<QString, int> erreurs_;   // the error of each database found unreadable, by name
-    QStringList autres_;           // any other failure, one sentence each
+    NomsOccupes occupes_;
+    BilanVerification bilan_;
 };

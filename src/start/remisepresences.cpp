@@ -1,0 +1,262 @@
+#include "start/remisepresences.h"
+#include "attendance/entry/majfichierpresences.h"
+#include "attendance/entry/registrejours.h"
+#include "db/datafilecopy.h"
+#include "kernel/globals.h"
+#include "kernel/verroudonnees.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/textfile.h"
+#include "start/bilanverification.h"
+#include "start/conversionjet.h"
+#include "start/verifdonnees.h"
+
+using verif::donnees;
+using verif::numero;
+using verif::present;
+
+namespace {
+
+using Etape = RemisePresences::Etape;
+
+const QString JournalRemise = QStringLiteral("~RAZDATES.JNL");
+const QString RemiseAFaire = QStringLiteral("REMISE A FAIRE");
+const QString JoursGardes = QStringLiteral("JOURS GARDES");
+const QString DatesVidees = QStringLiteral("DATES VIDEES");
+
+// The moves of the header's table; an unreadable journal moves nowhere.
+[[maybe_unused]] bool permis(Etape de, Etape vers)
+{
+    switch (de) {
+    case Etape::Aucune:
+        return vers == Etape::AFaire || vers == Etape::JoursGardes;
+    case Etape::AFaire:
+        return vers == Etape::JoursGardes;
+    case Etape::JoursGardes:
+        return vers == Etape::DatesVidees || vers == Etape::Aucune;
+    case Etape::DatesVidees:
+        return vers == Etape::Aucune;
+    case Etape::Illisible:
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+bool RemiseAZeroPresencesDue()
+{
+    const Etape etape = RemisePresences::etape();
+    return etape == Etape::AFaire || etape == Etape::JoursGardes || etape == Etape::Illisible;
+}
+
+RemisePresences::RemisePresences(BilanVerification& bilan) : bilan_(bilan) {}
+
+RemisePresences::Etape RemisePresences::etape(int* erreur)
+{
+    if (!present(JournalRemise))
+        return Etape::Aucune;
+    QStringList lignes;
+    try {
+        lignes = plat::readLines(donnees(JournalRemise));
+    } catch (const plat::Error& e) {
+        if (erreur)
+            *erreur = e.number();
+        return Etape::Illisible;
+    }
+    if (!lignes.isEmpty() && lignes.first() == RemiseAFaire)
+        return Etape::AFaire;
+    if (!lignes.isEmpty() && lignes.first() == JoursGardes)
+        return Etape::JoursGardes;
+    // Anything else is taken as the last step: emptying the dates database or the attendance file
+    // again could lose the days registered since.
+    return Etape::DatesVidees;
+}
+
+void RemisePresences::passe(Etape vers)
+{
+    Q_ASSERT(permis(etape_, vers));
+    switch (vers) {
+    case Etape::Aucune:
+        if (present(JournalRemise))
+            plat::kill(donnees(JournalRemise));
+        break;
+    case Etape::AFaire:
+        plat::writeLines(donnees(JournalRemise), {RemiseAFaire});
+        break;
+    case Etape::JoursGardes:
+        plat::writeLines(donnees(JournalRemise), {JoursGardes});
+        break;
+    case Etape::DatesVidees:
+        plat::writeLines(donnees(JournalRemise), {DatesVidees});
+        break;
+    case Etape::Illisible:
+        break;
+    }
+    etape_ = vers;
+}
+
+void RemisePresences::execute(bool exclusif)
+{
+    const bool dates = present(QStringLiteral("DATES.MDB"));
+    int erreur = 0;
+    etape_ = etape(&erreur);
+    if (etape_ == Etape::Illisible) {
+        bilan_.signale(QStringLiteral("Le fichier ") + donnees(JournalRemise)
+                       + QStringLiteral(", qui dit où en est la remise à zéro des présences, ne peut pas être lu par "
+                                        "ce compte d'utilisateur (")
+                       + numero(erreur)
+                       + QStringLiteral(") : Perlinor n'y touche pas, pour ne perdre aucun jour de présence, et la "
+                                        "gestion des présences reste fermée. Lancez Perlinor depuis le compte "
+                                        "d'utilisateur ")
+                       + CompteProprietaire(donnees(JournalRemise))
+                       + QStringLiteral(", à qui appartient ce fichier : il terminera la remise à zéro. Ou demandez à "
+                                        "l'administrateur de l'ordinateur de rendre ce fichier lisible par tous les "
+                                        "comptes."));
+        return;
+    }
+    const Etape lue = etape_;
+    const bool presences = present(QStringLiteral("ELEVES2.PRS"));
+    // Once the dates database is emptied, an attendance file is the one of after the reset.
+    const bool due = (lue == Etape::Aucune && !presences && dates) || lue == Etape::AFaire
+        || lue == Etape::JoursGardes || (lue == Etape::DatesVidees && !presences);
+    if (!exclusif) {
+        if (!due)
+            return;
+        if (lue == Etape::Aucune)
+            try {
+                passe(Etape::AFaire);
+            } catch (const plat::Error& e) {
+                bilan_.signale(QStringLiteral("La remise à zéro des présences à faire n'a pas pu être notée dans ")
+                               + donnees(JournalRemise) + QStringLiteral(" (") + numero(e.number())
+                               + QStringLiteral(") : elle ne sera faite que si le fichier des présences manque "
+                                                "encore."));
+            }
+        bilan_.signale(QStringLiteral("Les présences n'ont pas été remises à zéro : un autre programme de l'école "
+                                      "(Perlinor ou les préinscriptions) a ouvert le dossier des données. Elles le "
+                                      "seront au prochain démarrage de Perlinor, quand il sera le seul programme de "
+                                      "l'école à l'avoir ouvert ; d'ici là, la gestion des présences reste fermée."));
+        return;
+    }
+    if (presences && lue == Etape::DatesVidees)
+        finitRemise();
+    if (!due)
+        return;
+    if ((lue == Etape::Aucune || lue == Etape::AFaire) && (!dates || !gardeJours()))
+        return;
+    if (lue != Etape::DatesVidees && !videDates())
+        return;
+    try {
+        MajFichierPresences();
+    } catch (const plat::Error& e) {
+        // Without the pupils' database (recreated or migrated further on) there is nothing to
+        // build from yet: the modules build the file later, and the journal stays until then.
+        if (present(QStringLiteral("ELEVES2000.MDB")))
+            bilan_.signale(QStringLiteral("Le fichier des présences ") + donnees(QStringLiteral("ELEVES2.PRS"))
+                           + QStringLiteral(" n'a pas pu être reconstruit (") + numero(e.number())
+                           + QStringLiteral(")."));
+        return;
+    }
+    finitRemise();
+}
+
+bool RemisePresences::gardeJours()
+{
+    const QString abandon = QStringLiteral("Les présences n'ont pas été remises à zéro : ");
+    const QString chemin = donnees(QStringLiteral("DATES.MDB"));
+    // The days are kept aside first; without that copy nothing is reset. An unreadable file is
+    // kept as a conversion keeps one, under a name that no later reset takes.
+    QString copie = donnees(QStringLiteral("DATESVG.SVG"));
+    try {
+        if (bilan_.erreur(QStringLiteral("DATES.MDB"))) {
+            copie = donnees(QStringLiteral("DATES.jet"));
+            datesGardees_ = GardeSousNomJet(QStringLiteral("DATES.MDB"));
+            copie = donnees(QStringLiteral("DATESVG.SVG"));
+        }
+        // As one state of it, even while another program of the school registers a day.
+        db::copyDataFile(chemin, copie);
+    } catch (const plat::Error& e) {
+        if (e.number() == 3260) {
+            bilan_.signale(abandon + QStringLiteral("le fichier des dates ") + chemin
+                           + QStringLiteral(" est utilisé par un autre programme. Fermez-le, puis relancez Perlinor."));
+            return false;
+        }
+        bilan_.signale(abandon + QStringLiteral("la copie de ") + chemin + QStringLiteral(" dans ") + copie
+                       + QStringLiteral(" a échoué (") + numero(e.number()) + QStringLiteral(")."));
+        return false;
+    }
+    try {
+        passe(Etape::JoursGardes);
+    } catch (const plat::Error& e) {
+        bilan_.signale(abandon + QStringLiteral("le fichier ") + donnees(JournalRemise)
+                       + QStringLiteral(" n'a pas pu être écrit (") + numero(e.number()) + QStringLiteral(")."));
+        return false;
+    }
+    return true;
+}
+
+bool RemisePresences::videDates()
+{
+    // An attendance file built while the reset waited counts the days about to be emptied: the
+    // reset's own is built with none. Removed first, so that a failure leaves the days where they are.
+    try {
+        if (present(QStringLiteral("ELEVES2.PRS")))
+            plat::kill(donnees(QStringLiteral("ELEVES2.PRS")));
+    } catch (const plat::Error& e) {
+        bilan_.signale(QStringLiteral("Le fichier des présences ") + donnees(QStringLiteral("ELEVES2.PRS"))
+                       + QStringLiteral(" n'a pas pu être remplacé (") + numero(e.number())
+                       + QStringLiteral(") : supprimez-le, puis relancez Perlinor."));
+        return false;
+    }
+    const QString chemin = donnees(QStringLiteral("DATES.MDB"));
+    // The copy replaces the file through a temporary one: the dates database is never missing.
+    try {
+        plat::fileCopy(DossierProgramme + QStringLiteral("Dates.m~b"), donnees(QStringLiteral("Dates.mdb")));
+    } catch (const plat::Error& e) {
+        bilan_.signale(QStringLiteral("Les présences n'ont pas été remises à zéro : le modèle ") + DossierProgramme
+                       + QStringLiteral("DATES.M~B") + QStringLiteral(" n'a pas pu être copié (")
+                       + numero(e.number()) + QStringLiteral(")."));
+        // The reset given up: the days registered from now on go into the dates database as it
+        // is, and the next start keeps them aside again before it empties it.
+        finitRemise();
+        return false;
+    }
+    if (const std::optional<int> illisible = bilan_.erreur(QStringLiteral("DATES.MDB")))
+        // No longer "kept as it is": said as it was done.
+        bilan_.remplacee(QStringLiteral("DATES.MDB"),
+                         QStringLiteral("Le fichier des dates ") + chemin + QStringLiteral(" était illisible (")
+                             + numero(*illisible) + QStringLiteral(") : il est gardé tel quel")
+                             + (datesGardees_.isEmpty() ? QString() : QStringLiteral(" sous ") + datesGardees_)
+                             + QStringLiteral(", et un fichier des dates vide le remplace pour la remise à zéro des "
+                                              "présences."));
+    NombreJours = 0;
+    try {
+        const VerrouPresences verrou(DossierDonnees);
+        if (present(QStringLiteral("Nombre.jrs")))
+            plat::kill(donnees(QStringLiteral("Nombre.jrs")));
+        EcritNombreJours(verrou, 0);
+    } catch (const plat::Error& e) {
+        bilan_.signale(QStringLiteral("Le compteur de jours ") + donnees(QStringLiteral("Nombre.jrs"))
+                       + QStringLiteral(" n'a pas pu être remis à zéro (") + numero(e.number()) + QStringLiteral(")."));
+    }
+    try {
+        passe(Etape::DatesVidees);
+    } catch (const plat::Error& e) {
+        // Left at its step before, the next start would empty the dates database again.
+        bilan_.signale(QStringLiteral("La remise à zéro des présences n'a pas pu être notée dans ")
+                       + donnees(JournalRemise) + QStringLiteral(" (") + numero(e.number())
+                       + QStringLiteral(") : supprimez ce fichier avant de saisir des jours."));
+    }
+    return true;
+}
+
+void RemisePresences::finitRemise()
+{
+    try {
+        passe(Etape::Aucune);
+    } catch (const plat::Error& e) {
+        bilan_.signale(QStringLiteral("Le fichier ") + donnees(JournalRemise)
+                       + QStringLiteral(" de la remise à zéro des présences n'a pas pu être supprimé (")
+                       + numero(e.number()) + QStringLiteral(")."));
+    }
+}

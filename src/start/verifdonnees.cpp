@@ -1,0 +1,28 @@
+#include "start/verifdonnees.h"
+#include "kernel/globals.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/vb.h"
+
+namespace verif {
+
+QString donnees(const QString& nom)
+{
+    return DossierDonnees + nom;
+}
+
+bool present(const QString& nom)
+{
+    try {
+        return plat::fileExists(donnees(nom));
+    } catch (const plat::Error&) {
+        return false; // a folder that cannot be read holds nothing the check can use
+    }
+}
+
+QString numero(int erreur)
+{
+    return QStringLiteral("Erreur n°") + vb::Str(erreur);
+}
+
+} // namespace verif

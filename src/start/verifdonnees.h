@@ -1,0 +1,15 @@
+#pragma once
+// What the parts of the start's check share: the data folder's files named as the program's
+// other paths are (DossierDonnees as it is at each call), and an error as its sentences say it.
+#include <QString>
+
+namespace verif {
+
+QString donnees(const QString& nom);
+// A visible file of that name in the data folder, matched without regard to case; a folder that
+// cannot be read holds none.
+bool present(const QString& nom);
+// "Erreur n° 3044".
+QString numero(int erreur);
+
+} // namespace verif

@@ -1,0 +1,231 @@
+// The attendance reset alone, from each state of its journal: a start alone and a start beside
+// another program of the school, with and without an attendance file, the files on disk after
+// and what is said; and a journal this account cannot read.
+#include "dossierpresences.h"
+#include "platform/steplock.h"
+#include "start/bilanverification.h"
+#include "start/remisepresences.h"
+#include "support/autreprogramme.h"
+#include "support/machineneeds.h"
+#include <QDir>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Etape = RemisePresences::Etape;
+
+const QString Journal = u("~RAZDATES.JNL");
+const QByteArray UnJour = QByteArray::fromHex("0000803f");
+const QByteArray Zero(4, '\0');
+const QByteArray Absent = "(absent)";
+const QString Differee = u("Les présences n'ont pas été remises à zéro : un autre programme de l'école (Perlinor ou "
+                           "les préinscriptions) a ouvert le dossier des données. Elles le seront au prochain "
+                           "démarrage de Perlinor, quand il sera le seul programme de l'école à l'avoir ouvert ; "
+                           "d'ici là, la gestion des présences reste fermée.");
+
+// What stands in the folder before the reset runs: the journal and the state of the files it
+// says (or a kill left).
+enum class Avant {
+    Aucun,        // no journal: the days in DATES.MDB
+    AFaire,       // REMISE A FAIRE, the days in DATES.MDB
+    JoursGardes,  // JOURS GARDES, the days in DATES.MDB and in DATESVG.SVG
+    ViderEnCours, // JOURS GARDES, killed while emptying: DATES.MDB empty, no counter
+    DatesVidees,  // DATES VIDEES, the days in DATESVG.SVG alone
+    Autre,        // a journal of no known step
+};
+enum class Prs { Absent, Marque, Fraiche };
+
+class Remise : public DossierSansPresences {
+protected:
+    QByteArray lit(const QString& nom) const
+    {
+        return QFileInfo::exists(root_.native(Donnees + nom)) ? root_.readFile(Donnees + nom) : Absent;
+    }
+    void prepare(Avant avant)
+    {
+        const QByteArray dates = root_.readFile(Donnees + u("DATES.MDB"));
+        const QByteArray vide = root_.readFile(Programme + u("DATES.M~B"));
+        switch (avant) {
+        case Avant::Aucun:
+            break;
+        case Avant::AFaire:
+            root_.writeFile(Donnees + Journal, "REMISE A FAIRE\r\n");
+            break;
+        case Avant::JoursGardes:
+            root_.writeFile(Donnees + u("DATESVG.SVG"), dates);
+            root_.writeFile(Donnees + Journal, "JOURS GARDES\r\n");
+            break;
+        case Avant::ViderEnCours:
+            root_.writeFile(Donnees + u("DATESVG.SVG"), dates);
+            root_.writeFile(Donnees + Journal, "JOURS GARDES\r\n");
+            root_.writeFile(Donnees + u("DATES.MDB"), vide);
+            plat::kill(Donnees + u("Nombre.jrs"));
+            break;
+        case Avant::DatesVidees:
+        case Avant::Autre:
+            root_.writeFile(Donnees + u("DATESVG.SVG"), dates);
+            root_.writeFile(Donnees + u("DATES.MDB"), vide);
+            root_.writeFile(Donnees + u("Nombre.jrs"), Zero);
+            root_.writeFile(Donnees + Journal, avant == Avant::Autre ? "DATES VI" : "DATES VIDEES\r\n");
+            break;
+        }
+    }
+};
+
+TEST_F(Remise, EachStateOfTheJournalAloneOrNotWithOrWithoutTheAttendanceFile)
+{
+    if (!pret())
+        return;
+    struct Cas {
+        Avant avant;
+        bool seul;
+        bool presences;
+        // After: the journal, the days in DATES.MDB and in DATESVG.SVG (-1: the older copy left),
+        // the attendance file, the counter, what is said, whether the attendance stays closed.
+        QByteArray journal;
+        int dates, gardes;
+        Prs prs;
+        QByteArray nombre;
+        QString dit;
+        bool fermee;
+    };
+    const QByteArray AFaire = "REMISE A FAIRE\r\n", Gardes = "JOURS GARDES\r\n", Videes = "DATES VIDEES\r\n";
+    const std::vector<Cas> cas = {
+        // A start alone: the reset ends, the days in DATESVG.SVG, a fresh attendance file.
+        {Avant::Aucun, true, false, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
+        {Avant::Aucun, true, true, Absent, 1, -1, Prs::Marque, UnJour, {}, false},
+        {Avant::AFaire, true, false, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
+        {Avant::AFaire, true, true, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
+        {Avant::JoursGardes, true, false, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
+        {Avant::JoursGardes, true, true, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
+        {Avant::ViderEnCours, true, false, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
+        {Avant::DatesVidees, true, false, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
+        {Avant::DatesVidees, true, true, Absent, 0, 1, Prs::Marque, Zero, {}, false},
+        {Avant::Autre, true, false, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
+        {Avant::Autre, true, true, Absent, 0, 1, Prs::Marque, Zero, {}, false},
+        // Beside another program: nothing reset, the reset left due to a start alone.
+        {Avant::Aucun, false, false, AFaire, 1, -1, Prs::Absent, UnJour, Differee, true},
+        {Avant::Aucun, false, true, Absent, 1, -1, Prs::Marque, UnJour, {}, false},
+        {Avant::AFaire, false, false, AFaire, 1, -1, Prs::Absent, UnJour, Differee, true},
+        {Avant::AFaire, false, true, AFaire, 1, -1, Prs::Marque, UnJour, Differee, true},
+        {Avant::JoursGardes, false, false, Gardes, 1, 1, Prs::Absent, UnJour, Differee, true},
+        {Avant::JoursGardes, false, true, Gardes, 1, 1, Prs::Marque, UnJour, Differee, true},
+        {Avant::ViderEnCours, false, false, Gardes, 0, 1, Prs::Absent, Absent, Differee, true},
+        {Avant::DatesVidees, false, false, Videes, 0, 1, Prs::Absent, Zero, Differee, false},
+        {Avant::DatesVidees, false, true, Videes, 0, 1, Prs::Marque, Zero, {}, false},
+    };
+    const QString dossier = root_.native(Donnees);
+    const QMap<QString, QByteArray> depart = interruption::arbre(dossier);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::to_string(int(c.avant)) + (c.seul ? " alone" : " not alone")
+                     + (c.presences ? ", attendance file there" : ", no attendance file"));
+        QDir(dossier).removeRecursively();
+        interruption::ecrit(dossier, depart);
+        prepare(c.avant);
+        QByteArray marque;
+        if (c.presences) {
+            presencesEntreTemps();
+            marque = lit(u("ELEVES2.PRS"));
+        }
+
+        BilanVerification bilan;
+        RemisePresences(bilan).execute(c.seul);
+
+        EXPECT_EQ(bilan.message(), c.dit) << qPrintable(bilan.message());
+        EXPECT_EQ(lit(Journal), c.journal);
+        EXPECT_EQ(jours(root_, u("DATES.MDB")), c.dates);
+        if (c.gardes < 0)
+            EXPECT_EQ(lit(u("DATESVG.SVG")), "une copie plus ancienne");
+        else
+            EXPECT_EQ(jours(root_, u("DATESVG.SVG")), c.gardes);
+        EXPECT_EQ(lit(u("ELEVES2.PRS")), c.prs == Prs::Absent ? Absent : c.prs == Prs::Marque ? marque : fraiche_);
+        EXPECT_EQ(lit(u("Nombre.jrs")), c.nombre);
+        EXPECT_EQ(RemiseAZeroPresencesDue(), c.fermee);
+        // Nothing else left behind: no working file, no second copy.
+        QStringList restes = QDir(root_.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        restes.removeAll(u("ELEVES2000.MDB-journal"));
+        restes.removeIf(plat::isLockFileName);
+        for (const QString& f : {u("ELEVES2.PRS"), u("Nombre.jrs"), Journal})
+            if (lit(f) == Absent)
+                restes << f;
+        restes.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(restes, QStringList({u("DATES.MDB"), u("DATESVG.SVG"), u("ELEVES2.PRS"), u("ELEVES2000.MDB"),
+                                       u("Nombre.jrs"), Journal}));
+    }
+}
+
+// A dates database the check found unreadable is kept under a name of its own before the reset
+// empties it, and the accounting says so in place of "kept as it is".
+TEST_F(Remise, AnUnreadableDatesDatabaseIsKeptAsideThenReplaced)
+{
+    if (!pret())
+        return;
+    BilanVerification bilan;
+    bilan.illisible(u("DATES.MDB"), 3343);
+    RemisePresences(bilan).execute(true);
+    EXPECT_EQ(bilan.message(),
+              u("Le fichier des dates C:\\Perlinor\\datas\\DATES.MDB était illisible (Erreur n° 3343) : il est gardé "
+                "tel quel sous DATES.jet, et un fichier des dates vide le remplace pour la "
+                "remise à zéro des présences."))
+        << qPrintable(bilan.message());
+    EXPECT_FALSE(bilan.erreur(u("DATES.MDB")));
+    EXPECT_EQ(jours(root_, u("DATES.jet")), 1);
+    EXPECT_EQ(jours(root_, u("DATESVG.SVG")), 1);
+    EXPECT_EQ(jours(root_, u("DATES.MDB")), 0);
+    EXPECT_EQ(lit(u("ELEVES2.PRS")), fraiche_);
+    EXPECT_EQ(lit(Journal), Absent);
+}
+
+// A journal this account cannot read: no step is known, so nothing of the reset is done, alone
+// or not; the read error's number and the journal's owner are said, the attendance stays closed.
+TEST_F(Remise, AJournalThisAccountCannotReadStopsTheResetInTheOpen)
+{
+    if (!pret())
+        return;
+    root_.writeFile(Donnees + Journal, "JOURS GARDES\r\n");
+    const QString journal = root_.native(Donnees + Journal);
+    const QMap<QString, QByteArray> avant = interruption::arbre(root_.path());
+    std::unique_ptr<autreprogramme::SousCompte> compte;
+    if (::geteuid() == 0) {
+        // Root reads whatever the mode: the reset runs under another account.
+        autreprogramme::ouvreAuxComptes(root_.path(), root_.native(Donnees));
+        ::chmod(QFile::encodeName(journal).constData(), 0600);
+        compte = std::make_unique<autreprogramme::SousCompte>(65534);
+        if (!compte->actif())
+            SKIP_WITHOUT("another user account");
+    } else {
+        ::chmod(QFile::encodeName(journal).constData(), 0);
+    }
+    int erreur = 0;
+    ASSERT_EQ(RemisePresences::etape(&erreur), Etape::Illisible);
+    EXPECT_NE(erreur, 0);
+    struct ::stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(journal).constData(), &st), 0);
+    const struct ::passwd* pw = ::getpwuid(st.st_uid);
+    ASSERT_TRUE(pw);
+    for (const bool seul : {true, false}) {
+        SCOPED_TRACE(seul);
+        BilanVerification bilan;
+        RemisePresences(bilan).execute(seul);
+        EXPECT_EQ(bilan.message(),
+                  u("Le fichier C:\\Perlinor\\datas\\~RAZDATES.JNL, qui dit où en est la remise à zéro des présences, "
+                    "ne peut pas être lu par ce compte d'utilisateur (Erreur n°")
+                      + u(" %1) : Perlinor n'y touche pas, pour ne perdre aucun jour de présence, et la gestion des "
+                          "présences reste fermée. Lancez Perlinor depuis le compte d'utilisateur « %2 », à qui "
+                          "appartient ce fichier : il terminera la remise à zéro. Ou demandez à l'administrateur de "
+                          "l'ordinateur de rendre ce fichier lisible par tous les comptes.")
+                            .arg(erreur)
+                            .arg(QString::fromLocal8Bit(pw->pw_name)))
+            << qPrintable(bilan.message());
+        EXPECT_TRUE(RemiseAZeroPresencesDue());
+    }
+    compte.reset();
+    ::chmod(QFile::encodeName(journal).constData(), 0644);
+    EXPECT_EQ(interruption::arbre(root_.path()), avant);
+    EXPECT_EQ(lit(u("ELEVES2.PRS")), Absent);
+}
+
+} // namespace

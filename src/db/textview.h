@@ -8,10 +8,11 @@
 // view checks that its epoch still runs and stops the program when it does not, naming the
 // fault; elsewhere the check is compiled away. A view is laid out the same in every build, so
 // code built with the check links code built without it.
+#include "platform/contract.h"
 #include <QByteArrayView>
 #include <QtGlobal>
 
-#if !defined(NDEBUG) || defined(PERLINOR_CHECK_VIEWS) || defined(__SANITIZE_ADDRESS__)
+#if defined(PERLINOR_CONTRACTS_CHECKED) || defined(PERLINOR_CHECK_VIEWS)
 #define PERLINOR_VIEWS_CHECKED 1
 #endif
 

@@ -1,4 +1,5 @@
 #include "platform/folderlock.h"
+#include "platform/contract.h"
 #include "platform/drivemap.h"
 #include "platform/fsdetail.h"
 #include <QFile>
@@ -146,11 +147,8 @@ std::map<QString, std::weak_ptr<Entry>>& entries()
 // away elsewhere.
 void checkInvariants([[maybe_unused]] const Entry& e)
 {
-#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
-    if (!consistent(e))
-        qFatal("FolderLock: what is held on %s breaks the invariants of its mode %d", e.folder.constData(),
-               int(e.held));
-#endif
+    PERLINOR_CONTRACT(consistent(e), "FolderLock: what is held on %s breaks the invariants of its mode %d",
+                      e.folder.constData(), int(e.held));
 }
 
 void dropWhole(Entry& e)

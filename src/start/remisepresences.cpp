@@ -4,6 +4,7 @@
 #include "db/datafilecopy.h"
 #include "kernel/globals.h"
 #include "kernel/verroudonnees.h"
+#include "platform/contract.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
@@ -75,7 +76,8 @@ RemisePresences::Etape RemisePresences::etape(int* erreur)
 
 void RemisePresences::passe(Etape vers)
 {
-    Q_ASSERT(permis(etape_, vers));
+    PERLINOR_CONTRACT(permis(etape_, vers), "RemisePresences: the move from %d to %d is none of the journal's",
+                      int(etape_), int(vers));
     switch (vers) {
     case Etape::Aucune:
         if (present(JournalRemise))

@@ -7,7 +7,8 @@
 // Its journal ~RAZDATES.JNL (its "~" keeps it out of every backup and restore) says which step
 // the reset has reached; every write of it, and every file step, is whole or not done (a file
 // beside the old one, then a rename), so a kill leaves one of these states. A move (→) is a
-// write of the journal, made only where this table says; debug builds assert it.
+// write of the journal, made only where this table says; debug and sanitizer builds check it
+// (platform/contract.h).
 //
 // | journal         | on disk                | a start alone          | a start not alone    | a kill leaves      |
 // |-----------------|------------------------|------------------------|----------------------|--------------------|

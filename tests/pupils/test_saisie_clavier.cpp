@@ -13,9 +13,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSet>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -107,6 +107,38 @@ protected:
         f->ongletRens->setCurrentIndex(onglet);
         QCoreApplication::processEvents();
         return f->ongletRens->widget(onglet);
+    }
+
+    // Each box of the tab reached and left with Tab, in the Tab key's order: from the box before,
+    // or, when a list sent the focus elsewhere, given the focus as Tab would.
+    void parcourtOnglet(directio* f, int onglet)
+    {
+        QWidget* p = page(f, onglet);
+        QSet<QWidget*> atteintes;
+        QSet<QWidget*> essayees;
+        for (QWidget* w = p->nextInFocusChain(); w != p; w = w->nextInFocusChain()) {
+            if (!p->isAncestorOf(w) || !w->isVisibleTo(p) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)
+                || atteintes.contains(w) || essayees.contains(w) || qobject_cast<QPushButton*>(w))
+                continue;
+            essayees.insert(w);
+            // A list left sends the focus on where it goes: the box is given it again.
+            for (int fois = 0; fois < 2; ++fois) {
+                w->setFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+                QWidget* focus = QApplication::focusWidget();
+                if (focus && p->isAncestorOf(focus) && !atteintes.contains(focus))
+                    break;
+            }
+            for (int pas = 0; pas < 100; ++pas) {
+                QWidget* focus = QApplication::focusWidget();
+                if (!focus || !p->isAncestorOf(focus) || atteintes.contains(focus))
+                    break;
+                atteintes.insert(focus);
+                touche(Qt::Key_Tab);
+            }
+            w = p; // the chain again from the tab's start: a list may have moved the boxes
+        }
+        EXPECT_GT(atteintes.size(), 1) << f->ongletRens->tabText(onglet).toStdString();
     }
 
     // The page's last control on the Tab key's way before w.
@@ -240,45 +272,23 @@ TEST_F(SaisieClavier, EveryPupilBrowsedThroughEveryTabLeavesThePupilsFileAsItWas
 
     directio* f = montre();
     QStringList vus;
-    for (int eleve = 0;; ++eleve) {
-        vus << f->nom->text();
-        for (int onglet = 0; onglet < f->ongletRens->count(); ++onglet) {
-            QWidget* p = page(f, onglet);
-            // Each box of the tab in the Tab key's order, reached from the one before or, when a
-            // list sent the focus elsewhere, given the focus as Tab would.
-            QSet<QWidget*> atteintes;
-            QSet<QWidget*> essayees;
-            for (QWidget* w = p->nextInFocusChain(); w != p; w = w->nextInFocusChain()) {
-                if (!p->isAncestorOf(w) || !w->isVisibleTo(p) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)
-                    || atteintes.contains(w) || essayees.contains(w) || qobject_cast<QPushButton*>(w))
-                    continue;
-                essayees.insert(w);
-                // A list left sends the focus on where it goes: the box is given it again.
-                for (int fois = 0; fois < 2; ++fois) {
-                    w->setFocus(Qt::TabFocusReason);
-                    QCoreApplication::processEvents();
-                    QWidget* focus = QApplication::focusWidget();
-                    if (focus && p->isAncestorOf(focus) && !atteintes.contains(focus))
-                        break;
-                }
-                for (int pas = 0; pas < 100; ++pas) {
-                    QWidget* focus = QApplication::focusWidget();
-                    if (!focus || !p->isAncestorOf(focus) || atteintes.contains(focus))
-                        break;
-                    atteintes.insert(focus);
-                    touche(Qt::Key_Tab);
-                }
-                w = p; // the chain again from the tab's start: a list may have moved the boxes
-            }
-            EXPECT_GT(atteintes.size(), 1) << f->ongletRens->tabText(onglet).toStdString();
+    const auto parcourt = [&] {
+        for (int eleve = 0; eleve < 10; ++eleve) {
+            vus << f->nom->text();
+            for (int onglet = 0; onglet < f->ongletRens->count(); ++onglet)
+                parcourtOnglet(f, onglet);
+            if (f->Data1->Recordset()->AbsolutePosition() + 1 >= f->Data1->Recordset()->RecordCount())
+                return;
+            f->Data1->navigate(ui::vbDataActionMoveNext);
+            QCoreApplication::processEvents();
         }
-        if (f->Data1->Recordset()->AbsolutePosition() + 1 >= f->Data1->Recordset()->RecordCount())
-            break;
-        f->Data1->navigate(ui::vbDataActionMoveNext);
-        QCoreApplication::processEvents();
-        ASSERT_LT(eleve, 10);
-    }
-    EXPECT_EQ(vus, QStringList({u("BERNARD"), u("DUPONT"), u("MARTIN")}));
+    };
+    parcourt();
+    // Then the struck-off pupils' view.
+    f->radies->trigger();
+    QCoreApplication::processEvents();
+    parcourt();
+    EXPECT_EQ(vus, QStringList({u("BERNARD"), u("DUPONT"), u("MARTIN"), u("ZIDANE")}));
     f->Sortie_module->click();
     EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join(u("\n")).toStdString();
     QStringList apres = lignes(*base_);
@@ -294,4 +304,23 @@ TEST_F(SaisieClavier, EveryPupilBrowsedThroughEveryTabLeavesThePupilsFileAsItWas
         for (qsizetype j = 0; j < a.size(); ++j)
             EXPECT_EQ(b[j].toStdString(), a[j].toStdString()) << "row " << i;
     }
+}
+
+// enrolpad's form is the same: its guardian's telephone keeps the digits of what was typed.
+TEST_F(SaisieClavier, EnrolpadsGuardiansTelephoneKeepsItsDigits)
+{
+    root_.writeFile(u("C:\\ktrep\\perlin32.ini"),
+                    FicheConfig{u("C:\\Perlinor\\datas")}.write() + FicheConfig{u("C:\\Perlinor")}.write());
+    auto diruzo = db::Database::create(Donnees + u("diruzo2000.mdb"), db::schema::database("eleves2000"));
+    eleves(*diruzo);
+    diruzo->close();
+    directio* f = montre(ProfilEleves::enrolpad());
+    page(f, 1);
+    ASSERT_EQ(f->nom->text(), u("BERNARD"));
+    tape(f->telephone, u("05 46 12 34 56 - 06 11 22 33 44 - 07 99 88 77 66"));
+    f->Confirmer->click();
+    diruzo = db::Database::open(Donnees + u("diruzo2000.mdb"));
+    auto rs = diruzo->openRecordset(u("select Téléphone from eleves where Nom = 'BERNARD'"));
+    EXPECT_EQ(rs->value(u("Téléphone")).toString(), u("2345606112233440799887766"));
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join(u("\n")).toStdString();
 }

@@ -1,20 +1,20 @@
 // The pupils' form at the keyboard, as a secretary uses it: Tab out of a tab's last box reaches
-// "Valider", and Enter never drops what was typed without asking.
+// "Valider", Enter never drops what was typed without asking, the guardian's telephone typed past
+// its field keeps its digits, and Tab through every box of every pupil changes nothing stored.
 #include "formfixture.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "pupils/record/directio.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
-#include "ui/form.h"
 #include "ui/forms.h"
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QDir>
-#include <QFile>
 #include <QSet>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -45,13 +45,6 @@ void tape(QLineEdit* boite, const QString& texte)
     boite->selectAll();
     boite->insert(texte);
 }
-
-// Stands in for the start module: its load unloads the module forms, as the real one does.
-class DepartFictif : public ui::Form {
-public:
-    DepartFictif() : ui::Form(QStringLiteral("Depart")) {}
-    void Form_Load() override { ui::Forms::unload(QStringLiteral("directio")); }
-};
 
 class SaisieClavier : public FormulaireEleves {
 protected:
@@ -212,35 +205,41 @@ TEST_F(SaisieClavier, TabThenEnterNeverDropsAnEdit)
 }
 
 // The guardian's telephone typed at the keyboard past its field: the box takes it all, and as
-// it is left - or when "Valider" is pressed with the focus still in it - more than 25
+// it is left - or when the row is validated or left with the focus still in it - more than 25
 // characters lose their blanks, dashes, dots and slashes and keep their last 25.
 TEST_F(SaisieClavier, GuardiansTelephoneTypedPastItsFieldKeepsItsDigits)
 {
     eleves(*base_);
     directio* f = montre();
+    enum Fin { Quitte, Valide, Suivant }; // the box left, then "Valider"; "Valider"; the next pupil
     const struct {
         const char* tape;
         const char* garde;
-        bool quitte; // the box left before "Valider"
+        Fin fin;
     } cas[] = {
-        {"05 46 12 34 56", "05 46 12 34 56", true},
-        {"05 46 12 34 56 - 06 11 22 33 44", "05461234560611223344", true},
-        {"0546123456 / 0611223344 / 0799887766", "2345606112233440799887766", true},
-        {"05 46 12 34 56 - 06 11 22 33 44 - 07 99 88 77 66", "2345606112233440799887766", true},
-        {"05 46 12 34 56 - 06 11 22 33 44 - 07 99 88 77 66", "2345606112233440799887766", false},
+        {"05 46 12 34 56", "05 46 12 34 56", Quitte},
+        {"05 46 12 34 56 - 06 11 22 33 44", "05461234560611223344", Quitte},
+        {"0546123456 / 0611223344 / 0799887766", "2345606112233440799887766", Quitte},
+        {"05 46 12 34 56 - 06 11 22 33 44 - 07 99 88 77 66", "2345606112233440799887766", Quitte},
+        {"05 46 12 34 56 - 06 11 22 33 44 - 07 99 88 77 66", "2345606112233440799887766", Valide},
+        {"05 46 12 34 56 - 06 11 22 33 44", "05461234560611223344", Suivant},
         // The last 25 would begin with half a character: it is left out.
-        {"06 11 22 33 44 / 𝄞054612345678901234567890", "054612345678901234567890", true},
+        {"06 11 22 33 44 / 𝄞054612345678901234567890", "054612345678901234567890", Quitte},
     };
     for (const auto& c : cas) {
+        f->Data1->navigate(ui::vbDataActionMoveFirst);
         page(f, 1);
         ASSERT_EQ(f->nom->text(), u("BERNARD"));
         tape(f->telephone, u(c.tape));
         EXPECT_EQ(f->telephone->text(), u(c.tape)) << c.tape; // nothing lost while typing
-        if (c.quitte) {
+        if (c.fin == Quitte) {
             touche(Qt::Key_Tab);
             EXPECT_EQ(f->telephone->text(), u(c.garde)) << c.tape;
         }
-        f->Confirmer->click();
+        if (c.fin == Suivant)
+            f->Data1->navigate(ui::vbDataActionMoveNext);
+        else
+            f->Confirmer->click();
         auto rs = base_->openRecordset(u("select Téléphone from eleves where Nom = 'BERNARD'"));
         EXPECT_EQ(rs->value(u("Téléphone")).toString(), u(c.garde)) << c.tape;
     }

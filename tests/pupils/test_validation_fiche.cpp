@@ -35,13 +35,6 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-// Stands in for the start module: its load unloads the module forms, as the real one does.
-class DepartFictif : public ui::Form {
-public:
-    DepartFictif() : ui::Form(QStringLiteral("Depart")) {}
-    void Form_Load() override { ui::Forms::unload(QStringLiteral("directio")); }
-};
-
 // The box loses the focus to another control, as a tab or a click elsewhere takes it.
 void perdFocus(QWidget* boite)
 {

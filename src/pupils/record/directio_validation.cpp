@@ -108,8 +108,6 @@ void directio::ActiveCommandesFiche(bool actif)
 
 void directio::ValideFiche()
 {
-    // A telephone validated before its box was left is cleaned up as leaving it would have.
-    nettoieTelephone();
     // The defaults of the empty boxes, one box after the other in their order, so that each
     // box's own rule has run before the next is tested: the civility's blank empties the
     // ending, whose own blank then goes in.

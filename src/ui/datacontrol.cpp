@@ -82,12 +82,12 @@ public:
     }
 };
 
-// A box the length rule holds within its field keeps what is typed past it until it is left:
-// the rule then says what it keeps before it cuts.
-bool heldByLengthRule(const QWidget* box, int size)
+// A box the length rule or its own rule holds within its field keeps what is typed past it
+// until it is left: the rule then says what it keeps before it cuts, or makes it fit.
+bool heldByItsRule(const QWidget* box, int size)
 {
     const int n = lengthRuleOf(box);
-    return n >= 0 && size > 0 && n <= size;
+    return size > 0 && ((n >= 0 && n <= size) || hasFieldRule(box));
 }
 
 // Brings a box into view (the tab pages around it made current) and gives it the focus.
@@ -733,7 +733,7 @@ void DataControl::widgetChanged(QObject* w)
 
 void DataControl::holdLines(const Binding& b)
 {
-    if (!b.typeKnown || b.type != FieldType::Text || b.size <= 0 || heldByLengthRule(b.widget.data(), b.size))
+    if (!b.typeKnown || b.type != FieldType::Text || b.size <= 0 || heldByItsRule(b.widget.data(), b.size))
         return;
     auto* plain = qobject_cast<QPlainTextEdit*>(b.widget.data());
     auto* rich = qobject_cast<QTextEdit*>(b.widget.data());
@@ -795,7 +795,7 @@ FieldType DataControl::typeOf(const Binding& b) const
 void DataControl::holdToField(Binding& b)
 {
     int size = b.typeKnown && b.type == FieldType::Text ? b.size : 0;
-    if (heldByLengthRule(b.widget.data(), size))
+    if (heldByItsRule(b.widget.data(), size))
         size = 0;
     if (auto* e = qobject_cast<QLineEdit*>(b.widget.data())) {
         // A maximum the form gave the box itself stays when it is the smaller.

@@ -103,6 +103,7 @@ void helpCommand()
 
 namespace {
 constexpr const char* LengthRuleProperty = "perlinorLengthRule";
+constexpr const char* FieldRuleProperty = "perlinorFieldRule";
 } // namespace
 
 void setLengthRule(QWidget* box, int n)
@@ -116,6 +117,17 @@ int lengthRuleOf(const QWidget* box)
     bool ok = false;
     const int n = box ? box->property(LengthRuleProperty).toInt(&ok) : 0;
     return ok ? n : -1;
+}
+
+void setFieldRule(QWidget* box)
+{
+    if (box)
+        box->setProperty(FieldRuleProperty, true);
+}
+
+bool hasFieldRule(const QWidget* box)
+{
+    return box && box->property(FieldRuleProperty).toBool();
 }
 
 bool applyLengthRule(QWidget* box, int n)

@@ -40,6 +40,10 @@ void limitLengthOnFocusOut(QWidget* box, int n);
 void setLengthRule(QWidget* box, int n);
 // The n the length rule holds the box to, or -1 when it has none.
 int lengthRuleOf(const QWidget* box);
+// Says the box's own rule, run by its form as it is left, brings its text within its field:
+// a bound box then takes more than its field while it is typed in, so that the rule sees it all.
+void setFieldRule(QWidget* box);
+bool hasFieldRule(const QWidget* box);
 // Runs handler each time the control loses the focus to another control of the program (the
 // LostFocus event), by the same rule as the length rule.
 void onLostFocus(QWidget* control, std::function<void()> handler);

@@ -8,6 +8,7 @@
 #include "pupils/record/directio.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
+#include "ui/form.h"
 #include "ui/forms.h"
 #include "ui/uitest.h"
 #include <QDir>
@@ -15,6 +16,13 @@
 #include <memory>
 
 inline const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+
+// Stands in for the start module: its load unloads the module forms, as the real one does.
+class DepartFictif : public ui::Form {
+public:
+    DepartFictif() : ui::Form(QStringLiteral("Depart")) {}
+    void Form_Load() override { ui::Forms::unload(QStringLiteral("directio")); }
+};
 
 class FormulaireEleves : public ::testing::Test {
 protected:

@@ -1,8 +1,10 @@
 // The lookup lists on the pupils' form: their designed heights and looks, the town list opened
 // over or under its box and left without a choice, and the town box's length rule.
 #include "formfixture.h"
+#include "ui/datacontrol.h"
 #include "ui/twips.h"
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -85,4 +87,57 @@ TEST_F(ListesFormulaire, TownBoxCutToThirtyInCapitals)
         EXPECT_EQ(f->Ville->text(), c.garde);
         EXPECT_EQ(boites_->transcript().size(), c.message ? 1 : 0);
     }
+}
+
+// Tabbed into, the town list opens on the box's own town, whatever its letter case, or on no
+// entry when it has none: Tab or Enter then leaves the town as it is, marked unchanged, and asks
+// nothing. "Autre" asks only when the user moves onto it.
+TEST_F(ListesFormulaire, TownListPassedThroughChangesNothing)
+{
+    root_.writeFile(Donnees + QStringLiteral("VILLE.INI"),
+                    QByteArray("LYON").leftJustified(30, ' ') + QByteArray("NIORT").leftJustified(30, ' '));
+    for (const char* ligne : {"'ALBERT', 'Jean', 'Lyon'", "'BRUN', 'Luc', 'BOURGNEUF'", "'CAMUS', 'Léo', NULL"})
+        base_->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Ville) VALUES (") + QString::fromUtf8(ligne)
+                       + QLatin1Char(')'));
+    directio* f = charge();
+    f->show();
+    QApplication::setActiveWindow(f);
+    const auto touche = [](int code) {
+        QKeyEvent appui(QEvent::KeyPress, code, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &appui);
+        QCoreApplication::processEvents();
+    };
+    const struct {
+        const char* ville;
+        int rang; // the entry the list opens on
+    } cas[] = {{"Lyon", 1}, {"BOURGNEUF", -1}, {"", -1}};
+    for (const auto& c : cas) {
+        for (const int cle : {Qt::Key_Tab, Qt::Key_Return}) {
+            f->ongletRens->setCurrentIndex(1);
+            f->num_rue->setFocus(Qt::TabFocusReason);
+            f->Ville->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(f->DVille->hasFocus()) << c.ville;
+            EXPECT_EQ(f->DVille->currentRow(), c.rang) << c.ville;
+            touche(cle);
+            EXPECT_TRUE(f->DVille->isHidden()) << c.ville;
+            EXPECT_TRUE(f->telephone->hasFocus()) << c.ville;
+            EXPECT_EQ(f->Ville->text(), QString::fromUtf8(c.ville));
+            EXPECT_FALSE(f->Data1->DataChanged(f->Ville)) << c.ville;
+        }
+        f->Data1->navigate(ui::vbDataActionMoveNext);
+    }
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join('\n').toStdString();
+
+    // On CAMUS, the arrow onto "Autre" is a choice: the new town is asked for.
+    ASSERT_EQ(f->nom->text(), QStringLiteral("CAMUS"));
+    f->num_rue->setFocus(Qt::TabFocusReason);
+    f->Ville->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->DVille->item(0)->text(), QStringLiteral("Autre"));
+    boites_->input(QStringLiteral("Brest"));
+    boites_->input(QStringLiteral("29200"));
+    touche(Qt::Key_Down);
+    EXPECT_EQ(f->Ville->text(), QStringLiteral("BREST"));
+    EXPECT_EQ(boites_->transcript().size(), 2);
 }

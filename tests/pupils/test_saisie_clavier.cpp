@@ -1,5 +1,6 @@
 // The pupils' form at the keyboard, as a secretary uses it: Tab out of a tab's last box reaches
-// "Valider", and Enter never drops what was typed without asking.
+// "Valider", Enter never drops what was typed without asking, the guardian's telephone typed past
+// its field keeps its digits, and Tab through every box of every pupil changes nothing stored.
 #include "formfixture.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -8,10 +9,13 @@
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -98,6 +102,38 @@ protected:
         return f->ongletRens->widget(onglet);
     }
 
+    // Each box of the tab reached and left with Tab, in the Tab key's order: from the box before,
+    // or, when a list sent the focus elsewhere, given the focus as Tab would.
+    void parcourtOnglet(directio* f, int onglet)
+    {
+        QWidget* p = page(f, onglet);
+        QSet<QWidget*> atteintes;
+        QSet<QWidget*> essayees;
+        for (QWidget* w = p->nextInFocusChain(); w != p; w = w->nextInFocusChain()) {
+            if (!p->isAncestorOf(w) || !w->isVisibleTo(p) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)
+                || atteintes.contains(w) || essayees.contains(w) || qobject_cast<QPushButton*>(w))
+                continue;
+            essayees.insert(w);
+            // A list left sends the focus on where it goes: the box is given it again.
+            for (int fois = 0; fois < 2; ++fois) {
+                w->setFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+                QWidget* focus = QApplication::focusWidget();
+                if (focus && p->isAncestorOf(focus) && !atteintes.contains(focus))
+                    break;
+            }
+            for (int pas = 0; pas < 100; ++pas) {
+                QWidget* focus = QApplication::focusWidget();
+                if (!focus || !p->isAncestorOf(focus) || atteintes.contains(focus))
+                    break;
+                atteintes.insert(focus);
+                touche(Qt::Key_Tab);
+            }
+            w = p; // the chain again from the tab's start: a list may have moved the boxes
+        }
+        EXPECT_GT(atteintes.size(), 1) << f->ongletRens->tabText(onglet).toStdString();
+    }
+
     // The page's last control on the Tab key's way before w.
     static QWidget* dernierAvant(QWidget* page, QWidget* w)
     {
@@ -166,4 +202,124 @@ TEST_F(SaisieClavier, TabThenEnterNeverDropsAnEdit)
     f->Annulent->click();
     EXPECT_EQ(f->fratrie->text(), u("2"));
     EXPECT_EQ(boites_->transcript().size(), 2);
+}
+
+// The guardian's telephone typed at the keyboard past its field: the box takes it all, and as
+// it is left - or when the row is validated or left with the focus still in it - more than 25
+// characters lose their blanks, dashes, dots and slashes and keep their last 25.
+TEST_F(SaisieClavier, GuardiansTelephoneTypedPastItsFieldKeepsItsDigits)
+{
+    eleves(*base_);
+    directio* f = montre();
+    enum Fin { Quitte, Valide, Suivant }; // the box left, then "Valider"; "Valider"; the next pupil
+    const struct {
+        const char* tape;
+        const char* garde;
+        Fin fin;
+    } cas[] = {
+        {"05 46 12 34 56", "05 46 12 34 56", Quitte},
+        {"05 46 12 34 56 - 06 11 22 33 44", "05461234560611223344", Quitte},
+        {"0546123456 / 0611223344 / 0799887766", "2345606112233440799887766", Quitte},
+        {"05 46 12 34 56 - 06 11 22 33 44 - 07 99 88 77 66", "2345606112233440799887766", Quitte},
+        {"05 46 12 34 56 - 06 11 22 33 44 - 07 99 88 77 66", "2345606112233440799887766", Valide},
+        {"05 46 12 34 56 - 06 11 22 33 44", "05461234560611223344", Suivant},
+        // The last 25 would begin with half a character: it is left out.
+        {"06 11 22 33 44 / 𝄞054612345678901234567890", "054612345678901234567890", Quitte},
+    };
+    for (const auto& c : cas) {
+        f->Data1->navigate(ui::vbDataActionMoveFirst);
+        page(f, 1);
+        ASSERT_EQ(f->nom->text(), u("BERNARD"));
+        tape(f->telephone, u(c.tape));
+        EXPECT_EQ(f->telephone->text(), u(c.tape)) << c.tape; // nothing lost while typing
+        if (c.fin == Quitte) {
+            touche(Qt::Key_Tab);
+            EXPECT_EQ(f->telephone->text(), u(c.garde)) << c.tape;
+        }
+        if (c.fin == Suivant)
+            f->Data1->navigate(ui::vbDataActionMoveNext);
+        else
+            f->Confirmer->click();
+        auto rs = base_->openRecordset(u("select Téléphone from eleves where Nom = 'BERNARD'"));
+        EXPECT_EQ(rs->value(u("Téléphone")).toString(), u(c.garde)) << c.tape;
+    }
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join(u("\n")).toStdString();
+}
+
+// Every pupil of the scenarios' file looked at as a user does: each tab shown, every box of it
+// reached and left with Tab, the next pupil by the data control, then the module left. Nothing
+// is asked, and the pupils' file is as it was, row for row and field for field.
+TEST_F(SaisieClavier, EveryPupilBrowsedThroughEveryTabLeavesThePupilsFileAsItWas)
+{
+    // The data folder of the scenarios that browse and leave the module, as they start.
+    base_->close();
+    base_.reset();
+    QFile::remove(root_.native(Donnees + u("eleves2000.mdb")));
+    const QDir scenario(QStringLiteral(PERLINOR_SCENARIOS "/validation_exit.root/C/Perlinor/datas"));
+    const QFileInfoList fichiers = scenario.entryInfoList(QDir::Files);
+    ASSERT_FALSE(fichiers.isEmpty()) << scenario.path().toStdString();
+    for (const QFileInfo& fichier : fichiers)
+        ASSERT_TRUE(QFile::copy(fichier.absoluteFilePath(), root_.native(Donnees + fichier.fileName())));
+    base_ = db::Database::open(Donnees + u("ELEVES2000.MDB"));
+    // The town list holds BERNARD's town; the others have none.
+    root_.writeFile(Donnees + u("VILLE.INI"),
+                    QByteArray("LYON").leftJustified(30, ' ') + QByteArray("NIORT").leftJustified(30, ' '));
+    ui::Forms::registerForm(u("Depart"), [] { return new DepartFictif(); });
+    boites_->setUnexpectedHandler([](const QString& boite) { ADD_FAILURE() << "asked: " << boite.toStdString(); });
+    const QStringList avant = lignes(*base_);
+    ASSERT_EQ(avant.size(), 4);
+
+    directio* f = montre();
+    QStringList vus;
+    const auto parcourt = [&] {
+        for (int eleve = 0; eleve < 10; ++eleve) {
+            vus << f->nom->text();
+            for (int onglet = 0; onglet < f->ongletRens->count(); ++onglet)
+                parcourtOnglet(f, onglet);
+            if (f->Data1->Recordset()->AbsolutePosition() + 1 >= f->Data1->Recordset()->RecordCount())
+                return;
+            f->Data1->navigate(ui::vbDataActionMoveNext);
+            QCoreApplication::processEvents();
+        }
+    };
+    parcourt();
+    // Then the struck-off pupils' view.
+    f->radies->trigger();
+    QCoreApplication::processEvents();
+    parcourt();
+    EXPECT_EQ(vus, QStringList({u("BERNARD"), u("DUPONT"), u("MARTIN"), u("ZIDANE")}));
+    f->Sortie_module->click();
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join(u("\n")).toStdString();
+    QStringList apres = lignes(*base_);
+    ASSERT_EQ(apres.size(), avant.size());
+    // Showing a pupil gives him the class name of his teacher in the teachers' list, on purpose:
+    // BERNARD's teacher has the class "CE1-B" there.
+    ASSERT_TRUE(apres[0].startsWith(u("Nom=BERNARD|")));
+    EXPECT_TRUE(apres[0].contains(u("|cours=CE1-B|")));
+    apres[0].replace(u("|cours=CE1-B|"), u("|cours=MS-GS|"));
+    for (qsizetype i = 0; i < avant.size(); ++i) {
+        const QStringList a = avant[i].split(u("|")), b = apres[i].split(u("|"));
+        ASSERT_EQ(a.size(), b.size());
+        for (qsizetype j = 0; j < a.size(); ++j)
+            EXPECT_EQ(b[j].toStdString(), a[j].toStdString()) << "row " << i;
+    }
+}
+
+// enrolpad's form is the same: its guardian's telephone keeps the digits of what was typed.
+TEST_F(SaisieClavier, EnrolpadsGuardiansTelephoneKeepsItsDigits)
+{
+    root_.writeFile(u("C:\\ktrep\\perlin32.ini"),
+                    FicheConfig{u("C:\\Perlinor\\datas")}.write() + FicheConfig{u("C:\\Perlinor")}.write());
+    auto diruzo = db::Database::create(Donnees + u("diruzo2000.mdb"), db::schema::database("eleves2000"));
+    eleves(*diruzo);
+    diruzo->close();
+    directio* f = montre(ProfilEleves::enrolpad());
+    page(f, 1);
+    ASSERT_EQ(f->nom->text(), u("BERNARD"));
+    tape(f->telephone, u("05 46 12 34 56 - 06 11 22 33 44 - 07 99 88 77 66"));
+    f->Confirmer->click();
+    diruzo = db::Database::open(Donnees + u("diruzo2000.mdb"));
+    auto rs = diruzo->openRecordset(u("select Téléphone from eleves where Nom = 'BERNARD'"));
+    EXPECT_EQ(rs->value(u("Téléphone")).toString(), u("2345606112233440799887766"));
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join(u("\n")).toStdString();
 }

@@ -35,13 +35,6 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-// Stands in for the start module: its load unloads the module forms, as the real one does.
-class DepartFictif : public ui::Form {
-public:
-    DepartFictif() : ui::Form(QStringLiteral("Depart")) {}
-    void Form_Load() override { ui::Forms::unload(QStringLiteral("directio")); }
-};
-
 // The box loses the focus to another control, as a tab or a click elsewhere takes it.
 void perdFocus(QWidget* boite)
 {
@@ -430,6 +423,15 @@ TEST_F(FicheValidation, EveryBoxFilledPastItsFieldKeepsWhatItsFieldHolds)
             ASSERT_TRUE(champ && champ->type == db::schema::FieldType::Text && champ->size > 0) << c.champ;
             // n-1 letters, then 𝄞 across the field's end, then more.
             const QString tape = QString(champ->size - 1, QLatin1Char('B')) + u("𝄞xyz");
+            if (c.boite == f->telephone) {
+                // The telephone takes it all, and its own clean-up makes it fit as it is
+                // validated: its last 25 characters, of which the first would be half of 𝄞.
+                const QString tel = u("𝄞") + QString(champ->size - 1, QLatin1Char('B'));
+                f->telephone->setText(tel);
+                EXPECT_EQ(f->telephone->text(), tel);
+                gardes.push_back(QString(champ->size - 1, QLatin1Char('B')));
+                continue;
+            }
             // A box of the length rule takes it all, and the rule cuts it as the box is left,
             // saying so.
             const int regle = ui::lengthRuleOf(c.boite);

@@ -329,6 +329,9 @@ void directio::Data1_Validate(int& /*action*/, int& /*save*/)
     // The photo belongs to the pupil being left; the data control goes on with its own action.
     if (!cadrephoto->isHidden())
         cadrephoto->hide();
+    // A telephone typed past its field is written as leaving its box would have left it, even
+    // when the row is left with the focus still in the box.
+    nettoieTelephone();
 }
 
 void directio::ForMiAJ_Click()

@@ -227,6 +227,7 @@ public:
     void Dresp_LostFocus();
     void Ter_responsable_LostFocus();
     void telephone_LostFocus();
+    void nettoieTelephone(); // the clean-up of a telephone typed past its field
     void nom_LostFocus();
     void Num_pere_GotFocus();
     void Num_mere_GotFocus();
@@ -246,6 +247,7 @@ public:
     void classec_LostFocus();
     void classe_Click();
     void niveau_Click();
+    void niveau_LostFocus();
     void niveau_KeyPress(int& touche);
 
     // The commands an addition disables (actif false), and validation or cancellation enables:
@@ -465,7 +467,6 @@ private:
     bool drue_Choix();
     bool dlieudit_Choix();
     bool choisitMedecin(bool parEntree);
-    int rangVilleOuverte_ = -1; // the town list's highlight as it opened: Tab past it chooses nothing
     bool medecinChoisi_ = false; // a doctor chosen since his list opened: leaving it fills AdrMed
     void ouvreNationalites(int haut);
     void ouvreCodes(QListWidget* liste, QWidget* profession, QWidget* code);

@@ -185,29 +185,41 @@ void directio::ChargeListesAdresses()
 
 namespace {
 
-// A list given the focus with nothing highlighted highlights its first entry, which would count
-// as a choice: it is highlighted beforehand, silently.
-void surligneSansChoix(QListWidget* liste)
+// The same town, whatever its letter case and the blanks its file pads it with.
+bool memeVille(const QString& entree, const QString& ville)
 {
-    if (liste->currentRow() >= 0 || liste->count() == 0)
-        return;
+    return vb::Trim(entree).compare(vb::Trim(ville), Qt::CaseInsensitive) == 0;
+}
+
+// The town list opens on the box's own town, or on no entry when it has none: a list given the
+// focus would highlight its first entry, which would count as a choice. Silently: nothing is
+// chosen yet.
+void surligneVille(QListWidget* liste, const QString& ville)
+{
+    int rang = -1;
+    if (!vb::Trim(ville).isEmpty())
+        for (int i = 0; i < liste->count() && rang < 0; ++i)
+            if (liste->item(i)->text() != Autre && memeVille(liste->item(i)->text(), ville))
+                rang = i;
     const QSignalBlocker silence(liste->selectionModel());
-    liste->setCurrentRow(0);
+    if (rang >= 0)
+        liste->setCurrentRow(rang);
+    else
+        liste->setCurrentIndex(QModelIndex());
+    liste->viewport()->update();
 }
 
 } // namespace
 
 void directio::Ville_GotFocus()
 {
-    surligneSansChoix(DVille);
-    rangVilleOuverte_ = DVille->currentRow();
+    surligneVille(DVille, Ville->text());
     ouvreSur(DVille, Ville, ui::top(Ville));
 }
 
 void directio::Ville_Click()
 {
-    surligneSansChoix(DVille);
-    rangVilleOuverte_ = DVille->currentRow();
+    surligneVille(DVille, Ville->text());
     ouvreSur(DVille, Ville, ui::top(Ville) + ui::height(Ville));
 }
 
@@ -251,15 +263,17 @@ void directio::DVille_DblClick()
 
 void directio::DVille_KeyPress(int& touche)
 {
-    if (touche == ui::vbKeyTab && DVille->currentRow() == rangVilleOuverte_) {
-        // Tab through the list as it opened chooses nothing: the row stays as it was.
+    if (touche != ui::vbKeyReturn && touche != ui::vbKeyTab)
+        return;
+    touche = 0;
+    // Through the list on the box's own town, or on no entry, nothing is chosen: the town
+    // stays as it is, and nothing is asked.
+    if (DVille->currentRow() < 0 || memeVille(texteCourant(DVille), Ville->text())) {
         telephone->setFocus();
         DVille->hide();
-        touche = 0;
-    } else if (touche == ui::vbKeyReturn || touche == ui::vbKeyTab) {
-        DVille_Click();
-        touche = 0;
+        return;
     }
+    DVille_Click();
 }
 
 void directio::DVille_LostFocus()

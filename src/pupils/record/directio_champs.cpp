@@ -108,6 +108,8 @@ void directio::connecteChamps()
     perteFocus(Dresp, [this] { Dresp_LostFocus(); });
     ui::setLengthRule(Ter_responsable, 2);
     perteFocus(Ter_responsable, [this] { Ter_responsable_LostFocus(); });
+    // Typed past its field, the telephone keeps its digits as it is left.
+    ui::setFieldRule(telephone);
     perteFocus(telephone, [this] { telephone_LostFocus(); });
     perteFocus(nom, [this] { nom_LostFocus(); });
     // Parents' codes.
@@ -214,8 +216,12 @@ void directio::Ter_responsable_LostFocus()
 
 void directio::telephone_LostFocus()
 {
-    if (!modifiee(telephone))
-        return;
+    if (modifiee(telephone))
+        nettoieTelephone();
+}
+
+void directio::nettoieTelephone()
+{
     const QString propre = NettoieTelephone(telephone->text());
     if (propre != telephone->text())
         telephone->setText(propre);

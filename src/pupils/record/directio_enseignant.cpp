@@ -54,7 +54,7 @@ void directio::connecteEnseignant()
     surFocus(classe, [this] { classe_Click(); });
     handle(niveau, &QComboBox::activated, [this] { niveau_Click(); });
     ui::onKeyPress(niveau, [this](int& touche) { niveau_KeyPress(touche); });
-    surPerteFocus(niveau, [this] { niveau_Click(); });
+    surPerteFocus(niveau, [this] { niveau_LostFocus(); });
 }
 
 void directio::RechercheEnseignant(const QString& clef)
@@ -70,8 +70,7 @@ void directio::RechercheEnseignant(const QString& clef)
     niveau->clear();
     if (trouve)
         niveau->addItems(NiveauxProposes(trouve->drapeaux));
-    // No level is chosen until the user picks one: leaving the chooser then gives
-    // "n.c.".
+    // No level is chosen until the user picks one: leaving the chooser then keeps the level.
     niveau->setCurrentIndex(-1);
 }
 
@@ -187,6 +186,18 @@ void directio::niveau_Click()
         classe->setText(QStringLiteral("n.c."));
     if (NiveauAClasser(classe->text()))
         essaie([this] { Vitesse->setText(CalculVitesse(naissance->value(), vb::Trim(classe->text()))); });
+}
+
+void directio::niveau_LostFocus()
+{
+    // Left without a choice, the level stays the one stored: passing through the chooser is
+    // not choosing "n.c.".
+    if (niveau->currentIndex() >= 0) {
+        niveau_Click();
+        return;
+    }
+    niveau->hide();
+    classe->show();
 }
 
 void directio::niveau_KeyPress(int& touche)

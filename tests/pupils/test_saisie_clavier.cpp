@@ -246,6 +246,37 @@ TEST_F(SaisieClavier, GuardiansTelephoneTypedPastItsFieldKeepsItsDigits)
     EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join(u("\n")).toStdString();
 }
 
+// A parent's code list, opened as its box takes the focus, is passed through with Tab as a box
+// is: leaving it closes it and shows the code box, the code as it was; Enter chooses the line
+// highlighted, as a click does.
+TEST_F(SaisieClavier, TabPassesThroughAParentsCodeList)
+{
+    eleves(*base_);
+    directio* f = montre();
+    page(f, 5);
+    for (auto [code, liste] : {std::pair{f->Num_pere, f->Listcode1}, std::pair{f->Num_mere, f->ListCode2}}) {
+        SCOPED_TRACE(code->objectName().toStdString());
+        const QString avant = code->text();
+        code->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), liste);
+        ASSERT_TRUE(code->isHidden());
+        touche(Qt::Key_Tab);
+        EXPECT_TRUE(liste->isHidden());
+        EXPECT_FALSE(code->isHidden());
+        EXPECT_EQ(code->text(), avant);
+        code->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), liste);
+        liste->setCurrentRow(2);
+        touche(Qt::Key_Return);
+        EXPECT_TRUE(liste->isHidden());
+        EXPECT_FALSE(code->isHidden());
+        EXPECT_EQ(code->text(), liste->item(2)->text().left(2));
+    }
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join(u("\n")).toStdString();
+}
+
 // Every pupil of the scenarios' file looked at as a user does: each tab shown, every box of it
 // reached and left with Tab, the next pupil by the data control, then the module left. Nothing
 // is asked, and the pupils' file is as it was, row for row and field for field.

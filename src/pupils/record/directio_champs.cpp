@@ -117,6 +117,24 @@ void directio::connecteChamps()
     surFocus(Num_mere, [this] { Num_mere_GotFocus(); });
     ui::onListClick(Listcode1, [this] { Listcode1_Click(); });
     ui::onListClick(ListCode2, [this] { ListCode2_Click(); });
+    // Tab takes the user through a code list too: leaving it closes it, the code as it was;
+    // Enter chooses the line as a click does.
+    const auto fermeCodes = [](QWidget* liste, QWidget* code) {
+        if (!liste->isHidden()) {
+            liste->hide();
+            code->show();
+        }
+    };
+    perteFocus(Listcode1, [this, fermeCodes] { fermeCodes(Listcode1, Num_pere); });
+    perteFocus(ListCode2, [this, fermeCodes] { fermeCodes(ListCode2, Num_mere); });
+    ui::onKeyPress(Listcode1, [this](int& touche) {
+        if (touche == 13)
+            Listcode1_Click();
+    });
+    ui::onKeyPress(ListCode2, [this](int& touche) {
+        if (touche == 13)
+            ListCode2_Click();
+    });
     // Each box keeps the width of its field.
     const std::pair<QWidget*, int> limites[] = {
         {Nom_Responsable, 50}, {urgence, 50}, {telephone_urg, 20}, {TravPere, 30}, {TravMere, 30}, {nourrice, 120},

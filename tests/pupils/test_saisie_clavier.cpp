@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -321,19 +322,34 @@ TEST_F(SaisieClavier, EveryPupilBrowsedThroughEveryTabLeavesThePupilsFileAsItWas
     EXPECT_EQ(vus, QStringList({u("BERNARD"), u("DUPONT"), u("MARTIN"), u("ZIDANE")}));
     f->Sortie_module->click();
     EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join(u("\n")).toStdString();
-    QStringList apres = lignes(*base_);
+    const QStringList apres = lignes(*base_);
     ASSERT_EQ(apres.size(), avant.size());
-    // Showing a pupil gives him the class name of his teacher in the teachers' list, on purpose:
-    // BERNARD's teacher has the class "CE1-B" there.
+    // BERNARD's teacher has the class "CE1-B" in the teachers' list: shown, not stored.
     ASSERT_TRUE(apres[0].startsWith(u("Nom=BERNARD|")));
-    EXPECT_TRUE(apres[0].contains(u("|cours=CE1-B|")));
-    apres[0].replace(u("|cours=CE1-B|"), u("|cours=MS-GS|"));
+    EXPECT_TRUE(apres[0].contains(u("|cours=MS-GS|")));
     for (qsizetype i = 0; i < avant.size(); ++i) {
         const QStringList a = avant[i].split(u("|")), b = apres[i].split(u("|"));
         ASSERT_EQ(a.size(), b.size());
         for (qsizetype j = 0; j < a.size(); ++j)
             EXPECT_EQ(b[j].toStdString(), a[j].toStdString()) << "row " << i;
     }
+    // Changed and validated by the user, the row takes the class shown with his change; the
+    // next move stores no other pupil's (leaving then recomputes the derived fields, as always).
+    f = montre();
+    ASSERT_EQ(f->nom->text(), u("BERNARD"));
+    EXPECT_EQ(f->cours->text(), u("CE1-B"));
+    page(f, 1);
+    tape(f->fratrie, u("5"));
+    f->Confirmer->click();
+    f->Data1->navigate(ui::vbDataActionMoveNext);
+    f->Sortie_module->click();
+    const QStringList valide = lignes(*base_);
+    EXPECT_TRUE(valide[0].contains(u("|cours=CE1-B|"))) << valide[0].toStdString();
+    const auto cours = [](const QString& ligne) {
+        return ligne.split(u("|")).filter(QRegularExpression(u("^cours="))).join(u("|"));
+    };
+    for (qsizetype i = 1; i < avant.size(); ++i)
+        EXPECT_EQ(cours(valide[i]).toStdString(), cours(avant[i]).toStdString()) << "row " << i;
 }
 
 // enrolpad's form is the same: its guardian's telephone keeps the digits of what was typed.

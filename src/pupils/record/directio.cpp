@@ -324,8 +324,11 @@ void directio::VideFormulaire()
 
 // ---- data control and forced update ----
 
-void directio::Data1_Validate(int& /*action*/, int& /*save*/)
+void directio::Data1_Validate(int& /*action*/, int& save)
 {
+    // A row the user changed is written with the class its teacher has now, as shown.
+    if (save != 0)
+        Data1->setDataChanged(cours, true);
     // The photo belongs to the pupil being left; the data control goes on with its own action.
     if (!cadrephoto->isHidden())
         cadrephoto->hide();

@@ -43,9 +43,15 @@ void directio::connecteEnseignant()
     handle(enseignant, &QLineEdit::textChanged, [this] { enseignant_Change(); });
     // A row's boxes are all filled before its teacher is looked up, so that the
     // class name the list gives is the one shown.
-    handle(Data1, &ui::DataControl::Reposition, [this] { chercheEnseignantAffiche(); });
-    // A job walking the selection shows no pupil; each pupil it reaches still gets the class
-    // name its showing would store, from one reading of the list for the whole job.
+    // Shown, the teacher's class is no change of the row: it is stored with the user's own
+    // changes, never by a mere move.
+    handle(Data1, &ui::DataControl::Reposition, [this] {
+        chercheEnseignantAffiche();
+        Data1->setDataChanged(cours, false);
+    });
+    // A job walking the selection shows no pupil; each pupil it reaches gets the class name his
+    // teacher has now, so that what the job makes and the file agree, from one reading of the
+    // list for the whole job.
     Data1->setWalkStore([this]() -> std::function<void()> { return classeDesElevesParcourus(); });
     handle(classec, &QComboBox::activated, [this] { classec_Click(); });
     ui::onKeyPress(classec, [this](int& touche) { classec_KeyPress(touche); });

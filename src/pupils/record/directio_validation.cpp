@@ -143,7 +143,9 @@ void directio::ValideFiche()
     if (Text1->text() != selection)
         Text1->setText(selection);
 
-    // The write: the pending new row of an addition, or the current row.
+    // The write: the pending new row of an addition, or the current row, with the class its
+    // teacher has now, as shown.
+    Data1->setDataChanged(cours, true);
     const bool ajout = AjoutEnCours == 1;
     try {
         db::Recordset* rs = Data1->Recordset();

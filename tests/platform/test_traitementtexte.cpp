@@ -209,6 +209,7 @@ TEST(TraitementDeTexte, OpensInFrenchWhateverTheLocale)
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dossier.path());
+    p.setProcessChannelMode(QProcess::MergedChannels);
     p.setChildProcessModifier([] { ::setsid(); }); // its whole group is ended below
     p.start(W("/bin/sh"), {W(PERLINOR_WRITE_SCRIPT)}); // no document: a new one, named in French
     ASSERT_TRUE(p.waitForStarted());
@@ -232,10 +233,15 @@ TEST(TraitementDeTexte, OpensInFrenchWhateverTheLocale)
         QFile f(maison + W("/.config/perlinor/libreoffice/user/registrymodifications.xcu"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
+    // Without its window, what became of it.
+    const QString etat = p.state() == QProcess::NotRunning ? W("ended with status %1").arg(p.exitCode())
+                                                            : W("still running");
     ::kill(-pid_t(groupe), SIGKILL);
     p.waitForFinished(30000);
 
-    EXPECT_TRUE(fenetres.contains(W("Sans nom 1 - LibreOffice Writer"))) << fenetres.toStdString();
+    EXPECT_TRUE(fenetres.contains(W("Sans nom 1 - LibreOffice Writer")))
+        << "windows: [" << fenetres.toStdString() << "]; the word processor " << etat.toStdString()
+        << ", saying: " << QString::fromUtf8(p.readAll()).toStdString();
     EXPECT_TRUE(profil.contains("ooLocale\" oor:op=\"fuse\"><value>fr")) << profil.left(2000).toStdString();
     EXPECT_FALSE(QFileInfo::exists(maison + W("/.config/libreoffice")));
 }

@@ -27,7 +27,7 @@ bool Xvfb::demarre(const QString& ecran)
     p_.setProgram(QStandardPaths::findExecutable(QStringLiteral("Xvfb")));
     p_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                      ecran, QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"),
-                     QStringLiteral("tcp")});
+                     QStringLiteral("tcp"), QStringLiteral("-noreset")});
     p_.start();
     QDeadlineTimer limite(60000);
     QByteArray lu;

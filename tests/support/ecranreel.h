@@ -16,6 +16,8 @@ namespace ecranreel {
 void prepareApplication();
 
 // An X server of its own, on the first free display, so that tests run at once never share one.
+// It never resets: a reset after its last client left (a short xdotool query) would refuse a
+// program connecting meanwhile, which on a loaded machine is the program the test waits for.
 class Xvfb {
 public:
     ~Xvfb();

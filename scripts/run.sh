@@ -12,11 +12,16 @@ else
   echo "les programmes sont compilés (de 5 à 20 minutes selon l'ordinateur, une seule fois)..."
 fi
 # The programs, the Jet reader the start-up uses to convert a Windows data folder, and the
-# templates and help of the program folder: what the installation below lays.
-bash scripts/setup.sh perlin2001 enrolpad jetreader templates
+# templates and help of the program folder: what the installation below lays. The package
+# manager's and the compiler's lines go to logs that setup.sh names.
+PERLINOR_QUIET_BUILD=1 bash scripts/setup.sh perlin2001 enrolpad jetreader templates
 echo "Installation du dossier des programmes dans $ROOT/C/Perlinor..."
 mkdir -p "$ROOT/C"
-cmake --install "$BUILD" --prefix "$ROOT/C/Perlinor" >/dev/null
+if ! cmake --install "$BUILD" --prefix "$ROOT/C/Perlinor" >"$BUILD/installation-programmes.log" 2>&1; then
+  echo "Échec de l'installation du dossier des programmes ; dernières lignes de $BUILD/installation-programmes.log :" >&2
+  tail -n 30 "$BUILD/installation-programmes.log" >&2
+  exit 1
+fi
 export PERLINOR_ROOT="$ROOT"
 echo "Lancement de Perlinor. Ses fichiers sont dans $ROOT (C:\Perlinor : les programmes,"
 echo "C:\Perlinor\datas par défaut : les données de l'école)."

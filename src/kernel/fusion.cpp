@@ -21,9 +21,11 @@ QByteArray FicheVariable::write() const
     return b + QByteArray(Length - b.size(), ' ');
 }
 
+// Written, then read back by the merge: a name of this run's own, so that two programs merging at
+// once never read each other's pupil.
 QString FichierVariables()
 {
-    return DossierDonnees + QStringLiteral("VariImp.ini");
+    return FichierDocument(QStringLiteral("VariImp.ini"));
 }
 
 namespace {

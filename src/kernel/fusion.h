@@ -14,7 +14,7 @@ struct FicheVariable { // VariImp.ini
     QByteArray write() const;
 };
 
-QString FichierVariables(); // DossierDonnees + "VariImp.ini"
+QString FichierVariables(); // this run's own "VariImp.ini" of DossierDonnees (FichierDocument)
 
 // One template line with the codes of its mode expanded: "1" the pupil's codes 001-031,
 // 033-035, 037-056, 070-081, 090 and the asked codes 900-909; "2" only the school's 070-081;

@@ -3,16 +3,23 @@
 #include "kernel/document.h"
 #include "kernel/fusion.h"
 #include "kernel/globals.h"
+#include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/textfile.h"
+#include "support/interruption.h"
 #include "support/rtfcheck.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include "ui/uitest.h"
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -162,6 +169,97 @@ TEST_F(Fusion, NothingStartedOnAMergeThatFailed)
     root_.writeFile(Dossier + QStringLiteral("logicimp.ini"), "C:\\Outils\\Traitement.exe\r\n");
     EXPECT_THROW(FusionImprime(u("1"), modele), plat::Error);
     EXPECT_TRUE(root_.processes().lines().isEmpty());
+}
+
+const char* const NomEnfant = "PERLINOR_FUSION_NOM";
+const QString Modele = QStringLiteral("C:\\modeles\\Lettre.z01");
+
+// A program that prints a pupil's sheet: its variables written, then (once the parent closes its
+// input) merged; its document must hold its own pupil. It says "ECRIT" and its variables' file in
+// between.
+ENTREE_ENFANT(FusionneFiche)
+{
+    const QString racine = qEnvironmentVariable(interruption::Racine);
+    ASSERT_FALSE(racine.isEmpty());
+    ensureApp();
+    plat::DriveMap::instance().setRoot(racine);
+    DossierDonnees = Dossier;
+    plat::setProcessService(std::make_unique<plat::RecordingProcessService>());
+    const QString nom = qEnvironmentVariable(NomEnfant);
+    plat::writeFileAtomically(FichierVariables(), variables({{2, qPrintable(nom)}}));
+    std::printf("ECRIT %s\n", qPrintable(FichierVariables()));
+    std::fflush(stdout);
+    char c;
+    while (::read(0, &c, 1) > 0) {
+    }
+    ui::ScopedScriptedDialogs d;
+    FusionImprime(u("1"), Modele);
+    EXPECT_EQ(plat::readAll(FichierDocument(QStringLiteral("~texte.rtf"))), "{\\rtf1 " + nom.toLatin1() + "}\r\n");
+    plat::setProcessService(nullptr);
+}
+
+class Fusionne {
+public:
+    Fusionne(const TestRoot& root, const QString& nom)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(interruption::Racine), root.path());
+        env.insert(QString::fromLatin1(NomEnfant), nom);
+        p_.setProcessEnvironment(env);
+        p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p_.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                 {QStringLiteral("--enfant=FusionneFiche")});
+    }
+    ~Fusionne()
+    {
+        if (p_.state() != QProcess::NotRunning) {
+            p_.kill();
+            p_.waitForFinished();
+        }
+    }
+    // The variables' file it wrote, once it has; "" when it ended before.
+    QString ecrit()
+    {
+        const auto ligne = [&] {
+            const qsizetype i = lu_.indexOf("ECRIT ");
+            return i >= 0 && lu_.indexOf('\n', i) > i ? i : -1;
+        };
+        while (ligne() < 0 && p_.state() != QProcess::NotRunning && p_.waitForReadyRead(60000))
+            lu_ += p_.readAllStandardOutput();
+        lu_ += p_.readAllStandardOutput();
+        const qsizetype i = ligne();
+        return i < 0 ? QString() : QString::fromLocal8Bit(lu_.mid(i + 6, lu_.indexOf('\n', i) - i - 6));
+    }
+    // Merges and ends: true when its document held its own pupil.
+    bool fusionne()
+    {
+        p_.closeWriteChannel();
+        return p_.waitForFinished(60000) && p_.exitStatus() == QProcess::NormalExit && p_.exitCode() == 0;
+    }
+
+private:
+    QProcess p_;
+    QByteArray lu_;
+};
+
+// Two programs merging a pupil's sheet at once: the second writes its pupil's variables and
+// merges between the first's writing and merging; each prints its own pupil.
+TEST(FusionSimultanee, EachProgramMergesItsOwnPupil)
+{
+    TestRoot root;
+    QDir().mkpath(root.native(Dossier));
+    root.writeFile(Modele, "{\\rtf1 |002}\r\n");
+    root.writeFile(Dossier + QStringLiteral("logicimp.ini"), "\\C:\\Outils\\Traitement.exe\r\n%fp\r\n");
+    Fusionne premier(root, u("PREMIER"));
+    const QString variablesPremier = premier.ecrit();
+    ASSERT_FALSE(variablesPremier.isEmpty());
+    Fusionne second(root, u("SECOND"));
+    const QString variablesSecond = second.ecrit();
+    ASSERT_FALSE(variablesSecond.isEmpty());
+    EXPECT_TRUE(second.fusionne());
+    EXPECT_TRUE(premier.fusionne());
+    EXPECT_NE(variablesPremier, variablesSecond);
+    EXPECT_TRUE(variablesPremier.startsWith(Dossier + u("VariImp-"))) << qPrintable(variablesPremier);
 }
 
 } // namespace

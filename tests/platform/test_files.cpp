@@ -7,16 +7,37 @@
 #include "platform/recordfile.h"
 #include "platform/fsdetail.h"
 #include "platform/textfile.h"
+#include "support/autreprogramme.h"
+#include "support/machineneeds.h"
 #include "support/testroot.h"
 #include <QDir>
 #include <QHash>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The super-user's test process as another account, its real ids too (what access() asks), back
+// to root's when it goes: root stays its saved id.
+struct AutreCompte {
+    AutreCompte()
+        : actif(::setresgid(65534, 65534, 0) == 0 && ::setresuid(65534, 65534, 0) == 0)
+    {
+    }
+    ~AutreCompte()
+    {
+        if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0)
+            std::abort(); // every later test would run under the other account
+    }
+    AutreCompte(const AutreCompte&) = delete;
+    AutreCompte& operator=(const AutreCompte&) = delete;
+    const bool actif;
+};
 
 QStringList entries(const TestRoot& root, const QString& folder)
 {
@@ -329,10 +350,18 @@ TEST(TextFiles, AtomicRewriteReplacesOrFailsWithoutDamage)
     EXPECT_EQ(entries(root, W("C/D")), QStringList{W("f.dat")});
 
     EXPECT_EQ(errorOf([] { plat::writeFileAtomically(W("C:\\Absent\\f.dat"), "x"); }), plat::PathNotFound);
-    if (::geteuid() == 0)
-        return; // permissions do not stop the super-user
+    // A file only its owner may read: refused to another account (the super-user, whom no mode
+    // stops, writes as another account).
     QFile::setPermissions(root.native(W("C:\\D\\f.dat")), QFile::ReadOwner);
+    std::unique_ptr<AutreCompte> compte;
+    if (::geteuid() == 0) {
+        autreprogramme::ouvreAuxComptes(root.path(), root.native(W("C:\\D")));
+        compte = std::make_unique<AutreCompte>();
+        if (!compte->actif)
+            SKIP_WITHOUT("another user account");
+    }
     EXPECT_EQ(errorOf([] { plat::writeFileAtomically(W("C:\\D\\f.dat"), "x"); }), plat::PermissionDenied);
+    compte.reset();
     EXPECT_EQ(root.readFile(W("C:\\D\\f.dat")), QByteArray("neuf"));
     QFile::setPermissions(root.native(W("C:\\D\\f.dat")), QFile::ReadOwner | QFile::WriteOwner);
 }

@@ -231,10 +231,15 @@ TEST_F(EcritureInterrompue, EachDatabaseIsNamedByItsRealState)
         {Etat::DossierFige, droits},
     };
     const QString verrou = root_.native(Donnees) + u'/' + plat::FolderLock::fileName();
+    // A folder frozen beside the test's own account needs another account, hence root: without
+    // it that case alone is left, and said once the others have run.
+    bool sansCompte = false;
     for (const Cas& c : cas) {
         SCOPED_TRACE(int(c.etat));
-        if (c.etat == Etat::DossierFige && ::geteuid() != 0)
-            continue; // the accounts need root
+        if (c.etat == Etat::DossierFige && ::geteuid() != 0) {
+            sansCompte = true;
+            continue;
+        }
         interruption::ecrit(root_.native(Donnees) + u'/', depart);
         QFile::remove(base + u("-journal"));
         ::chmod(QFile::encodeName(base).constData(), 0666);
@@ -277,6 +282,8 @@ TEST_F(EcritureInterrompue, EachDatabaseIsNamedByItsRealState)
             EXPECT_TRUE(chaud(base + u("-journal")));
         }
     }
+    if (sansCompte)
+        SKIP_WITHOUT("root, which the other user accounts need (the case of a frozen data folder)");
 }
 
 } // namespace

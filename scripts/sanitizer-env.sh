@@ -33,3 +33,6 @@ export ASAN_OPTIONS="halt_on_error=1:detect_stack_use_after_return=1:check_initi
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$SUPPRESSIONS:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export QT_QPA_PLATFORM=offscreen
+# This build checks the contracts (platform/contract.h): a test of them that finds them compiled
+# away fails rather than skips (tests/support/machineneeds.h).
+export PERLINOR_REQUIRE_CONTRACTS=1

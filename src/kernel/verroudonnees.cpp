@@ -8,10 +8,12 @@
 #include "ui/waitwindow.h"
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QThread>
 #include <cerrno>
+#include <sys/stat.h>
 #include <memory>
 #include <optional>
 
@@ -97,34 +99,123 @@ QString causeSansVerrou(const QString& dossier, R r, int erreur)
     }
 }
 
-// A lock file this account may not read, and a folder that takes no lock of its own: another
-// account's program may hold the folder, and this one could hold nothing.
-bool verrouIllisible(const QString& dossier, R r, int erreur)
+// What holds the lock file's name, in words without their article ("dossier"); "" where nothing
+// does.
+QString ceQuiEstA(const QString& natif)
 {
-    return r == R::Unsupported && (erreur == EACCES || erreur == EPERM)
-        && QFileInfo::exists(plat::DriveMap::instance().resolve(dossier + plat::FolderLock::fileName()));
+    struct ::stat st {};
+    if (::lstat(QFile::encodeName(natif).constData(), &st) != 0)
+        return {};
+    if (S_ISREG(st.st_mode))
+        return QStringLiteral("fichier");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("dossier");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("lien symbolique");
+    return QStringLiteral("fichier spécial (tube ou périphérique)");
 }
 
-QString texteVerrouIllisible(const QString& dossier)
+QString fichierVerrou(const QString& dossier)
 {
-    return QStringLiteral("Ce compte d'utilisateur n'a pas le droit de lire le fichier ") + dossier
-        + plat::FolderLock::fileName()
-        + QStringLiteral(" (le verrou des programmes de l'école sur ce dossier), et le dossier des données ne permet "
-                         "pas d'en poser un autre : Perlinor ne peut pas savoir si un autre programme de l'école "
-                         "l'a ouvert, et ne l'ouvre pas, pour que rien de ce qui y est enregistré ne soit perdu. "
-                         "Lancez Perlinor depuis le compte d'utilisateur qui a créé ce fichier (il le rendra "
-                         "utilisable par tous les comptes), ou faites-le supprimer par l'administrateur de "
-                         "l'ordinateur quand aucun programme de l'école n'est ouvert.");
+    return dossier + plat::FolderLock::fileName();
+}
+
+QString natifVerrou(const QString& dossier)
+{
+    return plat::DriveMap::instance().resolve(fichierVerrou(dossier));
+}
+
+// The lock file there and unusable, and a folder that takes no lock of its own: another
+// program may hold the folder through that file, and this one could hold nothing. The program
+// does not open the folder; what is at the name is said, with what to do.
+QString texteVerrouInutilisable(const QString& dossier, int erreur)
+{
+    const QString fichier = fichierVerrou(dossier);
+    const QString suite = QStringLiteral(", et le dossier des données ne permet pas d'en poser un autre : Perlinor "
+                                         "ne peut pas savoir si un autre programme de l'école l'a ouvert, et ne "
+                                         "l'ouvre pas, pour que rien de ce qui y est enregistré ne soit perdu. ");
+    if (erreur == EACCES || erreur == EPERM)
+        return QStringLiteral("Ce compte d'utilisateur n'a pas le droit de lire le fichier ") + fichier
+            + QStringLiteral(" (le verrou des programmes de l'école sur ce dossier)") + suite
+            + QStringLiteral("Lancez Perlinor depuis le compte d'utilisateur qui a créé ce fichier (il le rendra "
+                             "utilisable par tous les comptes), ou faites-le supprimer par l'administrateur de "
+                             "l'ordinateur quand aucun programme de l'école n'est ouvert.");
+    const QString quoi = ceQuiEstA(natifVerrou(dossier));
+    if (erreur == EEXIST && !quoi.isEmpty())
+        return QStringLiteral("À la place du fichier ") + fichier
+            + QStringLiteral(" (le verrou des programmes de l'école sur ce dossier), il y a un ") + quoi + suite
+            + QStringLiteral("Quand aucun programme de l'école n'est ouvert, supprimez ce ") + quoi
+            + QStringLiteral(" (ou faites-le supprimer par l'administrateur de l'ordinateur), puis relancez "
+                             "Perlinor : il refera son fichier.");
+    return QStringLiteral("Le fichier ") + fichier
+        + QStringLiteral(" (le verrou des programmes de l'école sur ce dossier) ne peut pas être ouvert (erreur "
+                         "système n° ")
+        + QString::number(erreur) + QLatin1Char(')') + suite
+        + QStringLiteral("Quand aucun programme de l'école n'est ouvert, faites supprimer ce fichier par "
+                         "l'administrateur de l'ordinateur, puis relancez Perlinor.");
+}
+
+// The lock held by the folder's own locks alone, the lock file not serving: what the user must
+// know of it ("" where nothing), said once. The folder itself cannot be written, or is full: nothing
+// typed could be saved; something else than a file holds the lock file's name: named, with what to
+// do. Another account's lock file this one may not read is the school's usual set-up: nothing.
+QString texteVerrouParLeDossier(const QString& dossier, int erreur)
+{
+    const QString quoi = ceQuiEstA(natifVerrou(dossier));
+    switch (erreur) {
+    case EEXIST:
+        if (quoi.isEmpty())
+            return {};
+        return QStringLiteral("À la place du fichier ") + fichierVerrou(dossier)
+            + QStringLiteral(" (le verrou des programmes de l'école sur ce dossier), il y a un ") + quoi
+            + QStringLiteral(". Perlinor ne s'en sert pas et tient le dossier des données par ses propres verrous. "
+                             "Quand aucun programme de l'école n'est ouvert, supprimez ce ")
+            + quoi
+            + QStringLiteral(" (ou faites-le supprimer par l'administrateur de l'ordinateur) : Perlinor refera son "
+                             "fichier.");
+    case EROFS:
+        return QStringLiteral("Le dossier des données ") + dossier
+            + QStringLiteral(" est sur un disque protégé en écriture : rien de ce que vous saisirez ne pourra y être "
+                             "enregistré. Ôtez la protection du disque, puis relancez Perlinor.");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("Le disque du dossier des données ") + dossier
+            + QStringLiteral(" est plein (plus de place, ou plus de fichier possible) : ce que vous saisirez ne "
+                             "pourra pas y être enregistré. Libérez de la place sur ce disque, puis relancez "
+                             "Perlinor.");
+    case EACCES:
+    case EPERM:
+        if (!quoi.isEmpty())
+            return {};
+        return QStringLiteral("Ce compte d'utilisateur n'a pas le droit d'écrire dans le dossier des données ")
+            + dossier + QStringLiteral(" : rien de ce que vous saisirez ne pourra y être enregistré. Demandez à "
+                                       "l'administrateur de l'ordinateur de donner à ce compte le droit de "
+                                       "modifier ce dossier.");
+    default:
+        return {};
+    }
 }
 
 // Told once a session for each folder.
-void signaleSansVerrou(const QString& dossier, R r, int erreur)
+void ditUneFois(const QString& dossier, const QString& texte)
 {
     static QSet<QString> dits;
-    if (dits.contains(dossier.toUpper()))
+    if (texte.isEmpty() || dits.contains(dossier.toUpper()))
         return;
     dits.insert(dossier.toUpper());
-    ui::MsgBox(causeSansVerrou(dossier, r, erreur), ui::vbExclamation, Titre);
+    ui::MsgBox(texte, ui::vbExclamation, Titre);
+}
+
+void signaleSansVerrou(const QString& dossier, R r, int erreur)
+{
+    ditUneFois(dossier, causeSansVerrou(dossier, r, erreur));
+}
+
+// Held: what the lock file's failure leaves to say, once.
+void signaleFichierVerrou(const QString& dossier, const plat::FolderLock& verrou)
+{
+    if (verrou.fileError() != 0)
+        ditUneFois(dossier, texteVerrouParLeDossier(dossier, verrou.fileError()));
 }
 
 QString texteAttente(const QString& operation)
@@ -141,10 +232,12 @@ QString texteAttente(const QString& operation)
 std::optional<AccesDossier> essaie(plat::FolderLock& verrou, const QString& refusSiOuvert)
 {
     R r = verrou.lock(plat::FolderLock::Mode::Exclusive);
-    if (r == R::Taken)
+    if (r == R::Taken) {
+        signaleFichierVerrou(DossierDonnees, verrou);
         return AccesDossier::Exclusif;
-    if (verrouIllisible(DossierDonnees, r, verrou.error())) {
-        ui::MsgBox(texteVerrouIllisible(DossierDonnees), ui::vbCritical, Titre);
+    }
+    if (r == R::Unusable) {
+        ui::MsgBox(texteVerrouInutilisable(DossierDonnees, verrou.error()), ui::vbCritical, Titre);
         return AccesDossier::Refuse;
     }
     if (r == R::Checked || r == R::Unsupported) {
@@ -157,8 +250,10 @@ std::optional<AccesDossier> essaie(plat::FolderLock& verrou, const QString& refu
     }
     if (r == R::HeldShared) {
         r = verrou.lock(plat::FolderLock::Mode::Shared);
-        if (r == R::Taken)
+        if (r == R::Taken) {
+            signaleFichierVerrou(DossierDonnees, verrou);
             return AccesDossier::Partage;
+        }
     }
     return std::nullopt;
 }
@@ -272,11 +367,13 @@ OperationDossier::OperationDossier(const QString& titre, const QString& nom)
     }
     verrou_ = std::make_unique<plat::FolderLock>(DossierDonnees);
     const auto r = verrou_->lock(plat::FolderLock::Mode::Exclusive, nom);
-    if (verrouIllisible(DossierDonnees, r, verrou_->error())) {
-        ui::MsgBox(texteVerrouIllisible(DossierDonnees), ui::vbExclamation, titre);
+    if (r == R::Unusable) {
+        ui::MsgBox(texteVerrouInutilisable(DossierDonnees, verrou_->error()), ui::vbExclamation, titre);
         return;
     }
     obtenue_ = r == R::Taken || r == R::Checked || r == R::Unsupported;
+    if (r == R::Taken)
+        signaleFichierVerrou(DossierDonnees, *verrou_);
     if (r == R::Checked || r == R::Unsupported)
         signaleSansVerrou(DossierDonnees, r, verrou_->error());
     if (!obtenue_)

@@ -6,12 +6,15 @@
 // conversions and migrations, the settling of what a kill left) holds it exclusive, and is
 // refused, before anything is changed, while another program has the folder open. A program
 // that finds the folder held exclusive waits in a window it keeps painted, saying which
-// operation the other runs, until the folder is free or the user quits. Where the lock cannot be
-// held (a file system without locks, a folder this account cannot write, a full disk, a lock
-// file another account made read-only on a folder that takes no flock), the user is told the
-// cause once, and the program goes on as it did without one; but where the lock file is one
-// this account may not even read and the folder takes no lock of its own, another account's
-// program may hold the folder: the program refuses to open it (Refuse), saying what to do.
+// operation the other runs, until the folder is free or the user quits. Where the lock file
+// cannot serve (a folder this account cannot write, a full or read-only disk, another account's
+// file it may not read, a folder, a link or a FIFO at its name), the folder's own locks hold the
+// lock, and what the user must know of it is said once (nothing typed can be saved; what holds
+// the file's name, and to remove it). Where nothing can be held (a file system without locks,
+// a lock file another account made read-only on a folder that takes no flock) the user is told
+// the cause once, and the program goes on as it did without one; but where a lock file is there
+// that cannot serve and the folder takes no lock of its own, another program may hold the
+// folder through it: the program refuses to open it (Refuse), naming the file and what to do.
 //
 // The lock's states, for this process (other: what the other programs of the school hold):
 //
@@ -21,8 +24,9 @@
 //   none        | EntreeDossierDonnees                     | shared      | shared (Partage)
 //   none        | EntreeDossierDonnees, ~ANNEE.ENC stands  | any         | none (Refuse: the change
 //               |                                          |             | of year must end first)
-//   none        | EntreeDossierDonnees, a lock file it may | -           | none (Refuse, said)
-//               | not read, a folder that takes no lock    |             |
+//   none        | EntreeDossierDonnees, a lock file that   | -           | none (Refuse, said)
+//               | cannot serve (unreadable, no plain file),|             |
+//               | a folder that takes no lock              |             |
 //   none        | EntreeDossierDonnees                     | exclusive   | none, waiting in a window:
 //               |                                          |             | then as above, or Refuse
 //               |                                          |             | when the user quits
@@ -38,8 +42,9 @@
 // Where the lock file is read-only to this account, "exclusive" is the file's lock held shared
 // and the folder's own flock held exclusive, which every program entering tests (only checked,
 // no other holder when it is taken, where the folder takes no flock); where the lock file cannot
-// even be read, the folder's own locks alone. Where nothing can be held, "exclusive" is what the
-// program believes, as without a lock, except beside a lock file it cannot read (Refuse).
+// even be read or serve, the folder's own locks alone. Where nothing can be held, "exclusive" is
+// what the program believes, as without a lock, except beside a lock file that cannot serve
+// (Refuse).
 #include <QString>
 #include <memory>
 

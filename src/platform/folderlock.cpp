@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
@@ -61,15 +62,8 @@ short otherLock(int fd)
 // The folder's own locks, which need only the right to read it: an OFD lock held shared by every
 // session (a directory takes no write lock), and a flock held exclusive by a whole-folder
 // operation.
-int setFolderLock(int dirFd, short type)
-{
-    return folderRefusal != 0 && type != F_UNLCK ? folderRefusal : setLock(dirFd, type);
-}
-
 int takeFolderWhole(int dirFd)
 {
-    if (folderRefusal != 0)
-        return folderRefusal;
     if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0)
         return 0;
     return errno == EWOULDBLOCK ? EAGAIN : errno;
@@ -78,8 +72,6 @@ int takeFolderWhole(int dirFd)
 // Whether another program holds the folder's flock whole now.
 bool folderHeldWhole(const QByteArray& folder)
 {
-    if (folderRefusal != 0)
-        return false;
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -88,19 +80,42 @@ bool folderHeldWhole(const QByteArray& folder)
     return held;
 }
 
+// 0 when the folder takes both of its own locks (its OFD lock and its flock), else the errno of
+// the refusal: one that refuses either is used for neither.
+int folderTakesLocks(int dirFd, const QByteArray& folder)
+{
+    if (folderRefusal != 0)
+        return folderRefusal;
+    struct ::flock l = whole(F_RDLCK);
+    if (::fcntl(dirFd, F_OFD_GETLK, &l) != 0)
+        return errno;
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int err = ::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno == EWOULDBLOCK ? 0 : errno;
+    ::close(fd);
+    return err;
+}
+
+bool heldElsewhere(int err)
+{
+    return err == EAGAIN || err == EACCES;
+}
+
 } // namespace
 
+// The state of the process's lock on one folder: what it holds is derived from the mode held and
+// from what serves (the file where fd >= 0, the folder where dirFd >= 0).
 struct FolderLock::Entry {
     QString key;
     QByteArray folder;
-    int fd = -1;               // the lock file; -1 where this account may not even read it
-    int dirFd = -1;            // the folder, read-only; -1 where it cannot be opened
-    bool writable = false;     // the lock file opened for writing
-    bool folderShared = false; // the folder's OFD lock held shared
-    bool folderWhole = false;  // the folder's flock held exclusive
-    int shared = 0;            // holders of the process in each mode
-    int exclusive = 0;
+    int fd = -1;           // the lock file; -1 where it does not serve (fileError says why)
+    bool writable = false; // the lock file opened for writing
+    int dirFd = -1;        // the folder, read-only; -1 where it takes no lock of its own
     Mode held = Mode::None;
+    int fileError = 0;
+    int shared = 0; // holders of the process in each mode
+    int exclusive = 0;
 
     ~Entry()
     {
@@ -117,11 +132,27 @@ struct FolderLock::Entry {
         else if (m == Mode::Exclusive)
             exclusive += delta;
     }
+    QByteArray lockFile() const { return folder + '/' + LockName; }
+    // The file given up (its locks go with its descriptor): the folder's locks alone.
+    void dropFile(int err)
+    {
+        ::close(fd);
+        fd = -1;
+        writable = false;
+        fileError = err;
+    }
+    // The folder given up (its locks go with its descriptor): the file's lock alone.
+    void dropFolder()
+    {
+        ::close(dirFd);
+        dirFd = -1;
+    }
 };
 
 namespace {
 
 using Entry = FolderLock::Entry;
+using R = FolderLock::Result;
 
 std::map<QString, std::weak_ptr<Entry>>& entries()
 {
@@ -129,33 +160,82 @@ std::map<QString, std::weak_ptr<Entry>>& entries()
     return map;
 }
 
-// What the held mode's invariants say is held.
-[[maybe_unused]] bool consistent(const Entry& e)
+// Neither the file nor the folder serves: a file at the name that cannot serve may be another
+// program's way to hold the folder (Unusable), else no program can hold it.
+R nothingServes(const Entry& e, int& err)
 {
-    switch (e.held) {
-    case FolderLock::Mode::None:
-        return !e.folderShared && !e.folderWhole;
-    case FolderLock::Mode::Shared:
-        return !e.folderWhole && (e.fd >= 0 || e.folderShared);
-    case FolderLock::Mode::Exclusive:
-        return e.fd >= 0 || e.folderShared;
+    err = e.fileError;
+    struct ::stat st {};
+    const bool there = ::lstat(e.lockFile().constData(), &st) == 0;
+    return there && err != ENOLCK && err != EOPNOTSUPP ? R::Unusable : R::Unsupported;
+}
+
+#ifdef PERLINOR_CONTRACTS_CHECKED
+// What a lock asked through another open file description of the same file (or folder) would
+// meet: F_UNLCK, F_RDLCK or F_WRLCK, or -1 when it cannot be told. The description's own locks
+// are met as another's would be.
+short metElsewhere(int fd, short asked)
+{
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    const int other = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (other < 0)
+        return -1;
+    struct ::flock l = whole(asked);
+    const short met = ::fcntl(other, F_OFD_GETLK, &l) == 0 ? l.l_type : -1;
+    ::close(other);
+    return met;
+}
+
+// Whether the folder's flock is held whole through dirFd (as far as can be told).
+bool folderFlocked(int dirFd)
+{
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", dirFd);
+    const int other = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (other < 0)
+        return true;
+    const bool held = ::flock(other, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(other);
+    return held;
+}
+
+// What the held mode says is held and the system does not hold ("" when all is), as far as the
+// system can tell: another description finds the locks of this one, not whose they are.
+const char* missing(const Entry& e)
+{
+    using Mode = FolderLock::Mode;
+    if (e.held == Mode::None)
+        return "";
+    if (e.fd < 0 && e.dirFd < 0)
+        return "any lock (neither the lock file nor the folder serves)";
+    if (e.fd >= 0) {
+        if (e.held == Mode::Exclusive && e.writable) {
+            if (const short m = metElsewhere(e.fd, F_RDLCK); m >= 0 && m != F_WRLCK)
+                return "the lock file's write lock";
+        } else if (metElsewhere(e.fd, F_WRLCK) == F_UNLCK) {
+            return "the lock file's read lock";
+        }
     }
-    return false;
+    if (e.dirFd >= 0) {
+        if (metElsewhere(e.dirFd, F_WRLCK) == F_UNLCK)
+            return "the folder's shared lock";
+        if (e.held == Mode::Exclusive && !folderFlocked(e.dirFd))
+            return "the folder's flock";
+    }
+    return "";
 }
+#endif
 
-// Checked at each move in debug and sanitizer builds (both of which the tests run); compiled
+// Checked at each call in debug and sanitizer builds (both of which the tests run); compiled
 // away elsewhere.
-void checkInvariants([[maybe_unused]] const Entry& e)
+void checkContract([[maybe_unused]] const Entry& e)
 {
-    PERLINOR_CONTRACT(consistent(e), "FolderLock: what is held on %s breaks the invariants of its mode %d",
-                      e.folder.constData(), int(e.held));
-}
-
-void dropWhole(Entry& e)
-{
-    if (e.folderWhole)
-        ::flock(e.dirFd, LOCK_UN);
-    e.folderWhole = false;
+#ifdef PERLINOR_CONTRACTS_CHECKED
+    const char* const lacks = missing(e);
+    PERLINOR_CONTRACT(*lacks == '\0', "FolderLock: %s is held %s without %s", e.folder.constData(),
+                      e.held == FolderLock::Mode::Exclusive ? "exclusive" : "shared", lacks);
+#endif
 }
 
 void release(Entry& e)
@@ -164,10 +244,10 @@ void release(Entry& e)
         writeOperation(e.fd, {});
     if (e.fd >= 0)
         setLock(e.fd, F_UNLCK);
-    if (e.folderShared)
+    if (e.dirFd >= 0) {
         setLock(e.dirFd, F_UNLCK);
-    e.folderShared = false;
-    dropWhole(e);
+        ::flock(e.dirFd, LOCK_UN);
+    }
     e.held = FolderLock::Mode::None;
 }
 
@@ -178,59 +258,64 @@ void downgrade(Entry& e)
         writeOperation(e.fd, {});
         setLock(e.fd, F_RDLCK);
     }
-    dropWhole(e);
+    if (e.dirFd >= 0)
+        ::flock(e.dirFd, LOCK_UN);
     e.held = FolderLock::Mode::Shared;
 }
 
 // Who holds what stopped this program: a whole-folder operation, or sessions only.
-FolderLock::Result heldBy(const Entry& e)
+R heldBy(const Entry& e)
 {
-    if (folderHeldWhole(e.folder) || (e.fd >= 0 && otherLock(e.fd) == F_WRLCK))
-        return FolderLock::Result::HeldExclusive;
-    return FolderLock::Result::HeldShared;
+    if ((e.dirFd >= 0 && folderHeldWhole(e.folder)) || (e.fd >= 0 && otherLock(e.fd) == F_WRLCK))
+        return R::HeldExclusive;
+    return R::HeldShared;
 }
 
 // A session enters: its marks taken first (the file's read lock, the folder's), then the
-// whole-folder operations' flock tested, which they take before they look at the marks.
-FolderLock::Result enter(Entry& e, int& err)
+// whole-folder operations' flock tested, which they take before they look at the marks. A file or
+// a folder refusing its lock is given up for the other.
+R enter(Entry& e, int& err)
 {
     err = 0;
-    if (e.fd >= 0 && (err = setLock(e.fd, F_RDLCK)) != 0)
-        return err == EAGAIN || err == EACCES ? heldBy(e) : FolderLock::Result::Unsupported;
-    if (e.dirFd >= 0) {
-        const int ferr = setFolderLock(e.dirFd, F_RDLCK);
-        e.folderShared = ferr == 0;
-        if (ferr != 0 && e.fd < 0) {
-            // Neither the lock file nor the folder: nothing is held, for want of reading the file.
-            err = EACCES;
-            return FolderLock::Result::Unsupported;
-        }
+    if (e.fd >= 0 && (err = setLock(e.fd, F_RDLCK)) != 0) {
+        if (heldElsewhere(err))
+            return heldBy(e);
+        if (e.dirFd < 0)
+            return R::Unsupported;
+        e.dropFile(err);
     }
+    if (e.dirFd >= 0 && setLock(e.dirFd, F_RDLCK) != 0) {
+        if (e.fd < 0)
+            return nothingServes(e, err);
+        e.dropFolder();
+    }
+    err = 0;
     e.held = FolderLock::Mode::Shared;
-    if (folderHeldWhole(e.folder)) {
+    if (e.dirFd >= 0 && folderHeldWhole(e.folder)) {
         release(e);
-        return FolderLock::Result::HeldExclusive;
+        return R::HeldExclusive;
     }
-    return FolderLock::Result::Taken;
+    return R::Taken;
 }
 
 // A whole-folder operation, from none or shared: the folder's flock taken first, then the file's
 // lock, then no other session's mark may stand. A refusal leaves what was held before.
-FolderLock::Result takeWhole(Entry& e, const QString& operation, int& err)
+R takeWhole(Entry& e, const QString& operation, int& err)
 {
-    using R = FolderLock::Result;
     const FolderLock::Mode before = e.held;
     err = 0;
-    bool noFlock = e.dirFd < 0;
-    if (!noFlock) {
-        err = takeFolderWhole(e.dirFd);
-        e.folderWhole = err == 0;
-        if (err != 0 && err != EAGAIN) {
-            noFlock = true;
-            err = 0;
-        }
+    if (e.dirFd >= 0 && (err = takeFolderWhole(e.dirFd)) != 0) {
+        if (err == EAGAIN)
+            return heldBy(e);
+        if (e.fd < 0)
+            return R::Unsupported;
+        // A folder that took its shared lock and refuses its flock: the file alone.
+        if (before != FolderLock::Mode::None)
+            setLock(e.dirFd, F_UNLCK);
+        e.dropFolder();
+        err = 0;
     }
-    if (err == 0 && e.fd >= 0) {
+    if (e.fd >= 0) {
         if (e.writable) {
             err = setLock(e.fd, F_WRLCK);
         } else {
@@ -241,36 +326,33 @@ FolderLock::Result takeWhole(Entry& e, const QString& operation, int& err)
                 err = o < 0 ? errno : o != F_UNLCK ? EAGAIN : 0;
             }
         }
+        if (err != 0 && !heldElsewhere(err) && e.dirFd >= 0) {
+            e.dropFile(err); // the folder's locks alone
+            err = 0;
+        }
     }
-    bool nothing = false; // neither the lock file nor the folder can be held
     if (err == 0 && e.dirFd >= 0) {
-        if (!e.folderShared)
-            e.folderShared = setFolderLock(e.dirFd, F_RDLCK) == 0;
-        if (e.folderShared && otherLock(e.dirFd) != F_UNLCK)
+        if (before == FolderLock::Mode::None)
+            err = setLock(e.dirFd, F_RDLCK);
+        if (err == 0 && otherLock(e.dirFd) != F_UNLCK)
             err = EAGAIN;
-        else if (!e.folderShared && e.fd < 0)
-            nothing = true;
     }
-    if (err != 0 || nothing) {
-        dropWhole(e);
+    if (err != 0) {
         if (before == FolderLock::Mode::None) {
             release(e);
-        } else if (e.writable) {
-            setLock(e.fd, F_RDLCK);
+        } else {
+            if (e.writable)
+                setLock(e.fd, F_RDLCK);
+            if (e.dirFd >= 0)
+                ::flock(e.dirFd, LOCK_UN);
         }
-        if (nothing) {
-            err = EACCES;
-            return R::Unsupported;
-        }
-        if (err == EAGAIN || err == EACCES)
-            return heldBy(e);
-        return R::Unsupported;
+        return heldElsewhere(err) ? heldBy(e) : R::Unsupported;
     }
     if (e.writable)
         writeOperation(e.fd, operation);
     e.held = FolderLock::Mode::Exclusive;
-    // Without the folder's flock, only the file's write lock keeps a newcomer out.
-    if (noFlock && !e.writable) {
+    // Neither the folder's flock nor the file's write lock keeps a newcomer out.
+    if (e.dirFd < 0 && !e.writable) {
         err = EACCES;
         return R::Checked;
     }
@@ -306,6 +388,11 @@ void FolderLock::simulateFolderRefusal(int err)
     folderRefusal = err;
 }
 
+int FolderLock::fileError() const
+{
+    return entry_ ? entry_->fileError : 0;
+}
+
 FolderLock::Result FolderLock::lock(Mode mode, const QString& operation)
 {
     if (mode == mode_)
@@ -318,17 +405,15 @@ FolderLock::Result FolderLock::lock(Mode mode, const QString& operation)
             auto n = std::make_shared<Entry>();
             n->key = native_;
             n->folder = QFile::encodeName(native_);
-            const QByteArray path = QFile::encodeName(native_ + u'/' + QLatin1String(LockName));
-            n->fd = openLockFile(path, n->writable);
-            const int fileErr = n->fd < 0 ? errno : 0;
+            n->fd = openLockFile(n->lockFile(), n->writable);
+            n->fileError = n->fd < 0 ? errno : 0;
             n->dirFd = ::open(n->folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            // A lock file another account left unreadable: the folder's own locks hold it alone.
-            struct ::stat st {};
-            const bool unreadable = n->fd < 0 && (fileErr == EACCES || fileErr == EPERM)
-                && ::lstat(path.constData(), &st) == 0;
-            if (n->fd < 0 && (!unreadable || n->dirFd < 0)) {
-                error_ = fileErr;
-                return mode == Mode::None ? Result::Taken : Result::Unsupported;
+            if (n->dirFd >= 0 && folderTakesLocks(n->dirFd, n->folder) != 0)
+                n->dropFolder();
+            if (n->fd < 0 && n->dirFd < 0) {
+                if (mode == Mode::None)
+                    return Result::Taken;
+                return nothingServes(*n, error_);
             }
             map[native_] = n;
             entry_ = n;
@@ -352,11 +437,11 @@ FolderLock::Result FolderLock::lock(Mode mode, const QString& operation)
             r = target == Mode::Shared ? enter(e, err) : takeWhole(e, operation, err);
         }
     }
-    checkInvariants(e);
+    checkContract(e);
     if (r != Result::Taken && r != Result::Checked) {
         e.count(mode, -1);
         e.count(mode_, +1);
-        if (r == Result::Unsupported)
+        if (r == Result::Unsupported || r == Result::Unusable)
             error_ = err;
         return r;
     }

@@ -17,15 +17,31 @@
 // file (its lock held shared), or may not even read it (nothing of it held), is still kept apart
 // from every other through the folder.
 //
-// What the process holds on the folder, in each mode:
+// Whatever keeps the lock file from serving (another account's file this one may not read, a
+// folder, a link or a FIFO at its name, a full or read-only disk where it must be made, a file
+// refusing its locks), the folder's own locks hold the lock alone; where the folder takes none
+// either, nothing is held, and the caller is told which: a file at the name that cannot serve
+// (Unusable: another program may hold the folder through it), or none there.
+//
+// What the process holds on the folder, in each mode (the contract, checked against the system
+// at each call in debug and sanitizer builds: platform/contract.h):
 //   None       nothing.
-//   Shared     the file's read lock (where it can be opened) and the folder's shared lock
-//              (where the folder takes one): at least one of the two.
-//   Exclusive  the folder's flock (where the folder takes one), the file's write lock (read lock
-//              where it may only be read), the folder's shared lock: no other program holds any
-//              of the file's or the folder's locks.
-// Where the folder takes no flock and the file can only be read, the exclusive mode is only
+//   Shared     the file's read lock where the file serves, the folder's shared lock where the
+//              folder takes its locks: at least one of the two.
+//   Exclusive  the file's write lock where it serves (its read lock where it may only be read),
+//              the folder's flock and shared lock where the folder takes its locks: no other
+//              program holds any of the file's or the folder's locks.
+// Where the folder takes no lock and the file can only be read, the exclusive mode is only
 // checked: no other program held a lock when it was taken (Checked).
+//
+// Its moves, from the mode held to the strongest one the process's holders ask for:
+//   None      -> Shared     the file's read lock, the folder's shared lock, then the folder's
+//                           flock tested: held by a whole-folder operation, back to None
+//   None      -> Exclusive  the folder's flock, the file's write lock, the folder's shared lock,
+//   Shared    -> Exclusive  then no other program's lock may stand: a refusal leaves the mode
+//                           held before
+//   Exclusive -> Shared     the write lock made a read lock in one call, the flock let go
+//   any       -> None       every lock let go
 #include <QString>
 #include <memory>
 
@@ -42,8 +58,11 @@ public:
                        // folder taking no flock: held shared, and no other program holds it now
                        // (error() is EACCES)
         Unsupported,   // the folder's file system takes no lock (ENOLCK, EOPNOTSUPP), or the lock
-                       // file can be neither made nor opened (EROFS, EACCES, ENOSPC...) and the
-                       // folder takes no lock of its own: nothing is held
+                       // file, absent, cannot be made (EROFS, EACCES, ENOSPC...) and the folder
+                       // takes no lock of its own: nothing is held, and no program can hold it
+        Unusable,      // the lock file is there but cannot serve (error() EACCES: this account
+                       // may not read it; EEXIST: no plain file) and the folder takes no lock of
+                       // its own: nothing is held, and another program may hold the folder
     };
 
     // Holds nothing yet. The folder is a Windows path.
@@ -58,8 +77,12 @@ public:
     Result lock(Mode mode, const QString& operation = {});
     void unlock() { lock(Mode::None); }
     Mode mode() const { return mode_; }
-    // The errno of the latest Unsupported or Checked.
+    // The errno of the latest Unsupported, Unusable or Checked.
     int error() const { return error_; }
+    // While held: why the lock file does not serve (0 where it does), the folder's own locks
+    // holding the lock alone: as openLockFile's errors (EEXIST: no plain file at its name), or
+    // the errno of the file's refused lock.
+    int fileError() const;
     // What the whole lock's holder wrote it does ("" when unknown); read while it is held.
     QString operationOfHolder() const;
 

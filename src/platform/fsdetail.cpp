@@ -292,46 +292,74 @@ int removeOwnTemporaries(const QString& nativeFolder) noexcept
 
 namespace {
 
-// Every account that can write the folder may then hold the lock whole: the umask is undone,
-// and a file this account owns is mended when it was made otherwise.
-bool openForWriting(int fd)
+constexpr int LockFileFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+
+// Only a plain file at the name is a lock file: a folder, a link, a FIFO or a device there is
+// never kept open nor changed (EEXIST). O_NONBLOCK above keeps a FIFO from stopping the open; it
+// is taken off what is kept.
+int keptIfPlain(int fd)
 {
     struct ::stat st {};
-    if (::fstat(fd, &st) != 0)
-        return false;
-    if ((st.st_mode & 0666) != 0666 && st.st_uid == ::geteuid())
-        ::fchmod(fd, 0666);
-    return true;
+    const int err = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EEXIST;
+    if (err != 0) {
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// A refusal of the open itself that says the name holds no plain file.
+int notPlain(int err)
+{
+    return err == ELOOP || err == EISDIR || err == ENXIO ? EEXIST : err;
 }
 
 } // namespace
 
 int openLockFile(const QByteArray& path, bool& writable)
 {
-    writable = true;
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0 && openForWriting(fd))
-        return fd;
-    const int made = errno;
-    if (fd >= 0)
-        ::close(fd);
-    fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        // No file at all: why it could not be made is the cause.
-        if (errno == ENOENT)
-            errno = made;
+    writable = false;
+    struct ::stat st {};
+    if (::lstat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = EEXIST;
         return -1;
     }
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | LockFileFlags, 0666);
+    if (fd >= 0) {
+        if ((fd = keptIfPlain(fd)) < 0)
+            return -1;
+        // Every account that can write the folder may then hold the lock whole: the umask is
+        // undone, and a file this account owns is mended when it was made otherwise.
+        if (::fstat(fd, &st) == 0 && (st.st_mode & 0666) != 0666 && st.st_uid == ::geteuid())
+            ::fchmod(fd, 0666);
+        writable = true;
+        return fd;
+    }
+    const int made = notPlain(errno);
+    if (made == EEXIST) {
+        errno = made;
+        return -1;
+    }
+    fd = ::open(path.constData(), O_RDONLY | LockFileFlags);
+    if (fd < 0) {
+        // No file at all: why it could not be made is the cause.
+        errno = errno == ENOENT ? made : notPlain(errno);
+        return -1;
+    }
+    if ((fd = keptIfPlain(fd)) < 0)
+        return -1;
     // Read-only to this account but its own (0444): mended, then opened again for writing.
-    struct ::stat st {};
     if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::fchmod(fd, 0666) == 0) {
-        const int w = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        const int w = ::open(path.constData(), O_RDWR | LockFileFlags);
         if (w >= 0) {
             ::close(fd);
-            return w;
+            if ((fd = keptIfPlain(w)) < 0)
+                return -1;
+            writable = true;
         }
     }
-    writable = false;
     return fd;
 }
 

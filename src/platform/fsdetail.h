@@ -57,8 +57,10 @@ using NewFile = plat::native::NewFile;
 
 // A lock file (the folder's, a step's) opened for writing where this account may, else for
 // reading (writable false); -1 with errno saying why neither: the folder read-only or full, the
-// file unreadable. Made 0666 whatever the umask, and mended so when this account owns it, so
-// that every account that can write the folder may hold the lock whole.
+// file unreadable, or EEXIST where something else than a plain file holds the name (a folder, a
+// link, a FIFO, a device), which is left as it is. Made 0666 whatever the umask, and mended so
+// when this account owns it, so that every account that can write the folder may hold the lock
+// whole.
 int openLockFile(const QByteArray& path, bool& writable);
 
 } // namespace plat::detail

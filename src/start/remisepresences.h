@@ -68,6 +68,7 @@ public:
     void execute(bool exclusif);
 
 private:
+    friend struct EssaiContratRemise; // tests: a move the table forbids stops the program
     // The journal moved to vers (none: removed), as the table allows. Raises plat::Error.
     void passe(Etape vers);
     // The reset's steps, each false when the reset stops there (said in the accounting).

@@ -8,8 +8,12 @@
 #include "support/testroot.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -122,6 +126,182 @@ TEST_F(VerrouDossier, AFileSystemWithoutLocksIsSaidSoAndNothingIsHeld)
         EXPECT_EQ(verrou.lock(Mode::Shared), Result::Unsupported);
         EXPECT_EQ(verrou.error(), err);
         EXPECT_EQ(verrou.mode(), Mode::None);
+    }
+}
+
+// What can hold the lock file's name instead of a plain file.
+enum class AuNom { Dossier, LienPerdu, LienAilleurs, Tube };
+
+// Something else than a plain file at the lock file's name, made for the test and looked at
+// after: never opened for long nor changed.
+class NomOccupe {
+public:
+    NomOccupe(const QString& natif, AuNom quoi)
+        : chemin_(QFile::encodeName(natif + u'/' + plat::FolderLock::fileName()))
+    {
+        const QByteArray ailleurs = QFile::encodeName(natif) + ".ailleurs";
+        switch (quoi) {
+        case AuNom::Dossier:
+            ::mkdir(chemin_.constData(), 0755);
+            break;
+        case AuNom::LienPerdu:
+            (void)!::symlink("/nulle/part", chemin_.constData());
+            break;
+        case AuNom::LienAilleurs:
+            QFile(QString::fromLocal8Bit(ailleurs)).open(QIODevice::WriteOnly);
+            ::chmod(ailleurs.constData(), 0600);
+            (void)!::symlink(ailleurs.constData(), chemin_.constData());
+            break;
+        case AuNom::Tube:
+            ::mkfifo(chemin_.constData(), 0600);
+            break;
+        }
+        avant_ = etat();
+    }
+    // The type and mode of what is at the name, and of what a link leads to.
+    QString etat() const
+    {
+        struct ::stat l {}, s {};
+        if (::lstat(chemin_.constData(), &l) != 0)
+            return QStringLiteral("absent");
+        const bool suivi = ::stat(chemin_.constData(), &s) == 0;
+        return QString::number(l.st_mode, 8) + u' ' + (suivi ? QString::number(s.st_mode, 8) : QString());
+    }
+    bool inchange() const { return !avant_.startsWith(u'a') && etat() == avant_; }
+
+private:
+    QByteArray chemin_;
+    QString avant_;
+};
+
+// A lock file that cannot serve, whatever holds its name: the folder's own locks keep the
+// programs apart as the file would, the name says why (EEXIST), and what holds it is left as it
+// was (a folder is not made drw-rw-rw-). On a folder that takes no lock of its own, nothing can
+// be held and the name may be another program's lock: said as such (Unusable).
+TEST_F(VerrouDossier, ALockFileNameHeldByAnythingElseLeavesTheFolderItsOwnLocks)
+{
+    for (const AuNom quoi : {AuNom::Dossier, AuNom::LienPerdu, AuNom::LienAilleurs, AuNom::Tube}) {
+        SCOPED_TRACE(int(quoi));
+        const QString dossier = QStringLiteral("C:\\Occupe%1\\").arg(int(quoi));
+        QDir().mkpath(root_.native(dossier));
+        const NomOccupe nom(root_.native(dossier), quoi);
+        {
+            plat::FolderLock verrou(dossier);
+            ASSERT_EQ(verrou.lock(Mode::Exclusive), Result::Taken);
+            EXPECT_EQ(verrou.fileError(), EEXIST);
+            for (const Mode m : {Mode::Shared, Mode::Exclusive}) {
+                autreprogramme::Programme autre(root_.path(), dossier, m);
+                EXPECT_FALSE(autre.tient());
+                EXPECT_EQ(autre.resultat(), Result::HeldExclusive);
+            }
+            ASSERT_EQ(verrou.lock(Mode::Shared), Result::Taken);
+            autreprogramme::Programme operation(root_.path(), dossier, Mode::Exclusive);
+            EXPECT_EQ(operation.resultat(), Result::HeldShared);
+            autreprogramme::Programme session(root_.path(), dossier, Mode::Shared);
+            EXPECT_TRUE(session.tient());
+        }
+        {
+            autreprogramme::Programme operation(root_.path(), dossier, Mode::Exclusive);
+            ASSERT_TRUE(operation.tient());
+            plat::FolderLock verrou(dossier);
+            EXPECT_EQ(verrou.lock(Mode::Shared), Result::HeldExclusive);
+        }
+        plat::FolderLock::simulateFolderRefusal(EOPNOTSUPP);
+        {
+            plat::FolderLock verrou(dossier);
+            EXPECT_EQ(verrou.lock(Mode::Shared), Result::Unusable);
+            EXPECT_EQ(verrou.error(), EEXIST);
+            EXPECT_EQ(verrou.mode(), Mode::None);
+        }
+        plat::FolderLock::simulateFolderRefusal(0);
+        EXPECT_TRUE(nom.inchange()) << qPrintable(nom.etat());
+    }
+}
+
+// Where no lock file can be made and the folder takes no lock of its own, no program can hold
+// the folder: nothing is held, and said as a folder without locks (Unsupported), not refused.
+TEST_F(VerrouDossier, NoLockFileAndAFolderWithoutLocksHoldNothing)
+{
+    autreprogramme::ouvreAuxComptes(root_.path(), root_.native(Dossier));
+    const QByteArray dossier = QFile::encodeName(root_.native(Dossier));
+    ASSERT_EQ(::chmod(dossier.constData(), 0555), 0);
+    plat::FolderLock::simulateFolderRefusal(EOPNOTSUPP);
+    {
+        // Root writes whatever the mode: as another account.
+        std::unique_ptr<autreprogramme::SousCompte> compte;
+        if (::geteuid() == 0) {
+            compte = std::make_unique<autreprogramme::SousCompte>(65534);
+            if (!compte->actif())
+                SKIP_WITHOUT("another user account");
+        }
+        plat::FolderLock verrou(Dossier);
+        EXPECT_EQ(verrou.lock(Mode::Shared), Result::Unsupported);
+        EXPECT_EQ(verrou.error(), EACCES);
+    }
+    ::chmod(dossier.constData(), 0755);
+}
+
+// What a lock lets go of behind the folder lock's back.
+enum class Lache { EcritureFichier, LectureFichier, FlockDossier, PartageDossier };
+
+// Lets it go through the folder lock's own descriptors, found among the process's.
+void lache(const QString& natif, Lache quoi)
+{
+    const QString fichier = QFileInfo(natif).canonicalFilePath() + u'/' + plat::FolderLock::fileName();
+    const QString dossier = QFileInfo(natif).canonicalFilePath();
+    for (int fd = 0; fd < 1024; ++fd) {
+        char lien[32];
+        char vers[4096];
+        std::snprintf(lien, sizeof lien, "/proc/self/fd/%d", fd);
+        const ssize_t n = ::readlink(lien, vers, sizeof vers);
+        if (n <= 0)
+            continue;
+        const QString cible = QFile::decodeName(QByteArray(vers, n));
+        struct ::flock l {};
+        l.l_type = F_UNLCK;
+        l.l_whence = SEEK_SET;
+        if ((quoi == Lache::EcritureFichier || quoi == Lache::LectureFichier) && cible == fichier)
+            ::fcntl(fd, F_OFD_SETLK, &l);
+        else if (quoi == Lache::PartageDossier && cible == dossier)
+            ::fcntl(fd, F_OFD_SETLK, &l);
+        else if (quoi == Lache::FlockDossier && cible == dossier)
+            ::flock(fd, LOCK_UN);
+    }
+}
+
+// A mode held without what it holds stops the program at the next call, naming the lock that
+// is missing: let go behind the folder lock's back, then another holder of the process asks.
+TEST_F(VerrouDossier, AModeHeldWithoutItsLocksStopsTheProgramNamingIt)
+{
+    SKIP_WITHOUT_CONTRACTS();
+    const struct {
+        Mode mode;
+        Lache quoi;
+        const char* dit;
+    } cas[] = {
+        {Mode::Exclusive, Lache::EcritureFichier, "FolderLock: .* is held exclusive without the lock file's write lock"},
+        {Mode::Exclusive, Lache::FlockDossier, "FolderLock: .* is held exclusive without the folder's flock"},
+        {Mode::Exclusive, Lache::PartageDossier, "FolderLock: .* is held exclusive without the folder's shared lock"},
+        {Mode::Shared, Lache::LectureFichier, "FolderLock: .* is held shared without the lock file's read lock"},
+        {Mode::Shared, Lache::PartageDossier, "FolderLock: .* is held shared without the folder's shared lock"},
+    };
+    const QString natif = root_.native(Dossier);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.dit);
+        EXPECT_DEATH(
+            {
+                plat::FolderLock verrou(Dossier);
+                if (verrou.lock(c.mode) == Result::Taken)
+                    lache(natif, c.quoi);
+                plat::FolderLock autre(Dossier);
+                autre.lock(Mode::Shared);
+            },
+            c.dit);
+        // Held as its mode says, nothing stops it.
+        plat::FolderLock verrou(Dossier);
+        ASSERT_EQ(verrou.lock(c.mode), Result::Taken);
+        plat::FolderLock autre(Dossier);
+        EXPECT_EQ(autre.lock(Mode::Shared), Result::Taken);
     }
 }
 

@@ -1,0 +1,66 @@
+// The data folder's lock where its file cannot serve because something else holds its name: the
+// folder's own locks hold it, and what holds the name is said once, with what to do; on a folder
+// that takes no lock of its own, the program refuses to open the folder, naming it.
+#include "kernel/globals.h"
+#include "kernel/verroudonnees.h"
+#include "platform/folderlock.h"
+#include "support/testroot.h"
+#include "ui/dialogs.h"
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(VerrouDonnees, AnythingButAFileAtTheLockFilesNameIsNamed)
+{
+    TestRoot root;
+    const struct {
+        bool dossierSansVerrou; // the folder takes no lock of its own
+        bool lien;              // a link at the name, else a folder
+        AccesDossier acces;
+        const char* dit;
+    } cas[] = {
+        {false, false, AccesDossier::Exclusif, "), il y a un dossier. Perlinor ne s'en sert pas et tient le dossier"},
+        {false, true, AccesDossier::Exclusif, "), il y a un lien symbolique. Perlinor ne s'en sert pas"},
+        {true, false, AccesDossier::Refuse, "), il y a un dossier, et le dossier des données ne permet pas d'en poser "
+                                            "un autre : Perlinor ne peut pas savoir"},
+        {true, true, AccesDossier::Refuse, "), il y a un lien symbolique, et le dossier des données ne permet pas"},
+    };
+    int n = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.dit);
+        const QString dossier = QStringLiteral("C:\\Perlinor\\datas%1\\").arg(++n);
+        QDir().mkpath(root.native(dossier));
+        const QByteArray nom = QFile::encodeName(root.native(dossier) + u'/' + plat::FolderLock::fileName());
+        ASSERT_EQ(c.lien ? ::symlink("/nulle/part", nom.constData()) : ::mkdir(nom.constData(), 0700), 0);
+        DossierDonnees = dossier;
+        plat::FolderLock::simulateFolderRefusal(c.dossierSansVerrou ? EOPNOTSUPP : 0);
+        ui::ScopedScriptedDialogs d;
+        d->answer(ui::vbOK);
+        EXPECT_EQ(EntreeDossierDonnees(), c.acces);
+        QuitteDossierDonnees();
+        if (c.acces != AccesDossier::Refuse) {
+            // Said once a session.
+            EXPECT_EQ(EntreeDossierDonnees(), c.acces);
+            QuitteDossierDonnees();
+        }
+        plat::FolderLock::simulateFolderRefusal(0);
+        ASSERT_EQ(d->transcript().size(), 1) << qPrintable(d->transcript().join(u'\n'));
+        const QString dit = d->transcript().value(0);
+        EXPECT_TRUE(dit.contains(QStringLiteral("À la place du fichier ") + dossier + plat::FolderLock::fileName()
+                                 + QStringLiteral(" (le verrou des programmes de l'école sur ce dossier")))
+            << qPrintable(dit);
+        EXPECT_TRUE(dit.contains(QString::fromUtf8(c.dit))) << qPrintable(dit);
+        EXPECT_TRUE(dit.contains(QStringLiteral("supprimez "))) << qPrintable(dit);
+        // Left as it was.
+        struct ::stat st {};
+        ASSERT_EQ(::lstat(nom.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.lien ? mode_t(0777) : mode_t(0700));
+    }
+}
+
+} // namespace

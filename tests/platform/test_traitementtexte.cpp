@@ -13,16 +13,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
 
-// The document's text as LibreOffice read it: its text export, line by line.
+// The document's text as LibreOffice read it: its text export, line by line. The document and
+// its export go in a folder of their own under dossier; dossier/profil is LibreOffice's home, so
+// that the conversions of one test share one profile (one first start), apart from the user's.
 QStringList convertit(const QTemporaryDir& dossier, const QString& nom, const QByteArray& octets)
 {
-    QDir(dossier.path()).mkpath(W("documents"));
-    QDir(dossier.path()).mkpath(W("sortie"));
-    const QString document = dossier.filePath(W("documents/") + nom);
+    const QString ici = dossier.filePath(W("cas-") + QFileInfo(nom).completeBaseName() + u'-' + QFileInfo(nom).suffix());
+    QDir().mkpath(ici + W("/sortie"));
+    const QString document = ici + u'/' + nom;
     QFile f(document);
     if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
         return {W("(document not written)")};
@@ -31,9 +34,10 @@ QStringList convertit(const QTemporaryDir& dossier, const QString& nom, const QB
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(W("PERLINOR_WRITE_CONVERT"), W("txt:Text (encoded):UTF8"));
-    env.insert(W("HOME"), dossier.filePath(W("profil"))); // LibreOffice's profile, apart from the user's
+    env.insert(W("HOME"), dossier.filePath(W("profil")));
+    env.remove(W("XDG_CONFIG_HOME"));
     p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dossier.filePath(W("sortie")));
+    p.setWorkingDirectory(ici + W("/sortie"));
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(W("/bin/sh"), {W(PERLINOR_WRITE_SCRIPT), document});
     if (!p.waitForFinished(180000)) {
@@ -41,7 +45,7 @@ QStringList convertit(const QTemporaryDir& dossier, const QString& nom, const QB
         p.waitForFinished();
         return {W("(conversion did not end)")};
     }
-    QFile sortie(dossier.filePath(W("sortie/") + QFileInfo(nom).completeBaseName() + W(".txt")));
+    QFile sortie(ici + W("/sortie/") + QFileInfo(nom).completeBaseName() + W(".txt"));
     if (!sortie.open(QIODevice::ReadOnly))
         return {W("(nothing converted) ") + QString::fromLocal8Bit(p.readAll())};
     QString texte = QString::fromUtf8(sortie.readAll());
@@ -60,6 +64,8 @@ QStringList convertit(const QTemporaryDir& dossier, const QString& nom, const QB
 
 // The programs' text documents are Windows-1252 with CR LF line ends, whatever their name;
 // RTF is read as RTF, whatever its name (the help pages); a text in UTF-8 keeps its letters.
+// The four conversions share one profile: LibreOffice starts for the first time once, and the
+// test says how long each conversion took.
 TEST(TraitementDeTexte, EachDocumentReadWithItsOwnLetters)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(W("libreoffice")).isEmpty())
@@ -76,11 +82,20 @@ TEST(TraitementDeTexte, EachDocumentReadWithItsOwnLetters)
          {W("Présentation du « module »")}},
         {"notes.txt", "Cahier d'\xc3\xa9t\xc3\xa9\n", {W("Cahier d'été")}},
     };
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    QStringList durees;
     for (const auto& c : cas) {
-        QTemporaryDir dossier;
-        ASSERT_TRUE(dossier.isValid());
-        EXPECT_EQ(convertit(dossier, W(c.nom), c.octets), c.lignes) << c.nom;
+        QElapsedTimer duree;
+        duree.start();
+        const QStringList lignes = convertit(dossier, W(c.nom), c.octets);
+        durees << W("%1 %2 s").arg(W(c.nom)).arg(double(duree.elapsed()) / 1000, 0, 'f', 1);
+        EXPECT_EQ(lignes, c.lignes) << c.nom << " (LibreOffice took " << durees.last().toStdString() << ")";
     }
+    // The first conversion makes the profile; the others should each take a few seconds.
+    const std::string dit = "LibreOffice took, first start included: " + durees.join(W(", ")).toStdString();
+    RecordProperty("libreoffice", dit);
+    std::printf("%s\n", dit.c_str());
 }
 
 namespace {

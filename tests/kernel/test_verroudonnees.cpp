@@ -1,9 +1,12 @@
 // The data folder's lock where its file cannot serve because something else holds its name: the
-// folder's own locks hold it, and what holds the name is said once, with what to do; on a folder
-// that takes no lock of its own, the program refuses to open the folder, naming it.
+// folder's own locks hold it, another program with the folder open is seen, and what holds the
+// name is said once, with what to do; on a folder that takes no lock of its own, the program
+// refuses to open the folder, naming it.
 #include "kernel/globals.h"
 #include "kernel/verroudonnees.h"
 #include "platform/folderlock.h"
+#include "support/autreprogramme.h"
+#include "support/interruption.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -14,6 +17,11 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+ENTREE_ENFANT(Tient)
+{
+    autreprogramme::enfant();
+}
 
 TEST(VerrouDonnees, AnythingButAFileAtTheLockFilesNameIsNamed)
 {
@@ -44,8 +52,11 @@ TEST(VerrouDonnees, AnythingButAFileAtTheLockFilesNameIsNamed)
         EXPECT_EQ(EntreeDossierDonnees(), c.acces);
         QuitteDossierDonnees();
         if (c.acces != AccesDossier::Refuse) {
-            // Said once a session.
-            EXPECT_EQ(EntreeDossierDonnees(), c.acces);
+            // Said once a session; and a program that has the folder open keeps a start from
+            // taking it whole (which would reset the attendance under it).
+            autreprogramme::Programme autre(root.path(), dossier, plat::FolderLock::Mode::Shared);
+            ASSERT_TRUE(autre.tient());
+            EXPECT_EQ(EntreeDossierDonnees(), AccesDossier::Partage);
             QuitteDossierDonnees();
         }
         plat::FolderLock::simulateFolderRefusal(0);

@@ -408,6 +408,32 @@ TEST_F(VerrouComptes, ALockFileAnotherAccountMadeReadOnlyStillKeepsTheirPrograms
     }
 }
 
+// A lock file that cannot be made (a folder this account may not write, as a full disk or a
+// quota refuses it too): the folder's own locks hold the lock and keep the programs apart.
+TEST_F(VerrouComptes, ALockFileThatCannotBeMadeLeavesTheFolderItsOwnLocks)
+{
+    const QByteArray dossier = QFile::encodeName(root_.native(Dossier));
+    ASSERT_EQ(::chmod(dossier.constData(), 0555), 0);
+    {
+        // Root writes whatever the mode: this program and the others as another account.
+        std::unique_ptr<autreprogramme::SousCompte> moi;
+        if (::geteuid() == 0) {
+            moi = std::make_unique<autreprogramme::SousCompte>(Autre);
+            if (!moi->actif())
+                SKIP_WITHOUT("another user account");
+        }
+        plat::FolderLock verrou(Dossier);
+        ASSERT_EQ(verrou.lock(Mode::Exclusive), Result::Taken);
+        EXPECT_EQ(verrou.fileError(), EACCES);
+        EXPECT_FALSE(autrePeut(Mode::Shared));
+        ASSERT_EQ(verrou.lock(Mode::Shared), Result::Taken);
+        EXPECT_FALSE(autrePeut(Mode::Exclusive));
+        EXPECT_TRUE(autrePeut(Mode::Shared));
+    }
+    EXPECT_FALSE(QFileInfo::exists(fichier()));
+    ::chmod(dossier.constData(), 0777);
+}
+
 // A lock file no other account may read (0600, made under umask 077): the programs of the other
 // accounts hold the folder through its own locks, and every program still sees every other, the
 // accounts that read the file as much as those that cannot.

@@ -153,9 +153,9 @@ TEST_F(RegistreJours, ADamagedRegisterIsNamedAndGivesNoNumberTwice)
         const ResultatJour r = TrouveOuCreeJour(lundi.addDays(20), 3);
         EXPECT_EQ(r.issue, ResultatJour::Cree) << c.cas;
         EXPECT_EQ(r.numero, c.suivant) << c.cas;
-        // Only days with a place in the arrays are walked.
+        // A number out of the arrays is walked as the first past them, which their readers refuse.
         for (const JourRegistre& j : JoursParDate())
-            EXPECT_TRUE(j.numero >= 1 && j.numero <= 160) << c.cas;
+            EXPECT_TRUE(j.numero >= 1 && j.numero <= 161) << c.cas;
     }
 }
 

@@ -54,18 +54,10 @@ QString numeroLu(double v)
 }
 
 // The number of the day at the recordset's row; a number that has no place in the day arrays
-// is refused with the day it belongs to.
+// (damaged) is given the first that has none, which every reader of the arrays refuses (9).
 int numeroCourant(const db::Recordset& rs)
 {
-    const double v = rs.value(QStringLiteral("Numéro")).toDouble();
-    if (const std::optional<int> n = numeroValide(v))
-        return *n;
-    throw plat::Error(9, QStringLiteral("Le jour du ") + vb::shortDate(rs.value(QStringLiteral("JOURS")).toDate())
-                             + QStringLiteral(" porte dans le registre des jours ") + cheminDates()
-                             + QStringLiteral(" le numéro ") + numeroLu(v)
-                             + QStringLiteral(", qui n'est pas de 1 à 160 : ses présences ne peuvent être ni lues ni "
-                                              "saisies. Rien n'a été enregistré. Restaurez une sauvegarde du fichier "
-                                              "des dates."));
+    return numeroValide(rs.value(QStringLiteral("Numéro")).toDouble()).value_or(FicheAssiduite::DernierJour + 1);
 }
 
 // The count as stored: valide false for a value that is no number of days (damaged).
@@ -318,7 +310,6 @@ std::vector<JourRegistre> JoursParDate(const QDate& depuis)
         rs->MoveFirst();
     }
     for (; !rs->isEOF(); rs->MoveNext())
-        if (const std::optional<int> n = numeroValide(rs->value(QStringLiteral("Numéro")).toDouble()))
-            jours.push_back({rs->value(QStringLiteral("JOURS")).toDate(), *n});
+        jours.push_back({rs->value(QStringLiteral("JOURS")).toDate(), numeroCourant(*rs)});
     return jours;
 }

@@ -28,7 +28,8 @@ void EcritNombreJours(const VerrouPresences& verrou, float nombre);
 QString RepareNombreJours();
 
 // The number of a registered day (seek "=" on the index Jours), nothing when it is not there.
-// A day whose number is outside 1 to 160 raises an error that names it.
+// A day numbered outside 1 to 160 (damaged) is given 161, which every reader of the day arrays
+// refuses with error 9: never a number that wraps or falls on another day's place.
 std::optional<int> ChercheJour(const QDate& jour);
 
 struct ResultatJour {
@@ -56,6 +57,5 @@ struct JourRegistre {
 };
 
 // The registered days in date order, from the day given (none when it is not registered)
-// or, for a null date, from the first; a day numbered outside 1 to 160 has no place in the
-// day arrays and is left out.
+// or, for a null date, from the first; a day numbered outside 1 to 160 is given 161, as above.
 std::vector<JourRegistre> JoursParDate(const QDate& depuis = QDate());

@@ -4,11 +4,11 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/scenario.h"
-#include <QApplication>
+#include "kernel/application.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ApplicationPerlinor app(argc, argv);
     plat::keepRunningPastFileSizeLimit();
     ui::useFormFont();
     EnregistreFormulairesPreinscriptions();

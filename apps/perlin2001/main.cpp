@@ -12,11 +12,11 @@
 #include "ui/form.h"
 #include "ui/forms.h"
 #include "ui/scenario.h"
-#include <QApplication>
+#include "kernel/application.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ApplicationPerlinor app(argc, argv);
     plat::keepRunningPastFileSizeLimit();
     ui::useFormFont();
     EnregistreFormulairesCadre();

@@ -59,7 +59,20 @@ bool signaleRestauration(RepriseRestauration r, int erreur)
 bool remetAvantChangement(const MarqueChangementAnnee& m)
 {
     QStringList noms;
+    QString note;
     try {
+        // The mark names the folder to copy from: it must be a backup of this data folder (a whole
+        // one, with its configuration file's copy), never the program's or the data folder itself.
+        const QString config = CheminConfig();
+        const QString dossierConfig = config.left(config.lastIndexOf(u'\\') + 1);
+        if (MemeDossier(m.sauvegarde, DossierDonnees) || MemeDossier(m.sauvegarde, DossierProgramme)
+            || MemeDossier(m.sauvegarde, dossierConfig)
+            || !plat::fileExists(m.sauvegarde + QStringLiteral("PERLIN32.INI")))
+            throw plat::Error(plat::PathFileAccessError,
+                              QStringLiteral("le répertoire ") + m.sauvegarde + QStringLiteral(" que nomme ")
+                                  + CheminMarqueChangement()
+                                  + QStringLiteral(" n'est pas une sauvegarde de ce dossier des données ; aucun "
+                                                   "fichier n'en a été copié"));
         // The configuration file's copy is not a data file: the year is put back in it below.
         for (const QString& nom : FichiersDuDossier(m.sauvegarde))
             if (!vb::Trim(nom).startsWith(u'~')
@@ -67,7 +80,7 @@ bool remetAvantChangement(const MarqueChangementAnnee& m)
                 noms << nom;
         if (noms.isEmpty())
             throw plat::Error(plat::FileNotFound);
-        RestaureDepuis(m.sauvegarde, noms);
+        note = RestaureDepuis(m.sauvegarde, noms);
     } catch (const plat::Error& e) {
         ui::MsgBox(QStringLiteral("La sauvegarde ") + m.sauvegarde + QStringLiteral(" n'a pas pu être restaurée (")
                        + TexteErreur(e)
@@ -91,6 +104,8 @@ bool remetAvantChangement(const MarqueChangementAnnee& m)
     } catch (const plat::Error&) {
         // the question comes again at the next start; the files are already as they were
     }
+    if (!note.isEmpty())
+        texte += QStringLiteral("\n\n") + note;
     ui::MsgBox(texte, ui::vbInformation, TitreChangement);
     return true;
 }

@@ -1,4 +1,6 @@
 #include "maintenance/restauration.h"
+#include "accounts/fichiersfinanciers.h"
+#include "attendance/entry/journalremise.h"
 #include "db/database.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
@@ -10,6 +12,7 @@
 #include "platform/vb.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
+#include <QRegularExpression>
 #include <cmath>
 #include <optional>
 
@@ -203,9 +206,134 @@ void verifieBase(const QString& source, const QString& copie, const QString& nom
                                                "n'a pas été mise en place."));
 }
 
+bool restaure(const QStringList& noms, const QRegularExpression& motif)
+{
+    for (const QString& nom : noms)
+        if (motif.match(vb::Trim(nom)).hasMatch())
+            return true;
+    return false;
+}
+
+// The journals that would act on the files a restore brings back, settled or set aside around
+// its swap, so that what it restored is what stays: the accounts' journal is played first (then
+// the folder holds no torn accounts), or, when it cannot be and the accounts files are among those
+// restored, set aside just before the swap; the attendance reset's journal, when the attendance
+// files are restored, says "dates vidées" during the swap (a start then neither empties nor copies
+// them) and goes once they are in place. A failed swap puts both back.
+class JournauxRestaures {
+public:
+    explicit JournauxRestaures(const QStringList& noms)
+    {
+        static const QRegularExpression presences(QStringLiteral("^(ELEVES2\\.PRS|DATES\\.MDB|Nombre\\.jrs)$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression comptes(QStringLiteral("^(finances|comptes|classes|chapitres)\\.f..$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        if (restaure(noms, presences)) {
+            int erreur = 0;
+            remise_ = LitEtapeRemise(&erreur);
+            if (remise_ == EtapeRemise::Illisible)
+                throw plat::Error(erreur != 0 ? erreur : plat::PathFileAccessError,
+                                  QStringLiteral("Le fichier ") + CheminJournalRemise()
+                                      + QStringLiteral(", qui dit où en est la remise à zéro des présences, ne peut pas "
+                                                       "être lu par ce compte d'utilisateur (propriétaire : ")
+                                      + CompteProprietaire(CheminJournalRemise())
+                                      + QStringLiteral(") : aucun fichier n'a été restauré. Lancez Perlinor depuis ce "
+                                                       "compte, puis recommencez la restauration."));
+        }
+        const FichiersFinanciers fichiers(DossierDonnees);
+        journalComptes_ = JournalComptes(fichiers);
+        if (plat::entryAt(journalComptes_) == plat::Entry::None)
+            return;
+        try {
+            const VerrouComptes verrou(DossierDonnees);
+            TermineChangementInterrompu(fichiers, verrou);
+        } catch (const plat::Error& e) {
+            // Left as it is when it acts on none of the files brought back: the accounts' opening
+            // says it again.
+            if (restaure(noms, comptes) && plat::entryAt(journalComptes_) != plat::Entry::None) {
+                comptesDeCote_ = true;
+                note_ += QStringLiteral("Le journal ") + journalComptes_
+                    + QStringLiteral(" d'une modification des comptes interrompue n'a pas pu être rejoué (")
+                    + TexteErreur(e) + QStringLiteral(") : il a été mis de côté sous ") + journalComptes_
+                    + QStringLiteral(".BAD, et cette modification n'est pas faite ; les fichiers des comptes sont "
+                                     "ceux de la sauvegarde.");
+            }
+        }
+    }
+
+    // Just before the swap. Raises plat::Error, nothing changed.
+    void avant()
+    {
+        if (remise_ == EtapeRemise::AFaire || remise_ == EtapeRemise::JoursGardes) {
+            EcritEtapeRemise(EtapeRemise::DatesVidees);
+            remiseChangee_ = true;
+        }
+        if (comptesDeCote_) {
+            try {
+                plat::replaceFile(journalComptes_, journalComptes_ + QStringLiteral(".BAD"));
+            } catch (const plat::Error&) {
+                remetRemise();
+                throw;
+            }
+        }
+    }
+
+    // The swap failed: the folder as it was, journals too.
+    void annule() noexcept
+    {
+        if (comptesDeCote_)
+            try {
+                plat::rename(journalComptes_ + QStringLiteral(".BAD"), journalComptes_);
+            } catch (const plat::Error&) {
+                // still set aside: the accounts' opening finds no journal and the files as they are
+            }
+        remetRemise();
+    }
+
+    // The files in place. What was left undone, in French ("" when nothing).
+    QString apres()
+    {
+        if (remise_ != EtapeRemise::Aucune) {
+            try {
+                EcritEtapeRemise(EtapeRemise::Aucune);
+            } catch (const plat::Error&) {
+                // "dates vidées" stays: a start alone only builds a missing attendance file from it
+            }
+            if (remise_ != EtapeRemise::DatesVidees)
+                note_ += (note_.isEmpty() ? QString() : QStringLiteral("\n\n"))
+                    + QStringLiteral("La remise à zéro des présences qui attendait (") + CheminJournalRemise()
+                    + QStringLiteral(") ne sera pas faite : les fichiers des présences restaurés la remplacent.")
+                    + (remise_ == EtapeRemise::JoursGardes
+                           ? QStringLiteral(" Les jours qu'elle avait mis de côté restent dans ") + DossierDonnees
+                               + QStringLiteral("DATESVG.SVG.")
+                           : QString());
+        }
+        return note_;
+    }
+
+private:
+    void remetRemise() noexcept
+    {
+        if (!remiseChangee_)
+            return;
+        try {
+            EcritEtapeRemise(remise_);
+            remiseChangee_ = false;
+        } catch (const plat::Error&) {
+            // "dates vidées" stays: nothing is emptied or copied again from it
+        }
+    }
+
+    EtapeRemise remise_ = EtapeRemise::Aucune;
+    bool remiseChangee_ = false;
+    QString journalComptes_;
+    bool comptesDeCote_ = false;
+    QString note_;
+};
+
 } // namespace
 
-void RestaureDepuis(const QString& source, const QStringList& noms, const RemplacementFichiers::Operations* operations)
+QString RestaureDepuis(const QString& source, const QStringList& noms, const RemplacementFichiers::Operations* operations)
 {
     // A mixed or unfinished set would put files of two backups side by side.
     if (SauvegardeIncomplete(source))
@@ -216,6 +344,7 @@ void RestaureDepuis(const QString& source, const QStringList& noms, const Rempla
                                                "fichier n'a été restauré. Restaurez une autre sauvegarde, ou "
                                                "refaites celle-ci."));
     ui::Hourglass sablier;
+    JournauxRestaures journaux(noms);
     std::optional<RemplacementFichiers> r;
     if (operations)
         r.emplace(DossierDonnees, *operations);
@@ -232,11 +361,14 @@ void RestaureDepuis(const QString& source, const QStringList& noms, const Rempla
         if (nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
             verifieBase(source + nom, copie, nom);
     }
+    journaux.avant();
     try {
         r->valide();
     } catch (const plat::Error& e) {
+        journaux.annule();
         throw plat::Error(e.number(), causeRemplacement(e));
     }
+    return journaux.apres();
 }
 
 QString PropositionRestauration()
@@ -312,20 +444,24 @@ void RestaureFichiers(const RemplacementFichiers::Operations* operations)
             }
             if (!commence())
                 return;
-            RestaureDepuis(*source, {nom}, operations);
+            const QString note = RestaureDepuis(*source, {nom}, operations);
             ui::MsgBox(QStringLiteral("Restauration effectuée"));
+            if (!note.isEmpty())
+                ui::MsgBox(note, ui::vbInformation, Titre);
             return;
         }
         QString ajoutes;
         const QStringList noms = choisitFichiers(mode, liste, ajoutes);
         if (!commence())
             return;
-        RestaureDepuis(*source, noms, operations);
+        const QString note = RestaureDepuis(*source, noms, operations);
         if (mode == 2)
             ui::MsgBox(QStringLiteral("Les fichiers suivants ont été rajoutés à votre répertoire de travail\n\n")
                        + ajoutes);
         else
             ui::MsgBox(QStringLiteral("Restauration terminée."));
+        if (!note.isEmpty())
+            ui::MsgBox(note, ui::vbInformation, Titre);
     } catch (const plat::Error& e) {
         erreurRestauration(e.description());
     }

@@ -18,9 +18,12 @@ QString DossierSource(const QString& reponse);
 int NumeroChoisi(const QString& reponse);
 
 // The files noms of the folder source (ending with "\") put into the data folder all together or
-// not at all, each copy checked first (its size on disk, a database's copy opened). Raises
+// not at all, each copy checked first (its size on disk, a database's copy opened). Under the
+// folder's exclusive lock. The journals that would act on the files brought back (the accounts'
+// ~COMPTES.JNL, the attendance reset's ~RAZDATES.JNL) are played or set aside, so that what is
+// restored stays: what that leaves undone is returned, in French ("" when nothing). Raises
 // plat::Error with the data folder as it was.
-void RestaureDepuis(const QString& source, const QStringList& noms,
+QString RestaureDepuis(const QString& source, const QStringList& noms,
                     const RemplacementFichiers::Operations* operations = nullptr);
 
 // The whole restore, its questions and messages through the dialog service. All or nothing:

@@ -1,8 +1,11 @@
 #include "maintenance/sauvegarde.h"
+#include "accounts/fichiersfinanciers.h"
+#include "attendance/entry/journalremise.h"
 #include "db/datafilecopy.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/verroudonnees.h"
 #include "maintenance/dossiers.h"
 #include "maintenance/remplacement.h"
 #include "platform/drivemap.h"
@@ -81,6 +84,12 @@ bool prepareCible(const CibleSauvegarde& cible)
         plat::DriveMap::instance().mkDir(cible.chemin.chopped(1));
         VerifieDossier(cible.lecteur, cible.dossier);
     } catch (const plat::Error& e) {
+        // Another backup made the same new folder meanwhile: it is there, as this one wanted.
+        try {
+            VerifieDossier(cible.lecteur, cible.dossier);
+            return true;
+        } catch (const plat::Error&) {
+        }
         // A parent missing or a refused creation: said once, never asked again in a loop.
         avertit(TexteErreur(e) + QStringLiteral(" Création du répertoire impossible..."));
         return false;
@@ -152,6 +161,76 @@ bool attendDossier(plat::StepLock& verrou, const QString& dossier)
                                                          "terminée. Vous pouvez aussi l'abandonner."),
                                   QStringLiteral("Abandonner")},
                                  [&verrou] { return verrou.tryAgain() || !verrou.busy(); });
+}
+
+// The accounts' journal a kill left played again before the accounts are copied, under their
+// lock, which the backup keeps (verrou) until its copies are made: a backup never holds a set
+// of accounts files that a change has half written. false when the backup must stop (said).
+// termine: whether a change was so finished (said once the lock is let go).
+bool regleComptes(std::optional<VerrouComptes>& verrou, bool& termine)
+{
+    const FichiersFinanciers fichiers(DossierDonnees);
+    try {
+        verrou.emplace(DossierDonnees);
+        termine = TermineChangementInterrompu(fichiers, *verrou);
+        return true;
+    } catch (const plat::Error& e) {
+        const QString journal = JournalComptes(fichiers);
+        avertit(QStringLiteral("La sauvegarde n'a pas été faite : une modification des comptes interrompue "
+                               "(programme arrêté) n'a pas pu être terminée, et les fichiers des comptes ne sont "
+                               "pas d'accord entre eux. ")
+                + TexteErreur(e) + QStringLiteral(" : ") + journal
+                + (plat::fileExists(journal)
+                       ? QStringLiteral(" (propriétaire : ") + CompteProprietaire(journal) + u')'
+                       : QString())
+                + QStringLiteral(". Rien n'a été copié. Ouvrez la gestion financière depuis ce compte d'utilisateur "
+                                 "pour terminer la modification, puis recommencez la sauvegarde."));
+        return false;
+    }
+}
+
+// The attendance reset's journal, read before the attendance files are copied. A reset that
+// waits for a start alone and has changed nothing yet goes into the backup as it is, the
+// attendance file it makes void left out (horsCopie), so that a restore of it resets as the
+// start would have; a reset begun and not finished, or a journal this account cannot read,
+// refuses the backup: its set would hold days half put aside. false when refused (said).
+bool regleRemise(QStringList& horsCopie)
+{
+    int erreur = 0;
+    const EtapeRemise etape = LitEtapeRemise(&erreur);
+    const QString journal = CheminJournalRemise();
+    const QString rien = QStringLiteral(" Rien n'a été copié.");
+    switch (etape) {
+    case EtapeRemise::Aucune:
+        return true;
+    case EtapeRemise::AFaire:
+        horsCopie += QStringLiteral("ELEVES2.PRS");
+        return true;
+    case EtapeRemise::Illisible:
+        avertit(QStringLiteral("La sauvegarde n'a pas été faite : le fichier ") + journal
+                + QStringLiteral(", qui dit où en est la remise à zéro des présences, ne peut pas être lu par ce "
+                                 "compte d'utilisateur (")
+                + TexteErreur(plat::Error(erreur)) + QStringLiteral(", propriétaire : ")
+                + CompteProprietaire(journal)
+                + QStringLiteral(").") + rien
+                + QStringLiteral(" Lancez Perlinor depuis ce compte : il terminera la remise à zéro ; puis "
+                                 "recommencez la sauvegarde."));
+        return false;
+    case EtapeRemise::DatesVidees:
+        if (plat::entryAt(DossierDonnees + QStringLiteral("ELEVES2.PRS")) == plat::Entry::File)
+            return true; // the reset's own attendance file is there: the set is whole
+        break;
+    case EtapeRemise::JoursGardes:
+        break;
+    }
+    avertit(QStringLiteral("La sauvegarde n'a pas été faite : la remise à zéro des présences a été commencée et "
+                           "n'est pas terminée (")
+            + journal
+            + QStringLiteral(") ; une sauvegarde faite maintenant garderait des présences à moitié remises à zéro.")
+            + rien
+            + QStringLiteral(" Quittez les autres programmes de l'école (Perlinor, les préinscriptions) et relancez "
+                             "Perlinor : il terminera la remise à zéro. Puis recommencez la sauvegarde."));
+    return false;
 }
 
 } // namespace
@@ -246,6 +325,14 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
         return IssueSauvegarde::Echouee;
     }
 
+    // The journals of the data folder settled first: no set a journal says half changed is copied.
+    std::optional<VerrouComptes> comptes;
+    QStringList horsCopie;
+    QStringList laisses;
+    bool comptesTermines = false;
+    if (typeSauvegarde != 1 && (!regleComptes(comptes, comptesTermines) || !regleRemise(horsCopie)))
+        return IssueSauvegarde::Echouee;
+
     // What to copy, by source and name in the backup.
     QList<std::pair<QString, QString>> fichiers;
     if (typeSauvegarde == 1) {
@@ -253,7 +340,9 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
     } else {
         try {
             for (const QString& nom : FichiersDuDossier(DossierDonnees))
-                if (!vb::Trim(nom).startsWith(u'~'))
+                if (horsCopie.contains(nom, Qt::CaseInsensitive))
+                    laisses += nom;
+                else if (!vb::Trim(nom).startsWith(u'~'))
                     fichiers.append({DossierDonnees + nom, nom});
         } catch (const plat::Error& e) {
             AfficheErreur(e, ui::vbExclamation);
@@ -354,7 +443,12 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
         }
     }
 
+    comptes.reset();
     uneALaFois.reset();
+    if (comptesTermines)
+        ui::MsgBox(QStringLiteral("Une modification des comptes avait été interrompue (programme arrêté) : elle "
+                                  "vient d'être terminée, avant la copie de ses fichiers."),
+                   ui::vbInformation, Titre);
     QString texte;
     if (typeSauvegarde != 1) {
         texte = QStringLiteral("Fichiers sauvegardés :\n\n");
@@ -362,6 +456,11 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
             texte += QStringLiteral("     ") + nom;
     }
     ui::MsgBox(texte, ui::vbInformation, Titre);
+    if (!laisses.isEmpty())
+        ui::MsgBox(QStringLiteral("Le fichier des présences ELEVES2.PRS n'a pas été sauvegardé : la remise à zéro des "
+                                  "présences attend un démarrage de Perlinor seul avec le dossier des données. Elle "
+                                  "sera faite de même après une restauration de cette sauvegarde."),
+                   ui::vbInformation, Titre);
     if (manquees.isEmpty())
         return IssueSauvegarde::Faite;
     QString liste = QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n");

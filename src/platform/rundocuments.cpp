@@ -51,9 +51,12 @@ int holdNumber(const QString& native)
 // taken from it.
 void removeEndedRuns(const QString& nativeFolder, const QString& ownNumber)
 {
+    // A run's number is six digits, as runDocument draws it: any other name is no run's list.
+    static const QRegularExpression runNumber(QStringLiteral("^[0-9]{6}$"));
     const QDir dir(nativeFolder);
     for (const QString& e : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (!e.startsWith(RunPrefix) || e.mid(RunPrefix.size()) == ownNumber)
+        if (!e.startsWith(RunPrefix) || e.mid(RunPrefix.size()) == ownNumber
+            || !runNumber.match(e.mid(RunPrefix.size())).hasMatch())
             continue;
         const QString path = dir.filePath(e);
         const int fd = holdNumber(path);
@@ -62,12 +65,12 @@ void removeEndedRuns(const QString& nativeFolder, const QString& ownNumber)
         QByteArray names(LongestList, '\0');
         const ssize_t n = ::pread(fd, names.data(), size_t(names.size()), 0);
         names.truncate(n > 0 ? n : 0);
-        const QString suffix = u'-' + e.mid(RunPrefix.size());
+        // Exactly as runDocument makes them: a plain name, the run's number before its extension.
+        const QRegularExpression own(QStringLiteral("^[^./\\\\][^/\\\\]*-") + e.mid(RunPrefix.size())
+                                     + QStringLiteral("(\\.[^./\\\\]*)?$"));
         for (const QByteArray& line : names.split('\n')) {
             const QString name = QFile::decodeName(line);
-            const qsizetype dot = name.lastIndexOf(u'.');
-            if (name.isEmpty() || name.contains(u'/') || name.startsWith(u'.')
-                || !(dot < 0 ? name : name.left(dot)).endsWith(suffix))
+            if (line.contains('\0') || !own.match(name).hasMatch())
                 continue;
             QFile::remove(dir.filePath(name));
         }

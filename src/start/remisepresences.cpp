@@ -21,9 +21,6 @@ namespace {
 using Etape = RemisePresences::Etape;
 
 const QString JournalRemise = QStringLiteral("~RAZDATES.JNL");
-const QString RemiseAFaire = QStringLiteral("REMISE A FAIRE");
-const QString JoursGardes = QStringLiteral("JOURS GARDES");
-const QString DatesVidees = QStringLiteral("DATES VIDEES");
 
 // The moves of the header's table; an unreadable journal moves nowhere.
 [[maybe_unused]] bool permis(Etape de, Etape vers)
@@ -55,54 +52,45 @@ RemisePresences::RemisePresences(BilanVerification& bilan) : bilan_(bilan) {}
 
 RemisePresences::Etape RemisePresences::etape(int* erreur)
 {
-    if (!present(JournalRemise))
-        return Etape::Aucune;
-    QStringList lignes;
-    try {
-        lignes = plat::readLines(donnees(JournalRemise));
-    } catch (const plat::Error& e) {
-        if (erreur)
-            *erreur = e.number();
-        return Etape::Illisible;
-    }
-    if (!lignes.isEmpty() && lignes.first() == RemiseAFaire)
-        return Etape::AFaire;
-    if (!lignes.isEmpty() && lignes.first() == JoursGardes)
-        return Etape::JoursGardes;
-    // Anything else is taken as the last step: emptying the dates database or the attendance file
-    // again could lose the days registered since.
-    return Etape::DatesVidees;
+    return LitEtapeRemise(erreur);
 }
 
 void RemisePresences::passe(Etape vers)
 {
     PERLINOR_CONTRACT(permis(etape_, vers), "RemisePresences: the move from %d to %d is none of the journal's",
                       int(etape_), int(vers));
-    switch (vers) {
-    case Etape::Aucune:
-        if (present(JournalRemise))
-            plat::kill(donnees(JournalRemise));
-        break;
-    case Etape::AFaire:
-        plat::writeLines(donnees(JournalRemise), {RemiseAFaire});
-        break;
-    case Etape::JoursGardes:
-        plat::writeLines(donnees(JournalRemise), {JoursGardes});
-        break;
-    case Etape::DatesVidees:
-        plat::writeLines(donnees(JournalRemise), {DatesVidees});
-        break;
-    case Etape::Illisible:
-        break;
-    }
+    EcritEtapeRemise(vers);
     etape_ = vers;
 }
 
 void RemisePresences::execute(bool exclusif)
 {
+    // A name held by what is no file (a link to a share not mounted, a folder) is no missing
+    // file: the reset would take it for one and put the days aside for nothing.
+    for (const QString& nom : {QStringLiteral("ELEVES2.PRS"), QStringLiteral("DATES.MDB"), QStringLiteral("Nombre.jrs")}) {
+        QString cible;
+        const plat::Entry entree = plat::entryAt(donnees(nom), &cible);
+        if (entree == plat::Entry::None || entree == plat::Entry::File)
+            continue;
+        bilan_.signale(QStringLiteral("Le fichier des présences ") + donnees(nom)
+                       + (entree == plat::Entry::DanglingLink
+                              ? QStringLiteral(" est un lien vers ") + cible + QStringLiteral(", qui n'existe pas")
+                              : QStringLiteral(" n'est pas un fichier"))
+                       + QStringLiteral(" : Perlinor n'a rien remis à zéro ni écrit dans les présences. Rendez "
+                                        "accessible ce qu'il désigne (un partage à monter), ou remplacez-le par "
+                                        "le fichier de présences d'une sauvegarde, puis relancez Perlinor."));
+        return;
+    }
     const bool dates = present(QStringLiteral("DATES.MDB"));
     int erreur = 0;
-    etape_ = etape(&erreur);
+    bool etranger = false;
+    etape_ = LitEtapeRemise(&erreur, &etranger);
+    if (etranger && exclusif)
+        bilan_.signale(QStringLiteral("Le fichier ") + donnees(JournalRemise)
+                       + QStringLiteral(" ne dit aucune étape de la remise à zéro des présences (endommagé, ou "
+                                        "écrit par un autre programme) : il est pris pour une remise à zéro déjà "
+                                        "faite : rien n'a été vidé ni recopié. Si les présences ne "
+                                        "correspondent plus aux jours enregistrés, restaurez une sauvegarde."));
     if (etape_ == Etape::Illisible) {
         bilan_.signale(QStringLiteral("Le fichier ") + donnees(JournalRemise)
                        + QStringLiteral(", qui dit où en est la remise à zéro des présences, ne peut pas être lu par "

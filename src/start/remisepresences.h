@@ -45,6 +45,7 @@
 // of the check's closing message and leaves the journal at the last step done; a failed write of
 // DATES VIDEES is said with the journal to remove before registering days (its reset, started
 // again, would empty them).
+#include "attendance/entry/journalremise.h"
 #include <QString>
 
 class BilanVerification;
@@ -54,8 +55,9 @@ bool RemiseAZeroPresencesDue();
 
 class RemisePresences {
 public:
-    // The journal's states, as in the table above.
-    enum class Etape { Aucune, AFaire, JoursGardes, DatesVidees, Illisible };
+    // The journal's states, as in the table above (attendance/entry/journalremise reads and
+    // writes it).
+    using Etape = EtapeRemise;
 
     // What it could not do goes into bilan, where it also learns which databases this check found
     // unreadable (the dates database, then kept as it is and replaced).

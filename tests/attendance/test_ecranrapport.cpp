@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -172,6 +173,7 @@ TEST_F(EtatDuJourTest, FailuresAreSaidAndLeaveTheFilesAsTheyWere)
 
     // A 161st day is refused before anything is written.
     boites->clear();
+    root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), {});
     EcritNombreJours(VerrouPresences(Donnees), 160);
     CodeModule = 3;
     EtatApplication() = QStringLiteral("N");
@@ -198,6 +200,43 @@ TEST_F(EtatDuJourTest, FailuresAreSaidAndLeaveTheFilesAsTheyWere)
     EXPECT_EQ(EtatApplication(), QStringLiteral("N"));
     EXPECT_FALSE(plat::fileExists(Donnees + QStringLiteral("GESTJ.INI")));
     EXPECT_FALSE(form.ChoixGestion->isHidden());
+}
+
+// An attendance file or day count the module cannot use is named with what to do: no day is
+// registered, and the module stays open.
+TEST_F(EtatDuJourTest, AnAttendanceFileThatCannotBeUsedRegistersNoDayAndEndsNothing)
+{
+    const struct {
+        const char* cas;
+        const char* nom;
+        std::function<void(Presence&)> action;
+    } cas[] = {
+        {"entering a day, ELEVES2.PRS a folder", "ELEVES2.PRS",
+         [](Presence& form) {
+             form.DebutSaisie();
+             form.Jour3->setText(QStringLiteral("11/12/26"));
+             form.Jour3_KeyPress();
+         }},
+        {"opening the class attendance, Nombre.jrs a folder", "Nombre.jrs",
+         [](Presence& form) { form.PrepareService(); }},
+    };
+    for (const auto& c : cas) {
+        const QString nom = Donnees + QString::fromLatin1(c.nom);
+        QFile::remove(root.native(Donnees + QStringLiteral("Nombre.jrs")));
+        QDir().mkpath(root.native(nom));
+        ui::ScopedScriptedDialogs boites;
+        Presence form;
+        CodeModule = 3;
+        EtatApplication() = QStringLiteral("N");
+        boites->answer(ui::vbOK);
+        c.action(form);
+        ASSERT_EQ(boites->transcript().size(), 1) << c.cas;
+        EXPECT_TRUE(boites->transcript()[0].contains(nom + QStringLiteral(" n'est pas un fichier : rien n'a été "
+                                                                          "enregistré")))
+            << c.cas << qPrintable(boites->transcript()[0]);
+        EXPECT_TRUE(JoursParDate().empty()) << c.cas;
+        QDir(root.native(nom)).removeRecursively();
+    }
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 // The day register: numbers in the order of creation, walks in the order of dates.
 #include "attendance/entry/registrejours.h"
+#include "attendance/entry/saisiejour.h"
 #include "db/database.h"
+#include "platform/recordfile.h"
 #include "kernel/globals.h"
 #include "support/errorof.h"
 #include "support/fulldisk.h"
 #include "support/testroot.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -106,6 +111,105 @@ TEST_F(RegistreJours, ARefusedDayIsNotCounted)
     EXPECT_EQ(r.numero, 4);
     EXPECT_EQ(nombre().toHex(), QByteArray("00008040"));
     EXPECT_EQ(JoursParDate().size(), 4u);
+}
+
+// A register an older version, a disk or a hand damaged is read as it is: what is wrong is said,
+// and the next day takes a number no day has, never blocked by a number out of the day arrays.
+TEST_F(RegistreJours, ADamagedRegisterIsNamedAndGivesNoNumberTwice)
+{
+    const QDate lundi(2026, 9, 7);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* cas;
+        std::vector<double> numeros; // of the days from lundi on
+        float compte;
+        const char* dit;
+        int suivant; // the next day's number
+    } cas[] = {
+        {"a day numbered 1e12", {1, 1e12}, 1, "n'est pas de 1 à 160", 2},
+        {"a day numbered 500", {1, 2, 500}, 2, "(n° 500)", 3},
+        {"a day numbered 161", {1, 161}, 161, "(n° 161)", 2},
+        {"two days of one number", {1, 2, 2}, 2, "portent tous le numéro 2", 3},
+        {"a count that is no number", {1, 2}, nan, "ne contenait pas un nombre de jours", 3},
+        {"a count of 1e9", {1}, 1e9f, "ne contenait pas un nombre de jours", 2},
+    };
+    for (const auto& c : cas) {
+        QFile::remove(root.native(Donnees + QStringLiteral("dates.mdb")));
+        auto base = db::Database::create(Donnees + QStringLiteral("dates.mdb"),
+                                         db::schema::database(QStringLiteral("dates")));
+        for (size_t i = 0; i < c.numeros.size(); ++i)
+            base->execute(QString::fromUtf8("INSERT INTO datalpha (JOURS, Numéro) VALUES (?, ?)"),
+                          {lundi.addDays(qint64(i)), c.numeros[i]});
+        base->close();
+        {
+            plat::RecordFile f(Donnees + QStringLiteral("Nombre.jrs"), 4);
+            plat::FieldWriter w;
+            w.float32(c.compte);
+            f.write(1, w.data());
+        }
+        const QString dit = RepareNombreJours();
+        EXPECT_TRUE(dit.contains(QString::fromUtf8(c.dit))) << c.cas << ": " << qPrintable(dit);
+        EXPECT_FALSE(dit.contains(QStringLiteral("-2147483648"))) << c.cas;
+        const ResultatJour r = TrouveOuCreeJour(lundi.addDays(20), 3);
+        EXPECT_EQ(r.issue, ResultatJour::Cree) << c.cas;
+        EXPECT_EQ(r.numero, c.suivant) << c.cas;
+        // A number out of the arrays is walked as the first past them, which their readers refuse.
+        for (const JourRegistre& j : JoursParDate())
+            EXPECT_TRUE(j.numero >= 1 && j.numero <= 161) << c.cas;
+    }
+}
+
+// A name of the attendance that is no file the program may use is named, and nothing is written
+// there or through it.
+TEST_F(RegistreJours, AnAttendanceNameThatIsNoUsableFileIsNamedAndNothingIsWritten)
+{
+    const QString nombreJrs = Donnees + QStringLiteral("Nombre.jrs");
+    const QString dehors = root.path() + QStringLiteral("/dehors");
+    const struct {
+        const char* cas;
+        QString nom;
+        std::function<void(const QString& natif)> fait;
+        std::function<void()> lit;
+        const char* dit;
+    } cas[] = {
+        {"Nombre.jrs a folder", nombreJrs, [](const QString& n) { QDir().mkpath(n); }, [] { LitNombreJours(); },
+         "n'est pas un fichier"},
+        {"Nombre.jrs a link to nothing", nombreJrs, [&](const QString& n) { QFile::link(dehors + "/rien", n); },
+         [] { LitNombreJours(); }, "qui n'existe pas"},
+        {"Nombre.jrs a link out of the data folder", nombreJrs,
+         [&](const QString& n) {
+             QDir().mkpath(dehors);
+             QFile f(dehors + "/compte");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(4, '\0'));
+             f.close();
+             QFile::link(dehors + "/compte", n);
+         },
+         [] { TrouveOuCreeJour(QDate(2026, 9, 7), 3); }, "hors du dossier des données"},
+        {"ELEVES2.PRS a folder", Donnees + QStringLiteral("ELEVES2.PRS"), [](const QString& n) { QDir().mkpath(n); },
+         [] { LignesSaisie(3); }, "n'est pas un fichier"},
+    };
+    for (const auto& c : cas) {
+        const QString natif = root.native(c.nom);
+        QFile::remove(natif);
+        QDir(natif).removeRecursively();
+        c.fait(natif);
+        try {
+            c.lit();
+            ADD_FAILURE() << c.cas << ": not refused";
+        } catch (const plat::Error& e) {
+            EXPECT_TRUE(e.description().contains(c.nom)) << c.cas << ": " << qPrintable(e.description());
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.dit))) << c.cas << ": " << qPrintable(e.description());
+            EXPECT_TRUE(e.description().contains(QStringLiteral("rien n'a été enregistré"))) << c.cas;
+        }
+        EXPECT_FALSE(QFileInfo::exists(dehors + "/rien")) << c.cas;
+        EXPECT_TRUE(JoursParDate().empty()) << c.cas;
+        QFile::remove(natif);
+        QDir(natif).removeRecursively();
+    }
+    QFile f(dehors + "/compte");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(4, '\0'));
 }
 
 // The same on a file system that is really full, where the tests run on a small one of their

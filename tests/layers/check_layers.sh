@@ -28,7 +28,7 @@ readonly ORDER='
 settings < pupils enrolment attendance accounts supplies tools maintenance exchange
 attendance/entry exchange < pupils/record
 pupils maintenance < enrolment
-attendance/entry < maintenance
+attendance/entry accounts < maintenance
 '
 
 src=${1:?usage: check_layers.sh SRC_DIR [EXCEPTIONS_FILE]}

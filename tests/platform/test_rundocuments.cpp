@@ -50,4 +50,32 @@ TEST(DocumentsDuLancement, NamesOfTheRunAndTheEndedRunsDocumentsRemoved)
     EXPECT_EQ(plat::runDocument(Dossier, QStringLiteral("~liste.txt")), Dossier + QStringLiteral("~liste.txt"));
 }
 
+// Only a list named as a run's (six digits) is a run's, and only the names it lists exactly as
+// a run makes them (that number before the extension) are removed.
+TEST(DocumentsDuLancement, ListsAndNamesOffThePatternAreLeftAlone)
+{
+    TestRoot root;
+    QDir().mkpath(root.native(Dossier));
+    plat::setRunDocuments(true);
+    const struct {
+        const char* liste;
+        const char* nom;
+        bool retire;
+    } cas[] = {
+        {".perlinor-run-MDB", "B-MDB", false},
+        {".perlinor-run-12345", "x-12345.txt", false},
+        {".perlinor-run-1234567", "y-1234567.txt", false},
+        {".perlinor-run-111111", "z-111111.txt.bak", false},
+        {".perlinor-run-222222", "w-222222.txt", true},
+    };
+    for (const auto& c : cas) {
+        root.writeFile(Dossier + QString::fromLatin1(c.nom), "x");
+        root.writeFile(Dossier + QString::fromLatin1(c.liste), QByteArray(c.nom) + '\n');
+    }
+    plat::runDocument(Dossier, QStringLiteral("~liste.txt"));
+    for (const auto& c : cas)
+        EXPECT_EQ(QFile::exists(root.native(Dossier + QString::fromLatin1(c.nom))), !c.retire) << c.nom;
+    plat::setRunDocuments(false);
+}
+
 } // namespace

@@ -26,6 +26,11 @@ const QString Differee = u("Les présences n'ont pas été remises à zéro : un
                            "démarrage de Perlinor, quand il sera le seul programme de l'école à l'avoir ouvert ; "
                            "d'ici là, la gestion des présences reste fermée.");
 
+const QString Etranger = u("Le fichier C:\\Perlinor\\datas\\~RAZDATES.JNL ne dit aucune étape de la remise à zéro des "
+                           "présences (endommagé, ou écrit par un autre programme) : il est pris pour une remise à "
+                           "zéro déjà faite : rien n'a été vidé ni recopié. Si les présences ne correspondent plus aux "
+                           "jours enregistrés, restaurez une sauvegarde.");
+
 // What stands in the folder before the reset runs: the journal and the state of the files it
 // says (or a kill left).
 enum class Avant {
@@ -104,8 +109,8 @@ TEST_F(Remise, EachStateOfTheJournalAloneOrNotWithOrWithoutTheAttendanceFile)
         {Avant::ViderEnCours, true, false, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
         {Avant::DatesVidees, true, false, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
         {Avant::DatesVidees, true, true, Absent, 0, 1, Prs::Marque, Zero, {}, false},
-        {Avant::Autre, true, false, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
-        {Avant::Autre, true, true, Absent, 0, 1, Prs::Marque, Zero, {}, false},
+        {Avant::Autre, true, false, Absent, 0, 1, Prs::Fraiche, Zero, Etranger, false},
+        {Avant::Autre, true, true, Absent, 0, 1, Prs::Marque, Zero, Etranger, false},
         // Beside another program: nothing reset, the reset left due to a start alone.
         {Avant::Aucun, false, false, AFaire, 1, -1, Prs::Absent, UnJour, Differee, true},
         {Avant::Aucun, false, true, Absent, 1, -1, Prs::Marque, UnJour, {}, false},
@@ -154,6 +159,46 @@ TEST_F(Remise, EachStateOfTheJournalAloneOrNotWithOrWithoutTheAttendanceFile)
         restes.sort(Qt::CaseInsensitive);
         EXPECT_EQ(restes, QStringList({u("DATES.MDB"), u("DATESVG.SVG"), u("ELEVES2.PRS"), u("ELEVES2000.MDB"),
                                        u("Nombre.jrs"), Journal}));
+    }
+}
+
+// A name of the attendance held by what is no file (a link to a share not mounted, a folder) is
+// no missing file: it is named, and nothing is reset or written.
+TEST_F(Remise, AnAttendanceNameThatIsNoFileStopsTheReset)
+{
+    if (!pret())
+        return;
+    const struct {
+        const char* cas;
+        QString nom;
+        bool lien; // else a folder
+        const char* dit;
+    } cas[] = {
+        {"ELEVES2.PRS a link to nothing", u("ELEVES2.PRS"), true, "est un lien vers"},
+        {"ELEVES2.PRS a folder", u("ELEVES2.PRS"), false, "n'est pas un fichier"},
+        {"Nombre.jrs a link to nothing", u("Nombre.jrs"), true, "qui n'existe pas"},
+    };
+    const QString dossier = root_.native(Donnees);
+    const QMap<QString, QByteArray> depart = interruption::arbre(dossier);
+    for (const auto& c : cas) {
+        QDir(dossier).removeRecursively();
+        interruption::ecrit(dossier, depart);
+        const QString natif = root_.native(Donnees + c.nom);
+        QFile::remove(natif);
+        if (c.lien)
+            ASSERT_TRUE(QFile::link(root_.path() + u("/partage/") + c.nom, natif));
+        else
+            ASSERT_TRUE(QDir().mkpath(natif));
+        const QMap<QString, QByteArray> avant = interruption::arbre(dossier);
+        for (const bool seul : {true, false}) {
+            BilanVerification bilan;
+            RemisePresences(bilan).execute(seul);
+            EXPECT_TRUE(bilan.message().contains(Donnees + c.nom)) << c.cas << qPrintable(bilan.message());
+            EXPECT_TRUE(bilan.message().contains(QString::fromUtf8(c.dit))) << c.cas << qPrintable(bilan.message());
+            EXPECT_EQ(interruption::arbre(dossier), avant) << c.cas;
+        }
+        QFile::remove(natif);
+        QDir(natif).removeRecursively();
     }
 }
 

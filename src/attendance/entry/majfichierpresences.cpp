@@ -1,5 +1,6 @@
 #include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/ficheassiduite.h"
+#include "attendance/entry/registrejours.h"
 #include "attendance/entry/verroupresences.h"
 #include "db/database.h"
 #include "kernel/globals.h"
@@ -324,6 +325,13 @@ void MajFichierPresences()
     // the second reads the first's new file and finds none left. An entry of a day holds the
     // same lock for its write, so neither undoes the other.
     const VerrouPresences uneALaFois(dossier);
+    // A name held by what is no file (a link to a share not mounted, a folder) is no missing file:
+    // nothing is made through it or in its place.
+    for (const QString& nom : {QStringLiteral("NOMBRE.JRS"), QStringLiteral("ELEVES2.PRS"), QStringLiteral("RADIES.PRS")}) {
+        const plat::Entry e = plat::entryAt(dossier + nom);
+        if (e != plat::Entry::None && e != plat::Entry::File)
+            throw RefusFichierPresences(dossier + nom, plat::Error(plat::PathFileAccessError));
+    }
     {
         plat::RecordFile nombre(dossier + QStringLiteral("NOMBRE.JRS"), 4);
         const QByteArray rec = nombre.read(1);

@@ -2,6 +2,7 @@
 #include "attendance/entry/registrejours.h"
 #include "kernel/document.h"
 #include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "ui/controls.h"
@@ -278,10 +279,17 @@ void Presence::PrepareService()
     affichage->menuAction()->setEnabled(true);
     // The count first: in a daily run the preparation below may already look today up. A count
     // a program stopped between a day and its count is put right first, and said.
-    const QString repare = RepareNombreJours();
-    if (!repare.isEmpty())
-        ui::MsgBox(repare, ui::vbExclamation, QStringLiteral("Perlinor - Dates"));
-    etat_.NumJour = LitNombreJours();
+    try {
+        const QString repare = RepareNombreJours();
+        if (!repare.isEmpty())
+            ui::MsgBox(repare, ui::vbExclamation, QStringLiteral("Perlinor - Dates"));
+        etat_.NumJour = LitNombreJours();
+    } catch (const plat::Error& e) {
+        // No day can be entered without its count; what is registered can still be shown.
+        ui::MsgBox(TexteErreur(e), ui::vbExclamation, QStringLiteral("Perlinor - Dates"));
+        saisiejour->setEnabled(false);
+        etat_.NumJour = 0;
+    }
     switch (CodeModule) {
     case 3:
         LibellesService(QStringLiteral("Gestion des Présences"), QStringLiteral("Tous les &Absents entre 2 dates"),

@@ -168,6 +168,7 @@ private:
     // The day of an entry found or created, then the list, the state of the day or a refusal.
     void TrouveJourSaisie(const QDate& jour, bool focusListe);
     void ListeEleves(int service);
+    void MontreLignes(std::vector<LigneSaisie> lignes);
     // In a daily run: the service's entry when it is due, else the next service's preparation.
     void SuiteJournee(int service);
     void ChoisitService(int service);

@@ -158,6 +158,16 @@ void Presence::SaisieAujourdhui()
 
 void Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
 {
+    // The list is read before a day is created: an attendance file that cannot be read registers
+    // no day.
+    std::vector<LigneSaisie> lignes;
+    try {
+        lignes = LignesSaisie(CodeModule);
+    } catch (const plat::Error& e) {
+        MessageGestion(e);
+        VideDate();
+        return;
+    }
     try {
         const ResultatJour r = TrouveOuCreeJour(jour, CodeModule);
         switch (r.issue) {
@@ -185,7 +195,7 @@ void Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
             etat_.NumJour = float(r.numero);
             break;
         }
-        ListeEleves(CodeModule);
+        MontreLignes(std::move(lignes));
         CadreListJR->show();
         if (focusListe)
             ListJr->setFocus();
@@ -198,9 +208,13 @@ void Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
 
 void Presence::ListeEleves(int service)
 {
+    MontreLignes(LignesSaisie(service));
+}
+
+void Presence::MontreLignes(std::vector<LigneSaisie> lignes)
+{
     ListJr->clear();
-    lignes_.clear();
-    lignes_ = LignesSaisie(service);
+    lignes_ = std::move(lignes);
     for (const LigneSaisie& l : lignes_)
         ListJr->addItem(l.texte);
 }

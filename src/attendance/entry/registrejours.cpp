@@ -2,12 +2,17 @@
 #include "attendance/entry/ficheassiduite.h"
 #include "db/database.h"
 #include "kernel/globals.h"
+#include "kernel/messages.h"
+#include "kernel/verroudonnees.h"
+#include "platform/drivemap.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/error.h"
 #include "platform/vb.h"
+#include <QFileInfo>
 #include <QtMath>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -16,35 +21,155 @@ QString cheminNombre()
     return DossierDonnees + QStringLiteral("Nombre.jrs");
 }
 
+QString cheminDates()
+{
+    return DossierDonnees + QStringLiteral("dates.mdb");
+}
+
+std::shared_ptr<db::Database> ouvreDates(bool lecture = false)
+{
+    try {
+        return db::Database::open(cheminDates(), lecture);
+    } catch (const plat::Error& e) {
+        throw RefusFichierPresences(cheminDates(), e);
+    }
+}
+
 std::unique_ptr<db::Recordset> ouvreJours(db::Database& base)
 {
     return base.openTable(QStringLiteral("datalpha"), QStringLiteral("Jours"));
 }
 
+// A stored day number, when it is one of the day arrays' 1 to 160.
+std::optional<int> numeroValide(double v)
+{
+    if (!std::isfinite(v) || v < 0.5 || v >= FicheAssiduite::DernierJour + 0.5)
+        return std::nullopt;
+    return qRound(v);
+}
+
+QString numeroLu(double v)
+{
+    return std::isfinite(v) ? vb::Str(v).trimmed() : QStringLiteral("pas un nombre");
+}
+
+// The number of the day at the recordset's row; a number that has no place in the day arrays
+// (damaged) is given the first that has none, which every reader of the arrays refuses (9).
 int numeroCourant(const db::Recordset& rs)
 {
-    return qRound(rs.value(QStringLiteral("Numéro")).toDouble());
+    return numeroValide(rs.value(QStringLiteral("Numéro")).toDouble()).value_or(FicheAssiduite::DernierJour + 1);
 }
 
-// Record 1 of an existing Nombre.jrs; a count that is no number of days reads as 0.
-float litCompte()
+// The count as stored: valide false for a value that is no number of days (damaged).
+struct Compte {
+    float valeur = 0;
+    bool valide = true;
+};
+
+// Nothing is written through a link that leads out of the data folder (or nowhere).
+void refuseLienSortant(const QString& chemin)
 {
-    plat::RecordFile f(cheminNombre(), 4);
-    const float v = plat::FieldReader(f.read(1)).float32();
-    return std::isfinite(v) && v >= 0 ? v : 0.0f;
+    const QFileInfo fi(plat::DriveMap::instance().resolve(chemin));
+    if (!fi.isSymLink())
+        return;
+    const QString dossier = QFileInfo(plat::DriveMap::instance().resolve(DossierDonnees)).canonicalFilePath();
+    const QFileInfo cible(fi.symLinkTarget());
+    if (cible.exists() && cible.canonicalPath() == dossier)
+        return;
+    throw plat::Error(plat::PathFileAccessError,
+                      QStringLiteral("Le fichier ") + chemin + QStringLiteral(" est un lien vers ")
+                          + fi.symLinkTarget()
+                          + QStringLiteral(", hors du dossier des données : Perlinor n'écrit pas au travers, et rien "
+                                           "n'a été enregistré. Remplacez ce lien par le fichier lui-même (celui d'une "
+                                           "sauvegarde, onglet Restauration)."));
 }
 
-// The highest day number of the register, 0 when it holds none.
-int plusHautNumero(db::Database& base)
+// What holds the count's name must be a file (or nothing, for a count to create).
+void verifieNombre()
 {
-    const auto rs = base.openRecordset(QStringLiteral("SELECT Max(Numéro) FROM datalpha"));
-    return rs->isEOF() ? 0 : qRound(rs->value(0).toDouble());
+    const plat::Entry e = plat::entryAt(cheminNombre());
+    if (e != plat::Entry::None && e != plat::Entry::File)
+        throw RefusFichierPresences(cheminNombre(), plat::Error(plat::PathFileAccessError));
+}
+
+// Record 1 of an existing Nombre.jrs.
+Compte litCompte()
+{
+    float v = 0;
+    try {
+        verifieNombre();
+        plat::RecordFile f(cheminNombre(), 4);
+        v = plat::FieldReader(f.read(1)).float32();
+    } catch (const plat::Error& e) {
+        throw RefusFichierPresences(cheminNombre(), e);
+    }
+    if (!std::isfinite(v) || v < 0 || v > FicheAssiduite::DernierJour)
+        return {0.0f, false};
+    return {v, true};
+}
+
+// What the register holds, read whole: the highest number that has a place in the day arrays,
+// the days numbered outside 1 to 160, and the numbers given to two days or more.
+struct Registre {
+    int haut = 0;
+    QStringList horsLimites;                  // "le 07/09/2026 (n° 500)"
+    std::map<int, QStringList> jours;         // number → its days
+};
+
+Registre litRegistre(db::Database& base)
+{
+    Registre r;
+    const auto rs = base.openRecordset(QStringLiteral("SELECT JOURS, Numéro FROM datalpha ORDER BY JOURS"));
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        const double v = rs->value(1).toDouble();
+        const QString jour = vb::shortDate(rs->value(0).toDate());
+        if (const std::optional<int> n = numeroValide(v)) {
+            r.haut = qMax(r.haut, *n);
+            r.jours[*n] << jour;
+        } else {
+            r.horsLimites << QStringLiteral("le ") + jour + QStringLiteral(" (n° ") + numeroLu(v) + u')';
+        }
+    }
+    return r;
 }
 
 } // namespace
 
+plat::Error RefusFichierPresences(const QString& chemin, const plat::Error& e)
+{
+    QString cible;
+    plat::Entry entree = plat::Entry::File;
+    try {
+        entree = plat::entryAt(chemin, &cible);
+    } catch (const plat::Error&) {
+    }
+    const QString debut = QStringLiteral("Le fichier ") + chemin;
+    const QString rien = QStringLiteral(" : rien n'a été enregistré.");
+    const QString sauvegarde = QStringLiteral(" Remplacez-le par celui d'une sauvegarde (onglet Restauration).");
+    if (entree == plat::Entry::DanglingLink)
+        return plat::Error(e.number(), debut + QStringLiteral(" est un lien vers ") + cible
+                                           + QStringLiteral(", qui n'existe pas (un partage qui n'est pas monté ?)")
+                                           + rien
+                                           + QStringLiteral(" Rendez accessible ce qu'il désigne, ou remplacez-le par "
+                                                            "le fichier d'une sauvegarde."));
+    if (entree == plat::Entry::Folder || entree == plat::Entry::Other)
+        return plat::Error(e.number(), debut + QStringLiteral(" n'est pas un fichier") + rien + sauvegarde);
+    if (e.number() == plat::PermissionDenied)
+        return plat::Error(e.number(), debut + QStringLiteral(" n'est pas accessible à ce compte d'utilisateur "
+                                                              "(propriétaire : ")
+                                           + CompteProprietaire(chemin) + u')' + rien
+                                           + QStringLiteral(" Lancez Perlinor depuis ce compte, ou demandez à "
+                                                            "l'administrateur de l'ordinateur de rendre ce fichier "
+                                                            "lisible et modifiable par tous les comptes."));
+    if (e.description().startsWith(debut))
+        return e; // already said
+    return plat::Error(e.number(), debut + QStringLiteral(" n'a pas pu être lu ou écrit (") + TexteErreur(e)
+                                       + u')' + rien + sauvegarde);
+}
+
 float LitNombreJours()
 {
+    verifieNombre();
     if (!plat::fileExists(cheminNombre())) {
         const VerrouPresences verrou(DossierDonnees);
         if (!plat::fileExists(cheminNombre())) {
@@ -52,51 +177,79 @@ float LitNombreJours()
             return NombreJours;
         }
     }
-    NombreJours = litCompte();
+    NombreJours = litCompte().valeur;
     return NombreJours;
 }
 
 void EcritNombreJours(const VerrouPresences&, float nombre)
 {
-    plat::RecordFile f(cheminNombre(), 4);
-    plat::FieldWriter w;
-    w.float32(nombre);
-    f.write(1, w.data());
-    f.close();
+    verifieNombre();
+    refuseLienSortant(cheminNombre());
+    try {
+        plat::RecordFile f(cheminNombre(), 4);
+        plat::FieldWriter w;
+        w.float32(nombre);
+        f.write(1, w.data());
+        f.close();
+    } catch (const plat::Error& e) {
+        throw RefusFichierPresences(cheminNombre(), e);
+    }
     NombreJours = nombre;
 }
 
 QString RepareNombreJours()
 {
     const VerrouPresences verrou(DossierDonnees);
-    int haut = 0;
+    Registre registre;
     try {
-        if (!plat::fileExists(DossierDonnees + QStringLiteral("dates.mdb")))
+        if (!plat::fileExists(cheminDates()))
             return {};
         // Not read-only: a program killed in the middle of a row leaves SQLite a journal that
         // only a writer rolls back.
-        auto base = db::Database::open(DossierDonnees + QStringLiteral("dates.mdb"));
-        haut = plusHautNumero(*base);
+        auto base = db::Database::open(cheminDates());
+        registre = litRegistre(*base);
     } catch (const plat::Error&) {
         return {}; // the search says it when a day is looked for
     }
-    const float compte = plat::fileExists(cheminNombre()) ? litCompte() : 0.0f;
-    if (compte == float(haut))
-        return {};
-    const QString constat = QStringLiteral("Le compteur des jours %1 valait %2, alors que le dernier jour "
-                                           "enregistré porte le numéro %3 : ")
-                                .arg(cheminNombre(), vb::Str(compte).trimmed(), QString::number(haut));
-    try {
-        EcritNombreJours(verrou, float(haut));
-    } catch (const plat::Error& e) {
-        return constat + QStringLiteral("il n'a pas pu être remis à %1 (erreur n°%2).").arg(haut).arg(e.number());
+    QStringList constats;
+    if (!registre.horsLimites.isEmpty())
+        constats << QStringLiteral("Le registre des jours ") + cheminDates()
+                + QStringLiteral(" contient des jours dont le numéro n'est pas de 1 à 160 : ")
+                + registre.horsLimites.join(QStringLiteral(", "))
+                + QStringLiteral(". Leurs présences ne peuvent être ni lues ni saisies, et aucun nouveau jour ne "
+                                 "prend leur numéro ; pour les retrouver, restaurez une sauvegarde du fichier des "
+                                 "dates.");
+    for (const auto& [numero, jours] : registre.jours)
+        if (jours.size() > 1)
+            constats << QStringLiteral("Les jours ") + jours.join(QStringLiteral(", "))
+                    + QStringLiteral(" portent tous le numéro %1 dans le registre des jours : leurs présences sont "
+                                     "confondues. Aucun nouveau jour ne prend ce numéro ; pour les séparer, "
+                                     "restaurez une sauvegarde du fichier des dates et du fichier des présences.")
+                          .arg(numero);
+    const int haut = registre.haut;
+    const Compte compte = plat::fileExists(cheminNombre()) ? litCompte() : Compte{};
+    if (!compte.valide || compte.valeur != float(haut)) {
+        const QString constat = compte.valide
+            ? QStringLiteral("Le compteur des jours %1 valait %2, alors que le dernier jour enregistré porte le "
+                             "numéro %3 : ")
+                  .arg(cheminNombre(), vb::Str(compte.valeur).trimmed(), QString::number(haut))
+            : QStringLiteral("Le compteur des jours %1 ne contenait pas un nombre de jours de 0 à 160 (fichier "
+                             "endommagé), alors que le dernier jour enregistré porte le numéro %2 : ")
+                  .arg(cheminNombre(), QString::number(haut));
+        try {
+            EcritNombreJours(verrou, float(haut));
+            constats << constat + QStringLiteral("il a été remis à %1.").arg(haut);
+        } catch (const plat::Error& e) {
+            constats << constat
+                    + QStringLiteral("il n'a pas pu être remis à %1 (erreur n°%2).").arg(haut).arg(e.number());
+        }
     }
-    return constat + QStringLiteral("il a été remis à %1.").arg(haut);
+    return constats.join(QStringLiteral("\n\n"));
 }
 
 std::optional<int> ChercheJour(const QDate& jour)
 {
-    auto base = db::Database::open(DossierDonnees + QStringLiteral("dates.mdb"));
+    auto base = ouvreDates();
     auto rs = ouvreJours(*base);
     rs->Seek(QStringLiteral("="), {jour});
     if (rs->NoMatch())
@@ -111,7 +264,7 @@ ResultatJour TrouveOuCreeJour(const QDate& jour, int codeService)
     std::optional<VerrouPresences> verrou;
     if (codeService == 3)
         verrou.emplace(DossierDonnees);
-    auto base = db::Database::open(DossierDonnees + QStringLiteral("dates.mdb"));
+    auto base = ouvreDates();
     auto rs = ouvreJours(*base);
     rs->Seek(QStringLiteral("="), {jour});
     if (!rs->NoMatch())
@@ -121,15 +274,15 @@ ResultatJour TrouveOuCreeJour(const QDate& jour, int codeService)
 
     // One above the stored count, whatever day was looked at before, and above every number
     // the register holds (a count a kill left behind); a 161st day would have no element in
-    // the day arrays.
-    const int compte = int(plat::fileExists(cheminNombre()) ? litCompte() : 0.0f);
-    const int numero = qMax(compte, plusHautNumero(*base)) + 1;
+    // the day arrays. A damaged count, or a number outside the arrays, gives no number.
+    const Compte compte = plat::fileExists(cheminNombre()) ? litCompte() : Compte{};
+    const int numero = qMax(int(compte.valeur), litRegistre(*base).haut) + 1;
     if (numero > FicheAssiduite::DernierJour)
         return {ResultatJour::Complet};
     // The count written back as it stands first: a count that cannot be written (a full disk)
     // refuses the day before its row. Then the row, then the new count: the count is never
     // ahead of the days.
-    EcritNombreJours(*verrou, float(compte));
+    EcritNombreJours(*verrou, compte.valeur);
     try {
         rs->AddNew();
         rs->setValue(QStringLiteral("JOURS"), jour);
@@ -147,7 +300,7 @@ ResultatJour TrouveOuCreeJour(const QDate& jour, int codeService)
 std::vector<JourRegistre> JoursParDate(const QDate& depuis)
 {
     std::vector<JourRegistre> jours;
-    auto base = db::Database::open(DossierDonnees + QStringLiteral("dates.mdb"), true);
+    auto base = ouvreDates(true);
     auto rs = ouvreJours(*base);
     if (depuis.isValid()) {
         rs->Seek(QStringLiteral("="), {depuis});

@@ -4,22 +4,32 @@
 // A day's number is its element in the day arrays of FicheAssiduite; numbers follow the order
 // of creation, not the order of dates. Every operation opens and closes its files.
 #include "attendance/entry/verroupresences.h"
+#include "platform/error.h"
 #include <QDate>
 #include <QString>
 #include <optional>
 #include <vector>
 
-// Reads the day count into NombreJours; a missing Nombre.jrs is created holding 0.
+// A failure to read or write an attendance file, as the error that names it: the file, why (this
+// account cannot read it, and whose it is; no file at its name; a link that leads nowhere or out of
+// the data folder), that nothing was written and what to do. The error's number is kept.
+plat::Error RefusFichierPresences(const QString& chemin, const plat::Error& e);
+
+// Reads the day count into NombreJours; a missing Nombre.jrs is created holding 0. A count that
+// is no number of days (damaged) reads as 0. Raises RefusFichierPresences.
 float LitNombreJours();
 // Writes the day count as record 1 of Nombre.jrs (created when missing) and into NombreJours.
 void EcritNombreJours(const VerrouPresences& verrou, float nombre);
 // At the module's opening: a count that is not the highest number of the register (a program
-// stopped between a day's row and its count, or a count an older version left ahead) takes
-// that number. What was mended, in French; empty when the count was right or the register
-// cannot be read.
+// stopped between a day's row and its count, a count an older version left ahead, a count that
+// is no number) takes that number. Days numbered outside 1 to 160, or two days of one number,
+// are said: they count for no new number. What was mended or found, in French; empty when all
+// was right or the register cannot be read. Raises RefusFichierPresences for the count.
 QString RepareNombreJours();
 
 // The number of a registered day (seek "=" on the index Jours), nothing when it is not there.
+// A day numbered outside 1 to 160 (damaged) is given 161, which every reader of the day arrays
+// refuses with error 9: never a number that wraps or falls on another day's place.
 std::optional<int> ChercheJour(const QDate& jour);
 
 struct ResultatJour {
@@ -35,7 +45,8 @@ struct ResultatJour {
 
 // Finds the day of an entry, or creates it when the service is class attendance (3), under
 // the attendance lock: the new number is one above both the count and the register's highest
-// number; the row is stored first, then the count. A kill between the two leaves the count
+// number (a count or a number outside 1 to 160 taken for none, so that no number is given
+// twice); the row is stored first, then the count. A kill between the two leaves the count
 // behind, which the next day created, and the next opening, put right: never a count ahead of
 // the days, never a number given twice.
 ResultatJour TrouveOuCreeJour(const QDate& jour, int codeService);
@@ -46,5 +57,5 @@ struct JourRegistre {
 };
 
 // The registered days in date order, from the day given (none when it is not registered)
-// or, for a null date, from the first.
+// or, for a null date, from the first; a day numbered outside 1 to 160 is given 161, as above.
 std::vector<JourRegistre> JoursParDate(const QDate& depuis = QDate());

@@ -1,4 +1,5 @@
 #include "attendance/entry/saisiejour.h"
+#include "attendance/entry/registrejours.h"
 #include "attendance/entry/verroupresences.h"
 #include "kernel/globals.h"
 #include "platform/files.h"
@@ -68,15 +69,21 @@ bool ConcerneParService(const FicheAssiduite& f, int service)
 std::vector<LigneSaisie> LignesSaisie(int service)
 {
     std::vector<LigneSaisie> lignes;
-    plat::RecordFile f(cheminPresences(), FicheAssiduite::Length);
-    const int n = f.count();
-    for (int i = 1; i <= n; ++i) {
-        const QByteArray rec = f.read(i);
-        const FicheAssiduite fiche = FicheAssiduite::read(rec);
-        if (ConcerneParService(fiche, service))
-            lignes.push_back({fiche.NomPrenom.trimmed(), rec.left(TailleCle)});
+    try {
+        if (plat::entryAt(cheminPresences()) != plat::Entry::File)
+            throw plat::Error(plat::FileNotFound);
+        plat::RecordFile f(cheminPresences(), FicheAssiduite::Length);
+        const int n = f.count();
+        for (int i = 1; i <= n; ++i) {
+            const QByteArray rec = f.read(i);
+            const FicheAssiduite fiche = FicheAssiduite::read(rec);
+            if (ConcerneParService(fiche, service))
+                lignes.push_back({fiche.NomPrenom.trimmed(), rec.left(TailleCle)});
+        }
+        f.close();
+    } catch (const plat::Error& e) {
+        throw RefusFichierPresences(cheminPresences(), e);
     }
-    f.close();
     return lignes;
 }
 
@@ -136,11 +143,11 @@ void EnregistreJourService(int service, int numJour, const std::vector<LigneSais
     // the file as it is now.
     const QString chemin = cheminPresences();
     const VerrouPresences verrou(DossierDonnees);
-    if (!plat::fileExists(chemin))
-        throw plat::Error(53);
+    if (plat::entryAt(chemin) != plat::Entry::File)
+        throw RefusFichierPresences(chemin, plat::Error(53));
     const int decalage = DebutJoursDuService(service) + 2 * numJour;
     QByteArray contenu;
-    {
+    try {
         plat::RecordFile f(chemin, FicheAssiduite::Length);
         const int n = f.count();
         contenu.reserve(qsizetype(n) * FicheAssiduite::Length);
@@ -167,8 +174,10 @@ void EnregistreJourService(int service, int numJour, const std::vector<LigneSais
             contenu += rec;
         }
         f.close();
+        plat::writeFileAtomically(chemin, contenu);
+    } catch (const plat::Error& e) {
+        throw RefusFichierPresences(chemin, e);
     }
-    plat::writeFileAtomically(chemin, contenu);
 }
 
 void EnregistreJourService(int service, int numJour, const std::vector<bool>& selection, const DemandeCode& demande)

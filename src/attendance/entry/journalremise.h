@@ -1,0 +1,18 @@
+#pragma once
+// The journal of the start's reset of the attendance, ~RAZDATES.JNL in the data folder: the step
+// the reset has reached (start/remisepresences says what each step means and who moves it). Read
+// and written here alone, so that the backup and the restore, below the start, know it too.
+#include <QString>
+
+enum class EtapeRemise { Aucune, AFaire, JoursGardes, DatesVidees, Illisible };
+
+QString CheminJournalRemise();
+
+// The journal as it stands. Illisible: this account cannot read it, or something that is no
+// file holds its name (the error's number in *erreur). A journal naming no step of ours, or
+// longer than any the reset writes (not read then), is taken as the last step, which empties
+// and copies nothing; *etranger says so.
+EtapeRemise LitEtapeRemise(int* erreur = nullptr, bool* etranger = nullptr);
+
+// The journal moved to etape (Aucune: removed). Raises plat::Error.
+void EcritEtapeRemise(EtapeRemise etape);

@@ -1,0 +1,243 @@
+// A backup or a restore never meets a journal half-way: the accounts' journal a kill left and the
+// attendance reset's journal are settled first, or the backup is refused; a restore plays or sets
+// aside every journal that would act on the files it brings back.
+#include "accounts/fichiersfinanciers.h"
+#include "attendance/entry/journalremise.h"
+#include "kernel/globals.h"
+#include "kernel/verroudonnees.h"
+#include "maintenance/reprise.h"
+#include "maintenance/remplacement.h"
+#include "maintenance/restauration.h"
+#include "maintenance/sauvegarde.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "support/testroot.h"
+#include "ui/dialogs.h"
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+const QString Svg = QStringLiteral("C:\\Perlinor\\datas\\SVG1\\");
+
+// The data folder: the attendance files and two accounts files as they were before any change.
+void dossier(const TestRoot& root)
+{
+    DossierDonnees = Donnees;
+    root.writeFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), QByteArray(128 * 4, 'k'));
+    root.writeFile(Donnees + QStringLiteral("eleves2000.mdb"), "eleves");
+    root.writeFile(Donnees + QStringLiteral("DATES.MDB"), "dates avant");
+    root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), "presences avant");
+    root.writeFile(Donnees + QStringLiteral("finances.fin"), QByteArray(190, 'a'));
+    root.writeFile(Donnees + QStringLiteral("comptes.fin"), QByteArray(54, 'a'));
+}
+
+QString journalComptes()
+{
+    return JournalComptes(FichiersFinanciers(Donnees));
+}
+
+// A change of two accounts files killed once its journal was whole, before its first rename: the
+// files still as they were, the journal saying what they must become.
+void changementInterrompu(const TestRoot& root)
+{
+    ChangementComptes c;
+    c.remplace(Fichier::Finances, QByteArray(190, 'N'));
+    c.remplace(Fichier::Comptes, QByteArray(54, 'N'));
+    root.writeFile(journalComptes(), c.journal());
+}
+
+std::function<void(const TestRoot&)> remise(EtapeRemise etape)
+{
+    return [etape](const TestRoot&) { EcritEtapeRemise(etape); };
+}
+
+bool dit(const QStringList& transcript, const QString& texte)
+{
+    for (const QString& l : transcript)
+        if (l.contains(texte))
+            return true;
+    return false;
+}
+
+TEST(JournauxSauvegarde, ABackupCopiesNoSetAJournalSaysHalfChanged)
+{
+    const QString refus = QStringLiteral("La sauvegarde n'a pas été faite");
+    const struct {
+        const char* cas;
+        std::function<void(const TestRoot&)> prepare;
+        int boites;
+        IssueSauvegarde issue;
+        QString dit;
+        QByteArray finances;   // finances.fin in the backup ("" none)
+        bool presences;        // ELEVES2.PRS in the backup
+    } cas[] = {
+        {"accounts change killed", changementInterrompu, 3, IssueSauvegarde::Faite,
+         QStringLiteral("Une modification des comptes avait été interrompue"), QByteArray(190, 'N'), true},
+        {"reset waiting", remise(EtapeRemise::AFaire), 3, IssueSauvegarde::Faite,
+         QStringLiteral("ELEVES2.PRS n'a pas été sauvegardé"), QByteArray(190, 'a'), false},
+        {"reset begun", remise(EtapeRemise::JoursGardes), 2, IssueSauvegarde::Echouee,
+         refus + QStringLiteral(" : la remise à zéro des présences a été commencée"), {}, false},
+        {"reset emptied the dates, no attendance file yet",
+         [](const TestRoot& root) {
+             EcritEtapeRemise(EtapeRemise::DatesVidees);
+             QFile::remove(root.native(Donnees + QStringLiteral("ELEVES2.PRS")));
+         },
+         2, IssueSauvegarde::Echouee, QStringLiteral("n'est pas terminée"), {}, false},
+        {"reset at its last step", remise(EtapeRemise::DatesVidees), 2, IssueSauvegarde::Faite, {},
+         QByteArray(190, 'a'), true},
+        {"reset journal no file",
+         [](const TestRoot& root) { QDir().mkpath(root.native(CheminJournalRemise())); }, 2,
+         IssueSauvegarde::Echouee, QStringLiteral("ne peut pas être lu par ce compte"), {}, false},
+    };
+    for (const auto& c : cas) {
+        TestRoot root;
+        dossier(root);
+        c.prepare(root);
+        ui::ScopedScriptedDialogs d;
+        d->input(Svg);
+        for (int i = 0; i < c.boites; ++i)
+            d->answer(ui::vbOK);
+        int type = 2;
+        EXPECT_EQ(Sauvegarde(type), c.issue) << c.cas;
+        EXPECT_TRUE(d->errors().isEmpty()) << c.cas << qPrintable(d->errors().join(u'\n'));
+        EXPECT_TRUE(d->unused().isEmpty()) << c.cas << qPrintable(d->transcript().join(u'\n'));
+        if (!c.dit.isEmpty()) {
+            EXPECT_TRUE(dit(d->transcript(), c.dit)) << c.cas << qPrintable(d->transcript().join(u'\n'));
+        }
+        EXPECT_EQ(plat::fileExists(Svg + QStringLiteral("finances.fin")), !c.finances.isEmpty()) << c.cas;
+        if (!c.finances.isEmpty()) {
+            EXPECT_EQ(root.readFile(Svg + QStringLiteral("finances.fin")), c.finances) << c.cas;
+        }
+        EXPECT_EQ(plat::fileExists(Svg + QStringLiteral("ELEVES2.PRS")), c.presences) << c.cas;
+        // Never a torn set: the journal played or still there, never half.
+        EXPECT_FALSE(plat::fileExists(journalComptes())) << c.cas;
+    }
+}
+
+TEST(JournauxSauvegarde, ABackupIntoAFolderAnotherBackupMadeMeanwhileGoesOn)
+{
+    TestRoot root;
+    dossier(root);
+    ui::ScopedScriptedDialogs d;
+    // The other backup makes the folder while this one says it will.
+    d->setLineSink([&root](const QString& ligne) {
+        if (ligne.contains(QStringLiteral("Répertoire inexistant")))
+            QDir().mkpath(root.native(Svg));
+    });
+    d->input(Svg);
+    d->answer(ui::vbOK);
+    d->answer(ui::vbOK);
+    int type = 2;
+    EXPECT_EQ(Sauvegarde(type), IssueSauvegarde::Faite);
+    EXPECT_FALSE(dit(d->transcript(), QStringLiteral("impossible"))) << qPrintable(d->transcript().join(u'\n'));
+    EXPECT_EQ(root.readFile(Svg + QStringLiteral("DATES.MDB")), "dates avant");
+}
+
+// The backup in SVG1: the attendance files and the accounts as they were then.
+void sauvegarde(const TestRoot& root)
+{
+    root.writeFile(Svg + QStringLiteral("DATES.MDB"), "dates sauve");
+    root.writeFile(Svg + QStringLiteral("ELEVES2.PRS"), "presences sauve");
+    root.writeFile(Svg + QStringLiteral("finances.fin"), QByteArray(190, 's'));
+    root.writeFile(Svg + QStringLiteral("comptes.fin"), QByteArray(54, 's'));
+    root.writeFile(Svg + QStringLiteral("eleves2000.mdb"), "eleves sauve");
+}
+
+TEST(JournauxRestauration, WhatARestoreBringsBackStays)
+{
+    const QStringList tous = {QStringLiteral("DATES.MDB"), QStringLiteral("ELEVES2.PRS"), QStringLiteral("finances.fin"),
+                              QStringLiteral("comptes.fin"), QStringLiteral("eleves2000.mdb")};
+    const RemplacementFichiers::Operations echec{
+        [](const QString& a, const QString& b) { plat::fileCopy(a, b); },
+        [](const QString&, const QString&) { throw plat::Error(61); }};
+    const struct {
+        const char* cas;
+        std::function<void(const TestRoot&)> prepare;
+        QStringList noms;
+        const RemplacementFichiers::Operations* operations;
+        bool restaure;             // false: refused, the folder as it was
+        EtapeRemise apres;         // the reset's journal afterwards
+        QString note;              // in what it says ("" nothing)
+    } cas[] = {
+        {"accounts change killed", changementInterrompu, tous, nullptr, true, EtapeRemise::Aucune, {}},
+        {"reset waiting", remise(EtapeRemise::AFaire), tous, nullptr, true, EtapeRemise::Aucune,
+         QStringLiteral("ne sera pas faite")},
+        {"reset begun", remise(EtapeRemise::JoursGardes), tous, nullptr, true, EtapeRemise::Aucune,
+         QStringLiteral("DATESVG.SVG")},
+        {"reset at its last step", remise(EtapeRemise::DatesVidees), tous, nullptr, true, EtapeRemise::Aucune, {}},
+        {"reset waiting, pupils alone restored", remise(EtapeRemise::AFaire), {QStringLiteral("eleves2000.mdb")},
+         nullptr, true, EtapeRemise::AFaire, {}},
+        {"reset journal no file", [](const TestRoot& root) { QDir().mkpath(root.native(CheminJournalRemise())); },
+         tous, nullptr, false, EtapeRemise::Illisible, {}},
+        {"reset begun, the swap fails", remise(EtapeRemise::JoursGardes), tous, &echec, false,
+         EtapeRemise::JoursGardes, {}},
+    };
+    for (const auto& c : cas) {
+        TestRoot root;
+        dossier(root);
+        sauvegarde(root);
+        c.prepare(root);
+        QString note;
+        bool restaure = true;
+        try {
+            note = RestaureDepuis(Svg, c.noms, c.operations);
+        } catch (const plat::Error&) {
+            restaure = false;
+        }
+        EXPECT_EQ(restaure, c.restaure) << c.cas;
+        EXPECT_EQ(LitEtapeRemise(), c.apres) << c.cas;
+        EXPECT_EQ(note.isEmpty(), c.note.isEmpty()) << c.cas << qPrintable(note);
+        EXPECT_TRUE(note.contains(c.note)) << c.cas << qPrintable(note);
+        const bool presences = c.restaure && c.noms.contains(QStringLiteral("DATES.MDB"));
+        EXPECT_EQ(root.readFile(Donnees + QStringLiteral("DATES.MDB")), presences ? "dates sauve" : "dates avant")
+            << c.cas;
+        // No journal is left to act on the restored accounts.
+        EXPECT_FALSE(plat::fileExists(journalComptes())) << c.cas;
+        if (c.restaure && c.noms.contains(QStringLiteral("finances.fin"))) {
+            EXPECT_EQ(root.readFile(Donnees + QStringLiteral("finances.fin")), QByteArray(190, 's')) << c.cas;
+        }
+    }
+}
+
+// The change of year's mark names the folder its undo copies from: only a whole backup of this
+// data folder is taken, never the program's folder or the data folder itself.
+TEST(JournauxRestauration, AYearMarkNamingNoBackupCopiesNothing)
+{
+    const QString programme = QStringLiteral("C:\\Perlinor\\");
+    const struct {
+        const char* cas;
+        QString dossier;
+    } cas[] = {
+        {"the program folder", programme},
+        {"the data folder", Donnees},
+        {"a folder without the configuration's copy", QStringLiteral("C:\\AUTRE\\")},
+    };
+    for (const auto& c : cas) {
+        TestRoot root;
+        dossier(root);
+        DossierProgramme = programme;
+        root.writeFile(programme + QStringLiteral("Dates.m~b"), "modele");
+        root.writeFile(programme + QStringLiteral("PERLIN32.INI"), "programme");
+        root.writeFile(QStringLiteral("C:\\AUTRE\\Autre.txt"), "autre");
+        root.writeFile(Donnees + QStringLiteral("~ANNEE.ENC"),
+                       (QStringLiteral("Changement d'année scolaire en cours\r\n") + c.dossier
+                        + QStringLiteral("\r\n2026\r\n"))
+                           .toLatin1());
+        ui::ScopedScriptedDialogs d;
+        d->answer(ui::vbYes);
+        d->answer(ui::vbOK);
+        OuvreSessionDonnees();
+        QuitteDossierDonnees();
+        EXPECT_TRUE(dit(d->transcript(), QStringLiteral("n'est pas une sauvegarde de ce dossier des données")))
+            << c.cas << qPrintable(d->transcript().join(u'\n'));
+        EXPECT_FALSE(plat::fileExists(Donnees + QStringLiteral("Dates.m~b"))) << c.cas;
+        EXPECT_FALSE(plat::fileExists(Donnees + QStringLiteral("Autre.txt"))) << c.cas;
+        EXPECT_EQ(root.readFile(Donnees + QStringLiteral("DATES.MDB")), "dates avant") << c.cas;
+    }
+}
+
+} // namespace

@@ -34,10 +34,10 @@ FicheOperation operation(int i)
     return op;
 }
 
-// Back to 20 000 operations, so that every run measures the same file.
-void remetOperations()
+// Back to 20 000 operations (or fewer), so that every run measures the same file.
+void remetOperations(int nombre = Operations)
 {
-    plat::RecordFile(Donnees + QStringLiteral("finances.fin"), FicheOperation::Length).resize(Operations);
+    plat::RecordFile(Donnees + QStringLiteral("finances.fin"), FicheOperation::Length).resize(nombre);
 }
 
 const FichiersFinanciers& fichiers()
@@ -108,18 +108,20 @@ void BM_AjoutSimple(benchmark::State& state)
     remetOperations();
 }
 
-// The median time of one call, in microseconds, over rounds of a few calls each.
-double mediane(void (*f)(int))
+// The median time of one call, in microseconds, over rounds of a few calls each, on a file of
+// that many operations.
+double mediane(void (*f)(int), int nombre = Operations)
 {
     std::vector<double> temps;
     for (int tour = 0; tour < 15; ++tour) {
+        remetOperations(nombre);
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < 20; ++i)
             f(tour * 20 + i);
         temps.push_back(double(t.nsecsElapsed()) / 20 / 1000);
-        remetOperations();
     }
+    remetOperations();
     std::nth_element(temps.begin(), temps.begin() + temps.size() / 2, temps.end());
     return temps[temps.size() / 2];
 }
@@ -137,11 +139,14 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     dossier();
     const double entree = mediane(saisie), avant = mediane(saisieAvantJournal), ajout = mediane(ajoutSimple);
+    const double peu = mediane(saisie, 2000);
     std::printf("On %d operations, median of one call: entry %.1f us, entry before the journal %.1f us, plain "
                 "append %.1f us.\n",
                 Operations, entree, avant, ajout);
     std::printf("Entry / plain append = %.1f; entry / entry before the journal = %.2f (the journal's constant: "
                 "%.1f us, the lock and the disk syncs included).\n",
                 entree / ajout, entree / avant, entree - avant);
+    std::printf("The same entry on 2 000 operations: %.1f us (%.2f of the entry on %d).\n", peu, peu / entree,
+                Operations);
     return 0;
 }

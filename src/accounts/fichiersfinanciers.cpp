@@ -305,8 +305,9 @@ void ChangementComptes::applique(const FichiersFinanciers& fichiers, const Verro
     plat::writeFileAtomically(journal, this->journal());
     plat::syncFolder(fichiers.dossier());
     joue(fichiers);
+    // The removal need not reach the disk at once: a journal that comes back after a power cut
+    // is played again to the same files.
     plat::kill(journal);
-    plat::syncFolder(fichiers.dossier());
 }
 
 QString JournalComptes(const FichiersFinanciers& fichiers)

@@ -37,8 +37,9 @@ inline void ecrit(const QString& chemin, const QByteArray& octets)
         throw std::runtime_error("cannot write the generated accounts");
 }
 
-// Writes finances.fin, comptes.fin, classes.fin and chapitres.fin into a native folder.
-inline void genere(const QString& dossier)
+// Writes finances.fin (operations records), comptes.fin, classes.fin and chapitres.fin into a
+// native folder.
+inline void genere(const QString& dossier, int operations = Operations)
 {
     const char* prefixes[3] = {"Compte ", "Classe ", "Chapitre "};
     const char* fichiers[3] = {"comptes.fin", "classes.fin", "chapitres.fin"};
@@ -49,8 +50,8 @@ inline void genere(const QString& dossier)
         ecrit(dossier + QLatin1Char('/') + QLatin1String(fichiers[k]), b);
     }
     QByteArray ops;
-    ops.reserve(qsizetype(Operations) * 190);
-    for (int i = 0; i < Operations; ++i) {
+    ops.reserve(qsizetype(operations) * 190);
+    for (int i = 0; i < operations; ++i) {
         QByteArray date(8, '\0');
         qToLittleEndian<double>(45537 + i % 300, date.data());
         // names that scatter, about 1 in 50 matching no record
@@ -67,12 +68,12 @@ inline void genere(const QString& dossier)
 struct Racine {
     QTemporaryDir dir;
     std::string natif; // the data folder, native
-    Racine()
+    explicit Racine(int operations = Operations)
     {
         QDir(dir.path()).mkpath(QStringLiteral("C/datas"));
         plat::DriveMap::instance().setRoot(dir.path());
         natif = (dir.path() + QStringLiteral("/C/datas")).toStdString();
-        genere(QString::fromStdString(natif));
+        genere(QString::fromStdString(natif), operations);
     }
 };
 

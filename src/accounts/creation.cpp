@@ -38,12 +38,12 @@ void CreeFichiersManquants(const FichiersFinanciers& fichiers, const VerrouCompt
     TermineChangementInterrompu(fichiers, verrou);
     ChangementComptes change;
     if (!fichiers.existe(Fichier::Finances))
-        change.remplace(Fichier::Finances, {});
+        change.cree(Fichier::Finances, {});
     if (!fichiers.existe(Fichier::Comptes))
-        change.remplace(Fichier::Comptes, premier.write());
+        change.cree(Fichier::Comptes, premier.write());
     for (const Fichier f : {Fichier::Classes, Fichier::Chapitres})
         if (!fichiers.existe(f))
-            change.remplace(f, FicheSysteme(f).write());
+            change.cree(f, FicheSysteme(f).write());
     if (!change.vide())
         change.applique(fichiers, verrou);
 }

@@ -1,7 +1,11 @@
 #include "accounts/fichiersfinanciers.h"
+#include "kernel/messages.h"
+#include "kernel/verroudonnees.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
+#include <QCryptographicHash>
+#include <memory>
 
 FichiersFinanciers::FichiersFinanciers(QString dossier) : dossier_(std::move(dossier)) {}
 
@@ -91,15 +95,23 @@ void FichiersFinanciers::remplace(const VerrouComptes&, Fichier f, const QByteAr
 
 namespace {
 
-const QByteArray EnTete("PERLINOR COMPTES 1\n");
-const QByteArray Fin("FIN\n");
+const QByteArray EnTete("PERLINOR COMPTES 2\n");
+const QByteArray Fin("FIN ");
+constexpr Fichier Fichiers[4] = {Fichier::Finances, Fichier::Comptes, Fichier::Classes, Fichier::Chapitres};
+// No accounts file comes near this many records; a larger number is damage.
+constexpr int MaxFiches = 1 << 24;
 
 int indice(Fichier f)
 {
     return f == Fichier::Finances ? 0 : f == Fichier::Comptes ? 1 : f == Fichier::Classes ? 2 : 3;
 }
 
-// A copy's name as the reset makes it: "base.fNN", its own file's base.
+QByteArray somme(const QByteArray& octets)
+{
+    return QCryptographicHash::hash(octets, QCryptographicHash::Sha256).toHex();
+}
+
+// A copy's name as the reset makes it: "base.fNN", its own file's base, in the data folder.
 bool copieValide(Fichier f, const QString& nom)
 {
     const QString base = FichiersFinanciers::base(f) + QStringLiteral(".f");
@@ -107,101 +119,195 @@ bool copieValide(Fichier f, const QString& nom)
         && nom.at(base.size() + 1).isDigit();
 }
 
+// A number as the journal writes it: decimal digits only, no sign, no blank, no leading zero,
+// at most max.
+bool nombreValide(const QByteArray& mot, int max, int& n)
+{
+    if (mot.isEmpty() || mot.size() > 9 || (mot.size() > 1 && mot.front() == '0'))
+        return false;
+    qint64 v = 0;
+    for (const char c : mot) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v > max)
+        return false;
+    n = int(v);
+    return true;
+}
+
+QByteArray ligne(char sorte, Fichier f, const QByteArray& reste)
+{
+    return QByteArray(1, sorte) + ' ' + QByteArray::number(indice(f)) + ' ' + reste + '\n';
+}
+
 } // namespace
 
-void ChangementComptes::remplace(Fichier f, const QByteArray& contenu)
+void ChangementComptes::ecrit(Fichier f, int n, const QByteArray& rec)
 {
-    etapes_.append({f, false, {}, contenu});
+    const int l = FichiersFinanciers::longueur(f);
+    QByteArray octets = rec.left(l);
+    if (octets.size() < l)
+        octets.append(l - octets.size(), '\0');
+    etapes_.append({Sorte::Ecrit, f, n, {}, octets});
+}
+
+void ChangementComptes::remplace(Fichier f, const QByteArray& avant, const QByteArray& apres)
+{
+    const int l = FichiersFinanciers::longueur(f);
+    const qsizetype avantN = avant.size() / l, apresN = apres.size() / l;
+    for (qsizetype i = 0; i < apresN; ++i) {
+        const QByteArrayView rec(apres.constData() + i * l, l);
+        if (i >= avantN || QByteArrayView(avant.constData() + i * l, l) != rec)
+            ecrit(f, int(i + 1), rec.toByteArray());
+    }
+    if (apresN < avantN)
+        etapes_.append({Sorte::Coupe, f, int(apresN), {}, {}});
+}
+
+void ChangementComptes::cree(Fichier f, const QByteArray& contenu)
+{
+    const int l = FichiersFinanciers::longueur(f);
+    const qsizetype n = contenu.size() / l;
+    for (qsizetype i = 0; i < n; ++i)
+        ecrit(f, int(i + 1), contenu.mid(i * l, l));
+    etapes_.append({Sorte::Coupe, f, int(n), {}, {}});
 }
 
 void ChangementComptes::metDeCote(Fichier f, const QString& copie)
 {
-    etapes_.append({f, true, copie, {}});
+    etapes_.append({Sorte::Copie, f, 0, copie, {}});
 }
 
 QByteArray ChangementComptes::journal() const
 {
     QByteArray j = EnTete;
     for (const Etape& e : etapes_) {
-        if (e.copie)
-            j += "C " + QByteArray::number(indice(e.fichier)) + ' ' + e.nom.toLatin1() + '\n';
-        else
-            j += "R " + QByteArray::number(indice(e.fichier)) + ' ' + QByteArray::number(e.contenu.size()) + '\n'
-                + e.contenu;
+        switch (e.sorte) {
+        case Sorte::Copie:
+            j += ligne('C', e.fichier, e.nom.toLatin1());
+            break;
+        case Sorte::Ecrit:
+            j += ligne('E', e.fichier, QByteArray::number(e.numero) + ' ' + QByteArray::number(e.octets.size()))
+                + e.octets;
+            break;
+        case Sorte::Coupe:
+            j += ligne('T', e.fichier, QByteArray::number(e.numero));
+            break;
+        }
     }
-    return j + Fin;
+    return j + Fin + somme(j) + '\n';
 }
 
 bool ChangementComptes::lit(const QByteArray& journal, ChangementComptes& change)
 {
-    constexpr Fichier Fichiers[4] = {Fichier::Finances, Fichier::Comptes, Fichier::Classes, Fichier::Chapitres};
     change.etapes_.clear();
-    if (!journal.startsWith(EnTete))
+    // The checksum first: nothing of a damaged journal is taken.
+    // The last line is "FIN " and the checksum of everything before it, 64 hexadecimal digits.
+    const qsizetype finCorps = journal.size() - (Fin.size() + 64 + 1);
+    if (finCorps < EnTete.size() || !journal.startsWith(EnTete)
+        || journal.mid(finCorps) != Fin + somme(journal.left(finCorps)) + '\n')
         return false;
+    ChangementComptes lu;
+    bool copie[4] = {}, coupe[4] = {}, ecrits = false;
+    int plusHaut[4] = {};
     qsizetype pos = EnTete.size();
-    while (pos < journal.size()) {
+    while (pos < finCorps) {
         const qsizetype finLigne = journal.indexOf('\n', pos);
-        if (finLigne < 0)
+        if (finLigne < 0 || finLigne >= finCorps)
             return false;
-        const QByteArray ligne = journal.mid(pos, finLigne - pos);
+        const QList<QByteArray> mots = journal.mid(pos, finLigne - pos).split(' ');
         pos = finLigne + 1;
-        if (ligne == "FIN")
-            return pos == journal.size();
-        const QList<QByteArray> mots = ligne.split(' ');
-        bool ok = false;
-        const int i = mots.size() == 3 ? mots[1].toInt(&ok) : -1;
-        if (!ok || i < 0 || i > 3)
+        int i = -1;
+        if (mots.size() < 3 || mots[0].size() != 1 || !nombreValide(mots[1], 3, i))
             return false;
         const Fichier f = Fichiers[i];
-        if (mots[0] == "C") {
+        // Every step of a file put aside or cut comes before its cut; the copies before any write.
+        if (coupe[i])
+            return false;
+        const char sorte = mots[0].front();
+        int n = 0;
+        if (sorte == 'C' && mots.size() == 3) {
             const QString nom = QString::fromLatin1(mots[2]);
-            if (!copieValide(f, nom))
+            if (copie[i] || ecrits || !copieValide(f, nom))
                 return false;
-            change.metDeCote(f, nom);
-        } else if (mots[0] == "R") {
-            const qlonglong taille = mots[2].toLongLong(&ok);
-            if (!ok || taille < 0 || taille > journal.size() - pos)
+            copie[i] = true;
+            lu.metDeCote(f, nom);
+        } else if (sorte == 'E' && mots.size() == 4) {
+            int longueur = 0;
+            if (!nombreValide(mots[2], MaxFiches, n) || n < 1 || !nombreValide(mots[3], 1000, longueur)
+                || longueur != FichiersFinanciers::longueur(f) || longueur > finCorps - pos)
                 return false;
-            change.remplace(f, journal.mid(pos, taille));
-            pos += taille;
+            lu.ecrit(f, n, journal.mid(pos, longueur));
+            pos += longueur;
+            plusHaut[i] = qMax(plusHaut[i], n);
+            ecrits = true;
+        } else if (sorte == 'T' && mots.size() == 3) {
+            if (!nombreValide(mots[2], MaxFiches, n) || plusHaut[i] > n)
+                return false;
+            lu.etapes_.append({Sorte::Coupe, f, n, {}, {}});
+            coupe[i] = true;
+            ecrits = true;
         } else {
             return false;
         }
     }
-    return false;
+    if (pos != finCorps)
+        return false;
+    change = std::move(lu);
+    return true;
 }
 
 void ChangementComptes::joue(const FichiersFinanciers& fichiers) const
 {
     // Played again after a kill, each step finds its work done or not yet: a copy already made
-    // is not made again, a file replaced is replaced by the same bytes.
+    // is not made again, and every write and cut says where it goes, so it gives the same bytes.
     for (const Etape& e : etapes_) {
-        if (!e.copie)
+        if (e.sorte != Sorte::Copie)
             continue;
         const QString copie = fichiers.dossier() + e.nom;
         if (!plat::fileExists(copie) && fichiers.existe(e.fichier))
             plat::rename(fichiers.chemin(e.fichier), copie);
     }
+    std::unique_ptr<plat::RecordFile> ouverts[4];
     for (const Etape& e : etapes_) {
-        if (!e.copie)
-            plat::writeFileAtomically(fichiers.chemin(e.fichier), e.contenu);
+        if (e.sorte == Sorte::Copie)
+            continue;
+        std::unique_ptr<plat::RecordFile>& fichier = ouverts[indice(e.fichier)];
+        if (!fichier)
+            fichier = std::make_unique<plat::RecordFile>(fichiers.chemin(e.fichier),
+                                                         FichiersFinanciers::longueur(e.fichier));
+        if (e.sorte == Sorte::Ecrit)
+            fichier->write(e.numero, e.octets);
+        else
+            fichier->resize(e.numero);
     }
+    // On the disk before the journal goes.
+    for (const std::unique_ptr<plat::RecordFile>& fichier : ouverts)
+        if (fichier)
+            fichier->sync();
 }
 
-void ChangementComptes::applique(const FichiersFinanciers& fichiers, const VerrouComptes&) const
+void ChangementComptes::applique(const FichiersFinanciers& fichiers, const VerrouComptes& verrou) const
 {
     if (AvantEcritureComptes)
         AvantEcritureComptes();
-    // One file replaced in one rename is whole by itself.
-    if (etapes_.size() == 1 && !etapes_.first().copie) {
-        plat::writeFileAtomically(fichiers.chemin(etapes_.first().fichier), etapes_.first().contenu);
+    if (etapes_.isEmpty())
+        return;
+    // One record written in place is whole by itself.
+    if (etapes_.size() == 1 && etapes_.first().sorte == Sorte::Ecrit) {
+        const Etape& e = etapes_.first();
+        fichiers.ecrit(verrou, e.fichier, e.numero, e.octets);
         return;
     }
     const QString journal = JournalComptes(fichiers);
     plat::writeFileAtomically(journal, this->journal());
-    joue(fichiers);
-    plat::kill(journal);
     plat::syncFolder(fichiers.dossier());
+    joue(fichiers);
+    // The removal need not reach the disk at once: a journal that comes back after a power cut
+    // is played again to the same files.
+    plat::kill(journal);
 }
 
 QString JournalComptes(const FichiersFinanciers& fichiers)
@@ -209,15 +315,101 @@ QString JournalComptes(const FichiersFinanciers& fichiers)
     return fichiers.dossier() + QStringLiteral("~COMPTES.JNL");
 }
 
-bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes&)
+QString JournalComptesMisDeCote(const FichiersFinanciers& fichiers)
+{
+    return JournalComptes(fichiers) + QStringLiteral(".BAD");
+}
+
+namespace {
+
+// A journal of ours carries at most each record of the four files as they will be, with a line
+// each: far less than this, which a journal read whole at an opening never passes.
+qint64 TailleMaximale(const FichiersFinanciers& fichiers)
+{
+    qint64 taille = qint64(16) << 20;
+    for (const Fichier f : Fichiers)
+        if (fichiers.existe(f))
+            taille += 2 * plat::fileLen(fichiers.chemin(f));
+    return taille;
+}
+
+QString illisible(const QString& journal, const plat::Error& e)
+{
+    return QStringLiteral("Le journal des comptes ") + journal
+        + QStringLiteral(" ne peut pas être lu par ce compte d'utilisateur (") + TexteErreur(e)
+        + QStringLiteral(") : une modification des comptes, faite depuis un autre compte, a été interrompue et "
+                         "n'est pas terminée ; les comptes, les classes et les chapitres peuvent ne pas être "
+                         "d'accord avec les opérations. Rien n'a été modifié, et aucune modification des comptes ne "
+                         "sera enregistrée tant que ce journal restera. Lancez Perlinor depuis le compte "
+                         "d'utilisateur ")
+        + CompteProprietaire(journal)
+        + QStringLiteral(", à qui appartient ce fichier, et ouvrez les comptes : la modification y sera terminée. "
+                         "Ou demandez à l'administrateur de l'ordinateur de rendre ce fichier lisible par tous les "
+                         "comptes.");
+}
+
+QString pasUnFichier(const QString& journal)
+{
+    return QStringLiteral("À la place du journal des comptes ") + journal
+        + QStringLiteral(" se trouve autre chose qu'un fichier (un dossier, un lien vers un fichier absent ou un "
+                         "fichier spécial) : Perlinor n'y touche pas, et aucune modification des comptes ne sera "
+                         "enregistrée tant qu'il sera là. Rien n'a été modifié. Demandez à l'administrateur de "
+                         "l'ordinateur de le retirer du dossier des données.");
+}
+
+QString misDeCote(const QString& journal, const QString& bad)
+{
+    return QStringLiteral("Le journal des comptes ") + journal
+        + QStringLiteral(" était incomplet ou abîmé : il n'a pas été joué, et il a été mis de côté sous le nom ")
+        + bad
+        + QStringLiteral(". La modification des comptes qu'il devait terminer (interrompue par un arrêt du "
+                         "programme) n'a peut-être été faite qu'en partie : les soldes des comptes, des classes et "
+                         "des chapitres peuvent ne plus correspondre aux opérations. Rien d'autre n'a été modifié ; "
+                         "une modification que vous faisiez à l'instant n'a pas été enregistrée. Lancez la "
+                         "« Réparation des bases » (menu Paramètres) pour recalculer les soldes à partir des "
+                         "opérations ; s'il manque une opération ou s'il y en a une de trop, restaurez la dernière "
+                         "sauvegarde.");
+}
+
+QString sansVerrou(const QString& journal)
+{
+    return QStringLiteral("Les comptes sont en cours de modification dans un autre programme, ou leur verrou ne "
+                          "peut pas être pris dans ce dossier : la modification que décrit le journal ")
+        + journal
+        + QStringLiteral(" n'a pas été terminée ici, et rien n'a été modifié. Réessayez dans un instant ; si ce "
+                         "message revient alors qu'aucun autre programme Perlinor n'est ouvert, quittez Perlinor et "
+                         "relancez-le.");
+}
+
+} // namespace
+
+bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes& verrou)
 {
     const QString journal = JournalComptes(fichiers);
-    if (!plat::fileExists(journal))
+    const plat::Entry entree = plat::entryAt(journal);
+    if (entree == plat::Entry::None)
         return false;
+    // Without the lock the journal may be another program's change under way: it is not ours to
+    // play.
+    if (!verrou.held())
+        throw JournalComptesRefuse(plat::PermissionDenied, sansVerrou(journal));
+    if (entree != plat::Entry::File)
+        throw JournalComptesRefuse(plat::PathFileAccessError, pasUnFichier(journal));
     ChangementComptes change;
-    if (!ChangementComptes::lit(plat::readAll(journal), change)) {
-        plat::replaceFile(journal, journal + QStringLiteral(".BAD"));
-        return false;
+    bool entier = false;
+    try {
+        entier = plat::fileLen(journal) <= TailleMaximale(fichiers)
+            && ChangementComptes::lit(plat::readAll(journal), change);
+    } catch (const plat::Error& e) {
+        if (e.number() == plat::PermissionDenied)
+            throw JournalComptesRefuse(e.number(), illisible(journal, e));
+        throw;
+    }
+    if (!entier) {
+        const QString bad = JournalComptesMisDeCote(fichiers);
+        plat::replaceFile(journal, bad);
+        plat::syncFolder(fichiers.dossier());
+        throw JournalComptesRefuse(plat::PathFileAccessError, misDeCote(journal, bad));
     }
     change.joue(fichiers);
     plat::kill(journal);

@@ -4,6 +4,7 @@
 // count is the length divided by the record length, 0 for a missing file. Failures raise
 // plat::Error.
 #include "accounts/fichesfinances.h"
+#include "platform/error.h"
 #include "platform/steplock.h"
 #include <QByteArray>
 #include <QList>
@@ -57,16 +58,25 @@ private:
 inline constexpr Fichier FichiersDeComptes[3] = {Fichier::Comptes, Fichier::Classes, Fichier::Chapitres};
 
 
-// A change of the group, made whole or not at all: the new contents of the files it changes, and
-// the numbered copies it puts files aside as. Changing more than one file, it writes first the
-// journal ~COMPTES.JNL (whole, through a name of its own, then renamed), then each file in one
-// rename, then removes the journal; a kill at any step leaves the files as they were (no journal)
-// or the journal, which the next change or opening under the lock plays again whole.
+// A change of the group, made whole or not at all: the records it writes (by number: one past
+// the last is an append), the files it cuts or makes anew, and the numbered copies it puts files
+// aside as. A change of one record in place is written at once. Any other first writes the
+// journal ~COMPTES.JNL (whole, checked on disk, through a name of its own, then renamed), then
+// each record in place through plat::RecordFile, each file cut, the files forced to the disk,
+// then removes the journal: an entry writes a few records whatever the number of operations. A
+// kill at any step leaves the files as they were (no journal) or the journal, which the next
+// change or opening under the lock plays again whole: every step of it says where its bytes go,
+// so a journal played twice gives the same files.
 class ChangementComptes {
 public:
-    // The file's whole new contents.
-    void remplace(Fichier f, const QByteArray& contenu);
-    // The file renamed to this copy (a name of the data folder) before any file is replaced.
+    // Record n (1 to one past the last) becomes rec, the record's length.
+    void ecrit(Fichier f, int n, const QByteArray& rec);
+    // The file as read under the lock (avant, its whole records) becomes apres: the records that
+    // differ are written, and the file is cut when apres is shorter.
+    void remplace(Fichier f, const QByteArray& avant, const QByteArray& apres);
+    // The file made anew (missing, or put aside by this change) with these records.
+    void cree(Fichier f, const QByteArray& contenu);
+    // The file renamed to this copy (a name of the data folder) before any file is written.
     void metDeCote(Fichier f, const QString& copie);
     bool vide() const { return etapes_.isEmpty(); }
     // Raises plat::Error: the journal not written, nothing is changed; written, the next change
@@ -74,31 +84,47 @@ public:
     void applique(const FichiersFinanciers& fichiers, const VerrouComptes& verrou) const;
 
     // The journal's bytes, and the change read back from them (false when they are not a whole
-    // journal: any length or name in them is checked).
+    // journal of ours: its checksum, and every length, name, file index and record number in it
+    // are checked before anything is taken).
     QByteArray journal() const;
     static bool lit(const QByteArray& journal, ChangementComptes& change);
 
 private:
     friend bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes& verrou);
+    enum class Sorte { Copie, Ecrit, Coupe };
     struct Etape {
+        Sorte sorte;
         Fichier fichier;
-        bool copie;      // put aside as `nom`, else replaced by `contenu`
-        QString nom;
-        QByteArray contenu;
+        int numero = 0;       // Ecrit: the record; Coupe: the records kept
+        QString nom;          // Copie: the copy's name in the data folder
+        QByteArray octets;    // Ecrit: the record
     };
     void joue(const FichiersFinanciers& fichiers) const;
     QList<Etape> etapes_;
+};
+
+// A journal this program does not play: another program holds the group (its change is under
+// way), the journal cannot be read by this account, or it was not whole and is put aside. The
+// description is the French message for the user: what happened, what it leaves undone, what to
+// do.
+class JournalComptesRefuse : public plat::Error {
+public:
+    JournalComptesRefuse(int numero, const QString& message) : plat::Error(numero, message) {}
 };
 
 // For tests: run by a change under the lock once everything it is based on is read, before its
 // first write (a test holds a program there while another one tries the group).
 inline void (*AvantEcritureComptes)() = nullptr;
 
-// The journal of the group in the data folder.
+// The journal of the group in the data folder, and where one that is not whole is put aside.
 QString JournalComptes(const FichiersFinanciers& fichiers);
+QString JournalComptesMisDeCote(const FichiersFinanciers& fichiers);
 
 // What a kill left of a change: its journal played again and removed. Every writer of the group
 // calls it first under the lock, so that it reads whole files. Returns true when a change was so
-// finished; a journal that is not whole (no change of ours wrote it) is put aside as
-// ~COMPTES.JNL.BAD, nothing played, and false returned. Raises plat::Error, the journal then kept.
+// finished, false when there was no journal. Nothing is played without the group's lock held
+// (the journal may be another program's change under way), nor from a journal this account
+// cannot read, nor from one that is not whole (no change of ours wrote it, or it was damaged:
+// put aside as ~COMPTES.JNL.BAD): each raises JournalComptesRefuse, and the writer that called
+// it writes nothing. Other failures raise plat::Error, the journal then kept.
 bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes& verrou);

@@ -202,9 +202,12 @@ void Finans::Form_Load()
     const FichiersFinanciers f = fichiers();
     try {
         bool termine = false;
-        {
+        try {
             const VerrouComptes verrou(f.dossier());
             termine = TermineChangementInterrompu(f, verrou);
+        } catch (const JournalComptesRefuse& e) {
+            // Said once the lock is let go; the accounts are still shown as they are.
+            ui::MsgBox(e.description(), ui::vbExclamation, QStringLiteral("Comptes"));
         }
         if (termine)
             ui::MsgBox(QStringLiteral("Une modification des comptes avait été interrompue (programme arrêté) : elle "

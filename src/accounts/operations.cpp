@@ -44,30 +44,27 @@ ResultatSaisie EnregistreOperation(const FichiersFinanciers& fichiers, const Ver
 {
     TermineChangementInterrompu(fichiers, verrou);
     ResultatSaisie r;
-    std::array<QByteArray, 3> contenus;
     // Every record is found before anything is written, so a lost name writes nothing.
     for (int i = 0; i < 3; ++i) {
         const Fichier f = FichiersDeComptes[i];
-        contenus[i] = fichiers.contenu(f);
-        const int nombre = int(contenus[i].size() / FicheCompte::Length);
         const QString nom = NomSur30(nomDans(op, i));
         int& n = choix.numeros[i];
-        if (n < 1 || n > nombre || NomSur30(fichiers.fiche(f, n).nom) != nom)
+        if (n < 1 || n > fichiers.nombre(f) || NomSur30(fichiers.fiche(f, n).nom) != nom)
             n = fichiers.cherche(f, nom);
         if (n == 0)
             return r;
-        r.fiches[i] = FicheCompte::read(contenus[i].mid(qsizetype(n - 1) * FicheCompte::Length, FicheCompte::Length));
+        r.fiches[i] = fichiers.fiche(f, n);
     }
+    // The operation appended and three records in place: the change costs what it writes,
+    // whatever the number of operations.
     ChangementComptes change;
-    const QByteArray operations = fichiers.contenu(Fichier::Finances);
-    r.numOperation = int(operations.size() / FicheOperation::Length) + 1;
-    change.remplace(Fichier::Finances, operations + op.write());
+    r.numOperation = fichiers.nombre(Fichier::Finances) + 1;
+    change.ecrit(Fichier::Finances, r.numOperation, op.write());
     for (int i = 0; i < 3; ++i) {
         FicheCompte& c = r.fiches[i];
         c.bilan += op.montant;
         c.solde += op.montant;
-        contenus[i].replace(qsizetype(choix.numeros[i] - 1) * FicheCompte::Length, FicheCompte::Length, c.write());
-        change.remplace(FichiersDeComptes[i], contenus[i]);
+        change.ecrit(FichiersDeComptes[i], choix.numeros[i], c.write());
     }
     change.applique(fichiers, verrou);
     r.ecrit = true;
@@ -110,16 +107,16 @@ bool SupprimeOperation(const FichiersFinanciers& fichiers, const VerrouComptes& 
         const int k = fichiers.cherche(f, nomDans(op, i));
         if (k == 0)
             continue;
-        QByteArray contenu = fichiers.contenu(f);
-        FicheCompte c = FicheCompte::read(contenu.mid(qsizetype(k - 1) * FicheCompte::Length, FicheCompte::Length));
+        FicheCompte c = fichiers.fiche(f, k);
         c.bilan -= op.montant;
         c.solde -= op.montant;
-        contenu.replace(qsizetype(k - 1) * FicheCompte::Length, FicheCompte::Length, c.write());
-        change.remplace(f, contenu);
+        change.ecrit(f, k, c.write());
     }
-    QByteArray operations = fichiers.contenu(Fichier::Finances);
-    operations.remove(qsizetype(n - 1) * FicheOperation::Length, FicheOperation::Length);
-    change.remplace(Fichier::Finances, operations);
+    // The operations after it move up one record: those are written, and the file cut by one.
+    const QByteArray operations = fichiers.contenu(Fichier::Finances);
+    QByteArray garde = operations;
+    garde.remove(qsizetype(n - 1) * FicheOperation::Length, FicheOperation::Length);
+    change.remplace(Fichier::Finances, operations, garde);
     change.applique(fichiers, verrou);
     return true;
 }

@@ -32,11 +32,11 @@ int AjouteFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou,
     c.nom = NomSur30(nom);
     c.depart = depart;
     c.solde = depart;
-    const QByteArray tout = fichiers.contenu(f);
+    const int n = fichiers.nombre(f) + 1;
     ChangementComptes change;
-    change.remplace(f, tout + c.write());
+    change.ecrit(f, n, c.write());
     change.applique(fichiers, verrou);
-    return int(tout.size() / FicheCompte::Length) + 1;
+    return n;
 }
 
 int RetrouveFiche(const FichiersFinanciers& fichiers, Fichier f, int ligne, const QString& nomAffiche)
@@ -55,9 +55,10 @@ bool ModifieFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verro
     const int n = RetrouveFiche(fichiers, f, ligne, nomAffiche);
     if (n == 0)
         return false;
-    std::array<QByteArray, 3> fiches;
+    std::array<QByteArray, 3> avant;
     for (int k = 0; k < 3; ++k)
-        fiches[k] = fichiers.contenu(FichiersDeComptes[k]);
+        avant[k] = fichiers.contenu(FichiersDeComptes[k]);
+    std::array<QByteArray, 3> fiches = avant;
     QByteArray& contenu = fiches[size_t(f == Fichier::Comptes ? 0 : f == Fichier::Classes ? 1 : 2)];
     const qsizetype at = qsizetype(n - 1) * FicheCompte::Length;
     FicheCompte c = FicheCompte::read(contenu.mid(at, FicheCompte::Length));
@@ -68,10 +69,8 @@ bool ModifieFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verro
     // The new départ and name counted at once: no balance is left to a later repair.
     const std::array<QByteArray, 3> nouveaux = SommesRecalculees(fiches, fichiers.contenu(Fichier::Finances));
     ChangementComptes change;
-    for (int k = 0; k < 3; ++k) {
-        if (fichiers.existe(FichiersDeComptes[k]) || FichiersDeComptes[k] == f)
-            change.remplace(FichiersDeComptes[k], nouveaux[k]);
-    }
+    for (int k = 0; k < 3; ++k)
+        change.remplace(FichiersDeComptes[k], avant[k], nouveaux[k]);
     change.applique(fichiers, verrou);
     return true;
 }
@@ -111,7 +110,7 @@ std::optional<int> SupprimeFiche(const FichiersFinanciers& fichiers, const Verro
         garde.replace(0, l, premier.write());
     }
     ChangementComptes change;
-    change.remplace(f, garde);
+    change.remplace(f, tout, garde);
     change.applique(fichiers, verrou);
     return 0;
 }

@@ -86,10 +86,8 @@ void RecalculeBases(const FichiersFinanciers& fichiers, const VerrouComptes& ver
         fiches[k] = fichiers.contenu(FichiersDeComptes[k]);
     const std::array<QByteArray, 3> nouveaux = SommesRecalculees(fiches, fichiers.contenu(Fichier::Finances));
     ChangementComptes change;
-    for (int k = 0; k < 3; ++k) {
-        if (fichiers.existe(FichiersDeComptes[k]))
-            change.remplace(FichiersDeComptes[k], nouveaux[k]);
-    }
+    for (int k = 0; k < 3; ++k)
+        change.remplace(FichiersDeComptes[k], fiches[k], nouveaux[k]);
     change.applique(fichiers, verrou);
 }
 
@@ -135,12 +133,12 @@ bool RemetAZero(const FichiersFinanciers& fichiers, const VerrouComptes& verrou,
             const QString copie = CopieLibre(fichiers, tous[k]);
             change.metDeCote(tous[k], copie.mid(fichiers.dossier().size()));
         }
-    change.remplace(Fichier::Finances, {});
+    change.cree(Fichier::Finances, {});
     if (efface[0])
-        change.remplace(Fichier::Comptes, premier.write());
+        change.cree(Fichier::Comptes, premier.write());
     for (int k = 1; k < 3; ++k)
         if (efface[k])
-            change.remplace(FichiersDeComptes[k], FicheSysteme(FichiersDeComptes[k]).write());
+            change.cree(FichiersDeComptes[k], FicheSysteme(FichiersDeComptes[k]).write());
     change.applique(fichiers, verrou);
     return true;
 }

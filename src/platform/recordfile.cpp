@@ -176,6 +176,14 @@ void RecordFile::resize(int count)
         throw Error(PathFileAccessError);
 }
 
+void RecordFile::sync()
+{
+    if (!file_.isOpen())
+        throw Error(BadFileName);
+    if (file_.isWritable() && ::fdatasync(file_.handle()) != 0 && errno != EINVAL)
+        detail::raiseWriteError(errno);
+}
+
 void RecordFile::close()
 {
     file_.close();

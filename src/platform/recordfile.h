@@ -27,6 +27,8 @@ public:
     int append(const QByteArray& rec);
     // Keeps the first count records only: records appended by a step that failed taken back.
     void resize(int count);
+    // What was written forced to the disk (a journal that described it may then go).
+    void sync();
     void close();
 
 private:

@@ -185,9 +185,9 @@ TEST_F(GroupeComptesTest, ADeletionFromAStaleScreenDeletesWhatItShows)
     }
 }
 
-// Each change killed at each of its renames and removals, then the next opening: the four
-// files (and the reset's copies) exactly as before or exactly as after, never a balance that
-// disagrees with the operations it counts, nothing of the change's own left.
+// Each change killed at each of its renames, removals, record writes and cuts, then the next
+// opening: the four files (and the reset's copies) exactly as before or exactly as after, never
+// a balance that disagrees with the operations it counts, nothing of the change's own left.
 TEST_F(GroupeComptesTest, EachChangeKilledAtEveryStepIsWholeAfterTheNextOpening)
 {
     if (!interruption::disponible())
@@ -201,7 +201,9 @@ TEST_F(GroupeComptesTest, EachChangeKilledAtEveryStepIsWholeAfterTheNextOpening)
     const struct {
         const char* cas;
         bool sommesJustes; // before and after alike
-    } cas[] = {{"saisie", true}, {"suppression", true}, {"remise", false}, {"reparation", false}, {"modification", true}};
+        int tues;          // its kill points at least (a change of one record in place has one)
+    } cas[] = {{"saisie", true, 6}, {"suppression", true, 5}, {"remise", false, 8}, {"reparation", false, 3},
+               {"modification", true, 1}};
     // The repair mends sums set wrong by hand.
     QMap<QString, QByteArray> depart = interruption::fichiers(dossier);
     for (const auto& c : cas) {
@@ -215,7 +217,7 @@ TEST_F(GroupeComptesTest, EachChangeKilledAtEveryStepIsWholeAfterTheNextOpening)
         const QMap<QString, QByteArray> apres = interruption::fichiers(dossier);
         ASSERT_NE(apres, avant);
         int tues = 0;
-        for (const char* appel : {"renameat2", "unlink"}) {
+        for (const char* appel : {"renameat2", "unlink", "pwrite64", "ftruncate"}) {
             for (int n = 1;; ++n) {
                 SCOPED_TRACE(std::string(appel) + " " + std::to_string(n));
                 remet(avant);
@@ -234,7 +236,7 @@ TEST_F(GroupeComptesTest, EachChangeKilledAtEveryStepIsWholeAfterTheNextOpening)
                 ++tues;
             }
         }
-        EXPECT_GE(tues, 2);
+        EXPECT_GE(tues, c.tues);
     }
     qunsetenv("PERLINOR_CAS");
 }

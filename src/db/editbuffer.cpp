@@ -27,7 +27,8 @@ void EditBuffer::set(size_t field, QVariant v)
 }
 
 sqlite3_stmt* EditBuffer::statement(Connection& c, const RecordsetSql& sql, const TableInfo& table,
-                                    const std::vector<OutColumn>& cols, qint64 rowId)
+                                    const std::vector<OutColumn>& cols, qint64 rowId, const RowGuard& guard,
+                                    const RowImage* image)
 {
     // Each column of the table once, the later field winning.
     std::vector<int> columns;
@@ -46,27 +47,33 @@ sqlite3_stmt* EditBuffer::statement(Connection& c, const RecordsetSql& sql, cons
     }
     if (mode_ == EditMode::Edit && columns.empty())
         return nullptr;
-    sqlite3_stmt* st = prepared(c, sql, table, columns);
+    static const RowGuard unchecked;
+    const RowGuard& checked = mode_ == EditMode::Edit && image ? guard : unchecked;
+    sqlite3_stmt* st = prepared(c, sql, table, columns, checked);
     for (size_t k = 0; k < columns.size(); ++k)
         bindValue(st, int(k + 1), table.columns[size_t(columns[k])].kind, values_[from[k]]);
-    if (mode_ == EditMode::Edit)
+    if (mode_ == EditMode::Edit) {
         sqlite3_bind_int64(st, int(columns.size() + 1), rowId);
+        for (size_t k = 0; k < checked.columns.size(); ++k)
+            image->bind(st, int(columns.size() + 2 + k), k);
+    }
     return st;
 }
 
 sqlite3_stmt* EditBuffer::prepared(Connection& c, const RecordsetSql& sql, const TableInfo& table,
-                                   const std::vector<int>& columns)
+                                   const std::vector<int>& columns, const RowGuard& guard)
 {
+    const bool guarded = !guard.empty();
     for (WriteStatement& w : writes_) {
-        if (w.mode == mode_ && w.columns == columns) {
+        if (w.mode == mode_ && w.columns == columns && w.guarded == guarded) {
             if (sqlite3_stmt* st = w.stmt.reused(c)) {
                 sqlite3_clear_bindings(st);
                 return st;
             }
         }
     }
-    WriteStatement w{mode_, columns, {}};
-    sqlite3_stmt* st = w.stmt.prepare(c, sql.write(table, mode_, columns));
+    WriteStatement w{mode_, columns, guarded, {}};
+    sqlite3_stmt* st = w.stmt.prepare(c, sql.write(table, mode_, columns, guard));
     if (writes_.size() < KeptWrites) {
         writes_.push_back(std::move(w));
     } else {

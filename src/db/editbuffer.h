@@ -6,6 +6,7 @@
 #include "db/keptstatement.h"
 #include "db/recordset.h"
 #include "db/recordsetsql.h"
+#include "db/rowimage.h"
 #include <QVariant>
 #include <sqlite3.h>
 #include <vector>
@@ -32,17 +33,19 @@ public:
     void set(size_t field, QVariant v);
 
     // The open write's statement over the table, the values bound ?1..?n in the order of the
-    // columns assigned, and for an edit the row's id ?n+1; reset by the caller once stepped.
-    // Null for an edit that assigned nothing (nothing to write); an addition that assigned
-    // nothing writes a row of defaults.
+    // columns assigned, and for an edit the row's id ?n+1, then, with a guard, the image's
+    // values it checks (the image holds the guard's columns in its order); reset by the caller
+    // once stepped. Null for an edit that assigned nothing (nothing to write); an addition that
+    // assigned nothing writes a row of defaults.
     sqlite3_stmt* statement(Connection& c, const RecordsetSql& sql, const TableInfo& table,
-                            const std::vector<OutColumn>& cols, qint64 rowId = 0);
+                            const std::vector<OutColumn>& cols, qint64 rowId = 0, const RowGuard& guard = {},
+                            const RowImage* image = nullptr);
     // The statements let go (Close).
     void drop() { writes_.clear(); }
 
 private:
     sqlite3_stmt* prepared(Connection& c, const RecordsetSql& sql, const TableInfo& table,
-                           const std::vector<int>& columns);
+                           const std::vector<int>& columns, const RowGuard& guard);
 
     EditMode mode_ = EditMode::None;
     std::vector<QVariant> values_;
@@ -50,6 +53,7 @@ private:
     struct WriteStatement {
         EditMode mode = EditMode::None;
         std::vector<int> columns;
+        bool guarded = false;
         KeptStatement stmt;
     };
     static constexpr size_t KeptWrites = 8;

@@ -34,6 +34,7 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, const Translation
         mode_ = Mode::Dynaset;
         table_ = tr.table;
         sql_ = RecordsetSql::ofQuery(tr, cols_);
+        setGuard();
         ahead_.setQuery(sql_.ahead, sql_.rowParam, textual_);
         bound_ = boundParameters(*conn_, params_);
         loadIdsAndRows();
@@ -68,6 +69,7 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, std::shared_ptr<c
     if (index)
         indexColumns_ = index->columns;
     sql_ = RecordsetSql::ofTable(*table_, index);
+    setGuard();
     ahead_.setQuery(sql_.ahead, sql_.rowParam, textual_);
     loadIds();
     if (!ids_.empty())
@@ -107,6 +109,57 @@ void RecordsetImpl::setColumns(std::vector<OutColumn> cols)
         names_.add(cols_[i].name);
     }
     row_.setColumns(cols_.size());
+}
+
+void RecordsetImpl::setGuard()
+{
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        const int tc = cols_[i].tableColumn;
+        if (tc < 0 || std::find(guard_.columns.begin(), guard_.columns.end(), tc) != guard_.columns.end())
+            continue;
+        guard_.columns.push_back(tc);
+        guard_.textual.push_back(textual_[i]);
+        guardFields_.push_back(int(i));
+    }
+    const IndexInfo* key = table_->index(QStringLiteral("PrimaryKey"));
+    if (!key)
+        return;
+    for (const QString& name : key->columns) {
+        const int tc = table_->column(name);
+        const auto at = std::find(guard_.columns.begin(), guard_.columns.end(), tc);
+        if (tc < 0 || at == guard_.columns.end()) { // a key not read: rows told apart by their values alone
+            keyAt_.clear();
+            return;
+        }
+        keyAt_.push_back(size_t(at - guard_.columns.begin()));
+    }
+}
+
+void RecordsetImpl::takeShown()
+{
+    if (!cols_.empty() && row_.stored(0))
+        shown_.take(row_, guardFields_);
+    else
+        shown_.copy(alone_); // a row read alone: the only rows held as values but a snapshot's
+}
+
+RecordsetImpl::Found RecordsetImpl::againstShown() const
+{
+    if (alone_ == shown_)
+        return Found::Same;
+    // Another key is another record, as when the row was deleted and its id given to a new one.
+    for (const size_t k : keyAt_)
+        if (!alone_.sameAt(shown_, k))
+            return Found::Gone;
+    return Found::Changed;
+}
+
+void RecordsetImpl::leaveHole()
+{
+    dropPreload();
+    ids_.erase(ids_.begin() + pos_);
+    hole_ = true;
+    bof_ = eof_ = false;
 }
 
 void RecordsetImpl::checkAlive() const
@@ -263,6 +316,7 @@ bool RecordsetImpl::readRow(qint64 id)
     std::vector<QVariant>& values = row_.readInto(id);
     for (size_t i = 0; i < cols_.size(); ++i)
         values[i] = columnValue(st, int(i), cols_[i].kind);
+    alone_.read(st, 0, guardFields_, textual_);
     return true;
 }
 
@@ -534,9 +588,18 @@ void RecordsetImpl::Edit()
     checkWritable();
     discardEdit();
     requireCurrent();
-    // Fresh values: another connection may have written the row since it became current.
-    if (!readRow(ids_[size_t(pos_)]))
+    // Fresh values, which must be those of the row shown: another connection may have written
+    // the row since it became current, or deleted it and given its id to another.
+    takeShown();
+    if (!readRow(ids_[size_t(pos_)])) {
+        leaveHole();
         raise(3167);
+    }
+    switch (againstShown()) {
+    case Found::Same: break;
+    case Found::Gone: leaveHole(); raise(3167);
+    case Found::Changed: raise(3197); // the row as it now is stays current
+    }
     edit_.beginEdit(row_.values(), cols_.size());
 }
 
@@ -549,15 +612,25 @@ void RecordsetImpl::Update()
     checkWritable();
     if (edit_.mode() == EditMode::Edit) {
         const qint64 id = ids_[size_t(pos_)];
-        if (sqlite3_stmt* st = edit_.statement(*conn_, sql_, *table_, cols_, id)) {
-            ResetGuard guard{st};
-            const int rc = sqlite3_step(st);
-            conn_->wrote();
-            if (rc != SQLITE_DONE)
-                conn_->fail(rc); // the edit stays open, as DAO leaves it
-            if (sqlite3_changes(conn_->db) == 0) {
+        // Written only while the row holds what Edit read of it (alone_ since).
+        if (sqlite3_stmt* st = edit_.statement(*conn_, sql_, *table_, cols_, id, guard_, &alone_)) {
+            bool missed = false;
+            {
+                ResetGuard guard{st};
+                const int rc = sqlite3_step(st);
+                conn_->wrote();
+                if (rc != SQLITE_DONE)
+                    conn_->fail(rc); // the edit stays open, as DAO leaves it
+                missed = sqlite3_changes(conn_->db) == 0;
+            }
+            if (missed) {
                 discardEdit();
-                raise(3167);
+                takeShown();
+                if (!readRow(id) || againstShown() == Found::Gone) {
+                    leaveHole();
+                    raise(3167);
+                }
+                raise(3197); // changed since Edit: the row as it now is current
             }
         }
         discardEdit();
@@ -624,22 +697,27 @@ void RecordsetImpl::Delete()
     discardEdit();
     requireCurrent();
     const qint64 id = ids_[size_t(pos_)];
-    sqlite3_stmt* st = conn_->prepare(sql_.remove());
+    // Deleted only while it holds what was read of it.
+    takeShown();
+    sqlite3_stmt* st = conn_->prepare(sql_.remove(table_.get(), guard_));
     bool gone = false;
     {
         ResetGuard guard{st};
         sqlite3_bind_int64(st, 1, id);
+        for (size_t k = 0; k < guard_.columns.size(); ++k)
+            shown_.bind(st, int(k + 2), k);
         const int rc = sqlite3_step(st);
         conn_->wrote();
         if (rc != SQLITE_DONE)
             conn_->fail(rc);
         gone = sqlite3_changes(conn_->db) == 0;
     }
+    // Not deleted, as the row holds something else: changed by another program (it becomes
+    // current as it now is), or another record under the id.
+    if (gone && readRow(id) && againstShown() != Found::Gone)
+        raise(3197);
     // No current row now; the next move goes on from where the deleted row stood.
-    dropPreload();
-    ids_.erase(ids_.begin() + pos_);
-    hole_ = true;
-    bof_ = eof_ = false;
+    leaveHole();
     if (gone)
         raise(3167);
 }

@@ -11,6 +11,13 @@
 // alone), so a row never mixes two states of the file. A commit made while the row is current
 // is seen at the next move onto a row (within about 2 s for rows read ahead or at open; see
 // Freshness), and at once by Edit, which reads the row afresh.
+//
+// A row is written or deleted only while it is the row shown: Edit reads it again and finds it
+// as it was when it became current, and Update and Delete check, in their statement, that it
+// still holds the values read (every table column of the set, compared exactly). A row gone -
+// deleted, or another row under its id, its primary key changed - is refused with 3167 and
+// leaves the set; a row another program changed meanwhile with 3197, and becomes current as it
+// now is, so that the next Edit works on it.
 #include "db/connection.h"
 #include "db/currentrow.h"
 #include "db/editbuffer.h"
@@ -20,6 +27,7 @@
 #include "db/readahead.h"
 #include "db/recordset.h"
 #include "db/recordsetsql.h"
+#include "db/rowimage.h"
 #include "db/rowstore.h"
 #include "db/textcache.h"
 #include <QHash>
@@ -88,6 +96,15 @@ private:
     bool readRowAt(qsizetype i, int dir); // row i: from the store, read ahead, or alone
     void land(qsizetype i, int dir);
     void relocate(qint64 id, bool wasCurrent);
+    // The guard's columns, once the set's fields and table are known.
+    void setGuard();
+    // shown_: the current row as it was read.
+    void takeShown();
+    // The row read again (alone_) beside the row shown.
+    enum class Found { Same, Changed, Gone };
+    Found againstShown() const;
+    // The current row taken out of the set, as a row deleted is.
+    void leaveHole();
     void discardEdit()
     {
         edit_.end();
@@ -145,6 +162,13 @@ private:
     mutable ViewEpoch views_;
 
     EditBuffer edit_;
+    // What a write checks of its row: the table's columns among the fields, each once
+    // (guardFields_: the field read for each), and where the primary key's stand among them.
+    RowGuard guard_;
+    std::vector<int> guardFields_;
+    std::vector<size_t> keyAt_;
+    RowImage alone_; // the guard's fields of the row last read alone (readRow)
+    RowImage shown_; // the current row as it was read, before Edit or Delete read it again
     qint64 lastModified_ = -1;
     bool noMatch_ = false;
     bool closed_ = false;

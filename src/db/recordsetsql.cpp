@@ -52,13 +52,31 @@ RecordsetSql RecordsetSql::ofTable(const TableInfo& t, const IndexInfo* index)
     return s;
 }
 
-QString RecordsetSql::write(const TableInfo& t, EditMode mode, const std::vector<int>& fields) const
+namespace {
+
+// " AND col IS ?first …": the guard's columns, each as it was read.
+QString guardSql(const TableInfo& t, const RowGuard& guard, size_t first)
+{
+    QString sql;
+    for (size_t k = 0; k < guard.columns.size(); ++k) {
+        const QString col = quoteId(t.columns[size_t(guard.columns[k])].name);
+        sql += QStringLiteral(" AND ")
+            + (guard.textual[k] ? QStringLiteral("CAST(%1 AS TEXT)").arg(col) : col)
+            + QStringLiteral(" IS ?%1 COLLATE BINARY").arg(first + k);
+    }
+    return sql;
+}
+
+} // namespace
+
+QString RecordsetSql::write(const TableInfo& t, EditMode mode, const std::vector<int>& fields, const RowGuard& guard) const
 {
     if (mode == EditMode::Edit) {
         QStringList sets;
         for (size_t k = 0; k < fields.size(); ++k)
             sets << quoteId(t.columns[size_t(fields[k])].name) + QStringLiteral(" = ?%1").arg(k + 1);
-        return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3").arg(table, sets.join(QStringLiteral(", "))).arg(fields.size() + 1);
+        return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3").arg(table, sets.join(QStringLiteral(", "))).arg(fields.size() + 1)
+            + guardSql(t, guard, fields.size() + 2);
     }
     if (fields.empty())
         return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
@@ -70,9 +88,12 @@ QString RecordsetSql::write(const TableInfo& t, EditMode mode, const std::vector
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
-QString RecordsetSql::remove() const
+QString RecordsetSql::remove(const TableInfo* t, const RowGuard& guard) const
 {
-    return QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(table);
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(table);
+    if (t)
+        sql += guardSql(*t, guard, 2);
+    return sql;
 }
 
 QString RecordsetSql::highestId() const

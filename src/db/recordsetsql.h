@@ -8,6 +8,15 @@
 
 namespace db::detail {
 
+// What a write checks of the row it changes or deletes: that each of these table columns still
+// holds what was read of it (textual: compared as the text it was read as), NULL-safe and to
+// the byte, whatever the column's collation.
+struct RowGuard {
+    std::vector<int> columns;
+    std::vector<char> textual;
+    bool empty() const { return columns.empty(); }
+};
+
 // What a dynaset or a table-type recordset runs, as texts: its rows' ids, the read of its rows
 // at open, one row alone, rows ahead of a walk, and its writes.
 struct RecordsetSql {
@@ -28,9 +37,10 @@ struct RecordsetSql {
     static RecordsetSql ofTable(const TableInfo& t, const IndexInfo* index);
 
     // Update's statement for a kind of write and the table's fields `fields`, bound ?1..?n in
-    // that order (an Edit's row id last).
-    QString write(const TableInfo& t, EditMode mode, const std::vector<int>& fields) const;
-    QString remove() const; // one row, its id ?1
+    // that order (an Edit's row id next, then the values the guard checks, in its order).
+    QString write(const TableInfo& t, EditMode mode, const std::vector<int>& fields, const RowGuard& guard = {}) const;
+    // One row, its id ?1, then the values the guard checks.
+    QString remove(const TableInfo* t = nullptr, const RowGuard& guard = {}) const;
     QString highestId() const;
 };
 

@@ -90,8 +90,10 @@ const QHash<int, QString>& table()
         {3163, QStringLiteral("Le champ est trop petit pour recevoir les données que vous avez "
                               "tenté d'ajouter.")},
         {3164, QStringLiteral("Ce champ ne peut pas être mis à jour.")},
-        {3167, QStringLiteral("Cet enregistrement a été supprimé.")},
-        {3197, QStringLiteral("Les données ont été modifiées par un autre utilisateur.")},
+        {3167, QStringLiteral("Cet enregistrement a été supprimé, sans doute par un autre programme, depuis "
+                              "qu'il a été lu : rien n'a été écrit.")},
+        {3197, QStringLiteral("Cet enregistrement a été modifié par un autre programme depuis qu'il a été "
+                              "lu : rien n'a été écrit.")},
         {3219, QStringLiteral("Opération non valide.")},
         {3251, QStringLiteral("Cette opération n'est pas possible sur ce type d'objet.")},
         {3260, QStringLiteral("Mise à jour impossible : les données sont verrouillées.")},

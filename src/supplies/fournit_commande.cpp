@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int ArticleModifie = 3197;
+
 QString texteDe(const db::Recordset& rs, const QString& champ)
 {
     const QVariant v = rs.value(champ);
@@ -169,6 +171,9 @@ void Fournit::MouvementCommandes(bool stocker)
                                    stocker ? QStringLiteral("Stockage des commandes")
                                            : QStringLiteral("Mise à 0 des commandes"))
                         == ui::vbYes) {
+                        // The article read again must be the one asked about, its order the one
+                        // the question gave: changed meanwhile by another program, it is asked
+                        // about again as it now is.
                         try {
                             rs->Edit();
                             if (stocker)
@@ -181,6 +186,8 @@ void Fournit::MouvementCommandes(bool stocker)
                             if (rs->editMode() != db::EditMode::None)
                                 rs->CancelUpdate();
                             AfficheErreur(e, ui::vbExclamation);
+                            if (e.number() == ArticleModifie)
+                                continue;
                         }
                     }
                 }

@@ -21,6 +21,12 @@
 #include <QPushButton>
 #include <QStyle>
 
+namespace {
+
+constexpr int NoteSupprimee = 3167;
+
+} // namespace
+
 void outils::construitBlocNotes()
 {
     blocN = new ui::Panel(fond(), QStringLiteral("blocN"));
@@ -176,6 +182,15 @@ void outils::B_Supprimer_Click()
         Data3->Refresh();
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
+        // A note deleted meanwhile: the notes as they now are.
+        if (e.number() == NoteSupprimee) {
+            try {
+                Data3->setRecordSource(SourceBlocNotes());
+                Data3->Refresh();
+            } catch (const plat::Error& autre) {
+                AfficheErreur(autre, ui::vbExclamation);
+            }
+        }
     }
     if (!noteCourante())
         blocNotesVide(true);

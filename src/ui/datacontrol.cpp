@@ -28,6 +28,7 @@ namespace {
 
 constexpr int NoCurrentRecord = 3021;
 constexpr int RecordDeleted = 3167;
+constexpr int RecordChanged = 3197;
 constexpr int ItemNotFound = 3265;
 constexpr int ObjectInvalid = 3420;
 constexpr int TooLong = 3163;
@@ -163,7 +164,7 @@ public:
     {
         dc_.move(vbDataActionAddNew, [](db::Recordset& r) { r.AddNew(); });
     }
-    void Edit() override { rs().Edit(); }
+    void Edit() override { dc_.recordsetEdit(); }
     void Update() override { dc_.recordsetUpdate(); }
     void CancelUpdate() override { dc_.recordsetCancelUpdate(); }
     void Delete() override { dc_.recordsetDelete(); }
@@ -500,17 +501,56 @@ void DataControl::writeRow()
     db::Recordset& rs = inner();
     const bool begun = rs.editMode() == EditMode::None;
     if (begun)
-        rs.Edit();
+        recordsetEdit();
     try {
         copyChanges();
         rs.Update();
-    } catch (...) {
+    } catch (const plat::Error& e) {
         // Leave the set as it was; the widgets keep what was typed.
+        if (begun && rs.editMode() != EditMode::None)
+            rs.CancelUpdate();
+        rowNoLongerShown(e);
+        throw;
+    } catch (...) {
         if (begun && rs.editMode() != EditMode::None)
             rs.CancelUpdate();
         throw;
     }
     clearChanged();
+}
+
+void DataControl::recordsetEdit()
+{
+    try {
+        inner().Edit();
+    } catch (const plat::Error& e) {
+        rowNoLongerShown(e);
+        throw;
+    }
+}
+
+void DataControl::rowNoLongerShown(const plat::Error& e)
+{
+    if (walks_ > 0) {
+        // A walk shows no row: the job says what became of it.
+        rowNotShown_ = true;
+        return;
+    }
+    if (e.number() == RecordChanged) {
+        showRow(true);
+        emit Reposition();
+        throw plat::Error(e.number(), e.description()
+                                          + QStringLiteral(" L'enregistrement est maintenant affiché tel qu'il est, "
+                                                           "avec ce que vous aviez tapé : vérifiez-le, puis "
+                                                           "enregistrez-le à nouveau."));
+    }
+    if (e.number() == RecordDeleted && anyChanged()) {
+        // Nothing left to write it into: a move must not try again.
+        clearChanged();
+        throw plat::Error(e.number(), e.description()
+                                          + QStringLiteral(" Ce que vous aviez tapé reste affiché jusqu'au prochain "
+                                                           "déplacement."));
+    }
 }
 
 void DataControl::move(int action, const std::function<void(db::Recordset&)>& step)
@@ -637,7 +677,21 @@ void DataControl::recordsetDelete()
     bool save = false;
     if (!validate(vbDataActionDelete, save))
         return;
-    inner().Delete();
+    try {
+        inner().Delete();
+    } catch (const plat::Error& e) {
+        // Changed meanwhile, the row is not deleted: it is shown as it now is.
+        if (e.number() == RecordChanged) {
+            clearChanged();
+            if (walks_ > 0) {
+                rowNotShown_ = true;
+            } else {
+                showRow();
+                emit Reposition();
+            }
+        }
+        throw;
+    }
     // The widgets go on showing the deleted row until the next move, without its changes.
     clearChanged();
 }
@@ -650,7 +704,7 @@ void DataControl::recordsetClose()
         std::rethrow_exception(failure);
 }
 
-void DataControl::showRow()
+void DataControl::showRow(bool keepTyped)
 {
     rowNotShown_ = false;
     const QScopedValueRollback<bool> filling(showingRow_, true);
@@ -658,7 +712,7 @@ void DataControl::showRow()
     const bool current
         = rs && (rs->editMode() == EditMode::AddNew || (!rs->isEOF() && !rs->isBOF()));
     for (Binding& b : bindings_) {
-        if (!b.widget)
+        if (!b.widget || (keepTyped && b.changed))
             continue;
         QVariant v;
         if (current) {

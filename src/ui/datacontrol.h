@@ -28,6 +28,10 @@
 class QLabel;
 class QToolButton;
 
+namespace plat {
+class Error;
+}
+
 namespace ui {
 
 // The actions Validate reports.
@@ -170,7 +174,8 @@ private:
     // A move (or AddNew) of the underlying recordset between Validate, with the changes
     // written or dropped, and the showing of the row.
     void move(int action, const std::function<void(db::Recordset&)>& step);
-    void showRow();
+    // keepTyped: the boxes changed since the row was shown keep their text and their mark.
+    void showRow(bool keepTyped = false);
     void showValue(Binding& b, const QVariant& v);
     QVariant widgetValue(const Binding& b) const;
     db::schema::FieldType typeOf(const Binding& b) const;
@@ -180,7 +185,13 @@ private:
     // A several-line box's text past its field taken off as it is typed.
     void holdLines(const Binding& b);
     void widgetChanged(QObject* w);
-    // Back the recordset's own Update, CancelUpdate, Delete and Close.
+    // Back the recordset's own Edit, Update, CancelUpdate, Delete and Close.
+    void recordsetEdit();
+    // A write refused as its row is no longer the one shown (3197: changed meanwhile, shown
+    // again as it now is with what the user typed kept; 3167: gone, what was typed left on
+    // screen, no longer to be written), raised again with what became of the screen; any other
+    // error left alone.
+    void rowNoLongerShown(const plat::Error& e);
     void recordsetUpdate();
     void recordsetCancelUpdate();
     void recordsetDelete();

@@ -856,3 +856,95 @@ TEST(Recordset, TableTypeWalksItsIndexAndSeeks)
     EXPECT_EQ(errorOf([&] { d->openRecordset(u("datalpha"))->Seek(u("="), {QDate(2026, 9, 2)}); }), 3251);
     EXPECT_EQ(errorOf([&] { t->AddNew(); t->setValue(u("JOURS"), QDate(2026, 9, 1)); t->Update(); }), 3022);
 }
+
+// A row is changed or deleted only while it holds what was read when it became current. Another
+// program's change is refused with 3197, and the row is then current as it now is, so that a
+// second try is made on it; a row gone - deleted, or its id given to another pupil once the last
+// one was deleted - is refused with 3167 and leaves the set. What the other program wrote stands.
+TEST(Recordset, WritesOnlyTheRowItRead)
+{
+    const struct {
+        const char* how;
+        const char* other; // on NOM299, the last row (rowid 300)
+        int refused;
+        const char* nomAfter; // of rowid 300 once refused
+    } cases[] = {
+        {"nothing meanwhile", "", 0, "NOM299"},
+        {"a field changed", "update eleves set Ville = 'AILLEURS' where rowid = 300", 3197, "NOM299"},
+        {"only the case of a text changed", "update eleves set Ville = 'v299' where rowid = 300", 3197, "NOM299"},
+        {"a field emptied", "update eleves set Ordre = NULL where rowid = 300", 3197, "NOM299"},
+        {"deleted", "delete from eleves where rowid = 300", 3167, "<absent>"},
+        {"deleted, its id given to a new pupil",
+         "delete from eleves where rowid = 300;"
+         "insert into eleves (Nom, Prénom, Ordre, Ville) values ('ZNOUVEAU', 'Léa', '299', 'V299')",
+         3167, "ZNOUVEAU"},
+        {"its name changed", "update eleves set Prénom = 'Pierre' where rowid = 300", 3167, "NOM299"},
+    };
+    enum class Action { Edit, Delete, EditHeldBeforeItsWrite };
+    for (const auto& c : cases) {
+        for (const Action action : {Action::Edit, Action::Delete, Action::EditHeldBeforeItsWrite}) {
+            SCOPED_TRACE(::testing::Message() << c.how << ", action " << int(action));
+            TestRoot root;
+            auto d = numberedPupils();
+            auto rs = d->openRecordset(u("select * from eleves order by Nom"));
+            rs->MoveLast();
+            ASSERT_EQ(rs->value(u("Nom")), QVariant(u("NOM299")));
+            const auto other = [&] {
+                if (*c.other)
+                    otherProgramWrites(u("C:\\eleves2000.mdb"), c.other);
+            };
+            int refused = 0;
+            if (action == Action::Edit) {
+                other();
+                refused = errorOf([&] {
+                    rs->Edit();
+                    rs->setValue(u("Prénom"), u("EditA"));
+                    rs->Update();
+                });
+            } else if (action == Action::Delete) {
+                other();
+                refused = errorOf([&] { rs->Delete(); });
+            } else {
+                rs->Edit();
+                rs->setValue(u("Prénom"), u("EditA"));
+                other();
+                refused = errorOf([&] { rs->Update(); });
+            }
+            EXPECT_EQ(refused, c.refused);
+            EXPECT_EQ(rs->editMode(), db::EditMode::None);
+            // Row 300, the last one written, when there are 300 rows.
+            auto row = d->openRecordset(u("select * from eleves"));
+            const bool present = row->RecordCount() == 300;
+            if (present)
+                row->MoveLast();
+            const QString nom = present ? row->value(u("Nom")).toString() : u("<absent>");
+            if (c.refused == 0) {
+                EXPECT_EQ(nom, action == Action::Delete ? u("<absent>") : u("NOM299"));
+                continue;
+            }
+            EXPECT_EQ(nom, QString::fromUtf8(c.nomAfter));
+            if (present) {
+                EXPECT_NE(row->value(u("Prénom")), QVariant(u("EditA")));
+            }
+            if (c.refused == 3197) {
+                // Current as it now is: the second try is made, on it.
+                EXPECT_EQ(rs->value(u("Nom")), QVariant(u("NOM299")));
+                if (action == Action::Delete) {
+                    rs->Delete();
+                    EXPECT_EQ(d->openRecordset(u("select * from eleves"))->RecordCount(), 299);
+                } else {
+                    rs->Edit();
+                    rs->setValue(u("Prénom"), u("EditA"));
+                    rs->Update();
+                    EXPECT_EQ(d->openRecordset(u("select * from eleves where Prénom = 'EditA'"))->RecordCount(), 1);
+                }
+            } else {
+                // Gone from the set: no current row, the next move goes on past it.
+                EXPECT_EQ(errorOf([&] { rs->Edit(); }), 3021);
+                EXPECT_EQ(rs->RecordCount(), 299);
+                rs->MovePrevious();
+                EXPECT_EQ(rs->value(u("Nom")), QVariant(u("NOM298")));
+            }
+        }
+    }
+}

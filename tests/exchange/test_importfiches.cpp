@@ -2,6 +2,7 @@
 #include "db/schema/schema.h"
 #include "exchange/import/importfiches.h"
 #include "kernel/globals.h"
+#include "support/autreecriture.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -357,3 +358,67 @@ TEST(NomDeFiche, NullPartsLeftOut)
 }
 
 } // namespace
+
+namespace {
+
+// enrolpad (another process) writes the pre-enrolment while the question about it is on screen.
+class ImportPartage : public Import {
+protected:
+    void pendantLaQuestion(const QString& instruction)
+    {
+        fait_ = false;
+        d_->setLineSink([this, instruction](const QString& l) {
+            if (!fait_ && l.contains(u("Voulez-vous ajouter la fiche de ANCIEN Paul"))) {
+                fait_ = true;
+                EXPECT_TRUE(autreecriture::execute(root_.path(), Diruzo, {instruction}));
+            }
+        });
+    }
+    bool fait_ = false;
+};
+
+} // namespace
+
+// The pre-enrolment is copied as it is after the answer, and leaves its file only while it is
+// the one asked about: corrected meanwhile, it is said and asked about again as it now is;
+// renamed or deleted, it is said and nothing is added; never a pupil added from the record as
+// it was while enrolpad's correction is deleted.
+TEST_F(ImportPartage, APreEnrolmentWrittenDuringItsQuestionIsTakenAsItNowIs)
+{
+    const struct {
+        const char* comment;
+        const char* enrolpad;
+        QList<int> reponses;
+        const char* dit; // the second box
+        QStringList ajoutes, restants;
+        const char* lieu; // of the pupil added
+    } cas[] = {
+        {"corrected", "UPDATE eleves SET Lieu = 'LYON' WHERE Nom = 'ANCIEN'", {ui::vbYes, ui::vbOK, ui::vbYes},
+         "a été modifiée par un autre programme pendant la question", {"Paul"}, {}, "LYON"},
+        {"renamed", "UPDATE eleves SET Prénom = 'Pierre' WHERE Nom = 'ANCIEN'", {ui::vbYes, ui::vbOK},
+         "a été supprimée ou renommée", {}, {"Pierre"}, nullptr},
+        {"deleted", "DELETE FROM eleves WHERE Nom = 'ANCIEN'", {ui::vbYes, ui::vbOK},
+         "a été supprimée ou renommée", {}, {}, nullptr},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.comment);
+        Fiche f = fichePleine("eleves2000", u("ANCIEN"), u("Paul"));
+        f[u("Lieu")] = u("NIORT");
+        cree(Diruzo, "eleves2000", {f});
+        cree(Eleves, "eleves2000", {fichePleine("eleves2000", u("DÉJÀ"), u("Là"))});
+        pendantLaQuestion(u(c.enrolpad));
+        const QStringList t = importe(FormatPreinscriptions(), Diruzo, c.reponses);
+        d_->setLineSink({});
+        ASSERT_EQ(t.size(), c.reponses.size());
+        EXPECT_EQ(t[0], question(u("ANCIEN Paul"), "yes"));
+        EXPECT_TRUE(t[1].contains(u(c.dit))) << t[1].toStdString();
+        if (t.size() > 2) {
+            EXPECT_EQ(t[2], question(u("ANCIEN Paul"), "yes"));
+        }
+        EXPECT_EQ(noms(Eleves), QStringList{u("Là")} + c.ajoutes);
+        EXPECT_EQ(noms(Diruzo), c.restants);
+        if (c.lieu) {
+            EXPECT_EQ(dernier()[u("Lieu")], QVariant(u(c.lieu)));
+        }
+    }
+}

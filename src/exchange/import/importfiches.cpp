@@ -90,6 +90,61 @@ QVariant valeurImportee(const ChampImporte& c, const db::Recordset& source)
     }
 }
 
+constexpr int FicheSupprimee = 3167;
+constexpr int FicheModifiee = 3197;
+
+// The record asked about, read again after the answer: true while it is the same. Changed
+// meanwhile, it is current as it now is and is asked about again; gone, the walk goes on
+// from where it stood. Either is said.
+bool encoreLaMeme(db::Recordset& fiches, const QString& nom)
+{
+    try {
+        fiches.Edit();
+        fiches.CancelUpdate();
+        return true;
+    } catch (const plat::Error& e) {
+        if (e.number() == FicheModifiee)
+            dit(QStringLiteral("La fiche de ") + nom
+                    + QStringLiteral(" a été modifiée par un autre programme pendant la question : elle n'a pas été "
+                                     "ajoutée. La question va vous être posée à nouveau pour la fiche telle qu'elle "
+                                     "est maintenant."),
+                ui::vbExclamation, TitreQuestion);
+        else if (e.number() == FicheSupprimee)
+            dit(QStringLiteral("La fiche de ") + nom
+                    + QStringLiteral(" a été supprimée ou renommée par un autre programme pendant la question : "
+                                     "elle n'a pas été ajoutée. Renommée, elle reste dans les préinscriptions, "
+                                     "pour un prochain ajout."),
+                ui::vbExclamation, TitreQuestion);
+        else
+            throw;
+        // Gone, the walk goes on from where it stood: the next move lands on the next record.
+        if (e.number() == FicheSupprimee)
+            fiches.MoveNext();
+        return false;
+    }
+}
+
+// The pre-enrolment of the pupil just added leaves its file only while it is the record
+// copied: true once deleted. Changed meanwhile, it stays, said; the walk asks about it again.
+bool supprimeLaMeme(db::Recordset& fiches, const QString& nom)
+{
+    try {
+        fiches.Delete();
+        return true;
+    } catch (const plat::Error& e) {
+        if (e.number() == FicheSupprimee)
+            return true; // gone already: nothing of it left to delete
+        if (e.number() != FicheModifiee)
+            throw;
+        dit(QStringLiteral("La fiche de ") + nom
+                + QStringLiteral(" a été ajoutée au fichier des élèves, mais sa préinscription, modifiée entre-temps "
+                                 "par un autre programme, n'a pas été supprimée : elle vous est présentée à "
+                                 "nouveau telle qu'elle est maintenant."),
+            ui::vbExclamation, TitreQuestion);
+        return false;
+    }
+}
+
 void copieFiche(const FormatImport& f, const db::Recordset& source, db::Recordset& cible)
 {
     for (const ChampImporte& c : f.champs) {
@@ -230,6 +285,10 @@ void ImporteFiches(const FormatImport& format, const QString& chemin)
                 break;
             if (!source->isJet())
                 fiches->CancelUpdate();
+            // What is copied is the record as it is after the answer, and only while it is the
+            // one asked about (enrolpad may have corrected or deleted it meanwhile).
+            if (r == ui::vbYes && !source->isJet() && !encoreLaMeme(*fiches, nom))
+                continue;
             bool ajoute = false;
             if (r == ui::vbYes) {
                 cible->AddNew();
@@ -249,8 +308,8 @@ void ImporteFiches(const FormatImport& format, const QString& chemin)
             }
             // The new pupil is saved before his pre-enrolment goes: a failure between the two
             // leaves him in both files, never in neither.
-            if (ajoute && format.supprimeSource)
-                fiches->Delete();
+            if (ajoute && format.supprimeSource && !supprimeLaMeme(*fiches, nom))
+                continue; // left where it stands, the walk goes on from it
             fiches->MoveNext();
         }
         ferme();

@@ -58,6 +58,8 @@ bool aUneLigne(db::Recordset* rs)
     return rs && !rs->isEOF() && !rs->isBOF();
 }
 
+constexpr int ModifieAilleurs = 3197;
+
 // The message of a write that validation could not make, other than an empty surname or first
 // name (which asks what to do).
 QString TexteEchecEcriture(const plat::Error& e)
@@ -108,13 +110,35 @@ void directio::ActiveCommandesFiche(bool actif)
 
 void directio::ValideFiche()
 {
+    const bool ajout = AjoutEnCours == 1;
+    // The row is read again first, and must still be the pupil shown: changed or deleted by
+    // another program meanwhile, it is said, and shown as it now is with what was typed.
+    if (!ajout) {
+        db::Recordset* rs = Data1->Recordset();
+        if (aUneLigne(rs)) {
+            try {
+                rs->Edit();
+            } catch (const plat::Error& e) {
+                ui::MsgBox(TexteEchecEcriture(e), ui::vbExclamation, QStringLiteral("Perlinor"));
+                return;
+            }
+        }
+    }
     // The defaults of the empty boxes, one box after the other in their order, so that each
     // box's own rule has run before the next is tested: the civility's blank empties the
-    // ending, whose own blank then goes in.
+    // ending, whose own blank then goes in. Only a box the user emptied, or whose field is empty
+    // in the row as read again: another program's value is never replaced by a default.
+    std::vector<QWidget*> parDefaut;
     for (const DefautBoite& d : DefautsFiche()) {
         QWidget* b = control(QString::fromUtf8(d.boite));
-        if (b && ui::caption(b).isEmpty())
+        if (!b || !ui::caption(b).isEmpty())
+            continue;
+        if (ajout || Data1->DataChanged(b)) {
             ui::setCaption(b, QString::fromUtf8(d.valeur));
+        } else if (champVide(b)) {
+            ui::setCaption(b, QString::fromUtf8(d.valeur));
+            parDefaut.push_back(b);
+        }
     }
     if (!naissance->hasDate())
         naissance->setDate(DateNaissanceParDefaut());
@@ -146,7 +170,6 @@ void directio::ValideFiche()
     // The write: the pending new row of an addition, or the current row, with the class its
     // teacher has now, as shown.
     Data1->setDataChanged(cours, true);
-    const bool ajout = AjoutEnCours == 1;
     try {
         db::Recordset* rs = Data1->Recordset();
         if (ajout) {
@@ -154,12 +177,22 @@ void directio::ValideFiche()
             if (!rs)
                 throw plat::Error(3021);
             rs->Update();
+        } else if (rs && rs->editMode() == db::EditMode::Edit) {
+            rs->Update();
         } else if (aUneLigne(rs)) {
             rs->Edit();
             rs->Update();
         }
         // Without a row there is nothing to write: the form just goes back to the first pupil.
     } catch (const plat::Error& e) {
+        // Changed meanwhile between the reading and the write: the row is shown as it now is,
+        // and the defaults put in go again only where that row is empty.
+        if (e.number() == ModifieAilleurs)
+            for (QWidget* b : parDefaut)
+                if (!champVide(b)) {
+                    ui::setCaption(b, Data1->rowText(b));
+                    Data1->setDataChanged(b, false);
+                }
         // An empty surname or first name: the user chooses to keep the record on screen to
         // correct it (Yes), or to drop it (No). Any other refusal is said, and the record stays
         // on screen as typed: nothing is lost, and "Annuler" drops it. An addition kept on screen
@@ -185,6 +218,15 @@ void directio::ValideFiche()
     essaie([this] { Data1->Refresh(); });
     ongletRens->setCurrentIndex(0);
     nom->setFocus();
+}
+
+bool directio::champVide(const QWidget* boite) const
+{
+    try {
+        return Data1->rowText(boite).isEmpty();
+    } catch (const plat::Error&) {
+        return true; // a box bound to no field: its text alone says
+    }
 }
 
 // ---- strike-off and deletion ----

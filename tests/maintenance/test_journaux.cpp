@@ -40,13 +40,13 @@ QString journalComptes()
     return JournalComptes(FichiersFinanciers(Donnees));
 }
 
-// A change of two accounts files killed once its journal was whole, before its first rename: the
+// A change of two accounts files killed once its journal was whole, before its first write: the
 // files still as they were, the journal saying what they must become.
 void changementInterrompu(const TestRoot& root)
 {
     ChangementComptes c;
-    c.remplace(Fichier::Finances, QByteArray(190, 'N'));
-    c.remplace(Fichier::Comptes, QByteArray(54, 'N'));
+    c.ecrit(Fichier::Finances, 1, QByteArray(190, 'N'));
+    c.ecrit(Fichier::Comptes, 1, QByteArray(54, 'N'));
     root.writeFile(journalComptes(), c.journal());
 }
 

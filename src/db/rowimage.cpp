@@ -3,40 +3,6 @@
 
 namespace db::detail {
 
-namespace {
-
-void keepValue(StoredValue& v, sqlite3_value* value, ByteArena& bytes, bool textual)
-{
-    if (textual) {
-        const unsigned char* p = sqlite3_value_text(value);
-        if (!p) {
-            v.type = SQLITE_NULL;
-            v.size = 0;
-            v.i = 0;
-            return;
-        }
-        v.type = SQLITE_TEXT;
-        v.size = sqlite3_value_bytes(value);
-        v.offset = bytes.append(p, size_t(v.size));
-        return;
-    }
-    v.type = sqlite3_value_type(value);
-    v.size = 0;
-    v.i = 0;
-    switch (v.type) {
-    case SQLITE_INTEGER: v.i = sqlite3_value_int64(value); break;
-    case SQLITE_FLOAT: v.d = sqlite3_value_double(value); break;
-    case SQLITE_NULL: break;
-    default: {
-        const void* p = v.type == SQLITE_BLOB ? sqlite3_value_blob(value) : sqlite3_value_text(value);
-        v.size = sqlite3_value_bytes(value);
-        v.offset = bytes.append(p, size_t(v.size));
-    }
-    }
-}
-
-} // namespace
-
 void RowImage::take(const CurrentRow& row, const std::vector<int>& fields)
 {
     clear();
@@ -54,8 +20,8 @@ void RowImage::read(sqlite3_stmt* st, int firstColumn, const std::vector<int>& f
     clear();
     values_.resize(fields.size());
     for (size_t k = 0; k < fields.size(); ++k)
-        keepValue(values_[k], sqlite3_column_value(st, firstColumn + fields[k]), bytes_,
-                  textual[size_t(fields[k])] != 0);
+        storeValue(sqlite3_column_value(st, firstColumn + fields[k]), values_[k], bytes_,
+                   textual[size_t(fields[k])] != 0);
 }
 
 void RowImage::copy(const RowImage& other)

@@ -31,38 +31,9 @@ void storeRow(sqlite3_stmt* st, StoredValue* out, ByteArena& bytes, const std::v
     // Each field's value taken once and read through it: the statement's own
     // accessors enter and leave the connection each time (connections are not
     // shared between threads).
-    const auto keep = [&bytes](StoredValue& v, const void* p) { v.offset = bytes.append(p, size_t(v.size)); };
     const size_t n = fields.size();
-    for (size_t k = 0; k < n; ++k) {
-        sqlite3_value* value = sqlite3_column_value(st, int(k + 1));
-        StoredValue& v = out[k];
-        if (textual[size_t(fields[k])]) {
-            // Stored as texts: no need to ask the type.
-            const unsigned char* p = sqlite3_value_text(value);
-            if (!p) {
-                v.type = SQLITE_NULL;
-                v.size = 0;
-                continue;
-            }
-            v.type = SQLITE_TEXT;
-            v.size = sqlite3_value_bytes(value);
-            keep(v, p);
-            continue;
-        }
-        v.type = sqlite3_value_type(value);
-        v.size = 0;
-        v.offset = 0;
-        switch (v.type) {
-        case SQLITE_INTEGER: v.i = sqlite3_value_int64(value); break;
-        case SQLITE_FLOAT: v.d = sqlite3_value_double(value); break;
-        case SQLITE_NULL: break;
-        default: {
-            const void* p = v.type == SQLITE_BLOB ? sqlite3_value_blob(value) : sqlite3_value_text(value);
-            v.size = sqlite3_value_bytes(value);
-            keep(v, p);
-        }
-        }
-    }
+    for (size_t k = 0; k < n; ++k)
+        storeValue(sqlite3_column_value(st, int(k + 1)), out[k], bytes, textual[size_t(fields[k])] != 0);
 }
 
 } // namespace db::detail

@@ -83,6 +83,38 @@ private:
     size_t capacity_ = 0;
 };
 
+// One value as the file gave it into v, its text or blob appended to bytes; textual: taken as
+// text whatever it holds.
+inline void storeValue(sqlite3_value* value, StoredValue& v, ByteArena& bytes, bool textual)
+{
+    if (textual) {
+        // Stored as texts: no need to ask the type.
+        const unsigned char* p = sqlite3_value_text(value);
+        if (!p) {
+            v.type = SQLITE_NULL;
+            v.size = 0;
+            return;
+        }
+        v.type = SQLITE_TEXT;
+        v.size = sqlite3_value_bytes(value);
+        v.offset = bytes.append(p, size_t(v.size));
+        return;
+    }
+    v.type = sqlite3_value_type(value);
+    v.size = 0;
+    v.offset = 0;
+    switch (v.type) {
+    case SQLITE_INTEGER: v.i = sqlite3_value_int64(value); break;
+    case SQLITE_FLOAT: v.d = sqlite3_value_double(value); break;
+    case SQLITE_NULL: break;
+    default: {
+        const void* p = v.type == SQLITE_BLOB ? sqlite3_value_blob(value) : sqlite3_value_text(value);
+        v.size = sqlite3_value_bytes(value);
+        v.offset = bytes.append(p, size_t(v.size));
+    }
+    }
+}
+
 // Columns 1..n of the statement's current row into out[0..n-1], as the fields `fields` of a
 // row; `textual[f]` says field f is stored as text whatever it holds (its affinity makes it
 // so). Texts and blobs go to the end of `bytes`, each value keeping its offset there.

@@ -161,10 +161,12 @@ plat::Error RefusFichierPresences(const QString& chemin, const plat::Error& e)
                                            + QStringLiteral(" Lancez Perlinor depuis ce compte, ou demandez à "
                                                             "l'administrateur de l'ordinateur de rendre ce fichier "
                                                             "lisible et modifiable par tous les comptes."));
-    if (e.description().startsWith(debut))
-        return e; // already said
-    return plat::Error(e.number(), debut + QStringLiteral(" n'a pas pu être lu ou écrit (") + TexteErreur(e)
-                                       + u')' + rien + sauvegarde);
+    if (entree == plat::Entry::None)
+        return plat::Error(e.number(), debut + QStringLiteral(" n'existe pas") + rien
+                                           + QStringLiteral(" Relancez Perlinor, qui le refait, ou restaurez-le "
+                                                            "depuis une sauvegarde (onglet Restauration)."));
+    // A full disk and the like: the error says it as it is.
+    return e;
 }
 
 float LitNombreJours()

@@ -12,7 +12,8 @@
 
 // A failure to read or write an attendance file, as the error that names it: the file, why (this
 // account cannot read it, and whose it is; no file at its name; a link that leads nowhere or out of
-// the data folder), that nothing was written and what to do. The error's number is kept.
+// the data folder, no file at all), that nothing was written and what to do; any other error (a
+// full disk) as it is. The error's number is kept.
 plat::Error RefusFichierPresences(const QString& chemin, const plat::Error& e);
 
 // Reads the day count into NombreJours; a missing Nombre.jrs is created holding 0. A count that

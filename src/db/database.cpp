@@ -5,10 +5,12 @@
 #include "db/jetsql.h"
 #include "db/recordsetimpl.h"
 #include "platform/drivemap.h"
+#include "platform/error.h"
 #include "platform/nativefiles.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,6 +27,9 @@ bool isSqliteFile(const QString& native, QString* failure)
     QFile f(native);
     if (!f.open(QIODevice::ReadOnly)) {
         *failure = QStringLiteral("open");
+        // Closed to this account, not damaged: the file and its owner are named.
+        if (::faccessat(AT_FDCWD, QFile::encodeName(native).constData(), R_OK, AT_EACCESS) != 0 && errno == EACCES)
+            throw plat::Error::refused(native, 3051);
         return false;
     }
     static const QByteArray magic("SQLite format 3\0", 16);

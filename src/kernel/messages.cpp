@@ -6,6 +6,9 @@
 
 QString TexteErreur(const plat::Error& e)
 {
+    // A file closed to this account: the file, its owner and what to do say more than the number.
+    if (!e.refusedPath().isEmpty())
+        return QStringLiteral("Erreur n°") + vb::Str(e.number()) + QStringLiteral(" : ") + e.description();
     return QStringLiteral("Erreur n°") + vb::Str(e.number()) + QStringLiteral(" (") + e.description()
         + QLatin1Char(')');
 }

@@ -6,7 +6,8 @@ namespace plat {
 class Error;
 }
 
-// "Erreur n° 76 (…)" in a box titled "Perlinor".
+// "Erreur n° 76 (…)" in a box titled "Perlinor"; for a file closed to this account, "Erreur n° 70 : "
+// and the sentence naming the file, its owner and what to do.
 QString TexteErreur(const plat::Error& e);
 void AfficheErreur(const plat::Error& e, int icone);
 // The same, naming the file it came from: "Le fichier X n'a pas pu être lu." then the error.

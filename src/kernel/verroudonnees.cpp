@@ -399,8 +399,5 @@ void RelacheOperationDossier()
 
 QString CompteProprietaire(const QString& fichier)
 {
-    const QFileInfo fi(plat::DriveMap::instance().resolve(fichier));
-    const QString nom = fi.owner();
-    return nom.isEmpty() ? QStringLiteral("n° ") + QString::number(fi.ownerId())
-                         : QStringLiteral("« ") + nom + QStringLiteral(" »");
+    return plat::ownerOf(plat::DriveMap::instance().resolve(fichier));
 }

@@ -12,6 +12,7 @@
 #include "platform/vb.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
 #include <optional>
@@ -69,6 +70,8 @@ QString causeCopie(const plat::Error& e, const QString& source)
         return disquePlein();
     if (n == plat::FileNotFound && !plat::fileExists(source))
         return QStringLiteral("Le fichier ") + source + QStringLiteral(" de la sauvegarde n'existe plus.");
+    if (QFileInfo(e.refusedPath()).isFile()) // closed to this account, not damaged
+        return e.description();
     if (!FichierLisible(source))
         return QStringLiteral("Le fichier ") + source
             + QStringLiteral(" de la sauvegarde ne peut pas être lu (support endommagé ou retiré ?).");

@@ -225,8 +225,11 @@ void DriveMap::mkDir(const QString& winPath)
         throw Error(PathFileAccessError);
     if (!fi.dir().exists())
         throw Error(PathNotFound);
-    if (!QDir().mkdir(native))
+    if (!QDir().mkdir(native)) {
+        if (!QFileInfo(fi.absolutePath()).isWritable())
+            throw Error::refused(fi.absolutePath(), PathFileAccessError);
         throw Error(PathFileAccessError);
+    }
     detail::giveFolderRights(native);
 }
 
@@ -243,8 +246,11 @@ void DriveMap::mkPath(const QString& winPath)
             continue;
         if (fi.exists() || fi.isSymLink())
             throw Error(PathFileAccessError);
-        if (!QDir().mkdir(fi.filePath()))
+        if (!QDir().mkdir(fi.filePath())) {
+            if (!QFileInfo(fi.absolutePath()).isWritable())
+                throw Error::refused(fi.absolutePath());
             throw Error(PermissionDenied);
+        }
         detail::giveFolderRights(fi.filePath());
     }
 }

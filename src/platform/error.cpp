@@ -1,4 +1,6 @@
 #include "platform/error.h"
+#include "platform/drivemap.h"
+#include <QFileInfo>
 #include <QHash>
 
 namespace plat {
@@ -123,9 +125,40 @@ Error::Error(int number)
 {
 }
 
+Error Error::refused(const QString& native, int number)
+{
+    QFileInfo fi(native);
+    if (!fi.exists() && !fi.isSymLink())
+        fi = QFileInfo(fi.absolutePath());
+    QString shown;
+    try {
+        shown = DriveMap::instance().toWindows(fi.absoluteFilePath());
+    } catch (...) {
+    }
+    if (shown.isEmpty())
+        shown = fi.absoluteFilePath();
+    const QString owner = ownerOf(fi.absoluteFilePath());
+    Error e(number, (fi.isDir() ? QStringLiteral("Le répertoire ") : QStringLiteral("Le fichier ")) + shown
+                        + QStringLiteral(" n'est pas accessible à ce compte (propriétaire : ") + owner
+                        + QStringLiteral("). Demandez à l'administrateur de l'ordinateur de le rendre accessible à "
+                                         "tous les comptes qui utilisent Perlinor, ou lancez Perlinor depuis le "
+                                         "compte ")
+                        + owner + u'.');
+    e.refusedPath_ = fi.absoluteFilePath();
+    return e;
+}
+
 QString errorText(int number)
 {
     return table().value(number);
+}
+
+QString ownerOf(const QString& native)
+{
+    const QFileInfo fi(native);
+    const QString name = fi.owner();
+    return name.isEmpty() ? QStringLiteral("n° ") + QString::number(fi.ownerId())
+                          : QStringLiteral("« ") + name + QStringLiteral(" »");
 }
 
 } // namespace plat

@@ -132,7 +132,7 @@ void fileCopy(const QString& from, const QString& to)
     if (di.isDir())
         throw Error(PathFileAccessError);
     if (di.exists() && !di.isWritable())
-        throw Error(PermissionDenied);
+        throw Error::refused(dst);
     QFile in(src);
     if (!in.open(QIODevice::ReadOnly))
         detail::raiseOpenError(src, true);
@@ -154,12 +154,12 @@ void kill(const QString& winPath)
         const QString base = DriveMap::instance().resolve(folder);
         for (const QString& n : names)
             if (!QFile::remove(base + u'/' + n))
-                throw Error(PermissionDenied);
+                throw Error::refused(base);
         return;
     }
     const QString native = existingFile(winPath);
     if (!QFile::remove(native))
-        throw Error(PermissionDenied);
+        throw Error::refused(QFileInfo(native).absolutePath());
 }
 
 void rename(const QString& from, const QString& to)
@@ -186,8 +186,11 @@ void rename(const QString& from, const QString& to)
         if (dst == src)
             return;
     }
-    if (const int err = detail::renameNative(src, dst, true))
-        throw Error(err == EEXIST ? FileAlreadyExists : err == EACCES ? PermissionDenied : PathFileAccessError);
+    if (const int err = detail::renameNative(src, dst, true)) {
+        if (err == EACCES)
+            throw Error::refused(di.absolutePath());
+        throw Error(err == EEXIST ? FileAlreadyExists : PathFileAccessError);
+    }
 }
 
 void replaceFile(const QString& from, const QString& to)
@@ -200,8 +203,11 @@ void replaceFile(const QString& from, const QString& to)
     // The file put in place keeps the rights of the one it replaces.
     const QString dst = map.resolve(to);
     detail::giveRights(src, dst);
-    if (const int err = detail::renameNative(src, dst))
-        throw Error(err == EACCES ? PermissionDenied : PathFileAccessError);
+    if (const int err = detail::renameNative(src, dst)) {
+        if (err == EACCES)
+            throw Error::refused(QFileInfo(dst).absolutePath());
+        throw Error(PathFileAccessError);
+    }
 }
 
 void keepUnder(const QString& winPath, const QString& keptWinPath)

@@ -69,11 +69,13 @@ void raiseOpenError(const QString& native, bool mustExist)
     if (!fi.exists()) {
         if (mustExist)
             throw Error(FileNotFound);
-        throw Error(QFileInfo(fi.absolutePath()).isWritable() ? PathFileAccessError : PermissionDenied);
+        if (QFileInfo(fi.absolutePath()).isWritable())
+            throw Error(PathFileAccessError);
+        throw Error::refused(fi.absolutePath());
     }
     if (fi.isDir())
         throw Error(PathFileAccessError);
-    throw Error(PermissionDenied);
+    throw Error::refused(native);
 }
 
 int writeErrorNumber(int err)
@@ -130,9 +132,11 @@ QByteArray encoded(const QString& native)
 
 namespace {
 
-// What a file written at nativeTarget is given: the mode and group of the file it replaces (the
-// group, where this account may, so that a school's group keeps its access), else the folder's
-// rights less execution, its group left as the system made it.
+// What a file written at nativeTarget is given: the mode and group of the file it replaces, else
+// the folder's rights less execution and the folder's group, as a set-group-ID folder gives it,
+// so that a school's group keeps its access whichever account writes first. The group is given
+// where the system lets this account give it (the account belongs to it): elsewhere the file
+// keeps the group the system made it with.
 struct Rights {
     mode_t mode = 0666;
     gid_t group = gid_t(-1);
@@ -144,7 +148,7 @@ Rights rightsFor(const QString& nativeTarget, bool replacing)
     if (replacing && ::stat(encoded(nativeTarget).constData(), &st) == 0 && S_ISREG(st.st_mode))
         return {mode_t(st.st_mode & 0777), st.st_gid};
     if (::stat(encoded(QFileInfo(nativeTarget).absolutePath()).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        return {mode_t(0666 & st.st_mode)};
+        return {mode_t(0666 & st.st_mode), st.st_gid};
     return {};
 }
 
@@ -176,7 +180,7 @@ void giveRights(const QString& native, const QString& nativeTarget) noexcept
             return;
         if (r.group != gid_t(-1) && r.group != st.st_gid)
             (void)!::chown(path.constData(), uid_t(-1), r.group);
-        if ((st.st_mode & 0777) != r.mode)
+        if ((st.st_mode & 07777) != r.mode)
             ::chmod(path.constData(), r.mode);
     } catch (...) {
     }
@@ -185,10 +189,16 @@ void giveRights(const QString& native, const QString& nativeTarget) noexcept
 void giveFolderRights(const QString& nativeFolder) noexcept
 {
     try {
-        struct stat parent;
         const QByteArray path = encoded(QDir::cleanPath(nativeFolder));
-        if (::stat(encoded(QFileInfo(QDir::cleanPath(nativeFolder)).absolutePath()).constData(), &parent) == 0)
-            ::chmod(path.constData(), parent.st_mode & 0777);
+        struct stat parent, own;
+        if (::stat(encoded(QFileInfo(QDir::cleanPath(nativeFolder)).absolutePath()).constData(), &parent) != 0
+            || ::lstat(path.constData(), &own) != 0 || !S_ISDIR(own.st_mode))
+            return;
+        if (parent.st_gid != own.st_gid)
+            (void)!::chown(path.constData(), uid_t(-1), parent.st_gid);
+        // The set-group-ID bit too, so that what is made inside takes the group as well (the
+        // system keeps it only where the folder's group is one of this account's).
+        ::chmod(path.constData(), parent.st_mode & (0777 | S_ISGID));
     } catch (...) {
     }
 }
@@ -494,7 +504,9 @@ void NewFile::replace(const QString& nativeTarget)
     finish();
     if (const int err = renameNative(path_, nativeTarget)) {
         discard();
-        throw Error(err == EACCES || err == EPERM ? PermissionDenied : PathFileAccessError);
+        if (err == EACCES || err == EPERM)
+            throw Error::refused(QFileInfo(nativeTarget).absolutePath());
+        throw Error(PathFileAccessError);
     }
     path_ = nativeTarget;
     kept_ = true;

@@ -11,7 +11,8 @@
 namespace plat::detail {
 
 // The error of a file that could not be opened (or created): 76 when its folder is missing,
-// 53 when it must exist and does not, 70 when access is refused, else 75.
+// 53 when it must exist and does not, 70 when access is refused (Error::refused: the file, or
+// the folder that refused to make it, named with its owner), else 75.
 [[noreturn]] void raiseOpenError(const QString& native, bool mustExist);
 // The error number of a write that failed with this errno: 61 when the disk is full (no
 // space, quota, or the file-size limit), else 75.
@@ -28,14 +29,15 @@ void limitSpace(const QString& nativeFolder, qint64 bytes);
 void releaseSpace(const QString& native, qint64 bytes);
 
 // The rights a file written at nativeTarget takes, whatever the process's umask, so that every
-// account the folder lets write can write it too: those of the file it replaces (its group
-// too, where this account may give it), else every account's reading and writing (0666) less
-// what the folder's own rights withhold. Given to the open file fd, or to the file at native
+// account the folder lets write can write it too: those of the file it replaces and its group,
+// else every account's reading and writing (0666) less what the folder's own rights withhold
+// and the folder's group (a group only where this account may give it: it belongs to it). Given to the open file fd, or to the file at native
 // (its owner's doing: nothing otherwise). made: fd is the file just made under that name, which
 // replaces nothing.
 void giveRights(int fd, const QString& nativeTarget, bool made = false) noexcept;
 void giveRights(const QString& native, const QString& nativeTarget) noexcept;
-// A folder made by the program takes its parent's rights, whatever the umask.
+// A folder made by the program takes its parent's rights, set-group-ID bit included, and its
+// parent's group (where this account belongs to it), whatever the umask.
 void giveFolderRights(const QString& nativeFolder) noexcept;
 
 // Every rename of the program goes through here, as one renameat2 call: 0, or the errno.

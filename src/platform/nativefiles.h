@@ -21,11 +21,12 @@ bool sameFile(const QString& a, const QString& b);
 // The folder's entries forced to the disk, so that renames made in it survive a power cut.
 void syncFolder(const QString& folder) noexcept;
 // The file at path takes the rights a file written at target gets, whatever the umask: those of
-// the file it replaces, else 0666 less what the folder's own rights withhold (for a file another
-// library made, as SQLite makes a new database).
+// the file it replaces and its group, else 0666 less what the folder's own rights withhold and
+// the folder's group (for a file another library made, as SQLite makes a new database).
 void giveRights(const QString& path, const QString& target) noexcept;
 // The error of a file that could not be opened: 76 when its folder is missing, 53 when it must
-// exist and does not, 70 when access is refused, else 75.
+// exist and does not, 70 when access is refused (the file, or the folder that refused to make it,
+// named with its owner), else 75.
 [[noreturn]] void raiseOpenError(const QString& path, bool mustExist);
 
 // A new file written whole, then checked on disk before it is used: flushed to the disk and

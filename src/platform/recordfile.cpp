@@ -69,7 +69,7 @@ RecordFile::RecordFile(const QString& winPath, int recordLength)
         return;
     }
     if (QFileInfo(native).isFile() && file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return; // a read-only file can still be read; writing it raises 75
+        return; // a read-only file can still be read; writing it raises 75, naming the file
     detail::raiseOpenError(native, false);
 }
 
@@ -110,7 +110,7 @@ void RecordFile::write(int n, const QByteArray& rec)
     if (n < 1)
         throw Error(63);
     if (!file_.isWritable())
-        throw Error(PathFileAccessError);
+        throw Error::refused(file_.fileName(), PathFileAccessError);
     const VerrouEcriture verrou(file_.handle());
     put(n, rec);
 }
@@ -120,7 +120,7 @@ int RecordFile::append(const QByteArray& rec)
     if (!file_.isOpen())
         throw Error(BadFileName);
     if (!file_.isWritable())
-        throw Error(PathFileAccessError);
+        throw Error::refused(file_.fileName(), PathFileAccessError);
     const VerrouEcriture verrou(file_.handle());
     // The length as it is under the lock, not as this program last saw it.
     struct ::stat st {};
@@ -170,7 +170,7 @@ void RecordFile::resize(int count)
     if (!file_.isOpen())
         throw Error(BadFileName);
     if (!file_.isWritable())
-        throw Error(PathFileAccessError);
+        throw Error::refused(file_.fileName(), PathFileAccessError);
     const VerrouEcriture verrou(file_.handle());
     if (::ftruncate(file_.handle(), qint64(qMax(count, 0)) * length_) != 0)
         throw Error(PathFileAccessError);

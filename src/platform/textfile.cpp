@@ -99,8 +99,10 @@ QString replaceable(const QString& winPath)
 {
     const QString native = DriveMap::instance().resolve(winPath);
     const QFileInfo fi(native);
-    if (fi.exists() && (fi.isDir() || !fi.isWritable()))
-        throw Error(fi.isDir() ? PathFileAccessError : PermissionDenied);
+    if (fi.exists() && fi.isDir())
+        throw Error(PathFileAccessError);
+    if (fi.exists() && !fi.isWritable())
+        throw Error::refused(native);
     return native;
 }
 

@@ -9,6 +9,7 @@
 #include "settings/ongletrepertoires.h"
 #include "settings/panneauensei.h"
 #include "start/demarrage.h"
+#include "platform/error.h"
 #include "start/depart.h"
 #include "support/fulldisk.h"
 #include "support/testroot.h"
@@ -384,7 +385,14 @@ TEST_F(Parametres, AnUnreadableClassFileIsNamedWithItsError)
         ASSERT_EQ(::seteuid(0), 0);
     }
     ASSERT_EQ(boites->transcript().size(), 1);
+    // The file closed to this account is named with its owner, and what to do.
+    const QString proprietaire = plat::ownerOf(root_.native(classes));
     EXPECT_EQ(boites->transcript().at(0),
               QString::fromUtf8("MSGBOX Perlinor | Le fichier C:\\Perlinor\\datas\\classe.ini n'a pas pu être lu.\\n"
-                                "Erreur n° 70 (Permission refusée) -> ok"));
+                                "Erreur n° 70 : Le fichier C:\\Perlinor\\datas\\classe.ini n'est pas accessible à ce "
+                                "compte (propriétaire : ")
+                  + proprietaire
+                  + QString::fromUtf8("). Demandez à l'administrateur de l'ordinateur de le rendre accessible à tous "
+                                      "les comptes qui utilisent Perlinor, ou lancez Perlinor depuis le compte ")
+                  + proprietaire + QStringLiteral(". -> ok"));
 }

@@ -154,13 +154,11 @@ plat::Error RefusFichierPresences(const QString& chemin, const plat::Error& e)
                                                             "le fichier d'une sauvegarde."));
     if (entree == plat::Entry::Folder || entree == plat::Entry::Other)
         return plat::Error(e.number(), debut + QStringLiteral(" n'est pas un fichier") + rien + sauvegarde);
-    if (e.number() == plat::PermissionDenied)
-        return plat::Error(e.number(), debut + QStringLiteral(" n'est pas accessible à ce compte d'utilisateur "
-                                                              "(propriétaire : ")
-                                           + CompteProprietaire(chemin) + u')' + rien
-                                           + QStringLiteral(" Lancez Perlinor depuis ce compte, ou demandez à "
-                                                            "l'administrateur de l'ordinateur de rendre ce fichier "
-                                                            "lisible et modifiable par tous les comptes."));
+    if (e.number() == plat::PermissionDenied) {
+        // The refusal names the file and its owner with what to do: one text for every file.
+        const plat::Error refus = e.refusedPath().isEmpty() ? plat::Error::refused(plat::DriveMap::instance().resolve(chemin), e.number()) : e;
+        return plat::Error(e.number(), QStringLiteral("Rien n'a été enregistré. ") + refus.description());
+    }
     if (entree == plat::Entry::None)
         return plat::Error(e.number(), debut + QStringLiteral(" n'existe pas") + rien
                                            + QStringLiteral(" Relancez Perlinor, qui le refait, ou restaurez-le "

@@ -4,6 +4,7 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/scenario.h"
+#include "ui/waitwindow.h"
 #include <QApplication>
 
 int main(int argc, char** argv)
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     plat::keepRunningPastFileSizeLimit();
     ui::useFormFont();
+    ui::waitForStepsInWindow();
     EnregistreFormulairesPreinscriptions();
     // The program is its pupils' form: no about box, start module or access code first.
     const auto demarre = [] { DemarrePreinscriptions(); };

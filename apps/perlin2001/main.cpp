@@ -12,6 +12,7 @@
 #include "ui/form.h"
 #include "ui/forms.h"
 #include "ui/scenario.h"
+#include "ui/waitwindow.h"
 #include <QApplication>
 
 int main(int argc, char** argv)
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     plat::keepRunningPastFileSizeLimit();
     ui::useFormFont();
+    ui::waitForStepsInWindow();
     EnregistreFormulairesCadre();
     EnregistreFormulaireEleves();
     EnregistreFormulaireParamt();

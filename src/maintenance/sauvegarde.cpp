@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,9 +43,32 @@ void etape(const char* nom)
         crochet()(nom);
 }
 
+// The boxes said while the target folder's step lock is held, shown once it is let go: another
+// backup into that folder never waits on a box.
+std::vector<std::function<void()>>* differees = nullptr;
+
+void dit(const std::function<void()>& boite)
+{
+    if (differees)
+        differees->push_back(boite);
+    else
+        boite();
+}
+
 void avertit(const QString& texte)
 {
-    ui::MsgBox(texte, ui::vbExclamation, Titre);
+    dit([texte] { ui::MsgBox(texte, ui::vbExclamation, Titre); });
+}
+
+// The step lock let go, then the boxes said under it.
+IssueSauvegarde lache(std::optional<plat::StepLock>& verrou, std::vector<std::function<void()>>& boites,
+                      IssueSauvegarde issue)
+{
+    verrou.reset();
+    differees = nullptr;
+    for (const auto& b : std::exchange(boites, {}))
+        b();
+    return issue;
 }
 
 void lecteurIndisponible(const QString& lecteur)
@@ -114,7 +139,7 @@ Copie copie(const std::function<void()>& faire, const QString& source, const QSt
         cause = e.description();
         switch (e.number()) {
         case plat::FileNotFound:
-            ui::MsgBox(QStringLiteral("Fichier manquant ") + source + QStringLiteral(" - ") + cible);
+            dit([m = QStringLiteral("Fichier manquant ") + source + QStringLiteral(" - ") + cible] { ui::MsgBox(m); });
             return Copie::Arret;
         case plat::DeviceUnavailable:
             lecteurIndisponible(c.lecteur);
@@ -233,6 +258,16 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
     uneALaFois.emplace(cible.chemin, EtapeSauvegarde, plat::StepLock::Wait::None);
     if (uneALaFois->busy() && !attendDossier(*uneALaFois, cible.chemin))
         return IssueSauvegarde::Echouee;
+    if (uneALaFois->refused()) {
+        avertit(uneALaFois->refusal());
+        return IssueSauvegarde::Echouee;
+    }
+    std::vector<std::function<void()>> boites;
+    differees = &boites;
+    const struct Remise {
+        ~Remise() { differees = nullptr; }
+    } remise;
+    const auto echoue = [&] { return lache(uneALaFois, boites, IssueSauvegarde::Echouee); };
     etape("dossier");
     // A backup killed on the way left its hidden copies there: on a small key they would take
     // the room this one needs. A set it had begun to swap in is finished, or dropped.
@@ -243,7 +278,7 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
                 + QStringLiteral("La sauvegarde interrompue qui se trouve dans ") + cible.chemin
                 + QStringLiteral(" n'a pu être ni terminée ni annulée : ce répertoire est resté tel quel. "
                                  "Choisissez-en un autre."));
-        return IssueSauvegarde::Echouee;
+        return echoue();
     }
 
     // What to copy, by source and name in the backup.
@@ -256,8 +291,8 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
                 if (!vb::Trim(nom).startsWith(u'~'))
                     fichiers.append({DossierDonnees + nom, nom});
         } catch (const plat::Error& e) {
-            AfficheErreur(e, ui::vbExclamation);
-            return IssueSauvegarde::Echouee;
+            dit([e] { AfficheErreur(e, ui::vbExclamation); });
+            return echoue();
         }
         fichiers.append({CheminConfig(), QStringLiteral("PERLIN32.INI")});
     }
@@ -292,6 +327,7 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
             return Fin::Complete;
         };
         bool plein = false;
+        bool arret = false; // the set's copies cleaned up (jeu's end) before the lock goes
         {
             RemplacementFichiers jeu(cible.chemin, {&db::copyDataFile, &plat::replaceFile});
             // A file of the older set keeps its spelling.
@@ -300,10 +336,9 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
                 jeu.ajoute(source, ancien.isEmpty() ? nom : ancien.first());
             };
             const Fin fin = copieTout(ajoute, true);
-            if (fin == Fin::Arret)
-                return IssueSauvegarde::Echouee;
+            arret = fin == Fin::Arret;
             plein = fin == Fin::Plein;
-            if (!plein) {
+            if (!plein && !arret) {
                 etape("copies");
                 try {
                     jeu.valide();
@@ -311,8 +346,10 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
                     ui::setHourglass(false);
                     avertit(TexteErreur(e) + QStringLiteral(" La sauvegarde n'a pas pu être mise en place dans ")
                             + cible.chemin + QStringLiteral(" : ce répertoire est resté tel qu'il était."));
-                    return IssueSauvegarde::Echouee;
+                    arret = true;
                 }
+            }
+            if (!plein && !arret) {
                 // A whole set is there now: the mark an earlier backup cut short left goes.
                 try {
                     if (plat::fileExists(cible.chemin + MarqueIncomplete))
@@ -322,6 +359,8 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
                 }
             }
         }
+        if (arret)
+            return echoue();
         if (plein) {
             // No room for the older set and the new one together: the files are copied over the
             // older ones, the folder marked incomplete until every one is there.
@@ -334,14 +373,14 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
                 avertit(TexteErreur(e) + QStringLiteral(" Le disque de ") + cible.chemin
                         + QStringLiteral(" n'a pas la place de recevoir la sauvegarde : ce répertoire est resté tel "
                                          "qu'il était. Faites de la place ou choisissez un autre support."));
-                return IssueSauvegarde::Echouee;
+                return echoue();
             }
             marquee = true;
             const auto direct = [&](const QString& source, const QString& nom) {
                 db::copyDataFile(source, cible.chemin + nom);
             };
             if (copieTout(direct, false) == Fin::Arret)
-                return IssueSauvegarde::Echouee;
+                return echoue();
             if (manquees.isEmpty()) {
                 try {
                     plat::syncFolder(cible.chemin);
@@ -354,7 +393,7 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
         }
     }
 
-    uneALaFois.reset();
+    lache(uneALaFois, boites, IssueSauvegarde::Faite);
     QString texte;
     if (typeSauvegarde != 1) {
         texte = QStringLiteral("Fichiers sauvegardés :\n\n");

@@ -68,7 +68,14 @@ void EcritNombreJours(const VerrouPresences&, float nombre)
 
 QString RepareNombreJours()
 {
-    const VerrouPresences verrou(DossierDonnees);
+    // Refused (another program holds the attendance past the wait): nothing checked nor
+    // written, and said; the next day created still takes a number above every stored one.
+    std::optional<VerrouPresences> verrou;
+    try {
+        verrou.emplace(DossierDonnees);
+    } catch (const plat::Error& e) {
+        return e.number() == plat::GroupRefused ? e.description() : QString();
+    }
     int haut = 0;
     try {
         if (!plat::fileExists(DossierDonnees + QStringLiteral("dates.mdb")))
@@ -87,7 +94,7 @@ QString RepareNombreJours()
                                            "enregistré porte le numéro %3 : ")
                                 .arg(cheminNombre(), vb::Str(compte).trimmed(), QString::number(haut));
     try {
-        EcritNombreJours(verrou, float(haut));
+        EcritNombreJours(*verrou, float(haut));
     } catch (const plat::Error& e) {
         return constat + QStringLiteral("il n'a pas pu être remis à %1 (erreur n°%2).").arg(haut).arg(e.number());
     }

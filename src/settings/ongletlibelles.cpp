@@ -202,7 +202,13 @@ void OngletLibelles::SauveEcole_Click()
             changes[size_t(n)] = t;
     }
     if (!DitEcriture(plat::writeUnder<GroupeLibelles>(DossierDonnees, [&](const VerrouLibelles& verrou) {
-            EcritLibelles(verrou, FichierParascol(), changes);
+            // LIBEL.INI keeps the e-mail as the box holds it while the record is still that one.
+            const QString fichier = FichierParascol();
+            if (!changes[12] && plat::fileExists(fichier)
+                && plat::readAll(fichier).mid(11 * FicheLibelle::Length, FicheLibelle::Length)
+                    == FicheLibelle{EMail->text()}.write())
+                changes[12] = EMail->text();
+            EcritLibelles(verrou, fichier, changes);
         })))
         return;
     for (int n = 1; n <= Enregistrements; ++n)

@@ -184,13 +184,13 @@ directio& formulaire()
         for (int c : ColonnesListe)
             affiche[c] = 1;
         affiche[champ::Compte] = affiche.compte();
-        EcritTableChamps(FichierAffiche(), affiche);
+        EcritTableChamps(VerrouChamps(DossierDonnees), FichierAffiche(), affiche);
         TableChamps tous;
         for (int i = 1; i < TableChamps::Nombre; ++i)
             tous[i] = i == champ::Compte || i == 46 ? 0 : 1;
-        EcritTableChamps(FichierImpress1(), tous);
+        EcritTableChamps(VerrouChamps(DossierDonnees), FichierImpress1(), tous);
         tous[champ::Compte] = tous.compte();
-        EcritTableChamps(FichierExport(), tous);
+        EcritTableChamps(VerrouChamps(DossierDonnees), FichierExport(), tous);
         plat::writeFileAtomically(DossierProgramme + QStringLiteral("WBCDI2.D~F"), modeleBcdi2());
         EnregistreFormulaireEleves();
         return true;

@@ -5,12 +5,14 @@
 #include "ui/form.h"
 #include "ui/scenario.h"
 #include "kernel/application.h"
+#include "ui/waitwindow.h"
 
 int main(int argc, char** argv)
 {
     ApplicationPerlinor app(argc, argv);
     plat::keepRunningPastFileSizeLimit();
     ui::useFormFont();
+    ui::waitForStepsInWindow();
     EnregistreFormulairesPreinscriptions();
     // The program is its pupils' form: no about box, start module or access code first.
     const auto demarre = [] { DemarrePreinscriptions(); };

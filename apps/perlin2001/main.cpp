@@ -13,12 +13,14 @@
 #include "ui/forms.h"
 #include "ui/scenario.h"
 #include "kernel/application.h"
+#include "ui/waitwindow.h"
 
 int main(int argc, char** argv)
 {
     ApplicationPerlinor app(argc, argv);
     plat::keepRunningPastFileSizeLimit();
     ui::useFormFont();
+    ui::waitForStepsInWindow();
     EnregistreFormulairesCadre();
     EnregistreFormulaireEleves();
     EnregistreFormulaireParamt();

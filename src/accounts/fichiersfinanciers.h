@@ -18,6 +18,7 @@ enum class Fichier { Finances, Comptes, Classes, Chapitres };
 // writers take the proof, so that a write under no lock, or another group's, does not compile.
 struct GroupeComptes {
     static constexpr char step[] = "comptes";
+    static constexpr char what[] = "les comptes";
 };
 using VerrouComptes = plat::GroupLock<GroupeComptes>;
 

@@ -280,8 +280,11 @@ void Finans::AjouteFiche_Click(Fichier f)
         }
         const vb::Currency depart = DemandeMontant(T(s.sommeEuros), T(s.sommeFrancs), titre);
         // Compared again with the list as it is now: another program may have added the name.
-        const VerrouComptes verrou(DossierDonnees);
-        if (AjouteFiche(fichiers(), verrou, f, nom, depart) == 0)
+        const auto issue = plat::writeUnder<GroupeComptes>(
+            DossierDonnees, [&](const VerrouComptes& verrou) { return AjouteFiche(fichiers(), verrou, f, nom, depart); });
+        if (issue.error)
+            AfficheErreur(*issue.error, ui::vbExclamation);
+        else if (*issue.result == 0)
             ui::MsgBox(nom + T(s.doublon), ui::vbExclamation, titre);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
@@ -304,9 +307,9 @@ void Finans::ModifieFiche_Click(Fichier f)
         if (ui::MsgBox(T(s.questionSomme), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, T(s.titreQuestion))
             == ui::vbYes)
             depart = DemandeMontant(T(s.sommeEuros), T(s.sommeFrancs), T(s.titreSommeModif));
-        const VerrouComptes verrou(DossierDonnees);
-        if (!ModifieFiche(fichiers(), verrou, f, ligne, affiche, nom, depart)) {
-            ListeChangee();
+        if (!DitEcriture(plat::writeUnder<GroupeComptes>(DossierDonnees, [&](const VerrouComptes& verrou) {
+                return ModifieFiche(fichiers(), verrou, f, ligne, affiche, nom, depart);
+            }))) {
             ChargeListe(f);
             return;
         }
@@ -339,8 +342,13 @@ void Finans::SupprimeFiche_Click(Fichier f)
         if (ui::MsgBox(T(s.confirmation), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, T(s.titreConfirmation))
             != ui::vbYes)
             return;
-        const VerrouComptes verrou(DossierDonnees);
-        const std::optional<int> utilisee = SupprimeFiche(fichiers(), verrou, f, ligne, item->text());
+        const QString affiche = item->text();
+        const auto issue = plat::writeUnder<GroupeComptes>(DossierDonnees, [&](const VerrouComptes& verrou) {
+            return SupprimeFiche(fichiers(), verrou, f, ligne, affiche);
+        });
+        if (issue.error)
+            throw *issue.error;
+        const std::optional<int> utilisee = *issue.result;
         if (!utilisee)
             ListeChangee();
         else if (*utilisee > 0)

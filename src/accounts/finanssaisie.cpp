@@ -294,8 +294,12 @@ void Finans::pointer_Click()
         return;
     try {
         const FichiersFinanciers f = fichiers();
-        const VerrouComptes verrou(f.dossier());
-        const auto pointee = PointeOperation(f, verrou, {NumOperation, enregistrementAffiche_});
+        const auto issue = plat::writeUnder<GroupeComptes>(f.dossier(), [&](const VerrouComptes& verrou) {
+            return PointeOperation(f, verrou, {NumOperation, enregistrementAffiche_});
+        });
+        if (issue.error)
+            throw *issue.error;
+        const auto& pointee = *issue.result;
         if (!pointee) {
             ListeChangee();
             AffichePremiereOperation();
@@ -321,9 +325,9 @@ void Finans::supprimer_Click()
         // The operation the user saw and confirmed, wherever it stands now; gone or changed,
         // nothing is deleted.
         const FichiersFinanciers f = fichiers();
-        const VerrouComptes verrou(f.dossier());
-        if (!SupprimeOperation(f, verrou, {NumOperation, enregistrementAffiche_}))
-            ListeChangee();
+        DitEcriture(plat::writeUnder<GroupeComptes>(f.dossier(), [&](const VerrouComptes& verrou) {
+            return SupprimeOperation(f, verrou, {NumOperation, enregistrementAffiche_});
+        }));
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
@@ -445,8 +449,11 @@ void Finans::Valider_Click()
         // The amount as shown, to the cent: the caption less its blank and "€".
         op.montant = vb::Currency(vb::CCur(mouvement->caption().chopped(2)));
         const FichiersFinanciers f = fichiers();
-        const VerrouComptes verrou(f.dossier());
-        const ResultatSaisie r = EnregistreOperation(f, verrou, op, choix_);
+        const auto issue = plat::writeUnder<GroupeComptes>(
+            f.dossier(), [&](const VerrouComptes& verrou) { return EnregistreOperation(f, verrou, op, choix_); });
+        if (issue.error)
+            throw *issue.error;
+        const ResultatSaisie& r = *issue.result;
         if (!r.ecrit) {
             ui::MsgBox(QStringLiteral("Le compte, la classe ou le chapitre choisi n'existe plus. Choisissez-le à "
                                       "nouveau."),

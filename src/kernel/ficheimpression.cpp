@@ -37,7 +37,7 @@ FicheImpression LitFicheImpression(int n)
     return fiche;
 }
 
-void EcritFicheImpression(int n, const FicheImpression& fiche)
+void EcritFicheImpression(const VerrouImpression&, int n, const FicheImpression& fiche)
 {
     plat::RecordFile f(FichierImpression(), FicheImpression::Length);
     f.write(n, fiche.write());
@@ -47,6 +47,9 @@ void EcritFicheImpression(int n, const FicheImpression& fiche)
 void CreeImpressionIni()
 {
     const QString chemin = FichierImpression();
+    if (plat::fileExists(chemin))
+        return;
+    const VerrouImpression verrou(DossierDonnees);
     if (plat::fileExists(chemin))
         return;
     QByteArray fiches;

@@ -25,6 +25,22 @@ void ListeChangee()
                ui::vbExclamation, QStringLiteral("Liste modifiée"));
 }
 
+bool DitEcriture(const plat::Outcome<bool>& issue)
+{
+    if (issue.error)
+        AfficheErreur(*issue.error, ui::vbExclamation);
+    else if (!*issue.result)
+        ListeChangee();
+    return issue.result.value_or(false);
+}
+
+bool DitEcriture(const plat::Outcome<std::monostate>& issue)
+{
+    if (issue.error)
+        AfficheErreur(*issue.error, ui::vbExclamation);
+    return !issue.error;
+}
+
 void AfficheErreurFichier(const QString& fichier, const plat::Error& e, int icone, bool ecriture)
 {
     ui::MsgBox(QStringLiteral("Le fichier ") + fichier

@@ -1,5 +1,6 @@
 #pragma once
 // Messages the start-up chain shares, and the end of the program they lead to.
+#include "platform/steplock.h"
 #include <QString>
 
 namespace plat {
@@ -19,6 +20,11 @@ void ErreurImpression(const plat::Error& e);
 // A change chosen on a list whose record another program changed or removed since it was shown:
 // nothing was changed, and the caller shows the list again.
 void ListeChangee();
+
+// What a write under a group's lock came to (plat::writeUnder), said once the lock is let go:
+// its error, or ListeChangee when the record chosen had gone (false). true when written.
+bool DitEcriture(const plat::Outcome<bool>& issue);
+bool DitEcriture(const plat::Outcome<std::monostate>& issue);
 
 // "Le répertoire X n'a pas pu être créé." and the error, exclamation icon, title "Perlinor".
 void DossierNonCree(const QString& dossier, const plat::Error& e);

@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,9 +46,32 @@ void etape(const char* nom)
         crochet()(nom);
 }
 
+// The boxes said while the target folder's step lock is held, shown once it is let go: another
+// backup into that folder never waits on a box.
+std::vector<std::function<void()>>* differees = nullptr;
+
+void dit(const std::function<void()>& boite)
+{
+    if (differees)
+        differees->push_back(boite);
+    else
+        boite();
+}
+
 void avertit(const QString& texte)
 {
-    ui::MsgBox(texte, ui::vbExclamation, Titre);
+    dit([texte] { ui::MsgBox(texte, ui::vbExclamation, Titre); });
+}
+
+// The step lock let go, then the boxes said under it.
+IssueSauvegarde lache(std::optional<plat::StepLock>& verrou, std::vector<std::function<void()>>& boites,
+                      IssueSauvegarde issue)
+{
+    verrou.reset();
+    differees = nullptr;
+    for (const auto& b : std::exchange(boites, {}))
+        b();
+    return issue;
 }
 
 void lecteurIndisponible(const QString& lecteur)
@@ -123,7 +148,7 @@ Copie copie(const std::function<void()>& faire, const QString& source, const QSt
         cause = e.description();
         switch (e.number()) {
         case plat::FileNotFound:
-            ui::MsgBox(QStringLiteral("Fichier manquant ") + source + QStringLiteral(" - ") + cible);
+            dit([m = QStringLiteral("Fichier manquant ") + source + QStringLiteral(" - ") + cible] { ui::MsgBox(m); });
             return Copie::Arret;
         case plat::DeviceUnavailable:
             lecteurIndisponible(c.lecteur);
@@ -175,6 +200,11 @@ bool regleComptes(std::optional<VerrouComptes>& verrou, bool& termine)
         termine = TermineChangementInterrompu(fichiers, *verrou);
         return true;
     } catch (const plat::Error& e) {
+        if (e.number() == plat::GroupRefused) { // another program is changing the accounts
+            const QString pourquoi = e.description();
+            avertit(QStringLiteral("La sauvegarde n'a pas été faite : ") + pourquoi.left(1).toLower() + pourquoi.mid(1));
+            return false;
+        }
         const QString journal = JournalComptes(fichiers);
         avertit(QStringLiteral("La sauvegarde n'a pas été faite : une modification des comptes interrompue "
                                "(programme arrêté) n'a pas pu être terminée, et les fichiers des comptes ne sont "
@@ -312,6 +342,21 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
     uneALaFois.emplace(cible.chemin, EtapeSauvegarde, plat::StepLock::Wait::None);
     if (uneALaFois->busy() && !attendDossier(*uneALaFois, cible.chemin))
         return IssueSauvegarde::Echouee;
+    if (uneALaFois->refused()) {
+        avertit(uneALaFois->refusal());
+        return IssueSauvegarde::Echouee;
+    }
+    std::vector<std::function<void()>> boites;
+    differees = &boites;
+    const struct Remise {
+        ~Remise() { differees = nullptr; }
+    } remise;
+    // The accounts' lock, held from the settling of their journal to the end of the copies.
+    std::optional<VerrouComptes> comptes;
+    const auto echoue = [&] {
+        comptes.reset();
+        return lache(uneALaFois, boites, IssueSauvegarde::Echouee);
+    };
     etape("dossier");
     // A backup killed on the way left its hidden copies there: on a small key they would take
     // the room this one needs. A set it had begun to swap in is finished, or dropped.
@@ -322,16 +367,15 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
                 + QStringLiteral("La sauvegarde interrompue qui se trouve dans ") + cible.chemin
                 + QStringLiteral(" n'a pu être ni terminée ni annulée : ce répertoire est resté tel quel. "
                                  "Choisissez-en un autre."));
-        return IssueSauvegarde::Echouee;
+        return echoue();
     }
 
     // The journals of the data folder settled first: no set a journal says half changed is copied.
-    std::optional<VerrouComptes> comptes;
     QStringList horsCopie;
     QStringList laisses;
     bool comptesTermines = false;
     if (typeSauvegarde != 1 && (!regleComptes(comptes, comptesTermines) || !regleRemise(horsCopie)))
-        return IssueSauvegarde::Echouee;
+        return echoue();
 
     // What to copy, by source and name in the backup.
     QList<std::pair<QString, QString>> fichiers;
@@ -345,8 +389,8 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
                 else if (!vb::Trim(nom).startsWith(u'~'))
                     fichiers.append({DossierDonnees + nom, nom});
         } catch (const plat::Error& e) {
-            AfficheErreur(e, ui::vbExclamation);
-            return IssueSauvegarde::Echouee;
+            dit([e] { AfficheErreur(e, ui::vbExclamation); });
+            return echoue();
         }
         fichiers.append({CheminConfig(), QStringLiteral("PERLIN32.INI")});
     }
@@ -381,6 +425,7 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
             return Fin::Complete;
         };
         bool plein = false;
+        bool arret = false; // the set's copies cleaned up (jeu's end) before the lock goes
         {
             RemplacementFichiers jeu(cible.chemin, {&db::copyDataFile, &plat::replaceFile});
             // A file of the older set keeps its spelling.
@@ -389,10 +434,9 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
                 jeu.ajoute(source, ancien.isEmpty() ? nom : ancien.first());
             };
             const Fin fin = copieTout(ajoute, true);
-            if (fin == Fin::Arret)
-                return IssueSauvegarde::Echouee;
+            arret = fin == Fin::Arret;
             plein = fin == Fin::Plein;
-            if (!plein) {
+            if (!plein && !arret) {
                 etape("copies");
                 try {
                     jeu.valide();
@@ -400,8 +444,10 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
                     ui::setHourglass(false);
                     avertit(TexteErreur(e) + QStringLiteral(" La sauvegarde n'a pas pu être mise en place dans ")
                             + cible.chemin + QStringLiteral(" : ce répertoire est resté tel qu'il était."));
-                    return IssueSauvegarde::Echouee;
+                    arret = true;
                 }
+            }
+            if (!plein && !arret) {
                 // A whole set is there now: the mark an earlier backup cut short left goes.
                 try {
                     if (plat::fileExists(cible.chemin + MarqueIncomplete))
@@ -411,6 +457,8 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
                 }
             }
         }
+        if (arret)
+            return echoue();
         if (plein) {
             // No room for the older set and the new one together: the files are copied over the
             // older ones, the folder marked incomplete until every one is there.
@@ -423,14 +471,14 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
                 avertit(TexteErreur(e) + QStringLiteral(" Le disque de ") + cible.chemin
                         + QStringLiteral(" n'a pas la place de recevoir la sauvegarde : ce répertoire est resté tel "
                                          "qu'il était. Faites de la place ou choisissez un autre support."));
-                return IssueSauvegarde::Echouee;
+                return echoue();
             }
             marquee = true;
             const auto direct = [&](const QString& source, const QString& nom) {
                 db::copyDataFile(source, cible.chemin + nom);
             };
             if (copieTout(direct, false) == Fin::Arret)
-                return IssueSauvegarde::Echouee;
+                return echoue();
             if (manquees.isEmpty()) {
                 try {
                     plat::syncFolder(cible.chemin);
@@ -444,7 +492,7 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
     }
 
     comptes.reset();
-    uneALaFois.reset();
+    lache(uneALaFois, boites, IssueSauvegarde::Faite);
     if (comptesTermines)
         ui::MsgBox(QStringLiteral("Une modification des comptes avait été interrompue (programme arrêté) : elle "
                                   "vient d'être terminée, avant la copie de ses fichiers."),

@@ -1,10 +1,11 @@
 #include "platform/steplock.h"
 #include "platform/drivemap.h"
+#include "platform/error.h"
 #include "platform/folderlock.h"
 #include "platform/fsdetail.h"
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <cerrno>
 #include <fcntl.h>
@@ -16,11 +17,20 @@ namespace plat {
 namespace {
 
 const QLatin1String Prefix(".perlinor-");
-// Far longer than the step takes: only a holder that hangs makes the step go on without it.
-constexpr int LongestWaitMs = 30000;
+// Far longer than the step takes: only a holder that hangs, or a share that stalls, makes the
+// step be refused.
+constexpr int DefaultLongestWaitMs = 30000;
 constexpr int PollMs = 5;
+// Most holders let go within a few milliseconds: a window only for a longer wait.
+constexpr int BriefWaitMs = 150;
 
 StepLock::WaitHook attente = nullptr;
+StepLock::Waiter& attenteFenetre()
+{
+    static StepLock::Waiter w;
+    return w;
+}
+int plusLongueAttente = DefaultLongestWaitMs;
 
 // 0 when taken, else the errno: EAGAIN (or EACCES, EINTR) while another holds it.
 int takeWhole(int fd)
@@ -36,39 +46,94 @@ bool heldElsewhere(int err)
     return err == EAGAIN || err == EACCES || err == EINTR;
 }
 
+// Why a lock file cannot serve, in French.
+QString cause(int err)
+{
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("ce compte n'a pas le droit de l'écrire");
+    case ELOOP:
+        return QStringLiteral("c'est un lien");
+    case EISDIR:
+        return QStringLiteral("c'est un répertoire");
+    case EINVAL:
+        return QStringLiteral("ce n'est pas un fichier ordinaire");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("le disque est plein");
+    case EROFS:
+        return QStringLiteral("le disque est en lecture seule");
+    case ENOLCK:
+    case EOPNOTSUPP:
+    case ENOSYS:
+        return QStringLiteral("le disque n'accepte pas les verrous");
+    default:
+        return QStringLiteral("erreur système %1").arg(err);
+    }
+}
+
+QString partie(const QString& what)
+{
+    return what.isEmpty() ? QStringLiteral("cette partie des données") : what;
+}
+
+const QString AutreProgramme = QStringLiteral("Un autre programme de l'école (Perlinor, sur cet ordinateur ou un autre)");
+
 } // namespace
 
-StepLock::StepLock(const QString& winFolder, const QString& step, Wait wait)
+StepLock::StepLock(const QString& winFolder, const QString& step, Wait wait, const QString& what)
+    : winFolder_(winFolder), step_(step), what_(what)
 {
     const QString native = QDir(DriveMap::instance().resolve(winFolder)).filePath(fileName(step));
     bool writable = false;
     const int fd = detail::openLockFile(QFile::encodeName(native), writable);
-    if (fd < 0)
+    if (fd < 0) {
+        cannotUse(errno);
         return;
-    // A step is only ever held whole, which a file open for reading cannot take.
-    if (!writable) {
+    }
+    // A step is only ever held whole, which a file open for reading cannot take; and only a
+    // plain file keeps what another program holds on it.
+    struct ::stat st {};
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!plain || !writable) {
+        const int err = plain ? EACCES : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
+        cannotUse(err);
         return;
     }
-    if (wait == Wait::None) {
-        waiting_ = fd;
-        tryAgain();
+    waiting_ = fd;
+    if (tryAgain() || !busy() || wait == Wait::None)
         return;
-    }
+
+    if (attente)
+        attente(step);
+    const QDeadlineTimer deadline(plusLongueAttente);
+    const auto free = [this] { return tryAgain() || !busy(); };
     // Polled rather than waited for in the kernel: a holder that hangs stops no one for long.
-    const QDeadlineTimer deadline(LongestWaitMs);
-    bool attend = false;
-    for (int err; (err = takeWhole(fd)) != 0;) {
-        if (!heldElsewhere(err) || deadline.hasExpired()) {
-            ::close(fd);
-            return;
-        }
-        if (!attend && err != EINTR && attente)
-            attente(step);
-        attend = true;
+    const QDeadlineTimer brief(qMin(BriefWaitMs, plusLongueAttente));
+    while (!free() && !brief.hasExpired())
         QThread::msleep(PollMs);
+    std::optional<bool> fenetre;
+    if (busy() && attenteFenetre())
+        fenetre = attenteFenetre()(what, deadline, free);
+    if (!fenetre)
+        while (!free() && !deadline.hasExpired())
+            QThread::msleep(PollMs);
+    if (busy()) {
+        ::close(waiting_);
+        waiting_ = -1;
+        refusal_ = (fenetre && !deadline.hasExpired())
+            ? AutreProgramme + QStringLiteral(" tient %1, et son attente a été abandonnée : rien n'a été écrit. "
+                                              "Recommencez dans un moment.")
+                  .arg(partie(what))
+            : AutreProgramme + QStringLiteral(" tient %1 depuis plus de %2 : rien n'a été écrit. "
+                                              "Recommencez dans un moment ; si cela dure, fermez les autres "
+                                              "programmes Perlinor de l'école.")
+                  .arg(partie(what),
+                       plusLongueAttente < 2000 ? QStringLiteral("%1 ms").arg(plusLongueAttente)
+                                                : QStringLiteral("%1 secondes").arg(plusLongueAttente / 1000));
     }
-    fd_ = fd;
 }
 
 bool StepLock::tryAgain()
@@ -76,14 +141,40 @@ bool StepLock::tryAgain()
     if (waiting_ < 0)
         return held();
     const int err = takeWhole(waiting_);
-    if (err == 0)
+    if (err == 0) {
         fd_ = waiting_;
-    else if (heldElsewhere(err))
-        return false;
-    else
-        ::close(waiting_); // cannot be held: the step goes on as without it
-    waiting_ = -1;
+        waiting_ = -1;
+    } else if (!heldElsewhere(err)) {
+        ::close(waiting_);
+        waiting_ = -1;
+        cannotUse(err);
+    }
     return held();
+}
+
+// The step's file cannot be held: the folder's whole lock stands in for it when no other
+// program has the folder open (this one may hold it already), else the step is refused.
+void StepLock::cannotUse(int err)
+{
+    const QString nativeFolder = DriveMap::instance().resolve(winFolder_);
+    if (err == ENOENT || err == ENOTDIR || !QFileInfo(nativeFolder).isDir()) {
+        refusal_ = errorText(PathNotFound);
+        return;
+    }
+    auto folder = std::make_unique<FolderLock>(winFolder_);
+    if (folder->lock(FolderLock::Mode::Exclusive, QStringLiteral("écrit ") + partie(what_)) == FolderLock::Result::Taken) {
+        folder_ = std::move(folder);
+        return;
+    }
+    QString dossier = winFolder_;
+    if (!dossier.endsWith(u'\\'))
+        dossier += u'\\';
+    refusal_ = QStringLiteral("Le fichier de verrou %1 ne peut pas servir (%2), et d'autres programmes de l'école "
+                              "ont ce dossier ouvert : rien n'a été écrit. Faites-en un fichier ordinaire que "
+                              "tous les comptes peuvent modifier, ou faites-le supprimer (par son propriétaire "
+                              "ou l'administrateur), puis recommencez ; ou fermez d'abord les autres programmes "
+                              "Perlinor de l'école.")
+                   .arg(dossier + fileName(step_), cause(err));
 }
 
 StepLock::~StepLock()
@@ -100,9 +191,32 @@ void StepLock::setWaitHook(WaitHook hook)
     attente = hook;
 }
 
+void StepLock::setWaiter(Waiter waiter)
+{
+    attenteFenetre() = std::move(waiter);
+}
+
+void StepLock::setLongestWait(int ms)
+{
+    plusLongueAttente = ms > 0 ? ms : DefaultLongestWaitMs;
+}
+
+int StepLock::longestWait()
+{
+    return plusLongueAttente;
+}
+
 QString StepLock::fileName(const QString& step)
 {
     return Prefix + step;
+}
+
+void refuse(const StepLock& lock)
+{
+    const QString why = lock.refusal();
+    if (why == errorText(PathNotFound))
+        throw Error(PathNotFound);
+    throw Error(GroupRefused, why);
 }
 
 bool isLockFileName(const QString& fileName)

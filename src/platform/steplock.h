@@ -6,30 +6,60 @@
 // the folder (".perlinor-NAME"), never the file the step replaces: the system releases it when
 // the program ends, however it ends, and the file's presence means nothing. The file is made
 // writable by every account (0666 whatever the umask), as the folder's lock file is.
+// A step never goes on without its lock: where the file cannot serve (another account's file
+// this one may not write, a folder, a pipe or a link at its name, a file system without locks),
+// the folder's whole lock stands in for it when no other program has the folder open, else the
+// step is refused; a holder that does not let go within the wait refuses it too.
+#include "platform/error.h"
+#include <QDeadlineTimer>
 #include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <variant>
 
 namespace plat {
 
+class FolderLock;
+
 class StepLock {
 public:
-    // Short: waits while another program holds the step in that folder (a short wait: the step
-    // is quick), then holds it until destroyed. None: one look only; while another program
-    // holds it, busy() says so and tryAgain() looks again, so that a caller with a window to
-    // keep painted waits from its own event loop. Where it cannot be held (another account's
-    // read-only file, a read-only folder, a file system without locks, a holder that never
-    // lets go) nothing is held, nothing is busy, and the step goes on as without it.
+    // Short: waits while another program holds the step in that folder (at most longestWait(),
+    // in a painted window where the program has one, see setWaiter), then holds it until
+    // destroyed; refused() when the wait ran out or was given up. None: one look only; while
+    // another program holds it, busy() says so and tryAgain() looks again, so that a caller
+    // with a window to keep painted waits from its own event loop.
+    // what names, in French, what the step writes ("la liste des classes"): the wait says it.
     enum class Wait { Short, None };
-    StepLock(const QString& winFolder, const QString& step, Wait wait = Wait::Short);
+    StepLock(const QString& winFolder, const QString& step, Wait wait = Wait::Short, const QString& what = {});
     ~StepLock();
     StepLock(const StepLock&) = delete;
     StepLock& operator=(const StepLock&) = delete;
-    bool held() const { return fd_ >= 0; }
+    // Held: by the step's file, or by the folder's whole lock in its place.
+    bool held() const { return fd_ >= 0 || folder_ != nullptr; }
     bool busy() const { return waiting_ >= 0; }
+    // Neither held nor waited for: the step must not go on. refusal() says why, in French.
+    bool refused() const { return !held() && !busy(); }
+    QString refusal() const { return refusal_; }
+    // The folder's whole lock stands in for the step's file.
+    bool byFolder() const { return folder_ != nullptr; }
     // One more look when busy: held() once the other program has let go.
     bool tryAgain();
 
     // The step's lock file in a folder: it holds no data.
     static QString fileName(const QString& step);
+
+    // The wait of a program that has a window, handed over at its start (ui): it looks with
+    // isFree() until it says so (true) or the deadline has passed or the user gave up (false);
+    // nullopt where it cannot show a window now (another thread, no window system): the lock
+    // then waits on its own.
+    using Waiter = std::function<std::optional<bool>(const QString& what, const QDeadlineTimer& deadline,
+                                                      const std::function<bool()>& isFree)>;
+    static void setWaiter(Waiter waiter);
+    // The longest wait for another holder: 30 s; tests shorten it (0 restores it).
+    static void setLongestWait(int ms);
+    static int longestWait();
 
     // Tests: called once by a program that finds the step held by another and begins to wait,
     // so that a test knows two programs met at the lock rather than guessing it by a delay.
@@ -37,24 +67,81 @@ public:
     static void setWaitHook(WaitHook hook);
 
 private:
+    void cannotUse(int err);
+
+    QString winFolder_;
+    QString step_;
+    QString what_;
     int fd_ = -1;
     int waiting_ = -1; // the lock file, while another program holds the step
+    std::unique_ptr<FolderLock> folder_;
+    QString refusal_;
 };
+
+// Raises the refusal of a lock that is not held.
+[[noreturn]] void refuse(const StepLock& lock);
+
+// The error a refused group lock raises: another program held the group past the wait, or its
+// lock file cannot serve while other programs have the folder open. Nothing was written.
+constexpr int GroupRefused = 3260;
 
 // The proof that a group of files is held: the writers of a group take it as a parameter, so
 // that a write under no lock, or under another group's lock, does not compile. Group is a tag
-// of the module that owns the files, naming the step:
-//     struct Comptes { static constexpr char step[] = "comptes"; };
-// A group lock that cannot be held lets the write go on as StepLock says; held() tells.
+// of the module that owns the files, naming the step and, in French, what the group holds:
+//     struct Comptes { static constexpr char step[] = "comptes"; static constexpr char what[] = "les comptes"; };
+// A group lock that is not held raises plat::Error(GroupRefused) saying so: nothing is written.
 template <class Group>
 class GroupLock {
 public:
-    explicit GroupLock(const QString& winFolder) : lock_(winFolder, QString::fromLatin1(Group::step)) {}
+    explicit GroupLock(const QString& winFolder) : lock_(winFolder, QString::fromLatin1(Group::step), StepLock::Wait::Short, what())
+    {
+        if (!lock_.held())
+            refuse(lock_);
+    }
     bool held() const { return lock_.held(); }
+    static QString what()
+    {
+        if constexpr (requires { Group::what; })
+            return QString::fromUtf8(Group::what);
+        else
+            return {};
+    }
 
 private:
     StepLock lock_;
 };
+
+
+// What a write under its group's lock came to: the writer's result, or the error that stopped
+// it (a refused lock among them). Nothing is said under the lock: the caller speaks once it has
+// let go, so that another program needing the group meanwhile never waits on a box.
+template <class R>
+struct Outcome {
+    std::optional<R> result; // the writer ran to its end
+    std::optional<Error> error;
+};
+
+// Takes the group's lock, calls write(lock), lets go and returns the outcome.
+template <class Group, class Write>
+auto writeUnder(const QString& winFolder, Write&& write)
+{
+    using R = std::invoke_result_t<Write, const GroupLock<Group>&>;
+    using Result = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
+    Outcome<Result> outcome;
+    try {
+        const GroupLock<Group> lock(winFolder);
+        if constexpr (std::is_void_v<R>) {
+            write(lock);
+            outcome.result.emplace();
+        } else {
+            outcome.result.emplace(write(lock));
+        }
+    } catch (const Error& e) {
+        outcome.result.reset();
+        outcome.error = e;
+    }
+    return outcome;
+}
 
 // The folder's and the steps' lock files: they hold no data, so a comparison of a folder's
 // files leaves them out (the program's own listings skip every hidden name).

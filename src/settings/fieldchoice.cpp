@@ -79,7 +79,7 @@ TableChamps LitTableChamps(const QString& winPath, const JeuDrapeaux& jeu)
     return TableChamps::read(plat::readAll(winPath).left(jeu.octets()));
 }
 
-void EcritTableChamps(const QString& winPath, const TableChamps& t, const JeuDrapeaux& jeu)
+void EcritTableChamps(const VerrouChamps&, const QString& winPath, const TableChamps& t, const JeuDrapeaux& jeu)
 {
     QByteArray bytes = t.write().left(jeu.octets());
     if (plat::fileExists(winPath))
@@ -87,9 +87,19 @@ void EcritTableChamps(const QString& winPath, const TableChamps& t, const JeuDra
     plat::writeFileAtomically(winPath, bytes);
 }
 
+bool CreeTableChamps(const QString& winPath, const TableChamps& creation, const JeuDrapeaux& jeu)
+{
+    if (plat::fileExists(winPath))
+        return false;
+    const VerrouChamps verrou(winPath.left(winPath.lastIndexOf(u'\\') + 1));
+    if (plat::fileExists(winPath))
+        return false;
+    EcritTableChamps(verrou, winPath, creation, jeu);
+    return true;
+}
+
 TableChamps ChargeTableChamps(const QString& winPath, const TableChamps& creation, const JeuDrapeaux& jeu)
 {
-    if (!plat::fileExists(winPath))
-        EcritTableChamps(winPath, creation, jeu);
+    CreeTableChamps(winPath, creation, jeu);
     return LitTableChamps(winPath, jeu);
 }

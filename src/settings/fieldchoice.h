@@ -3,6 +3,7 @@
 // export.ini (the text exports) and impress1.ini (the printed list). One record each,
 // record 1 of a 98-byte random-access file: 49 signed 16-bit flags, index 0 to 48,
 // 1 = the pupil field of that index is chosen.
+#include "platform/steplock.h"
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -70,11 +71,22 @@ QString FichierImpress1();    // impress1.ini
 // Record 1 of a field-choice file, the flags of `jeu` (the others 0). Raises plat::Error (53
 // when the file is missing).
 TableChamps LitTableChamps(const QString& winPath, const JeuDrapeaux& jeu = JeuDrapeaux::complet());
-// Writes the flags of `jeu` of t at the head of the file; whatever follows them in the file is
-// kept. The file is rewritten whole through a temporary file, so a failed write keeps its
-// former content.
-void EcritTableChamps(const QString& winPath, const TableChamps& t,
+// The lock of the three field-choice files (".perlinor-champs" in the data folder).
+struct GroupeChamps {
+    static constexpr char step[] = "champs"; // affiche.ini, export.ini, impress1.ini
+    static constexpr char what[] = "les choix de champs des listes";
+};
+using VerrouChamps = plat::GroupLock<GroupeChamps>;
+
+// Writes the flags of `jeu` of t at the head of the file; whatever follows them in the file as
+// it is now is kept. The file is rewritten whole through a temporary file, so a failed write
+// keeps its former content.
+void EcritTableChamps(const VerrouChamps& verrou, const QString& winPath, const TableChamps& t,
                       const JeuDrapeaux& jeu = JeuDrapeaux::complet());
+// A missing file created holding `creation`, under its lock and only while it is still missing
+// (another program's first file is kept). true when created.
+bool CreeTableChamps(const QString& winPath, const TableChamps& creation,
+                     const JeuDrapeaux& jeu = JeuDrapeaux::complet());
 // Record 1 of the file; a missing file is first created holding `creation`.
 TableChamps ChargeTableChamps(const QString& winPath, const TableChamps& creation,
                               const JeuDrapeaux& jeu = JeuDrapeaux::complet());

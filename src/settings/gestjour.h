@@ -22,6 +22,7 @@ QString FichierGestJour(); // DossierDonnees + "GESTJ.INI"
 // The lock of GESTJ.INI: its writers hold it from the reading they are based on to their write.
 struct GroupeGestJour {
     static constexpr char step[] = "gestj";
+    static constexpr char what[] = "les options de la gestion quotidienne";
 };
 using VerrouGestJour = plat::GroupLock<GroupeGestJour>;
 // Creates a missing file with five lines `valeur` and "01/01/80"; true when it did (false when

@@ -12,15 +12,19 @@
 // takes its proof, so that a write under no lock, or another list's, does not compile.
 struct GroupeClasses {
     static constexpr char step[] = "classes"; // classe.ini
+    static constexpr char what[] = "la liste des classes";
 };
 struct GroupeEnseignants {
     static constexpr char step[] = "enseignants"; // listens2.ini
+    static constexpr char what[] = "la liste des enseignants";
 };
 struct GroupeLogiciels {
     static constexpr char step[] = "logiciels"; // LOGEXT.INI
+    static constexpr char what[] = "la liste des logiciels";
 };
 struct GroupeBases {
     static constexpr char step[] = "bases"; // VILLE.INI, LIEUX.INI, RUE.INI, MEDECIN.INI
+    static constexpr char what[] = "les listes des villes, lieux-dits, rues et médecins";
 };
 using VerrouClasses = plat::GroupLock<GroupeClasses>;
 using VerrouEnseignants = plat::GroupLock<GroupeEnseignants>;

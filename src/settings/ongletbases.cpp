@@ -154,12 +154,9 @@ void OngletBases::Command2_Click()
     } else {
         rec = enregistrement(numero, saisie);
     }
-    try {
-        const VerrouBases verrou(DossierDonnees);
+    DitEcriture(plat::writeUnder<GroupeBases>(DossierDonnees, [&](const VerrouBases& verrou) {
         AjouteEntreeBase(verrou, chemin(b->fichier), b->longueur, rec);
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
-    }
+    }));
     AfficheBase(numero);
 }
 
@@ -175,12 +172,8 @@ void OngletBases::Command1_Click()
         if (List1->item(i)->isSelected())
             choisis.append({i + 1, [vu = affiches_[i]](const QByteArray& rec) { return rec == vu; }});
     }
-    try {
-        const VerrouBases verrou(DossierDonnees);
-        if (!RetireEntreesBase(verrou, chemin(b->fichier), b->longueur, choisis))
-            ListeChangee();
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
-    }
+    DitEcriture(plat::writeUnder<GroupeBases>(DossierDonnees, [&](const VerrouBases& verrou) {
+        return RetireEntreesBase(verrou, chemin(b->fichier), b->longueur, choisis);
+    }));
     AfficheBase(numero);
 }

@@ -169,17 +169,15 @@ void OngletClasses::AjoutClasse()
                          QStringLiteral("Classes de l'école"));
         if (vb::Trim(reponse).isEmpty())
             return;
-        bool ajoutee = false;
-        try {
-            // The comparison and the append on the list as it is, another program's classes
-            // included.
-            const VerrouClasses verrou(DossierDonnees);
-            ajoutee = AjouteClasse(verrou, fichier, reponse);
-        } catch (const plat::Error& e) {
-            AfficheErreur(e, ui::vbExclamation);
+        // The comparison and the append on the list as it is, another program's classes
+        // included.
+        const auto issue = plat::writeUnder<GroupeClasses>(
+            DossierDonnees, [&](const VerrouClasses& verrou) { return AjouteClasse(verrou, fichier, reponse); });
+        if (issue.error) {
+            AfficheErreur(*issue.error, ui::vbExclamation);
             return;
         }
-        if (ajoutee) {
+        if (*issue.result) {
             RemplitListesClasses();
             return;
         }
@@ -199,15 +197,11 @@ void OngletClasses::ModifierClas_Click()
     }
     // The name shown is the one renamed, wherever another program moved it meanwhile.
     const QString affiche = ListClas->item(ligne)->text();
-    try {
-        const QString reponse =
-            ui::InputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), affiche);
-        const VerrouClasses verrou(DossierDonnees);
-        if (!RenommeClasse(verrou, fichier, ligne + 1, affiche, reponse))
-            ListeChangee();
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
-    }
+    const QString reponse =
+        ui::InputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), affiche);
+    DitEcriture(plat::writeUnder<GroupeClasses>(DossierDonnees, [&](const VerrouClasses& verrou) {
+        return RenommeClasse(verrou, fichier, ligne + 1, affiche, reponse);
+    }));
     RemplitListesClasses();
 }
 
@@ -221,13 +215,10 @@ void OngletClasses::SupprimerClas_Click()
         AucuneSelection(SelectionClasse);
         return;
     }
-    try {
-        const VerrouClasses verrou(DossierDonnees);
-        if (!SupprimeClasse(verrou, fichier, ligne + 1, ListClas->item(ligne)->text()))
-            ListeChangee();
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
-    }
+    const QString affiche = ListClas->item(ligne)->text();
+    DitEcriture(plat::writeUnder<GroupeClasses>(DossierDonnees, [&](const VerrouClasses& verrou) {
+        return SupprimeClasse(verrou, fichier, ligne + 1, affiche);
+    }));
     RemplitListesClasses();
 }
 
@@ -280,13 +271,10 @@ void OngletClasses::SupprEns_Click()
         AucuneSelection(SelectionEnseignant);
         return;
     }
-    try {
-        const VerrouEnseignants verrou(DossierDonnees);
-        if (!SupprimeEnseignant(verrou, fichier, ligne + 1, ListEns->item(ligne)->text()))
-            ListeChangee();
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
-    }
+    const QString affiche = ListEns->item(ligne)->text();
+    DitEcriture(plat::writeUnder<GroupeEnseignants>(DossierDonnees, [&](const VerrouEnseignants& verrou) {
+        return SupprimeEnseignant(verrou, fichier, ligne + 1, affiche);
+    }));
     RemplitListEns();
 }
 
@@ -296,16 +284,13 @@ void OngletClasses::Sauver__Click()
         ui::MsgBox(QStringLiteral("Entrez un Nom svp"));
         return;
     }
-    try {
-        const VerrouEnseignants verrou(DossierDonnees);
-        if (!EcritEnseignant(verrou, FichierEnseignants(), depart_.NumeroEnseignant, enseignantOuvert_,
-                             panneau_.saisie()))
-            ListeChangee();
-    } catch (const plat::Error& e) {
-        // The panel stays open with what was typed.
-        AfficheErreur(e, ui::vbExclamation);
+    const FicheEnseignant saisie = panneau_.saisie();
+    const auto issue = plat::writeUnder<GroupeEnseignants>(DossierDonnees, [&](const VerrouEnseignants& verrou) {
+        return EcritEnseignant(verrou, FichierEnseignants(), depart_.NumeroEnseignant, enseignantOuvert_, saisie);
+    });
+    // A refusal or an error leaves the panel open with what was typed.
+    if (!DitEcriture(issue) && issue.error)
         return;
-    }
     RemplitListEns();
     ouvrePanneau(false);
 }

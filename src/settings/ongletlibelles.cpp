@@ -175,6 +175,9 @@ void OngletLibelles::ChargeLibelles()
         if (Div[size_t(i)]->text().isEmpty())
             Div[size_t(i)]->setText(defautDivers(i));
     }
+    for (int n = 1; n <= Enregistrements; ++n)
+        affiches_[size_t(n)] = texte(boite(n));
+    chargees_ = true;
 }
 
 void OngletLibelles::SauveEcole_Click()
@@ -190,27 +193,26 @@ void OngletLibelles::SauveEcole_Click()
         if (vb::Trim(Div[size_t(i)]->text()).isEmpty())
             Div[size_t(i)]->setText(defautDivers(i));
     }
-    try {
-        // The thirteen records replace the first thirteen of the file, whatever follows them
-        // kept; the file is rewritten whole so that a failed save leaves it as it was.
-        const QString fichier = FichierParascol();
-        QByteArray contenu;
-        for (int n = 1; n <= Enregistrements; ++n)
-            contenu += FicheLibelle{texte(boite(n))}.write();
-        if (plat::fileExists(fichier))
-            contenu += plat::readAll(fichier).mid(Enregistrements * FicheLibelle::Length);
-        plat::writeFileAtomically(fichier, contenu);
-
-        // Rewritten whole in its place: a failed write leaves the old one, never none.
-        const QString libel = DossierDonnees + QStringLiteral("LIBEL.INI");
-        plat::writeLines(libel, {vb::Trim(texte(Libellecole1)) + QLatin1Char(' ') + vb::Trim(texte(libellecole2)),
-                                 EMail->text()});
-        // Then it takes the spelling LIBEL.INI, as a new one would.
-        plat::rename(libel, libel);
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
-        return;
+    // Only the boxes the user changed since they were shown replace their records: another
+    // program's labels saved meanwhile stay.
+    LibellesChanges changes;
+    for (int n = 1; n <= Enregistrements; ++n) {
+        const QString t = texte(boite(n));
+        if (!chargees_ || t != affiches_[size_t(n)])
+            changes[size_t(n)] = t;
     }
+    if (!DitEcriture(plat::writeUnder<GroupeLibelles>(DossierDonnees, [&](const VerrouLibelles& verrou) {
+            // LIBEL.INI keeps the e-mail as the box holds it while the record is still that one.
+            const QString fichier = FichierParascol();
+            if (!changes[12] && plat::fileExists(fichier)
+                && plat::readAll(fichier).mid(11 * FicheLibelle::Length, FicheLibelle::Length)
+                    == FicheLibelle{EMail->text()}.write())
+                changes[12] = EMail->text();
+            EcritLibelles(verrou, fichier, changes);
+        })))
+        return;
+    for (int n = 1; n <= Enregistrements; ++n)
+        affiches_[size_t(n)] = texte(boite(n));
     if (EtatApplication() == QLatin1String("YB")) {
         EtatApplication() = QStringLiteral("YC");
         depart_.verifieDonnees();

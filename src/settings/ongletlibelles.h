@@ -37,5 +37,8 @@ public:
 private:
     // The box of record n (1 to 13).
     QWidget* boite(int n) const;
+    // What each box showed once loaded (index = record), for a save of the user's changes only.
+    std::array<QString, 14> affiches_;
+    bool chargees_ = false;
     HoteParametres& depart_;
 };

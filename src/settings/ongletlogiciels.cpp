@@ -180,13 +180,10 @@ void OngletLogiciels::AjouterLogExt_Click()
         revientAuProgramme();
         return;
     }
-    try {
-        // After the last program of the list as it is now, another program's additions kept.
-        const VerrouLogiciels verrou(DossierDonnees);
+    // After the last program of the list as it is now, another program's additions kept.
+    DitEcriture(plat::writeUnder<GroupeLogiciels>(DossierDonnees, [&](const VerrouLogiciels& verrou) {
         AjouteLogiciel(verrou, fichier(), FicheLogiciel{nom, chemin});
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
-    }
+    }));
     revientAuProgramme();
     remplit(false);
 }
@@ -200,13 +197,8 @@ void OngletLogiciels::RetirerLogExt_Click()
             if (ListLogExt->item(i)->isSelected())
                 choisis.append({i + 1, [vu = affiches_[i]](const QByteArray& rec) { return rec == vu; }});
         }
-        try {
-            const VerrouLogiciels verrou(DossierDonnees);
-            if (!RetireLogiciels(verrou, fichier(), choisis))
-                ListeChangee();
-        } catch (const plat::Error& e) {
-            AfficheErreur(e, ui::vbExclamation);
-        }
+        DitEcriture(plat::writeUnder<GroupeLogiciels>(
+            DossierDonnees, [&](const VerrouLogiciels& verrou) { return RetireLogiciels(verrou, fichier(), choisis); }));
         remplit(false);
         depart_.afficheAcces();
         RubriqueAide = 1;

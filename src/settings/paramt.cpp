@@ -222,11 +222,9 @@ void Paramt::Cadre(int numero)
               Largeur, Hauteur);
     try {
         const QString fichier = m->fichier();
-        if (!plat::fileExists(fichier)) {
-            TableChamps t = TableChamps::parDefaut();
-            t[0] = m->copie[0];
-            EcritTableChamps(fichier, t, jeu_);
-        }
+        TableChamps creation = TableChamps::parDefaut();
+        creation[0] = m->copie[0];
+        CreeTableChamps(fichier, creation, jeu_);
         m->copie = LitTableChamps(fichier, jeu_);
         for (int i = 0; i < TableChamps::Nombre; ++i) {
             if (Cases[size_t(i)])
@@ -250,12 +248,10 @@ void Paramt::SauveParametres()
             m->copie[i] = Cases[size_t(i)]->isChecked() ? 1 : 0;
     }
     m->copie[champ::Compte] = m->copie.compte();
-    try {
-        EcritTableChamps(m->fichier(), m->copie, jeu_);
-    } catch (const plat::Error& e) {
-        // The file keeps its former content; the pupils' form comes back all the same.
-        AfficheErreur(e, ui::vbExclamation);
-    }
+    // A failure keeps the file's former content; the pupils' form comes back all the same.
+    DitEcriture(plat::writeUnder<GroupeChamps>(DossierDonnees, [&](const VerrouChamps& verrou) {
+        EcritTableChamps(verrou, m->fichier(), m->copie, jeu_);
+    }));
 }
 
 void Paramt::A_valider_Click()

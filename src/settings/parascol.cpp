@@ -2,6 +2,7 @@
 #include "kernel/globals.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
+#include "platform/textfile.h"
 #include "platform/vb.h"
 #include "settings/fichelibelle.h"
 #include "ui/dialogs.h"
@@ -11,15 +12,60 @@ QString FichierParascol()
     return DossierDonnees + QStringLiteral("parascol.ini");
 }
 
+namespace {
+
+QString dossierDe(const QString& fichier)
+{
+    return fichier.left(fichier.lastIndexOf(u'\\') + 1);
+}
+
+} // namespace
+
 bool CreeParascol(const QString& fichier)
 {
-    const bool existait = plat::fileExists(fichier);
-    plat::RecordFile f(fichier, FicheLibelle::Length);
-    if (existait)
+    if (plat::fileExists(fichier))
         return false;
-    for (int n : {1, 2, 3, 4, 5, 6, 7, 12, 13})
-        f.write(n, FicheLibelle{}.write());
+    // Two programs at their first start: the second finds the first's file and keeps it.
+    const VerrouLibelles verrou(dossierDe(fichier));
+    if (plat::fileExists(fichier))
+        return false;
+    QByteArray contenu;
+    for (int n = 1; n <= 13; ++n)
+        contenu += n >= 8 && n <= 11 ? QByteArray(FicheLibelle::Length, '\0') : FicheLibelle{}.write();
+    plat::writeFileAtomically(fichier, contenu);
     return true;
+}
+
+void EcritLibelles(const VerrouLibelles&, const QString& fichier, const LibellesChanges& changes)
+{
+    const QByteArray avant = plat::fileExists(fichier) ? plat::readAll(fichier) : QByteArray();
+    std::array<QString, 14> apres;
+    QByteArray contenu;
+    for (int n = 1; n <= 13; ++n) {
+        const QByteArray stocke = avant.mid(qsizetype(n - 1) * FicheLibelle::Length, FicheLibelle::Length);
+        const QByteArray rec = changes[size_t(n)] || stocke.size() < FicheLibelle::Length
+            ? FicheLibelle{changes[size_t(n)].value_or(QString())}.write()
+            : stocke;
+        apres[size_t(n)] = FicheLibelle::read(rec).texte;
+        contenu += rec;
+    }
+    contenu += avant.mid(13 * FicheLibelle::Length);
+    plat::writeFileAtomically(fichier, contenu);
+
+    // Rewritten whole in its place: a failed write leaves the old one, never none.
+    const QString libel = dossierDe(fichier) + QStringLiteral("LIBEL.INI");
+    plat::writeLines(libel, {vb::Trim(changes[1].value_or(apres[1])) + QLatin1Char(' ')
+                                 + vb::Trim(changes[2].value_or(apres[2])),
+                             changes[12] ? *changes[12] : vb::RTrim(apres[12])});
+    // Then it takes the spelling LIBEL.INI, as a new one would.
+    plat::rename(libel, libel);
+}
+
+void EcritCodeRne(const VerrouLibelles&, const QString& fichier, const QString& code)
+{
+    plat::RecordFile f(fichier, FicheLibelle::Length);
+    f.write(13, FicheLibelle{code}.write());
+    f.close();
 }
 
 LibellesEcole LitParascol()

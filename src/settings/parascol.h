@@ -2,15 +2,35 @@
 // The school labels file parascol.ini of the data folder (FicheLibelle records): 1-6 the
 // heading lines, 7 the opening of letters, 8-11 the captions of the free fields, 12 the
 // e-mail, 13 the national school code; and the check of that code.
+#include "platform/steplock.h"
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
+
+// The lock of the school's labels (".perlinor-libelles" in the data folder): parascol.ini and
+// the summary LIBEL.INI written from it.
+struct GroupeLibelles {
+    static constexpr char step[] = "libelles"; // parascol.ini, LIBEL.INI
+    static constexpr char what[] = "les libellés de l'école";
+};
+using VerrouLibelles = plat::GroupLock<GroupeLibelles>;
 
 QString FichierParascol(); // DossierDonnees + "parascol.ini"
 
-// Opens the file, creating a missing one with blank records 1 to 7, 12 and 13 (8 to 11 are
-// left as the zero bytes the gap gets). true when it was created. Raises plat::Error.
+// Creates a missing file, under its lock and only while it is still missing, whole in one
+// rename: blank records 1 to 7, 12 and 13, and 8 to 11 zero bytes. true when it was created.
+// Raises plat::Error.
 bool CreeParascol(const QString& fichier);
+
+// The labels saved: each record 1 to 13 that is given replaces the file's as it is now, the
+// others (another program's changes among them) and whatever follows record 13 kept; the file
+// replaced whole in one rename, then LIBEL.INI rewritten from the result (its line 2 the e-mail
+// given, else the stored one). Raises plat::Error.
+using LibellesChanges = std::array<std::optional<QString>, 14>;
+void EcritLibelles(const VerrouLibelles& verrou, const QString& fichier, const LibellesChanges& changes);
+// Record 13, the school's national code, in place.
+void EcritCodeRne(const VerrouLibelles& verrou, const QString& fichier, const QString& code);
 
 // Records 1 to 13 as stored (index 0 unused), the file created first when missing. Raises
 // plat::Error.

@@ -78,7 +78,8 @@ void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
                     rne->setText(r);
                     CodeRne = r;
                 });
-                f.write(13, FicheLibelle{CodeRne}.write());
+                // Under the labels' lock once answered: record 13 alone, the rest as it is now.
+                EcritCodeRne(VerrouLibelles(DossierDonnees), fichier, CodeRne);
             }
         } catch (const plat::Error& e) {
             verification.signale(QStringLiteral("Le code RNE n'a pas pu être écrit dans ") + fichier

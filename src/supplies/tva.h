@@ -11,6 +11,7 @@
 // The lock of TVA.ini: its writers hold it from the reading they are based on to their write.
 struct GroupeTva {
     static constexpr char step[] = "tva";
+    static constexpr char what[] = "les taux de TVA";
 };
 using VerrouTva = plat::GroupLock<GroupeTva>;
 

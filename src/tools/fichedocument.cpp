@@ -6,6 +6,7 @@
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
+#include "settings/listesfichiers.h"
 
 FicheDocument FicheDocument::read(const QByteArray& rec)
 {
@@ -29,13 +30,21 @@ QString FichierDocuments()
     return DossierDonnees + QStringLiteral("Document.ini");
 }
 
-QStringList NomsDocuments(const QString& fichier)
+QList<QByteArray> EnregistrementsDocuments(const QString& fichier)
 {
     plat::RecordFile f(fichier, FicheDocument::Length);
-    QStringList noms;
+    QList<QByteArray> enregistrements;
     for (int n = 1; n <= f.count(); ++n)
-        noms << FicheDocument::read(f.read(n)).Nom;
+        enregistrements << f.read(n);
     f.close();
+    return enregistrements;
+}
+
+QStringList NomsDocuments(const QString& fichier)
+{
+    QStringList noms;
+    for (const QByteArray& rec : EnregistrementsDocuments(fichier))
+        noms << FicheDocument::read(rec).Nom;
     return noms;
 }
 
@@ -47,26 +56,22 @@ FicheDocument LitDocument(const QString& fichier, int n)
     return fiche;
 }
 
-void AjouteDocument(const QString& fichier, const FicheDocument& fiche)
+void AjouteDocument(const VerrouDocuments&, const QString& fichier, const FicheDocument& fiche)
 {
-    plat::RecordFile f(fichier, FicheDocument::Length);
-    f.append(fiche.write());
-    f.close();
+    detail::AjouteEnregistrement(fichier, FicheDocument::Length, fiche.write());
 }
 
-void SupprimeDocuments(const QString& fichier, const QList<int>& entrees)
+bool SupprimeDocuments(const VerrouDocuments&, const QString& fichier, const QList<QByteArray>& affiches,
+                       const QList<int>& entrees)
 {
-    QByteArray gardees;
-    {
-        plat::RecordFile f(fichier, FicheDocument::Length);
-        for (int n = 1; n <= f.count(); ++n)
-            if (!entrees.contains(n - 1))
-                gardees += f.read(n);
-        f.close();
-    }
+    QList<Choisi> choisis;
+    for (const int entree : entrees)
+        if (entree >= 0 && entree < affiches.size())
+            choisis.append({entree + 1, [vu = affiches[entree]](const QByteArray& rec) { return rec == vu; }});
     // The kept records replace the file in one rename: a leftover of an older deletion can
     // bring nothing back.
-    plat::writeFileAtomically(fichier, gardees);
+    if (!detail::RetireChoisis(fichier, FicheDocument::Length, choisis))
+        return false;
     const QString ancien = fichier.left(fichier.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".tmp");
     try {
         if (plat::fileExists(ancien))
@@ -74,6 +79,7 @@ void SupprimeDocuments(const QString& fichier, const QList<int>& entrees)
     } catch (const plat::Error&) {
         // the list is already right; the leftover is never read
     }
+    return true;
 }
 
 void OuvreDocument(const FicheDocument& fiche)

@@ -1,6 +1,7 @@
 #pragma once
 // The list of outside documents, Document.ini in the data folder: 628-byte records numbered
 // from 1, in the order they were added. Each names a document and the program that opens it.
+#include "platform/steplock.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -21,20 +22,31 @@ struct FicheDocument {              // Document.ini
     QByteArray write() const;
 };
 
+// The list's lock (".perlinor-documents" in the data folder): its writers take its proof.
+struct GroupeDocuments {
+    static constexpr char step[] = "documents"; // Document.ini
+    static constexpr char what[] = "la liste des documents";
+};
+using VerrouDocuments = plat::GroupLock<GroupeDocuments>;
+
 // DossierDonnees + "Document.ini".
 QString FichierDocuments();
 
-// The stored names of every whole record, in order (a missing file is created empty).
-// Raises plat::Error.
+// Every whole record, in order, as stored (a missing file is created empty). Raises plat::Error.
+QList<QByteArray> EnregistrementsDocuments(const QString& fichier);
+// The stored names of every whole record, in order. Raises plat::Error.
 QStringList NomsDocuments(const QString& fichier);
 // Record n (from 1). Raises plat::Error.
 FicheDocument LitDocument(const QString& fichier, int n);
-// A record after the last one. Raises plat::Error.
-void AjouteDocument(const QString& fichier, const FicheDocument& fiche);
-// The file rewritten whole without the records of the given entries (0 = record 1), the
-// others kept in their order; a stale Document.tmp beside it plays no part. Raises
-// plat::Error and then leaves the file as it was.
-void SupprimeDocuments(const QString& fichier, const QList<int>& entrees);
+// A record after the last one of the list as it is now. Raises plat::Error.
+void AjouteDocument(const VerrouDocuments& verrou, const QString& fichier, const FicheDocument& fiche);
+// The list rewritten whole without the records chosen as the list showed them (affiches: the
+// records shown, entrees: their rows there, 0 = the first), each found again by its content in
+// the list as it is now, the others kept in their order; a stale Document.tmp beside it plays
+// no part. false, and nothing written, when one of them is no longer there. Raises plat::Error
+// and then leaves the file as it was.
+bool SupprimeDocuments(const VerrouDocuments& verrou, const QString& fichier, const QList<QByteArray>& affiches,
+                       const QList<int>& entrees);
 // Starts the program, maximised and without waiting, with the document as its one argument
 // (blanks in either path are no trouble). Raises plat::Error (53: no such program).
 void OuvreDocument(const FicheDocument& fiche);

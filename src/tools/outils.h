@@ -188,8 +188,9 @@ public:
     QCheckBox* P_Ville = nullptr;
     QPushButton* OKElect = nullptr;
 
-    // Outside documents.
+    // Outside documents, and their records as the list shows them.
     QListWidget* ListDoc = nullptr;
+    QList<QByteArray> documentsAffiches_;
     QPushButton* Ajoutdoc = nullptr;
     QPushButton* Supprimedoc = nullptr;
     QPushButton* terminer = nullptr;

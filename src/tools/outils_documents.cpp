@@ -45,11 +45,14 @@ void outils::ChargeDocuments()
 {
     ouvrePanneau(CadreDocu);
     ListDoc->clear();
+    documentsAffiches_.clear();
     try {
-        ListDoc->addItems(NomsDocuments(FichierDocuments()));
+        documentsAffiches_ = EnregistrementsDocuments(FichierDocuments());
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
+    for (const QByteArray& rec : std::as_const(documentsAffiches_))
+        ListDoc->addItem(FicheDocument::read(rec).Nom);
 }
 
 void outils::Ajoutdoc_Click()
@@ -67,12 +70,11 @@ void outils::Ajoutdoc_Click()
                                                           DossierDonnees, QString(), {}}));
     if (logiciel.isEmpty())
         return;
-    try {
-        AjouteDocument(FichierDocuments(), {nom, document, logiciel});
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
+    // After the last document of the list as it is now, another program's additions kept.
+    if (!DitEcriture(plat::writeUnder<GroupeDocuments>(DossierDonnees, [&](const VerrouDocuments& verrou) {
+            AjouteDocument(verrou, FichierDocuments(), {nom, document, logiciel});
+        })))
         return;
-    }
     ChargeDocuments();
 }
 
@@ -81,8 +83,11 @@ void outils::ListDoc_DblClick()
     const int entree = ListDoc->currentRow();
     if (entree < 0 || !ListDoc->item(entree)->isSelected())
         return;
+    // The document shown, wherever another program moved it meanwhile.
+    if (entree >= documentsAffiches_.size())
+        return;
     try {
-        OuvreDocument(LitDocument(FichierDocuments(), entree + 1));
+        OuvreDocument(FicheDocument::read(documentsAffiches_[entree]));
     } catch (const plat::Error& e) {
         ui::MsgBox(TexteLogicielNonLance(e.number(), e.description()), ui::vbExclamation,
                    QStringLiteral("Logiciel non lancé"));
@@ -95,12 +100,12 @@ void outils::Supprimedoc_Click()
     for (int i = 0; i < ListDoc->count(); ++i)
         if (ListDoc->item(i)->isSelected())
             choisies << i;
-    try {
-        SupprimeDocuments(FichierDocuments(), choisies);
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
+    // Each document as the list showed it, found again in the list as it is now.
+    const auto issue = plat::writeUnder<GroupeDocuments>(DossierDonnees, [&](const VerrouDocuments& verrou) {
+        return SupprimeDocuments(verrou, FichierDocuments(), documentsAffiches_, choisies);
+    });
+    if (!DitEcriture(issue) && issue.error)
         return;
-    }
     ChargeDocuments();
 }
 

@@ -1,8 +1,11 @@
 #include "ui/waitwindow.h"
+#include "platform/steplock.h"
+#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -56,6 +59,28 @@ bool waitInWindow(const WaitWindow& wait, const WaitLookFn& look)
 bool waitInWindow(const WaitWindow& wait, const std::function<bool()>& isFree)
 {
     return waitInWindow(wait, [&isFree](const auto&) { return isFree() ? WaitLook::Free : WaitLook::Wait; });
+}
+
+void waitForStepsInWindow()
+{
+    plat::StepLock::setWaiter([](const QString& what, const QDeadlineTimer& deadline,
+                                 const std::function<bool()>& isFree) -> std::optional<bool> {
+        const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!app || QThread::currentThread() != app->thread())
+            return std::nullopt;
+        return waitInWindow({QStringLiteral("AttenteVerrou"), QStringLiteral("Perlinor"),
+                             QStringLiteral("Un autre programme de l'école (Perlinor, sur cet ordinateur ou un autre) "
+                                            "modifie en ce moment ")
+                                 + (what.isEmpty() ? QStringLiteral("ces données") : what)
+                                 + QStringLiteral(".\n\nCe programme écrira dès qu'il aura terminé. Vous pouvez aussi "
+                                                  "abandonner : rien ne sera écrit."),
+                             QStringLiteral("Abandonner"), 50},
+                            [&](const auto&) {
+                                if (isFree())
+                                    return WaitLook::Free;
+                                return deadline.hasExpired() ? WaitLook::GiveUp : WaitLook::Wait;
+                            });
+    });
 }
 
 } // namespace ui

@@ -26,4 +26,8 @@ bool waitInWindow(const WaitWindow& wait, const WaitLookFn& look);
 // The plain wait: isFree() looked at until it says so.
 bool waitInWindow(const WaitWindow& wait, const std::function<bool()>& isFree);
 
+// The group and step locks of the program wait in such a window (plat::StepLock::setWaiter):
+// each program's main hands it over.
+void waitForStepsInWindow();
+
 } // namespace ui

@@ -1,6 +1,6 @@
 // A step the programs of one folder do one at a time: held by one holder at once, the next one
-// waiting until it lets go; its file writable by every account; and where it cannot be held,
-// the step goes on at once.
+// waiting until it lets go, or refused past the wait; its file writable by every account; and
+// where its file cannot serve, the folder's whole lock in its place, or a refusal.
 #include "platform/folderlock.h"
 #include "platform/steplock.h"
 #include "support/autreprogramme.h"
@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <atomic>
 #include <fcntl.h>
 #include <optional>
@@ -97,16 +98,54 @@ TEST_F(Etapes, OneHolderAtATimeTheNextWaitingUntilItLetsGo)
     EXPECT_FALSE(plat::isLockFileName(QStringLiteral(".ELEVES2.PRS.123456")));
 }
 
-TEST_F(Etapes, AStepThatCannotBeHeldGoesOnAtOnce)
+// A lock file that cannot serve never lets the step go on without a lock: the folder's whole
+// lock stands in for it while no other program has the folder open, else the step is refused,
+// the file named.
+TEST_F(Etapes, AStepWhoseFileCannotServeHoldsTheFolderOrIsRefused)
 {
-    // No folder: nothing made, nothing held.
-    EXPECT_FALSE(plat::StepLock(QStringLiteral("C:\\Absent\\"), Etape).held());
+    // No folder: nothing made, nothing held, and said as a missing path.
+    const plat::StepLock absent(QStringLiteral("C:\\Absent\\"), Etape);
+    EXPECT_TRUE(absent.refused());
+    EXPECT_THROW(plat::refuse(absent), plat::Error);
+    const QString natif = QFile::decodeName(fichier());
+    const QString ailleurs = root_.native(Dossier) + QStringLiteral("/ailleurs");
+    const struct {
+        const char* nom;
+        std::function<bool()> prepare;
+    } cas[] = {
+        {"a folder", [&] { return QDir().mkdir(natif); }},
+        {"a pipe", [&] { return ::mkfifo(fichier().constData(), 0666) == 0; }},
+        {"a link", [&] { return QFile(ailleurs).open(QIODevice::WriteOnly) && QFile::link(ailleurs, natif); }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QDir(natif).removeRecursively();
+        QFile::remove(natif);
+        ASSERT_TRUE(c.prepare());
+        {
+            const plat::StepLock seul(Dossier, Etape);
+            EXPECT_TRUE(seul.held());
+            EXPECT_TRUE(seul.byFolder());
+            // Held whole: no other program opens the folder meanwhile.
+            autreprogramme::Programme exclu(root_.path(), Dossier, plat::FolderLock::Mode::Shared);
+            EXPECT_FALSE(exclu.tient());
+        }
+        autreprogramme::Programme ouvert(root_.path(), Dossier, plat::FolderLock::Mode::Shared);
+        ASSERT_TRUE(ouvert.tient());
+        const plat::StepLock refuse(Dossier, Etape);
+        EXPECT_TRUE(refuse.refused());
+        EXPECT_TRUE(refuse.refusal().contains(Dossier + plat::StepLock::fileName(Etape))) << refuse.refusal().toStdString();
+        EXPECT_TRUE(refuse.refusal().contains(QStringLiteral("rien n'a été écrit")));
+        EXPECT_TRUE(ouvert.termine());
+    }
+    QDir(natif).removeRecursively();
+    QFile::remove(natif);
     if (::geteuid() != 0)
         SKIP_WITHOUT("root, which the other user accounts need");
-    // Another account's file left read-only: this account goes on without it, and leaves it as
-    // it was.
+    // Another account's file left read-only: this account holds the folder in its place, and
+    // leaves the file as it was.
     autreprogramme::ouvreAuxComptes(root_.path(), root_.native(Dossier));
-    QFile f(QFile::decodeName(fichier()));
+    QFile f(natif);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     ASSERT_EQ(::chown(fichier().constData(), 65534, 65534), 0);
@@ -114,7 +153,8 @@ TEST_F(Etapes, AStepThatCannotBeHeldGoesOnAtOnce)
     {
         autreprogramme::SousCompte autre(65533);
         ASSERT_TRUE(autre.actif());
-        EXPECT_FALSE(plat::StepLock(Dossier, Etape).held());
+        const plat::StepLock l(Dossier, Etape);
+        EXPECT_TRUE(l.byFolder());
     }
     struct ::stat st {};
     ASSERT_EQ(::stat(fichier().constData(), &st), 0);
@@ -122,10 +162,49 @@ TEST_F(Etapes, AStepThatCannotBeHeldGoesOnAtOnce)
     // Its owner mends it.
     {
         autreprogramme::SousCompte createur(65534);
-        EXPECT_TRUE(plat::StepLock(Dossier, Etape).held());
+        const plat::StepLock l(Dossier, Etape);
+        EXPECT_TRUE(l.held());
+        EXPECT_FALSE(l.byFolder());
     }
     ASSERT_EQ(::stat(fichier().constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode_t(0666));
+}
+
+// A holder that does not let go within the wait, or a wait given up, refuses the step: nothing
+// held, and the refusal says that another program holds that part of the data and that nothing
+// was written.
+TEST_F(Etapes, AHolderPastTheWaitRefusesTheStep)
+{
+    const plat::StepLock premier(Dossier, Etape);
+    ASSERT_TRUE(premier.held());
+    plat::StepLock::setLongestWait(200);
+    const struct {
+        const char* nom;
+        plat::StepLock::Waiter attente;
+        const char* dit;
+    } cas[] = {
+        {"no window: waited on its own", {}, "depuis plus de"},
+        {"the window gives up at once", [](auto&&...) { return std::optional<bool>(false); }, "abandonnée"},
+        {"the window runs out", [](const QString&, const QDeadlineTimer& fin, const std::function<bool()>& libre) {
+             while (!libre() && !fin.hasExpired())
+                 ;
+             return std::optional<bool>(false);
+         }, "depuis plus de"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        plat::StepLock::setWaiter(c.attente);
+        const plat::StepLock second(Dossier, Etape, plat::StepLock::Wait::Short, QStringLiteral("la liste des essais"));
+        EXPECT_TRUE(second.refused());
+        EXPECT_TRUE(second.refusal().contains(QStringLiteral("Un autre programme de l'école")));
+        EXPECT_TRUE(second.refusal().contains(QStringLiteral("tient la liste des essais")));
+        EXPECT_TRUE(second.refusal().contains(QString::fromUtf8(c.dit))) << second.refusal().toStdString();
+        EXPECT_TRUE(second.refusal().contains(QStringLiteral("rien n'a été écrit")));
+    }
+    plat::StepLock::setWaiter({});
+    plat::StepLock::setLongestWait(0);
+    // Once free, held again at once.
+    EXPECT_EQ(rencontre(), F_WRLCK);
 }
 
 // A holder that waits from its own event loop only looks: busy while another holds the step,
@@ -152,6 +231,7 @@ TEST_F(Etapes, OneLookAtATimeForACallerThatWaitsItself)
     const plat::StepLock absent(QStringLiteral("C:\\Absent\\"), Etape, plat::StepLock::Wait::None);
     EXPECT_FALSE(absent.held());
     EXPECT_FALSE(absent.busy());
+    EXPECT_TRUE(absent.refused());
 }
 
 } // namespace

@@ -42,7 +42,7 @@ protected:
             tous[i] = i == champ::Compte || i == 46 ? 0 : 1;
         tous[champ::Compte] = tous.compte();
         for (const QString& choix : {FichierAffiche(), FichierImpress1(), FichierExport()})
-            EcritTableChamps(choix, tous);
+            EcritTableChamps(VerrouChamps(DossierDonnees), choix, tous);
         for (const char* modele : {"eleves2000", "eleves_old"})
             db::Database::create(DossierProgramme + db::schema::database(QString::fromLatin1(modele)).templateName,
                                  db::schema::database(QString::fromLatin1(modele)))

@@ -190,7 +190,7 @@ TEST_F(Lancement, PrintedListOfTheColumnsOfImpress1)
     t[champ::Ordre] = 1;
     t[champ::Nom] = 1;
     t[champ::Prenom] = 1;
-    EcritTableChamps(FichierImpress1(), t);
+    EcritTableChamps(VerrouChamps(DossierDonnees), FichierImpress1(), t);
     root_.processes().clear();
     f->impcolonnes->trigger();
     c->B_Selmanuelle->click();

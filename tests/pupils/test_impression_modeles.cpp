@@ -307,7 +307,7 @@ protected:
 
 TEST_F(BoutonsImpression, PupilThroughAStoredTemplate)
 {
-    EcritFicheImpression(1, FicheImpression{-1, QStringLiteral("C:\\Modeles\\Lettre.rtf")});
+    EcritFicheImpression(VerrouImpression(DossierDonnees), 1, FicheImpression{-1, QStringLiteral("C:\\Modeles\\Lettre.rtf")});
     f->impFormCours->click();
     EXPECT_TRUE(boites_->transcript().isEmpty());
     EXPECT_EQ(document("~texte.rtf"), QByteArray("{\\rtf1 ALBERT Anne}\r\n"));
@@ -318,7 +318,7 @@ TEST_F(BoutonsImpression, PupilThroughAStoredTemplate)
 
 TEST_F(BoutonsImpression, PupilThroughATemplateChosenAtEachPrint)
 {
-    EcritFicheImpression(1, FicheImpression{-1, QString()});
+    EcritFicheImpression(VerrouImpression(DossierDonnees), 1, FicheImpression{-1, QString()});
     for (int i = 0; i < 3; ++i) {
         boites_->answer(ui::vbOK);
         boites_->file(QStringLiteral("C:\\Modeles\\Lettre.rtf"));
@@ -358,7 +358,7 @@ TEST_F(BoutonsImpression, PredefinedSheetInBothFormsAndTheFormRestored)
 TEST_F(BoutonsImpression, EmptySelectionAndAMergeWithoutLogicimp)
 {
     QFile::remove(root_.native(Donnees + QStringLiteral("logicimp.ini")));
-    EcritFicheImpression(1, FicheImpression{-1, QStringLiteral("C:\\Modeles\\Lettre.rtf")});
+    EcritFicheImpression(VerrouImpression(DossierDonnees), 1, FicheImpression{-1, QStringLiteral("C:\\Modeles\\Lettre.rtf")});
     boites_->answer(ui::vbOK);
     f->impFormCours->click();
     ASSERT_EQ(boites_->transcript().size(), 1);
@@ -384,7 +384,7 @@ TEST_F(BoutonsImpression, ListWithAndWithoutATemplate)
     f->ImpListeAff->click();
     EXPECT_EQ(root_.processes().lines(), lance("~liste.txt"));
     root_.processes().clear();
-    EcritFicheImpression(2, FicheImpression{-1, QStringLiteral("C:\\Modeles\\Lettre.rtf")});
+    EcritFicheImpression(VerrouImpression(DossierDonnees), 2, FicheImpression{-1, QStringLiteral("C:\\Modeles\\Lettre.rtf")});
     f->ImpListeAff->click();
     EXPECT_EQ(root_.processes().lines(), lance("~texte.rtf"));
     EXPECT_EQ(document("~texte.rtf"), QByteArray("{\\rtf1  }\r\n"));

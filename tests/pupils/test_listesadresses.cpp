@@ -76,10 +76,15 @@ TEST_F(ListesAdresses, EntriesAsStoredBlankAndPartialRecordsLeftOut)
 TEST_F(ListesAdresses, PostalCodesFoundAskedAndCorrected)
 {
     EXPECT_FALSE(CodePostalDeVille(codes_, QStringLiteral("LYON")));
-    AjoutePaire(codes_, QStringLiteral("Lyon"), QStringLiteral("690019")); // 6 characters: 5 kept
-    AjoutePaire(codes_, QStringLiteral("LYON"), QStringLiteral("69002"));  // a second pair, never found
-    AjoutePaire(codes_, QString(), QStringLiteral("     "));             // an empty town
-    AjoutePaire(codes_, QStringLiteral("VIENNE"), QStringLiteral("382"));  // 3 characters and 2 blanks
+    const VerrouBases verrou(QStringLiteral("C:\\datas\\"));
+    EXPECT_TRUE(AjoutePaire(verrou, codes_, QStringLiteral("Lyon"), QStringLiteral("690019"))); // 6 characters: 5 kept
+    // A town that has a pair now (another program's, added while the code was asked) gets no second one.
+    EXPECT_FALSE(AjoutePaire(verrou, codes_, QStringLiteral(" lyon "), QStringLiteral("69002")));
+    EXPECT_FALSE(AjoutePaire(verrou, codes_, QStringLiteral("LYON").leftJustified(30), QStringLiteral("69002"), true));
+    // Where one stands all the same (earlier versions), the first stays the one found.
+    root_.writeFile(codes_, root_.readFile(codes_) + QByteArray("LYON") + blancs(26) + QByteArray("69002"));
+    EXPECT_TRUE(AjoutePaire(verrou, codes_, QString(), QStringLiteral("     "))); // an empty town
+    EXPECT_TRUE(AjoutePaire(verrou, codes_, QStringLiteral("VIENNE"), QStringLiteral("382"))); // 3 characters and 2 blanks
     const struct {
         const char* ville;
         const char* code; // nullptr: not found
@@ -100,11 +105,22 @@ TEST_F(ListesAdresses, PostalCodesFoundAskedAndCorrected)
     ASSERT_TRUE(paire);
     EXPECT_EQ(paire->numero, 1);
     EXPECT_EQ(paire->code, QStringLiteral("69001"));
-    EXPECT_EQ(CorrigeCode(codes_, paire->numero, QStringLiteral("69009X")), QStringLiteral("69009"));
-    EXPECT_EQ(CorrigeCode(codes_, 4, QStringLiteral("38")), QStringLiteral("38   "));
+    EXPECT_EQ(CorrigeCode(verrou, codes_, QStringLiteral("lyon").leftJustified(30), QStringLiteral("69009X")),
+              QStringLiteral("69009"));
+    EXPECT_EQ(CorrigeCode(verrou, codes_, QStringLiteral("VIENNE").leftJustified(30), QStringLiteral("38")),
+              QStringLiteral("38   "));
     EXPECT_EQ(CodePostalDeVille(codes_, QStringLiteral("LYON")), QStringLiteral("69009"));
     EXPECT_EQ(root_.readFile(codes_).size(), 4 * 35);
     EXPECT_EQ(root_.readFile(codes_).left(35), QByteArray("LYON") + blancs(26) + QByteArray("69009"));
+    EXPECT_EQ(root_.readFile(codes_).right(35), QByteArray("VIENNE") + blancs(24) + QByteArray("38   "));
+    // The pair found again by its town, wherever another program moved it; gone, appended.
+    root_.writeFile(codes_, QByteArray("NICE") + blancs(26) + QByteArray("06000") + root_.readFile(codes_));
+    EXPECT_EQ(CorrigeCode(verrou, codes_, QStringLiteral("LYON").leftJustified(30), QStringLiteral("69001")),
+              QStringLiteral("69001"));
+    EXPECT_EQ(root_.readFile(codes_).mid(35, 35), QByteArray("LYON") + blancs(26) + QByteArray("69001"));
+    EXPECT_EQ(CorrigeCode(verrou, codes_, QStringLiteral("BREST").leftJustified(30), QStringLiteral("29200")),
+              QStringLiteral("29200"));
+    EXPECT_EQ(root_.readFile(codes_).right(35), QByteArray("BREST") + blancs(25) + QByteArray("29200"));
 }
 
 TEST_F(ListesAdresses, NewTownAndItsPairOrNeither)

@@ -83,7 +83,7 @@ TEST_F(FieldChoiceFile, NameMatchedWithoutCaseAndTrailingBytesKept)
     EXPECT_EQ(LitTableChamps(FichierExport()), t);
 
     t[champ::Medecin] = 1;
-    EcritTableChamps(FichierExport(), t);
+    EcritTableChamps(VerrouChamps(DossierDonnees), FichierExport(), t);
     EXPECT_EQ(root.readFile(QStringLiteral("C:\\DATAS\\Export.ini")), t.write() + "tail");
     // One file, under the spelling it had.
     EXPECT_EQ(QDir(root.path() + QStringLiteral("/C/DATAS")).entryList({QStringLiteral("*.ini")}),
@@ -100,7 +100,7 @@ TEST_F(FieldChoiceFile, ErrorsReachTheCaller)
     }
     // A folder in the file's place cannot be rewritten.
     root.writeFile(QStringLiteral("C:\\DATAS\\impress1.ini\\x"), {});
-    EXPECT_THROW(EcritTableChamps(FichierImpress1(), TableChamps{}), plat::Error);
+    EXPECT_THROW(EcritTableChamps(VerrouChamps(DossierDonnees), FichierImpress1(), TableChamps{}), plat::Error);
 }
 
 } // namespace

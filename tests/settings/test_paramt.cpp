@@ -139,7 +139,7 @@ TEST(FichiersChoix, UnderBothFieldSets)
             attendu[i] = qint16(v);
         EXPECT_EQ(t, attendu);
         t[c.ajout] = 1;
-        EcritTableChamps(f, t, c.jeu);
+        EcritTableChamps(VerrouChamps(DossierDonnees), f, t, c.jeu);
         EXPECT_EQ(root.readFile(f), c.apres);
     }
 }

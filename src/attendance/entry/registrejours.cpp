@@ -199,7 +199,14 @@ void EcritNombreJours(const VerrouPresences&, float nombre)
 
 QString RepareNombreJours()
 {
-    const VerrouPresences verrou(DossierDonnees);
+    // Refused (another program holds the attendance past the wait): nothing checked nor
+    // written, and said; the next day created still takes a number above every stored one.
+    std::optional<VerrouPresences> verrou;
+    try {
+        verrou.emplace(DossierDonnees);
+    } catch (const plat::Error& e) {
+        return e.number() == plat::GroupRefused ? e.description() : QString();
+    }
     Registre registre;
     try {
         if (!plat::fileExists(cheminDates()))
@@ -237,7 +244,7 @@ QString RepareNombreJours()
                              "endommagé), alors que le dernier jour enregistré porte le numéro %2 : ")
                   .arg(cheminNombre(), QString::number(haut));
         try {
-            EcritNombreJours(verrou, float(haut));
+            EcritNombreJours(*verrou, float(haut));
             constats << constat + QStringLiteral("il a été remis à %1.").arg(haut);
         } catch (const plat::Error& e) {
             constats << constat

@@ -7,5 +7,6 @@
 
 struct GroupePresences {
     static constexpr char step[] = "presences";
+    static constexpr char what[] = "les présences des élèves";
 };
 using VerrouPresences = plat::GroupLock<GroupePresences>;

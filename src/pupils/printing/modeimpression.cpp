@@ -80,7 +80,7 @@ void ConfImp()
         } else if (choix == 3) {
             fiche = FicheImpression{-1, QString()};
         }
-        EcritFicheImpression(1, fiche);
+        EcritFicheImpression(VerrouImpression(DossierDonnees), 1, fiche);
     } catch (const plat::Error& e) {
         ErreurImpression(e);
     }

@@ -295,7 +295,9 @@ void directio::DVille_LostFocus()
         QString tape = vb::Left(ui::InputBox(QuestionCode, TitreCodeInconnu), LongueurCode);
         if (tape.isEmpty())
             tape = QString(LongueurCode, QLatin1Char(' '));
-        if (essaie([&ville, &tape] { AjoutePaire(codesPostaux(), ville, tape); }))
+        // Under the lock once answered: a pair another program gave the town meanwhile stays
+        // the one found, and is not doubled.
+        if (essaie([&ville, &tape] { AjoutePaire(VerrouBases(DossierDonnees), codesPostaux(), ville, tape); }))
             code_postal->setText(tape);
     }
     telephone->setFocus();
@@ -311,12 +313,15 @@ void directio::code_postal_DblClick()
         const QString tape = ui::InputBox(QuestionCode, QStringLiteral("Code postal"), paire->code);
         if (tape.isEmpty())
             return;
+        // The town's pair found again once answered, wherever another program moved it.
         QString stocke;
-        if (essaie([&paire, &tape, &stocke] { stocke = CorrigeCode(codesPostaux(), paire->numero, tape); }))
+        if (essaie([&ville, &tape, &stocke] {
+                stocke = CorrigeCode(VerrouBases(DossierDonnees), codesPostaux(), ville, tape);
+            }))
             code_postal->setText(stocke);
     } else {
         const QString code = vb::Left(ui::InputBox(QuestionCode, TitreCodeInconnu), LongueurCode);
-        if (essaie([&ville, &code] { AjoutePaire(codesPostaux(), ville, code); }))
+        if (essaie([&ville, &code] { AjoutePaire(VerrouBases(DossierDonnees), codesPostaux(), ville, code, true); }))
             code_postal->setText(code);
     }
 }

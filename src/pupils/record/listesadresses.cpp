@@ -87,10 +87,13 @@ std::optional<PaireCodePostal> PaireExacte(const QString& fichier, const QString
     return std::nullopt;
 }
 
-void AjoutePaire(const QString& fichier, const QString& ville, const QString& code)
+bool AjoutePaire(const VerrouBases&, const QString& fichier, const QString& ville, const QString& code, bool exacte)
 {
+    if (exacte ? PaireExacte(fichier, ville).has_value() : CodePostalDeVille(fichier, ville).has_value())
+        return false;
     plat::RecordFile(fichier, FicheCodePostal::Length)
         .append(FicheCodePostal{vb::UCase(ville), vb::Left(code, FicheCodePostal::LongueurCode)}.write());
+    return true;
 }
 
 void AjouteVilleEtPaire(const VerrouBases&, const QString& villes, const QString& codes, const QString& ville, const QString& code)
@@ -101,8 +104,14 @@ void AjouteVilleEtPaire(const VerrouBases&, const QString& villes, const QString
     fCodes.append(FicheCodePostal{vb::UCase(ville), vb::Left(code, FicheCodePostal::LongueurCode)}.write());
 }
 
-QString CorrigeCode(const QString& fichier, int numero, const QString& code)
+QString CorrigeCode(const VerrouBases& verrou, const QString& fichier, const QString& ville, const QString& code)
 {
+    const std::optional<PaireCodePostal> paire = PaireExacte(fichier, ville);
+    if (!paire) {
+        AjoutePaire(verrou, fichier, ville, code, true);
+        return vb::Left(code, FicheCodePostal::LongueurCode).leftJustified(FicheCodePostal::LongueurCode);
+    }
+    const int numero = paire->numero;
     plat::RecordFile f(fichier, FicheCodePostal::Length);
     FicheCodePostal p = FicheCodePostal::read(f.read(numero));
     p.code = vb::Left(code, FicheCodePostal::LongueurCode);

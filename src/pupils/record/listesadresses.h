@@ -32,11 +32,15 @@ struct PaireCodePostal {
     QString code;
 };
 std::optional<PaireCodePostal> PaireExacte(const QString& fichier, const QString& ville);
-// Appends the pair (the town in capitals, the first 5 characters of the code).
-void AjoutePaire(const QString& fichier, const QString& ville, const QString& code);
+// Appends the pair (the town in capitals, the first 5 characters of the code) unless the file
+// as it is now has one for that town already (another program's, added while the code was
+// asked): found as CodePostalDeVille finds it, or as PaireExacte with exacte. true when appended.
+bool AjoutePaire(const VerrouBases& verrou, const QString& fichier, const QString& ville, const QString& code,
+                 bool exacte = false);
 // A new town: appended to the towns' file and its pair to the postal codes' file, both files
 // opened before either is written, so that one that cannot be opened leaves both as they were.
 void AjouteVilleEtPaire(const VerrouBases& verrou, const QString& villes, const QString& codes, const QString& ville, const QString& code);
-// Writes the first 5 characters of code as the code of pair numero, in place; returns the code
-// as now stored.
-QString CorrigeCode(const QString& fichier, int numero, const QString& code);
+// Writes the first 5 characters of code as the code of the town's pair (found as PaireExacte
+// finds it in the file as it is now, wherever another program moved it), in place; appended
+// when the town has none now. Returns the code as now stored.
+QString CorrigeCode(const VerrouBases& verrou, const QString& fichier, const QString& ville, const QString& code);

@@ -11,6 +11,7 @@
 // The lock of requete.ini: its writers hold it from the reading they are based on to their write.
 struct GroupeRequetes {
     static constexpr char step[] = "requetes";
+    static constexpr char what[] = "les requêtes enregistrées";
 };
 using VerrouRequetes = plat::GroupLock<GroupeRequetes>;
 

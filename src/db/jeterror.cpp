@@ -109,9 +109,16 @@ void raiseSqlite(sqlite3* db, int rc, const QString& path)
     case SQLITE_LOCKED:
         raise(3260);
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
         raise(3343, path.isEmpty() ? jetText(3343)
                                    : QStringLiteral("Format de base de données non reconnu « %1 ».").arg(path));
+    case SQLITE_CORRUPT:
+        // Found by a statement, on a file that opened: a page of it (an index, a table) is
+        // damaged. What the statement was to write is not written; the form may still show it.
+        raise(3343, QStringLiteral("Le fichier %1 est endommagé : des pages de la base sont abîmées, et rien de ce "
+                                   "qui vient d'être demandé n'y a été écrit. Quittez ce module, puis remplacez ce "
+                                   "fichier par celui de votre dernière sauvegarde (menu Fichiers, "
+                                   "Restaurer) ; les changements faits depuis cette sauvegarde seront à refaire.")
+                        .arg(path.isEmpty() ? QStringLiteral("de la base de données") : path));
     case SQLITE_FULL:
         raise(3026);
     case SQLITE_IOERR:

@@ -146,3 +146,50 @@ TEST(Database, TransactionsAndClosing)
     rs->Close();
     EXPECT_EQ(errorOf([&] { rs->value(0); }), 3420);
 }
+
+// A file that opens but whose index pages are damaged: the write that meets them is refused as
+// 3343, naming the file as damaged with what to do, and writes nothing.
+TEST(Database, AWriteThatMeetsADamagedPageNamesTheFileAsDamaged)
+{
+    TestRoot root;
+    pupilsDatabase()->close();
+    const QString native = nativeOf(u("C:\\eleves2000.mdb"));
+    int pageSize = 0;
+    QList<int> indexPages;
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(native.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "PRAGMA page_size", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            pageSize = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(raw, "SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'eleves'",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            indexPages << sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+    }
+    ASSERT_GT(pageSize, 0);
+    ASSERT_FALSE(indexPages.isEmpty());
+    QFile f(native);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    for (int page : indexPages) {
+        f.seek(qint64(page - 1) * pageSize);
+        f.write(QByteArray(pageSize, '\xff'));
+    }
+    f.close();
+    const QByteArray abime = root.readFile(u("C:\\eleves2000.mdb"));
+
+    try {
+        auto d = db::Database::open(u("C:\\eleves2000.mdb"));
+        d->execute(u("insert into eleves (Nom, Prénom) values ('NEUF', 'Léa')"));
+        ADD_FAILURE() << "written";
+    } catch (const plat::Error& e) {
+        EXPECT_EQ(e.number(), 3343);
+        EXPECT_TRUE(e.description().contains(u("C:\\eleves2000.mdb est endommagé"))) << qPrintable(e.description());
+        EXPECT_TRUE(e.description().contains(u("dernière sauvegarde"))) << qPrintable(e.description());
+    }
+    EXPECT_EQ(root.readFile(u("C:\\eleves2000.mdb")), abime);
+}

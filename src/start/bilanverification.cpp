@@ -134,9 +134,12 @@ void BilanVerification::migration(const QString& ancienneBase, const QString& no
     }
 }
 
-void BilanVerification::illisible(const QString& nom, int erreur)
+void BilanVerification::illisible(const QString& nom, int erreur, const QString& proprietaire)
 {
-    illisibles_ << illisibleErreur(donnees(nom), erreur);
+    illisibles_ << (proprietaire.isEmpty()
+                        ? illisibleErreur(donnees(nom), erreur)
+                        : donnees(nom) + QStringLiteral(" (pas accessible à ce compte, propriétaire : ") + proprietaire
+                              + QStringLiteral(", ") + numero(erreur) + QStringLiteral(")"));
     erreurs_.insert(nom, erreur);
 }
 

@@ -21,8 +21,9 @@ public:
     // What the migration of the older database ancienne into nouvelle (template modele) left.
     void migration(const QString& ancienne, const QString& nouvelle, const QString& modele, const BilanMigration& b);
     // A current database that is none the program can read, kept as it is: unreadable (erreur),
-    // damaged pages, or a database of other tables (those missing named).
-    void illisible(const QString& nom, int erreur);
+    // damaged pages, or a database of other tables (those missing named). proprietaire: the
+    // owner of a file closed to this account ("" for any other cause).
+    void illisible(const QString& nom, int erreur, const QString& proprietaire = {});
     void endommagee(const QString& nom);
     void autresTables(const QString& nom, const QStringList& introuvables);
     // A database another program kept locked past the wait: not checked.

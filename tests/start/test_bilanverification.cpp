@@ -81,6 +81,7 @@ TEST_F(Bilan, WhatWasLeftAsItIsComesUnderItsHeadingInAFixedOrder)
     b.conversion(u("BLOCAGEN.MDB"), u("BLOCAGEN.M~B"), refusee);
     b.occupee(u("INVENTA2.MDB"));
     b.illisible(u("DATES.MDB"), 3049);
+    b.illisible(u("DIRUZO2000.MDX"), 3051, u("« alice »"));
     b.autresTables(u("DIRUZO2000.MDB"), {u("eleves")});
     b.endommagee(u("ELEVES2000.MDB"));
     b.nomsOccupes({D + u("REQUETE.INI : un dossier")});
@@ -96,6 +97,7 @@ TEST_F(Bilan, WhatWasLeftAsItIsComesUnderItsHeadingInAFixedOrder)
                   + u("Les fichiers suivants ne sont pas des bases de données que le logiciel peut lire ; ils restent "
                       "tels quels :\n\n")
                   + D + u("DATES.MDB (illisible, Erreur n° 3049)\n") + D
+                  + u("DIRUZO2000.MDX (pas accessible à ce compte, propriétaire : « alice », Erreur n° 3051)\n") + D
                   + u("DIRUZO2000.MDB (base d'autres tables : table eleves introuvable, Erreur n° 3078)\n") + D
                   + u("ELEVES2000.MDB (endommagé : des pages du fichier sont abîmées, Erreur n° 3343)\n\n")
                   + u("Les fichiers suivants sont utilisés par un autre programme ; ils n'ont pas pu être vérifiés et "

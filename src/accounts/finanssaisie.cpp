@@ -8,6 +8,8 @@
 #include "ui/controls.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
+#include "ui/events.h"
+#include "ui/form.h"
 #include "ui/help.h"
 #include "ui/twips.h"
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -112,11 +115,19 @@ void Finans::construitSaisies(QWidget* p)
         l->hide();
         ui::setTag(l, QStringLiteral("Cliquez sur le nom voulu."));
         *choix[i] = l;
+        // The list opens with the focus on its first line: the arrows move, Enter or a click
+        // chooses, Tab or Escape leaves it closed with nothing chosen.
         handle(*boutons[i], &QPushButton::clicked, [l] {
             l->show();
             l->raise();
+            if (!l->currentIndex().isValid() && l->count() > 0) {
+                const QSignalBlocker silence(l->selectionModel());
+                l->setCurrentRow(0);
+            }
+            l->setFocus();
         });
-        handle(l, &QListWidget::itemClicked, [this, i, l] { choisit(i, l->currentRow()); });
+        ui::onListClick(l, [this, i, l] { choisit(i, l->currentRow()); });
+        ui::onLostFocus(l, [l] { l->hide(); });
     }
 
     saisies = panneau(p, "saisies", 60, 1770, 5835, 1755);
@@ -185,6 +196,11 @@ void Finans::construitSaisies(QWidget* p)
     handle(Seuros, &QPushButton::clicked, [this] { Seuros_Click(); });
     handle(Sfrancs, &QPushButton::clicked, [this] { Sfrancs_Click(); });
     handle(Sortie_module, &QPushButton::clicked, [this] { QuitterModule(); });
+    ui::setKeyOrder({compte2, ChoixCt, Organisme2, Choixorg, Chapitre2, ChoixCp, datope, reference, But, libelle,
+                     marque, Seuros, Sfrancs},
+                    Valider,
+                    {Annulop, ajouter, precedent, suivant, pointer, supprimer, AfficheTous, AffichePointes,
+                     AfficheNonPointes, Sortie_module});
     hoverHelp({ajouter, Valider, precedent, suivant, pointer, supprimer, Annulop, Sortie_module, AfficheTous,
                AffichePointes, AfficheNonPointes, compte2, Organisme2, Chapitre2, compte, Organisme, Chapitre,
                ChoixCt, Choixorg, ChoixCp, datope, reference, But, libelle, marque, mouvement, Seuros, Sfrancs});
@@ -372,6 +388,9 @@ void Finans::NouvelleOperation()
     Soldes->show();
     datope->setDate(plat::Clock::today());
     enSaisie_ = true;
+    // "Ajouter", now disabled, would hand the focus on to "Quitter": the entry starts at its
+    // first box.
+    compte2->setFocus();
 }
 
 void Finans::choisit(int i, int ligne)
@@ -380,6 +399,9 @@ void Finans::choisit(int i, int ligne)
     if (ligne < 0)
         return;
     const QString nom = listes[i]->item(ligne)->text();
+    // On to the next choice, the date after the chapter.
+    QWidget* apres[3] = {Organisme2, Chapitre2, datope};
+    apres[i]->setFocus();
     listes[i]->hide();
     if (i == 1)
         ChoixCt->hide();

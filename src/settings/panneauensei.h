@@ -19,7 +19,8 @@ public:
     void videPourNouveau();
     // The class names offered by NomClasse (its text is left as it is).
     void remplitClasses(const QStringList& noms);
-    // A stored teacher, each field as stored; the flags from the trimmed flag field.
+    // A stored teacher, each field without the blanks that pad it; the flags from the trimmed
+    // flag field.
     void montre(const FicheEnseignant& fiche);
     // The record to save from what is typed and ticked.
     FicheEnseignant saisie() const;

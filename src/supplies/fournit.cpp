@@ -9,6 +9,7 @@
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
+#include "ui/form.h"
 #include "ui/forms.h"
 #include "ui/help.h"
 #include "ui/twips.h"
@@ -228,6 +229,15 @@ void Fournit::construitFiche()
     Data1->bind(Prix_ht, QStringLiteral("prix_ht"));
     Data1->bind(Nbr_commande, QStringLiteral("nb_commande"));
 
+    // The card by keyboard: its boxes in reading order, then "Valider", then the other buttons;
+    // "Ajouter" has its key, as its tip says.
+    ui::setKeyOrder({Fourniture, classification, datemvt, reference, nombre, Code_TVA, description, Fournisseur,
+                     Code_Fournisseur, Ref_F, Prix_ht, Nbr_commande},
+                    C_valider,
+                    {C_nouveau, C_supprimer, Rzoom1, opt_fourn, Commander, Comm_a0, Stock_comm, Liste, Command3D1,
+                     stock0, stocknon0, Quitter});
+    C_nouveau->setShortcut(QKeySequence(Qt::ALT | Qt::Key_A));
+    C_nouveau->setToolTip(QStringLiteral("Ajouter une fourniture (Alt+A)"));
     handle(C_nouveau, &QPushButton::clicked, [this] { C_nouveau_Click(); });
     handle(C_valider, &QPushButton::clicked, [this] { C_valider_Click(); });
     handle(C_supprimer, &QPushButton::clicked, [this] { C_supprimer_Click(); });

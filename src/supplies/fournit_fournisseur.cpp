@@ -10,6 +10,7 @@
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
+#include "ui/form.h"
 #include "ui/help.h"
 #include "ui/twips.h"
 #include <QLabel>
@@ -105,6 +106,11 @@ void Fournit::construitFournisseur()
     Fermer_F = bouton(Fd_F, QStringLiteral("Fermer_F"), QStringLiteral("Fermer"), 240, 3720, 735, 375);
     aide(this, {Fermer_F}, QStringLiteral("Pour fermer cette fenêtre."));
 
+    // Tab from the last box reaches "Valider" first; Enter on "Ajouter", which drops the card
+    // shown, asks first when it was changed.
+    ui::setKeyOrder({NomF, CodeF, Adresse1F, Adresse2F, CodePF, VilleF, TelephoneF, FaxF, EMailF}, Valider_F,
+                    {Ajouter_F, Supprimer_F, Fermer_F});
+    ui::guardDrop(Ajouter_F, [this] { return Data2->DataChanged(); });
     handle(Ajouter_F, &QPushButton::clicked, [this] { NouveauFournisseur(); });
     handle(Supprimer_F, &QPushButton::clicked, [this] { Supprimer_F_Click(); });
     handle(Valider_F, &QPushButton::clicked, [this] { ValideFicheFournisseur(); });
@@ -112,9 +118,13 @@ void Fournit::construitFournisseur()
 
     // The chooser opens from the article's supplier boxes; the key still reaches
     // its box.
+    // Tab passes through the boxes as through any other.
     for (QLineEdit* b : {Fournisseur, Code_Fournisseur}) {
         ui::onDoubleClick(b, [this] { OuvreChoixFournisseur(); });
-        ui::onKeyPress(b, [this](int&) { OuvreChoixFournisseur(); });
+        ui::onKeyPress(b, [this](int& touche) {
+            if (touche != ui::vbKeyTab)
+                OuvreChoixFournisseur();
+        });
     }
     handle(choix_fournisseur, &QAbstractItemView::doubleClicked, [this] { ChoixFournisseur(); });
     ui::onKeyPress(choix_fournisseur, [this](int&) { ChoixFournisseur(); });

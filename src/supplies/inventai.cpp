@@ -8,6 +8,7 @@
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
+#include "ui/form.h"
 #include "ui/help.h"
 #include "ui/twips.h"
 #include <QAction>
@@ -42,6 +43,9 @@ const std::array<Classe, 12> Classes = {{
 } // namespace inventaire
 
 namespace {
+
+// A value the table refuses for its field's type.
+constexpr int ErreurConversion = 3421;
 
 using fournitures::bouton;
 using fournitures::etiquette;
@@ -159,6 +163,8 @@ void inventai::construitFiche()
     Quitter = bouton(saisie, QStringLiteral("Quitter"), QStringLiteral("Quitter le Module"), 6780, 4020, 2355, 435);
     Note = panneau(saisie, QStringLiteral("Note"), 120, 5160, 9015, 795);
 
+    ui::setKeyOrder({numinv, Date_entree, c_sortie, Objet, nbr, classification, description, valeur, Check13D1},
+                    Valider, {Nouveau, Supprimer, Liste, Quitter});
     handle(Nouveau, &QPushButton::clicked, [this] { Nouveau_Click(); });
     handle(Valider, &QPushButton::clicked, [this] { Valider_Click(); });
     handle(Supprimer, &QPushButton::clicked, [this] { Supprimer_Click(); });
@@ -334,8 +340,12 @@ void inventai::Valider_Click()
             Data1->Refresh();
         }
     } catch (const plat::Error& e) {
-        // Nothing is written: the card goes back to what the table holds.
         AfficheErreur(e, ui::vbExclamation);
+        // A new item whose value the table refuses stays as typed, for the user to put right:
+        // nothing was written. Other failures take the card back to what the table holds.
+        const db::Recordset* rs = Data1->Recordset();
+        if (AjoutEnCours == 1 && rs && rs->editMode() == db::EditMode::AddNew && e.number() == ErreurConversion)
+            return;
         try {
             rafraichit();
         } catch (const plat::Error& e2) {

@@ -11,6 +11,7 @@
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
+#include "ui/form.h"
 #include "ui/twips.h"
 #include <QApplication>
 #include <QHeaderView>
@@ -81,6 +82,12 @@ void outils::construitAgenda()
     T_Quitter = bouton(telep, QStringLiteral("T_Quitter"), QString(), 7665, 4920, 735, 735);
     T_Quitter->setIcon(ui::standardIcon(nullptr, QStyle::SP_DialogCloseButton));
 
+    // Tab leaves the address as any box; Enter on a button that drops the entry shown asks
+    // first once it was changed.
+    ui::setKeyOrder({NomTelep, NumTelep, T_Adresse}, T_Valider,
+                    {T_Annuler, T_Ajouter, modif, T_Supprimer, T_rechercher, T_Quitter});
+    for (QWidget* b : {T_Annuler, T_Ajouter, T_rechercher})
+        ui::guardDrop(b, [this] { return Data2->DataChanged(); });
     handle(modif, &QPushButton::clicked, [this] { modif_Click(); });
     handle(T_Ajouter, &QPushButton::clicked, [this] { T_Ajouter_Click(); });
     handle(T_Valider, &QPushButton::clicked, [this] { T_Valider_Click(); });

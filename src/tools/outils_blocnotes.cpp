@@ -12,6 +12,7 @@
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
+#include "ui/form.h"
 #include "ui/twips.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -58,6 +59,11 @@ void outils::construitBlocNotes()
     B_Quitter = bouton(blocN, QStringLiteral("B_Quitter"), QString(), 7557, 4620, 735, 735);
     B_Quitter->setIcon(ui::standardIcon(nullptr, QStyle::SP_DialogCloseButton));
 
+    // Tab leaves the message as any box; Enter on a button that drops the note shown asks
+    // first once it was changed.
+    ui::setKeyOrder({B_Date, B_Alarme, B_Nom}, B_Valider, {B_Annuler, B_Ajouter, B_Supprimer, B_Alerte, B_Quitter});
+    for (QWidget* b : {B_Annuler, B_Ajouter})
+        ui::guardDrop(b, [this] { return Data3->DataChanged(); });
     handle(B_Ajouter, &QPushButton::clicked, [this] { B_Ajouter_Click(); });
     handle(B_Valider, &QPushButton::clicked, [this] { B_Valider_Click(); });
     handle(B_Supprimer, &QPushButton::clicked, [this] { B_Supprimer_Click(); });

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <stdexcept>
 
@@ -26,13 +27,103 @@ DatePicker::DatePicker(QWidget* parent)
     edit_->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     edit_->setDate(QDate(2000, 1, 1));
     edit_->setEnabled(false);
-    setFocusProxy(edit_);
+    updateFocus();
 
     connect(check_, &QCheckBox::toggled, this, [this](bool on) {
         edit_->setEnabled(on);
+        updateFocus();
         reportChange();
     });
     connect(edit_, &QDateEdit::dateChanged, this, [this] { reportChange(); });
+    edit_->installEventFilter(this);
+    check_->installEventFilter(this);
+}
+
+void DatePicker::updateFocus()
+{
+    // Tab reaches the date, or the tick box while there is none, never both: the picker is one
+    // box on the Tab key's way.
+    const bool on = check_->isChecked();
+    check_->setFocusPolicy(on ? Qt::ClickFocus : Qt::StrongFocus);
+    setFocusProxy(on ? static_cast<QWidget*>(edit_) : check_);
+}
+
+bool DatePicker::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == check_ && e->type() == QEvent::KeyPress) {
+        // A digit typed with no date gives the box its date, from that digit.
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (t.size() != 1 || !t[0].isDigit() || check_->isChecked())
+            return false;
+        check_->setChecked(true);
+        edit_->setFocus(Qt::TabFocusReason);
+        edit_->setCurrentSectionIndex(0);
+        typed_ = moved_ = false;
+        return eventFilter(edit_, e);
+    }
+    if (watched != edit_)
+        return QWidget::eventFilter(watched, e);
+    if (e->type() == QEvent::FocusIn) {
+        typed_ = moved_ = false;
+        return false;
+    }
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+    const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+    const QString t = k->text();
+    const bool digit = t.size() == 1 && t[0].isDigit();
+    const bool separator = t.size() == 1 && QStringLiteral("/.- ").contains(t[0]);
+    if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const int section = edit_->currentSectionIndex();
+        if (back) {
+            moved_ = false;
+            if (!typed_ || section <= 0)
+                leave(false);
+            else
+                edit_->setCurrentSectionIndex(section - 1);
+        } else if (moved_) {
+            moved_ = false; // the part already moved on with its last digit
+        } else if (!typed_ || section >= edit_->sectionCount() - 1) {
+            leave(true);
+        } else {
+            edit_->setCurrentSectionIndex(section + 1);
+        }
+        if (edit_->hasFocus())
+            edit_->setSelectedSection(edit_->currentSection());
+        return true;
+    }
+    if (separator && moved_) {
+        moved_ = false;
+        return true;
+    }
+    if (!digit) {
+        moved_ = false;
+        return false;
+    }
+    const int before = edit_->currentSectionIndex();
+    typed_ = true;
+    static_cast<QObject*>(edit_)->event(e); // the date edit types the digit, and moves on once its part is full
+    moved_ = edit_->currentSectionIndex() != before;
+    return true;
+}
+
+void DatePicker::leave(bool forward)
+{
+    // The date edit would take Tab for a move between its parts: the focus goes on as Tab
+    // gives it everywhere else.
+    QWidget* w = edit_;
+    for (int i = 0; i < 1000; ++i) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == edit_)
+            return;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window()) && w->isEnabled() && !w->focusProxy()
+            && !edit_->isAncestorOf(w)) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
 }
 
 bool DatePicker::hasDate() const
@@ -60,6 +151,7 @@ void DatePicker::setDate(const QDate& d)
         check_->setChecked(d.isValid());
         edit_->setEnabled(d.isValid());
     }
+    updateFocus();
     reportChange();
 }
 

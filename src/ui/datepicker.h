@@ -1,6 +1,10 @@
 #pragma once
 // A date box with a "no date" state: a tick box beside a dd/mm/yyyy date. Unticked, it holds
 // no date (Null when bound to a date field) and keeps the last date greyed.
+// Typed as on Windows: the digits with or without separators ("16112026", "16/11/2026"), or
+// each part ended by Tab ("16", Tab, "11", Tab, "2026"); a part filled moves on by itself, and
+// the separator or Tab that follows it is then not a second move. Tab from the year, or from a
+// date not typed into, leaves the box, as Shift+Tab from the day does.
 #include "ui/scenariocontrol.h"
 #include <QDate>
 #include <QVariant>
@@ -43,8 +47,15 @@ signals:
     // Whenever the date or the "no date" state changes, by the user or by code.
     void valueChanged(const QDate& date);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void reportChange();
+    void leave(bool forward);
+    void updateFocus();
+    bool typed_ = false; // a digit typed since the box took the focus
+    bool moved_ = false; // the last digit filled its part, which moved on by itself
     QCheckBox* check_;
     QDateEdit* edit_;
     QVariant last_; // the value last reported, so that each change is told once

@@ -7,7 +7,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QHash>
 #include <QInputDialog>
 #include <QLabel>
@@ -19,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTranslator>
+#include <QTreeView>
 #include <QUrl>
 
 namespace ui {
@@ -227,6 +231,42 @@ QString breakable(const QString& written)
     return out + text.mid(from);
 }
 
+// The file dialog's columns in French, whatever translations the machine has: "Nom",
+// "Taille" in octets, "Type" ("Dossier", "Fichier RTF"), "Dernière modification".
+class FrenchFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        static const char* const titles[] = {"Nom", "Taille", "Type", "Dernière modification"};
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+            return QString::fromUtf8(titles[section]);
+        return QIdentityProxyModel::headerData(section, o, role);
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() == 0)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QFileInfo info = files->fileInfo(source);
+        const QLocale fr(QLocale::French, QLocale::France);
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString() : fr.formattedDataSize(info.size(), 0, QLocale::DataSizeTraditionalFormat);
+        case 2:
+            if (info.isDir())
+                return QStringLiteral("Dossier");
+            return info.suffix().isEmpty() ? QStringLiteral("Fichier")
+                                           : QStringLiteral("Fichier %1").arg(info.suffix().toUpper());
+        case 3:
+            return fr.toString(info.lastModified(), QStringLiteral("dd/MM/yyyy HH:mm"));
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
 } // namespace
 
 std::unique_ptr<QMessageBox> QtDialogs::messageBox(const QString& text, int style, const QString& title,
@@ -342,6 +382,15 @@ QString QtDialogs::fileOpen(const FileDialogRequest& req)
     dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Nom du fichier :"));
     dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Type de fichier :"));
 
+    // The details, each column whole, within an 800x600 screen.
+    dlg.setViewMode(QFileDialog::Detail);
+    dlg.setProxyModel(new FrenchFileColumns(&dlg));
+    if (auto* details = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        details->header()->setStretchLastSection(false);
+    }
+    dlg.resize(std::min(760, BoxMaxWidth), 480);
+
     QList<QUrl> drives;
     for (const QFileInfo& d : QDir(map.root()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (d.fileName().size() == 1 && d.fileName()[0].isLetter())
@@ -445,6 +494,7 @@ void ScriptedDialogs::fail(const QString& what)
 int ScriptedDialogs::msgBox(const QString& text, int style, const QString& title)
 {
     const QString box = QStringLiteral("MSGBOX %1 | %2").arg(oneLine(boxTitle(title)), oneLine(text));
+    lastStyle_ = style;
     if (answers_.empty())
         fail(QStringLiteral("no answer for %1").arg(box));
     const int a = answers_.front();

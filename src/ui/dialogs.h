@@ -119,6 +119,8 @@ public:
     const QStringList& errors() const { return errors_; }
     // What the last file dialog was asked to offer (the transcript keeps its title alone).
     const FileDialogRequest& lastFileRequest() const { return lastFileRequest_; }
+    // The style of the last message box (its buttons, icon and default button).
+    int lastStyle() const { return lastStyle_; }
     // Answers still queued, one line each ("UNUSED answer yes", "UNUSED input abc" ...).
     QStringList unused() const;
     void clear();
@@ -135,6 +137,7 @@ private:
     std::deque<QString> inputs_;
     std::deque<QString> files_;
     FileDialogRequest lastFileRequest_;
+    int lastStyle_ = -1;
     std::deque<std::pair<bool, FontChoice>> fonts_;
     QStringList transcript_;
     QStringList errors_;

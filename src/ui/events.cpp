@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QFocusEvent>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -74,8 +73,8 @@ int keyAscii(const QKeyEvent* k)
 }
 
 // The key handlers of one control, KeyDown before KeyPress as the keyboard
-// gives them, and a list's Click: the key is handled here, so that a highlight
-// it moves is known as the keys'.
+// gives them, and a list's Click, which Enter gives once the handlers let it
+// through.
 class ControlEvents : public QObject {
 public:
     static ControlEvents* of(QWidget* control)
@@ -86,12 +85,8 @@ public:
     }
     void addListClick(QAbstractItemView* list, std::function<void()> handler)
     {
-        if (clicks_.empty()) {
+        if (clicks_.empty())
             QObject::connect(list, &QAbstractItemView::clicked, this, [this] { click(); });
-            // A click's press moves the highlight first: that move is not a Click of
-            // its own.
-            watchSelectionModel();
-        }
         clicks_.push_back(std::move(handler));
     }
     std::vector<std::function<void(int&, int)>> down;
@@ -100,7 +95,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() != QEvent::KeyPress || keying_)
+        if (e->type() != QEvent::KeyPress)
             return false;
         auto* k = static_cast<QKeyEvent*>(e);
         auto* control = static_cast<QWidget*>(watched);
@@ -115,10 +110,12 @@ protected:
                     return true;
             }
         }
-        if (int ascii = keyAscii(k); ascii != 0) {
+        const int ascii = keyAscii(k);
+        if (ascii != 0) {
+            int kept = ascii;
             for (const auto& h : std::vector(press)) {
-                h(ascii);
-                if (ascii == 0 || !alive)
+                h(kept);
+                if (kept == 0 || !alive)
                     return true;
             }
         }
@@ -128,12 +125,38 @@ protected:
             return true;
         if (clicks_.empty())
             return false;
-        watchSelectionModel();
-        keying_ = true;
-        QCoreApplication::sendEvent(control, e);
-        if (alive)
-            keying_ = false;
-        return true;
+        auto* list = static_cast<QAbstractItemView*>(control);
+        if (ascii == vbKeyReturn) {
+            if (list->currentIndex().isValid())
+                click();
+            return true;
+        }
+        switch (k->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        {
+            // The list's own move; at its end nothing moves, and the key goes nowhere else (a
+            // view at its end would hand the focus on).
+            const int row = list->currentIndex().row();
+            const int rows = list->model() ? list->model()->rowCount(list->rootIndex()) : 0;
+            const bool atEnd = (k->key() == Qt::Key_Down && row == rows - 1) || (k->key() == Qt::Key_Up && row == 0);
+            if (!atEnd)
+                static_cast<QObject*>(list)->event(e);
+            return true;
+        }
+        default:
+            break;
+        }
+        if (ascii == vbKeyEscape) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+            QCoreApplication::sendEvent(control, &tab);
+            return true;
+        }
+        return false;
     }
 
 private:
@@ -142,18 +165,6 @@ private:
         setObjectName(QStringLiteral("ui_events"));
         control->installEventFilter(this);
     }
-    void watchSelectionModel()
-    {
-        auto* list = qobject_cast<QAbstractItemView*>(control_);
-        QItemSelectionModel* m = list ? list->selectionModel() : nullptr;
-        if (!m || m == model_)
-            return;
-        model_ = m;
-        QObject::connect(m, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
-            if (keying_ && now.isValid())
-                click();
-        });
-    }
     void click()
     {
         HandlerScope scope(formOf(control_));
@@ -161,9 +172,7 @@ private:
             h();
     }
     QWidget* control_;
-    QPointer<QItemSelectionModel> model_;
     std::vector<std::function<void()>> clicks_;
-    bool keying_ = false;
 };
 
 } // namespace

@@ -43,9 +43,12 @@ int keyDownCode(int qtKey);
 // of the control run first.
 void onKeyPress(QWidget* control, std::function<void(int& keyAscii)> handler);
 
-// The Click of a list: a click on an entry (once, not again for the highlight
-// the press moved), or a change of the highlighted entry by the keys. A
-// highlight changed by the program is no Click.
+// The Click of a list, which chooses as a drop-down list does: a click on an
+// entry (once, not again for the highlight the press moved), or Enter on the
+// highlighted entry when no KeyPress handler kept the key. The arrows and the
+// letters move the highlight without choosing, and a highlight the program
+// moves is no Click either. Escape, unless a handler keeps it, leaves the list
+// as Tab does: nothing is chosen.
 void onListClick(QAbstractItemView* list, std::function<void()> handler);
 
 } // namespace ui

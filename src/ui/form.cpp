@@ -1,5 +1,7 @@
 #include "ui/form.h"
 #include <QScreen>
+#include "ui/datacontrol.h"
+#include "ui/dialogs.h"
 #include "ui/formstyle.h"
 #include "ui/forms.h"
 #include "ui/help.h"
@@ -12,12 +14,15 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
 
 namespace ui {
 
@@ -46,21 +51,98 @@ public:
     std::function<bool()> mayPress;
 };
 
-// Enter presses the button that has the focus, as Space does, on every window: Qt lets only a
-// dialog's buttons hear it. A check box or an option button keeps Enter for its window.
-class EnterPressesButton : public QObject {
+bool isSeveralLines(const QObject* o)
+{
+    return qobject_cast<const QPlainTextEdit*>(o) || qobject_cast<const QTextEdit*>(o);
+}
+
+// The data control a record key moves from w: the one visible data control of w's nearest
+// card (the nearest parent that holds exactly one).
+DataControl* recordsOf(QWidget* w)
+{
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget()) {
+        DataControl* found = nullptr;
+        int shown = 0;
+        for (DataControl* d : p->findChildren<DataControl*>())
+            if (d->isVisibleTo(p->window())) {
+                found = d;
+                ++shown;
+            }
+        if (shown == 1)
+            return found;
+        if (shown > 1)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The record keys and the names the arrows' tips give them.
+struct RecordKey {
+    Qt::Key key;
+    const char* button;
+    const char* tip;
+};
+constexpr RecordKey RecordKeys[] = {
+    {Qt::Key_Home, "MoveFirst", "Première fiche (Ctrl+Origine)"},
+    {Qt::Key_PageUp, "MovePrevious", "Fiche précédente (Ctrl+Page préc.)"},
+    {Qt::Key_PageDown, "MoveNext", "Fiche suivante (Ctrl+Page suiv.)"},
+    {Qt::Key_End, "MoveLast", "Dernière fiche (Ctrl+Fin)"},
+};
+
+// The keyboard every form shares, on the whole application:
+// - Enter presses the button that has the focus, as Space does: Qt lets only a dialog's
+//   buttons hear it. A check box or an option button keeps Enter for its window.
+// - Tab and Ctrl+Tab leave a several-line box: a tab character typed there was stored in the
+//   record and never seen again.
+// - Ctrl+Home, Ctrl+PgUp, Ctrl+PgDn, Ctrl+End press the arrows of the card's data control.
+class FormKeyboard : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        if (e->type() == QEvent::Polish) {
+            polish(watched);
+            return false;
+        }
         if (e->type() != QEvent::KeyPress)
             return false;
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
-            || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        auto* w = qobject_cast<QWidget*>(watched);
+        // A key travels up the parents while none takes it: it is heard once, at its target.
+        if (!w || w != QApplication::focusWidget())
             return false;
-        auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (!button || !button->hasFocus() || !button->isEnabled() || qobject_cast<QCheckBox*>(button)
-            || qobject_cast<QRadioButton*>(button))
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            return mods == Qt::NoModifier && enter(w);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && isSeveralLines(w)
+            && (mods & Qt::ControlModifier)) {
+            // Ctrl+Tab leaves as Tab does.
+            QKeyEvent tab(QEvent::KeyPress, k->key(), mods & ~Qt::ControlModifier);
+            QCoreApplication::sendEvent(w, &tab);
+            return true;
+        }
+        if (mods == Qt::ControlModifier)
+            for (const RecordKey& r : RecordKeys)
+                if (k->key() == r.key)
+                    return move(w, r.button);
+        return false;
+    }
+
+private:
+    static void polish(QObject* o)
+    {
+        if (auto* p = qobject_cast<QPlainTextEdit*>(o))
+            p->setTabChangesFocus(true);
+        else if (auto* t = qobject_cast<QTextEdit*>(o))
+            t->setTabChangesFocus(true);
+        else if (auto* b = qobject_cast<QToolButton*>(o); b && qobject_cast<DataControl*>(b->parentWidget()))
+            for (const RecordKey& r : RecordKeys)
+                if (b->objectName() == QLatin1String(r.button) && b->toolTip().isEmpty())
+                    b->setToolTip(QString::fromUtf8(r.tip));
+    }
+    static bool enter(QWidget* w)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (!button || !button->isEnabled() || qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
             return false;
         // A dialog's own buttons press themselves.
         if (auto* push = qobject_cast<QPushButton*>(button); push && (push->autoDefault() || push->isDefault()))
@@ -69,6 +151,16 @@ protected:
             if (const auto* guard = dynamic_cast<const EnterGuard*>(c); guard && !guard->mayPress())
                 return true;
         button->click();
+        return true;
+    }
+    static bool move(QWidget* w, const char* name)
+    {
+        DataControl* records = recordsOf(w);
+        if (!records)
+            return false;
+        auto* arrow = records->findChild<QToolButton*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        if (arrow && records->isEnabled() && arrow->isEnabled())
+            arrow->click();
         return true;
     }
 };
@@ -80,7 +172,7 @@ Form::Form(const QString& name, QWidget* parent) : QMainWindow(parent)
     setObjectName(name);
     static QPointer<QObject> enter; // gone with its application
     if (!enter && qApp) {
-        enter = new EnterPressesButton;
+        enter = new FormKeyboard;
         enter->setParent(qApp);
         qApp->installEventFilter(enter);
     }
@@ -294,6 +386,42 @@ void guardEnter(QWidget* button, std::function<bool()> mayPress)
 {
     if (button && mayPress)
         new EnterGuard(button, std::move(mayPress));
+}
+
+bool confirmDrop()
+{
+    return MsgBox(QStringLiteral("Voulez-vous abandonner les changements de cette fiche ?"),
+                  vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Annulation de fiche"))
+        == vbYes;
+}
+
+void guardDrop(QWidget* button, std::function<bool()> changed)
+{
+    if (button && changed)
+        guardEnter(button, [changed = std::move(changed)] { return !changed() || confirmDrop(); });
+}
+
+void setKeyOrder(const QList<QWidget*>& boxes, QWidget* confirm, const QList<QWidget*>& others)
+{
+    // A control made of parts (a date picker: its tick box and its date) takes its parts' places.
+    QList<QWidget*> order;
+    for (QWidget* w : boxes + QList<QWidget*>{confirm} + others) {
+        if (!w)
+            continue;
+        QWidget* proxy = w->focusProxy();
+        if (!proxy || !w->isAncestorOf(proxy)) {
+            order << w;
+            continue;
+        }
+        const qsizetype before = order.size();
+        for (QWidget* part : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (part->focusPolicy() != Qt::NoFocus)
+                order << part;
+        if (order.size() == before)
+            order << proxy;
+    }
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 } // namespace ui

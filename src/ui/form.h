@@ -121,6 +121,21 @@ QMetaObject::Connection Form::handle(Sender* sender, Signal signal, Handler hand
 // asks first); a click or Space presses it as always.
 void guardEnter(QWidget* button, std::function<bool()> mayPress);
 
+// The question asked before an edit is dropped: "Voulez-vous abandonner les changements de cette
+// fiche ?", "Non" (keep the edit) the default button. True when the user agrees to drop it.
+bool confirmDrop();
+// Enter on button, which drops the card's edit, asks confirmDrop() first while changed() says
+// the card holds one; a click presses it at once.
+void guardDrop(QWidget* button, std::function<bool()> changed);
+
+// The keyboard of a card: Tab and Shift+Tab go through its boxes in the order given (reading
+// order), then the confirming button, then the other buttons; null entries are left out.
+// Every form also has, through one filter on the application: Enter presses the focused button;
+// Tab leaves a several-line box as any other (Ctrl+Tab too; no tab character is typed);
+// Ctrl+Home, Ctrl+PgUp, Ctrl+PgDn and Ctrl+End move the data control of the focused card to the
+// first, previous, next and last record, as its arrows' tips say.
+void setKeyOrder(const QList<QWidget*>& boxes, QWidget* confirm, const QList<QWidget*>& others);
+
 // The hourglass pointer, as "Screen.MousePointer = 11" and "= 0" set and reset it.
 void setHourglass(bool on);
 // The hourglass for one scope.

@@ -129,15 +129,65 @@ TEST_F(ListesFormulaire, TownListPassedThroughChangesNothing)
     }
     EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join('\n').toStdString();
 
-    // On CAMUS, the arrow onto "Autre" is a choice: the new town is asked for.
+    // On CAMUS, the arrow onto "Autre" only moves there; Enter chooses it: the new town is asked for.
     ASSERT_EQ(f->nom->text(), QStringLiteral("CAMUS"));
     f->num_rue->setFocus(Qt::TabFocusReason);
     f->Ville->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     ASSERT_EQ(f->DVille->item(0)->text(), QStringLiteral("Autre"));
+    touche(Qt::Key_Down);
+    EXPECT_TRUE(boites_->transcript().isEmpty());
+    EXPECT_TRUE(f->DVille->hasFocus());
     boites_->input(QStringLiteral("Brest"));
     boites_->input(QStringLiteral("29200"));
-    touche(Qt::Key_Down);
+    touche(Qt::Key_Return);
     EXPECT_EQ(f->Ville->text(), QStringLiteral("BREST"));
+    EXPECT_EQ(f->code_postal->text(), QStringLiteral("29200"));
     EXPECT_EQ(boites_->transcript().size(), 2);
+}
+
+// The town list as a drop-down list: the arrows move its highlight and choose nothing; Escape and
+// Tab leave it closed, the town as it was, nothing asked; Enter chooses the line highlighted, and
+// only then is its postal code asked.
+TEST_F(ListesFormulaire, TownListMovesWithTheArrowsAndChoosesOnEnter)
+{
+    root_.writeFile(Donnees + QStringLiteral("VILLE.INI"),
+                    QByteArray("LYON").leftJustified(30, ' ') + QByteArray("NIORT").leftJustified(30, ' '));
+    directio* f = chargeAvecUnEleve();
+    const auto touche = [](int code, const QString& texte = {}) {
+        QKeyEvent appui(QEvent::KeyPress, code, Qt::NoModifier, texte);
+        QApplication::sendEvent(QApplication::focusWidget(), &appui);
+        QCoreApplication::processEvents();
+    };
+    const auto ouvre = [f] {
+        f->ongletRens->setCurrentIndex(1);
+        f->num_rue->setFocus(Qt::TabFocusReason);
+        f->Ville->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    };
+    for (const int sortie : {Qt::Key_Escape, Qt::Key_Tab}) {
+        ouvre();
+        ASSERT_TRUE(f->DVille->hasFocus());
+        touche(Qt::Key_Down);
+        touche(Qt::Key_Down); // on the last line already: nothing moves, nothing else hears it
+        EXPECT_FALSE(f->DVille->isHidden());
+        EXPECT_EQ(f->Ville->text(), QStringLiteral("LYON"));
+        touche(sortie, sortie == Qt::Key_Tab ? QStringLiteral("\t") : QString(QChar(27)));
+        EXPECT_TRUE(f->DVille->isHidden());
+        EXPECT_TRUE(f->telephone->hasFocus());
+        EXPECT_EQ(f->Ville->text(), QStringLiteral("LYON"));
+        EXPECT_FALSE(f->Data1->DataChanged(f->Ville));
+    }
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join('\n').toStdString();
+    ouvre();
+    touche(Qt::Key_Down);
+    ASSERT_EQ(f->DVille->currentItem()->text().trimmed(), QStringLiteral("NIORT"));
+    boites_->input(QStringLiteral("79000"));
+    touche(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(f->Ville->text().trimmed(), QStringLiteral("NIORT")); // as its file pads it
+    EXPECT_EQ(f->code_postal->text(), QStringLiteral("79000"));
+    EXPECT_TRUE(f->telephone->hasFocus());
+    ASSERT_EQ(boites_->transcript().size(), 1);
+    EXPECT_TRUE(boites_->transcript()[0].startsWith(QStringLiteral("INPUTBOX Code postal inconnu")))
+        << boites_->transcript()[0].toStdString();
 }

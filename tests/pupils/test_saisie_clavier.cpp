@@ -188,6 +188,7 @@ TEST_F(SaisieClavier, TabThenEnterNeverDropsAnEdit)
     boites_->answer(ui::vbNo);
     touche(Qt::Key_Return);
     EXPECT_EQ(f->fratrie->text(), u("3"));
+    EXPECT_EQ(ui::defaultAnswerOf(boites_->lastStyle()), ui::vbNo); // one Enter too many keeps the edit
     boites_->answer(ui::vbYes);
     f->Annulent->setFocus(Qt::TabFocusReason);
     touche(Qt::Key_Enter);

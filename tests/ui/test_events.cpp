@@ -33,22 +33,51 @@ void clickRow(QListWidget* list, int row)
 
 } // namespace
 
-TEST(ListClick, OncePerClickOrKeyMoveNeverForTheProgram)
+// A list chooses as a drop-down list: a click or Enter chooses; the arrows, the letters, the
+// program's moves, Tab and Escape choose nothing.
+TEST(ListClick, ChosenByAClickOrEnterNeverByAMove)
 {
     ensureApp();
-    QListWidget list;
-    list.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-    list.resize(200, 200);
-    list.show();
+    QWidget fenetre;
+    auto* list = new QListWidget(&fenetre);
+    auto* apres = new QLineEdit(&fenetre);
+    auto* layout = new QVBoxLayout(&fenetre);
+    layout->addWidget(list);
+    layout->addWidget(apres);
+    list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    fenetre.resize(200, 300);
+    fenetre.show();
+    fenetre.activateWindow();
+    QCoreApplication::processEvents();
     QStringList heard;
-    onListClick(&list, [&] { heard << list.currentItem()->text(); });
-    list.setCurrentRow(0); // the program: no Click
-    clickRow(&list,
-             1);        // the press moves the highlight, the release clicks: one Click
-    clickRow(&list, 1); // a click on the highlighted entry is a Click too
-    sendKey(&list, Qt::Key_Down);
-    sendKey(&list, Qt::Key_Down); // already on the last entry: nothing moves
-    EXPECT_EQ(heard, (QStringList{QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("c")}));
+    onListClick(list, [&] { heard << list->currentItem()->text(); });
+    list->setCurrentRow(0); // the program: no Click
+    clickRow(list, 1);      // the press moves the highlight, the release clicks: one Click
+    clickRow(list, 1);      // a click on the highlighted entry is a Click too
+    const auto touche = [list](int key, const QString& text = {}) {
+        list->setFocus(Qt::TabFocusReason);
+        sendKey(list, key, Qt::NoModifier, text);
+    };
+    touche(Qt::Key_Down);
+    touche(Qt::Key_Down); // already on the last entry: nothing moves
+    touche(Qt::Key_Up);
+    touche(Qt::Key_A, QStringLiteral("a")); // the letter moves the highlight to "a"
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("b"), QStringLiteral("b")}));
+    touche(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("a")}));
+    touche(Qt::Key_Down);
+    touche(Qt::Key_Escape, QString(QChar(27))); // leaves as Tab does, nothing chosen
+    EXPECT_TRUE(apres->hasFocus());
+    touche(Qt::Key_Tab, QStringLiteral("\t"));
+    EXPECT_TRUE(apres->hasFocus());
+    EXPECT_EQ(heard.size(), 3);
+    // A KeyPress handler that keeps Enter makes the choice itself: the list does not make it again.
+    onKeyPress(list, [](int& ascii) {
+        if (ascii == 13)
+            ascii = 0;
+    });
+    touche(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(heard.size(), 3);
 }
 
 TEST(KeyEvents, CodesAndCharactersInTheKeyboardsOrder)

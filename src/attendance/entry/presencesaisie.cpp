@@ -113,6 +113,9 @@ void Presence::EcranSaisie()
     Jour_3->setCaption(QStringLiteral("Nous sommes aujourd'hui le ") + vb::shortDate(plat::Clock::today()));
     VideDate();
     Saisie_3->show();
+    // The date is typed at once, from its first digit.
+    Jour3->setFocus(Qt::OtherFocusReason);
+    Jour3->setCursorPosition(0);
     if (EtatApplication() == QLatin1String("O")) {
         Panel3D1->hide();
         Jour3->setInputMask(QString());

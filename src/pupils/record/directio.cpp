@@ -69,12 +69,7 @@ void directio::connecteGestionnaires()
     handle(Confirmer, &QPushButton::clicked, [this] { Confirmer_Click(); });
     handle(Annulent, &QPushButton::clicked, [this] { Annulent_Click(); });
     // Enter, with which boxes are filled in turn, never drops what was typed without asking.
-    ui::guardEnter(Annulent, [this] {
-        return (!Data1->DataChanged() && AjoutEnCours == 0)
-               || ui::MsgBox(QStringLiteral("Voulez-vous abandonner les changements de cette fiche ?"),
-                             ui::vbYesNo + ui::vbQuestion, QStringLiteral("Annulation de fiche"))
-                      == ui::vbYes;
-    });
+    ui::guardDrop(Annulent, [this] { return Data1->DataChanged() || AjoutEnCours != 0; });
     if (Deradie2)
         handle(Deradie2, &QPushButton::clicked, [this] { Deradie2_Click(); });
     handle(ajouter, &QPushButton::clicked, [this] { ajouter_Click(); });

@@ -265,10 +265,11 @@ void directio::DVille_KeyPress(int& touche)
 {
     if (touche != ui::vbKeyReturn && touche != ui::vbKeyTab)
         return;
+    const bool entree = touche == ui::vbKeyReturn;
     touche = 0;
-    // Through the list on the box's own town, or on no entry, nothing is chosen: the town
-    // stays as it is, and nothing is asked.
-    if (DVille->currentRow() < 0 || memeVille(texteCourant(DVille), Ville->text())) {
+    // Tab leaves the list, as Enter on the box's own town or on no entry: nothing is chosen,
+    // the town stays as it is, and nothing is asked.
+    if (!entree || DVille->currentRow() < 0 || memeVille(texteCourant(DVille), Ville->text())) {
         telephone->setFocus();
         DVille->hide();
         return;
@@ -399,8 +400,10 @@ void directio::drue_Click()
 
 void directio::drue_KeyPress(int& touche)
 {
-    if (touche == ui::vbKeyReturn && !drue_Choix())
+    if (touche == ui::vbKeyReturn && !drue_Choix()) {
+        touche = 0;
         return;
+    }
     // Any key moves on to the lieu-dit box, which closes the list.
     rue->setFocus();
     touche = 0;
@@ -457,7 +460,11 @@ void directio::dlieudit_Click()
 
 void directio::dlieudit_KeyPress(int& touche)
 {
-    if (touche != ui::vbKeyReturn || !dlieudit_Choix())
+    if (touche != ui::vbKeyReturn)
+        return;
+    const bool choisi = dlieudit_Choix();
+    touche = 0; // the choice is made here, not again by the list's Enter
+    if (!choisi)
         return;
     // On to the town box, which opens the town list.
     Ville->setFocus();
@@ -523,8 +530,10 @@ void directio::Dmed_Click()
 
 void directio::Dmed_KeyPress(int& touche)
 {
-    if (touche == ui::vbKeyReturn && !choisitMedecin(true))
+    if (touche == ui::vbKeyReturn && !choisitMedecin(true)) {
+        touche = 0;
         return;
+    }
     // Any key moves on to the doctor box, which closes the list.
     medecin->show();
     medecin->setFocus();

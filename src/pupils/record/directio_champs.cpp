@@ -104,7 +104,10 @@ void directio::connecteChamps()
     perteFocus(type_responsable, [this] { type_responsable_LostFocus(); });
     ui::onListClick(Dresp, [this] { Dresp_Click(); });
     handle(Dresp, &QListWidget::itemDoubleClicked, [this] { Dresp_Click(); });
-    ui::onKeyPress(Dresp, [this](int&) { Dresp_Click(); });
+    ui::onKeyPress(Dresp, [this](int& touche) {
+        Dresp_Click();
+        touche = 0;
+    });
     perteFocus(Dresp, [this] { Dresp_LostFocus(); });
     ui::setLengthRule(Ter_responsable, 2);
     perteFocus(Ter_responsable, [this] { Ter_responsable_LostFocus(); });
@@ -118,7 +121,7 @@ void directio::connecteChamps()
     ui::onListClick(Listcode1, [this] { Listcode1_Click(); });
     ui::onListClick(ListCode2, [this] { ListCode2_Click(); });
     // Tab takes the user through a code list too: leaving it closes it, the code as it was;
-    // Enter chooses the line as a click does.
+    // Enter chooses the line as a click does (the list's Click).
     const auto fermeCodes = [](QWidget* liste, QWidget* code) {
         if (!liste->isHidden()) {
             liste->hide();
@@ -127,14 +130,6 @@ void directio::connecteChamps()
     };
     perteFocus(Listcode1, [this, fermeCodes] { fermeCodes(Listcode1, Num_pere); });
     perteFocus(ListCode2, [this, fermeCodes] { fermeCodes(ListCode2, Num_mere); });
-    ui::onKeyPress(Listcode1, [this](int& touche) {
-        if (touche == 13)
-            Listcode1_Click();
-    });
-    ui::onKeyPress(ListCode2, [this](int& touche) {
-        if (touche == 13)
-            ListCode2_Click();
-    });
     // Each box keeps the width of its field.
     const std::pair<QWidget*, int> limites[] = {
         {Nom_Responsable, 50}, {urgence, 50}, {telephone_urg, 20}, {TravPere, 30}, {TravMere, 30}, {nourrice, 120},

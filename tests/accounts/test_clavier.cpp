@@ -1,0 +1,85 @@
+// An operation entered by keyboard alone: "Ajouter" leaves the focus on the first choice, each
+// list opens on its first line, the arrows move without choosing, Enter chooses and goes on to the
+// next choice, Tab leaves a list closed with nothing chosen; Tab then reaches "Valider".
+#include "accounts/finans.h"
+#include "accounts/formulaires.h"
+#include "comptesfixture.h"
+#include "kernel/globals.h"
+#include "support/clavier.h"
+#include "ui/datepicker.h"
+#include "ui/forms.h"
+#include "ui/uitest.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+class ClavierComptes : public Comptes {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        Comptes::SetUp();
+        DossierDonnees = Donnees;
+        base();
+        ecrit(Fichier::Finances, {operation("Banque", "CP", "Kermesse", E(5))});
+        EnregistreFormulairesFinances();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(boites_->errors().isEmpty()) << boites_->errors().join(u("\n")).toStdString();
+        ui::Forms::clear();
+    }
+    static QString focus()
+    {
+        const QWidget* w = QApplication::focusWidget();
+        while (w && w->parentWidget() && w->parentWidget()->focusProxy() == w)
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(ClavierComptes, AnOperationIsEnteredByKeyboardAlone)
+{
+    auto* f = ui::Forms::load<Finans>(QStringLiteral("Finans"));
+    ASSERT_TRUE(f);
+    clavier::focus(f->ajouter);
+    clavier::touche(Qt::Key_Return);
+    EXPECT_EQ(focus(), QStringLiteral("compte2"));
+
+    // The account: opened on its first line, Down moves without choosing, Enter chooses.
+    clavier::touche(Qt::Key_Return);
+    EXPECT_EQ(focus(), QStringLiteral("ChoixCt"));
+    clavier::touche(Qt::Key_Down);
+    EXPECT_TRUE(f->compte->text().isEmpty());
+    clavier::touche(Qt::Key_Return);
+    EXPECT_EQ(f->compte->text().trimmed(), u("Caisse")); // names as their files pad them
+    EXPECT_TRUE(f->ChoixCt->isHidden());
+    EXPECT_EQ(focus(), QStringLiteral("Organisme2"));
+
+    // The class: Tab leaves the list closed, nothing chosen.
+    clavier::touche(Qt::Key_Return);
+    clavier::touche(Qt::Key_Down);
+    clavier::touche(Qt::Key_Tab);
+    EXPECT_TRUE(f->Organisme->text().isEmpty());
+    EXPECT_TRUE(f->Choixorg->isHidden());
+    // Opened again where it was left: Enter chooses that line.
+    clavier::focus(f->Organisme2);
+    clavier::touche(Qt::Key_Return);
+    clavier::touche(Qt::Key_Return);
+    EXPECT_EQ(f->Organisme->text().trimmed(), u("CP"));
+    EXPECT_EQ(focus(), QStringLiteral("Chapitre2"));
+
+    clavier::touche(Qt::Key_Return);
+    clavier::touche(Qt::Key_Down);
+    clavier::touche(Qt::Key_Return);
+    EXPECT_EQ(f->Chapitre->text().trimmed(), u("Kermesse"));
+    EXPECT_EQ(focus(), QStringLiteral("datopé"));
+
+    EXPECT_EQ(clavier::parcours(f->reference, 6),
+              (QStringList{u("référence"), "But", u("libellé"), u("marqué"), "Seuros", "Sfrancs", "Valider"}));
+}

@@ -1,0 +1,198 @@
+// The supplies' and inventory's cards by keyboard alone: Tab through the boxes in reading order,
+// then "Valider", then the other buttons; a several-line description left by Tab with no tab
+// stored; the supplier card's edit never dropped by Tab then Enter; an item whose value is
+// refused kept as typed; the record keys.
+#include "db/database.h"
+#include "db/recordset.h"
+#include "db/schema/schema.h"
+#include "kernel/globals.h"
+#include "support/clavier.h"
+#include "supplies/formulaires.h"
+#include "supplies/fournit.h"
+#include "supplies/inventai.h"
+#include "support/testroot.h"
+#include "ui/datacontrol.h"
+#include "ui/dialogs.h"
+#include "ui/forms.h"
+#include "ui/uitest.h"
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <algorithm>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+class ClavierFournitures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        DossierDonnees = Donnees;
+        QDir().mkpath(root_.native(Donnees));
+        root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F"));
+        auto base = db::Database::create(Donnees + QStringLiteral("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")));
+        base->execute(u("INSERT INTO Fournisseur (Fournisseur, Code_F, Adresse1, Code_P, Ville) "
+                        "VALUES ('Papeterie', 'P1', '12 rue des Écoles', '79000', 'NIORT')"));
+        for (const char* a : {"Crayons", "Gommes", "Règles"})
+            base->execute(u("INSERT INTO Fournit1 (référence, fourniture, Classification, nombre, Code_TVA) "
+                            "VALUES (?, ?, 'Papeterie', 3, 1)"),
+                          {u(a).left(3), u(a)});
+        base->close();
+        auto inventaire = db::Database::create(Donnees + QStringLiteral("INVENTA2.MDB"),
+                                               db::schema::database(QStringLiteral("inventa2")));
+        inventaire->execute(u("INSERT INTO INVENTAI (numinv, Classification, Objet, Valeur, Nombre) "
+                              "VALUES (1, 'Mobilier', 'Table', 10, 1)"));
+        inventaire->close();
+        EnregistreFormulairesFournitures();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(boites_->errors().isEmpty()) << boites_->errors().join(u("\n")).toStdString();
+        EXPECT_TRUE(boites_->unused().isEmpty()) << boites_->unused().join(u("\n")).toStdString();
+        ui::Forms::clear();
+    }
+    static QStringList lignes(const QString& fichier, const QString& requete)
+    {
+        auto base = db::Database::open(Donnees + fichier);
+        QStringList out;
+        auto rs = base->openRecordset(requete);
+        for (; !rs->isEOF(); rs->MoveNext()) {
+            QStringList champs;
+            for (const QString& nom : rs->fieldNames())
+                champs << rs->value(nom).toString();
+            out << champs.join(u("|"));
+        }
+        return out;
+    }
+
+    TestRoot root_{QDate(2026, 11, 16)};
+    ui::ScopedScriptedDialogs boites_;
+};
+
+} // namespace
+
+// Every card of the module, from its first box: the boxes in reading order, "Valider", then the
+// other buttons.
+TEST_F(ClavierFournitures, TabGoesThroughTheBoxesThenValiderThenTheOtherButtons)
+{
+    auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
+    ASSERT_TRUE(f);
+    const QStringList article = {"Fourniture", "classification", "datemvt", u("référence"), "nombre", "Code_TVA",
+                                 "description", "Fournisseur", "Code_Fournisseur", u("Réf_F"), "Prix_ht",
+                                 "Nbr_commande", "C_valider", "C_nouveau", "C_supprimer", "Rzoom1", "opt_fourn",
+                                 "Commander", "Comm_a0", "Stock_comm", "Liste", "Command3D1", "stock0", "stocknon0",
+                                 "Quitter"};
+    EXPECT_EQ(clavier::parcours(f->Fourniture, int(article.size()) - 1), article);
+    QStringList arriere = article;
+    std::reverse(arriere.begin(), arriere.end());
+    EXPECT_EQ(clavier::parcours(f->Quitter, int(article.size()) - 1, true), arriere);
+
+    f->OuvreFicheFournisseur();
+    const QStringList fournisseur = {"NomF",      "CodeF",      "Adresse1F", "Adresse2F", "CodePF",
+                                     "VilleF",    "TelephoneF", "FaxF",      "EMailF",    "Valider_F",
+                                     "Ajouter_F", "Supprimer_F", "Fermer_F"};
+    EXPECT_EQ(clavier::parcours(f->NomF, int(fournisseur.size()) - 1), fournisseur);
+    f->FermerFicheFournisseur();
+
+    auto* inv = ui::Forms::load<inventai>(QStringLiteral("inventai"));
+    ASSERT_TRUE(inv);
+    // "Valider" waits for a change: Tab passes it by while it is off.
+    const QStringList item = {"numinv", u("Date_entrée"), "c_sortie", "Objet", "nbr", "classification",
+                              "description", "valeur", "Check13D1", "Nouveau", "Supprimer", "Liste", "Quitter"};
+    EXPECT_EQ(clavier::parcours(inv->numinv, int(item.size()) - 1), item);
+}
+
+// The supplier card's address changed, then Tab to the end: Tab reaches "Valider", which stores
+// it; Enter on "Ajouter" asks before dropping it, and "Non", the default, keeps it.
+TEST_F(ClavierFournitures, TheSupplierCardNeverDropsAnEditOnTabThenEnter)
+{
+    auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
+    ASSERT_TRUE(f);
+    f->OuvreFicheFournisseur();
+    clavier::focus(f->Adresse1F);
+    f->Adresse1F->selectAll();
+    clavier::tape(u("3 place du Marché"));
+    for (int i = 0; i < 8; ++i)
+        clavier::touche(Qt::Key_Tab);
+    EXPECT_TRUE(f->Ajouter_F->hasFocus());
+    boites_->answer(ui::vbNo);
+    clavier::touche(Qt::Key_Return);
+    EXPECT_EQ(ui::defaultAnswerOf(boites_->lastStyle()), ui::vbNo);
+    EXPECT_EQ(f->Adresse1F->text(), u("3 place du Marché"));
+    clavier::touche(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(f->Valider_F->hasFocus());
+    clavier::touche(Qt::Key_Return);
+    EXPECT_EQ(lignes(QStringLiteral("FOURNIT2.MDB"), u("select Fournisseur, Adresse1 from Fournisseur")),
+              QStringList{u("Papeterie|3 place du Marché")});
+    EXPECT_EQ(boites_->transcript().size(), 1);
+}
+
+// The record keys move the card's data control, as the arrows' tips say; "Ajouter" has its key.
+TEST_F(ClavierFournitures, RecordKeysMoveTheCardAndAjouterHasItsKey)
+{
+    auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
+    ASSERT_TRUE(f);
+    clavier::focus(f->Fourniture);
+    const QString premier = f->Fourniture->text();
+    clavier::touche(Qt::Key_PageDown, Qt::ControlModifier);
+    const QString second = f->Fourniture->text();
+    EXPECT_NE(second, premier);
+    clavier::touche(Qt::Key_End, Qt::ControlModifier);
+    const QString dernier = f->Fourniture->text();
+    EXPECT_NE(dernier, second);
+    clavier::touche(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(f->Fourniture->text(), second);
+    clavier::touche(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(f->Fourniture->text(), premier);
+    EXPECT_TRUE(f->Fourniture->hasFocus());
+    EXPECT_EQ(f->Data1->findChild<QToolButton*>(QStringLiteral("MoveNext"))->toolTip(),
+              u("Fiche suivante (Ctrl+Page suiv.)"));
+    EXPECT_EQ(f->C_nouveau->shortcut(), QKeySequence(Qt::ALT | Qt::Key_A));
+}
+
+// A new item: its description left by Tab holds no tab; a value the table refuses leaves every
+// box as typed, and the item is stored once the value is put right.
+TEST_F(ClavierFournitures, AnItemKeepsWhatWasTypedWhenAValueIsRefused)
+{
+    auto* inv = ui::Forms::load<inventai>(QStringLiteral("inventai"));
+    ASSERT_TRUE(inv);
+    clavier::focus(inv->Nouveau);
+    clavier::touche(Qt::Key_Return);
+    ASSERT_TRUE(inv->numinv->hasFocus());
+    inv->numinv->selectAll(); // the new item's 0, typed over
+    clavier::tape(u("abc"));
+    clavier::touche(Qt::Key_Tab);
+    clavier::touche(Qt::Key_Tab);
+    clavier::touche(Qt::Key_Tab);
+    clavier::tape(u("Chaise"));
+    clavier::focus(inv->description);
+    clavier::tape(u("Boite de 12"));
+    clavier::touche(Qt::Key_Tab);
+    EXPECT_TRUE(inv->valeur->hasFocus());
+    clavier::tape(u("5"));
+    boites_->answer(ui::vbOK);
+    clavier::focus(inv->Valider);
+    clavier::touche(Qt::Key_Return);
+    ASSERT_EQ(boites_->transcript().size(), 1);
+    EXPECT_TRUE(boites_->transcript()[0].contains(u("3421"))) << boites_->transcript()[0].toStdString();
+    EXPECT_EQ(inv->numinv->text(), u("abc"));
+    EXPECT_EQ(inv->Objet->text(), u("Chaise"));
+    EXPECT_EQ(inv->description->toPlainText(), u("Boite de 12"));
+    EXPECT_EQ(inv->valeur->text(), u("5"));
+    EXPECT_TRUE(inv->Valider->isEnabled());
+    inv->numinv->setText(u("12"));
+    clavier::focus(inv->Valider);
+    clavier::touche(Qt::Key_Return);
+    EXPECT_EQ(lignes(QStringLiteral("INVENTA2.MDB"), u("select numinv, Objet, Description from INVENTAI order by numinv")),
+              (QStringList{u("1|Table|"), u("12|Chaise|Boite de 12")}));
+}

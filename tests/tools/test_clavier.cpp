@@ -1,0 +1,125 @@
+// The notepad and the phone book by keyboard alone: Tab through the boxes, then "Valider", then the
+// other buttons; the message and the address left by Tab with no tab stored; Enter on a button that
+// drops the entry shown asks first.
+#include "db/database.h"
+#include "db/recordset.h"
+#include "db/schema/schema.h"
+#include "kernel/globals.h"
+#include "support/clavier.h"
+#include "support/testroot.h"
+#include "tools/formulaires.h"
+#include "tools/outils.h"
+#include "ui/dialogs.h"
+#include "ui/forms.h"
+#include "ui/uitest.h"
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+class ClavierOutils : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        DossierDonnees = Donnees;
+        DossierProgramme = QStringLiteral("C:\\Perlinor\\");
+        QDir().mkpath(root_.native(Donnees));
+        auto base = db::Database::create(Donnees + QStringLiteral("BLOCAGEN.MDB"),
+                                         db::schema::database(QStringLiteral("blocagen")));
+        base->execute(u("INSERT INTO Agenda (nom, téléphone, adresse) VALUES ('ECOLE', '0549000000', 'RUE')"));
+        base->close();
+        EnregistreFormulairesOutils();
+        f = ui::Forms::load<outils>(QStringLiteral("outils"));
+        ASSERT_TRUE(f);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(boites_->errors().isEmpty()) << boites_->errors().join(u("\n")).toStdString();
+        EXPECT_TRUE(boites_->unused().isEmpty()) << boites_->unused().join(u("\n")).toStdString();
+        ui::Forms::clear();
+    }
+    static QStringList lignes(const QString& requete)
+    {
+        auto base = db::Database::open(Donnees + QStringLiteral("BLOCAGEN.MDB"));
+        QStringList out;
+        auto rs = base->openRecordset(requete);
+        for (; !rs->isEOF(); rs->MoveNext()) {
+            QStringList champs;
+            for (const QString& nom : rs->fieldNames())
+                champs << rs->value(nom).toString();
+            out << champs.join(u("|"));
+        }
+        return out;
+    }
+
+    TestRoot root_{QDate(2026, 11, 16)};
+    ui::ScopedScriptedDialogs boites_;
+    outils* f = nullptr;
+};
+
+} // namespace
+
+// A new note and a new phone-book entry typed with Tab between their boxes: Tab reaches "Valider"
+// after the several-line box, and no tab is stored.
+TEST_F(ClavierOutils, NewNoteAndEntryTypedWithTabsStoreWhatWasTyped)
+{
+    f->OuvreBlocNotes();
+    clavier::focus(f->B_Ajouter);
+    clavier::touche(Qt::Key_Return);
+    ASSERT_TRUE(f->B_Date->hasFocus());
+    EXPECT_EQ(clavier::parcours(f->B_Date, 4),
+              (QStringList{"B_Date", "B_Alarme", "B_Nom", "B_Valider", "B_Annuler"}));
+    clavier::focus(f->B_Nom);
+    clavier::tape(u("Boite de 12"));
+    clavier::touche(Qt::Key_Tab);
+    EXPECT_TRUE(f->B_Valider->hasFocus());
+    clavier::touche(Qt::Key_Return);
+    EXPECT_EQ(lignes(u("select nom from BLOCNOTES")), QStringList{u("Boite de 12")});
+
+    f->B_Quitter_Click();
+    f->OuvreAgenda();
+    clavier::focus(f->T_Ajouter);
+    clavier::touche(Qt::Key_Return);
+    ASSERT_TRUE(f->NomTelep->hasFocus());
+    EXPECT_EQ(clavier::parcours(f->NomTelep, 4),
+              (QStringList{"NomTelep", "NumTelep", "T_Adresse", "T_Valider", "T_Annuler"}));
+    clavier::focus(f->NomTelep);
+    clavier::tape(u("MAIRIE"));
+    clavier::touche(Qt::Key_Tab);
+    clavier::tape(u("0549111111"));
+    clavier::touche(Qt::Key_Tab);
+    clavier::tape(u("RUE DES ECOLES"));
+    clavier::touche(Qt::Key_Tab);
+    clavier::tape(u("X"));
+    EXPECT_TRUE(f->T_Valider->hasFocus());
+    clavier::touche(Qt::Key_Return);
+    EXPECT_EQ(lignes(u("select nom, téléphone, adresse from Agenda order by nom")),
+              (QStringList{u("ECOLE|0549000000|RUE"), u("MAIRIE|0549111111|RUE DES ECOLES")}));
+}
+
+// An entry changed, Enter on "Annuler" asks, "Non" the default keeps the change on screen.
+TEST_F(ClavierOutils, EnterOnAnnulerAsksBeforeDroppingAChangedEntry)
+{
+    f->OuvreAgenda();
+    clavier::focus(f->T_Ajouter);
+    clavier::touche(Qt::Key_Return);
+    clavier::tape(u("MAIRIE"));
+    clavier::focus(f->T_Annuler);
+    boites_->answer(ui::vbNo);
+    clavier::touche(Qt::Key_Return);
+    EXPECT_EQ(ui::defaultAnswerOf(boites_->lastStyle()), ui::vbNo);
+    EXPECT_EQ(f->NomTelep->text(), u("MAIRIE"));
+    EXPECT_TRUE(f->T_Valider->isEnabled());
+}

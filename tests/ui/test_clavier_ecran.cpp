@@ -1,0 +1,152 @@
+// The keyboard on a real screen (Xvfb), keys typed by xdotool as the X server gives them: a card's
+// several-line box is left by Tab with no tab typed, a list moves with the arrows and chooses on
+// Enter, and Enter on a button that drops an edit asks a question whose default, taken by a
+// second Enter, keeps the edit. Offscreen, Qt's own focus moves and default buttons are not those
+// of a real window.
+#include "support/interruption.h"
+#include "support/ecranreel.h"
+#include "support/machineneeds.h"
+#include "ui/events.h"
+#include "ui/form.h"
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// The child's events of note: the question shown, and F12, after which it tells what the card
+// holds and ends.
+class Temoin : public QObject {
+public:
+    std::function<QByteArray()> etat;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<QMessageBox*>(o))
+            interruption::dit("question");
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F12) {
+            interruption::dit(etat());
+            QCoreApplication::quit();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+ENTREE_ENFANT(ClavierEcran)
+{
+    static int argc = 1;
+    static char nom[] = "test_ui";
+    static char* argv[] = {nom, nullptr};
+    QApplication app(argc, argv);
+    ui::useFormFont();
+    ui::Form form(u("carte"));
+    auto* centre = new QWidget(&form);
+    form.setCentralWidget(centre);
+    auto* nomBoite = new QLineEdit(centre);
+    nomBoite->setGeometry(20, 20, 300, 24);
+    auto* description = new QPlainTextEdit(centre);
+    description->setGeometry(20, 60, 300, 80);
+    auto* nombre = new QLineEdit(centre);
+    nombre->setGeometry(20, 160, 300, 24);
+    auto* villes = new QListWidget(centre);
+    villes->setGeometry(20, 200, 300, 100);
+    villes->addItems({u("LYON"), u("NIORT"), u("Autre")});
+    villes->setCurrentRow(0);
+    auto* valider = new QPushButton(u("Valider"), centre);
+    valider->setGeometry(20, 320, 100, 30);
+    auto* ajouter = new QPushButton(u("Ajouter"), centre);
+    ajouter->setGeometry(140, 320, 100, 30);
+    ui::setKeyOrder({nomBoite, description, nombre, villes}, valider, {ajouter});
+    QStringList choix;
+    ui::onListClick(villes, [&] { choix << villes->currentItem()->text(); });
+    int ajouts = 0;
+    QObject::connect(ajouter, &QPushButton::clicked, [&] { ++ajouts; });
+    ui::guardDrop(ajouter, [] { return true; });
+    Temoin temoin;
+    temoin.etat = [&] {
+        return QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(nomBoite->text(), description->toPlainText(), nombre->text(), choix.join(u(",")))
+            .arg(ajouts)
+            .toUtf8()
+            .replace('\t', "\\t");
+    };
+    app.installEventFilter(&temoin);
+    form.setWindowTitle(u("Carte au clavier"));
+    form.setGeometry(0, 0, 800, 600);
+    form.show();
+    form.activateWindow();
+    nomBoite->setFocus();
+    QDeadlineTimer limite(30000);
+    while (!(form.windowHandle() && form.windowHandle()->isExposed() && nomBoite->hasFocus()) && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    interruption::dit("pret");
+    app.exec();
+}
+
+namespace {
+
+bool xdotool(const ecranreel::Xvfb& x, const QStringList& arguments)
+{
+    QProcess p;
+    p.setProcessEnvironment(x.environnement());
+    p.start(u("xdotool"), arguments);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+TEST(ClavierEcranReel, TabLeavesTheSeveralLineBoxListsChooseOnEnterAndTheQuestionKeepsTheEdit)
+{
+    if (QStandardPaths::findExecutable(u("Xvfb")).isEmpty())
+        SKIP_WITHOUT("Xvfb (scripts/setup.sh installs it)");
+    if (QStandardPaths::findExecutable(u("xdotool")).isEmpty())
+        SKIP_WITHOUT("xdotool (scripts/setup.sh installs it)");
+    ecranreel::Xvfb x;
+    ASSERT_TRUE(x.demarre(u("800x600x24"))) << "Xvfb did not start";
+    QProcess enfant;
+    enfant.setProcessEnvironment(x.environnement());
+    enfant.start(QCoreApplication::applicationFilePath(), {u("--enfant=ClavierEcran")});
+    ASSERT_EQ(interruption::ditPar(enfant), "pret");
+    // No window manager: each window the keys are for is given the X focus.
+    const auto focus = [&x](const char* titre) {
+        return xdotool(x, {u("search"), u("--sync"), u("--onlyvisible"), u("--name"), u(titre), u("windowfocus"),
+                           u("--sync")});
+    };
+    ASSERT_TRUE(xdotool(x, {u("mousemove"), u("400"), u("300")}));
+    ASSERT_TRUE(focus("^Carte au clavier$"));
+    ASSERT_TRUE(xdotool(x, {u("type"), u("--delay"), u("5"), u("ECOLE")}));
+    ASSERT_TRUE(xdotool(x, {u("key"), u("Tab")}));
+    ASSERT_TRUE(xdotool(x, {u("type"), u("--delay"), u("5"), u("Boite de 12")}));
+    ASSERT_TRUE(xdotool(x, {u("key"), u("Tab")}));
+    ASSERT_TRUE(xdotool(x, {u("type"), u("--delay"), u("5"), u("5")}));
+    // Into the list: the arrows move, Enter chooses.
+    ASSERT_TRUE(xdotool(x, {u("key"), u("--delay"), u("5"), u("Tab"), u("Down"), u("Down"), u("Up"), u("Return")}));
+    // On to "Ajouter", Enter: the question; a second Enter answers its default.
+    ASSERT_TRUE(xdotool(x, {u("key"), u("--delay"), u("5"), u("Tab"), u("Tab"), u("Return")}));
+    ASSERT_EQ(interruption::ditPar(enfant), "question");
+    ASSERT_TRUE(focus("^Annulation de fiche$"));
+    ASSERT_TRUE(xdotool(x, {u("key"), u("Return")}));
+    ASSERT_TRUE(focus("^Carte au clavier$"));
+    ASSERT_TRUE(xdotool(x, {u("key"), u("F12")}));
+    EXPECT_EQ(QString::fromUtf8(interruption::ditPar(enfant)), u("ECOLE|Boite de 12|5|NIORT|0"));
+    EXPECT_TRUE(enfant.waitForFinished(30000));
+}

@@ -266,30 +266,27 @@ TEST_F(JournalComptesTest, AJournalThisAccountCannotReadNamesItsOwner)
 }
 
 // Without the group's lock a journal is never played: it may be another program's change under
-// way. Nothing is played, put aside or written, and the change is refused with a message.
+// way. While another holds the group past the wait, the lock is refused: nothing is played, put
+// aside or written, and the refusal says so.
 TEST_F(JournalComptesTest, AJournalIsPlayedOnlyUnderTheLock)
 {
     poseJournal(signe("T 0 0\n"));
     const QMap<QString, QByteArray> avant = dossier();
-    // The lock's file cannot be held: a folder stands at its name.
-    const QString fichierVerrou =
-        root_.native(Donnees) + u'/' + plat::StepLock::fileName(QString::fromLatin1(GroupeComptes::step));
-    QFile::remove(fichierVerrou);
-    ASSERT_TRUE(QDir().mkpath(fichierVerrou));
     {
-        const VerrouComptes verrou(Donnees);
-        ASSERT_FALSE(verrou.held());
+        const plat::StepLock autre(Donnees, QString::fromLatin1(GroupeComptes::step));
+        ASSERT_TRUE(autre.held());
+        plat::StepLock::setLongestWait(200);
         try {
+            const VerrouComptes verrou(Donnees);
             TermineChangementInterrompu(fichiers_, verrou);
             ADD_FAILURE() << "played without the lock";
-        } catch (const JournalComptesRefuse& e) {
-            EXPECT_TRUE(e.description().startsWith(u("Les comptes sont en cours de modification dans un autre programme")))
-                << qPrintable(e.description());
+        } catch (const plat::Error& e) {
+            EXPECT_EQ(e.number(), plat::GroupRefused);
+            EXPECT_TRUE(e.description().contains(u("rien n'a été écrit"))) << qPrintable(e.description());
         }
-        EXPECT_THROW(RecalculeBases(fichiers_, verrou), JournalComptesRefuse);
+        plat::StepLock::setLongestWait(0);
     }
     EXPECT_EQ(dossier(), avant);
-    QDir(fichierVerrou).removeRecursively();
     EXPECT_TRUE(TermineChangementInterrompu(fichiers_, VerrouComptes(Donnees)));
     EXPECT_EQ(lit(Fichier::Finances), QByteArray());
 }

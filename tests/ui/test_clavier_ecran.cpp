@@ -10,6 +10,7 @@
 #include "ui/form.h"
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -124,7 +125,7 @@ TEST(ClavierEcranReel, TabLeavesTheSeveralLineBoxListsChooseOnEnterAndTheQuestio
     ASSERT_TRUE(x.demarre(u("800x600x24"))) << "Xvfb did not start";
     QProcess enfant;
     enfant.setProcessEnvironment(x.environnement());
-    enfant.start(QCoreApplication::applicationFilePath(), {u("--enfant=ClavierEcran")});
+    enfant.start(QFileInfo(u("/proc/self/exe")).canonicalFilePath(), {u("--enfant=ClavierEcran")});
     ASSERT_EQ(interruption::ditPar(enfant), "pret");
     // No window manager: each window the keys are for is given the X focus.
     const auto focus = [&x](const char* titre) {

@@ -371,16 +371,6 @@ QString misDeCote(const QString& journal, const QString& bad)
                          "sauvegarde.");
 }
 
-QString sansVerrou(const QString& journal)
-{
-    return QStringLiteral("Les comptes sont en cours de modification dans un autre programme, ou leur verrou ne "
-                          "peut pas être pris dans ce dossier : la modification que décrit le journal ")
-        + journal
-        + QStringLiteral(" n'a pas été terminée ici, et rien n'a été modifié. Réessayez dans un instant ; si ce "
-                         "message revient alors qu'aucun autre programme Perlinor n'est ouvert, quittez Perlinor et "
-                         "relancez-le.");
-}
-
 } // namespace
 
 bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes& verrou)
@@ -389,10 +379,8 @@ bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const Verro
     const plat::Entry entree = plat::entryAt(journal);
     if (entree == plat::Entry::None)
         return false;
-    // Without the lock the journal may be another program's change under way: it is not ours to
-    // play.
-    if (!verrou.held())
-        throw JournalComptesRefuse(plat::PermissionDenied, sansVerrou(journal));
+    // The lock is held (a group lock not held refuses at its taking): no other program's change
+    // is under way, so the journal is a killed change's.
     if (entree != plat::Entry::File)
         throw JournalComptesRefuse(plat::PathFileAccessError, pasUnFichier(journal));
     ChangementComptes change;

@@ -104,8 +104,9 @@ private:
     QList<Etape> etapes_;
 };
 
-// A journal this program does not play: another program holds the group (its change is under
-// way), the journal cannot be read by this account, or it was not whole and is put aside. The
+// A journal this program does not play: the journal cannot be read by this account, something
+// other than a file stands at its name, or it was not whole and is put aside. (Another program's
+// change under way is never met: its group lock refuses at the taking.) The
 // description is the French message for the user: what happened, what it leaves undone, what to
 // do.
 class JournalComptesRefuse : public plat::Error {

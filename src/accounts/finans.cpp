@@ -144,6 +144,8 @@ void Finans::construitParametres(QWidget* p)
     Label43->setWordWrap(true);
     Label43->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
     hoverHelp({MiseAZero, Eff1, Eff2, Eff3});
+    // The options are ticked before the button that acts on them.
+    ui::setKeyOrder({Eff1, Eff2, Eff3}, MiseAZero, {});
 }
 
 void Finans::construitMenus()

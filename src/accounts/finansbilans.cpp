@@ -77,6 +77,7 @@ void Finans::construitBilans(QWidget* p)
     handle(Imp_Soldes, &QPushButton::clicked, [this] { OuvreListeTexte(); });
     handle(QuitteMod, &QPushButton::clicked, [this] { QuitterModule(); });
     hoverHelp({ComboBil, Imp_Soldes, QuitteMod});
+    ui::setKeyOrder({AffBil, ComboBil}, Imp_Soldes, {QuitteMod});
 }
 
 void Finans::OngletBilans()

@@ -1,5 +1,6 @@
 #include "settings/panneauensei.h"
 #include "platform/vb.h"
+#include "ui/form.h"
 #include "ui/twips.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,6 +75,14 @@ PanneauEnseignant::PanneauEnseignant(QWidget* parent)
     Annuler_ = new QPushButton(QStringLiteral("Annuler"), this);
     Annuler_->setObjectName(QStringLiteral("Annuler_"));
     ui::place(Annuler_, 2940, 5220, 1815, 435);
+    // Tab reads the left column to its foot (the last flag stands there) before the right one.
+    QList<QWidget*> boites{NomEns, PrenomEns, NomClasse};
+    for (int k = 1; k <= FicheEnseignant::NombreDrapeaux; ++k)
+        if (k <= 11 || k == 25)
+            boites << Drapeaux[size_t(k)];
+    for (int k = 12; k <= 24; ++k)
+        boites << Drapeaux[size_t(k)];
+    ui::setKeyOrder(boites, Sauver_, {Annuler_});
     hide();
 }
 

@@ -70,6 +70,7 @@ void outils::construitChoixEleves()
     OKSelEleves = bouton(ChoixEleves, QStringLiteral("OKSelElèves"), QStringLiteral("OK"), 2475, 4800, 2220, 615,
                          QStringLiteral("Pour passer les élèves sélectionnés dans la liste non affichée."));
     OKSelEleves->setToolTip(QStringLiteral("Changement de liste."));
+    ui::setKeyOrder({Listeleves}, OKSelEleves, {AnnuleEl});
 
     // Right of the list column: seen only once the parents' association lists widen the panel.
     indic = new ui::Panel(ChoixEleves, QStringLiteral("indic"));

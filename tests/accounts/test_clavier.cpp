@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -82,4 +83,30 @@ TEST_F(ClavierComptes, AnOperationIsEnteredByKeyboardAlone)
 
     EXPECT_EQ(clavier::parcours(f->reference, 6),
               (QStringList{u("référence"), "But", u("libellé"), u("marqué"), "Seuros", "Sfrancs", "Valider"}));
+}
+
+// Each other page of the module, from its first control: its boxes in reading order, then its
+// confirming button, then the others (a button off until a line is chosen is passed by).
+TEST_F(ClavierComptes, EachPageTabsThroughItsBoxesThenItsButtons)
+{
+    auto* f = ui::Forms::load<Finans>(QStringLiteral("Finans"));
+    ASSERT_TRUE(f);
+    const struct {
+        int page;
+        QStringList ordre;
+    } cas[] = {
+        {1, {"AffBil", "ComboBil", "Imp_Soldes", "QuitteMod"}},
+        {2, {"Combo1", "Toutes", "OK", "imp_liste", "QuitteMod2"}},
+        {3, {"ListCom", "Com_nom", "Com_somme", "AjouteCom"}},
+        {4, {"ListOr", "Org_nom", "Org_somme", "ajoutOr"}},
+        {5, {"ListCha", "Cha_nom", "Cha_somme", "AjoutCha"}},
+        {6, {"Eff1", "Eff2", "Eff3", "MiseAZero"}},
+    };
+    for (const auto& c : cas) {
+        f->Ongletgen->setCurrentIndex(c.page);
+        QCoreApplication::processEvents();
+        auto* premier = f->Ongletgen->widget(c.page)->findChild<QWidget*>(c.ordre.first());
+        ASSERT_TRUE(premier) << c.page;
+        EXPECT_EQ(clavier::parcours(premier, int(c.ordre.size()) - 1), c.ordre) << c.page;
+    }
 }

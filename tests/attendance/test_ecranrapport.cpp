@@ -8,10 +8,12 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
+#include "support/clavier.h"
 #include "support/testroot.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/uitest.h"
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -237,6 +239,27 @@ TEST_F(EtatDuJourTest, AnAttendanceFileThatCannotBeUsedRegistersNoDayAndEndsNoth
         EXPECT_TRUE(JoursParDate().empty()) << c.cas;
         QDir(root.native(nom)).removeRecursively();
     }
+}
+
+// The entry of a day opens with the focus in its date box: the date is typed at once and Enter
+// shows the day's list, which Tab leaves for its confirming button, then "Annuler".
+TEST_F(EtatDuJourTest, EntryOpensWithTheDateBoxFocusedAndTabsToItsButtons)
+{
+    ui::ScopedScriptedDialogs boites;
+    root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), {});
+    Presence form;
+    CodeModule = 3;
+    EtatApplication() = QStringLiteral("N");
+    form.show();
+    form.activateWindow();
+    form.DebutSaisie();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form.Jour3);
+    clavier::tape(QStringLiteral("111226"));
+    clavier::touche(Qt::Key_Return);
+    EXPECT_TRUE(boites->transcript().isEmpty()) << boites->transcript().join(u'\n').toStdString();
+    EXPECT_EQ(JoursParDate().size(), 1u);
+    EXPECT_EQ(clavier::parcours(form.ListJr, 2), (QStringList{"ListJr", "Valide3", "Command3D1"}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/testroot.h"
 #include "tools/formulaires.h"
 #include "tools/outils.h"
+#include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/uitest.h"
@@ -107,6 +108,30 @@ TEST_F(ClavierOutils, NewNoteAndEntryTypedWithTabsStoreWhatWasTyped)
     clavier::touche(Qt::Key_Return);
     EXPECT_EQ(lignes(u("select nom, téléphone, adresse from Agenda order by nom")),
               (QStringList{u("ECOLE|0549000000|RUE"), u("MAIRIE|0549111111|RUE DES ECOLES")}));
+}
+
+// Each panel of the module, from its first control: its boxes in reading order, its confirming
+// button, then the others.
+TEST_F(ClavierOutils, EachPanelTabsThroughItsBoxesThenItsButtons)
+{
+    const struct {
+        ui::Panel* panneau;
+        QStringList ordre;
+    } cas[] = {
+        {f->Choix, {"BStatistiques", "BElecteurs", "BCertificat", "blocnotes", "BRadiation", "BAPE", "BBulletins",
+                    "Numtel", "Sortie_module"}},
+        {f->CadreStat, {"ListStat", "impFormCours", "QuitteStat"}},
+        {f->ChoixEleves, {u("Listelèves"), u("OKSelElèves"), "AnnuleEl"}},
+        {f->CadreDocu, {"ListDoc", "Ajoutdoc", "Supprimedoc", "terminer"}},
+    };
+    for (const auto& c : cas) {
+        c.panneau->show();
+        c.panneau->raise();
+        auto* premier = c.panneau->findChild<QWidget*>(c.ordre.first());
+        ASSERT_TRUE(premier) << c.ordre.first().toStdString();
+        EXPECT_EQ(clavier::parcours(premier, int(c.ordre.size()) - 1), c.ordre);
+        c.panneau->hide();
+    }
 }
 
 // An entry changed, Enter on "Annuler" asks, "Non" the default keeps the change on screen.

@@ -700,19 +700,29 @@ TEST_F(SmallFilesystem, AnAdditionRefusedOnAFullDiskIsSaidOnceAndKept)
     EXPECT_EQ(nombre(), 5);
 }
 
-// The form opens on "Nom", and Tab goes from there through the record's boxes, row by row.
+// The form opens on "Nom", and Tab goes from there through the record's boxes, row by row, in
+// perlin2001 and enrolpad alike.
 TEST_F(FicheValidation, TabGoesFromNomThroughTheRecord)
 {
-    directio* f = charge();
-    EXPECT_EQ(f->focusWidget(), f->nom);
-    QStringList ordre;
-    for (QWidget* w = f->nom; ordre.size() < 8; w = w->nextInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
-            ordre << w->objectName();
-    // The birth date's picker is one stop: its date, its no-date check box only while it holds no
-    // date (as the next picker's, further on).
-    EXPECT_EQ(ordre, (QStringList{u("nom"), u("ordre"), u("prénom"), u("sexe"), u("ter_élève"), u("date"), u("Lieu"),
-                                  u("check")}));
+    root_.writeFile(QStringLiteral("C:\\ktrep\\perlin32.ini"), FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write()
+                                                                  + FicheConfig{QStringLiteral("C:\\Perlinor")}.write());
+    auto diruzo = db::Database::create(Donnees + QStringLiteral("diruzo2000.mdb"), db::schema::database("eleves2000"));
+    diruzo->execute(
+        QStringLiteral("INSERT INTO eleves (Nom, Prénom, Classe, Naissance) VALUES ('ADAM', 'Eve', 'CP', #1/1/2020#)"));
+    diruzo->close();
+    for (const ProfilEleves& profil : {ProfilEleves::perlin2001(), ProfilEleves::enrolpad()}) {
+        directio* f = charge(profil);
+        EXPECT_EQ(f->focusWidget(), f->nom);
+        QStringList ordre;
+        for (QWidget* w = f->nom; ordre.size() < 8; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+                ordre << w->objectName();
+        // The birth date's picker is one stop: its date, its no-date check box only while it holds
+        // no date (as the next picker's, further on).
+        EXPECT_EQ(ordre, (QStringList{u("nom"), u("ordre"), u("prénom"), u("sexe"), u("ter_élève"), u("date"),
+                                      u("Lieu"), u("check")}));
+        ui::Forms::clear();
+    }
 }
 
 // A new pupil's name and first name longer than 30 are cut to 30 with the message, never in

@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 #include <QtMath>
 
 namespace ui {
@@ -386,6 +387,20 @@ void showPrintNotice(const QString& winDocument)
     notice->show();
     notice->raise();
     notice->findChild<QTimer*>(QStringLiteral("fin"))->start(60000);
+}
+
+QString lengthRefusedText(int length)
+{
+    return QStringLiteral("Ce champ ne contient que %1 caractère%2 : ce qui est tapé au-delà n'est pas pris.")
+        .arg(length)
+        .arg(length > 1 ? QStringLiteral("s") : QString());
+}
+
+void sayLengthRefused(QWidget* box, int length)
+{
+    if (!box || !box->isVisible())
+        return;
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), lengthRefusedText(length), box, {}, 4000);
 }
 
 QIcon standardIcon(const QWidget* w, QStyle::StandardPixmap picture)

@@ -106,6 +106,11 @@ QWidget* setReadingTabOrder(const QList<QWidget*>& pages);
 // processor; it goes after some seconds, or at a click.
 void showPrintNotice(const QString& winDocument);
 
+// What a box refuses past the length of its field is said under the box, its length given: a tip
+// that goes at the next key or after some seconds, never a box to answer at each key.
+QString lengthRefusedText(int length);
+void sayLengthRefused(QWidget* box, int length);
+
 // The style's standard picture as w shows it, made once per style: a style reads and decodes
 // its images anew at each call, five times over each time the pupils' form loads.
 QIcon standardIcon(const QWidget* w, QStyle::StandardPixmap picture);

@@ -1,4 +1,5 @@
 #include "ui/datacontrol.h"
+#include "ui/controls.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 #include "ui/boundvalue.h"
@@ -800,6 +801,7 @@ void DataControl::holdLines(const Binding& b)
     c.setPosition(int(kept.size()));
     c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     c.removeSelectedText();
+    sayLengthRefused(b.widget.data(), b.size);
 }
 
 QVariant DataControl::widgetValue(const Binding& b) const

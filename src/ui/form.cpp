@@ -1,5 +1,6 @@
 #include "ui/form.h"
 #include <QScreen>
+#include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include "ui/formstyle.h"
@@ -11,8 +12,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QChildEvent>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -95,6 +99,7 @@ constexpr RecordKey RecordKeys[] = {
 // - Tab and Ctrl+Tab leave a several-line box: a tab character typed there was stored in the
 //   record and never seen again.
 // - Ctrl+Home, Ctrl+PgUp, Ctrl+PgDn, Ctrl+End press the arrows of the card's data control.
+// - A key a one-line box refuses for its length is said under the box.
 class FormKeyboard : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -111,6 +116,7 @@ protected:
             return false;
         const auto* k = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        sayIfPastLength(w, k);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
             return mods == Qt::NoModifier && enter(w);
         if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && isSeveralLines(w)
@@ -128,6 +134,21 @@ protected:
     }
 
 private:
+    // A box at its field's length refuses the key without a sound: the user is told, once the
+    // key would take the text past it.
+    static void sayIfPastLength(QWidget* w, const QKeyEvent* k)
+    {
+        auto* box = qobject_cast<QLineEdit*>(w);
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable())
+            box = combo->lineEdit();
+        if (!box || box->isReadOnly() || !box->inputMask().isEmpty() || box->maxLength() >= 32767)
+            return;
+        const QString typed = k->matches(QKeySequence::Paste) ? QGuiApplication::clipboard()->text() : k->text();
+        if (typed.isEmpty() || !typed.front().isPrint())
+            return;
+        if (box->text().size() - box->selectedText().size() + typed.size() > box->maxLength())
+            sayLengthRefused(box, box->maxLength());
+    }
     static void polish(QObject* o)
     {
         if (auto* p = qobject_cast<QPlainTextEdit*>(o))

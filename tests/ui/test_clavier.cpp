@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -153,4 +154,48 @@ TEST(ClavierFormulaire, DatesTypedWithTabsOrSeparatorsOrNoneLandInTheirBox)
     clavier::focus(c.date);
     clavier::touche(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(c.nom->hasFocus() || c.date->findChild<QCheckBox*>()->hasFocus());
+}
+
+// A character a box refuses for its field's length is said under the box, its length given; a key
+// the box takes, one typed over a selection or past no length says nothing.
+TEST(ClavierFormulaire, WhatABoxRefusesForItsLengthIsSaid)
+{
+    ensureApp();
+    const struct {
+        const char* avant;
+        int longueur; // 0: none but Qt's own
+        bool toutChoisi;
+        const char* frappe;
+        const char* apres;
+        int dit; // the length said; 0 for nothing said
+    } cas[] = {
+        {"", 5, false, "abcdefg", "abcde", 5},
+        {"abc", 5, false, "de", "abcde", 0},
+        {"abcde", 5, true, "x", "x", 0},
+        {"a", 1, false, "b", "a", 1},
+        {"abcde", 0, false, "f", "abcdef", 0},
+    };
+    for (const auto& k : cas) {
+        Carte c;
+        if (k.longueur > 0)
+            c.nom->setMaxLength(k.longueur);
+        c.nom->setText(QString::fromUtf8(k.avant));
+        clavier::focus(c.nom);
+        if (k.toutChoisi)
+            c.nom->selectAll();
+        else
+            c.nom->end(false);
+        QToolTip::hideText();
+        QCoreApplication::processEvents();
+        clavier::tape(QString::fromUtf8(k.frappe));
+        EXPECT_EQ(c.nom->text(), QString::fromUtf8(k.apres)) << k.frappe;
+        EXPECT_EQ(QToolTip::isVisible(), k.dit > 0) << k.frappe;
+        if (k.dit > 0) {
+            EXPECT_EQ(QToolTip::text(), lengthRefusedText(k.dit)) << k.frappe;
+        }
+    }
+    EXPECT_EQ(lengthRefusedText(30),
+              QStringLiteral("Ce champ ne contient que 30 caractères : ce qui est tapé au-delà n'est pas pris."));
+    EXPECT_EQ(lengthRefusedText(1),
+              QStringLiteral("Ce champ ne contient que 1 caractère : ce qui est tapé au-delà n'est pas pris."));
 }

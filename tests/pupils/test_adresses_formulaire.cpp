@@ -191,3 +191,56 @@ TEST_F(ListesFormulaire, TownListMovesWithTheArrowsAndChoosesOnEnter)
     EXPECT_TRUE(boites_->transcript()[0].startsWith(QStringLiteral("INPUTBOX Code postal inconnu")))
         << boites_->transcript()[0].toStdString();
 }
+
+// The civility list as a drop-down list: opened on the civility held, the arrows and a letter move
+// its highlight and choose nothing; Escape and Tab leave it closed, the civility as it was; Enter
+// chooses the line highlighted.
+TEST_F(ListesFormulaire, CivilityListMovesWithTheArrowsAndChoosesOnEnter)
+{
+    directio* f = chargeAvecUnEleve();
+    for (int i = 0; i < f->ongletRens->count(); ++i)
+        if (f->ongletRens->widget(i)->isAncestorOf(f->type_responsable))
+            f->ongletRens->setCurrentIndex(i);
+    f->type_responsable->setText(QStringLiteral("M."));
+    const auto touche = [](int code, const QString& texte = {}) {
+        QKeyEvent appui(QEvent::KeyPress, code, Qt::NoModifier, texte);
+        QApplication::sendEvent(QApplication::focusWidget(), &appui);
+        QCoreApplication::processEvents();
+    };
+    const auto ouvre = [f] {
+        f->type_responsable->setFocus();
+        f->type_responsable_DblClick();
+        QCoreApplication::processEvents();
+    };
+    const struct {
+        int touche;
+        const char* texte;
+        bool ferme;
+    } sansChoix[] = {
+        {Qt::Key_Down, "", false},
+        {Qt::Key_Up, "", false},
+        {Qt::Key_M, "m", false},
+        {Qt::Key_Escape, "\x1b", true},
+        {Qt::Key_Tab, "\t", true},
+    };
+    for (const auto& k : sansChoix) {
+        ouvre();
+        ASSERT_TRUE(f->Dresp->hasFocus()) << k.touche;
+        EXPECT_EQ(f->Dresp->currentItem()->text(), QStringLiteral("M.")) << k.touche;
+        touche(Qt::Key_Down);
+        touche(k.touche, QString::fromLatin1(k.texte));
+        EXPECT_EQ(f->Dresp->isHidden(), k.ferme) << k.touche;
+        EXPECT_EQ(f->type_responsable->text(), QStringLiteral("M.")) << k.touche;
+        EXPECT_EQ(f->type_responsable->isHidden(), !k.ferme) << k.touche;
+        f->Dresp_LostFocus();
+    }
+    ouvre();
+    touche(Qt::Key_Down);
+    const QString choisie = f->Dresp->currentItem()->text();
+    ASSERT_NE(choisie, QStringLiteral("M."));
+    touche(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(f->type_responsable->text(), choisie);
+    EXPECT_TRUE(f->Dresp->isHidden());
+    EXPECT_TRUE(f->type_responsable->hasFocus());
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join('\n').toStdString();
+}

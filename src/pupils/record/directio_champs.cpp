@@ -102,12 +102,8 @@ void directio::connecteChamps()
     ui::onDoubleClick(type_responsable, [this] { type_responsable_DblClick(); });
     ui::setLengthRule(type_responsable, 10);
     perteFocus(type_responsable, [this] { type_responsable_LostFocus(); });
+    // A drop-down list: the arrows move, Enter or a click chooses, Escape and Tab leave it closed.
     ui::onListClick(Dresp, [this] { Dresp_Click(); });
-    handle(Dresp, &QListWidget::itemDoubleClicked, [this] { Dresp_Click(); });
-    ui::onKeyPress(Dresp, [this](int& touche) {
-        Dresp_Click();
-        touche = 0;
-    });
     perteFocus(Dresp, [this] { Dresp_LostFocus(); });
     ui::setLengthRule(Ter_responsable, 2);
     perteFocus(Ter_responsable, [this] { Ter_responsable_LostFocus(); });
@@ -197,6 +193,9 @@ void directio::type_responsable_DblClick()
               ui::height(Dresp));
     Dresp->raise();
     Dresp->show();
+    const auto tenue = Dresp->findItems(type_responsable->text().trimmed(), Qt::MatchFixedString);
+    Dresp->setCurrentItem(tenue.isEmpty() ? Dresp->item(0) : tenue.first());
+    Dresp->setFocus();
     type_responsable->hide();
 }
 
@@ -211,13 +210,15 @@ void directio::Dresp_Click()
 {
     type_responsable->setText(TexteCourant(Dresp));
     type_responsable->show();
+    type_responsable->setFocus();
     Dresp->hide();
 }
 
 void directio::Dresp_LostFocus()
 {
-    Dresp_Click();
-    type_responsable_Change();
+    // Left without a choice: the civility stays as it was.
+    type_responsable->show();
+    Dresp->hide();
 }
 
 void directio::Ter_responsable_LostFocus()

@@ -232,7 +232,7 @@ void Fournit::construitFiche()
     // The card by keyboard: its boxes in reading order, then "Valider", then the other buttons;
     // "Ajouter" has its key, as its tip says.
     ui::setKeyOrder({Fourniture, classification, datemvt, reference, nombre, Code_TVA, description, Fournisseur,
-                     Code_Fournisseur, Ref_F, Prix_ht, Nbr_commande},
+                     choix_fournisseur, Code_Fournisseur, Ref_F, Prix_ht, Nbr_commande},
                     C_valider,
                     {C_nouveau, C_supprimer, Rzoom1, opt_fourn, Commander, Comm_a0, Stock_comm, Liste, Command3D1,
                      stock0, stocknon0, Quitter});

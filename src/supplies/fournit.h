@@ -76,6 +76,8 @@ public:
     void RemplitChoixFournisseurs();
     void ChoixFournisseur();
     void OuvreChoixFournisseur();
+    // Opened by the keyboard: on the first line, or on the first that letter begins.
+    void OuvreChoixFournisseur(const QString& lettre);
 
     // The ten classification labels and the values they write.
     static constexpr int NombreClasses = 10;

@@ -116,18 +116,31 @@ void Fournit::construitFournisseur()
     handle(Valider_F, &QPushButton::clicked, [this] { ValideFicheFournisseur(); });
     handle(Fermer_F, &QPushButton::clicked, [this] { FermerFicheFournisseur(); });
 
-    // The chooser opens from the article's supplier boxes; the key still reaches
-    // its box.
-    // Tab passes through the boxes as through any other.
+    // The chooser opens from the article's supplier boxes as a drop-down list does: on a
+    // double-click, F4 or Alt+Down, or a character typed, which goes to the line it begins and
+    // into neither box. Tab, Enter, Escape and the other keys pass as in any box.
     for (QLineEdit* b : {Fournisseur, Code_Fournisseur}) {
         ui::onDoubleClick(b, [this] { OuvreChoixFournisseur(); });
+        ui::onKeyDown(b, [this](int& code, int shift) {
+            if ((code == ui::vbKeyF1 + 3 && shift == 0) || (code == 40 && shift == ui::vbAltMask)) {
+                code = 0;
+                OuvreChoixFournisseur({});
+            }
+        });
         ui::onKeyPress(b, [this](int& touche) {
-            if (touche != ui::vbKeyTab)
-                OuvreChoixFournisseur();
+            if (touche <= 32 || touche == 127)
+                return;
+            const QString lettre{QChar(char16_t(touche))};
+            touche = 0;
+            OuvreChoixFournisseur(lettre);
         });
     }
-    handle(choix_fournisseur, &QAbstractItemView::doubleClicked, [this] { ChoixFournisseur(); });
-    ui::onKeyPress(choix_fournisseur, [this](int&) { ChoixFournisseur(); });
+    // The arrows move, Enter or a click chooses, Escape and Tab leave it closed, nothing chosen.
+    ui::onListClick(choix_fournisseur, [this] { ChoixFournisseur(); });
+    ui::onLostFocus(choix_fournisseur, [this] {
+        choix_fournisseur->hide();
+        Fournisseur->show();
+    });
 }
 
 void Fournit::OuvreFicheFournisseur()
@@ -240,9 +253,20 @@ void Fournit::RemplitChoixFournisseurs()
 
 void Fournit::OuvreChoixFournisseur()
 {
-    Fournisseur->hide();
     choix_fournisseur->show();
     choix_fournisseur->raise();
+    choix_fournisseur->setFocus();
+    Fournisseur->hide();
+}
+
+void Fournit::OuvreChoixFournisseur(const QString& lettre)
+{
+    OuvreChoixFournisseur();
+    if (choix_fournisseur->count() == 0)
+        return;
+    choix_fournisseur->setCurrentRow(0);
+    if (!lettre.isEmpty())
+        choix_fournisseur->keyboardSearch(lettre);
 }
 
 void Fournit::ChoixFournisseur()

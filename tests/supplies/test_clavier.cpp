@@ -17,6 +17,7 @@
 #include "ui/uitest.h"
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -195,4 +196,58 @@ TEST_F(ClavierFournitures, AnItemKeepsWhatWasTypedWhenAValueIsRefused)
     clavier::touche(Qt::Key_Return);
     EXPECT_EQ(lignes(QStringLiteral("INVENTA2.MDB"), u("select numinv, Objet, Description from INVENTAI order by numinv")),
               (QStringList{u("1|Table|"), u("12|Chaise|Boite de 12")}));
+}
+
+// The supplier boxes of an article open their chooser as a drop-down list does: on a letter (on
+// the line it begins, typed in neither box) or F4, never on Escape, Enter, Shift+Tab or an arrow
+// with a modifier, which change nothing; in the chooser the arrows move, Escape leaves it closed
+// with nothing chosen, Enter chooses.
+TEST_F(ClavierFournitures, TheSupplierChooserOpensOnALetterAndChoosesOnEnter)
+{
+    auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
+    ASSERT_TRUE(f);
+    const QString nom = f->Fournisseur->text();
+    const QString code = f->Code_Fournisseur->text();
+    const auto inchange = [&](const char* cas) {
+        EXPECT_TRUE(f->choix_fournisseur->isHidden()) << cas;
+        EXPECT_FALSE(f->Fournisseur->isHidden()) << cas;
+        EXPECT_EQ(f->Fournisseur->text(), nom) << cas;
+        EXPECT_EQ(f->Code_Fournisseur->text(), code) << cas;
+        EXPECT_FALSE(f->Data1->DataChanged()) << cas;
+    };
+    const struct {
+        const char* cas;
+        int touche;
+        Qt::KeyboardModifiers mods;
+    } rien[] = {
+        {"Escape", Qt::Key_Escape, Qt::NoModifier},      {"Enter", Qt::Key_Return, Qt::NoModifier},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier}, {"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier},
+        {"Shift+Up", Qt::Key_Up, Qt::ShiftModifier},     {"Backspace", Qt::Key_Backspace, Qt::NoModifier},
+    };
+    for (QLineEdit* boite : {f->Fournisseur, f->Code_Fournisseur})
+        for (const auto& k : rien) {
+            clavier::focus(boite);
+            boite->end(false);
+            clavier::touche(k.touche, k.mods);
+            inchange(k.cas);
+        }
+
+    clavier::focus(f->Code_Fournisseur);
+    clavier::tape(u("p"));
+    ASSERT_FALSE(f->choix_fournisseur->isHidden());
+    EXPECT_TRUE(f->choix_fournisseur->hasFocus());
+    EXPECT_EQ(f->choix_fournisseur->currentItem()->text(), u("P1 - Papeterie"));
+    clavier::touche(Qt::Key_Down);
+    clavier::touche(Qt::Key_Escape);
+    inchange("Escape in the chooser");
+
+    clavier::focus(f->Fournisseur);
+    clavier::touche(Qt::Key_F4);
+    ASSERT_TRUE(f->choix_fournisseur->hasFocus());
+    EXPECT_EQ(f->choix_fournisseur->currentRow(), 0);
+    clavier::touche(Qt::Key_Down);
+    clavier::touche(Qt::Key_Return);
+    EXPECT_TRUE(f->choix_fournisseur->isHidden());
+    EXPECT_EQ(f->Fournisseur->text(), u("Papeterie"));
+    EXPECT_EQ(f->Code_Fournisseur->text(), u("P1"));
 }

@@ -9,6 +9,7 @@
 #include "platform/error.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/events.h"
 #include "ui/help.h"
 #include "ui/twips.h"
 #include <QFrame>
@@ -182,7 +183,8 @@ void Finans::construitFiches(QWidget* pageComptes, QWidget* pageClasses, QWidget
             ValidModifCha = modifie;
             break;
         }
-        handle(liste, &QListWidget::itemClicked, [this, f] { ClicListe(f); });
+        // The arrows move through the lines, Enter or a click shows the one highlighted.
+        ui::onListClick(liste, [this, f] { ClicListe(f); });
         handle(ajoute, &QPushButton::clicked, [this, f] { AjouteFiche_Click(f); });
         handle(modifie, &QPushButton::clicked, [this, f] { ModifieFiche_Click(f); });
         handle(supprime, &QPushButton::clicked, [this, f] { SupprimeFiche_Click(f); });

@@ -7,11 +7,13 @@
 #include "kernel/globals.h"
 #include "support/clavier.h"
 #include "ui/datepicker.h"
+#include "ui/controls.h"
 #include "ui/forms.h"
 #include "ui/uitest.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -110,3 +112,35 @@ TEST_F(ClavierComptes, EachPageTabsThroughItsBoxesThenItsButtons)
         EXPECT_EQ(clavier::parcours(premier, int(c.ordre.size()) - 1), c.ordre) << c.page;
     }
 }
+
+// The lists of accounts, classes and chapters by keyboard: the arrows move without showing a
+// line, Enter shows the line highlighted, ready to be changed or deleted.
+TEST_F(ClavierComptes, TheListsOfAccountsClassesAndChaptersChooseOnEnter)
+{
+    auto* f = ui::Forms::load<Finans>(QStringLiteral("Finans"));
+    ASSERT_TRUE(f);
+    const struct {
+        int page;
+        QListWidget* liste;
+        QWidget* nom;
+        QPushButton* supprime;
+        const char* second;
+    } cas[] = {
+        {3, f->ListCom, f->Com_nom, f->SupprimeCom, "Caisse"},
+        {4, f->ListOr, f->Org_nom, f->SupprimOr, "CP"},
+        {5, f->ListCha, f->Cha_nom, f->SupprimeCha, "Kermesse"},
+    };
+    for (const auto& c : cas) {
+        f->Ongletgen->setCurrentIndex(c.page);
+        c.liste->setCurrentRow(0);
+        clavier::focus(c.liste);
+        clavier::touche(Qt::Key_Down);
+        EXPECT_EQ(c.liste->currentRow(), 1) << c.second;
+        EXPECT_TRUE(ui::caption(c.nom).isEmpty()) << c.second;
+        EXPECT_FALSE(c.supprime->isEnabled()) << c.second;
+        clavier::touche(Qt::Key_Return);
+        EXPECT_EQ(ui::caption(c.nom).trimmed(), u(c.second));
+        EXPECT_TRUE(c.supprime->isEnabled()) << c.second;
+    }
+}
+

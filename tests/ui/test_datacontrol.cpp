@@ -6,6 +6,7 @@
 #include "support/errorof.h"
 #include "support/testroot.h"
 #include "ui/boundvalue.h"
+#include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolTip>
 #include <QTabWidget>
 #include <QToolButton>
 #include <limits>
@@ -521,6 +523,27 @@ TEST_F(DataControlTest, BoxesHeldToTheirFieldsShownFromTheirStart)
     EXPECT_EQ(ui::fieldCutLines(QStringLiteral("ab\ncd"), 4), QStringLiteral("ab\n"));
     EXPECT_EQ(ui::fieldCutLines(QStringLiteral("ab\ncd"), 5), QStringLiteral("ab\nc"));
     EXPECT_EQ(ui::fieldCut(QStringLiteral("a😀"), 2), QStringLiteral("a"));
+
+    // A several-line box typed past its text field keeps what the field holds and says so under it,
+    // its length given; what fits says nothing.
+    {
+        const int taillePrenom
+            = db::schema::findTable(QStringLiteral("eleves"))->field(QStringLiteral("Prénom"))->size;
+        QPlainTextEdit lignes;
+        DataControl dc2;
+        dc2.setDatabaseName(DbPath);
+        dc2.setRecordSource(DefaultSource);
+        dc2.bind(&lignes, QStringLiteral("Prénom"));
+        dc2.Refresh();
+        lignes.show();
+        QToolTip::hideText();
+        lignes.setPlainText(QString(taillePrenom, QLatin1Char('a')));
+        EXPECT_FALSE(QToolTip::isVisible());
+        lignes.setPlainText(QString(taillePrenom, QLatin1Char('a')) + QStringLiteral("b"));
+        EXPECT_EQ(lignes.toPlainText(), QString(taillePrenom, QLatin1Char('a')));
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), ui::lengthRefusedText(taillePrenom));
+    }
 
     // The refusal names the field, and the box is on the page shown.
     QTabWidget onglets;

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -75,6 +76,15 @@ void ajoutSimple(int i)
     plat::RecordFile(fichiers().chemin(Fichier::Finances), FicheOperation::Length).append(operation(i).write());
 }
 
+// What one forced write costs on this disk: one record appended, then forced to it. An entry that
+// survives a power cut forces six (the journal, its folder, the four files): its constant.
+void ajoutForce(int i)
+{
+    plat::RecordFile f(fichiers().chemin(Fichier::Finances), FicheOperation::Length);
+    f.append(operation(i).write());
+    f.sync();
+}
+
 void BM_Saisie(benchmark::State& state)
 {
     dossier();
@@ -108,22 +118,41 @@ void BM_AjoutSimple(benchmark::State& state)
     remetOperations();
 }
 
+double tempsProcesseur()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1000;
+}
+
+struct Mesure {
+    double duree = 0; // microseconds, on the clock
+    double processeur = 0; // microseconds of this process's time, the system's included
+};
+
+double median(std::vector<double> v)
+{
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
 // The median time of one call, in microseconds, over rounds of a few calls each, on a file of
 // that many operations.
-double mediane(void (*f)(int), int nombre = Operations)
+Mesure mediane(void (*f)(int), int nombre = Operations)
 {
-    std::vector<double> temps;
+    std::vector<double> temps, processeur;
     for (int tour = 0; tour < 15; ++tour) {
         remetOperations(nombre);
         QElapsedTimer t;
+        const double p = tempsProcesseur();
         t.start();
         for (int i = 0; i < 20; ++i)
             f(tour * 20 + i);
         temps.push_back(double(t.nsecsElapsed()) / 20 / 1000);
+        processeur.push_back((tempsProcesseur() - p) / 20);
     }
     remetOperations();
-    std::nth_element(temps.begin(), temps.begin() + temps.size() / 2, temps.end());
-    return temps[temps.size() / 2];
+    return {median(temps), median(processeur)};
 }
 
 } // namespace
@@ -138,15 +167,17 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     dossier();
-    const double entree = mediane(saisie), avant = mediane(saisieAvantJournal), ajout = mediane(ajoutSimple);
-    const double peu = mediane(saisie, 2000);
-    std::printf("On %d operations, median of one call: entry %.1f us, entry before the journal %.1f us, plain "
-                "append %.1f us.\n",
-                Operations, entree, avant, ajout);
-    std::printf("Entry / plain append = %.1f; entry / entry before the journal = %.2f (the journal's constant: "
-                "%.1f us, the lock and the disk syncs included).\n",
-                entree / ajout, entree / avant, entree - avant);
-    std::printf("The same entry on 2 000 operations: %.1f us (%.2f of the entry on %d).\n", peu, peu / entree,
-                Operations);
+    const Mesure entree = mediane(saisie), avant = mediane(saisieAvantJournal), ajout = mediane(ajoutSimple);
+    const Mesure force = mediane(ajoutForce), peu = mediane(saisie, 2000);
+    std::printf("On %d operations, median of one call (clock / process time): entry %.1f / %.1f us, entry before the "
+                "journal %.1f / %.1f us, plain append %.1f / %.1f us, one forced write %.1f / %.1f us.\n",
+                Operations, entree.duree, entree.processeur, avant.duree, avant.processeur, ajout.duree,
+                ajout.processeur, force.duree, force.processeur);
+    std::printf("Entry / plain append = %.1f; entry / entry before the journal = %.2f; the journal's constant: %.1f us "
+                "(the lock and the disk syncs included), %.1f forced writes of this disk.\n",
+                entree.duree / ajout.duree, entree.duree / avant.duree, entree.duree - avant.duree,
+                (entree.duree - avant.duree) / force.duree);
+    std::printf("The same entry on 2 000 operations: %.1f us (%.2f of the entry on %d).\n", peu.duree,
+                peu.duree / entree.duree, Operations);
     return 0;
 }

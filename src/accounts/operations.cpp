@@ -1,5 +1,6 @@
 #include "accounts/operations.h"
 #include "settings/listesfichiers.h"
+#include <optional>
 
 bool ConvientA(const FicheOperation& op, OptionAffichage option)
 {
@@ -49,11 +50,16 @@ ResultatSaisie EnregistreOperation(const FichiersFinanciers& fichiers, const Ver
         const Fichier f = FichiersDeComptes[i];
         const QString nom = NomSur30(nomDans(op, i));
         int& n = choix.numeros[i];
-        if (n < 1 || n > fichiers.nombre(f) || NomSur30(fichiers.fiche(f, n).nom) != nom)
+        std::optional<FicheCompte> fiche;
+        if (n >= 1 && n <= fichiers.nombre(f))
+            fiche = fichiers.fiche(f, n);
+        if (!fiche || NomSur30(fiche->nom) != nom) {
             n = fichiers.cherche(f, nom);
-        if (n == 0)
-            return r;
-        r.fiches[i] = fichiers.fiche(f, n);
+            if (n == 0)
+                return r;
+            fiche = fichiers.fiche(f, n);
+        }
+        r.fiches[i] = *fiche;
     }
     // The operation appended and three records in place: the change costs what it writes,
     // whatever the number of operations.

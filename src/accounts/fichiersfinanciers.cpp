@@ -79,6 +79,7 @@ QByteArray FichiersFinanciers::lit(Fichier f, int n) const
 
 void FichiersFinanciers::ecrit(const VerrouComptes& verrou, Fichier f, int n, const QByteArray& rec) const
 {
+    verifieDossier(*this, verrou, "FichiersFinanciers::ecrit");
     plat::RecordFile(verrou.file(duGroupe(f)), longueur(f)).write(n, rec);
 }
 
@@ -116,6 +117,7 @@ void FichiersFinanciers::compacte(const VerrouComptes& verrou, Fichier f, const 
 
 void FichiersFinanciers::remplace(const VerrouComptes& verrou, Fichier f, const QByteArray& contenu) const
 {
+    verifieDossier(*this, verrou, "FichiersFinanciers::remplace");
     plat::writeFileAtomically(verrou.file(duGroupe(f)), contenu);
 }
 
@@ -292,6 +294,8 @@ void ChangementComptes::joue(const FichiersFinanciers& fichiers) const
     for (const Etape& e : etapes_) {
         if (e.sorte != Sorte::Copie)
             continue;
+        // The reset's copies (base.fNN) are no file of the group: kept beside it under its lock,
+        // their names checked when the journal is read.
         const QString copie = fichiers.dossier() + e.nom;
         if (!plat::fileExists(copie) && fichiers.existe(e.fichier))
             plat::rename(fichiers.chemin(e.fichier), copie);

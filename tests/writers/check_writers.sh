@@ -5,9 +5,9 @@
 # writeTemporaryFile, fileCopy, kill, rename, replaceFile, keepUnder, replaceKeeping,
 # WorkingCopy, native::NewFile, native::rename, native::keepUnder, a drive map's mkDir or mkPath,
 # or a write, append, resize or put of a plat::RecordFile. Fails when a file outside src/platform
-# writes and holds no group's writer (it declares no group's files and defines no function
-# taking a group's lock) and is not listed in the exceptions, or when a listed exception writes
-# no more. An exception is one line "FILE  why", FILE relative to SRC_DIR.
+# writes and holds no group's writer (it declares no group's files, defines no function taking
+# a group's lock, and takes none itself in the group's folder) and is not listed in the
+# exceptions, or when a listed exception writes no more. An exception is one line "FILE  why", FILE relative to SRC_DIR.
 # Then the table of ARCHITECTURE.md ("| group, lock | files | ..."): each group tag of src/ has
 # its row, named by the tag or its Verrou alias, whose files are the files the tag declares and
 # whose lock file is .perlinor-STEP; a row names no tag that is not in src/.
@@ -38,8 +38,19 @@ for my $f (@files) {
 }
 # The record files of a source and its header: their names, then their writes.
 my %recordNames;
+my %alias;
 for my $f (@files) {
     (my $stem = $f) =~ s/\.(?:cpp|h)$//;
+    # A group tag declares its files, and its module holds its writers.
+    while ($text{$f} =~ /struct\s+(\w+)\s*\{\s*static constexpr char step\[\]\s*=\s*"([^"]*)";(.*?)\n\};/sg) {
+        my ($tag, $step, $body) = ($1, $2, $3);
+        next unless $body =~ /files\[\]\s*=\s*\{([^}]*)\}/;
+        my @declared = $1 =~ /"([^"]*)"/g;
+        (my $folder = $f) =~ s{/[^/]*$}{};
+        $tags{$tag} = { step => $step, files => [@declared], where => $f, folder => $folder };
+        $writer{$stem} = 1;
+    }
+    while ($text{$f} =~ /using\s+(\w+)\s*=\s*plat::GroupLock<(\w+)>/g) { $alias{$1} = $2; }
     while ($text{$f} =~ /plat::RecordFile\s*>?\s*\*?\s*(\w+)\s*[({;=]/g) { $recordNames{$stem}{$1} = 1; }
     while ($text{$f} =~ /<plat::RecordFile>\s*>?\s*(\w+)\s*[({;=]/g) { $recordNames{$stem}{$1} = 1; }
 }
@@ -55,16 +66,14 @@ for my $f (@files) {
             || (defined $records && $l =~ /\b(?:$records)\s*(?:\.|->)\s*$recordWrite/);
         push @{ $writes{$f} }, ($i + 1) . ": " . ($l =~ s/^\s+//r) if $hit;
     }
-    # A group tag declares its files; a group writer takes the lock of a group.
-    while ($text{$f} =~ /struct\s+(\w+)\s*\{\s*static constexpr char step\[\]\s*=\s*"([^"]*)";(.*?)\n\};/sg) {
-        my ($tag, $step, $body) = ($1, $2, $3);
-        next unless $body =~ /files\[\]\s*=\s*\{([^}]*)\}/;
-        my @declared = $1 =~ /"([^"]*)"/g;
-        $tags{$tag} = { step => $step, files => [@declared], where => $f };
-        $writer{$stem} = 1;
-    }
+    # A group writer takes the lock of a group as a parameter, or takes it itself in the module
+    # of the group (the folder of its tag).
     $writer{$stem} = 1 if $text{$f} =~ /^[A-Za-z][^;{]*\(\s*const\s+(?:Verrou\w+|plat::GroupLock<\w+>)\s*&/m;
-    $writer{$stem} = 1 if $text{$f} =~ /\bconst\s+(?:Verrou\w+|plat::GroupLock<\w+>)\s+\w+\s*\(/;
+    (my $folder = $f) =~ s{/[^/]*$}{};
+    while ($text{$f} =~ /\bconst\s+(?:plat::GroupLock<(\w+)>|(Verrou\w+))\s+\w+\s*\(/g) {
+        my $tag = $1 // $alias{$2} // "";
+        $writer{$stem} = 1 if $tags{$tag} && $tags{$tag}{folder} eq $folder;
+    }
 }
 my $failed = 0;
 my %listed;

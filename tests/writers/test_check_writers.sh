@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # Every tree holds a group of two files and its writer, which writes both.
-readonly TAG='struct GroupeListe {\n    static constexpr char step[] = "liste";\n    static constexpr const char* files[] = {"A.INI", "b.ini"};\n};'
+readonly TAG='struct GroupeListe {\n    static constexpr char step[] = "liste";\n    static constexpr const char* files[] = {"A.INI", "b.ini"};\n};\nusing VerrouListe = plat::GroupLock<GroupeListe>;'
 readonly WRITER='void Ecrit(const VerrouListe& verrou)\n{\n    plat::writeLines(verrou.file("A.INI"), {});\n    plat::RecordFile f(verrou.file("b.ini"), 4);\n    f.write(1, r);\n}'
 readonly ROW='| la liste, `GroupeListe` (`.perlinor-liste`) | `A.INI`, `b.ini` | module/liste | before or after |'
 
@@ -53,6 +53,10 @@ case_ record_temporary 1 'plat::RecordFile(chemin, 4).write(1, r);' "" "$ROW" \
   'module/forme.cpp=void f()\n{\n    plat::RecordFile(chemin, 4).write(1, r);\n}'
 case_ copy_outside 1 'src/module/forme.cpp:1: void f() { plat::fileCopy(a, b); }' "" "$ROW" \
   'module/forme.cpp=void f() { plat::fileCopy(a, b); }'
+case_ lock_taken_in_its_module 0 "" "" "$ROW" \
+  'module/reconstruit.cpp=void Reconstruit()\n{\n    const VerrouListe verrou(DossierDonnees);\n    plat::writeFileAtomically(verrou.file("A.INI"), octets);\n}'
+case_ lock_taken_elsewhere 1 'src/ailleurs/forme.cpp writes the data folder and holds no group writer' "" "$ROW" \
+  'ailleurs/forme.cpp=void Forme::Clic()\n{\n    const VerrouListe verrou(DossierDonnees);\n    plat::writeFileAtomically(verrou.file("A.INI"), octets);\n}'
 case_ excepted 0 "" "# the run's own\nmodule/forme.cpp  this run's document" "$ROW" \
   'module/forme.cpp=void f() { plat::kill(document); }'
 case_ exception_without_why 1 'module/forme.cpp says not why it may write' "module/forme.cpp" "$ROW" \

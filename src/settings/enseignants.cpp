@@ -32,7 +32,8 @@ FicheEnseignant LitEnseignant(const QString& fichier, int numero)
     return FicheEnseignant::read(f.read(numero), false);
 }
 
-bool EcritEnseignant(const VerrouEnseignants& verrou, int numero, const FicheEnseignant& lu, const FicheEnseignant& fiche)
+bool EcritEnseignant(const VerrouEnseignants& verrou, int numero, const FicheEnseignant& lu,
+                     const FicheEnseignant& fiche)
 {
     plat::RecordFile f(verrou.file(), FicheEnseignant::Length);
     if (numero == NouvelEnseignant) {

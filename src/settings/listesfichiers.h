@@ -48,6 +48,10 @@ struct Choisi {
 // that is, never one record for two choices. Empty when one of them is no longer in the list.
 QList<int> RetrouveChoisis(const QByteArray& tout, int longueur, const QList<Choisi>& choisis);
 
+// One of a group's files, given by its name where the group is known from the lock.
+template <class Groupe>
+using FichierDe = std::type_identity_t<plat::GroupFile<Groupe>>;
+
 // The writes the lists share, reachable only through a list's lock and one of its files.
 class EcrituresListe {
     // The list rewritten without the chosen records found again; false, and nothing written,
@@ -57,10 +61,10 @@ class EcrituresListe {
     static void ajoute(const QString& fichier, int longueur, const QByteArray& enregistrement);
 
     template <class Groupe>
-    friend bool RetireChoisis(const plat::GroupLock<Groupe>& verrou, std::type_identity_t<plat::GroupFile<Groupe>> fichier, int longueur,
+    friend bool RetireChoisis(const plat::GroupLock<Groupe>& verrou, FichierDe<Groupe> fichier, int longueur,
                               const QList<Choisi>& choisis);
     template <class Groupe>
-    friend void AjouteEnregistrement(const plat::GroupLock<Groupe>& verrou, std::type_identity_t<plat::GroupFile<Groupe>> fichier,
+    friend void AjouteEnregistrement(const plat::GroupLock<Groupe>& verrou, FichierDe<Groupe> fichier,
                                      int longueur, const QByteArray& enregistrement);
 };
 
@@ -69,7 +73,7 @@ class EcrituresListe {
 // written. False, and nothing written, when one of them is gone. Raises plat::Error, the list
 // then as it was and no new file left.
 template <class Groupe>
-bool RetireChoisis(const plat::GroupLock<Groupe>& verrou, std::type_identity_t<plat::GroupFile<Groupe>> fichier, int longueur,
+bool RetireChoisis(const plat::GroupLock<Groupe>& verrou, FichierDe<Groupe> fichier, int longueur,
                    const QList<Choisi>& choisis)
 {
     return EcrituresListe::retire(verrou.file(fichier), longueur, choisis);
@@ -77,7 +81,7 @@ bool RetireChoisis(const plat::GroupLock<Groupe>& verrou, std::type_identity_t<p
 
 // Appends a record at the end of the list as it is now.
 template <class Groupe>
-void AjouteEnregistrement(const plat::GroupLock<Groupe>& verrou, std::type_identity_t<plat::GroupFile<Groupe>> fichier, int longueur,
+void AjouteEnregistrement(const plat::GroupLock<Groupe>& verrou, FichierDe<Groupe> fichier, int longueur,
                           const QByteArray& enregistrement)
 {
     EcrituresListe::ajoute(verrou.file(fichier), longueur, enregistrement);

@@ -20,8 +20,8 @@ using VerrouLibelles = plat::GroupLock<GroupeLibelles>;
 QString FichierParascol(); // DossierDonnees + "parascol.ini"
 
 // Creates a missing file (parascol.ini of fichier's folder), under its lock and only while it is
-// still missing, whole in one rename: blank records 1 to 7, 12 and 13, and 8 to 11 zero bytes. true when it was created.
-// Raises plat::Error.
+// still missing, whole in one rename: blank records 1 to 7, 12 and 13, and 8 to 11 zero bytes.
+// true when it was created. Raises plat::Error.
 bool CreeParascol(const QString& fichier);
 
 // The labels saved: each record 1 to 13 that is given replaces the file's as it is now, the

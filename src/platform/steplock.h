@@ -104,7 +104,6 @@ class GroupFile {
 public:
     consteval GroupFile(const char* name) : index_(indexOf(name)) {}
     const char* name() const { return Group::files[index_]; }
-    friend bool operator==(GroupFile a, GroupFile b) { return a.index_ == b.index_; }
 
 private:
     static consteval int indexOf(const char* name)

@@ -184,13 +184,13 @@ directio& formulaire()
         for (int c : ColonnesListe)
             affiche[c] = 1;
         affiche[champ::Compte] = affiche.compte();
-        EcritTableChamps(VerrouChamps(DossierDonnees), FichierAffiche(), affiche);
+        EcritTableChamps(VerrouChamps(DossierDonnees), "affiche.ini", affiche);
         TableChamps tous;
         for (int i = 1; i < TableChamps::Nombre; ++i)
             tous[i] = i == champ::Compte || i == 46 ? 0 : 1;
-        EcritTableChamps(VerrouChamps(DossierDonnees), FichierImpress1(), tous);
+        EcritTableChamps(VerrouChamps(DossierDonnees), "impress1.ini", tous);
         tous[champ::Compte] = tous.compte();
-        EcritTableChamps(VerrouChamps(DossierDonnees), FichierExport(), tous);
+        EcritTableChamps(VerrouChamps(DossierDonnees), "export.ini", tous);
         plat::writeFileAtomically(DossierProgramme + QStringLiteral("WBCDI2.D~F"), modeleBcdi2());
         EnregistreFormulaireEleves();
         return true;

@@ -74,7 +74,7 @@ db::Database& database()
         TableChamps t;
         for (int i = 1; i < TableChamps::Nombre; ++i)
             t[i] = 1;
-        EcritTableChamps(VerrouChamps(DossierDonnees), FichierImpress1(), t);
+        EcritTableChamps(VerrouChamps(DossierDonnees), "impress1.ini", t);
         return true;
     }();
     (void)pret;

@@ -9,6 +9,17 @@
 
 FichiersFinanciers::FichiersFinanciers(QString dossier) : dossier_(std::move(dossier)) {}
 
+namespace {
+
+// A lock of another folder proves nothing of these files: a fault of the program, which stops.
+void verifieDossier(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, const char* qui)
+{
+    if (verrou.file("finances.fin").compare(fichiers.chemin(Fichier::Finances), Qt::CaseInsensitive) != 0)
+        qFatal("%s: the accounts' lock is another folder's", qui);
+}
+
+} // namespace
+
 QString FichiersFinanciers::base(Fichier f)
 {
     switch (f) {
@@ -22,6 +33,21 @@ QString FichiersFinanciers::base(Fichier f)
         break;
     }
     return QStringLiteral("chapitres");
+}
+
+plat::GroupFile<GroupeComptes> FichiersFinanciers::duGroupe(Fichier f)
+{
+    switch (f) {
+    case Fichier::Finances:
+        return "finances.fin";
+    case Fichier::Comptes:
+        return "comptes.fin";
+    case Fichier::Classes:
+        return "classes.fin";
+    case Fichier::Chapitres:
+        break;
+    }
+    return "chapitres.fin";
 }
 
 int FichiersFinanciers::longueur(Fichier f)
@@ -51,9 +77,10 @@ QByteArray FichiersFinanciers::lit(Fichier f, int n) const
     return plat::RecordFile(chemin(f), longueur(f)).read(n);
 }
 
-void FichiersFinanciers::ecrit(const VerrouComptes&, Fichier f, int n, const QByteArray& rec) const
+void FichiersFinanciers::ecrit(const VerrouComptes& verrou, Fichier f, int n, const QByteArray& rec) const
 {
-    plat::RecordFile(chemin(f), longueur(f)).write(n, rec);
+    verifieDossier(*this, verrou, "FichiersFinanciers::ecrit");
+    plat::RecordFile(verrou.file(duGroupe(f)), longueur(f)).write(n, rec);
 }
 
 QByteArray FichiersFinanciers::contenu(Fichier f) const
@@ -88,9 +115,10 @@ void FichiersFinanciers::compacte(const VerrouComptes& verrou, Fichier f, const 
     remplace(verrou, f, garde);
 }
 
-void FichiersFinanciers::remplace(const VerrouComptes&, Fichier f, const QByteArray& contenu) const
+void FichiersFinanciers::remplace(const VerrouComptes& verrou, Fichier f, const QByteArray& contenu) const
 {
-    plat::writeFileAtomically(chemin(f), contenu);
+    verifieDossier(*this, verrou, "FichiersFinanciers::remplace");
+    plat::writeFileAtomically(verrou.file(duGroupe(f)), contenu);
 }
 
 namespace {
@@ -266,6 +294,8 @@ void ChangementComptes::joue(const FichiersFinanciers& fichiers) const
     for (const Etape& e : etapes_) {
         if (e.sorte != Sorte::Copie)
             continue;
+        // The reset's copies (base.fNN) are no file of the group: kept beside it under its lock,
+        // their names checked when the journal is read.
         const QString copie = fichiers.dossier() + e.nom;
         if (!plat::fileExists(copie) && fichiers.existe(e.fichier))
             plat::rename(fichiers.chemin(e.fichier), copie);
@@ -291,6 +321,7 @@ void ChangementComptes::joue(const FichiersFinanciers& fichiers) const
 
 void ChangementComptes::applique(const FichiersFinanciers& fichiers, const VerrouComptes& verrou) const
 {
+    verifieDossier(fichiers, verrou, "ChangementComptes");
     if (AvantEcritureComptes)
         AvantEcritureComptes();
     if (etapes_.isEmpty())
@@ -375,6 +406,7 @@ QString misDeCote(const QString& journal, const QString& bad)
 
 bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes& verrou)
 {
+    verifieDossier(fichiers, verrou, "TermineChangementInterrompu");
     const QString journal = JournalComptes(fichiers);
     const plat::Entry entree = plat::entryAt(journal);
     if (entree == plat::Entry::None)

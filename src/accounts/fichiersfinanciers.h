@@ -19,6 +19,7 @@ enum class Fichier { Finances, Comptes, Classes, Chapitres };
 struct GroupeComptes {
     static constexpr char step[] = "comptes";
     static constexpr char what[] = "les comptes";
+    static constexpr const char* files[] = {"finances.fin", "comptes.fin", "classes.fin", "chapitres.fin"};
 };
 using VerrouComptes = plat::GroupLock<GroupeComptes>;
 
@@ -29,12 +30,14 @@ public:
 
     const QString& dossier() const { return dossier_; }
     static QString base(Fichier f);       // "finances", "comptes", ...: the name before ".fin"
+    static plat::GroupFile<GroupeComptes> duGroupe(Fichier f); // "finances.fin", ...
     static int longueur(Fichier f);       // 190 or 54
     QString chemin(Fichier f) const;      // ...\finances.fin
 
     bool existe(Fichier f) const;
     int nombre(Fichier f) const;
     QByteArray lit(Fichier f, int n) const;
+    // The writers write the files of the lock's folder, which must be this one.
     // One record written in place, under the group's lock.
     void ecrit(const VerrouComptes& verrou, Fichier f, int n, const QByteArray& rec) const;
     QByteArray contenu(Fichier f) const;  // every whole record ("" for a missing file)

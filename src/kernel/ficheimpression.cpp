@@ -37,9 +37,9 @@ FicheImpression LitFicheImpression(int n)
     return fiche;
 }
 
-void EcritFicheImpression(const VerrouImpression&, int n, const FicheImpression& fiche)
+void EcritFicheImpression(const VerrouImpression& verrou, int n, const FicheImpression& fiche)
 {
-    plat::RecordFile f(FichierImpression(), FicheImpression::Length);
+    plat::RecordFile f(verrou.file(), FicheImpression::Length);
     f.write(n, fiche.write());
     f.close();
 }
@@ -50,10 +50,10 @@ void CreeImpressionIni()
     if (plat::fileExists(chemin))
         return;
     const VerrouImpression verrou(DossierDonnees);
-    if (plat::fileExists(chemin))
+    if (plat::fileExists(verrou.file()))
         return;
     QByteArray fiches;
     for (int i = 0; i < FicheImpression::NombreFiches; ++i)
         fiches += FicheImpression{}.write();
-    plat::writeFileAtomically(chemin, fiches);
+    plat::writeFileAtomically(verrou.file(), fiches);
 }

@@ -28,8 +28,9 @@ QString FichierImpression();
 FicheImpression LitFicheImpression(int n);
 // The lock of impression.ini (".perlinor-impression" in the data folder).
 struct GroupeImpression {
-    static constexpr char step[] = "impression"; // impression.ini
+    static constexpr char step[] = "impression";
     static constexpr char what[] = "le mode d'impression";
+    static constexpr const char* files[] = {"impression.ini"};
 };
 using VerrouImpression = plat::GroupLock<GroupeImpression>;
 

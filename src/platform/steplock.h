@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QString>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -85,20 +86,62 @@ private:
 // lock file cannot serve while other programs have the folder open. Nothing was written.
 constexpr int GroupRefused = 3260;
 
-// The proof that a group of files is held: the writers of a group take it as a parameter, so
-// that a write under no lock, or under another group's lock, does not compile. Group is a tag
-// of the module that owns the files, naming the step and, in French, what the group holds:
-//     struct Comptes { static constexpr char step[] = "comptes"; static constexpr char what[] = "les comptes"; };
+namespace detail {
+constexpr bool sameName(const char* a, const char* b)
+{
+    for (; *a && *a == *b; ++a, ++b) {
+    }
+    return *a == *b;
+}
+// A folder's Windows path and one of its files' names.
+QString filePathIn(const QString& winFolder, const char* name);
+} // namespace detail
+
+// One of a group's files, named as the group declares it (its name on disk): made only from a
+// name the group lists, so that naming a file outside the group does not compile.
+template <class Group>
+class GroupFile {
+public:
+    consteval GroupFile(const char* name) : index_(indexOf(name)) {}
+    const char* name() const { return Group::files[index_]; }
+
+private:
+    static consteval int indexOf(const char* name)
+    {
+        for (int i = 0; i < int(std::size(Group::files)); ++i)
+            if (detail::sameName(Group::files[i], name))
+                return i;
+        throw "not a file of this group";
+    }
+    int index_;
+};
+
+// The proof that a group of files is held: the writers of a group take it as a parameter, and
+// their file from it, so that a write under no lock, under another group's lock, or of a file
+// outside the group or in another folder, does not compile. Group is a tag of the module that
+// owns the files, naming the step, in French what the group holds, and the files it holds:
+//     struct Comptes { static constexpr char step[] = "comptes"; static constexpr char what[] = "les comptes";
+//                      static constexpr const char* files[] = {"comptes.fin"}; };
 // A group lock that is not held raises plat::Error(GroupRefused) saying so: nothing is written.
 template <class Group>
 class GroupLock {
 public:
-    explicit GroupLock(const QString& winFolder) : lock_(winFolder, QString::fromLatin1(Group::step), StepLock::Wait::Short, what())
+    explicit GroupLock(const QString& winFolder)
+        : lock_(winFolder, QString::fromLatin1(Group::step), StepLock::Wait::Short, what()), winFolder_(winFolder)
     {
         if (!lock_.held())
             refuse(lock_);
     }
     bool held() const { return lock_.held(); }
+    // The folder whose group is held, as the lock was taken (a Windows path).
+    const QString& folder() const { return winFolder_; }
+    // The Windows path of one of the group's files in that folder.
+    QString file(GroupFile<Group> f) const { return detail::filePathIn(winFolder_, f.name()); }
+    QString file() const
+        requires(std::size(Group::files) == 1)
+    {
+        return detail::filePathIn(winFolder_, Group::files[0]);
+    }
     static QString what()
     {
         if constexpr (requires { Group::what; })
@@ -109,6 +152,7 @@ public:
 
 private:
     StepLock lock_;
+    QString winFolder_;
 };
 
 

@@ -51,11 +51,11 @@ bool ClasseExiste(const QString& fichier, const QString& saisie)
     return false;
 }
 
-bool AjouteClasse(const VerrouClasses&, const QString& fichier, const QString& saisie)
+bool AjouteClasse(const VerrouClasses& verrou, const QString& saisie)
 {
-    if (ClasseExiste(fichier, saisie))
+    if (ClasseExiste(verrou.file(), saisie))
         return false;
-    detail::AjouteEnregistrement(fichier, FicheClasse::Length, FicheClasse{NomClasseStocke(saisie)}.write());
+    AjouteEnregistrement(verrou, "classe.ini", FicheClasse::Length, FicheClasse{NomClasseStocke(saisie)}.write());
     return true;
 }
 
@@ -74,10 +74,9 @@ Choisi classeAffichee(int numero, const QString& nomAffiche)
 
 } // namespace
 
-bool RenommeClasse(const VerrouClasses&, const QString& fichier, int numero, const QString& nomAffiche,
-                   const QString& reponse)
+bool RenommeClasse(const VerrouClasses& verrou, int numero, const QString& nomAffiche, const QString& reponse)
 {
-    plat::RecordFile f(fichier, FicheClasse::Length);
+    plat::RecordFile f(verrou.file(), FicheClasse::Length);
     QByteArray tout;
     for (int n = 1; n <= f.count(); ++n)
         tout += f.read(n);
@@ -92,7 +91,7 @@ bool RenommeClasse(const VerrouClasses&, const QString& fichier, int numero, con
     return true;
 }
 
-bool SupprimeClasse(const VerrouClasses&, const QString& fichier, int numero, const QString& nomAffiche)
+bool SupprimeClasse(const VerrouClasses& verrou, int numero, const QString& nomAffiche)
 {
-    return detail::RetireChoisis(fichier, FicheClasse::Length, {classeAffichee(numero, nomAffiche)});
+    return RetireChoisis(verrou, "classe.ini", FicheClasse::Length, {classeAffichee(numero, nomAffiche)});
 }

@@ -27,7 +27,7 @@ QString NomClasseStocke(const QString& saisie);
 bool ClasseExiste(const QString& fichier, const QString& saisie);
 // Appends the typed name in its stored form, unless the list as it is now holds it already
 // (ClasseExiste): false then, nothing written.
-bool AjouteClasse(const VerrouClasses& verrou, const QString& fichier, const QString& saisie);
+bool AjouteClasse(const VerrouClasses& verrou, const QString& saisie);
 // The stored name of record n, trailing blanks kept.
 QString LitClasse(const QString& fichier, int numero);
 // The changes chosen on ListClas name the line (from 1) and its stored name as shown; the record
@@ -35,7 +35,6 @@ QString LitClasse(const QString& fichier, int numero);
 // any more.
 // Writes the answer (cut or padded to 20, upper case, leading blanks kept) over the record; a
 // blank answer leaves the stored name.
-bool RenommeClasse(const VerrouClasses& verrou, const QString& fichier, int numero, const QString& nomAffiche,
-                   const QString& reponse);
+bool RenommeClasse(const VerrouClasses& verrou, int numero, const QString& nomAffiche, const QString& reponse);
 // Removes the record, the list rewritten whole.
-bool SupprimeClasse(const VerrouClasses& verrou, const QString& fichier, int numero, const QString& nomAffiche);
+bool SupprimeClasse(const VerrouClasses& verrou, int numero, const QString& nomAffiche);

@@ -32,10 +32,10 @@ FicheEnseignant LitEnseignant(const QString& fichier, int numero)
     return FicheEnseignant::read(f.read(numero), false);
 }
 
-bool EcritEnseignant(const VerrouEnseignants&, const QString& fichier, int numero, const FicheEnseignant& lu,
+bool EcritEnseignant(const VerrouEnseignants& verrou, int numero, const FicheEnseignant& lu,
                      const FicheEnseignant& fiche)
 {
-    plat::RecordFile f(fichier, FicheEnseignant::Length);
+    plat::RecordFile f(verrou.file(), FicheEnseignant::Length);
     if (numero == NouvelEnseignant) {
         f.append(fiche.write());
         return true;
@@ -53,10 +53,10 @@ bool EcritEnseignant(const VerrouEnseignants&, const QString& fichier, int numer
     return true;
 }
 
-bool SupprimeEnseignant(const VerrouEnseignants&, const QString& fichier, int numero, const QString& ligneAffichee)
+bool SupprimeEnseignant(const VerrouEnseignants& verrou, int numero, const QString& ligneAffichee)
 {
-    return detail::RetireChoisis(
-        fichier, FicheEnseignant::Length,
+    return RetireChoisis(
+        verrou, "listens2.ini", FicheEnseignant::Length,
         {{numero, [&ligneAffichee](const QByteArray& rec) {
               return LigneEnseignant(FicheEnseignant::read(rec)) == ligneAffichee;
           }}});

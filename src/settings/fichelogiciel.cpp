@@ -19,13 +19,14 @@ QByteArray FicheLogiciel::write() const
     return w.data();
 }
 
-void AjouteLogiciel(const VerrouLogiciels&, const QString& fichier, const FicheLogiciel& fiche)
+void AjouteLogiciel(const VerrouLogiciels& verrou, const FicheLogiciel& fiche)
 {
+    const QString fichier = verrou.file();
     plat::RecordFile f(fichier, FicheLogiciel::Length);
     f.write(vb::CInt(double(plat::fileLen(fichier)) / FicheLogiciel::Length) + 1, fiche.write());
 }
 
-bool RetireLogiciels(const VerrouLogiciels&, const QString& fichier, const QList<Choisi>& choisis)
+bool RetireLogiciels(const VerrouLogiciels& verrou, const QList<Choisi>& choisis)
 {
-    return detail::RetireChoisis(fichier, FicheLogiciel::Length, choisis);
+    return RetireChoisis(verrou, "LOGEXT.INI", FicheLogiciel::Length, choisis);
 }

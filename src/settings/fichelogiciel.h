@@ -18,5 +18,5 @@ struct FicheLogiciel {              // LOGEXT.INI
 // as it is now (the count rounded, as the list numbers it); the programs chosen on the list,
 // found again by their records as shown, removed in one rewrite (false, nothing written, when
 // one is no longer there).
-void AjouteLogiciel(const VerrouLogiciels& verrou, const QString& fichier, const FicheLogiciel& fiche);
-bool RetireLogiciels(const VerrouLogiciels& verrou, const QString& fichier, const QList<Choisi>& choisis);
+void AjouteLogiciel(const VerrouLogiciels& verrou, const FicheLogiciel& fiche);
+bool RetireLogiciels(const VerrouLogiciels& verrou, const QList<Choisi>& choisis);

@@ -30,12 +30,12 @@ QByteArray FicheMedecin::write() const
     return w.data();
 }
 
-void AjouteEntreeBase(const VerrouBases&, const QString& fichier, int longueur, const QByteArray& entree)
+void AjouteEntreeBase(const VerrouBases& verrou, FichierBase fichier, int longueur, const QByteArray& entree)
 {
-    detail::AjouteEnregistrement(fichier, longueur, entree);
+    AjouteEnregistrement(verrou, fichier, longueur, entree);
 }
 
-bool RetireEntreesBase(const VerrouBases&, const QString& fichier, int longueur, const QList<Choisi>& choisis)
+bool RetireEntreesBase(const VerrouBases& verrou, FichierBase fichier, int longueur, const QList<Choisi>& choisis)
 {
-    return detail::RetireChoisis(fichier, longueur, choisis);
+    return RetireChoisis(verrou, fichier, longueur, choisis);
 }

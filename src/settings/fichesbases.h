@@ -25,5 +25,5 @@ struct FicheMedecin {               // MEDECIN.INI
 // A base's writers, under the bases' lock: an entry appended at the end of the base as it is
 // now; the entries chosen on a list, found again by their records as shown (RetrouveChoisis),
 // removed in one rewrite (false, nothing written, when one is no longer there).
-void AjouteEntreeBase(const VerrouBases& verrou, const QString& fichier, int longueur, const QByteArray& entree);
-bool RetireEntreesBase(const VerrouBases& verrou, const QString& fichier, int longueur, const QList<Choisi>& choisis);
+void AjouteEntreeBase(const VerrouBases& verrou, FichierBase fichier, int longueur, const QByteArray& entree);
+bool RetireEntreesBase(const VerrouBases& verrou, FichierBase fichier, int longueur, const QList<Choisi>& choisis);

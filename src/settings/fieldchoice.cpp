@@ -79,27 +79,28 @@ TableChamps LitTableChamps(const QString& winPath, const JeuDrapeaux& jeu)
     return TableChamps::read(plat::readAll(winPath).left(jeu.octets()));
 }
 
-void EcritTableChamps(const VerrouChamps&, const QString& winPath, const TableChamps& t, const JeuDrapeaux& jeu)
+void EcritTableChamps(const VerrouChamps& verrou, FichierChamps fichier, const TableChamps& t, const JeuDrapeaux& jeu)
 {
+    const QString winPath = verrou.file(fichier);
     QByteArray bytes = t.write().left(jeu.octets());
     if (plat::fileExists(winPath))
         bytes += plat::readAll(winPath).mid(jeu.octets());
     plat::writeFileAtomically(winPath, bytes);
 }
 
-bool CreeTableChamps(const QString& winPath, const TableChamps& creation, const JeuDrapeaux& jeu)
+bool CreeTableChamps(FichierChamps fichier, const TableChamps& creation, const JeuDrapeaux& jeu)
 {
-    if (plat::fileExists(winPath))
+    if (plat::fileExists(DossierDonnees + QString::fromLatin1(fichier.name())))
         return false;
-    const VerrouChamps verrou(winPath.left(winPath.lastIndexOf(u'\\') + 1));
-    if (plat::fileExists(winPath))
+    const VerrouChamps verrou(DossierDonnees);
+    if (plat::fileExists(verrou.file(fichier)))
         return false;
-    EcritTableChamps(verrou, winPath, creation, jeu);
+    EcritTableChamps(verrou, fichier, creation, jeu);
     return true;
 }
 
-TableChamps ChargeTableChamps(const QString& winPath, const TableChamps& creation, const JeuDrapeaux& jeu)
+TableChamps ChargeTableChamps(FichierChamps fichier, const TableChamps& creation, const JeuDrapeaux& jeu)
 {
-    CreeTableChamps(winPath, creation, jeu);
-    return LitTableChamps(winPath, jeu);
+    CreeTableChamps(fichier, creation, jeu);
+    return LitTableChamps(DossierDonnees + QString::fromLatin1(fichier.name()), jeu);
 }

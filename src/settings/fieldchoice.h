@@ -73,20 +73,22 @@ QString FichierImpress1();    // impress1.ini
 TableChamps LitTableChamps(const QString& winPath, const JeuDrapeaux& jeu = JeuDrapeaux::complet());
 // The lock of the three field-choice files (".perlinor-champs" in the data folder).
 struct GroupeChamps {
-    static constexpr char step[] = "champs"; // affiche.ini, export.ini, impress1.ini
+    static constexpr char step[] = "champs";
     static constexpr char what[] = "les choix de champs des listes";
+    static constexpr const char* files[] = {"affiche.ini", "export.ini", "impress1.ini"};
 };
 using VerrouChamps = plat::GroupLock<GroupeChamps>;
+using FichierChamps = plat::GroupFile<GroupeChamps>;
 
 // Writes the flags of `jeu` of t at the head of the file; whatever follows them in the file as
 // it is now is kept. The file is rewritten whole through a temporary file, so a failed write
 // keeps its former content.
-void EcritTableChamps(const VerrouChamps& verrou, const QString& winPath, const TableChamps& t,
+void EcritTableChamps(const VerrouChamps& verrou, FichierChamps fichier, const TableChamps& t,
                       const JeuDrapeaux& jeu = JeuDrapeaux::complet());
-// A missing file created holding `creation`, under its lock and only while it is still missing
-// (another program's first file is kept). true when created.
-bool CreeTableChamps(const QString& winPath, const TableChamps& creation,
+// A missing file of the data folder created holding `creation`, under its lock and only while it
+// is still missing (another program's first file is kept). true when created.
+bool CreeTableChamps(FichierChamps fichier, const TableChamps& creation,
                      const JeuDrapeaux& jeu = JeuDrapeaux::complet());
-// Record 1 of the file; a missing file is first created holding `creation`.
-TableChamps ChargeTableChamps(const QString& winPath, const TableChamps& creation,
+// Record 1 of the data folder's file; a missing file is first created holding `creation`.
+TableChamps ChargeTableChamps(FichierChamps fichier, const TableChamps& creation,
                               const JeuDrapeaux& jeu = JeuDrapeaux::complet());

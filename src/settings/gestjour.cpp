@@ -28,11 +28,11 @@ namespace {
 const QString AucuneJournee = QStringLiteral("01/01/80");
 }
 
-bool CreeOptionsGestJour(const VerrouGestJour&, const QString& valeur)
+bool CreeOptionsGestJour(const VerrouGestJour& verrou, const QString& valeur)
 {
-    if (plat::fileExists(FichierGestJour()))
+    if (plat::fileExists(verrou.file()))
         return false;
-    plat::writeLines(FichierGestJour(), {valeur, valeur, valeur, valeur, valeur, AucuneJournee});
+    plat::writeLines(verrou.file(), {valeur, valeur, valeur, valeur, valeur, AucuneJournee});
     return true;
 }
 
@@ -47,20 +47,20 @@ std::optional<std::array<bool, 5>> LitOptionsGestJour()
     return services;
 }
 
-void EcritOptionsGestJour(const VerrouGestJour&, const std::array<bool, 5>& services)
+void EcritOptionsGestJour(const VerrouGestJour& verrou, const std::array<bool, 5>& services)
 {
     QStringList lignes;
     for (bool s : services)
         lignes << (s ? QStringLiteral("1") : QStringLiteral("0"));
     lignes << AucuneJournee;
-    plat::writeLines(FichierGestJour(), lignes);
+    plat::writeLines(verrou.file(), lignes);
 }
 
-void NoteJourneeGestJour(const VerrouGestJour&, const QDate& jour)
+void NoteJourneeGestJour(const VerrouGestJour& verrou, const QDate& jour)
 {
-    QStringList lignes = plat::readLines(FichierGestJour()).mid(0, 5);
+    QStringList lignes = plat::readLines(verrou.file()).mid(0, 5);
     while (lignes.size() < 5)
         lignes << QString();
     lignes << vb::shortDate(jour);
-    plat::writeLines(FichierGestJour(), lignes);
+    plat::writeLines(verrou.file(), lignes);
 }

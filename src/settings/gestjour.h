@@ -23,6 +23,7 @@ QString FichierGestJour(); // DossierDonnees + "GESTJ.INI"
 struct GroupeGestJour {
     static constexpr char step[] = "gestj";
     static constexpr char what[] = "les options de la gestion quotidienne";
+    static constexpr const char* files[] = {"GESTJ.INI"};
 };
 using VerrouGestJour = plat::GroupLock<GroupeGestJour>;
 // Creates a missing file with five lines `valeur` and "01/01/80"; true when it did (false when

@@ -31,9 +31,7 @@ QList<int> RetrouveChoisis(const QByteArray& tout, int longueur, const QList<Cho
     return trouves;
 }
 
-namespace detail {
-
-bool RetireChoisis(const QString& fichier, int longueur, const QList<Choisi>& choisis)
+bool EcrituresListe::retire(const QString& fichier, int longueur, const QList<Choisi>& choisis)
 {
     const QByteArray tout = plat::fileExists(fichier) ? plat::readAll(fichier) : QByteArray();
     const QList<int> numeros = RetrouveChoisis(tout, longueur, choisis);
@@ -45,18 +43,11 @@ bool RetireChoisis(const QString& fichier, int longueur, const QList<Choisi>& ch
         if (!numeros.contains(n))
             gardes += tout.mid(qsizetype(n - 1) * longueur, longueur);
     }
-    RemplaceListe(fichier, gardes);
+    plat::writeFileAtomically(fichier, gardes);
     return true;
 }
 
-void AjouteEnregistrement(const QString& fichier, int longueur, const QByteArray& enregistrement)
+void EcrituresListe::ajoute(const QString& fichier, int longueur, const QByteArray& enregistrement)
 {
     plat::RecordFile(fichier, longueur).append(enregistrement);
-}
-
-} // namespace detail
-
-void RemplaceListe(const QString& fichier, const QByteArray& contenu)
-{
-    plat::writeFileAtomically(fichier, contenu);
 }

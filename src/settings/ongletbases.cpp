@@ -20,7 +20,7 @@ namespace {
 
 struct Base {
     const char* legende;  // NomCombo
-    const char* fichier;
+    FichierBase fichier;
     int longueur;
     const char* invite;
     const char* titre;
@@ -124,7 +124,7 @@ void OngletBases::AfficheBase(int numero)
     affiches_.clear();
     NomCombo->setCaption(QString::fromUtf8(b->legende));
     try {
-        plat::RecordFile f(chemin(b->fichier), b->longueur);
+        plat::RecordFile f(chemin(b->fichier.name()), b->longueur);
         const int n = f.count();
         for (int i = 1; i <= n; ++i) {
             affiches_ << f.read(i);
@@ -155,7 +155,7 @@ void OngletBases::Command2_Click()
         rec = enregistrement(numero, saisie);
     }
     DitEcriture(plat::writeUnder<GroupeBases>(DossierDonnees, [&](const VerrouBases& verrou) {
-        AjouteEntreeBase(verrou, chemin(b->fichier), b->longueur, rec);
+        AjouteEntreeBase(verrou, b->fichier, b->longueur, rec);
     }));
     AfficheBase(numero);
 }
@@ -173,7 +173,7 @@ void OngletBases::Command1_Click()
             choisis.append({i + 1, [vu = affiches_[i]](const QByteArray& rec) { return rec == vu; }});
     }
     DitEcriture(plat::writeUnder<GroupeBases>(DossierDonnees, [&](const VerrouBases& verrou) {
-        return RetireEntreesBase(verrou, chemin(b->fichier), b->longueur, choisis);
+        return RetireEntreesBase(verrou, b->fichier, b->longueur, choisis);
     }));
     AfficheBase(numero);
 }

@@ -162,7 +162,6 @@ void OngletClasses::RemplitListEns()
 
 void OngletClasses::AjoutClasse()
 {
-    const QString fichier = FichierClasses();
     for (;;) {
         const QString reponse =
             ui::InputBox(QStringLiteral("Entrez le nom de la classe (ex: CE1A à ne pas confondre avec le niveau CE1"),
@@ -172,7 +171,7 @@ void OngletClasses::AjoutClasse()
         // The comparison and the append on the list as it is, another program's classes
         // included.
         const auto issue = plat::writeUnder<GroupeClasses>(
-            DossierDonnees, [&](const VerrouClasses& verrou) { return AjouteClasse(verrou, fichier, reponse); });
+            DossierDonnees, [&](const VerrouClasses& verrou) { return AjouteClasse(verrou, reponse); });
         if (issue.error) {
             AfficheErreur(*issue.error, ui::vbExclamation);
             return;
@@ -200,7 +199,7 @@ void OngletClasses::ModifierClas_Click()
     const QString reponse =
         ui::InputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), affiche);
     DitEcriture(plat::writeUnder<GroupeClasses>(DossierDonnees, [&](const VerrouClasses& verrou) {
-        return RenommeClasse(verrou, fichier, ligne + 1, affiche, reponse);
+        return RenommeClasse(verrou, ligne + 1, affiche, reponse);
     }));
     RemplitListesClasses();
 }
@@ -217,7 +216,7 @@ void OngletClasses::SupprimerClas_Click()
     }
     const QString affiche = ListClas->item(ligne)->text();
     DitEcriture(plat::writeUnder<GroupeClasses>(DossierDonnees, [&](const VerrouClasses& verrou) {
-        return SupprimeClasse(verrou, fichier, ligne + 1, affiche);
+        return SupprimeClasse(verrou, ligne + 1, affiche);
     }));
     RemplitListesClasses();
 }
@@ -273,7 +272,7 @@ void OngletClasses::SupprEns_Click()
     }
     const QString affiche = ListEns->item(ligne)->text();
     DitEcriture(plat::writeUnder<GroupeEnseignants>(DossierDonnees, [&](const VerrouEnseignants& verrou) {
-        return SupprimeEnseignant(verrou, fichier, ligne + 1, affiche);
+        return SupprimeEnseignant(verrou, ligne + 1, affiche);
     }));
     RemplitListEns();
 }
@@ -286,7 +285,7 @@ void OngletClasses::Sauver__Click()
     }
     const FicheEnseignant saisie = panneau_.saisie();
     const auto issue = plat::writeUnder<GroupeEnseignants>(DossierDonnees, [&](const VerrouEnseignants& verrou) {
-        return EcritEnseignant(verrou, FichierEnseignants(), depart_.NumeroEnseignant, enseignantOuvert_, saisie);
+        return EcritEnseignant(verrou, depart_.NumeroEnseignant, enseignantOuvert_, saisie);
     });
     // A refusal or an error leaves the panel open with what was typed.
     if (!DitEcriture(issue) && issue.error)

@@ -208,7 +208,7 @@ void OngletLibelles::SauveEcole_Click()
                 && plat::readAll(fichier).mid(11 * FicheLibelle::Length, FicheLibelle::Length)
                     == FicheLibelle{EMail->text()}.write())
                 changes[12] = EMail->text();
-            EcritLibelles(verrou, fichier, changes);
+            EcritLibelles(verrou, changes);
         })))
         return;
     for (int n = 1; n <= Enregistrements; ++n)

@@ -182,7 +182,7 @@ void OngletLogiciels::AjouterLogExt_Click()
     }
     // After the last program of the list as it is now, another program's additions kept.
     DitEcriture(plat::writeUnder<GroupeLogiciels>(DossierDonnees, [&](const VerrouLogiciels& verrou) {
-        AjouteLogiciel(verrou, fichier(), FicheLogiciel{nom, chemin});
+        AjouteLogiciel(verrou, FicheLogiciel{nom, chemin});
     }));
     revientAuProgramme();
     remplit(false);
@@ -198,7 +198,7 @@ void OngletLogiciels::RetirerLogExt_Click()
                 choisis.append({i + 1, [vu = affiches_[i]](const QByteArray& rec) { return rec == vu; }});
         }
         DitEcriture(plat::writeUnder<GroupeLogiciels>(
-            DossierDonnees, [&](const VerrouLogiciels& verrou) { return RetireLogiciels(verrou, fichier(), choisis); }));
+            DossierDonnees, [&](const VerrouLogiciels& verrou) { return RetireLogiciels(verrou, choisis); }));
         remplit(false);
         depart_.afficheAcces();
         RubriqueAide = 1;

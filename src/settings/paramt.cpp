@@ -221,11 +221,9 @@ void Paramt::Cadre(int numero)
     ui::place(paramaffiche, qRound((ui::screenWidth() - Largeur) / 2.0), qRound((ui::screenHeight() - 7000) / 2.0),
               Largeur, Hauteur);
     try {
-        const QString fichier = m->fichier();
         TableChamps creation = TableChamps::parDefaut();
         creation[0] = m->copie[0];
-        CreeTableChamps(fichier, creation, jeu_);
-        m->copie = LitTableChamps(fichier, jeu_);
+        m->copie = ChargeTableChamps(m->fichier, creation, jeu_);
         for (int i = 0; i < TableChamps::Nombre; ++i) {
             if (Cases[size_t(i)])
                 Cases[size_t(i)]->setChecked(m->copie[i] == 1);
@@ -250,7 +248,7 @@ void Paramt::SauveParametres()
     m->copie[champ::Compte] = m->copie.compte();
     // A failure keeps the file's former content; the pupils' form comes back all the same.
     DitEcriture(plat::writeUnder<GroupeChamps>(DossierDonnees, [&](const VerrouChamps& verrou) {
-        EcritTableChamps(verrou, m->fichier(), m->copie, jeu_);
+        EcritTableChamps(verrou, m->fichier, m->copie, jeu_);
     }));
 }
 

@@ -35,10 +35,10 @@ private:
     const JeuDrapeaux jeu_;
     // One working copy a mode (1 affiche.ini, 2 export.ini), kept while the form lives.
     struct Mode {
-        QString (*fichier)();
+        FichierChamps fichier;
         TableChamps copie;
     };
-    std::array<Mode, 3> modes_{{{&FichierAffiche, {}}, {&FichierExport, {}}, {&FichierImpress1, {}}}};
+    std::array<Mode, 3> modes_{{{"affiche.ini", {}}, {"export.ini", {}}, {"impress1.ini", {}}}};
     Mode* mode(int numero);
 };
 

@@ -27,17 +27,19 @@ bool CreeParascol(const QString& fichier)
         return false;
     // Two programs at their first start: the second finds the first's file and keeps it.
     const VerrouLibelles verrou(dossierDe(fichier));
-    if (plat::fileExists(fichier))
+    const QString parascol = verrou.file("parascol.ini");
+    if (plat::fileExists(parascol))
         return false;
     QByteArray contenu;
     for (int n = 1; n <= 13; ++n)
         contenu += n >= 8 && n <= 11 ? QByteArray(FicheLibelle::Length, '\0') : FicheLibelle{}.write();
-    plat::writeFileAtomically(fichier, contenu);
+    plat::writeFileAtomically(parascol, contenu);
     return true;
 }
 
-void EcritLibelles(const VerrouLibelles&, const QString& fichier, const LibellesChanges& changes)
+void EcritLibelles(const VerrouLibelles& verrou, const LibellesChanges& changes)
 {
+    const QString fichier = verrou.file("parascol.ini");
     const QByteArray avant = plat::fileExists(fichier) ? plat::readAll(fichier) : QByteArray();
     std::array<QString, 14> apres;
     QByteArray contenu;
@@ -53,7 +55,7 @@ void EcritLibelles(const VerrouLibelles&, const QString& fichier, const Libelles
     plat::writeFileAtomically(fichier, contenu);
 
     // Rewritten whole in its place: a failed write leaves the old one, never none.
-    const QString libel = dossierDe(fichier) + QStringLiteral("LIBEL.INI");
+    const QString libel = verrou.file("LIBEL.INI");
     plat::writeLines(libel, {vb::Trim(changes[1].value_or(apres[1])) + QLatin1Char(' ')
                                  + vb::Trim(changes[2].value_or(apres[2])),
                              changes[12] ? *changes[12] : vb::RTrim(apres[12])});
@@ -61,9 +63,9 @@ void EcritLibelles(const VerrouLibelles&, const QString& fichier, const Libelles
     plat::rename(libel, libel);
 }
 
-void EcritCodeRne(const VerrouLibelles&, const QString& fichier, const QString& code)
+void EcritCodeRne(const VerrouLibelles& verrou, const QString& code)
 {
-    plat::RecordFile f(fichier, FicheLibelle::Length);
+    plat::RecordFile f(verrou.file("parascol.ini"), FicheLibelle::Length);
     f.write(13, FicheLibelle{code}.write());
     f.close();
 }

@@ -11,16 +11,17 @@
 // The lock of the school's labels (".perlinor-libelles" in the data folder): parascol.ini and
 // the summary LIBEL.INI written from it.
 struct GroupeLibelles {
-    static constexpr char step[] = "libelles"; // parascol.ini, LIBEL.INI
+    static constexpr char step[] = "libelles";
     static constexpr char what[] = "les libellés de l'école";
+    static constexpr const char* files[] = {"parascol.ini", "LIBEL.INI"};
 };
 using VerrouLibelles = plat::GroupLock<GroupeLibelles>;
 
 QString FichierParascol(); // DossierDonnees + "parascol.ini"
 
-// Creates a missing file, under its lock and only while it is still missing, whole in one
-// rename: blank records 1 to 7, 12 and 13, and 8 to 11 zero bytes. true when it was created.
-// Raises plat::Error.
+// Creates a missing file (parascol.ini of fichier's folder), under its lock and only while it is
+// still missing, whole in one rename: blank records 1 to 7, 12 and 13, and 8 to 11 zero bytes.
+// true when it was created. Raises plat::Error.
 bool CreeParascol(const QString& fichier);
 
 // The labels saved: each record 1 to 13 that is given replaces the file's as it is now, the
@@ -28,9 +29,9 @@ bool CreeParascol(const QString& fichier);
 // replaced whole in one rename, then LIBEL.INI rewritten from the result (its line 2 the e-mail
 // given, else the stored one). Raises plat::Error.
 using LibellesChanges = std::array<std::optional<QString>, 14>;
-void EcritLibelles(const VerrouLibelles& verrou, const QString& fichier, const LibellesChanges& changes);
+void EcritLibelles(const VerrouLibelles& verrou, const LibellesChanges& changes);
 // Record 13, the school's national code, in place.
-void EcritCodeRne(const VerrouLibelles& verrou, const QString& fichier, const QString& code);
+void EcritCodeRne(const VerrouLibelles& verrou, const QString& code);
 
 // Records 1 to 13 as stored (index 0 unused), the file created first when missing. Raises
 // plat::Error.

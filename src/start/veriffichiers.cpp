@@ -79,7 +79,7 @@ void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
                     CodeRne = r;
                 });
                 // Under the labels' lock once answered: record 13 alone, the rest as it is now.
-                EcritCodeRne(VerrouLibelles(DossierDonnees), fichier, CodeRne);
+                EcritCodeRne(VerrouLibelles(DossierDonnees), CodeRne);
             }
         } catch (const plat::Error& e) {
             verification.signale(QStringLiteral("Le code RNE n'a pas pu être écrit dans ") + fichier

@@ -54,14 +54,15 @@ float FichierTVA::lit(const QByteArray& rec)
     return plat::FieldReader(rec).float32();
 }
 
-void FichierTVA::cree(const VerrouTva&) const
+void FichierTVA::cree(const VerrouTva& verrou)
 {
-    if (existe())
+    const QString chemin = verrou.file();
+    if (plat::fileExists(chemin))
         return;
     QByteArray tout;
     for (int n = 1; n <= NombreTaux; ++n)
         tout += enregistrement(TauxParDefaut);
-    plat::writeFileAtomically(chemin_, tout);
+    plat::writeFileAtomically(chemin, tout);
 }
 
 std::optional<float> FichierTVA::taux(int n) const
@@ -86,9 +87,9 @@ std::array<std::optional<float>, FichierTVA::NombreTaux> FichierTVA::tousLesTaux
     return t;
 }
 
-void FichierTVA::ecrit(const VerrouTva&, int n, float taux) const
+void FichierTVA::ecrit(const VerrouTva& verrou, int n, float taux)
 {
-    plat::RecordFile f(chemin_, Length);
+    plat::RecordFile f(verrou.file(), Length);
     f.write(n, enregistrement(taux));
     f.close();
 }

@@ -12,6 +12,7 @@
 struct GroupeTva {
     static constexpr char step[] = "tva";
     static constexpr char what[] = "les taux de TVA";
+    static constexpr const char* files[] = {"TVA.ini"};
 };
 using VerrouTva = plat::GroupLock<GroupeTva>;
 
@@ -25,16 +26,17 @@ struct FichierTVA {
     explicit FichierTVA(const QString& dossierDonnees);
     const QString& chemin() const { return chemin_; }
     bool existe() const;
+    // The writers write the file of the lock's folder.
     // The five default records, written whole through a temporary file, when the file is still
     // missing (another program may have made it meanwhile).
-    void cree(const VerrouTva& verrou) const;
+    static void cree(const VerrouTva& verrou);
     // Rate n; nothing when the file is missing or holds no record n (the file is
     // not created).
     std::optional<float> taux(int n) const;
     // The five rates read at once, as taux(1) to taux(5) give them.
     std::array<std::optional<float>, NombreTaux> tousLesTaux() const;
     // Record n written in place (the file created, a gap before it zero-filled).
-    void ecrit(const VerrouTva& verrou, int n, float taux) const;
+    static void ecrit(const VerrouTva& verrou, int n, float taux);
     // Record n as the rate menus read it: the file opened (created when missing),
     // a record past its end reading as 0.
     float litPourMenu(int n) const;

@@ -56,13 +56,12 @@ FicheDocument LitDocument(const QString& fichier, int n)
     return fiche;
 }
 
-void AjouteDocument(const VerrouDocuments&, const QString& fichier, const FicheDocument& fiche)
+void AjouteDocument(const VerrouDocuments& verrou, const FicheDocument& fiche)
 {
-    detail::AjouteEnregistrement(fichier, FicheDocument::Length, fiche.write());
+    AjouteEnregistrement(verrou, "Document.ini", FicheDocument::Length, fiche.write());
 }
 
-bool SupprimeDocuments(const VerrouDocuments&, const QString& fichier, const QList<QByteArray>& affiches,
-                       const QList<int>& entrees)
+bool SupprimeDocuments(const VerrouDocuments& verrou, const QList<QByteArray>& affiches, const QList<int>& entrees)
 {
     QList<Choisi> choisis;
     for (const int entree : entrees)
@@ -70,8 +69,10 @@ bool SupprimeDocuments(const VerrouDocuments&, const QString& fichier, const QLi
             choisis.append({entree + 1, [vu = affiches[entree]](const QByteArray& rec) { return rec == vu; }});
     // The kept records replace the file in one rename: a leftover of an older deletion can
     // bring nothing back.
-    if (!detail::RetireChoisis(fichier, FicheDocument::Length, choisis))
+    if (!RetireChoisis(verrou, "Document.ini", FicheDocument::Length, choisis))
         return false;
+    // The leftover of earlier versions' deletions, beside the list and under its lock.
+    const QString fichier = verrou.file();
     const QString ancien = fichier.left(fichier.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".tmp");
     try {
         if (plat::fileExists(ancien))

@@ -24,8 +24,9 @@ struct FicheDocument {              // Document.ini
 
 // The list's lock (".perlinor-documents" in the data folder): its writers take its proof.
 struct GroupeDocuments {
-    static constexpr char step[] = "documents"; // Document.ini
+    static constexpr char step[] = "documents";
     static constexpr char what[] = "la liste des documents";
+    static constexpr const char* files[] = {"Document.ini"};
 };
 using VerrouDocuments = plat::GroupLock<GroupeDocuments>;
 
@@ -39,14 +40,13 @@ QStringList NomsDocuments(const QString& fichier);
 // Record n (from 1). Raises plat::Error.
 FicheDocument LitDocument(const QString& fichier, int n);
 // A record after the last one of the list as it is now. Raises plat::Error.
-void AjouteDocument(const VerrouDocuments& verrou, const QString& fichier, const FicheDocument& fiche);
+void AjouteDocument(const VerrouDocuments& verrou, const FicheDocument& fiche);
 // The list rewritten whole without the records chosen as the list showed them (affiches: the
 // records shown, entrees: their rows there, 0 = the first), each found again by its content in
 // the list as it is now, the others kept in their order; a stale Document.tmp beside it plays
 // no part. false, and nothing written, when one of them is no longer there. Raises plat::Error
 // and then leaves the file as it was.
-bool SupprimeDocuments(const VerrouDocuments& verrou, const QString& fichier, const QList<QByteArray>& affiches,
-                       const QList<int>& entrees);
+bool SupprimeDocuments(const VerrouDocuments& verrou, const QList<QByteArray>& affiches, const QList<int>& entrees);
 // Starts the program, maximised and without waiting, with the document as its one argument
 // (blanks in either path are no trouble). Raises plat::Error (53: no such program).
 void OuvreDocument(const FicheDocument& fiche);

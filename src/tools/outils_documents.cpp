@@ -72,7 +72,7 @@ void outils::Ajoutdoc_Click()
         return;
     // After the last document of the list as it is now, another program's additions kept.
     if (!DitEcriture(plat::writeUnder<GroupeDocuments>(DossierDonnees, [&](const VerrouDocuments& verrou) {
-            AjouteDocument(verrou, FichierDocuments(), {nom, document, logiciel});
+            AjouteDocument(verrou, {nom, document, logiciel});
         })))
         return;
     ChargeDocuments();
@@ -102,7 +102,7 @@ void outils::Supprimedoc_Click()
             choisies << i;
     // Each document as the list showed it, found again in the list as it is now.
     const auto issue = plat::writeUnder<GroupeDocuments>(DossierDonnees, [&](const VerrouDocuments& verrou) {
-        return SupprimeDocuments(verrou, FichierDocuments(), documentsAffiches_, choisies);
+        return SupprimeDocuments(verrou, documentsAffiches_, choisies);
     });
     if (!DitEcriture(issue) && issue.error)
         return;

@@ -3,6 +3,7 @@
 #include "comptesfixture.h"
 #include "support/autreprogramme.h"
 #include "support/interruption.h"
+#include <functional>
 
 TEST(FichesFinances, OperationBytes)
 {
@@ -145,3 +146,38 @@ TEST_F(Comptes, CreationKeepsExistingFilesAndAsksAgainForABadAmount)
               u("MSGBOX Montant non valide | Ce montant n'est pas un nombre : douze -> ok"));
     EXPECT_EQ(boites_->transcript().at(4), QString(boites_->transcript().at(2)).replace(u("douze"), u("1.2.3")));
 }
+
+// The accounts are written only under their own folder's lock: a lock of another folder proves
+// nothing of these files, and a write under it stops the program, naming the writer.
+TEST_F(Comptes, AWriteUnderAnotherFoldersLockStops)
+{
+    const QString ailleurs = QStringLiteral("C:\\Perlinor\\ailleurs\\");
+    QDir().mkpath(root_.native(ailleurs));
+    const QByteArray banque = compte("Banque", E(5), E(5), E(0));
+    const struct {
+        const char* dit;
+        std::function<void()> ecrit;
+    } cas[] = {
+        {"FichiersFinanciers::ecrit: the accounts' lock is another folder's",
+         [&] { fichiers_.ecrit(VerrouComptes(ailleurs), Fichier::Comptes, 1, banque); }},
+        {"FichiersFinanciers::remplace: the accounts' lock is another folder's",
+         [&] { fichiers_.remplace(VerrouComptes(ailleurs), Fichier::Comptes, banque); }},
+        {"ChangementComptes: the accounts' lock is another folder's", [&] {
+             ChangementComptes change;
+             change.ecrit(Fichier::Comptes, 1, banque);
+             change.ecrit(Fichier::Classes, 1, banque);
+             change.applique(fichiers_, VerrouComptes(ailleurs));
+         }},
+        {"TermineChangementInterrompu: the accounts' lock is another folder's",
+         [&] { TermineChangementInterrompu(fichiers_, VerrouComptes(ailleurs)); }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.dit);
+        EXPECT_DEATH(c.ecrit(), c.dit);
+    }
+    EXPECT_FALSE(existe(QStringLiteral("comptes.fin")));
+    // Under its own folder's lock, written, whatever the spelling of the folder.
+    fichiers_.ecrit(VerrouComptes(QStringLiteral("C:\\Perlinor\\DATAS")), Fichier::Comptes, 1, banque);
+    EXPECT_EQ(lit(Fichier::Comptes), banque);
+}
+

@@ -235,3 +235,29 @@ TEST_F(Etapes, OneLookAtATimeForACallerThatWaitsItself)
 }
 
 } // namespace
+
+namespace {
+
+struct GroupeEssai {
+    static constexpr char step[] = "essai";
+    static constexpr char what[] = "l'essai";
+    static constexpr const char* files[] = {"A.INI", "b.ini"};
+};
+
+// The lock gives its group's files in the folder it holds, whatever the folder's last separator.
+TEST_F(Etapes, AGroupLockGivesItsGroupsFilesInItsOwnFolder)
+{
+    for (const QString& dossier : {Dossier, Dossier.chopped(1)}) {
+        {
+            const plat::GroupLock<GroupeEssai> lock(dossier);
+            EXPECT_EQ(rencontre(), F_WRLCK);
+            EXPECT_EQ(lock.folder(), dossier);
+            EXPECT_EQ(lock.file("A.INI"), Dossier + QStringLiteral("A.INI"));
+            EXPECT_EQ(lock.file("b.ini"), Dossier + QStringLiteral("b.ini"));
+        }
+        EXPECT_EQ(rencontre(), F_UNLCK);
+    }
+}
+
+} // namespace
+

@@ -41,7 +41,8 @@ protected:
         for (int i = 1; i < TableChamps::Nombre; ++i)
             tous[i] = i == champ::Compte || i == 46 ? 0 : 1;
         tous[champ::Compte] = tous.compte();
-        for (const QString& choix : {FichierAffiche(), FichierImpress1(), FichierExport()})
+        for (const FichierChamps choix :
+             {FichierChamps("affiche.ini"), FichierChamps("impress1.ini"), FichierChamps("export.ini")})
             EcritTableChamps(VerrouChamps(DossierDonnees), choix, tous);
         for (const char* modele : {"eleves2000", "eleves_old"})
             db::Database::create(DossierProgramme + db::schema::database(QString::fromLatin1(modele)).templateName,

@@ -190,7 +190,7 @@ TEST_F(Lancement, PrintedListOfTheColumnsOfImpress1)
     t[champ::Ordre] = 1;
     t[champ::Nom] = 1;
     t[champ::Prenom] = 1;
-    EcritTableChamps(VerrouChamps(DossierDonnees), FichierImpress1(), t);
+    EcritTableChamps(VerrouChamps(DossierDonnees), "impress1.ini", t);
     root_.processes().clear();
     f->impcolonnes->trigger();
     c->B_Selmanuelle->click();

@@ -59,13 +59,13 @@ TEST_F(ListesAdresses, EntriesAsStoredBlankAndPartialRecordsLeftOut)
     EXPECT_EQ(EntreesLibelles(rues_),
               (QStringList{QStringLiteral("rue des Lilas").leftJustified(50), QStringLiteral("Autre").leftJustified(50)}));
     // The next append writes over the partial record.
-    AjouteLibelle(VerrouBases(QStringLiteral("C:\\datas\\")), rues_, QStringLiteral("allée Verte"));
+    AjouteLibelle(VerrouBases(QStringLiteral("C:\\datas\\")), "RUE.INI", QStringLiteral("allée Verte"));
     EXPECT_EQ(plat::fileLen(rues_), 4 * 50);
     EXPECT_EQ(EntreesLibelles(rues_).last(), QStringLiteral("allée Verte").leftJustified(50));
 
-    AjouteMedecin(VerrouBases(QStringLiteral("C:\\datas\\")), medecins_, QStringLiteral("Dr HOUSE"), QString(80, QLatin1Char('a')));
-    AjouteMedecin(VerrouBases(QStringLiteral("C:\\datas\\")), medecins_, QStringLiteral("Dr WHO"), QStringLiteral("n.c."));
-    AjouteMedecin(VerrouBases(QStringLiteral("C:\\datas\\")), medecins_, QStringLiteral("Dr HOUSE"), QStringLiteral("ailleurs"));
+    AjouteMedecin(VerrouBases(QStringLiteral("C:\\datas\\")), QStringLiteral("Dr HOUSE"), QString(80, QLatin1Char('a')));
+    AjouteMedecin(VerrouBases(QStringLiteral("C:\\datas\\")), QStringLiteral("Dr WHO"), QStringLiteral("n.c."));
+    AjouteMedecin(VerrouBases(QStringLiteral("C:\\datas\\")), QStringLiteral("Dr HOUSE"), QStringLiteral("ailleurs"));
     EXPECT_EQ(EntreesMedecins(medecins_).size(), 3);
     EXPECT_EQ(AdresseMedecin(medecins_, QStringLiteral("  Dr HOUSE ")), QString(60, QLatin1Char('a'))); // 60 kept
     EXPECT_EQ(AdresseMedecin(medecins_, QStringLiteral("Dr WHO")), QStringLiteral("n.c.").leftJustified(60));
@@ -77,14 +77,14 @@ TEST_F(ListesAdresses, PostalCodesFoundAskedAndCorrected)
 {
     EXPECT_FALSE(CodePostalDeVille(codes_, QStringLiteral("LYON")));
     const VerrouBases verrou(QStringLiteral("C:\\datas\\"));
-    EXPECT_TRUE(AjoutePaire(verrou, codes_, QStringLiteral("Lyon"), QStringLiteral("690019"))); // 6 characters: 5 kept
+    EXPECT_TRUE(AjoutePaire(verrou, QStringLiteral("Lyon"), QStringLiteral("690019"))); // 6 characters: 5 kept
     // A town that has a pair now (another program's, added while the code was asked) gets no second one.
-    EXPECT_FALSE(AjoutePaire(verrou, codes_, QStringLiteral(" lyon "), QStringLiteral("69002")));
-    EXPECT_FALSE(AjoutePaire(verrou, codes_, QStringLiteral("LYON").leftJustified(30), QStringLiteral("69002"), true));
+    EXPECT_FALSE(AjoutePaire(verrou, QStringLiteral(" lyon "), QStringLiteral("69002")));
+    EXPECT_FALSE(AjoutePaire(verrou, QStringLiteral("LYON").leftJustified(30), QStringLiteral("69002"), true));
     // Where one stands all the same (earlier versions), the first stays the one found.
     root_.writeFile(codes_, root_.readFile(codes_) + QByteArray("LYON") + blancs(26) + QByteArray("69002"));
-    EXPECT_TRUE(AjoutePaire(verrou, codes_, QString(), QStringLiteral("     "))); // an empty town
-    EXPECT_TRUE(AjoutePaire(verrou, codes_, QStringLiteral("VIENNE"), QStringLiteral("382"))); // 3 characters and 2 blanks
+    EXPECT_TRUE(AjoutePaire(verrou, QString(), QStringLiteral("     "))); // an empty town
+    EXPECT_TRUE(AjoutePaire(verrou, QStringLiteral("VIENNE"), QStringLiteral("382"))); // 3 characters and 2 blanks
     const struct {
         const char* ville;
         const char* code; // nullptr: not found
@@ -105,9 +105,9 @@ TEST_F(ListesAdresses, PostalCodesFoundAskedAndCorrected)
     ASSERT_TRUE(paire);
     EXPECT_EQ(paire->numero, 1);
     EXPECT_EQ(paire->code, QStringLiteral("69001"));
-    EXPECT_EQ(CorrigeCode(verrou, codes_, QStringLiteral("lyon").leftJustified(30), QStringLiteral("69009X")),
+    EXPECT_EQ(CorrigeCode(verrou, QStringLiteral("lyon").leftJustified(30), QStringLiteral("69009X")),
               QStringLiteral("69009"));
-    EXPECT_EQ(CorrigeCode(verrou, codes_, QStringLiteral("VIENNE").leftJustified(30), QStringLiteral("38")),
+    EXPECT_EQ(CorrigeCode(verrou, QStringLiteral("VIENNE").leftJustified(30), QStringLiteral("38")),
               QStringLiteral("38   "));
     EXPECT_EQ(CodePostalDeVille(codes_, QStringLiteral("LYON")), QStringLiteral("69009"));
     EXPECT_EQ(root_.readFile(codes_).size(), 4 * 35);
@@ -115,10 +115,10 @@ TEST_F(ListesAdresses, PostalCodesFoundAskedAndCorrected)
     EXPECT_EQ(root_.readFile(codes_).right(35), QByteArray("VIENNE") + blancs(24) + QByteArray("38   "));
     // The pair found again by its town, wherever another program moved it; gone, appended.
     root_.writeFile(codes_, QByteArray("NICE") + blancs(26) + QByteArray("06000") + root_.readFile(codes_));
-    EXPECT_EQ(CorrigeCode(verrou, codes_, QStringLiteral("LYON").leftJustified(30), QStringLiteral("69001")),
+    EXPECT_EQ(CorrigeCode(verrou, QStringLiteral("LYON").leftJustified(30), QStringLiteral("69001")),
               QStringLiteral("69001"));
     EXPECT_EQ(root_.readFile(codes_).mid(35, 35), QByteArray("LYON") + blancs(26) + QByteArray("69001"));
-    EXPECT_EQ(CorrigeCode(verrou, codes_, QStringLiteral("BREST").leftJustified(30), QStringLiteral("29200")),
+    EXPECT_EQ(CorrigeCode(verrou, QStringLiteral("BREST").leftJustified(30), QStringLiteral("29200")),
               QStringLiteral("29200"));
     EXPECT_EQ(root_.readFile(codes_).right(35), QByteArray("BREST") + blancs(25) + QByteArray("29200"));
 }
@@ -126,13 +126,14 @@ TEST_F(ListesAdresses, PostalCodesFoundAskedAndCorrected)
 TEST_F(ListesAdresses, NewTownAndItsPairOrNeither)
 {
     root_.writeFile(villes_, QByteArray("LYON") + blancs(26) + QByteArray("PART"));
-    AjouteVilleEtPaire(VerrouBases(QStringLiteral("C:\\datas\\")), villes_, codes_, QStringLiteral("BREST"), QStringLiteral("292001"));
+    AjouteVilleEtPaire(VerrouBases(QStringLiteral("C:\\datas\\")), QStringLiteral("BREST"), QStringLiteral("292001"));
     EXPECT_EQ(root_.readFile(villes_), QByteArray("LYON") + blancs(26) + QByteArray("BREST") + blancs(25));
     EXPECT_EQ(root_.readFile(codes_), QByteArray("BREST") + blancs(25) + QByteArray("29200"));
 
     // A postal-code file that cannot be opened: the town is not written either.
-    const QString ailleurs = QStringLiteral("C:\\datas\\bloque\\CodeVill.INI");
-    QDir().mkpath(root_.native(ailleurs));
-    EXPECT_THROW(AjouteVilleEtPaire(VerrouBases(QStringLiteral("C:\\datas\\")), villes_, ailleurs, QStringLiteral("NICE"), QStringLiteral("06000")), plat::Error);
-    EXPECT_EQ(plat::fileLen(villes_), 2 * 30);
+    const QString bloque = QStringLiteral("C:\\datas\\bloque\\");
+    root_.writeFile(bloque + QStringLiteral("VILLE.INI"), root_.readFile(villes_));
+    QDir().mkpath(root_.native(bloque + QStringLiteral("CodeVill.INI")));
+    EXPECT_THROW(AjouteVilleEtPaire(VerrouBases(bloque), QStringLiteral("NICE"), QStringLiteral("06000")), plat::Error);
+    EXPECT_EQ(plat::fileLen(bloque + QStringLiteral("VILLE.INI")), 2 * 30);
 }

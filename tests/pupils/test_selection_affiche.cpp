@@ -67,12 +67,12 @@ protected:
 
 TEST_F(FieldChoiceFile, MissingFileIsCreatedWithTheChoiceGiven)
 {
-    const TableChamps t = ChargeTableChamps(FichierAffiche(), TableChamps::parDefaut());
+    const TableChamps t = ChargeTableChamps("affiche.ini", TableChamps::parDefaut());
     EXPECT_EQ(t, TableChamps::parDefaut());
     EXPECT_EQ(root.readFile(QStringLiteral("C:\\DATAS\\affiche.ini")), TableChamps::parDefaut().write());
 
     // An existing file is read as it stands, whatever the creation choice.
-    EXPECT_EQ(ChargeTableChamps(FichierAffiche(), TableChamps{}), TableChamps::parDefaut());
+    EXPECT_EQ(ChargeTableChamps("affiche.ini", TableChamps{}), TableChamps::parDefaut());
 }
 
 TEST_F(FieldChoiceFile, NameMatchedWithoutCaseAndTrailingBytesKept)
@@ -83,7 +83,7 @@ TEST_F(FieldChoiceFile, NameMatchedWithoutCaseAndTrailingBytesKept)
     EXPECT_EQ(LitTableChamps(FichierExport()), t);
 
     t[champ::Medecin] = 1;
-    EcritTableChamps(VerrouChamps(DossierDonnees), FichierExport(), t);
+    EcritTableChamps(VerrouChamps(DossierDonnees), "export.ini", t);
     EXPECT_EQ(root.readFile(QStringLiteral("C:\\DATAS\\Export.ini")), t.write() + "tail");
     // One file, under the spelling it had.
     EXPECT_EQ(QDir(root.path() + QStringLiteral("/C/DATAS")).entryList({QStringLiteral("*.ini")}),
@@ -100,7 +100,7 @@ TEST_F(FieldChoiceFile, ErrorsReachTheCaller)
     }
     // A folder in the file's place cannot be rewritten.
     root.writeFile(QStringLiteral("C:\\DATAS\\impress1.ini\\x"), {});
-    EXPECT_THROW(EcritTableChamps(VerrouChamps(DossierDonnees), FichierImpress1(), TableChamps{}), plat::Error);
+    EXPECT_THROW(EcritTableChamps(VerrouChamps(DossierDonnees), "impress1.ini", TableChamps{}), plat::Error);
 }
 
 } // namespace

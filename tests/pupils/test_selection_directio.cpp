@@ -214,7 +214,7 @@ TEST_F(SelectionFormulaire, ListRebuiltWhenTheSelectionChanges)
 
 TEST_F(SelectionFormulaire, ListOfAChoiceWithoutFieldsStaysEmpty)
 {
-    EcritTableChamps(VerrouChamps(DossierDonnees), FichierAffiche(), TableChamps{});
+    EcritTableChamps(VerrouChamps(DossierDonnees), "affiche.ini", TableChamps{});
     boites_->answer(ui::vbOK); // the warning
     boites_->answer(ui::vbOK); // no field chooser in this build
     f->PasseEnModeListe();

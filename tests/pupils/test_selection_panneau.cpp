@@ -351,7 +351,7 @@ TEST_F(PanneauTris, SavedRequestsLoadedAndDeletedByTheirOwnRecord)
     EXPECT_FALSE(plat::fileExists(fichier));
 
     for (int i = 1; i <= 102; ++i)
-        AjouteRequete(VerrouRequetes(DossierDonnees), fichier, QStringLiteral("R%1").arg(i), QStringLiteral(" Classe = \"CP\" AND %1=%1").arg(i));
+        AjouteRequete(VerrouRequetes(DossierDonnees), QStringLiteral("R%1").arg(i), QStringLiteral(" Classe = \"CP\" AND %1=%1").arg(i));
     f->req->trigger();
     p->OngletTri1->setCurrentIndex(1);
     p->Ongletrequete->setCurrentIndex(1);

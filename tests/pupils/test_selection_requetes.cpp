@@ -173,7 +173,7 @@ protected:
     void ajoute(int n)
     {
         for (int i = 1; i <= n; ++i)
-            AjouteRequete(VerrouRequetes(Dossier), Chemin, QStringLiteral("R%1").arg(i), QStringLiteral(" NOM = \"N%1\"").arg(i));
+            AjouteRequete(VerrouRequetes(Dossier), QStringLiteral("R%1").arg(i), QStringLiteral(" NOM = \"N%1\"").arg(i));
     }
     QStringList titres()
     {
@@ -191,8 +191,8 @@ protected:
 TEST_F(RequetesEnregistrees, FirstSaveAndTheEntries)
 {
     EXPECT_TRUE(LitRequetes(Chemin).isEmpty()); // created empty
-    AjouteRequete(VerrouRequetes(Dossier), Chemin, u("CM2"), u(" CLASSE = \"CM2\" AND Sélection<>2"));
-    AjouteRequete(VerrouRequetes(Dossier), Chemin, QString(), u(" Sélection<>2"));
+    AjouteRequete(VerrouRequetes(Dossier), u("CM2"), u(" CLASSE = \"CM2\" AND Sélection<>2"));
+    AjouteRequete(VerrouRequetes(Dossier), QString(), u(" Sélection<>2"));
     const QByteArray octets = root.readFile(Chemin);
     ASSERT_EQ(octets.size(), 504);
     EXPECT_EQ(octets.left(5), QByteArray("\x01\x00" "CM2", 5));
@@ -214,17 +214,17 @@ TEST_F(RequetesEnregistrees, FirstSaveAndTheEntries)
 TEST_F(RequetesEnregistrees, DeletionOfTheEntryShown)
 {
     ajoute(3);
-    EXPECT_TRUE(SupprimeRequete(VerrouRequetes(Dossier), Chemin, 2, EntreeRequete(2, u("R2"))));
+    EXPECT_TRUE(SupprimeRequete(VerrouRequetes(Dossier), 2, EntreeRequete(2, u("R2"))));
     // The kept records keep their bytes, number field included.
     EXPECT_EQ(titres(), (QStringList{u("1:R1"), u("3:R3")}));
     EXPECT_FALSE(plat::fileExists(Temporaire));
 
     // A stale ~requ.tmp longer than the copy does not bring its records back.
     root.writeFile(Temporaire, QByteArray(252 * 5, 'z'));
-    EXPECT_TRUE(SupprimeRequete(VerrouRequetes(Dossier), Chemin, 1, EntreeRequete(1, u("R1"))));
+    EXPECT_TRUE(SupprimeRequete(VerrouRequetes(Dossier), 1, EntreeRequete(1, u("R1"))));
     EXPECT_EQ(titres(), (QStringList{u("3:R3")}));
     // An entry of a list shown before another program deleted its request deletes nothing.
-    EXPECT_FALSE(SupprimeRequete(VerrouRequetes(Dossier), Chemin, 1, EntreeRequete(1, u("R1"))));
+    EXPECT_FALSE(SupprimeRequete(VerrouRequetes(Dossier), 1, EntreeRequete(1, u("R1"))));
     EXPECT_EQ(titres(), (QStringList{u("3:R3")}));
     EXPECT_EQ(root.readFile(Chemin).size(), 252);
 
@@ -232,7 +232,7 @@ TEST_F(RequetesEnregistrees, DeletionOfTheEntryShown)
     plat::kill(Chemin);
     ajoute(102);
     EXPECT_EQ(LitRequete(Chemin, 101).titre, u("R101"));
-    EXPECT_TRUE(SupprimeRequete(VerrouRequetes(Dossier), Chemin, 101, EntreeRequete(101, u("R101"))));
+    EXPECT_TRUE(SupprimeRequete(VerrouRequetes(Dossier), 101, EntreeRequete(101, u("R101"))));
     const QStringList t = titres();
     ASSERT_EQ(t.size(), 101);
     EXPECT_EQ(t[99], u("100:R100"));
@@ -245,8 +245,8 @@ TEST_F(RequetesEnregistrees, DeletionOfTheEntryShown)
 TEST_F(RequetesEnregistrees, DeletionFromAStaleListFindsTheRequestShown)
 {
     ajoute(4);
-    EXPECT_TRUE(SupprimeRequete(VerrouRequetes(Dossier), Chemin, 1, EntreeRequete(1, u("R1"))));
-    EXPECT_TRUE(SupprimeRequete(VerrouRequetes(Dossier), Chemin, 3, EntreeRequete(3, u("R3"))));
+    EXPECT_TRUE(SupprimeRequete(VerrouRequetes(Dossier), 1, EntreeRequete(1, u("R1"))));
+    EXPECT_TRUE(SupprimeRequete(VerrouRequetes(Dossier), 3, EntreeRequete(3, u("R3"))));
     EXPECT_EQ(titres(), (QStringList{u("2:R2"), u("4:R4")}));
 }
 

@@ -62,11 +62,11 @@ TEST(FicheClasse, KeepsTheStoredName)
 TEST_F(Listes, ClassesAddedTrimmedUpperCaseAndCut)
 {
     EXPECT_EQ(FichierClasses(), classes_);
-    EXPECT_TRUE(AjouteClasse(VerrouClasses(Donnees), classes_, QStringLiteral("  ce1 a  ")));
-    EXPECT_TRUE(AjouteClasse(VerrouClasses(Donnees), classes_, QStringLiteral("grande section des moyens")));
+    EXPECT_TRUE(AjouteClasse(VerrouClasses(Donnees), QStringLiteral("  ce1 a  ")));
+    EXPECT_TRUE(AjouteClasse(VerrouClasses(Donnees), QStringLiteral("grande section des moyens")));
     EXPECT_EQ(root_.readFile(classes_), classe("CE1 A") + classe("GRANDE SECTION DES M"));
     // A name already there, as the file is now, is not added.
-    EXPECT_FALSE(AjouteClasse(VerrouClasses(Donnees), classes_, QStringLiteral("Ce1 A")));
+    EXPECT_FALSE(AjouteClasse(VerrouClasses(Donnees), QStringLiteral("Ce1 A")));
     EXPECT_EQ(root_.readFile(classes_), classe("CE1 A") + classe("GRANDE SECTION DES M"));
 }
 
@@ -121,14 +121,14 @@ TEST_F(Listes, Rename)
         {"classe des tout petits x", classe("CLASSE DES TOUT PETI")},
     };
     for (const auto& c : cas) {
-        EXPECT_TRUE(RenommeClasse(VerrouClasses(Donnees), classes_, 2, LitClasse(classes_, 2), QString::fromUtf8(c.reponse)));
+        EXPECT_TRUE(RenommeClasse(VerrouClasses(Donnees), 2, LitClasse(classes_, 2), QString::fromUtf8(c.reponse)));
         EXPECT_EQ(root_.readFile(classes_), classe("CP") + c.enregistrement2) << c.reponse;
     }
     // The name shown is the one renamed, at its number or wherever it went; gone, nothing.
     root_.writeFile(classes_, classe("CE1") + classe("CP"));
-    EXPECT_TRUE(RenommeClasse(VerrouClasses(Donnees), classes_, 1, QString::fromLatin1(classe("CP")), QStringLiteral("cp a")));
+    EXPECT_TRUE(RenommeClasse(VerrouClasses(Donnees), 1, QString::fromLatin1(classe("CP")), QStringLiteral("cp a")));
     EXPECT_EQ(root_.readFile(classes_), classe("CE1") + classe("CP A"));
-    EXPECT_FALSE(RenommeClasse(VerrouClasses(Donnees), classes_, 1, QString::fromLatin1(classe("CM2")), QStringLiteral("X")));
+    EXPECT_FALSE(RenommeClasse(VerrouClasses(Donnees), 1, QString::fromLatin1(classe("CM2")), QStringLiteral("X")));
     EXPECT_EQ(root_.readFile(classes_), classe("CE1") + classe("CP A"));
 }
 
@@ -141,11 +141,11 @@ TEST_F(Listes, DeleteRewritesTheListWhole)
     QDir().mkpath(root_.native(Donnees + QStringLiteral("listens2.$$$")));
     root_.writeFile(enseignants_, QByteArray(106, 'a') + QByteArray(106, 'b'));
     const auto supprime = [&](int n) {
-        EXPECT_TRUE(SupprimeClasse(VerrouClasses(Donnees), classes_, n, LitClasse(classes_, n))) << n;
+        EXPECT_TRUE(SupprimeClasse(VerrouClasses(Donnees), n, LitClasse(classes_, n))) << n;
     };
     supprime(3);
     EXPECT_EQ(root_.readFile(classes_), classe("A") + classe("B") + classe("D") + classe("E"));
-    EXPECT_TRUE(SupprimeEnseignant(VerrouEnseignants(Donnees), enseignants_, 1,
+    EXPECT_TRUE(SupprimeEnseignant(VerrouEnseignants(Donnees), 1,
                                    LigneEnseignant(FicheEnseignant::read(QByteArray(106, 'a')))));
     EXPECT_EQ(root_.readFile(enseignants_), QByteArray(106, 'b'));
     supprime(4);
@@ -164,17 +164,17 @@ TEST_F(Listes, OnAFullDiskEveryChangeFailsAndTheListsStay)
     root_.writeFile(classes_, classe("A") + classe("B") + classe("C"));
     root_.writeFile(enseignants_, QByteArray(2 * 106, 'e'));
     const std::pair<const char*, std::function<void()>> changements[] = {
-        {"class deleted", [&] { SupprimeClasse(VerrouClasses(Donnees), classes_, 2, QString::fromLatin1(classe("B"))); }},
-        {"class added", [&] { AjouteClasse(VerrouClasses(Donnees), classes_, QStringLiteral("CM2")); }},
+        {"class deleted", [&] { SupprimeClasse(VerrouClasses(Donnees), 2, QString::fromLatin1(classe("B"))); }},
+        {"class added", [&] { AjouteClasse(VerrouClasses(Donnees), QStringLiteral("CM2")); }},
         {"class renamed",
-         [&] { RenommeClasse(VerrouClasses(Donnees), classes_, 1, QString::fromLatin1(classe("A")), QStringLiteral("CP")); }},
+         [&] { RenommeClasse(VerrouClasses(Donnees), 1, QString::fromLatin1(classe("A")), QStringLiteral("CP")); }},
         {"teacher deleted",
          [&] {
-             SupprimeEnseignant(VerrouEnseignants(Donnees), enseignants_, 1,
+             SupprimeEnseignant(VerrouEnseignants(Donnees), 1,
                                 LigneEnseignant(FicheEnseignant::read(QByteArray(106, 'e'))));
          }},
         {"teacher added",
-         [&] { EcritEnseignant(VerrouEnseignants(Donnees), enseignants_, NouvelEnseignant, {}, FicheEnseignant{}); }},
+         [&] { EcritEnseignant(VerrouEnseignants(Donnees), NouvelEnseignant, {}, FicheEnseignant{}); }},
     };
     const auto avant = filesUnder(root_.path());
     for (const FullDisk kind : {FullDisk::FileSizeLimit, FullDisk::FolderLimit}) {
@@ -205,7 +205,7 @@ ENTREE_ENFANT(SupprimeClasses)
     std::getline(std::cin, ligne);
     for (int n = 1; n <= affichees.size(); ++n) {
         if (affichees[n - 1].startsWith(QString::fromLatin1(lettre))) {
-            EXPECT_TRUE(SupprimeClasse(VerrouClasses(Donnees), classes, n, affichees[n - 1])) << n;
+            EXPECT_TRUE(SupprimeClasse(VerrouClasses(Donnees), n, affichees[n - 1])) << n;
         }
     }
 }
@@ -265,10 +265,10 @@ ENTREE_ENFANT(RetireDesListes)
     for (const QString& nom : qEnvironmentVariable("PERLINOR_RETIRE").split(u',')) {
         for (int n = 1; n <= lignesClasses.size(); ++n)
             if (vb::Trim(lignesClasses[n - 1]) == nom)
-                trouves += SupprimeClasse(VerrouClasses(Donnees), classes, n, lignesClasses[n - 1]) ? '1' : '0';
+                trouves += SupprimeClasse(VerrouClasses(Donnees), n, lignesClasses[n - 1]) ? '1' : '0';
         for (int n = 1; n <= lignesEnseignants.size(); ++n)
             if (lignesEnseignants[n - 1].startsWith(nom + u' '))
-                trouves += SupprimeEnseignant(VerrouEnseignants(Donnees), enseignants, n, lignesEnseignants[n - 1]) ? '1' : '0';
+                trouves += SupprimeEnseignant(VerrouEnseignants(Donnees), n, lignesEnseignants[n - 1]) ? '1' : '0';
     }
     interruption::dit(trouves);
 }
@@ -326,7 +326,7 @@ ENTREE_ENFANT(SupprimeUneClasse)
     if (racine.isEmpty())
         return;
     plat::DriveMap::instance().setRoot(racine);
-    SupprimeClasse(VerrouClasses(Donnees), Donnees + QStringLiteral("classe.ini"), 2, QString::fromLatin1(classe("B")));
+    SupprimeClasse(VerrouClasses(Donnees), 2, QString::fromLatin1(classe("B")));
 }
 
 // Killed before its rename, a removal leaves the list as it was and its new file under a name of
@@ -379,21 +379,21 @@ TEST_F(Listes, TeachersWrittenListedAndDeleted)
     const FicheEnseignant b = FicheEnseignant::saisie(QStringLiteral("Durand"), QStringLiteral("Léa"),
                                                       QStringLiteral("Sans classe"), coches);
     const VerrouEnseignants verrou(Donnees);
-    EXPECT_TRUE(EcritEnseignant(verrou, enseignants_, NouvelEnseignant, {}, a));
-    EXPECT_TRUE(EcritEnseignant(verrou, enseignants_, NouvelEnseignant, {}, a)); // the same name twice is appended
+    EXPECT_TRUE(EcritEnseignant(verrou, NouvelEnseignant, {}, a));
+    EXPECT_TRUE(EcritEnseignant(verrou, NouvelEnseignant, {}, a)); // the same name twice is appended
     // Saved over the teacher opened, found by the record read then; one no longer there is left.
-    EXPECT_FALSE(EcritEnseignant(verrou, enseignants_, 2, b, b));
+    EXPECT_FALSE(EcritEnseignant(verrou, 2, b, b));
     EXPECT_EQ(root_.readFile(enseignants_), a.write() + a.write());
-    EXPECT_TRUE(EcritEnseignant(verrou, enseignants_, 2, LitEnseignant(enseignants_, 2), b));
+    EXPECT_TRUE(EcritEnseignant(verrou, 2, LitEnseignant(enseignants_, 2), b));
     EXPECT_EQ(root_.readFile(enseignants_), a.write() + b.write());
     EXPECT_EQ(LignesEnseignants(enseignants_),
               QStringList({QStringLiteral("MARTIN Paul CP"), QStringLiteral("DURAND Léa Sans classe")}));
     EXPECT_EQ(LitEnseignant(enseignants_, 2).prenom, QStringLiteral("Léa") + QString(27, QLatin1Char(' ')));
 
-    EXPECT_TRUE(SupprimeEnseignant(verrou, enseignants_, 1, QStringLiteral("MARTIN Paul CP")));
+    EXPECT_TRUE(SupprimeEnseignant(verrou, 1, QStringLiteral("MARTIN Paul CP")));
     EXPECT_EQ(root_.readFile(enseignants_), b.write());
-    EXPECT_FALSE(SupprimeEnseignant(verrou, enseignants_, 1, QStringLiteral("MARTIN Paul CP")));
-    EXPECT_TRUE(SupprimeEnseignant(verrou, enseignants_, 1, QStringLiteral("DURAND Léa Sans classe")));
+    EXPECT_FALSE(SupprimeEnseignant(verrou, 1, QStringLiteral("MARTIN Paul CP")));
+    EXPECT_TRUE(SupprimeEnseignant(verrou, 1, QStringLiteral("DURAND Léa Sans classe")));
     EXPECT_TRUE(plat::fileExists(enseignants_));
     EXPECT_EQ(root_.readFile(enseignants_), QByteArray());
 }

@@ -105,6 +105,7 @@ TEST(FichiersChoix, UnderBothFieldSets)
 {
     TestRoot root;
     QDir().mkpath(root.native(Donnees));
+    DossierDonnees = Donnees;
     const QString f = Donnees + QStringLiteral("affiche.ini");
     const JeuDrapeaux complet = JeuDrapeaux::complet();
     const JeuDrapeaux preins = JeuDrapeaux::preinscriptions();
@@ -133,13 +134,13 @@ TEST(FichiersChoix, UnderBothFieldSets)
         QFile::remove(root.native(f));
         if (c.avant)
             root.writeFile(f, *c.avant);
-        TableChamps t = ChargeTableChamps(f, TableChamps::parDefaut(), c.jeu);
+        TableChamps t = ChargeTableChamps("affiche.ini", TableChamps::parDefaut(), c.jeu);
         TableChamps attendu;
         for (auto [i, v] : c.lus)
             attendu[i] = qint16(v);
         EXPECT_EQ(t, attendu);
         t[c.ajout] = 1;
-        EcritTableChamps(VerrouChamps(DossierDonnees), f, t, c.jeu);
+        EcritTableChamps(VerrouChamps(DossierDonnees), "affiche.ini", t, c.jeu);
         EXPECT_EQ(root.readFile(f), c.apres);
     }
 }

@@ -48,7 +48,7 @@ ENTREE_ENFANT(AutreListe)
     if (qEnvironmentVariableIsSet("PERLINOR_RETIRE")) {
         const QList<QByteArray> affiches = EnregistrementsDocuments(fichier);
         const QByteArray cherche = fiche(qgetenv("PERLINOR_RETIRE").constData()).write();
-        ASSERT_TRUE(SupprimeDocuments(VerrouDocuments(Dossier), fichier, affiches, {int(affiches.indexOf(cherche))}));
+        ASSERT_TRUE(SupprimeDocuments(VerrouDocuments(Dossier), affiches, {int(affiches.indexOf(cherche))}));
         return;
     }
     const VerrouDocuments verrou(Dossier);
@@ -56,7 +56,7 @@ ENTREE_ENFANT(AutreListe)
     std::string ligne;
     std::getline(std::cin, ligne);
     if (qEnvironmentVariableIsSet("PERLINOR_AJOUTE"))
-        AjouteDocument(verrou, fichier, fiche(qgetenv("PERLINOR_AJOUTE").constData()));
+        AjouteDocument(verrou, fiche(qgetenv("PERLINOR_AJOUTE").constData()));
 }
 
 class DocumentsPartages : public ::testing::Test {
@@ -106,9 +106,9 @@ TEST_F(DocumentsPartages, ARemovalFromAStaleListTakesTheDocumentShown)
     ASSERT_EQ(b.exitCode(), 0);
     ASSERT_EQ(contenu(), liste({"DOC2", "DOC3"}));
 
-    EXPECT_TRUE(SupprimeDocuments(VerrouDocuments(Dossier), FichierDocuments(), affiches, {1}));
+    EXPECT_TRUE(SupprimeDocuments(VerrouDocuments(Dossier), affiches, {1}));
     EXPECT_EQ(contenu(), liste({"DOC3"}));
-    EXPECT_FALSE(SupprimeDocuments(VerrouDocuments(Dossier), FichierDocuments(), affiches, {0}));
+    EXPECT_FALSE(SupprimeDocuments(VerrouDocuments(Dossier), affiches, {0}));
     EXPECT_EQ(contenu(), liste({"DOC3"}));
 }
 
@@ -124,7 +124,7 @@ TEST_F(DocumentsPartages, ARemovalBesideAnAdditionKeepsTheAddition)
     tenant = &b;
     plat::StepLock::setWaitHook(relache);
     const auto issue = plat::writeUnder<GroupeDocuments>(Dossier, [&](const VerrouDocuments& verrou) {
-        return SupprimeDocuments(verrou, FichierDocuments(), affiches, {0});
+        return SupprimeDocuments(verrou, affiches, {0});
     });
     ASSERT_TRUE(b.waitForFinished(60000));
     EXPECT_EQ(b.exitCode(), 0);
@@ -149,10 +149,10 @@ TEST_F(DocumentsPartages, AListHeldPastTheWaitIsNotWrittenAndTheUserIsTold)
     ui::ScopedScriptedDialogs boites;
     const std::function<bool(const VerrouDocuments&)> ecritures[] = {
         [](const VerrouDocuments& v) {
-            AjouteDocument(v, FichierDocuments(), fiche("DOC3"));
+            AjouteDocument(v, fiche("DOC3"));
             return true;
         },
-        [&](const VerrouDocuments& v) { return SupprimeDocuments(v, FichierDocuments(), affiches, {0}); },
+        [&](const VerrouDocuments& v) { return SupprimeDocuments(v, affiches, {0}); },
     };
     for (const auto& ecrit : ecritures) {
         bool fenetre = false;
@@ -176,6 +176,6 @@ TEST_F(DocumentsPartages, AListHeldPastTheWaitIsNotWrittenAndTheUserIsTold)
     // Let go, the next write goes through.
     boites->clear();
     EXPECT_TRUE(DitEcriture(plat::writeUnder<GroupeDocuments>(
-        Dossier, [&](const VerrouDocuments& v) { return SupprimeDocuments(v, FichierDocuments(), affiches, {0}); })));
+        Dossier, [&](const VerrouDocuments& v) { return SupprimeDocuments(v, affiches, {0}); })));
     EXPECT_EQ(contenu(), liste({"DOC2"}));
 }

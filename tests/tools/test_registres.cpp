@@ -143,24 +143,24 @@ TEST_F(DocumentsFichier, AddListDeleteOverAStaleTemporary)
     EXPECT_TRUE(NomsDocuments(FichierDocuments()).isEmpty()); // created empty
     EXPECT_EQ(root_.readFile(Dossier + QStringLiteral("Document.ini")), QByteArray());
     for (const char* n : {"Un", "Deux", "Trois"})
-        AjouteDocument(VerrouDocuments(Dossier), FichierDocuments(), fiche(QString::fromUtf8(n)));
+        AjouteDocument(VerrouDocuments(Dossier), fiche(QString::fromUtf8(n)));
     // A leftover of an older deletion, longer than what is kept.
     root_.writeFile(Dossier + QStringLiteral("Document.tmp"),
                     fiche(QStringLiteral("Vieux1")).write() + fiche(QStringLiteral("Vieux2")).write()
                         + fiche(QStringLiteral("Vieux3")).write());
     QList<QByteArray> affiches = EnregistrementsDocuments(FichierDocuments());
-    EXPECT_TRUE(SupprimeDocuments(VerrouDocuments(Dossier), FichierDocuments(), affiches, {0}));
+    EXPECT_TRUE(SupprimeDocuments(VerrouDocuments(Dossier), affiches, {0}));
     EXPECT_EQ(root_.readFile(Dossier + QStringLiteral("Document.ini")),
               fiche(QStringLiteral("Deux")).write() + fiche(QStringLiteral("Trois")).write());
     EXPECT_EQ(LitDocument(FichierDocuments(), 2).Document.trimmed(), QStringLiteral("C:\\Docs\\Trois.txt"));
     // A document shown that has gone since: nothing removed.
-    EXPECT_FALSE(SupprimeDocuments(VerrouDocuments(Dossier), FichierDocuments(), affiches, {0}));
+    EXPECT_FALSE(SupprimeDocuments(VerrouDocuments(Dossier), affiches, {0}));
     EXPECT_EQ(NomsDocuments(FichierDocuments()).size(), 2);
     // Nothing chosen: the file as it was; everything: an empty file.
     affiches = EnregistrementsDocuments(FichierDocuments());
-    EXPECT_TRUE(SupprimeDocuments(VerrouDocuments(Dossier), FichierDocuments(), affiches, {}));
+    EXPECT_TRUE(SupprimeDocuments(VerrouDocuments(Dossier), affiches, {}));
     EXPECT_EQ(NomsDocuments(FichierDocuments()).size(), 2);
-    EXPECT_TRUE(SupprimeDocuments(VerrouDocuments(Dossier), FichierDocuments(), affiches, {0, 1}));
+    EXPECT_TRUE(SupprimeDocuments(VerrouDocuments(Dossier), affiches, {0, 1}));
     EXPECT_EQ(root_.readFile(Dossier + QStringLiteral("Document.ini")), QByteArray());
 }
 

@@ -339,7 +339,7 @@ void MajFichierPresences()
     }
     const int joursMarques = joursAMarquer(NombreJoursLu);
 
-    const QString fichier = dossier + QStringLiteral("ELEVES2.PRS");
+    const QString fichier = uneALaFois.file("ELEVES2.PRS");
     const bool creation = !plat::fileExists(fichier);
 
     auto base = db::Database::open(dossier + QStringLiteral("ELEVES2000.MDB"));
@@ -351,7 +351,7 @@ void MajFichierPresences()
     std::vector<Marque> marques;
 
     Ecriture nouveau(fichier);
-    Archivage radies(dossier + QStringLiteral("RADIES.PRS"));
+    Archivage radies(uneALaFois.file("RADIES.PRS"));
     if (creation) {
         for (; !rs->isEOF(); rs->MoveNext()) {
             const Eleve e(*rs, c);

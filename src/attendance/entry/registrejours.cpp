@@ -181,18 +181,19 @@ float LitNombreJours()
     return NombreJours;
 }
 
-void EcritNombreJours(const VerrouPresences&, float nombre)
+void EcritNombreJours(const VerrouPresences& verrou, float nombre)
 {
     verifieNombre();
-    refuseLienSortant(cheminNombre());
+    const QString chemin = verrou.file("Nombre.jrs");
+    refuseLienSortant(chemin);
     try {
-        plat::RecordFile f(cheminNombre(), 4);
+        plat::RecordFile f(chemin, 4);
         plat::FieldWriter w;
         w.float32(nombre);
         f.write(1, w.data());
         f.close();
     } catch (const plat::Error& e) {
-        throw RefusFichierPresences(cheminNombre(), e);
+        throw RefusFichierPresences(chemin, e);
     }
     NombreJours = nombre;
 }

@@ -8,5 +8,6 @@
 struct GroupePresences {
     static constexpr char step[] = "presences";
     static constexpr char what[] = "les présences des élèves";
+    static constexpr const char* files[] = {"ELEVES2.PRS", "RADIES.PRS", "Nombre.jrs", "DATES.MDB"};
 };
 using VerrouPresences = plat::GroupLock<GroupePresences>;

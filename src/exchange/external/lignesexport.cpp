@@ -92,7 +92,7 @@ bool choisi(const ChoixChamps& choix, int index)
 
 void ChargeChampsExport(TableChamps& tableExport, const JeuDrapeaux& jeu)
 {
-    tableExport = ChargeTableChamps(FichierExport(), TableChamps{}, jeu);
+    tableExport = ChargeTableChamps("export.ini", TableChamps{}, jeu);
     for (int i = 1; i <= jeu.dernier; ++i)
         ChampsChoisis[size_t(i)] = tableExport[i];
 }

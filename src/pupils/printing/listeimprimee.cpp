@@ -398,7 +398,7 @@ QString LigneImpressionListe(const ChoixChamps& choix, const LectureChamp& champ
 ChoixChamps ChargeChampsImpression()
 {
     TableChamps vide; // a new impress1.ini chooses nothing
-    const TableChamps t = ChargeTableChamps(FichierImpress1(), vide);
+    const TableChamps t = ChargeTableChamps("impress1.ini", vide);
     ChoixChamps choix{};
     for (size_t n = 1; n < choix.size(); ++n)
         choix[n] = t.drapeaux[n];

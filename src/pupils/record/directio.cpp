@@ -224,7 +224,7 @@ void directio::ChargeChampsAffiches()
     creation.drapeaux = ChampsAffiches;
     for (int n = 1; n <= 25; ++n)
         creation[n] = n <= 2 ? 1 : 0;
-    const TableChamps lue = ChargeTableChamps(FichierAffiche(), creation, profil_.jeuChamps);
+    const TableChamps lue = ChargeTableChamps("affiche.ini", creation, profil_.jeuChamps);
     ChampsAffiches = lue.drapeaux;
     for (size_t n = 1; n <= size_t(profil_.jeuChamps.dernier); ++n)
         ChampsChoisis[n] = ChampsAffiches[n];

@@ -240,7 +240,7 @@ void directio::DVille_Click()
         if (!nouvelle.isEmpty()) {
             // Its pair is appended without looking for one of that town: an older pair stays
             // the one found. Files that cannot take them leave the list open as it was.
-            if (!essaie([&nouvelle, &code] { AjouteVilleEtPaire(VerrouBases(DossierDonnees), villes(), codesPostaux(), nouvelle, code); }))
+            if (!essaie([&nouvelle, &code] { AjouteVilleEtPaire(VerrouBases(DossierDonnees), nouvelle, code); }))
                 return;
             ajouteEnFin(DVille, nouvelle, true);
         }
@@ -298,7 +298,7 @@ void directio::DVille_LostFocus()
             tape = QString(LongueurCode, QLatin1Char(' '));
         // Under the lock once answered: a pair another program gave the town meanwhile stays
         // the one found, and is not doubled.
-        if (essaie([&ville, &tape] { AjoutePaire(VerrouBases(DossierDonnees), codesPostaux(), ville, tape); }))
+        if (essaie([&ville, &tape] { AjoutePaire(VerrouBases(DossierDonnees), ville, tape); }))
             code_postal->setText(tape);
     }
     telephone->setFocus();
@@ -317,12 +317,12 @@ void directio::code_postal_DblClick()
         // The town's pair found again once answered, wherever another program moved it.
         QString stocke;
         if (essaie([&ville, &tape, &stocke] {
-                stocke = CorrigeCode(VerrouBases(DossierDonnees), codesPostaux(), ville, tape);
+                stocke = CorrigeCode(VerrouBases(DossierDonnees), ville, tape);
             }))
             code_postal->setText(stocke);
     } else {
         const QString code = vb::Left(ui::InputBox(QuestionCode, TitreCodeInconnu), LongueurCode);
-        if (essaie([&ville, &code] { AjoutePaire(VerrouBases(DossierDonnees), codesPostaux(), ville, code, true); }))
+        if (essaie([&ville, &code] { AjoutePaire(VerrouBases(DossierDonnees), ville, code, true); }))
             code_postal->setText(code);
     }
 }
@@ -381,7 +381,7 @@ bool directio::drue_Choix()
 {
     const auto choix = choixLibelle(drue, AncienTexte, QStringLiteral("Entrez la nouvelle rue"),
                                     QStringLiteral("Perlinor - Rue"), [this](const QString& tape) {
-                                        return essaie([&tape] { AjouteLibelle(VerrouBases(DossierDonnees), rues(), tape); });
+                                        return essaie([&tape] { AjouteLibelle(VerrouBases(DossierDonnees), "RUE.INI", tape); });
                                     });
     if (!choix)
         return false;
@@ -442,7 +442,7 @@ bool directio::dlieudit_Choix()
 {
     const auto choix = choixLibelle(dlieudit, AncienTexte, QStringLiteral("Entrez le nouveau lieu dit"),
                                     QStringLiteral("Perlinor - Lieu dit"), [this](const QString& tape) {
-                                        return essaie([&tape] { AjouteLibelle(VerrouBases(DossierDonnees), lieuxDits(), tape); });
+                                        return essaie([&tape] { AjouteLibelle(VerrouBases(DossierDonnees), "LIEUX.INI", tape); });
                                     });
     if (!choix)
         return false;
@@ -508,7 +508,7 @@ bool directio::choisitMedecin(bool parEntree)
                 adresseTapee = QStringLiteral("n.c.");
             else
                 adresseTapee = vb::Left(adresseTapee, parEntree ? AdresseMedecinFichier : AdresseMedecinTapee);
-            if (!essaie([&tape, &adresseTapee] { AjouteMedecin(VerrouBases(DossierDonnees), medecins(), tape, adresseTapee); }))
+            if (!essaie([&tape, &adresseTapee] { AjouteMedecin(VerrouBases(DossierDonnees), tape, adresseTapee); }))
                 return false;
             AdrMed->setPlainText(adresseTapee);
             ajouteEnFin(Dmed, tape, false);

@@ -166,7 +166,7 @@ void directio::EnregistreRequete()
     const QString titre = ui::InputBox(QStringLiteral("Donnez un titre à votre requête :"), titreBoite);
     essaie([&titre] {
         const VerrouRequetes verrou(DossierDonnees);
-        AjouteRequete(verrou, FichierRequetes(), titre, ClauseSelection);
+        AjouteRequete(verrou, titre, ClauseSelection);
     });
 }
 
@@ -217,7 +217,7 @@ void directio::SupprimerSel_Click()
     bool supprimee = false;
     if (!essaie([&] {
             const VerrouRequetes verrou(DossierDonnees);
-            supprimee = SupprimeRequete(verrou, FichierRequetes(), numero.toInt(), entree);
+            supprimee = SupprimeRequete(verrou, numero.toInt(), entree);
         }))
         return;
     if (!supprimee)

@@ -37,14 +37,14 @@ QStringList EntreesMedecins(const QString& fichier)
     return entrees<FicheMedecin>(fichier, [](const FicheMedecin& f) { return f.nom; });
 }
 
-void AjouteLibelle(const VerrouBases& verrou, const QString& fichier, const QString& texte)
+void AjouteLibelle(const VerrouBases& verrou, FichierBase fichier, const QString& texte)
 {
     AjouteEntreeBase(verrou, fichier, FicheLibelle::Length, FicheLibelle{texte}.write());
 }
 
-void AjouteMedecin(const VerrouBases& verrou, const QString& fichier, const QString& nom, const QString& adresse)
+void AjouteMedecin(const VerrouBases& verrou, const QString& nom, const QString& adresse)
 {
-    AjouteEntreeBase(verrou, fichier, FicheMedecin::Length, FicheMedecin{nom, adresse}.write());
+    AjouteEntreeBase(verrou, "MEDECIN.INI", FicheMedecin::Length, FicheMedecin{nom, adresse}.write());
 }
 
 std::optional<QString> AdresseMedecin(const QString& fichier, const QString& nom)
@@ -87,8 +87,9 @@ std::optional<PaireCodePostal> PaireExacte(const QString& fichier, const QString
     return std::nullopt;
 }
 
-bool AjoutePaire(const VerrouBases&, const QString& fichier, const QString& ville, const QString& code, bool exacte)
+bool AjoutePaire(const VerrouBases& verrou, const QString& ville, const QString& code, bool exacte)
 {
+    const QString fichier = verrou.file("CodeVill.INI");
     if (exacte ? PaireExacte(fichier, ville).has_value() : CodePostalDeVille(fichier, ville).has_value())
         return false;
     plat::RecordFile(fichier, FicheCodePostal::Length)
@@ -96,19 +97,20 @@ bool AjoutePaire(const VerrouBases&, const QString& fichier, const QString& vill
     return true;
 }
 
-void AjouteVilleEtPaire(const VerrouBases&, const QString& villes, const QString& codes, const QString& ville, const QString& code)
+void AjouteVilleEtPaire(const VerrouBases& verrou, const QString& ville, const QString& code)
 {
-    plat::RecordFile fVilles(villes, FicheVille::Length);
-    plat::RecordFile fCodes(codes, FicheCodePostal::Length);
+    plat::RecordFile fVilles(verrou.file("VILLE.INI"), FicheVille::Length);
+    plat::RecordFile fCodes(verrou.file("CodeVill.INI"), FicheCodePostal::Length);
     fVilles.append(FicheVille{ville}.write());
     fCodes.append(FicheCodePostal{vb::UCase(ville), vb::Left(code, FicheCodePostal::LongueurCode)}.write());
 }
 
-QString CorrigeCode(const VerrouBases& verrou, const QString& fichier, const QString& ville, const QString& code)
+QString CorrigeCode(const VerrouBases& verrou, const QString& ville, const QString& code)
 {
+    const QString fichier = verrou.file("CodeVill.INI");
     const std::optional<PaireCodePostal> paire = PaireExacte(fichier, ville);
     if (!paire) {
-        AjoutePaire(verrou, fichier, ville, code, true);
+        AjoutePaire(verrou, ville, code, true);
         return vb::Left(code, FicheCodePostal::LongueurCode).leftJustified(FicheCodePostal::LongueurCode);
     }
     const int numero = paire->numero;

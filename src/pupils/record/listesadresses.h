@@ -14,9 +14,10 @@ QStringList EntreesVilles(const QString& fichier);
 QStringList EntreesLibelles(const QString& fichier);
 QStringList EntreesMedecins(const QString& fichier);
 
-// Appends a record as record count + 1 (a trailing partial record is written over).
-void AjouteLibelle(const VerrouBases& verrou, const QString& fichier, const QString& texte);
-void AjouteMedecin(const VerrouBases& verrou, const QString& fichier, const QString& nom, const QString& adresse);
+// Appends a record as record count + 1 (a trailing partial record is written over): to RUE.INI
+// or LIEUX.INI, to MEDECIN.INI.
+void AjouteLibelle(const VerrouBases& verrou, FichierBase fichier, const QString& texte);
+void AjouteMedecin(const VerrouBases& verrou, const QString& nom, const QString& adresse);
 
 // The doctor's address (60 characters as stored) of the first record whose trimmed name is the
 // trimmed name given (letter case counting).
@@ -35,12 +36,11 @@ std::optional<PaireCodePostal> PaireExacte(const QString& fichier, const QString
 // Appends the pair (the town in capitals, the first 5 characters of the code) unless the file
 // as it is now has one for that town already (another program's, added while the code was
 // asked): found as CodePostalDeVille finds it, or as PaireExacte with exacte. true when appended.
-bool AjoutePaire(const VerrouBases& verrou, const QString& fichier, const QString& ville, const QString& code,
-                 bool exacte = false);
-// A new town: appended to the towns' file and its pair to the postal codes' file, both files
-// opened before either is written, so that one that cannot be opened leaves both as they were.
-void AjouteVilleEtPaire(const VerrouBases& verrou, const QString& villes, const QString& codes, const QString& ville, const QString& code);
+bool AjoutePaire(const VerrouBases& verrou, const QString& ville, const QString& code, bool exacte = false);
+// A new town: appended to VILLE.INI and its pair to CodeVill.INI, both files opened before
+// either is written, so that one that cannot be opened leaves both as they were.
+void AjouteVilleEtPaire(const VerrouBases& verrou, const QString& ville, const QString& code);
 // Writes the first 5 characters of code as the code of the town's pair (found as PaireExacte
 // finds it in the file as it is now, wherever another program moved it), in place; appended
 // when the town has none now. Returns the code as now stored.
-QString CorrigeCode(const VerrouBases& verrou, const QString& fichier, const QString& ville, const QString& code);
+QString CorrigeCode(const VerrouBases& verrou, const QString& ville, const QString& code);

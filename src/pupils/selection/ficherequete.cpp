@@ -55,9 +55,9 @@ bool ClauseEnregistrable(const QString& clause)
     return clause.size() <= FicheRequete::LongueurClause;
 }
 
-void AjouteRequete(const VerrouRequetes&, const QString& chemin, const QString& titre, const QString& clause)
+void AjouteRequete(const VerrouRequetes& verrou, const QString& titre, const QString& clause)
 {
-    plat::RecordFile f(chemin, FicheRequete::Length);
+    plat::RecordFile f(verrou.file(), FicheRequete::Length);
     const int n = f.count();
     FicheRequete r;
     r.numero = qint16(n + 1);
@@ -67,8 +67,9 @@ void AjouteRequete(const VerrouRequetes&, const QString& chemin, const QString& 
     f.close();
 }
 
-bool SupprimeRequete(const VerrouRequetes&, const QString& chemin, int numero, const QString& entreeAffichee)
+bool SupprimeRequete(const VerrouRequetes& verrou, int numero, const QString& entreeAffichee)
 {
+    const QString chemin = verrou.file();
     const QLatin1String separateur("   - ");
     const qsizetype at = entreeAffichee.indexOf(separateur);
     const QString titre = at < 0 ? entreeAffichee : entreeAffichee.mid(at + separateur.size());

@@ -12,6 +12,7 @@
 struct GroupeRequetes {
     static constexpr char step[] = "requetes";
     static constexpr char what[] = "les requêtes enregistrées";
+    static constexpr const char* files[] = {"requete.ini"};
 };
 using VerrouRequetes = plat::GroupLock<GroupeRequetes>;
 
@@ -39,11 +40,11 @@ QString EntreeRequete(int numero, const QString& titre);
 bool ClauseEnregistrable(const QString& clause);
 // Appends a request numbered after the records there now; the title is cut to 50 characters.
 // Raises plat::Error.
-void AjouteRequete(const VerrouRequetes& verrou, const QString& chemin, const QString& titre, const QString& clause);
+void AjouteRequete(const VerrouRequetes& verrou, const QString& titre, const QString& clause);
 // Deletes the request of the entry shown (EntreeRequete: its number then and its title), found
 // again by its title: at that number when the record there still bears it, else the first other
 // record that does. Every other record keeps its bytes, number included; the file is written
 // whole under a name of its own, then takes the place of the old one in one rename, so that a
 // failure leaves it whole. False, nothing written, when no record bears the title any more.
 // Raises plat::Error.
-bool SupprimeRequete(const VerrouRequetes& verrou, const QString& chemin, int numero, const QString& entreeAffichee);
+bool SupprimeRequete(const VerrouRequetes& verrou, int numero, const QString& entreeAffichee);

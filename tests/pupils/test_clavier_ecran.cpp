@@ -1,7 +1,8 @@
-// The pupils' town list on a real screen (Xvfb), keys typed by xdotool: the arrows move its
+// The pupils' form on a real screen (Xvfb), keys typed by xdotool: the town list's arrows move its
 // highlight and choose nothing, Enter chooses and only then is the postal code asked, what is
 // typed next goes where the user means; "Autre" reached by the arrows asks for the new town only
-// on Enter. The pupil stored afterwards holds what was typed, each in its own field.
+// on Enter; a birth date typed with Tab after each part stays in its picker. The pupil stored
+// afterwards holds what was typed, each in its own field.
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
@@ -32,7 +33,7 @@ QString u(const char* s)
 
 } // namespace
 
-ENTREE_ENFANT(VillesEcran)
+ENTREE_ENFANT(EleveEcran)
 {
     ecranreel::prepareApplication();
     TestRoot root(QDate(2026, 12, 12));
@@ -69,7 +70,8 @@ ENTREE_ENFANT(VillesEcran)
         },
         [] {
             auto base = db::Database::open(Donnees + u("eleves2000.mdb"));
-            auto rs = base->openRecordset(u("select Nom, Ville, Code_Postal, Téléphone from eleves"));
+            auto rs = base->openRecordset(
+                u("select Nom, Ville, Code_Postal, Téléphone, Naissance, Lieu, département from eleves"));
             QStringList champs;
             for (const QString& nom : rs->fieldNames())
                 champs << rs->value(nom).toString();
@@ -80,14 +82,14 @@ ENTREE_ENFANT(VillesEcran)
     ui::Forms::clear();
 }
 
-TEST(VillesEcranReel, TheArrowsMoveEnterChoosesAndWhatIsTypedNextLandsWhereMeant)
+TEST(EleveEcranReel, TownListMovesWithArrowsChoosesOnEnterAndDatesAndWhatIsTypedNextLandWhereMeant)
 {
     if (const QString manque = ecranreel::manqueClavier(); !manque.isEmpty())
         SKIP_WITHOUT(manque.toStdString());
     ecranreel::Xvfb x;
     ASSERT_TRUE(x.demarre(u("800x600x24"))) << "Xvfb did not start";
     QProcess enfant;
-    ASSERT_TRUE(ecranreel::lanceEnfant(enfant, x, u("VillesEcran")));
+    ASSERT_TRUE(ecranreel::lanceEnfant(enfant, x, u("EleveEcran")));
     const auto dit = [&](const char* touche) {
         EXPECT_TRUE(ecranreel::touches(x, {u(touche)}));
         return QString::fromUtf8(interruption::ditPar(enfant));
@@ -137,7 +139,19 @@ TEST(VillesEcranReel, TheArrowsMoveEnterChoosesAndWhatIsTypedNextLandsWhereMeant
     // Tab on to "Valider", Enter: the pupil stored as typed.
     ASSERT_EQ(tabJusqua("Confirmer"), u("Confirmer"));
     ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
-    EXPECT_EQ(dit("F12"), u("DUPONT|CHAURAY|79180|0549112233"));
+
+    // The birth date typed as on Windows, each part ended by Tab, then the place of birth.
+    ASSERT_EQ(tabJusqua("naissance"), u("naissance"));
+    for (const char* partie : {"16", "11", "2019"}) {
+        ASSERT_TRUE(ecranreel::tape(x, u(partie)));
+        ASSERT_TRUE(ecranreel::touches(x, {u("Tab")}));
+    }
+    ASSERT_EQ(dit("F10"), u("Lieu"));
+    ASSERT_TRUE(ecranreel::tape(x, u("NIORT")));
+    ASSERT_EQ(tabJusqua("Confirmer"), u("Confirmer"));
+    ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+    // The département, left empty, is stored as the form stores an empty one: no year spilt there.
+    EXPECT_EQ(dit("F12"), u("DUPONT|CHAURAY|79180|0549112233|2019-11-16|NIORT|0"));
     EXPECT_TRUE(enfant.waitForFinished(30000)) << enfant.readAllStandardError().toStdString();
     EXPECT_EQ(enfant.exitCode(), 0);
 }

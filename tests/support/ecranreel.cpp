@@ -145,9 +145,15 @@ bool Temoin::eventFilter(QObject* o, QEvent* e)
     if (e->type() != QEvent::KeyPress)
         return false;
     switch (static_cast<QKeyEvent*>(e)->key()) {
-    case Qt::Key_F10:
-        interruption::dit(QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toUtf8() : "-");
+    case Qt::Key_F10: {
+        // The control the user sees: a part that takes the focus for it (a date picker's box)
+        // stands for it.
+        QWidget* w = QApplication::focusWidget();
+        while (w && w->parentWidget() && w->parentWidget()->focusProxy() == w)
+            w = w->parentWidget();
+        interruption::dit(w ? w->objectName().toUtf8() : "-");
         return true;
+    }
     case Qt::Key_F11:
         interruption::dit(etat_());
         return true;

@@ -53,7 +53,7 @@ bool tape(const Xvfb& x, const QString& texte);
 bool touches(const Xvfb& x, const QStringList& noms);
 
 // In the child, what the parent needs to know of it, on its output (interruption::dit): each box
-// shown ("question TITLE"), on F10 the name of the control with the focus, on F11 the child's
+// shown ("question TITLE"), on F10 the name of the control with the focus (the date picker, not its box), on F11 the child's
 // state (etat), on F12 its last state (fin) before its event loop ends. The keys go no further.
 class Temoin : public QObject {
 public:

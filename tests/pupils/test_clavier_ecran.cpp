@@ -94,15 +94,8 @@ TEST(EleveEcranReel, TownListMovesWithArrowsChoosesOnEnterAndDatesAndWhatIsTyped
         EXPECT_TRUE(ecranreel::touches(x, {u(touche)}));
         return QString::fromUtf8(interruption::ditPar(enfant));
     };
-    // Tab (or another key) pressed until the focus is on the control named, forty times at most:
-    // where it is.
     const auto tabJusqua = [&](const char* nom, const char* touche = "Tab") {
-        QString sur;
-        for (int i = 0; i < 40 && sur != u(nom); ++i) {
-            EXPECT_TRUE(ecranreel::touches(x, {u(touche)}));
-            sur = dit("F10");
-        }
-        return sur;
+        return ecranreel::toucheJusqua(x, enfant, u(nom), u(touche));
     };
     const QString fenetre = u("Gestion des Elèves");
     // Each box's title as it is said, its keys typed in it, then back to the form.

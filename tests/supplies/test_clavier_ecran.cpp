@@ -1,7 +1,8 @@
 // The supplies' module on a real screen (Xvfb), by keyboard alone, keys typed by xdotool: the
-// article's several-line description left by Tab with no tab stored, and the supplier card, whose
-// edit Enter on "Ajouter" never drops (the question's default keeps it) and whose new supplier
-// ended by Tab and Enter is stored. What the files hold afterwards is checked.
+// article's several-line description left by Tab with no tab stored, its order stored when
+// delivered, and the supplier card, whose edit Enter on "Ajouter" never drops (the question's
+// default keeps it) and whose new supplier ended by Tab and Enter is stored. What the files hold
+// afterwards is checked.
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
@@ -69,14 +70,14 @@ ENTREE_ENFANT(FournituresEcran)
             return lignes(QStringLiteral("FOURNIT2.MDB"),
                           u("select Fournisseur, Code_F, Adresse1, Adresse2 from Fournisseur order by Code_F"))
                    + " // "
-                   + lignes(QStringLiteral("FOURNIT2.MDB"), u("select référence, description, Réf_F from Fournit1"));
+                   + lignes(QStringLiteral("FOURNIT2.MDB"), u("select référence, description, Réf_F, nombre, nb_commande from Fournit1"));
         });
     ecranreel::Temoin::attend(f, f->Fourniture);
     qApp->exec();
     ui::Forms::clear();
 }
 
-TEST(FournituresEcranReel, TheDescriptionLeftByTabAndTheSupplierCardKeepWhatWasTyped)
+TEST(FournituresEcranReel, TheArticleItsOrderAndTheSupplierCardStoreWhatWasTyped)
 {
     if (const QString manque = ecranreel::manqueClavier(); !manque.isEmpty())
         SKIP_WITHOUT(manque.toStdString());
@@ -84,10 +85,7 @@ TEST(FournituresEcranReel, TheDescriptionLeftByTabAndTheSupplierCardKeepWhatWasT
     ASSERT_TRUE(x.demarre(u("800x600x24"))) << "Xvfb did not start";
     QProcess enfant;
     ASSERT_TRUE(ecranreel::lanceEnfant(enfant, x, u("FournituresEcran")));
-    const auto focusSur = [&] {
-        EXPECT_TRUE(ecranreel::touches(x, {u("F10")}));
-        return QString::fromUtf8(interruption::ditPar(enfant));
-    };
+    const auto focusSur = [&] { return ecranreel::focusSur(x, enfant); };
     const auto tab = [&](int n) {
         QStringList t;
         for (int i = 0; i < n; ++i)
@@ -103,13 +101,24 @@ TEST(FournituresEcranReel, TheDescriptionLeftByTabAndTheSupplierCardKeepWhatWasT
     ASSERT_TRUE(ecranreel::tape(x, u("Boite de 12")));
     ASSERT_TRUE(tab(3));
     ASSERT_TRUE(ecranreel::tape(x, u("R5")));
-    ASSERT_TRUE(tab(3));
+    // Four to order.
+    ASSERT_TRUE(tab(2));
+    ASSERT_TRUE(ecranreel::tape(x, u("4")));
+    ASSERT_TRUE(tab(1));
     ASSERT_EQ(focusSur(), u("C_valider"));
     ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+    // The order delivered: "Stocker commande", Enter, the question answered by Enter.
+    ASSERT_TRUE(tab(7));
+    ASSERT_EQ(focusSur(), u("Stock_comm"));
+    ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+    ASSERT_EQ(interruption::ditPar(enfant), "question Stockage des commandes");
+    ASSERT_TRUE(ecranreel::focus(x, u("Stockage des commandes")));
+    ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+    ASSERT_TRUE(ecranreel::focus(x, u("Fournitures")));
+    ASSERT_EQ(focusSur(), u("Fourniture"));
 
     // The supplier card, opened by Enter on its button.
-    ASSERT_TRUE(tab(4));
-    ASSERT_EQ(focusSur(), u("opt_fourn"));
+    ASSERT_EQ(ecranreel::toucheJusqua(x, enfant, u("opt_fourn")), u("opt_fourn"));
     ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
     ASSERT_EQ(focusSur(), u("NomF"));
     // An address changed, Tab to the end and on to "Ajouter", Enter: asked; Enter again keeps it.
@@ -142,7 +151,7 @@ TEST(FournituresEcranReel, TheDescriptionLeftByTabAndTheSupplierCardKeepWhatWasT
 
     ASSERT_TRUE(ecranreel::touches(x, {u("F12")}));
     EXPECT_EQ(QString::fromUtf8(interruption::ditPar(enfant)),
-              u("Librairie|L2|5 rue Basse|n.c. / Papeterie|P1|3 place du Marche|n.c. // CRA|Boite de 12|R5"));
+              u("Librairie|L2|5 rue Basse|n.c. / Papeterie|P1|3 place du Marche|n.c. // CRA|Boite de 12|R5|7|0"));
     EXPECT_TRUE(enfant.waitForFinished(30000)) << enfant.readAllStandardError().toStdString();
     EXPECT_EQ(enfant.exitCode(), 0) << enfant.readAllStandardOutput().toStdString();
 }

@@ -167,6 +167,22 @@ bool Temoin::eventFilter(QObject* o, QEvent* e)
     }
 }
 
+QString focusSur(const Xvfb& x, QProcess& enfant)
+{
+    EXPECT_TRUE(touches(x, {QStringLiteral("F10")}));
+    return QString::fromUtf8(interruption::ditPar(enfant));
+}
+
+QString toucheJusqua(const Xvfb& x, QProcess& enfant, const QString& nom, const QString& touche)
+{
+    QString sur;
+    for (int i = 0; i < 40 && sur != nom; ++i) {
+        EXPECT_TRUE(touches(x, {touche}));
+        sur = focusSur(x, enfant);
+    }
+    return sur;
+}
+
 QByteArray uneLigne(const QString& texte)
 {
     return texte.toUtf8().replace('\\', "\\\\").replace('\t', "\\t").replace('\n', "\\n").replace('\r', "\\r");

@@ -68,6 +68,12 @@ private:
     std::function<QByteArray()> etat_, fin_;
 };
 
+// In the parent: the name of the control with the focus in the child, as its Temoin says it.
+QString focusSur(const Xvfb& x, QProcess& enfant);
+// Tab (or the key named) pressed until the child's focus is on the control named, forty times at
+// most: the name of the control it is on.
+QString toucheJusqua(const Xvfb& x, QProcess& enfant, const QString& nom, const QString& touche = QStringLiteral("Tab"));
+
 // Text said on one line: its tabs, line ends and backslashes written \t, \n, \r, \\.
 QByteArray uneLigne(const QString& texte);
 

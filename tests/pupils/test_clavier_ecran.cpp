@@ -70,12 +70,16 @@ ENTREE_ENFANT(EleveEcran)
         },
         [] {
             auto base = db::Database::open(Donnees + u("eleves2000.mdb"));
-            auto rs = base->openRecordset(
-                u("select Nom, Ville, Code_Postal, Téléphone, Naissance, Lieu, département from eleves"));
-            QStringList champs;
-            for (const QString& nom : rs->fieldNames())
-                champs << rs->value(nom).toString();
-            return ecranreel::uneLigne(champs.join(u("|")));
+            auto rs = base->openRecordset(u("select Nom, Ville, Code_Postal, Téléphone, Naissance, inscript, "
+                                            "Lieu, département from eleves order by Nom"));
+            QStringList eleves;
+            for (; !rs->isEOF(); rs->MoveNext()) {
+                QStringList champs;
+                for (const QString& nom : rs->fieldNames())
+                    champs << rs->value(nom).toString();
+                eleves << champs.join(u("|"));
+            }
+            return ecranreel::uneLigne(eleves.join(u(" / ")));
         });
     ecranreel::Temoin::attend(f, f->num_rue);
     qApp->exec();
@@ -143,8 +147,27 @@ TEST(EleveEcranReel, TownListMovesWithArrowsChoosesOnEnterAndDatesAndWhatIsTyped
     ASSERT_TRUE(ecranreel::tape(x, u("NIORT")));
     ASSERT_EQ(tabJusqua("Confirmer"), u("Confirmer"));
     ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
-    // The département, left empty, is stored as the form stores an empty one: no year spilt there.
-    EXPECT_EQ(dit("F12"), u("DUPONT|CHAURAY|79180|0549112233|2019-11-16|NIORT|0"));
+
+    // A new pupil: "Ajouter", its answers, then its enrolment date typed with Tab after each part
+    // and its département after it.
+    ASSERT_EQ(tabJusqua("ajouter"), u("ajouter"));
+    ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+    for (const char* reponse : {"2", "MARTIN", "Paul", "03/04/20", "M"})
+        repond("Perlinor", reponse);
+    ASSERT_EQ(dit("F10"), u("nom"));
+    ASSERT_EQ(tabJusqua("inscript"), u("inscript"));
+    for (const char* partie : {"02", "09", "2026"}) {
+        ASSERT_TRUE(ecranreel::tape(x, u(partie)));
+        ASSERT_TRUE(ecranreel::touches(x, {u("Tab")}));
+    }
+    ASSERT_EQ(dit("F10"), u("département"));
+    ASSERT_TRUE(ecranreel::tape(x, u("79")));
+    ASSERT_EQ(tabJusqua("Confirmer"), u("Confirmer"));
+    ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+
+    // The département left empty is stored as the form stores an empty one: no year spilt there.
+    EXPECT_EQ(dit("F12"), u("DUPONT|CHAURAY|79180|0549112233|2019-11-16||NIORT|0 / "
+                            "MARTIN|n.c.|n.c.|n.c.|2020-04-03|2026-09-02|n.c.|79"));
     EXPECT_TRUE(enfant.waitForFinished(30000)) << enfant.readAllStandardError().toStdString();
     EXPECT_EQ(enfant.exitCode(), 0);
 }

@@ -93,7 +93,8 @@ TEST(EleveEcranReel, TownListMovesWithArrowsChoosesOnEnterAndDatesAndWhatIsTyped
     ecranreel::Xvfb x;
     ASSERT_TRUE(x.demarre(u("800x600x24"))) << "Xvfb did not start";
     QProcess enfant;
-    ASSERT_TRUE(ecranreel::lanceEnfant(enfant, x, u("EleveEcran")));
+    const QString fenetre = u("Gestion des Elèves");
+    ASSERT_TRUE(ecranreel::lanceEnfant(enfant, x, u("EleveEcran"), fenetre));
     const auto dit = [&](const char* touche) {
         EXPECT_TRUE(ecranreel::touches(x, {u(touche)}));
         return QString::fromUtf8(interruption::ditPar(enfant));
@@ -101,7 +102,6 @@ TEST(EleveEcranReel, TownListMovesWithArrowsChoosesOnEnterAndDatesAndWhatIsTyped
     const auto tabJusqua = [&](const char* nom, const char* touche = "Tab") {
         return ecranreel::toucheJusqua(x, enfant, u(nom), u(touche));
     };
-    const QString fenetre = u("Gestion des Elèves");
     // Each box's title as it is said, its keys typed in it, then back to the form.
     const auto repond = [&](const char* titre, const char* texte) {
         ASSERT_EQ(QString::fromUtf8(interruption::ditPar(enfant)), u("question ") + u(titre));
@@ -110,8 +110,6 @@ TEST(EleveEcranReel, TownListMovesWithArrowsChoosesOnEnterAndDatesAndWhatIsTyped
         ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
         ASSERT_TRUE(ecranreel::focus(x, fenetre));
     };
-    ASSERT_TRUE(ecranreel::xdo(x, {u("mousemove"), u("799"), u("599")}));
-    ASSERT_TRUE(ecranreel::focus(x, fenetre));
 
     // Into the town list: Down, Down, Up only move; nothing is asked, the town is as it was.
     ASSERT_EQ(tabJusqua("DVille"), u("DVille"));

@@ -84,7 +84,7 @@ TEST(FournituresEcranReel, TheArticleItsOrderAndTheSupplierCardStoreWhatWasTyped
     ecranreel::Xvfb x;
     ASSERT_TRUE(x.demarre(u("800x600x24"))) << "Xvfb did not start";
     QProcess enfant;
-    ASSERT_TRUE(ecranreel::lanceEnfant(enfant, x, u("FournituresEcran")));
+    ASSERT_TRUE(ecranreel::lanceEnfant(enfant, x, u("FournituresEcran"), u("Fournitures")));
     const auto focusSur = [&] { return ecranreel::focusSur(x, enfant); };
     const auto tab = [&](int n) {
         QStringList t;
@@ -92,8 +92,6 @@ TEST(FournituresEcranReel, TheArticleItsOrderAndTheSupplierCardStoreWhatWasTyped
             t << u("Tab");
         return ecranreel::touches(x, t);
     };
-    ASSERT_TRUE(ecranreel::xdo(x, {u("mousemove"), u("799"), u("599")}));
-    ASSERT_TRUE(ecranreel::focus(x, u("Fournitures")));
 
     // The article: its description, Tab, the supplier's reference; Tab on to "Valider", Enter.
     ASSERT_TRUE(tab(6));

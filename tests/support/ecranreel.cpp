@@ -75,21 +75,27 @@ QString manqueClavier()
     return {};
 }
 
-bool lanceEnfant(QProcess& enfant, const Xvfb& x, const QString& entree)
-{
-    enfant.setProcessEnvironment(x.environnement());
-    enfant.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(), {QStringLiteral("--enfant=") + entree});
-    const QByteArray dit = interruption::ditPar(enfant);
-    EXPECT_EQ(dit, "pret");
-    return dit == "pret";
-}
+namespace {
 
+// xdotool on this display with these arguments; false when it failed.
 bool xdo(const Xvfb& x, const QStringList& arguments)
 {
     QProcess p;
     p.setProcessEnvironment(x.environnement());
     p.start(QStringLiteral("xdotool"), arguments);
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+bool lanceEnfant(QProcess& enfant, const Xvfb& x, const QString& entree, const QString& titre)
+{
+    enfant.setProcessEnvironment(x.environnement());
+    enfant.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(), {QStringLiteral("--enfant=") + entree});
+    const QByteArray dit = interruption::ditPar(enfant);
+    EXPECT_EQ(dit, "pret");
+    return dit == "pret" && xdo(x, {QStringLiteral("mousemove"), QStringLiteral("799"), QStringLiteral("599")})
+           && focus(x, titre);
 }
 
 bool focus(const Xvfb& x, const QString& titre)

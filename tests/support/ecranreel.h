@@ -40,11 +40,11 @@ private:
 // What is missing here of the programs a keyboard test needs (Xvfb, xdotool): empty when none.
 QString manqueClavier();
 
-// The child entry point of the test program started on this display; "pret" awaited.
-bool lanceEnfant(QProcess& enfant, const Xvfb& x, const QString& entree);
+// The child entry point of the test program started on this display, "pret" awaited, the pointer
+// put in the screen's corner (no hover help moves under the keys) and its window, of this title,
+// given the keyboard.
+bool lanceEnfant(QProcess& enfant, const Xvfb& x, const QString& entree, const QString& titre);
 
-// xdotool on this display with these arguments; false when it failed.
-bool xdo(const Xvfb& x, const QStringList& arguments);
 // The keyboard given to the window of this exact title: no window manager gives it.
 bool focus(const Xvfb& x, const QString& titre);
 // Text typed, as the X server gives its keys.

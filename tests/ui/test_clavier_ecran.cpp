@@ -81,9 +81,7 @@ TEST(ClavierEcranReel, TabLeavesTheSeveralLineBoxListsChooseOnEnterAndTheQuestio
     ecranreel::Xvfb x;
     ASSERT_TRUE(x.demarre(u("800x600x24"))) << "Xvfb did not start";
     QProcess enfant;
-    ASSERT_TRUE(ecranreel::lanceEnfant(enfant, x, u("ClavierEcran")));
-    ASSERT_TRUE(ecranreel::xdo(x, {u("mousemove"), u("400"), u("300")}));
-    ASSERT_TRUE(ecranreel::focus(x, u("Carte au clavier")));
+    ASSERT_TRUE(ecranreel::lanceEnfant(enfant, x, u("ClavierEcran"), u("Carte au clavier")));
     ASSERT_TRUE(ecranreel::tape(x, u("ECOLE")));
     ASSERT_TRUE(ecranreel::touches(x, {u("Tab")}));
     ASSERT_TRUE(ecranreel::tape(x, u("Boite de 12")));

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 namespace {
 
@@ -135,16 +136,22 @@ TEST(EleveEcranReel, TownListMovesWithArrowsChoosesOnEnterAndDatesAndWhatIsTyped
     ASSERT_EQ(tabJusqua("Confirmer"), u("Confirmer"));
     ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
 
-    // The birth date typed as on Windows, each part ended by Tab, then the place of birth.
-    ASSERT_EQ(tabJusqua("naissance"), u("naissance"));
-    for (const char* partie : {"16", "11", "2019"}) {
-        ASSERT_TRUE(ecranreel::tape(x, u(partie)));
-        ASSERT_TRUE(ecranreel::touches(x, {u("Tab")}));
-    }
-    ASSERT_EQ(dit("F10"), u("Lieu"));
-    ASSERT_TRUE(ecranreel::tape(x, u("NIORT")));
-    ASSERT_EQ(tabJusqua("Confirmer"), u("Confirmer"));
-    ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+    // A date typed as on Windows into its picker, each part ended by Tab, then the next box;
+    // "Valider" reached by Tab, Enter.
+    const auto date = [&](const char* picker, std::initializer_list<const char*> parties, const char* suivante,
+                          const char* texte) {
+        ASSERT_EQ(tabJusqua(picker), u(picker));
+        for (const char* partie : parties) {
+            ASSERT_TRUE(ecranreel::tape(x, u(partie)));
+            ASSERT_TRUE(ecranreel::touches(x, {u("Tab")}));
+        }
+        ASSERT_EQ(dit("F10"), u(suivante));
+        ASSERT_TRUE(ecranreel::tape(x, u(texte)));
+        ASSERT_EQ(tabJusqua("Confirmer"), u("Confirmer"));
+        ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+    };
+    // The birth date, then the place of birth.
+    date("naissance", {"16", "11", "2019"}, "Lieu", "NIORT");
 
     // A new pupil: "Ajouter", its answers, then its enrolment date typed with Tab after each part
     // and its département after it.
@@ -153,15 +160,7 @@ TEST(EleveEcranReel, TownListMovesWithArrowsChoosesOnEnterAndDatesAndWhatIsTyped
     for (const char* reponse : {"2", "MARTIN", "Paul", "03/04/20", "M"})
         repond("Perlinor", reponse);
     ASSERT_EQ(dit("F10"), u("nom"));
-    ASSERT_EQ(tabJusqua("inscript"), u("inscript"));
-    for (const char* partie : {"02", "09", "2026"}) {
-        ASSERT_TRUE(ecranreel::tape(x, u(partie)));
-        ASSERT_TRUE(ecranreel::touches(x, {u("Tab")}));
-    }
-    ASSERT_EQ(dit("F10"), u("département"));
-    ASSERT_TRUE(ecranreel::tape(x, u("79")));
-    ASSERT_EQ(tabJusqua("Confirmer"), u("Confirmer"));
-    ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+    date("inscript", {"02", "09", "2026"}, "département", "79");
 
     // The département left empty is stored as the form stores an empty one: no year spilt there.
     EXPECT_EQ(dit("F12"), u("DUPONT|CHAURAY|79180|0549112233|2019-11-16||NIORT|0 / "

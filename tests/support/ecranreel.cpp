@@ -161,7 +161,7 @@ bool Temoin::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     case Qt::Key_F11:
-        interruption::dit(etat_());
+        interruption::dit(etat_ ? etat_() : QByteArray("-"));
         return true;
     case Qt::Key_F12:
         interruption::dit(fin_());

@@ -1,6 +1,7 @@
-// The phone book on a real screen (Xvfb), by keyboard alone, keys typed by xdotool: opened by
-// Enter on its button, a new entry whose several-line address is left by Tab with no tab stored,
-// ended by Enter on "Valider". What the file holds afterwards is checked.
+// The phone book and the notepad on a real screen (Xvfb), by keyboard alone, keys typed by
+// xdotool: each opened by Enter on its button, a new entry whose several-line address (a new note
+// whose message) is left by Tab with no tab stored, ended by Enter on "Valider". What the file
+// holds afterwards is checked.
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
@@ -53,14 +54,17 @@ ENTREE_ENFANT(AgendaEcran)
             lignes << QStringList{rs->value(u("nom")).toString(), rs->value(u("téléphone")).toString(),
                                   rs->value(u("adresse")).toString()}
                           .join(u("|"));
-        return ecranreel::uneLigne(lignes.join(u(" / ")));
+        QStringList notes;
+        for (auto rs = base->openRecordset(u("select nom from BLOCNOTES")); !rs->isEOF(); rs->MoveNext())
+            notes << rs->value(u("nom")).toString();
+        return ecranreel::uneLigne(lignes.join(u(" / ")) + u(" // ") + notes.join(u(" / ")));
     });
     ecranreel::Temoin::attend(f, f->Numtel);
     qApp->exec();
     ui::Forms::clear();
 }
 
-TEST(AgendaEcranReel, AnEntryTypedWithTabsFromItsButtonStoresWhatWasTyped)
+TEST(AgendaEcranReel, AnEntryAndANoteTypedWithTabsFromTheirButtonsStoreWhatWasTyped)
 {
     if (const QString manque = ecranreel::manqueClavier(); !manque.isEmpty())
         SKIP_WITHOUT(manque.toStdString());
@@ -80,9 +84,24 @@ TEST(AgendaEcranReel, AnEntryTypedWithTabsFromItsButtonStoresWhatWasTyped)
         ASSERT_TRUE(ecranreel::touches(x, {u("Tab")}));
     }
     ASSERT_EQ(ecranreel::focusSur(x, enfant), u("T_Valider"));
+    ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+
+    // Closed by its button: the focus back on the phone book's; on to the notepad's, Enter.
+    ASSERT_EQ(ecranreel::toucheJusqua(x, enfant, u("T_Quitter")), u("T_Quitter"));
+    ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+    ASSERT_EQ(ecranreel::focusSur(x, enfant), u("Numtel"));
+    ASSERT_EQ(ecranreel::toucheJusqua(x, enfant, u("blocnotes")), u("blocnotes"));
+    ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+    // No note yet: "Ajouter" has the focus; a note typed, its message left by Tab, Enter.
+    ASSERT_EQ(ecranreel::focusSur(x, enfant), u("B_Ajouter"));
+    ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+    ASSERT_EQ(ecranreel::toucheJusqua(x, enfant, u("B_Nom")), u("B_Nom"));
+    ASSERT_TRUE(ecranreel::tape(x, u("Boite de 12")));
+    ASSERT_TRUE(ecranreel::touches(x, {u("Tab")}));
+    ASSERT_EQ(ecranreel::focusSur(x, enfant), u("B_Valider"));
     ASSERT_TRUE(ecranreel::touches(x, {u("Return"), u("F12")}));
     EXPECT_EQ(QString::fromUtf8(interruption::ditPar(enfant)),
-              u("ECOLE|0549000000|RUE / MAIRIE|0549111111|RUE DES ECOLES"));
+              u("ECOLE|0549000000|RUE / MAIRIE|0549111111|RUE DES ECOLES // Boite de 12"));
     EXPECT_TRUE(enfant.waitForFinished(30000)) << enfant.readAllStandardError().toStdString();
     EXPECT_EQ(enfant.exitCode(), 0);
 }

@@ -153,6 +153,8 @@ void Fournit::OuvreFicheFournisseur()
     Fd_F->show();
     Fd_F->raise();
     saisie->setEnabled(false);
+    // The article card just disabled held the focus: by keyboard, the card goes on from its first box.
+    NomF->setFocus();
 }
 
 void Fournit::NouveauFournisseur()
@@ -220,6 +222,7 @@ void Fournit::FermerFicheFournisseur()
     AjoutFournisseur = 0;
     Fd_F->hide();
     saisie->setEnabled(true);
+    opt_fourn->setFocus();
 }
 
 void Fournit::Supprimer_F_Click()

@@ -34,6 +34,8 @@ void outils::construitAgenda()
     GrilleTelep->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrilleTelep->setSelectionBehavior(QAbstractItemView::SelectRows);
     GrilleTelep->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the list of names, as it leaves every box, instead of going from cell to cell.
+    GrilleTelep->setTabKeyNavigation(false);
     ui::place(GrilleTelep, 120, 120, 3900, 5415);
     handle(GrilleTelep, &QTableWidget::clicked, [this] { GrilleTelep_Click(); });
     handle(GrilleTelep, &QTableWidget::doubleClicked, [this] { GrilleTelep_Click(); });
@@ -123,6 +125,9 @@ void outils::OuvreAgenda()
     } else {
         RemplitAgenda();
     }
+    // The button that opened it is hidden with the choice of tools: by keyboard, the phone book
+    // goes on from its list of names.
+    GrilleTelep->setFocus();
 }
 
 void outils::RemplitAgenda()
@@ -330,4 +335,5 @@ void outils::T_rechercher_Click()
 void outils::T_Quitter_Click()
 {
     fermePanneau(telep);
+    Numtel->setFocus();
 }

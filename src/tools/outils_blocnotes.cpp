@@ -110,6 +110,9 @@ void outils::OuvreBlocNotes()
     B_Annuler->setEnabled(false);
     if (!noteCourante())
         blocNotesVide(false);
+    // The button that opened it is hidden with the choice of tools: by keyboard, the notepad goes
+    // on from the note's first box, or from "Ajouter" when there is no note.
+    (noteCourante() ? static_cast<QWidget*>(B_Date) : B_Ajouter)->setFocus();
 }
 
 void outils::B_Ajouter_Click()
@@ -226,4 +229,5 @@ void outils::B_Alerte_Click()
 void outils::B_Quitter_Click()
 {
     fermePanneau(blocN);
+    blocnotes->setFocus();
 }

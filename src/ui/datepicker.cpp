@@ -58,6 +58,9 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
         check_->setChecked(true);
         edit_->setFocus(Qt::TabFocusReason);
         edit_->setCurrentSectionIndex(0);
+        // The digit replaces the day shown, as the next ones do on their parts; typed after it,
+        // it would make no day and be lost.
+        edit_->setSelectedSection(edit_->currentSection());
         typed_ = moved_ = false;
         return eventFilter(edit_, e);
     }

@@ -167,6 +167,15 @@ public:
 
     QStringList run()
     {
+        // The smallest screen the programs are used on: a window beyond it hides its buttons.
+        // Its inside is measured: a maximised form takes the whole screen, and its frame is the
+        // window manager's.
+        const QSize fenetre = form_->size();
+        if (fenetre.width() > 800 || fenetre.height() > 600)
+            out_ << QStringLiteral("%1: window %2x%3 larger than an 800x600 screen")
+                        .arg(formName_)
+                        .arg(fenetre.width())
+                        .arg(fenetre.height());
         container(form_);
         return out_;
     }

@@ -1,14 +1,20 @@
 #include "support/ecranreel.h"
+#include "support/interruption.h"
 #include "ui/form.h"
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QRect>
 #include <QStandardPaths>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace ecranreel {
 
@@ -59,6 +65,133 @@ QProcessEnvironment Xvfb::environnement() const
     env.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
     env.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
     return env;
+}
+
+QString manqueClavier()
+{
+    for (const char* outil : {"Xvfb", "xdotool"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(outil)).isEmpty())
+            return QString::fromLatin1(outil) + QStringLiteral(" (scripts/setup.sh installs it)");
+    return {};
+}
+
+namespace {
+
+// xdotool on this display with these arguments; false when it failed.
+bool xdo(const Xvfb& x, const QStringList& arguments)
+{
+    QProcess p;
+    p.setProcessEnvironment(x.environnement());
+    p.start(QStringLiteral("xdotool"), arguments);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+bool lanceEnfant(QProcess& enfant, const Xvfb& x, const QString& entree, const QString& titre)
+{
+    enfant.setProcessEnvironment(x.environnement());
+    enfant.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(), {QStringLiteral("--enfant=") + entree});
+    const QByteArray dit = interruption::ditPar(enfant);
+    EXPECT_EQ(dit, "pret");
+    return dit == "pret" && xdo(x, {QStringLiteral("mousemove"), QStringLiteral("799"), QStringLiteral("599")})
+           && focus(x, titre);
+}
+
+bool focus(const Xvfb& x, const QString& titre)
+{
+    // xdotool takes a regular expression: the title's own signs stand for themselves.
+    QString motif;
+    for (const QChar c : titre) {
+        if (QStringLiteral(".[]{}()\\*+?^$|").contains(c))
+            motif += QLatin1Char('\\');
+        motif += c;
+    }
+    return xdo(x, {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                       QStringLiteral("--name"), QLatin1Char('^') + motif + QLatin1Char('$'), QStringLiteral("windowfocus"),
+                       QStringLiteral("--sync")});
+}
+
+bool tape(const Xvfb& x, const QString& texte)
+{
+    return xdo(x, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), texte});
+}
+
+bool touches(const Xvfb& x, const QStringList& noms)
+{
+    return xdo(x, QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("5")} + noms);
+}
+
+Temoin::Temoin(std::function<QByteArray()> etat, std::function<QByteArray()> fin)
+    : etat_(std::move(etat)), fin_(fin ? std::move(fin) : etat_)
+{
+    qApp->installEventFilter(this);
+}
+
+void Temoin::attend(QWidget* fenetre, QWidget* controle)
+{
+    fenetre->show();
+    fenetre->activateWindow();
+    controle->setFocus();
+    QDeadlineTimer limite(30000);
+    while (!(fenetre->windowHandle() && fenetre->windowHandle()->isExposed() && controle->hasFocus())
+           && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    interruption::dit("pret");
+}
+
+bool Temoin::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Show && qobject_cast<QDialog*>(o)) {
+        interruption::dit("question " + static_cast<QWidget*>(o)->windowTitle().toUtf8());
+        // Its text, for a test that did not expect it.
+        if (const auto* m = qobject_cast<QMessageBox*>(o))
+            std::cerr << m->text().toStdString() << std::endl;
+    }
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    switch (static_cast<QKeyEvent*>(e)->key()) {
+    case Qt::Key_F10: {
+        // The control the user sees: a part that takes the focus for it (a date picker's box)
+        // stands for it.
+        QWidget* w = QApplication::focusWidget();
+        while (w && w->parentWidget() && w->parentWidget()->focusProxy() == w)
+            w = w->parentWidget();
+        interruption::dit(w ? w->objectName().toUtf8() : "-");
+        return true;
+    }
+    case Qt::Key_F11:
+        interruption::dit(etat_ ? etat_() : QByteArray("-"));
+        return true;
+    case Qt::Key_F12:
+        interruption::dit(fin_());
+        // Not quit(), which closes the windows first: a module's form would unload, and ask.
+        QCoreApplication::exit(0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString focusSur(const Xvfb& x, QProcess& enfant)
+{
+    EXPECT_TRUE(touches(x, {QStringLiteral("F10")}));
+    return QString::fromUtf8(interruption::ditPar(enfant));
+}
+
+QString toucheJusqua(const Xvfb& x, QProcess& enfant, const QString& nom, const QString& touche)
+{
+    QString sur;
+    for (int i = 0; i < 40 && sur != nom; ++i) {
+        EXPECT_TRUE(touches(x, {touche}));
+        sur = focusSur(x, enfant);
+    }
+    return sur;
+}
+
+QByteArray uneLigne(const QString& texte)
+{
+    return texte.toUtf8().replace('\\', "\\\\").replace('\t', "\\t").replace('\n', "\\n").replace('\r', "\\r");
 }
 
 QImage capture(const QString& outil, const Xvfb& x, const QString& fichier)

@@ -4,10 +4,15 @@
 // test looked for on it.
 #include <QImage>
 #include <QList>
+#include <QObject>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
 
 namespace ecranreel {
 
@@ -31,6 +36,46 @@ private:
     QProcess p_;
     QString display_;
 };
+
+// What is missing here of the programs a keyboard test needs (Xvfb, xdotool): empty when none.
+QString manqueClavier();
+
+// The child entry point of the test program started on this display, "pret" awaited, the pointer
+// put in the screen's corner (no hover help moves under the keys) and its window, of this title,
+// given the keyboard.
+bool lanceEnfant(QProcess& enfant, const Xvfb& x, const QString& entree, const QString& titre);
+
+// The keyboard given to the window of this exact title: no window manager gives it.
+bool focus(const Xvfb& x, const QString& titre);
+// Text typed, as the X server gives its keys.
+bool tape(const Xvfb& x, const QString& texte);
+// Keys pressed in turn, by their X names ("Tab", "shift+Tab", "Return").
+bool touches(const Xvfb& x, const QStringList& noms);
+
+// In the child, what the parent needs to know of it, on its output (interruption::dit): each box
+// shown ("question TITLE"), on F10 the name of the control with the focus (the date picker, not its box), on F11 the child's
+// state (etat), on F12 its last state (fin) before its event loop ends. The keys go no further.
+class Temoin : public QObject {
+public:
+    explicit Temoin(std::function<QByteArray()> etat, std::function<QByteArray()> fin = {});
+    // In a child, once the window is shown and its control has the focus: says "pret".
+    static void attend(QWidget* fenetre, QWidget* controle);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    std::function<QByteArray()> etat_, fin_;
+};
+
+// In the parent: the name of the control with the focus in the child, as its Temoin says it.
+QString focusSur(const Xvfb& x, QProcess& enfant);
+// Tab (or the key named) pressed until the child's focus is on the control named, forty times at
+// most: the name of the control it is on.
+QString toucheJusqua(const Xvfb& x, QProcess& enfant, const QString& nom, const QString& touche = QStringLiteral("Tab"));
+
+// Text said on one line: its tabs, line ends and backslashes written \t, \n, \r, \\.
+QByteArray uneLigne(const QString& texte);
 
 // The whole screen, from the capture helper; a null image when it could not be taken. Kept in
 // fichier.

@@ -30,26 +30,6 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-// The child's events of note: the question shown, and F12, after which it tells what the card
-// holds and ends.
-class Temoin : public QObject {
-public:
-    std::function<QByteArray()> etat;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show && qobject_cast<QMessageBox*>(o))
-            interruption::dit("question");
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F12) {
-            interruption::dit(etat());
-            QCoreApplication::quit();
-            return true;
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 ENTREE_ENFANT(ClavierEcran)
@@ -82,72 +62,40 @@ ENTREE_ENFANT(ClavierEcran)
     int ajouts = 0;
     QObject::connect(ajouter, &QPushButton::clicked, [&] { ++ajouts; });
     ui::guardDrop(ajouter, [] { return true; });
-    Temoin temoin;
-    temoin.etat = [&] {
-        return QStringLiteral("%1|%2|%3|%4|%5")
-            .arg(nomBoite->text(), description->toPlainText(), nombre->text(), choix.join(u(",")))
-            .arg(ajouts)
-            .toUtf8()
-            .replace('\t', "\\t");
-    };
-    app.installEventFilter(&temoin);
+    ecranreel::Temoin temoin([&] {
+        return ecranreel::uneLigne(QStringLiteral("%1|%2|%3|%4|%5")
+                                       .arg(nomBoite->text(), description->toPlainText(), nombre->text(),
+                                            choix.join(u(",")))
+                                       .arg(ajouts));
+    });
     form.setWindowTitle(u("Carte au clavier"));
     form.setGeometry(0, 0, 800, 600);
-    form.show();
-    form.activateWindow();
-    nomBoite->setFocus();
-    QDeadlineTimer limite(30000);
-    while (!(form.windowHandle() && form.windowHandle()->isExposed() && nomBoite->hasFocus()) && !limite.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-    interruption::dit("pret");
+    ecranreel::Temoin::attend(&form, nomBoite);
     app.exec();
 }
 
-namespace {
-
-bool xdotool(const ecranreel::Xvfb& x, const QStringList& arguments)
-{
-    QProcess p;
-    p.setProcessEnvironment(x.environnement());
-    p.start(u("xdotool"), arguments);
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-} // namespace
-
 TEST(ClavierEcranReel, TabLeavesTheSeveralLineBoxListsChooseOnEnterAndTheQuestionKeepsTheEdit)
 {
-    if (QStandardPaths::findExecutable(u("Xvfb")).isEmpty())
-        SKIP_WITHOUT("Xvfb (scripts/setup.sh installs it)");
-    if (QStandardPaths::findExecutable(u("xdotool")).isEmpty())
-        SKIP_WITHOUT("xdotool (scripts/setup.sh installs it)");
+    if (const QString manque = ecranreel::manqueClavier(); !manque.isEmpty())
+        SKIP_WITHOUT(manque.toStdString());
     ecranreel::Xvfb x;
     ASSERT_TRUE(x.demarre(u("800x600x24"))) << "Xvfb did not start";
     QProcess enfant;
-    enfant.setProcessEnvironment(x.environnement());
-    enfant.start(QFileInfo(u("/proc/self/exe")).canonicalFilePath(), {u("--enfant=ClavierEcran")});
-    ASSERT_EQ(interruption::ditPar(enfant), "pret");
-    // No window manager: each window the keys are for is given the X focus.
-    const auto focus = [&x](const char* titre) {
-        return xdotool(x, {u("search"), u("--sync"), u("--onlyvisible"), u("--name"), u(titre), u("windowfocus"),
-                           u("--sync")});
-    };
-    ASSERT_TRUE(xdotool(x, {u("mousemove"), u("400"), u("300")}));
-    ASSERT_TRUE(focus("^Carte au clavier$"));
-    ASSERT_TRUE(xdotool(x, {u("type"), u("--delay"), u("5"), u("ECOLE")}));
-    ASSERT_TRUE(xdotool(x, {u("key"), u("Tab")}));
-    ASSERT_TRUE(xdotool(x, {u("type"), u("--delay"), u("5"), u("Boite de 12")}));
-    ASSERT_TRUE(xdotool(x, {u("key"), u("Tab")}));
-    ASSERT_TRUE(xdotool(x, {u("type"), u("--delay"), u("5"), u("5")}));
+    ASSERT_TRUE(ecranreel::lanceEnfant(enfant, x, u("ClavierEcran"), u("Carte au clavier")));
+    ASSERT_TRUE(ecranreel::tape(x, u("ECOLE")));
+    ASSERT_TRUE(ecranreel::touches(x, {u("Tab")}));
+    ASSERT_TRUE(ecranreel::tape(x, u("Boite de 12")));
+    ASSERT_TRUE(ecranreel::touches(x, {u("Tab")}));
+    ASSERT_TRUE(ecranreel::tape(x, u("5")));
     // Into the list: the arrows move, Enter chooses.
-    ASSERT_TRUE(xdotool(x, {u("key"), u("--delay"), u("5"), u("Tab"), u("Down"), u("Down"), u("Up"), u("Return")}));
+    ASSERT_TRUE(ecranreel::touches(x, {u("Tab"), u("Down"), u("Down"), u("Up"), u("Return")}));
     // On to "Ajouter", Enter: the question; a second Enter answers its default.
-    ASSERT_TRUE(xdotool(x, {u("key"), u("--delay"), u("5"), u("Tab"), u("Tab"), u("Return")}));
-    ASSERT_EQ(interruption::ditPar(enfant), "question");
-    ASSERT_TRUE(focus("^Annulation de fiche$"));
-    ASSERT_TRUE(xdotool(x, {u("key"), u("Return")}));
-    ASSERT_TRUE(focus("^Carte au clavier$"));
-    ASSERT_TRUE(xdotool(x, {u("key"), u("F12")}));
+    ASSERT_TRUE(ecranreel::touches(x, {u("Tab"), u("Tab"), u("Return")}));
+    ASSERT_EQ(interruption::ditPar(enfant), "question Annulation de fiche");
+    ASSERT_TRUE(ecranreel::focus(x, u("Annulation de fiche")));
+    ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+    ASSERT_TRUE(ecranreel::focus(x, u("Carte au clavier")));
+    ASSERT_TRUE(ecranreel::touches(x, {u("F12")}));
     EXPECT_EQ(QString::fromUtf8(interruption::ditPar(enfant)), u("ECOLE|Boite de 12|5|NIORT|0"));
     EXPECT_TRUE(enfant.waitForFinished(30000));
 }

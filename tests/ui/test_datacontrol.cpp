@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "platform/error.h"
+#include "support/clavier.h"
 #include "support/errorof.h"
 #include "support/testroot.h"
 #include "ui/boundvalue.h"
@@ -18,6 +19,7 @@
 #include <QToolTip>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <limits>
 #include <gtest/gtest.h>
 #include <memory>
@@ -481,6 +483,34 @@ TEST(DatePicker, NoDateStateTextAndSignal)
     p.scenarioSet(QStringLiteral("01/09/2026"));
     EXPECT_EQ(p.value(), QVariant(QDate(2026, 9, 1)));
     EXPECT_THROW(p.scenarioSet(QStringLiteral("demain")), std::invalid_argument);
+}
+
+// A picker with no date, as a new record's, typed into from its first digit, each part ended by
+// Tab: the digit that gives it its date is the day's first, not lost before the day shown.
+TEST(DatePicker, NoDateTypedWithTabsFromItsFirstDigit)
+{
+    ensureApp();
+    for (const auto& [frappe, date] : {std::pair{"02|09|2026|", QDate(2026, 9, 2)}, {"16|11|2026|", QDate(2026, 11, 16)},
+                                      {"7|3|2026|", QDate(2026, 3, 7)}}) {
+        QWidget fenetre;
+        auto* avant = new QLineEdit(&fenetre);
+        auto* p = new ui::DatePicker(&fenetre);
+        auto* apres = new QLineEdit(&fenetre);
+        auto* disposition = new QVBoxLayout(&fenetre);
+        for (QWidget* w : {static_cast<QWidget*>(avant), static_cast<QWidget*>(p), static_cast<QWidget*>(apres)})
+            disposition->addWidget(w);
+        clavier::focus(avant);
+        clavier::touche(Qt::Key_Tab);
+        for (const QChar ch : QString::fromUtf8(frappe)) {
+            if (ch == u'|')
+                clavier::touche(Qt::Key_Tab);
+            else
+                clavier::tape(QString(ch));
+        }
+        EXPECT_EQ(p->date().toString(Qt::ISODate), date.toString(Qt::ISODate)) << frappe;
+        EXPECT_TRUE(apres->hasFocus()) << frappe;
+        EXPECT_TRUE(apres->text().isEmpty()) << frappe;
+    }
 }
 
 } // namespace

@@ -376,6 +376,19 @@ TEST(QtDialogs, EveryBoxFitsAnEightHundredBySixHundredScreen)
         const auto boite = QtDialogs::messageBox(texte, vbYesNo | vbExclamation, QStringLiteral("Perlinor"));
         dansEcran(*boite, texte.left(40));
     }
+    // The file dialog, as a form opens it on a deep folder: hidden again, it gives no file.
+    TestRoot root;
+    root.writeFile(chemin, "x");
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dansEcran(*dlg, QStringLiteral("file dialog"));
+    });
+    FileDialogRequest req;
+    req.title = QStringLiteral("Recherche de fichier Photo");
+    req.filter = QStringLiteral("*.MDB");
+    req.initDir = chemin.section(QLatin1Char('\\'), 0, -2);
+    EXPECT_EQ(QtDialogs().fileOpen(req), QString());
 }
 
 namespace {

@@ -128,6 +128,13 @@ TEST(LayoutCheck, FindsEachKindOfFaultAndOnlyThose)
              make<QPushButton>(c, "dessus", 50, 20, 10, 25)->hide();
          },
          {}},
+        {"a window larger than an 800x600 screen, in either direction; one of its size fits",
+         [](QWidget* c) { c->window()->resize(820, 400); },
+         {"F: window 820x400 larger than an 800x600 screen"}},
+        {"a window taller than an 800x600 screen",
+         [](QWidget* c) { c->window()->resize(400, 610); },
+         {"F: window 400x610 larger"}},
+        {"a window of the screen's size", [](QWidget* c) { c->window()->resize(800, 600); }, {}},
         {"a control outside its parent, a blank button",
          [](QWidget* c) {
              auto* g = make<QGroupBox>(c, "cadre", 10, 10, 100, 100);

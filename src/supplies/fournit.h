@@ -9,6 +9,7 @@
 #include "kernel/modules.h"
 #include <QVariantList>
 #include <array>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -69,7 +70,9 @@ public:
     // Supplier card and chooser.
     void OuvreFicheFournisseur();
     void NouveauFournisseur();
-    void ValideFicheFournisseur();
+    // false when the supplier was changed meanwhile: it is shown as it now is, with what the
+    // user typed, for the user to check.
+    bool ValideFicheFournisseur();
     void AnnuleFicheFournisseur();
     void FermerFicheFournisseur();
     void Supprimer_F_Click();
@@ -225,10 +228,14 @@ private:
     // one; an empty table keeps them off.
     void boutonsActifs();
     void erreurValidation(int numero, const QString& description);
+    // The article card's bound boxes, and each one's name as its label gives it.
+    std::vector<QWidget*> boitesArticle() const;
+    QString NomBoiteArticle(const QWidget* b) const;
     bool articleCourant() const;
     // While a walk moves Data1 over the articles, the card is not priced (a normalised price
     // would be written by the next move).
     bool parcours_ = false;
-    // "Supprimer une fiche" asked, then the row shown deleted; true when it was.
-    bool supprimeFiche(ui::DataControl* donnees);
+    // "Supprimer une fiche" asked, naming the record, then the row shown deleted; true when it is
+    // gone.
+    bool supprimeFiche(ui::DataControl* donnees, const QString& nom, const QString& precision);
 };

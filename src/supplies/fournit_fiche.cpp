@@ -6,10 +6,13 @@
 #include "platform/error.h"
 #include "platform/vb.h"
 #include "supplies/fournit.h"
+#include "supplies/refus.h"
+#include "ui/cardwrite.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -21,6 +24,8 @@ constexpr int ErreurConversion = 3421;
 constexpr int TypeIncompatible = 13;
 constexpr int Verrouillage = 3260;
 constexpr int VerrouillageEcriture = 3046;
+constexpr int SupprimeAilleurs = 3167;
+constexpr int ModifieAilleurs = 3197;
 
 QString TexteDeLErreur(int numero)
 {
@@ -85,6 +90,7 @@ void Fournit::C_nouveau_Click()
 
 void Fournit::C_valider_Click()
 {
+    const ui::TypedBoxes tapees(*Data1, boitesArticle());
     try {
         db::Recordset* rs = Data1->Recordset();
         if (!rs)
@@ -97,8 +103,45 @@ void Fournit::C_valider_Click()
         Data1->Refresh();
         boutonsActifs();
     } catch (const plat::Error& e) {
+        if (e.number() == ModifieAilleurs) {
+            // The article stays on the card as it now is, with only what the user typed.
+            std::vector<std::pair<QString, QString>> communes;
+            for (const ui::TypedBoxes::Clash& c : tapees.clashes())
+                communes.emplace_back(NomBoiteArticle(c.box), c.theirs);
+            ui::MsgBox(fournitures::TexteRefus(e) + fournitures::TexteCasesCommunes(communes), ui::vbExclamation,
+                       QStringLiteral("Perlinor"));
+            return;
+        }
         erreurValidation(e.number(), e.description());
     }
+}
+
+std::vector<QWidget*> Fournit::boitesArticle() const
+{
+    return {Fourniture, classification, datemvt, reference, nombre,  Code_TVA,
+            description, Fournisseur, Code_Fournisseur, Ref_F, Prix_ht, Nbr_commande};
+}
+
+QString Fournit::NomBoiteArticle(const QWidget* b) const
+{
+    const std::pair<const QWidget*, const char*> noms[] = {
+        {Fourniture, "Fourniture"},
+        {classification, "Classification"},
+        {datemvt, "Date de modification"},
+        {reference, "Référence interne"},
+        {nombre, "Nombre en réserve"},
+        {Code_TVA, "Tx. TVA"},
+        {description, "Description"},
+        {Fournisseur, "Fournisseur"},
+        {Code_Fournisseur, "Code du fournisseur"},
+        {Ref_F, "Référence chez fournisseur"},
+        {Prix_ht, "Prix H.T."},
+        {Nbr_commande, "Nombre à commander"},
+    };
+    for (const auto& [boite, nom] : noms)
+        if (boite == b)
+            return QString::fromUtf8(nom);
+    return {};
 }
 
 void Fournit::erreurValidation(int numero, const QString& description)
@@ -120,26 +163,30 @@ void Fournit::erreurValidation(int numero, const QString& description)
     boutonsActifs();
 }
 
-bool Fournit::supprimeFiche(ui::DataControl* donnees)
+bool Fournit::supprimeFiche(ui::DataControl* donnees, const QString& nom, const QString& precision)
 {
-    if (ui::MsgBox(QStringLiteral("Voulez-vous vraiment supprimer cette fiche ?"),
-                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Supprimer une fiche"))
+    if (ui::MsgBox(fournitures::QuestionSuppression(nom, precision), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                   QStringLiteral("Supprimer une fiche"))
         != ui::vbYes)
         return false;
     try {
+        // Deleted only while it holds what was shown when the question was answered.
         donnees->Recordset()->Delete();
     } catch (const plat::Error& e) {
-        // The row stays; the user is told rather than left to guess (no row shown: nothing to say).
+        // No row shown: nothing to say. Changed meanwhile, the row stays, shown as it now is; gone
+        // meanwhile, the card moves on as after a deletion.
         if (e.number() != 3021)
-            AfficheErreur(e, ui::vbExclamation);
-        return false;
+            ui::MsgBox(fournitures::TexteRefusSuppression(e), ui::vbExclamation, QStringLiteral("Perlinor"));
+        return e.number() == SupprimeAilleurs;
     }
     return true;
 }
 
 void Fournit::C_supprimer_Click()
 {
-    if (supprimeFiche(Data1)) {
+    const QString ref = vb::Trim(reference->text());
+    if (supprimeFiche(Data1, vb::Trim(Fourniture->text()),
+                      ref.isEmpty() ? QString() : QStringLiteral("référence ") + ref)) {
         // The moves that follow may fail on an emptied table: each is passed over.
         try {
             Data1->Recordset()->MoveNext();

@@ -6,6 +6,8 @@
 #include "platform/vb.h"
 #include "supplies/controles.h"
 #include "supplies/fournit.h"
+#include "supplies/refus.h"
+#include "ui/cardwrite.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
@@ -26,10 +28,46 @@ const QString Inconnu = QStringLiteral("0000 - Inconnu");
 const QString NonListe = QStringLiteral("Non listé");
 const QString NonCommunique = QStringLiteral("n.c.");
 
+constexpr int ModifieAilleurs = 3197;
+
 QString texteDe(const db::Recordset& rs, const QString& champ)
 {
     const QVariant v = rs.value(champ);
     return v.isNull() ? QString() : v.toString();
+}
+
+struct Ligne {
+    QLineEdit* Fournit::*boite;
+    const char* nom;
+    const char* etiquette;
+    const char* champ;
+    int y;
+    int hauteur;
+    int longueur;
+    bool facultatif;
+    const char* aide;
+};
+const Ligne Lignes[] = {
+    {&Fournit::NomF, "NomF", "Fournisseur ", "Fournisseur", 180, 285, 40, false, "Entrer ou modifier le fournisseur."},
+    {&Fournit::CodeF, "CodeF", "Code du Fournisseur", "Code_F", 540, 285, 10, false, "Code du fournisseur."},
+    {&Fournit::Adresse1F, "Adresse1F", "Adresse 1", "Adresse1", 900, 570, 50, true,
+     "Début de l'adresse, par exemple le N° et la rue."},
+    {&Fournit::Adresse2F, "Adresse2F", "Adresse 2", "Adresse2", 1560, 570, 50, true,
+     "La suite de l'adresse, par exemple, le lieu dit."},
+    {&Fournit::CodePF, "CodePF", "Code postal", "Code_P", 2280, 285, 5, true, "Le code postal..."},
+    {&Fournit::VilleF, "VilleF", "Ville", "Ville", 2640, 285, 30, true, "La ville."},
+    {&Fournit::TelephoneF, "TelephoneF", "Téléphone", "téléphone", 3000, 285, 20, true, "Le N° de téléphone."},
+    {&Fournit::FaxF, "FaxF", "Fax", "Fax", 3360, 285, 20, true, "Le N° de fax, s'il existe."},
+    {&Fournit::EMailF, "EMailF", "E-Mail", "E_Mail", 3720, 285, 30, true, "L'adresse électronique si elle existe."},
+};
+
+// The card's name of a box, as its label says it.
+QString NomBoiteFournisseur(const Fournit& f, const QWidget* b)
+{
+    for (const Ligne& l : Lignes)
+        if (f.*l.boite == b)
+            return vb::Trim(QString::fromUtf8(l.etiquette));
+    return {};
 }
 
 } // namespace
@@ -40,43 +78,19 @@ void Fournit::construitFournisseur()
     // The card opens over the article card, which must not show through it.
     Fd_F->setAutoFillBackground(true);
     Fd_F->hide();
-    struct Ligne {
-        QLineEdit** boite;
-        const char* nom;
-        const char* etiquette;
-        const char* champ;
-        int y;
-        int hauteur;
-        int longueur;
-        bool facultatif;
-        const char* aide;
-    };
-    const Ligne lignes[] = {
-        {&NomF, "NomF", "Fournisseur ", "Fournisseur", 180, 285, 40, false, "Entrer ou modifier le fournisseur."},
-        {&CodeF, "CodeF", "Code du Fournisseur", "Code_F", 540, 285, 10, false, "Code du fournisseur."},
-        {&Adresse1F, "Adresse1F", "Adresse 1", "Adresse1", 900, 570, 50, true,
-         "Début de l'adresse, par exemple le N° et la rue."},
-        {&Adresse2F, "Adresse2F", "Adresse 2", "Adresse2", 1560, 570, 50, true,
-         "La suite de l'adresse, par exemple, le lieu dit."},
-        {&CodePF, "CodePF", "Code postal", "Code_P", 2280, 285, 5, true, "Le code postal..."},
-        {&VilleF, "VilleF", "Ville", "Ville", 2640, 285, 30, true, "La ville."},
-        {&TelephoneF, "TelephoneF", "Téléphone", "téléphone", 3000, 285, 20, true, "Le N° de téléphone."},
-        {&FaxF, "FaxF", "Fax", "Fax", 3360, 285, 20, true, "Le N° de fax, s'il existe."},
-        {&EMailF, "EMailF", "E-Mail", "E_Mail", 3720, 285, 30, true, "L'adresse électronique si elle existe."},
-    };
     Data2 = new ui::DataControl(Fd_F);
     Data2->setObjectName(QStringLiteral("Data2"));
     ui::place(Data2, 195, 4140, 1095, 375);
     hoverHelp(Data2);
     int n = 0;
-    for (const Ligne& l : lignes) {
+    for (const Ligne& l : Lignes) {
         const QString nom = QString::fromUtf8(l.nom);
         // The e-mail's label gives its place to the button Fermer.
-        const int x = l.boite == &EMailF ? 1020 : 60;
+        const int x = l.boite == &Fournit::EMailF ? 1020 : 60;
         etiquette(Fd_F, QStringLiteral("Label%1F").arg(++n), QString::fromUtf8(l.etiquette), x, l.y, 1680 - x - 60,
                   285);
         QLineEdit* b = boite(Fd_F, nom, 1680, l.y, 2055, l.hauteur);
-        *l.boite = b;
+        this->*l.boite = b;
         aide(this, {b}, QString::fromUtf8(l.aide));
         Data2->bind(b, QString::fromUtf8(l.champ));
         const int longueur = l.longueur;
@@ -173,22 +187,26 @@ void Fournit::NouveauFournisseur()
     NomF->setFocus();
 }
 
-void Fournit::ValideFicheFournisseur()
+bool Fournit::ValideFicheFournisseur()
 {
     if (vb::Trim(NomF->text()).isEmpty() || vb::Trim(CodeF->text()).isEmpty()) {
         AnnuleFicheFournisseur();
-        return;
+        return true;
     }
-    for (QLineEdit* b : {Adresse1F, Adresse2F, CodePF, VilleF, TelephoneF, FaxF, EMailF})
-        if (vb::Trim(b->text()).isEmpty())
-            b->setText(NonCommunique);
+    const bool nouveau = AjoutFournisseur != 0;
+    const ui::TypedBoxes tapees(*Data2, {NomF, CodeF, Adresse1F, Adresse2F, CodePF, VilleF, TelephoneF, FaxF, EMailF});
+    ui::CardDefaults parDefaut(*Data2);
     try {
         db::Recordset* rs = Data2->Recordset();
         if (!rs)
             throw plat::Error(3021);
-        const bool nouveau = AjoutFournisseur != 0;
+        // Read again first: the row must still be the supplier shown. Its "n.c." then go only
+        // where the user emptied a box, or where the field is empty in the row as read again.
         if (!nouveau)
             rs->Edit();
+        for (QLineEdit* b : {Adresse1F, Adresse2F, CodePF, VilleF, TelephoneF, FaxF, EMailF})
+            if (vb::Trim(b->text()).isEmpty())
+                parDefaut.fill(b, NonCommunique, nouveau);
         rs->Update();
         AjoutFournisseur = 0;
         // The card shows the supplier just stored, not the row it showed before
@@ -196,8 +214,20 @@ void Fournit::ValideFicheFournisseur()
         if (nouveau && rs->lastModified() >= 0)
             rs->setBookmark(rs->lastModified());
     } catch (const plat::Error& e) {
-        ui::MsgBox(QString::number(e.number()), ui::vbOKOnly, QStringLiteral("Perlinor"));
+        // Changed meanwhile: the supplier is shown as it now is, with only what the user typed.
+        const bool change = e.number() == ModifieAilleurs;
+        QString texte = fournitures::TexteRefus(e);
+        if (change) {
+            parDefaut.undo();
+            std::vector<std::pair<QString, QString>> communes;
+            for (const ui::TypedBoxes::Clash& c : tapees.clashes())
+                communes.emplace_back(NomBoiteFournisseur(*this, c.box), c.theirs);
+            texte += fournitures::TexteCasesCommunes(communes);
+        }
+        ui::MsgBox(texte, ui::vbExclamation, QStringLiteral("Perlinor"));
+        return !change;
     }
+    return true;
 }
 
 void Fournit::AnnuleFicheFournisseur()
@@ -213,7 +243,9 @@ void Fournit::AnnuleFicheFournisseur()
 
 void Fournit::FermerFicheFournisseur()
 {
-    ValideFicheFournisseur();
+    // A supplier changed meanwhile stays on the card, shown as it now is, for the user to check.
+    if (!ValideFicheFournisseur())
+        return;
     try {
         RemplitChoixFournisseurs();
     } catch (const plat::Error& e) {
@@ -227,7 +259,8 @@ void Fournit::FermerFicheFournisseur()
 
 void Fournit::Supprimer_F_Click()
 {
-    if (supprimeFiche(Data2)) {
+    const QString code = vb::Trim(CodeF->text());
+    if (supprimeFiche(Data2, vb::Trim(NomF->text()), code.isEmpty() ? QString() : QStringLiteral("code ") + code)) {
         try {
             Data2->Recordset()->MoveNext();
             if (Data2->Recordset()->isEOF())

@@ -5,6 +5,8 @@
 #include "platform/error.h"
 #include "platform/vb.h"
 #include "supplies/controles.h"
+#include "supplies/refus.h"
+#include "ui/cardwrite.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
@@ -46,6 +48,8 @@ namespace {
 
 // A value the table refuses for its field's type.
 constexpr int ErreurConversion = 3421;
+constexpr int AucunEnregistrement = 3021;
+constexpr int ModifieAilleurs = 3197;
 
 using fournitures::bouton;
 using fournitures::etiquette;
@@ -322,6 +326,7 @@ void inventai::Nouveau_Click()
 
 void inventai::Valider_Click()
 {
+    const ui::TypedBoxes tapees(*Data1, boitesFiche());
     try {
         db::Recordset* rs = Data1->Recordset();
         if (!rs)
@@ -340,7 +345,18 @@ void inventai::Valider_Click()
             Data1->Refresh();
         }
     } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
+        QString texte = fournitures::TexteRefus(e);
+        // Changed meanwhile: the item stays on the card as it now is, with only what the user
+        // typed, for the user to check and validate again.
+        if (e.number() == ModifieAilleurs) {
+            std::vector<std::pair<QString, QString>> communes;
+            for (const ui::TypedBoxes::Clash& c : tapees.clashes())
+                communes.emplace_back(nomBoite(c.box), c.theirs);
+            ui::MsgBox(texte + fournitures::TexteCasesCommunes(communes), ui::vbExclamation,
+                       QStringLiteral("Perlinor"));
+            return;
+        }
+        ui::MsgBox(texte, ui::vbExclamation, QStringLiteral("Perlinor"));
         // A new item whose value the table refuses stays as typed, for the user to put right:
         // nothing was written. Other failures take the card back to what the table holds.
         const db::Recordset* rs = Data1->Recordset();
@@ -354,10 +370,31 @@ void inventai::Valider_Click()
     }
 }
 
+std::vector<QWidget*> inventai::boitesFiche() const
+{
+    return {numinv, Date_entree, c_sortie, Objet, nbr, classification, description, valeur, Check13D1};
+}
+
+QString inventai::nomBoite(const QWidget* b) const
+{
+    const std::pair<const QWidget*, const char*> noms[] = {
+        {numinv, "Numéro d'inventaire"}, {Date_entree, "Date d'Entrée"}, {c_sortie, "Date de Sortie"},
+        {Objet, "Matériel"},             {nbr, "Nombre"},                {classification, "Classification"},
+        {description, "Description"},    {valeur, "Valeur"},             {Check13D1, "Au Rebut"},
+    };
+    for (const auto& [boite, nom] : noms)
+        if (boite == b)
+            return QString::fromUtf8(nom);
+    return {};
+}
+
 void inventai::Supprimer_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Voulez-vous vraiment supprimer cette fiche ?"),
-                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Supprimer une fiche"))
+    const QString numero = vb::Trim(numinv->text());
+    if (ui::MsgBox(fournitures::QuestionSuppression(vb::Trim(Objet->text()),
+                                                    numero.isEmpty() ? QString()
+                                                                     : QStringLiteral("N° d'inventaire ") + numero), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                   QStringLiteral("Supprimer une fiche"))
         == ui::vbYes) {
         // Each step goes on after an error: without a current item nothing is
         // deleted.
@@ -369,7 +406,20 @@ void inventai::Supprimer_Click()
             }
         };
         if (rs) {
-            pas([rs] { rs->Delete(); });
+            try {
+                // Deleted only while it holds what was shown when the question was answered.
+                rs->Delete();
+            } catch (const plat::Error& e) {
+                // Changed meanwhile, the item stays, shown as it now is; gone meanwhile, the card
+                // moves on as after a deletion. Without a current item there is nothing to say.
+                if (e.number() != AucunEnregistrement)
+                    ui::MsgBox(fournitures::TexteRefusSuppression(e), ui::vbExclamation,
+                               QStringLiteral("Perlinor"));
+                if (e.number() == ModifieAilleurs) {
+                    numinv->setFocus();
+                    return;
+                }
+            }
             pas([rs] { rs->MoveNext(); });
             if (rs->isEOF()) {
                 pas([rs] { rs->MoveLast(); });

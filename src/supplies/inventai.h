@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -147,4 +148,7 @@ private:
     // state.
     void rafraichit();
     void etatNavigation();
+    // The card's bound boxes, and each one's name as its label gives it.
+    std::vector<QWidget*> boitesFiche() const;
+    QString nomBoite(const QWidget* b) const;
 };

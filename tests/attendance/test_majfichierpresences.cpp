@@ -9,6 +9,7 @@
 #include "platform/drivemap.h"
 #include "platform/files.h"
 #include "platform/clock.h"
+#include "support/autreecriture.h"
 #include "support/fulldisk.h"
 #include "support/interruption.h"
 #include "support/testroot.h"
@@ -548,3 +549,82 @@ TEST(FicheAssiduite, ReadAndWriteKeepEveryByte)
 }
 
 } // namespace
+
+// Another program (a process of its own) writes the pupils' table between the rebuild's first
+// reading and its marks: each mark is decided from the row as it then stands, so a strike-off or
+// a class made meanwhile stands; a row deleted meanwhile has nothing to mark; a row that no longer
+// holds the pupil read first refuses the rebuild, in words, leaving everything as it was.
+TEST(ReconstructionPartagee, MarksFollowTheRowAsWritten)
+{
+    const struct {
+        const char* nom;
+        const char* ancien; // nullptr: no attendance file
+        std::vector<Ligne> table;
+        const char* autre;  // between the reading and the marks
+        std::vector<int> selections;
+        std::vector<const char*> vitesses; // empty: not checked
+        bool refuse;
+    } cas[] = {
+        {"struck off", nullptr, {{'A', 0}, {'B', 0}, {'C', 0}},
+         "UPDATE eleves SET Sélection = 2 WHERE Nom = 'MARTIN'", {1, 2, 1}, {}, false},
+        {"address given", nullptr, {{'A', 0}, {'B', 0}}, "UPDATE eleves SET Sélection = 10 WHERE Nom = 'MARTIN'",
+         {1, 11}, {}, false},
+        {"deleted", nullptr, {{'A', 0}, {'B', 0}, {'C', 0}}, "DELETE FROM eleves WHERE Nom = 'MARTIN'", {1, 1}, {},
+         false},
+        // born 2019: behind in CP, at his level in CE1
+        {"class changed", "AB", {{'A', 1}, {'X', 0}, {'B', 1}}, "UPDATE eleves SET Classe = 'CE1' WHERE Nom = 'PETIT'",
+         {1, 1, 1}, {nullptr, "Standard", nullptr}, false},
+        {"renamed", nullptr, {{'A', 0}, {'B', 0}}, "UPDATE eleves SET Nom = 'MARTINEZ' WHERE Nom = 'MARTIN'", {0, 0},
+         {}, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TestRoot root;
+        QDir().mkpath(root.native(Donnees));
+        DossierDonnees = Donnees;
+        AnneeScolaire = 2027;
+        creeTable(c.table);
+        root.writeFile(Donnees + "Nombre.jrs", nombreJrs(12));
+        QByteArray vieux;
+        if (c.ancien) {
+            for (const char* p = c.ancien; *p; ++p)
+                vieux += ancienne(*p);
+            root.writeFile(Donnees + "ELEVES2.PRS", vieux);
+        }
+        setAvantMarques([&] {
+            EXPECT_TRUE(autreecriture::execute(root.path(), Donnees + QStringLiteral("eleves2000.mdb"),
+                                               {QString::fromUtf8(c.autre)}));
+        });
+        try {
+            MajFichierPresences();
+            EXPECT_FALSE(c.refuse);
+        } catch (const plat::Error& e) {
+            EXPECT_TRUE(c.refuse) << e.description().toStdString();
+            EXPECT_EQ(e.number(), 3197);
+            EXPECT_TRUE(e.description().contains(QStringLiteral("MARTIN Léa"))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("modifié par un autre programme")));
+            EXPECT_EQ(plat::fileExists(Donnees + "ELEVES2.PRS"), c.ancien != nullptr);
+        }
+        setAvantMarques({});
+        if (c.ancien && c.refuse) {
+            EXPECT_EQ(root.readFile(Donnees + "ELEVES2.PRS"), vieux);
+        }
+
+        auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+        auto rs = base->openTable(QStringLiteral("eleves"));
+        std::vector<int> selections;
+        std::vector<QVariant> vitesses;
+        for (; !rs->isEOF(); rs->MoveNext()) {
+            selections.push_back(rs->value(QStringLiteral("Sélection")).toInt());
+            vitesses.push_back(rs->value(QStringLiteral("Vitesse")));
+        }
+        EXPECT_EQ(selections, c.selections);
+        for (size_t k = 0; k < c.vitesses.size() && k < vitesses.size(); ++k) {
+            if (!c.vitesses[k]) {
+                EXPECT_TRUE(vitesses[k].isNull()) << "row " << k + 1;
+            } else {
+                EXPECT_EQ(vitesses[k].toString(), QString::fromUtf8(c.vitesses[k])) << "row " << k + 1;
+            }
+        }
+    }
+}

@@ -95,6 +95,9 @@ struct Eleve {
     bool dejaDansLeFichier() const { return selection == 1 || selection == 11; }
 };
 
+constexpr int SupprimeAilleurs = 3167;
+constexpr int ModifieAilleurs = 3197;
+
 qint16 ouiNon(bool v)
 {
     return v ? -1 : 0;
@@ -146,10 +149,12 @@ bool appartient(const FicheAssiduite& f, const Eleve& e)
     return e.jours && *e.jours == f.DateNaissance;
 }
 
-// A change of the row, written once the new file is in place.
+// A change of the row, written once the new file is in place: decided again then from the
+// row as it stands, the pupil read first (his name) being the one the new file holds.
 struct Marque {
-    Marque(qint64 l, std::optional<int> s) : ligne(l), selection(s) {}
+    Marque(qint64 l, const Eleve& e, std::optional<int> s) : ligne(l), nomPrenom(e.nomPrenom), selection(s) {}
     qint64 ligne;
+    QString nomPrenom;
     std::optional<int> selection;
     std::optional<QString> vitesse;
     bool retard = false;
@@ -175,12 +180,39 @@ void categorie(Marque& m, const Eleve& e)
                  || v == QStringLiteral("2 ans d'avance"));
 }
 
+// A pupil's row changed by another program in a way the new file cannot follow, in words.
+plat::Error refusModifie(const QString& nomPrenom)
+{
+    return plat::Error(ModifieAilleurs, QStringLiteral("Fiche de ") + nomPrenom + QStringLiteral(" : ")
+                                            + plat::errorText(ModifieAilleurs)
+                                            + QStringLiteral(" Le fichier des présences n'a pas été mis à jour ; "
+                                                             "relancez sa mise à jour."));
+}
+
+// Inside the transaction that writes them, under the table's write lock: each row read again
+// and its change decided from what it holds now, so that what another program wrote since the
+// first reading (a strike-off, a class) stands. A row deleted meanwhile has nothing to mark; a
+// row that no longer holds the pupil read first is refused: the new file would not be his.
 void ecritMarques(db::Recordset& rs, const Colonnes& c, const std::vector<Marque>& marques)
 {
     const int vitesse = rs.fieldIndex(QStringLiteral("Vitesse"));
     const int retard = rs.fieldIndex(QStringLiteral("Retard_scol"));
-    for (const Marque& m : marques) {
-        rs.setBookmark(m.ligne);
+    for (const Marque& premiere : marques) {
+        try {
+            rs.setBookmark(premiere.ligne);
+        } catch (const plat::Error& e) {
+            if (e.number() == SupprimeAilleurs)
+                continue;
+            throw;
+        }
+        const Eleve e(rs, c);
+        if (e.nomPrenom != premiere.nomPrenom)
+            throw refusModifie(premiere.nomPrenom);
+        Marque m(premiere.ligne, e, premiere.selection ? selectionMarquee(e) : std::nullopt);
+        if (premiere.vitesse)
+            categorie(m, e);
+        if (!m.selection && !m.vitesse)
+            continue;
         rs.Edit();
         if (m.selection)
             rs.setValue(c.selection, *m.selection);
@@ -315,7 +347,18 @@ int joursAMarquer(float compte)
     return int(compte);
 }
 
+std::function<void()>& avantMarques()
+{
+    static std::function<void()> avant;
+    return avant;
+}
+
 } // namespace
+
+void setAvantMarques(std::function<void()> avant)
+{
+    avantMarques() = std::move(avant);
+}
 
 void MajFichierPresences()
 {
@@ -357,7 +400,7 @@ void MajFichierPresences()
             const Eleve e(*rs, c);
             nouveau.ajoute(nouvelleFiche(e, true, 0).write());
             if (const auto s = selectionMarquee(e))
-                marques.emplace_back(rs->bookmark(), s);
+                marques.emplace_back(rs->bookmark(), e, s);
         }
     } else {
         Lecture ancien(fichier);
@@ -372,7 +415,7 @@ void MajFichierPresences()
                 // The old file is used up: every pupil left gets a new record.
                 nouveau.ajoute(nouvelleFiche(e, false, joursMarques).write());
                 if (const auto s = selectionMarquee(e))
-                    marques.emplace_back(rs->bookmark(), s);
+                    marques.emplace_back(rs->bookmark(), e, s);
                 rs->MoveNext();
                 continue;
             }
@@ -395,7 +438,7 @@ void MajFichierPresences()
                 aLire = true;
             } else {
                 nouveau.ajoute(nouvelleFiche(e, false, joursMarques).write());
-                Marque m(rs->bookmark(), selectionMarquee(e));
+                Marque m(rs->bookmark(), e, selectionMarquee(e));
                 categorie(m, e);
                 if (m.selection || m.vitesse)
                     marques.push_back(m);
@@ -411,6 +454,8 @@ void MajFichierPresences()
         }
     }
     nouveau.termine();
+    if (avantMarques())
+        avantMarques()();
     if (!creation)
         radies.ecrit();
     // The marks are saved, but land only once the new file has taken its place: a row that

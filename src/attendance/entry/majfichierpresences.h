@@ -2,6 +2,7 @@
 // The rebuild of the attendance file ELEVES2.PRS from the pupils' table eleves of
 // eleves2000.mdb, in the table's insertion order: created when missing, otherwise merged
 // record by record with the table (records of pupils who left go to RADIES.PRS).
+#include <functional>
 
 // Raises plat::Error and leaves ELEVES2.PRS, RADIES.PRS and the table as they were, with no
 // working file behind: the new file is built under a hidden name of this run's own (another
@@ -10,6 +11,11 @@
 // and the marks written into the table (Sélection, Vitesse, Retard_scol) are saved in one
 // transaction, committed only once the new file has taken the place of the old one.
 void MajFichierPresences();
+
+// Tests: run once the new file is built from the first reading of the pupils and before their
+// marks are written, so that a test makes another program write between the two rather than
+// guessing the moment by a delay. Empty: none.
+void setAvantMarques(std::function<void()> avant);
 
 // The start module's menu command fprésences: the rebuild, a failure shown as "Erreur n°"
 // with its number and text. Returns whether the file was rebuilt.

@@ -97,8 +97,6 @@ public:
     // Record operations.
     void AjoutEleve();
     void ValideFiche();
-    // Whether the box's field is empty in the current row (or the one being edited) as read.
-    bool champVide(const QWidget* boite) const;
     void AnnuleNouvelleFiche();
     void Reinscrit();
 

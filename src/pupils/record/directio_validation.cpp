@@ -11,6 +11,7 @@
 #include "pupils/record/derives.h"
 #include "pupils/record/directio.h"
 #include "pupils/record/validation.h"
+#include "ui/cardwrite.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/datepicker.h"
@@ -128,17 +129,11 @@ void directio::ValideFiche()
     // box's own rule has run before the next is tested: the civility's blank empties the
     // ending, whose own blank then goes in. Only a box the user emptied, or whose field is empty
     // in the row as read again: another program's value is never replaced by a default.
-    std::vector<QWidget*> parDefaut;
+    ui::CardDefaults parDefaut(*Data1);
     for (const DefautBoite& d : DefautsFiche()) {
         QWidget* b = control(QString::fromUtf8(d.boite));
-        if (!b || !ui::caption(b).isEmpty())
-            continue;
-        if (ajout || Data1->DataChanged(b)) {
-            ui::setCaption(b, QString::fromUtf8(d.valeur));
-        } else if (champVide(b)) {
-            ui::setCaption(b, QString::fromUtf8(d.valeur));
-            parDefaut.push_back(b);
-        }
+        if (b && ui::caption(b).isEmpty())
+            parDefaut.fill(b, QString::fromUtf8(d.valeur), ajout);
     }
     if (!naissance->hasDate())
         naissance->setDate(DateNaissanceParDefaut());
@@ -186,13 +181,9 @@ void directio::ValideFiche()
         // Without a row there is nothing to write: the form just goes back to the first pupil.
     } catch (const plat::Error& e) {
         // Changed meanwhile between the reading and the write: the row is shown as it now is,
-        // and the defaults put in go again only where that row is empty.
+        // and the defaults go in again only where that row is empty.
         if (e.number() == ModifieAilleurs)
-            for (QWidget* b : parDefaut)
-                if (!champVide(b)) {
-                    ui::setCaption(b, Data1->rowText(b));
-                    Data1->setDataChanged(b, false);
-                }
+            parDefaut.undo();
         // An empty surname or first name: the user chooses to keep the record on screen to
         // correct it (Yes), or to drop it (No). Any other refusal is said, and the record stays
         // on screen as typed: nothing is lost, and "Annuler" drops it. An addition kept on screen
@@ -218,15 +209,6 @@ void directio::ValideFiche()
     essaie([this] { Data1->Refresh(); });
     ongletRens->setCurrentIndex(0);
     nom->setFocus();
-}
-
-bool directio::champVide(const QWidget* boite) const
-{
-    try {
-        return Data1->rowText(boite).isEmpty();
-    } catch (const plat::Error&) {
-        return true; // a box bound to no field: its text alone says
-    }
 }
 
 // ---- strike-off and deletion ----

@@ -1,0 +1,39 @@
+#include "supplies/refus.h"
+#include "kernel/messages.h"
+#include "platform/error.h"
+
+namespace fournitures {
+
+QString TexteRefus(const plat::Error& e)
+{
+    return TexteErreur(e);
+}
+
+QString TexteRefusSuppression(const plat::Error& e)
+{
+    if (e.number() == 3197)
+        return TexteRefus(e) + QStringLiteral(" La fiche est maintenant affichée telle qu'elle est.");
+    return TexteRefus(e);
+}
+
+QString TexteCasesCommunes(const std::vector<std::pair<QString, QString>>& cases)
+{
+    QString t;
+    for (const auto& [nom, autre] : cases)
+        t += QStringLiteral("\n\nL'autre programme a aussi modifié « ") + nom + QStringLiteral(" », où il a écrit « ")
+            + autre + QStringLiteral(" » ; la case garde ce que vous aviez tapé.");
+    return t;
+}
+
+QString QuestionSuppression(const QString& nom, const QString& precision)
+{
+    const QString question = QStringLiteral("Voulez-vous vraiment supprimer cette fiche ?");
+    if (nom.isEmpty() && precision.isEmpty())
+        return question;
+    QString fiche = nom;
+    if (!precision.isEmpty())
+        fiche += (nom.isEmpty() ? QStringLiteral("(") : QStringLiteral(" (")) + precision + QLatin1Char(')');
+    return question + QStringLiteral("\n\n") + fiche;
+}
+
+} // namespace fournitures

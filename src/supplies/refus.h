@@ -1,0 +1,28 @@
+#pragma once
+// A write or a deletion the supplies' and inventory's cards could not make, in words: a record
+// deleted (3167) or changed (3197) by another program since it was shown says what became of
+// it, as every other error its number and text.
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace plat {
+class Error;
+}
+
+namespace fournitures {
+
+QString TexteRefus(const plat::Error& e);
+// The same for a deletion, which, refused for a record changed meanwhile, shows it as it now is.
+QString TexteRefusSuppression(const plat::Error& e);
+
+// After a refusal for a record changed meanwhile: the boxes that keep what the user typed while
+// the other program changed their field too, each as its name and the other program's text.
+QString TexteCasesCommunes(const std::vector<std::pair<QString, QString>>& cases);
+
+// The record a deletion question names: "Voulez-vous vraiment supprimer cette fiche ?" and,
+// below it, what the card shows of it: its name, then in brackets its number or code (what is
+// empty left out; the question alone when the card shows neither).
+QString QuestionSuppression(const QString& nom, const QString& precision);
+
+} // namespace fournitures

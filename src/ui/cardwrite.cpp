@@ -1,0 +1,62 @@
+#include "ui/cardwrite.h"
+#include "platform/error.h"
+#include "ui/controls.h"
+#include "ui/datacontrol.h"
+
+namespace ui {
+
+namespace {
+
+// The field's text in the row, empty for a box bound to none (its own text then says).
+QString fieldText(const DataControl& dc, const QWidget* box)
+{
+    try {
+        return dc.rowText(box);
+    } catch (const plat::Error&) {
+        return {};
+    }
+}
+
+} // namespace
+
+void CardDefaults::fill(QWidget* box, const QString& value, bool adding)
+{
+    if (adding || dc_.DataChanged(box)) {
+        setCaption(box, value);
+    } else if (fieldText(dc_, box).isEmpty()) {
+        setCaption(box, value);
+        filled_.push_back(box);
+    }
+}
+
+void CardDefaults::undo()
+{
+    for (QWidget* box : filled_) {
+        setCaption(box, fieldText(dc_, box));
+        dc_.setDataChanged(box, false);
+    }
+    filled_.clear();
+}
+
+TypedBoxes::TypedBoxes(DataControl& dc, const std::vector<QWidget*>& boxes) : dc_(dc)
+{
+    for (QWidget* box : boxes)
+        if (dc.DataChanged(box))
+            read_.push_back({box, fieldText(dc, box)});
+}
+
+std::vector<TypedBoxes::Clash> TypedBoxes::clashes() const
+{
+    std::vector<Clash> found;
+    for (const Read& r : read_) {
+        // A box shown again as the row is was not kept: nothing of the user's stands there.
+        if (!dc_.DataChanged(r.box))
+            continue;
+        const QString now = fieldText(dc_, r.box);
+        if (now != r.text)
+            found.push_back({r.box, now});
+    }
+    return found;
+}
+
+} // namespace ui

@@ -116,6 +116,15 @@ protected:
         ui::Forms::clear();
     }
 
+    // The card of c opened afresh, on its table's two rows as at first.
+    Ouverte ouvre(const Carte& c)
+    {
+        garde_.reset();
+        ui::Forms::clear();
+        EnregistreFormulairesFournitures();
+        remplit(c);
+        return c.ouvre(garde_);
+    }
     void remplit(const Carte& c)
     {
         auto base = db::Database::open(Donnees + u(c.base));
@@ -157,8 +166,7 @@ TEST_F(FichesPartagees, SavedAgainKeepsTheOtherProgramsValue)
     for (const Carte& c : Cartes)
         for (const Changement& ch : Changements) {
             SCOPED_TRACE(std::string(c.nom) + ", " + ch.nom);
-            remplit(c);
-            const Ouverte o = c.ouvre(garde_);
+            const Ouverte o = ouvre(c);
             ASSERT_EQ(ui::caption(o.boiteNom), u("X1"));
             ui::setCaption(o.boiteTapee, u("TAPE A"));
             autreProgramme(c, ch.instructions(c));
@@ -178,9 +186,6 @@ TEST_F(FichesPartagees, SavedAgainKeepsTheOtherProgramsValue)
             EXPECT_TRUE(t.isEmpty()) << t.join(u'\n').toStdString();
             EXPECT_EQ(rangees(c), (QStringList{u("X1 TAPE A AUTRE B"), u("X2 T0 A0")}));
             EXPECT_TRUE(boites_->unused().isEmpty());
-            garde_.reset();
-            ui::Forms::clear();
-            EnregistreFormulairesFournitures();
         }
 }
 
@@ -192,8 +197,7 @@ TEST_F(FichesPartagees, DeletedAgainOnlyWhenTheQuestionNamesIt)
     for (const Carte& c : Cartes)
         for (const Changement& ch : Changements) {
             SCOPED_TRACE(std::string(c.nom) + ", " + ch.nom);
-            remplit(c);
-            const Ouverte o = c.ouvre(garde_);
+            const Ouverte o = ouvre(c);
             ASSERT_EQ(ui::caption(o.boiteNom), u("X1"));
             bool fait = false;
             boites_->setLineSink([&](const QString& l) {
@@ -222,9 +226,6 @@ TEST_F(FichesPartagees, DeletedAgainOnlyWhenTheQuestionNamesIt)
             EXPECT_TRUE(t[0].contains(u("X1"))) << t[0].toStdString();
             EXPECT_EQ(rangees(c), (QStringList{u("X2 T0 A0")}));
             EXPECT_TRUE(boites_->unused().isEmpty());
-            garde_.reset();
-            ui::Forms::clear();
-            EnregistreFormulairesFournitures();
         }
 }
 

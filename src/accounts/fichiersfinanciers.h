@@ -92,6 +92,9 @@ public:
     // are checked before anything is taken).
     QByteArray journal() const;
     static bool lit(const QByteArray& journal, ChangementComptes& change);
+    // A journal of the earlier format (whole files, no checksum), played as its build played it
+    // when it is whole; false otherwise.
+    static bool litAncien(const QByteArray& journal, ChangementComptes& change);
 
 private:
     friend bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes& verrou);

@@ -397,6 +397,14 @@ QString JournalComptesMisDeCote(const FichiersFinanciers& fichiers)
     return JournalComptes(fichiers) + QStringLiteral(".BAD");
 }
 
+void RetireJournalMisDeCote(const FichiersFinanciers& fichiers, const VerrouComptes& verrou)
+{
+    verifieDossier(fichiers, verrou, "RetireJournalMisDeCote");
+    const QString misDeCote = JournalComptesMisDeCote(fichiers);
+    if (plat::entryAt(misDeCote) == plat::Entry::File)
+        plat::kill(misDeCote);
+}
+
 namespace {
 
 // A journal of ours carries at most each record of the four files as they will be, with a line

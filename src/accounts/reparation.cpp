@@ -90,9 +90,7 @@ void RecalculeBases(const FichiersFinanciers& fichiers, const VerrouComptes& ver
         change.remplace(FichiersDeComptes[k], fiches[k], nouveaux[k]);
     change.applique(fichiers, verrou);
     // The sums agree with the operations again: the journal set aside says nothing more.
-    const QString misDeCote = JournalComptesMisDeCote(fichiers);
-    if (plat::entryAt(misDeCote) == plat::Entry::File)
-        plat::kill(misDeCote);
+    RetireJournalMisDeCote(fichiers, verrou);
 }
 
 QString CopieLibre(const FichiersFinanciers& fichiers, Fichier f)

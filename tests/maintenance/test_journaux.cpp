@@ -286,6 +286,17 @@ void ecritA(const QString& natif, const QByteArray& octets)
     ASSERT_EQ(f.write(octets), octets.size());
 }
 
+// The copies a restore killed in its swap leaves, in the data folder or a backup folder (returned).
+QString restaurationTuee(const TestRoot& root, bool sauvegardeSvg)
+{
+    dossier(root);
+    const QString d = sauvegardeSvg ? Svg : Donnees;
+    root.writeFile(d + QStringLiteral("DATES.MDB"), "avant");
+    root.writeFile(d + QStringLiteral("~RSV1.TMP"), "avant");
+    root.writeFile(d + QStringLiteral("~RST1.TMP"), "sauve");
+    return d;
+}
+
 TEST(JournauxRestauration, OnlyAWholeJournalOfARestoreIsFollowedAndNoCopyGoesOtherwise)
 {
     const QByteArray ligne = "~RST1.TMP\tDATES.MDB\tDATES.MDB\t~RSV1.TMP";
@@ -346,11 +357,7 @@ TEST(JournauxRestauration, OnlyAWholeJournalOfARestoreIsFollowedAndNoCopyGoesOth
         for (const auto& c : cas) {
             const QString ou = QString::fromUtf8(c.cas) + (sauvegardeSvg ? QStringLiteral(", backup folder") : QString());
             TestRoot root;
-            dossier(root);
-            const QString d = sauvegardeSvg ? Svg : Donnees;
-            root.writeFile(d + QStringLiteral("DATES.MDB"), "avant");
-            root.writeFile(d + QStringLiteral("~RSV1.TMP"), "avant");
-            root.writeFile(d + QStringLiteral("~RST1.TMP"), "sauve");
+            const QString d = restaurationTuee(root, sauvegardeSvg);
             c.pose(root.native(d + QStringLiteral("~RESTAUR.JNL")));
             const auto avant = etat(root.native(d));
             ui::ScopedScriptedDialogs boites;
@@ -393,11 +400,7 @@ TEST(JournauxRestauration, AJournalThisAccountCannotReadNamesItsOwnerAndNothingI
         SKIP_WITHOUT("root, which the other user accounts need");
     for (const bool sauvegardeSvg : {false, true}) {
         TestRoot root;
-        dossier(root);
-        const QString d = sauvegardeSvg ? Svg : Donnees;
-        root.writeFile(d + QStringLiteral("DATES.MDB"), "avant");
-        root.writeFile(d + QStringLiteral("~RSV1.TMP"), "avant");
-        root.writeFile(d + QStringLiteral("~RST1.TMP"), "sauve");
+        const QString d = restaurationTuee(root, sauvegardeSvg);
         root.writeFile(d + QStringLiteral("~RESTAUR.JNL"),
                        journalRestauration("~RST1.TMP\tDATES.MDB\tDATES.MDB\t~RSV1.TMP"));
         const QByteArray journal = QFile::encodeName(root.native(d + QStringLiteral("~RESTAUR.JNL")));

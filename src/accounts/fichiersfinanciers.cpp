@@ -124,6 +124,7 @@ void FichiersFinanciers::remplace(const VerrouComptes& verrou, Fichier f, const 
 namespace {
 
 const QByteArray EnTete("PERLINOR COMPTES 2\n");
+const QByteArray EnTeteAncienne("PERLINOR COMPTES 1\n");
 const QByteArray Fin("FIN ");
 constexpr Fichier Fichiers[4] = {Fichier::Finances, Fichier::Comptes, Fichier::Classes, Fichier::Chapitres};
 // No accounts file comes near this many records; a larger number is damage.
@@ -287,6 +288,51 @@ bool ChangementComptes::lit(const QByteArray& journal, ChangementComptes& change
     return true;
 }
 
+bool ChangementComptes::litAncien(const QByteArray& journal, ChangementComptes& change)
+{
+    // Earlier builds journalled whole files and no checksum: "R i taille" and the file's bytes,
+    // "C i copie", then "FIN". Taken only whole: its end where it must be, every index, size and
+    // copy name sound, each file a whole number of records.
+    change.etapes_.clear();
+    if (!journal.startsWith(EnTeteAncienne))
+        return false;
+    ChangementComptes lu;
+    QList<Etape> remplaces;
+    qsizetype pos = EnTeteAncienne.size();
+    while (pos < journal.size()) {
+        const qsizetype finLigne = journal.indexOf('\n', pos);
+        if (finLigne < 0)
+            return false;
+        const QByteArray ligne = journal.mid(pos, finLigne - pos);
+        pos = finLigne + 1;
+        if (ligne == "FIN") {
+            if (pos != journal.size())
+                return false;
+            // The copies first, as earlier builds made them, then each file made anew.
+            for (const Etape& r : remplaces)
+                lu.cree(r.fichier, r.octets);
+            change = std::move(lu);
+            return true;
+        }
+        const QList<QByteArray> mots = ligne.split(' ');
+        int i = -1;
+        if (mots.size() != 3 || !nombreValide(mots[1], 3, i))
+            return false;
+        const Fichier f = Fichiers[i];
+        int taille = 0;
+        if (mots[0] == "C" && copieValide(f, QString::fromLatin1(mots[2]))) {
+            lu.metDeCote(f, QString::fromLatin1(mots[2]));
+        } else if (mots[0] == "R" && nombreValide(mots[2], 999999999, taille) && taille <= journal.size() - pos
+                   && taille % FichiersFinanciers::longueur(f) == 0) {
+            remplaces.append({Sorte::Ecrit, f, 0, {}, journal.mid(pos, taille)});
+            pos += taille;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
 void ChangementComptes::joue(const FichiersFinanciers& fichiers) const
 {
     // Played again after a kill, each step finds its work done or not yet: a copy already made
@@ -349,6 +395,14 @@ QString JournalComptes(const FichiersFinanciers& fichiers)
 QString JournalComptesMisDeCote(const FichiersFinanciers& fichiers)
 {
     return JournalComptes(fichiers) + QStringLiteral(".BAD");
+}
+
+void RetireJournalMisDeCote(const FichiersFinanciers& fichiers, const VerrouComptes& verrou)
+{
+    verifieDossier(fichiers, verrou, "RetireJournalMisDeCote");
+    const QString misDeCote = JournalComptesMisDeCote(fichiers);
+    if (plat::entryAt(misDeCote) == plat::Entry::File)
+        plat::kill(misDeCote);
 }
 
 namespace {
@@ -418,8 +472,10 @@ bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const Verro
     ChangementComptes change;
     bool entier = false;
     try {
-        entier = plat::fileLen(journal) <= TailleMaximale(fichiers)
-            && ChangementComptes::lit(plat::readAll(journal), change);
+        if (plat::fileLen(journal) <= TailleMaximale(fichiers)) {
+            const QByteArray octets = plat::readAll(journal);
+            entier = ChangementComptes::lit(octets, change) || ChangementComptes::litAncien(octets, change);
+        }
     } catch (const plat::Error& e) {
         if (e.number() == plat::PermissionDenied)
             throw JournalComptesRefuse(e.number(), illisible(journal, e));

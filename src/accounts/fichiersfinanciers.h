@@ -92,6 +92,9 @@ public:
     // are checked before anything is taken).
     QByteArray journal() const;
     static bool lit(const QByteArray& journal, ChangementComptes& change);
+    // A journal of the earlier format (whole files, no checksum), played as its build played it
+    // when it is whole; false otherwise.
+    static bool litAncien(const QByteArray& journal, ChangementComptes& change);
 
 private:
     friend bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes& verrou);
@@ -124,6 +127,9 @@ inline void (*AvantEcritureComptes)() = nullptr;
 // The journal of the group in the data folder, and where one that is not whole is put aside.
 QString JournalComptes(const FichiersFinanciers& fichiers);
 QString JournalComptesMisDeCote(const FichiersFinanciers& fichiers);
+// The journal set aside removed, once the accounts agree with their operations again (the
+// repair): while it stands, a backup says the accounts it copies may be torn.
+void RetireJournalMisDeCote(const FichiersFinanciers& fichiers, const VerrouComptes& verrou);
 
 // What a kill left of a change: its journal played again and removed. Every writer of the group
 // calls it first under the lock, so that it reads whole files. Returns true when a change was so

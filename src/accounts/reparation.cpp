@@ -89,6 +89,8 @@ void RecalculeBases(const FichiersFinanciers& fichiers, const VerrouComptes& ver
     for (int k = 0; k < 3; ++k)
         change.remplace(FichiersDeComptes[k], fiches[k], nouveaux[k]);
     change.applique(fichiers, verrou);
+    // The sums agree with the operations again: the journal set aside says nothing more.
+    RetireJournalMisDeCote(fichiers, verrou);
 }
 
 QString CopieLibre(const FichiersFinanciers& fichiers, Fichier f)

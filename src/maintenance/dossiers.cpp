@@ -2,6 +2,7 @@
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/nativefiles.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +10,14 @@
 
 QStringList FichiersDuDossier(const QString& dossier)
 {
+    const QString base = plat::DriveMap::instance().resolve(dossier);
+    // A folder this account may not list is never taken for an empty one.
+    if (QFileInfo(base).isDir() && plat::native::listFolderError(base) != 0)
+        throw plat::Error::refused(base);
     const QStringList noms = plat::dir(dossier + QStringLiteral("*.*"));
     if (noms.isEmpty())
         return noms;
     // The listing also holds special files and links to nothing: only real files are copied.
-    const QString base = plat::DriveMap::instance().resolve(dossier);
     QStringList fichiers;
     for (const QString& n : noms)
         if (!FichierDeTravail(n) && QFileInfo(base + u'/' + n).isFile())

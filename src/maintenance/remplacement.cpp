@@ -1,22 +1,40 @@
 #include "maintenance/remplacement.h"
 #include "db/database.h"
+#include "kernel/messages.h"
+#include "maintenance/dossiers.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/nativefiles.h"
 #include "platform/textfile.h"
+#include "platform/vb.h"
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
+#include <set>
 
 namespace {
 
 const QString Journal = QStringLiteral("~RESTAUR.JNL");
 const QString JournalAnnulation = QStringLiteral("~RESTAUR.ANN");
-const QByteArray Entete = "PERLINOR RESTAURATION 1";
+// The journal: its head, the number of swaps, a line a swap, then "FIN " and the SHA-256 of
+// everything before it. Earlier versions wrote the head "1" and no checksum.
+const QByteArray Entete = "PERLINOR RESTAURATION 2";
+const QByteArray EnteteAncienne = "PERLINOR RESTAURATION 1";
+const QByteArray Fin = "FIN ";
 constexpr int EchangesMax = 100000;
+constexpr qint64 TailleMaximale = 64 * 1024 * 1024;
+
+QByteArray somme(const QByteArray& octets)
+{
+    return QCryptographicHash::hash(octets, QCryptographicHash::Sha256).toHex();
+}
+
+// What stands at a name, a link never followed: only a plain file can be a journal of ours.
+enum class Sorte { Rien, Fichier, Dossier, Lien, Special };
 
 using Echange = RemplacementFichiers::Echange;
 
@@ -28,6 +46,17 @@ public:
 
     QString chemin(const QString& nom) const { return natif_ + u'/' + nom; }
     bool existe(const QString& nom) const { return QFileInfo(chemin(nom)).isFile(); }
+    Sorte sorte(const QString& nom) const
+    {
+        const QFileInfo fi(chemin(nom));
+        if (fi.isSymLink())
+            return Sorte::Lien;
+        if (!fi.exists())
+            return Sorte::Rien;
+        if (fi.isDir())
+            return Sorte::Dossier;
+        return fi.isFile() ? Sorte::Fichier : Sorte::Special;
+    }
     void retire(const QString& nom) const
     {
         if (QFileInfo::exists(chemin(nom)) && !QFile::remove(chemin(nom)))
@@ -136,7 +165,7 @@ QByteArray ecritJournal(const std::vector<Echange>& echanges)
             champs << e.anciens[i] << e.gardes[i];
         t += champs.join(u'\t').toUtf8() + '\n';
     }
-    return t;
+    return t + Fin + somme(t) + '\n';
 }
 
 bool nomSimple(const QString& nom)
@@ -154,12 +183,52 @@ bool nomDe(const QString& nom, const char* prefixe)
     return (qstrcmp(prefixe, "~RST") == 0 ? copie : garde).match(nom).hasMatch();
 }
 
-// The journal as written, or nothing when it is not one: no name in it is trusted beyond a
-// plain name of the folder, a copy and a second name of the restore's own form.
+// A name a restore or a backup puts in place: a data file's, never a working file's nor one
+// beginning with "~" (the program's own journals and copies) or "." (hidden).
+bool nomRestaure(const QString& nom)
+{
+    return nomSimple(nom) && !vb::Trim(nom).startsWith(u'~') && !nom.startsWith(u'.') && !FichierDeTravail(nom);
+}
+
+// Every swap is one a restore writes: a copy "~RSTn.TMP" for a data file's name, that name's
+// files in the folder (the same name in other letter cases) each with its second name
+// "~RSVn.TMP"; no name in two swaps, no working name used twice.
+bool sain(const std::vector<Echange>& echanges)
+{
+    std::set<QString> noms, travail;
+    const auto unique = [](std::set<QString>& vus, const QString& nom) {
+        return vus.insert(nom.toCaseFolded()).second;
+    };
+    for (const Echange& e : echanges) {
+        if (!nomDe(e.copie, "~RST") || !nomRestaure(e.nom) || !unique(noms, e.nom) || !unique(travail, e.copie))
+            return false;
+        std::set<QString> anciens;
+        for (qsizetype i = 0; i < e.anciens.size(); ++i)
+            if (e.anciens[i].compare(e.nom, Qt::CaseInsensitive) != 0 || !nomSimple(e.anciens[i])
+                || !anciens.insert(e.anciens[i]).second || !nomDe(e.gardes[i], "~RSV")
+                || !unique(travail, e.gardes[i]))
+                return false;
+    }
+    return true;
+}
+
+// The journal as written, or nothing when it is not a whole one: its checksum (none in the
+// earlier format, whose head says it), its count of lines, then every name in it checked
+// against what a restore writes (sain).
 std::optional<std::vector<Echange>> litJournal(const QByteArray& octets)
 {
-    QList<QByteArray> lignes = octets.split('\n');
-    if (lignes.size() < 3 || lignes.first() != Entete || !lignes.last().isEmpty())
+    QByteArray corps;
+    if (octets.startsWith(EnteteAncienne + '\n')) {
+        corps = octets;
+    } else {
+        const qsizetype fin = octets.size() - (Fin.size() + 64 + 1);
+        if (fin <= 0 || octets.mid(fin) != Fin + somme(octets.left(fin)) + '\n')
+            return std::nullopt;
+        corps = octets.left(fin);
+    }
+    QList<QByteArray> lignes = corps.split('\n');
+    if (lignes.size() < 3 || (lignes.first() != Entete && lignes.first() != EnteteAncienne)
+        || !lignes.last().isEmpty())
         return std::nullopt;
     lignes.removeLast();
     bool ok = false;
@@ -172,17 +241,42 @@ std::optional<std::vector<Echange>> litJournal(const QByteArray& octets)
         if (champs.size() < 2 || champs.size() % 2 != 0)
             return std::nullopt;
         Echange e{champs[0], champs[1], {}, {}};
-        if (!nomDe(e.copie, "~RST") || !nomSimple(e.nom))
-            return std::nullopt;
         for (qsizetype i = 2; i < champs.size(); i += 2) {
-            if (!nomSimple(champs[i]) || !nomDe(champs[i + 1], "~RSV"))
-                return std::nullopt;
             e.anciens << champs[i];
             e.gardes << champs[i + 1];
         }
         echanges.push_back(std::move(e));
     }
+    if (!sain(echanges))
+        return std::nullopt;
     return echanges;
+}
+
+// What stands at a journal's name when it is no journal of ours to follow, in French.
+QString etranger(const QString& chemin, const QString& natif, Sorte sorte, bool ancien = false)
+{
+    switch (sorte) {
+    case Sorte::Dossier:
+        return QStringLiteral("À la place du journal de la restauration ") + chemin
+            + QStringLiteral(" se trouve un dossier (propriétaire : ") + plat::ownerOf(natif)
+            + QStringLiteral("), qui n'est pas un journal écrit par Perlinor.");
+    case Sorte::Lien:
+        return QStringLiteral("À la place du journal de la restauration ") + chemin
+            + QStringLiteral(" se trouve un lien vers ") + QFileInfo(natif).symLinkTarget()
+            + QStringLiteral(", qui n'est pas un journal écrit par Perlinor.");
+    case Sorte::Special:
+        return QStringLiteral("À la place du journal de la restauration ") + chemin
+            + QStringLiteral(" se trouve un fichier spécial (propriétaire : ") + plat::ownerOf(natif)
+            + QStringLiteral("), qui n'est pas un journal écrit par Perlinor.");
+    case Sorte::Rien:
+    case Sorte::Fichier:
+        break;
+    }
+    return QStringLiteral("Le journal de la restauration ") + chemin + QStringLiteral(" (propriétaire : ")
+        + plat::ownerOf(natif) + QStringLiteral(")")
+        + (ancien ? QStringLiteral(", écrit par une version antérieure de Perlinor,") : QString())
+        + QStringLiteral(" est incomplet ou abîmé")
+        + QStringLiteral(" : il ne dit pas sûrement quels fichiers ont été remplacés.");
 }
 
 } // namespace
@@ -228,7 +322,7 @@ QString RemplacementFichiers::ajoute(const QString& source, const QString& nom)
     return dossier_ + temporaire;
 }
 
-void RemplacementFichiers::valide()
+void RemplacementFichiers::valide(const std::function<void()>& journalPose)
 {
     if (entrees_.empty())
         return;
@@ -266,9 +360,20 @@ void RemplacementFichiers::valide()
         ops_.remplace(dossier_ + de, dossier_ + vers);
     };
     try {
+        if (journalPose)
+            journalPose();
         for (const Echange& e : echanges) {
             for (qsizetype i = 0; i < e.anciens.size(); ++i)
-                plat::native::keepUnder(f.chemin(e.anciens[i]), f.chemin(e.gardes[i]));
+                try {
+                    plat::native::keepUnder(f.chemin(e.anciens[i]), f.chemin(e.gardes[i]));
+                } catch (const plat::Error& x) {
+                    // A file closed to this account can be neither linked nor copied, but the
+                    // folder lets it be renamed: its name stands empty until its copy takes it,
+                    // which the journal covers (the copy put in place, or the file put back).
+                    if (x.refusedPath() != QFileInfo(f.chemin(e.anciens[i])).absoluteFilePath())
+                        throw;
+                    f.renomme(e.anciens[i], e.gardes[i]);
+                }
             f.termine(e, remplace);
         }
     } catch (const plat::Error&) {
@@ -280,15 +385,19 @@ void RemplacementFichiers::valide()
             entrees_.clear();
             throw;
         }
+        bool remis = true;
         for (auto e = echanges.rbegin(); e != echanges.rend(); ++e)
             try {
                 f.defait(*e);
             } catch (const plat::Error&) {
-                // the next ones are still put back; the next start tries this one again
+                // the next ones are still put back; the journal stays for the next start to try
+                // this one again
+                remis = false;
             }
         f.synchronise();
         try {
-            f.retire(JournalAnnulation);
+            if (remis)
+                f.retire(JournalAnnulation);
         } catch (const plat::Error&) {
         }
         entrees_.clear();
@@ -317,21 +426,40 @@ void RemplacementFichiers::nettoie()
     entrees_.clear();
 }
 
-RepriseRestauration ReprendRestauration(const QString& dossier, int* erreur)
+RepriseRestauration ReprendRestauration(const QString& dossier, BlocageRestauration* blocage)
 {
+    const auto bloque = [blocage](BlocageRestauration::Cause cause, QString texte, QString compte = {}) {
+        if (blocage)
+            *blocage = {cause, std::move(texte), std::move(compte)};
+        return RepriseRestauration::Bloquee;
+    };
+    QString suivi; // the journal being followed, for an error of the file system
     try {
         const Echanges f(dossier);
-        const bool avant = f.existe(Journal);
-        const bool arriere = !avant && f.existe(JournalAnnulation);
-        if (avant || arriere) {
+        const Sorte enAvant = f.sorte(Journal);
+        const Sorte enArriere = f.sorte(JournalAnnulation);
+        if (enAvant != Sorte::Rien || enArriere != Sorte::Rien) {
+            const bool avant = enAvant != Sorte::Rien;
             const QString journal = avant ? Journal : JournalAnnulation;
-            QFile fichier(f.chemin(journal));
-            if (!fichier.open(QIODevice::ReadOnly) || fichier.size() > 64 * 1024 * 1024)
-                return RepriseRestauration::Bloquee;
-            const auto echanges = litJournal(fichier.readAll());
+            const QString natif = f.chemin(journal);
+            suivi = dossier + journal;
+            // Anything but a whole journal of ours names no copy to drop: nothing is touched.
+            const Sorte sorte = avant ? enAvant : enArriere;
+            if (sorte != Sorte::Fichier)
+                return bloque(BlocageRestauration::Cause::Etranger, etranger(suivi, natif, sorte));
+            QFile fichier(natif);
+            if (!fichier.open(QIODevice::ReadOnly))
+                return bloque(BlocageRestauration::Cause::Illisible,
+                              QStringLiteral("Le journal de la restauration ") + suivi
+                                  + QStringLiteral(" ne peut pas être lu par ce compte d'utilisateur (propriétaire : ")
+                                  + plat::ownerOf(natif) + QStringLiteral(")."),
+                              plat::ownerOf(natif));
+            const QByteArray octets = fichier.size() > TailleMaximale ? QByteArray() : fichier.readAll();
             fichier.close();
+            const auto echanges = litJournal(octets);
             if (!echanges)
-                return RepriseRestauration::Bloquee;
+                return bloque(BlocageRestauration::Cause::Etranger,
+                              etranger(suivi, natif, sorte, octets.startsWith(EnteteAncienne + '\n')));
             if (avant) {
                 for (const Echange& e : *echanges)
                     f.termine(e, [&f](const QString& de, const QString& vers) { f.renomme(de, vers); });
@@ -345,7 +473,7 @@ RepriseRestauration ReprendRestauration(const QString& dossier, int* erreur)
             f.retire(journal);
             return avant ? RepriseRestauration::Terminee : RepriseRestauration::Annulee;
         }
-        // No journal: no swap had begun; the copies and any second name left are dropped.
+        // Nothing at either name: no swap had begun; the copies and any second name left are dropped.
         bool copies = false;
         for (const QString& nom : QDir(f.chemin(QString())).entryList(QDir::Files | QDir::System)) {
             const bool copie = nomDe(nom, "~RST");
@@ -356,8 +484,10 @@ RepriseRestauration ReprendRestauration(const QString& dossier, int* erreur)
         }
         return copies ? RepriseRestauration::Annulee : RepriseRestauration::Aucune;
     } catch (const plat::Error& e) {
-        if (erreur)
-            *erreur = e.number();
-        return RepriseRestauration::Bloquee;
+        const QString quoi = suivi.isEmpty()
+            ? QStringLiteral("Les copies d'une restauration dans ") + dossier + QStringLiteral(" n'ont pas pu être retirées")
+            : QStringLiteral("Le journal de la restauration ") + suivi
+                + QStringLiteral(" n'a pas pu être suivi jusqu'au bout");
+        return bloque(BlocageRestauration::Cause::Systeme, quoi + QStringLiteral(" (") + TexteErreur(e) + QStringLiteral(")."));
     }
 }

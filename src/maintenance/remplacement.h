@@ -9,7 +9,9 @@
 // A failure on the way renames the journal "~RESTAUR.ANN" and puts back what was replaced: the
 // folder is as it was. A start that finds "~RESTAUR.JNL" finishes the swaps from the copies
 // (all were complete before it was written); one that finds "~RESTAUR.ANN" finishes putting
-// back; one that finds copies and no journal removes them (no swap had begun).
+// back; one that finds copies and nothing at either name removes them (no swap had begun). The
+// journal carries a checksum, and every name in it must be one of a restore's own: anything
+// else at its name is never followed, nor taken for no journal.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -35,8 +37,10 @@ public:
     // the end of the object).
     QString ajoute(const QString& source, const QString& nom);
     // Puts every copy in place: a file of the same name, whatever its letter case, is
-    // replaced. Raises plat::Error after putting the folder back as it was.
-    void valide();
+    // replaced. Raises plat::Error after putting the folder back as it was. journalPose, when
+    // given, runs once the journal stands and before the first swap (a kill from then on
+    // finishes the swaps at the next start); what it raises undoes the whole.
+    void valide(const std::function<void()>& journalPose = {});
 
     // One swap of the journal: the copy, the name it takes, and the data folder's files of
     // that name (every letter case), each with its second name.
@@ -68,6 +72,21 @@ enum class RepriseRestauration {
     Annulee,  // the folder is wholly as it was before the restore
     Bloquee,  // the journal could not be read or followed: every file is left as it stands
 };
-// Run on the data folder (Windows path ending with "\") before anything reads it. Bloquee by an
-// error of the file system sets *erreur to its number.
-RepriseRestauration ReprendRestauration(const QString& dossier, int* erreur = nullptr);
+// Why a journal was not followed: what the caller tells the user, with what to do.
+struct BlocageRestauration {
+    enum class Cause {
+        Systeme,   // an error of the file system on the way (a folder that cannot be written...)
+        Illisible, // a journal this account cannot read: its owner's account can follow it
+        Etranger,  // no whole journal of ours at its name: a folder, a link, a special file, a
+                   // journal cut, damaged or forged; what the swaps did is not known
+    };
+    Cause cause = Cause::Systeme;
+    QString texte;  // in French: the name, what stands there and its owner
+    QString compte; // Illisible: the account that owns the journal, as ownerOf says it
+};
+// Run on the data folder (Windows path ending with "\") before anything reads it, and on a
+// backup folder before a backup or at the start. Only a whole journal (its checksum, every name
+// in it one a restore writes; a journal of the earlier format, without checksum, when whole and
+// sound) is followed; nothing at its name drops the copies. Anything else at the journal's name
+// leaves every file as it stands: Bloquee, *blocage saying why.
+RepriseRestauration ReprendRestauration(const QString& dossier, BlocageRestauration* blocage = nullptr);

@@ -20,8 +20,33 @@ const QString TitreChangement = QStringLiteral("Perlinor - Changement d'année s
 const QString Interrompue = QStringLiteral("Une restauration a été interrompue avant sa fin (arrêt de l'ordinateur "
                                            "ou du programme).");
 
+// What to do about a journal that was not followed.
+QString quoiFaire(const BlocageRestauration& b)
+{
+    switch (b.cause) {
+    case BlocageRestauration::Cause::Illisible:
+        return QStringLiteral(" Perlinor ne touche à rien. Lancez Perlinor depuis le compte d'utilisateur ") + b.compte
+            + QStringLiteral(", à qui appartient ce journal : il terminera ou annulera la restauration. Ou demandez à "
+                             "l'administrateur de l'ordinateur de rendre ce fichier lisible par tous les comptes.");
+    case BlocageRestauration::Cause::Etranger:
+        return QStringLiteral(" Perlinor ne peut pas savoir quels fichiers la restauration a déjà remplacés, et ne "
+                              "touche à rien : les fichiers ~RSTn.TMP (les copies de la sauvegarde) et ~RSVn.TMP (les "
+                              "fichiers d'avant la restauration) restent dans ")
+            + DossierDonnees
+            + QStringLiteral(". Demandez à l'administrateur de l'ordinateur de retirer ce qui se trouve à la place du "
+                             "journal ; au démarrage suivant, Perlinor retirera ces copies. Restaurez alors de nouveau "
+                             "la même sauvegarde (onglet Restauration, « Restaurer tous les fichiers »), pour que vos "
+                             "fichiers soient tous ceux de la sauvegarde.");
+    case BlocageRestauration::Cause::Systeme:
+        break;
+    }
+    return QStringLiteral(" Ses fichiers (dont le nom commence par ~RS ou ~RESTAUR) restent tels quels : ne les "
+                          "supprimez pas. Vérifiez que ce dossier peut être écrit (disque protégé en écriture, droits "
+                          "d'accès, disque plein), puis relancez Perlinor : il essaiera de nouveau.");
+}
+
 // false when the session must stop.
-bool signaleRestauration(RepriseRestauration r, int erreur)
+bool signaleRestauration(RepriseRestauration r, const BlocageRestauration& blocage)
 {
     switch (r) {
     case RepriseRestauration::Aucune:
@@ -38,17 +63,11 @@ bool signaleRestauration(RepriseRestauration r, int erreur)
                    ui::vbInformation, TitreRestauration);
         return true;
     case RepriseRestauration::Bloquee:
-        ui::MsgBox(Interrompue + QStringLiteral(" Elle n'a pu être ni terminée ni annulée : ses fichiers (dont le nom "
-                                                "commence par ~RS ou ~RESTAUR) restent tels quels dans ")
-                       + DossierDonnees
-                       + QStringLiteral(". Ne les supprimez pas ; Perlinor essaiera de nouveau au prochain "
-                                        "démarrage.")
-                       + (erreur != 0 ? QStringLiteral(" (") + TexteErreur(plat::Error(erreur)) + QLatin1Char(')')
-                                      : QString())
+        ui::MsgBox(Interrompue + QStringLiteral(" Elle n'a pu être ni terminée ni annulée dans ") + DossierDonnees
+                       + QStringLiteral(".\n\n") + blocage.texte + quoiFaire(blocage)
                        + QStringLiteral("\n\nLe programme s'arrête, pour que rien ne soit saisi dans un dossier "
-                                        "fait en partie de la sauvegarde et en partie des fichiers d'avant : "
-                                        "vérifiez que ce dossier peut être écrit (disque protégé en écriture, "
-                                        "droits d'accès, disque plein), puis relancez Perlinor."),
+                                        "fait peut-être en partie de la sauvegarde et en partie des fichiers "
+                                        "d'avant."),
                    ui::vbCritical, TitreRestauration);
         return false;
     }
@@ -169,8 +188,8 @@ struct IssueReprise {
 IssueReprise RepriseApresInterruption()
 {
     IssueReprise issue;
-    int erreur = 0;
-    if (!signaleRestauration(ReprendRestauration(DossierDonnees, &erreur), erreur)) {
+    BlocageRestauration blocage;
+    if (!signaleRestauration(ReprendRestauration(DossierDonnees, &blocage), blocage)) {
         issue.arret = true;
         return issue;
     }

@@ -45,6 +45,8 @@ QString causeDossier(const plat::Error& e, const QString& source)
     case plat::PathNotFound:
         return QStringLiteral("Le répertoire ") + source + QStringLiteral(" n'existe pas.");
     default:
+        if (!e.refusedPath().isEmpty()) // closed to this account: named with its owner
+            return e.description() + QStringLiteral(" Rien n'a été restauré.");
         return TexteErreur(e) + QStringLiteral(" : ") + source;
     }
 }
@@ -70,7 +72,7 @@ QString causeCopie(const plat::Error& e, const QString& source)
         return disquePlein();
     if (n == plat::FileNotFound && !plat::fileExists(source))
         return QStringLiteral("Le fichier ") + source + QStringLiteral(" de la sauvegarde n'existe plus.");
-    if (QFileInfo(e.refusedPath()).isFile()) // closed to this account, not damaged
+    if (!e.refusedPath().isEmpty()) // closed to this account, not damaged: named with its owner
         return e.description();
     if (!FichierLisible(source))
         return QStringLiteral("Le fichier ") + source
@@ -86,6 +88,8 @@ QString causeRemplacement(const plat::Error& e)
     const int n = e.number();
     if (n == 61 || n == 3026)
         return disquePlein();
+    if (QFileInfo(e.refusedPath()).isFile()) // one file closed to this account, not the folder
+        return e.description();
     if (n == plat::PermissionDenied)
         return lectureSeule();
     return TexteErreur(e) + QStringLiteral(" : ") + DossierDonnees;
@@ -251,6 +255,25 @@ public:
             const VerrouComptes verrou(DossierDonnees);
             TermineChangementInterrompu(fichiers, verrou);
         } catch (const plat::Error& e) {
+            // A journal not whole, set aside by its play: what that leaves undone is said here.
+            const bool misDeCote = dynamic_cast<const JournalComptesRefuse*>(&e)
+                && plat::entryAt(journalComptes_) == plat::Entry::None;
+            if (misDeCote) {
+                note_ += QStringLiteral("Le journal ") + journalComptes_
+                    + QStringLiteral(" d'une modification des comptes interrompue était incomplet ou abîmé : il "
+                                     "n'a pas été joué, et il a été mis de côté sous ")
+                    + JournalComptesMisDeCote(fichiers)
+                    + (restaure(noms, comptes)
+                           ? QStringLiteral(". Les fichiers des comptes restaurés sont ceux de la sauvegarde.")
+                           : QStringLiteral(". Cette restauration ne ramène pas les fichiers des comptes : la "
+                                            "modification qu'il devait terminer n'a peut-être été faite qu'en "
+                                            "partie, et les soldes des comptes, des classes et des chapitres "
+                                            "peuvent ne plus correspondre aux opérations. Lancez la « Réparation "
+                                            "des bases » (menu Paramètres) pour les recalculer ; s'il manque une "
+                                            "opération ou s'il y en a une de trop, restaurez les fichiers des "
+                                            "comptes de la sauvegarde."));
+                return;
+            }
             // Left as it is when it acts on none of the files brought back: the accounts' opening
             // says it again.
             if (restaure(noms, comptes) && plat::entryAt(journalComptes_) != plat::Entry::None) {
@@ -264,7 +287,15 @@ public:
         }
     }
 
-    // Just before the swap. Raises plat::Error, nothing changed.
+    // Whether the file goes into the restore: the days a begun reset put aside stay.
+    bool restaurable(const QString& nom) const
+    {
+        return remise_ != EtapeRemise::JoursGardes || nom.compare(QLatin1String("DATESVG.SVG"), Qt::CaseInsensitive) != 0;
+    }
+
+    // Once the restore's journal stands, before its first swap: a kill from here finishes the
+    // restore, whose files these journals must then not act on. Raises plat::Error, and the
+    // restore is undone.
     void avant()
     {
         if (remise_ == EtapeRemise::AFaire || remise_ == EtapeRemise::JoursGardes) {
@@ -274,6 +305,7 @@ public:
         if (comptesDeCote_) {
             try {
                 plat::replaceFile(journalComptes_, journalComptes_ + QStringLiteral(".BAD"));
+                comptesMis_ = true;
             } catch (const plat::Error&) {
                 remetRemise();
                 throw;
@@ -284,7 +316,7 @@ public:
     // The swap failed: the folder as it was, journals too.
     void annule() noexcept
     {
-        if (comptesDeCote_)
+        if (comptesMis_)
             try {
                 plat::rename(journalComptes_ + QStringLiteral(".BAD"), journalComptes_);
             } catch (const plat::Error&) {
@@ -331,6 +363,7 @@ private:
     bool remiseChangee_ = false;
     QString journalComptes_;
     bool comptesDeCote_ = false;
+    bool comptesMis_ = false; // set aside by avant(), put back by annule()
     QString note_;
 };
 
@@ -355,6 +388,8 @@ QString RestaureDepuis(const QString& source, const QStringList& noms, const Rem
         r.emplace(DossierDonnees);
     // Each failure carries its cause as its description.
     for (const QString& nom : noms) {
+        if (!journaux.restaurable(nom))
+            continue;
         QString copie;
         try {
             copie = r->ajoute(source + nom, nom);
@@ -364,9 +399,8 @@ QString RestaureDepuis(const QString& source, const QStringList& noms, const Rem
         if (nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
             verifieBase(source + nom, copie, nom);
     }
-    journaux.avant();
     try {
-        r->valide();
+        r->valide([&journaux] { journaux.avant(); });
     } catch (const plat::Error& e) {
         journaux.annule();
         throw plat::Error(e.number(), causeRemplacement(e));

@@ -11,6 +11,7 @@
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/folderlock.h"
 #include "platform/steplock.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
@@ -72,6 +73,17 @@ IssueSauvegarde lache(std::optional<plat::StepLock>& verrou, std::vector<std::fu
     for (const auto& b : std::exchange(boites, {}))
         b();
     return issue;
+}
+
+// Beside the step's file, the folder held shared: a backup of an account that cannot use that
+// file holds the folder whole in its place, which it cannot while another backup holds the step
+// by its file, nor this one after it. false when such a backup holds the folder now.
+bool tientDossier(const plat::StepLock& etape, std::optional<plat::FolderLock>& dossier, const QString& chemin)
+{
+    if (!etape.held() || etape.byFolder())
+        return etape.held();
+    dossier.emplace(chemin);
+    return dossier->lock(plat::FolderLock::Mode::Shared) != plat::FolderLock::Result::HeldExclusive;
 }
 
 void lecteurIndisponible(const QString& lecteur)
@@ -198,6 +210,15 @@ bool regleComptes(std::optional<VerrouComptes>& verrou, bool& termine)
     try {
         verrou.emplace(DossierDonnees);
         termine = TermineChangementInterrompu(fichiers, *verrou);
+        // A journal set aside earlier says the accounts may be torn: copied, but not in silence.
+        const QString misDeCote = JournalComptesMisDeCote(fichiers);
+        if (plat::entryAt(misDeCote) != plat::Entry::None)
+            avertit(QStringLiteral("Le journal ") + misDeCote
+                    + QStringLiteral(", mis de côté parce qu'il était incomplet ou abîmé, dit qu'une modification "
+                                     "des comptes n'a peut-être été faite qu'en partie : les comptes, les classes et "
+                                     "les chapitres sauvegardés peuvent ne pas correspondre aux opérations. Lancez "
+                                     "la « Réparation des bases » (menu Paramètres), qui recalcule leurs soldes et "
+                                     "retire ce journal, puis refaites la sauvegarde."));
         return true;
     } catch (const plat::Error& e) {
         if (e.number() == plat::GroupRefused) { // another program is changing the accounts
@@ -206,6 +227,24 @@ bool regleComptes(std::optional<VerrouComptes>& verrou, bool& termine)
             return false;
         }
         const QString journal = JournalComptes(fichiers);
+        if (dynamic_cast<const JournalComptesRefuse*>(&e)) {
+            // Set aside now (not whole): no opening can finish the change any more.
+            if (plat::entryAt(journal) == plat::Entry::None)
+                avertit(QStringLiteral("La sauvegarde n'a pas été faite : le journal ") + journal
+                        + QStringLiteral(" d'une modification des comptes interrompue était incomplet ou abîmé ; il "
+                                         "a été mis de côté sous ")
+                        + JournalComptesMisDeCote(fichiers)
+                        + QStringLiteral(". Cette modification n'a peut-être été faite qu'en partie : les soldes des "
+                                         "comptes, des classes et des chapitres peuvent ne plus correspondre aux "
+                                         "opérations. Rien n'a été copié. Lancez la « Réparation des bases » (menu "
+                                         "Paramètres) pour les recalculer, puis recommencez la sauvegarde ; s'il "
+                                         "manque une opération ou s'il y en a une de trop, restaurez plutôt la "
+                                         "dernière sauvegarde."));
+            else
+                avertit(QStringLiteral("La sauvegarde n'a pas été faite. ") + e.description()
+                        + QStringLiteral(" Rien n'a été copié."));
+            return false;
+        }
         avertit(QStringLiteral("La sauvegarde n'a pas été faite : une modification des comptes interrompue "
                                "(programme arrêté) n'a pas pu être terminée, et les fichiers des comptes ne sont "
                                "pas d'accord entre eux. ")
@@ -267,8 +306,9 @@ bool regleRemise(QStringList& horsCopie)
 
 bool SauvegardeIncomplete(const QString& dossier)
 {
+    // Anything at a journal's name (a folder, a link...) may hide a swap half made.
     for (const QString& nom : {MarqueIncomplete, QStringLiteral("~RESTAUR.JNL"), QStringLiteral("~RESTAUR.ANN")})
-        if (plat::fileExists(dossier + nom))
+        if (plat::entryAt(dossier + nom) != plat::Entry::None)
             return true;
     return false;
 }
@@ -287,8 +327,9 @@ int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees)
         if (numerote.match(nom).hasMatch()) {
             // A backup into it now (another program's, by another data folder) is its own to finish.
             const plat::StepLock uneALaFois(dossierDonnees + nom + u'\\', EtapeSauvegarde, plat::StepLock::Wait::None);
-            if (uneALaFois.busy())
-                continue;
+            std::optional<plat::FolderLock> dossier;
+            if (!tientDossier(uneALaFois, dossier, dossierDonnees + nom + u'\\'))
+                continue; // held by another backup, or by none this account can tell: left as it is
             retirees += plat::removeOwnTemporaries(dossierDonnees + nom + u'\\');
             // A set half swapped in: finished, or dropped with the older one left whole.
             ReprendRestauration(dossierDonnees + nom + u'\\');
@@ -346,6 +387,15 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
         avertit(uneALaFois->refusal());
         return IssueSauvegarde::Echouee;
     }
+    std::optional<plat::FolderLock> dossierTenu;
+    if (!tientDossier(*uneALaFois, dossierTenu, cible.chemin)) {
+        avertit(QStringLiteral("Un autre programme de l'école (Perlinor, sur cet ordinateur ou un autre) fait en ce "
+                               "moment une sauvegarde dans ")
+                + cible.chemin
+                + QStringLiteral(". Cette sauvegarde-ci n'a pas été faite : recommencez quand l'autre sera terminée, "
+                                 "ou choisissez un autre répertoire."));
+        return IssueSauvegarde::Echouee;
+    }
     std::vector<std::function<void()>> boites;
     differees = &boites;
     const struct Remise {
@@ -355,18 +405,19 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
     std::optional<VerrouComptes> comptes;
     const auto echoue = [&] {
         comptes.reset();
+        dossierTenu.reset();
         return lache(uneALaFois, boites, IssueSauvegarde::Echouee);
     };
     etape("dossier");
     // A backup killed on the way left its hidden copies there: on a small key they would take
     // the room this one needs. A set it had begun to swap in is finished, or dropped.
     plat::removeOwnTemporaries(cible.chemin);
-    int erreur = 0;
-    if (ReprendRestauration(cible.chemin, &erreur) == RepriseRestauration::Bloquee) {
-        avertit((erreur != 0 ? TexteErreur(plat::Error(erreur)) + QLatin1Char(' ') : QString())
-                + QStringLiteral("La sauvegarde interrompue qui se trouve dans ") + cible.chemin
-                + QStringLiteral(" n'a pu être ni terminée ni annulée : ce répertoire est resté tel quel. "
-                                 "Choisissez-en un autre."));
+    BlocageRestauration blocage;
+    if (ReprendRestauration(cible.chemin, &blocage) == RepriseRestauration::Bloquee) {
+        avertit(QStringLiteral("La sauvegarde interrompue qui se trouve dans ") + cible.chemin
+                + QStringLiteral(" n'a pu être ni terminée ni annulée : ") + blocage.texte
+                + QStringLiteral(" Ce répertoire est resté tel quel, et aucune restauration ne le prendra. Rien n'a "
+                                 "été copié. Choisissez un autre répertoire."));
         return echoue();
     }
 
@@ -492,6 +543,7 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
     }
 
     comptes.reset();
+    dossierTenu.reset();
     lache(uneALaFois, boites, IssueSauvegarde::Faite);
     if (comptesTermines)
         ui::MsgBox(QStringLiteral("Une modification des comptes avait été interrompue (programme arrêté) : elle "

@@ -1,5 +1,8 @@
 #include "platform/nativefiles.h"
 #include "platform/fsdetail.h"
+#include <QFile>
+#include <cerrno>
+#include <dirent.h>
 
 namespace plat::native {
 
@@ -16,6 +19,15 @@ void keepUnder(const QString& path, const QString& keptPath)
 bool sameFile(const QString& a, const QString& b)
 {
     return detail::sameFile(a, b);
+}
+
+int listFolderError(const QString& folder)
+{
+    DIR* d = ::opendir(QFile::encodeName(folder).constData());
+    if (!d)
+        return errno;
+    ::closedir(d);
+    return 0;
 }
 
 void syncFolder(const QString& folder) noexcept

@@ -18,6 +18,9 @@ int rename(const QString& from, const QString& to, bool noReplace = false);
 void keepUnder(const QString& path, const QString& keptPath);
 // Both names lead to the same file (the same inode).
 bool sameFile(const QString& a, const QString& b);
+// 0 when this account may list the folder's entries, else the errno (EACCES: closed to it):
+// a folder that cannot be listed is never taken for an empty one.
+int listFolderError(const QString& folder);
 // The folder's entries forced to the disk, so that renames made in it survive a power cut.
 void syncFolder(const QString& folder) noexcept;
 // The file at path takes the rights a file written at target gets, whatever the umask: those of

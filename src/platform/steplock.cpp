@@ -162,19 +162,34 @@ void StepLock::cannotUse(int err)
         return;
     }
     auto folder = std::make_unique<FolderLock>(winFolder_);
-    if (folder->lock(FolderLock::Mode::Exclusive, QStringLiteral("écrit ") + partie(what_)) == FolderLock::Result::Taken) {
+    const FolderLock::Result pris = folder->lock(FolderLock::Mode::Exclusive, QStringLiteral("écrit ") + partie(what_));
+    if (pris == FolderLock::Result::Taken) {
         folder_ = std::move(folder);
         return;
     }
     QString dossier = winFolder_;
     if (!dossier.endsWith(u'\\'))
         dossier += u'\\';
+    const QString native = QDir(nativeFolder).filePath(fileName(step_));
+    const QString fichier = dossier + fileName(step_)
+        + (QFileInfo(native).exists() || QFileInfo(native).isSymLink()
+               ? QStringLiteral(" (propriétaire : ") + ownerOf(native) + u')'
+               : QString());
+    if (pris != FolderLock::Result::HeldShared && pris != FolderLock::Result::HeldExclusive) {
+        // No other program holds the folder: this account cannot lock it at all.
+        refusal_ = QStringLiteral("Le fichier de verrou %1 ne peut pas servir (%2), et ce compte ne peut pas non "
+                                  "plus verrouiller le dossier %3 lui-même (propriétaire : %4) : rien n'a été "
+                                  "écrit. Demandez à l'administrateur de l'ordinateur de donner à ce compte le droit "
+                                  "de lire et d'écrire ce dossier, ou travaillez dans un autre.")
+                       .arg(fichier, cause(err), dossier, ownerOf(nativeFolder));
+        return;
+    }
     refusal_ = QStringLiteral("Le fichier de verrou %1 ne peut pas servir (%2), et d'autres programmes de l'école "
                               "ont ce dossier ouvert : rien n'a été écrit. Faites-en un fichier ordinaire que "
                               "tous les comptes peuvent modifier, ou faites-le supprimer (par son propriétaire "
                               "ou l'administrateur), puis recommencez ; ou fermez d'abord les autres programmes "
                               "Perlinor de l'école.")
-                   .arg(dossier + fileName(step_), cause(err));
+                   .arg(fichier, cause(err));
 }
 
 StepLock::~StepLock()

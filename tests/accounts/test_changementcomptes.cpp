@@ -178,6 +178,29 @@ TEST_F(JournalComptesTest, AJournalNotWholeIsPutAsideAndSaid)
     EXPECT_TRUE(existe(u("~COMPTES.JNL.BAD")));
 }
 
+// A journal an earlier build left (whole files, no checksum) is played when whole, as that build
+// played it: the copy made, each file made anew; cut or unsound, it is put aside and said.
+TEST_F(JournalComptesTest, AJournalOfTheEarlierBuildIsPlayedWhenWhole)
+{
+    const QByteArray fiches = rec(54, 'n') + rec(54, 'm');
+    const QByteArray entier = "PERLINOR COMPTES 1\nC 1 comptes.f04\nR 1 108\n" + fiches + "R 0 0\nFIN\n";
+    const QByteArray comptesAvant = dossier().value(u("comptes.fin"));
+    poseJournal(entier);
+    EXPECT_TRUE(TermineChangementInterrompu(fichiers_, VerrouComptes(Donnees)));
+    EXPECT_EQ(dossier().value(u("comptes.fin")), fiches);
+    EXPECT_EQ(dossier().value(u("comptes.f04")), comptesAvant);
+    EXPECT_EQ(dossier().value(u("finances.fin")), QByteArray());
+    EXPECT_FALSE(existe(u("~COMPTES.JNL")));
+    const QMap<QString, QByteArray> avant = dossier();
+    for (const QByteArray& abime : {entier.chopped(1), entier.left(40), QByteArray(entier).replace("R 1 108", "R 1 107")}) {
+        poseJournal(abime);
+        EXPECT_THROW(TermineChangementInterrompu(fichiers_, VerrouComptes(Donnees)), JournalComptesRefuse);
+        QMap<QString, QByteArray> attendu = avant;
+        attendu[u("~COMPTES.JNL.BAD")] = abime;
+        EXPECT_EQ(dossier(), attendu);
+    }
+}
+
 // A change's journal, as a kill leaves it before the first file is touched, played over the
 // files as they were, then played again over its own result: both times the files are what the
 // change alone makes (a deletion that moves records, the reset with its copies).

@@ -11,12 +11,19 @@
 #include "maintenance/sauvegarde.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "support/autreprogramme.h"
+#include "support/interruption.h"
+#include "support/machineneeds.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -237,6 +244,197 @@ TEST(JournauxRestauration, AYearMarkNamingNoBackupCopiesNothing)
         EXPECT_FALSE(plat::fileExists(Donnees + QStringLiteral("Dates.m~b"))) << c.cas;
         EXPECT_FALSE(plat::fileExists(Donnees + QStringLiteral("Autre.txt"))) << c.cas;
         EXPECT_EQ(root.readFile(Donnees + QStringLiteral("DATES.MDB")), "dates avant") << c.cas;
+    }
+}
+
+// A restore killed in its swap: the backup's copy of DATES.MDB beside the file it replaces, kept
+// under its second name, and what stands at the journal's name. In the data folder and in a
+// backup folder alike, only a whole journal of a restore is followed; anything else leaves
+// every copy as it stands, and is named with what to do.
+QByteArray journalRestauration(const QByteArray& ligne, bool ancien = false)
+{
+    const QByteArray corps = QByteArray(ancien ? "PERLINOR RESTAURATION 1\n" : "PERLINOR RESTAURATION 2\n") + "1\n"
+        + ligne + '\n';
+    if (ancien)
+        return corps;
+    return corps + "FIN " + QCryptographicHash::hash(corps, QCryptographicHash::Sha256).toHex() + '\n';
+}
+
+// A folder's entries with what each is (a plain file, its bytes), never opening a FIFO nor
+// following a link; the programs' lock files, which hold no data, left out.
+QMap<QString, QByteArray> etat(const QString& natif)
+{
+    QMap<QString, QByteArray> m;
+    for (const QFileInfo& fi :
+         QDir(natif).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (fi.fileName().startsWith(QLatin1String(".perlinor-")))
+            continue;
+        QFile f(fi.filePath());
+        m[fi.fileName()] = fi.isSymLink() ? "lien " + QFile::encodeName(fi.symLinkTarget())
+            : fi.isDir()                  ? QByteArray("dossier")
+            : !fi.isFile()                ? QByteArray("special")
+            : f.open(QIODevice::ReadOnly) ? f.readAll()
+                                          : QByteArray("?");
+    }
+    return m;
+}
+
+void ecritA(const QString& natif, const QByteArray& octets)
+{
+    QFile f(natif);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(octets), octets.size());
+}
+
+// The copies a restore killed in its swap leaves, in the data folder or a backup folder (returned).
+QString restaurationTuee(const TestRoot& root, bool sauvegardeSvg)
+{
+    dossier(root);
+    const QString d = sauvegardeSvg ? Svg : Donnees;
+    root.writeFile(d + QStringLiteral("DATES.MDB"), "avant");
+    root.writeFile(d + QStringLiteral("~RSV1.TMP"), "avant");
+    root.writeFile(d + QStringLiteral("~RST1.TMP"), "sauve");
+    return d;
+}
+
+TEST(JournauxRestauration, OnlyAWholeJournalOfARestoreIsFollowedAndNoCopyGoesOtherwise)
+{
+    const QByteArray ligne = "~RST1.TMP\tDATES.MDB\tDATES.MDB\t~RSV1.TMP";
+    const QByteArray juste = journalRestauration(ligne);
+    QByteArray abime = juste;
+    abime.replace("DATES.MDB\t~", "DATES.MDC\t~");
+    enum Issue { Suivi, Bloque, Retire };
+    const struct {
+        const char* cas;
+        std::function<void(const QString& natif)> pose; // at the journal's native name
+        Issue issue;
+        const char* dit; // in the start's message
+    } cas[] = {
+        {"a whole journal", [&](const QString& n) { ecritA(n, juste); },
+         Suivi, "Elle vient d'être terminée"},
+        {"nothing", [](const QString&) {}, Retire, "Elle a été annulée"},
+        {"a whole journal of the earlier format",
+         [&](const QString& n) {
+             ecritA(n, journalRestauration(ligne, true));
+         },
+         Suivi, "Elle vient d'être terminée"},
+        {"a journal of the earlier format, cut",
+         [&](const QString& n) {
+             ecritA(n, journalRestauration(ligne, true).chopped(3));
+         },
+         Bloque, "écrit par une version antérieure de Perlinor, est incomplet ou abîmé"},
+        {"a journal cut", [&](const QString& n) { ecritA(n, juste.chopped(20)); },
+         Bloque, "est incomplet ou abîmé"},
+        {"one name changed", [&](const QString& n) { ecritA(n, abime); },
+         Bloque, "est incomplet ou abîmé"},
+        {"a forged line with its checksum",
+         [&](const QString& n) {
+             ecritA(n, journalRestauration("~RST1.TMP\t~COMPTES.JNL"));
+         },
+         Bloque, "est incomplet ou abîmé"},
+        {"a copy named as no restore names it",
+         [&](const QString& n) {
+             ecritA(n, journalRestauration("DATES.MDB\tELEVES2.PRS"));
+         },
+         Bloque, "est incomplet ou abîmé"},
+        {"a folder", [](const QString& n) { QDir().mkpath(n); }, Bloque, "se trouve un dossier"},
+        {"a FIFO", [](const QString& n) { ASSERT_EQ(::mkfifo(QFile::encodeName(n).constData(), 0666), 0); }, Bloque,
+         "se trouve un fichier spécial"},
+        {"a link to a whole journal",
+         [&](const QString& n) {
+             const QString ailleurs = QFileInfo(n).path() + QStringLiteral("/../journal-ailleurs");
+             ecritA(ailleurs, juste);
+             ASSERT_TRUE(QFile::link(ailleurs, n));
+         },
+         Bloque, "se trouve un lien vers"},
+        {"a link to nothing", [](const QString& n) { ASSERT_TRUE(QFile::link(n + QStringLiteral(".absent"), n)); },
+         Bloque, "se trouve un lien vers"},
+        {"an undo's journal that is a folder",
+         [](const QString& n) { QDir().mkpath(QFileInfo(n).path() + QStringLiteral("/~RESTAUR.ANN")); }, Bloque,
+         "se trouve un dossier"},
+    };
+    for (const bool sauvegardeSvg : {false, true})
+        for (const auto& c : cas) {
+            const QString ou = QString::fromUtf8(c.cas) + (sauvegardeSvg ? QStringLiteral(", backup folder") : QString());
+            TestRoot root;
+            const QString d = restaurationTuee(root, sauvegardeSvg);
+            c.pose(root.native(d + QStringLiteral("~RESTAUR.JNL")));
+            const auto avant = etat(root.native(d));
+            ui::ScopedScriptedDialogs boites;
+            if (sauvegardeSvg) {
+                RetireCopiesSauvegardesInterrompues(Donnees);
+                // Until it is settled no restore takes the folder.
+                EXPECT_EQ(SauvegardeIncomplete(Svg), c.issue == Bloque) << qPrintable(ou);
+            } else {
+                boites->answer(ui::vbOK);
+                const bool continue_ = OuvreSessionDonnees().continuer;
+                QuitteDossierDonnees();
+                EXPECT_EQ(continue_, c.issue != Bloque) << qPrintable(ou);
+                ASSERT_EQ(boites->transcript().size(), 1) << qPrintable(ou);
+                EXPECT_TRUE(boites->transcript()[0].contains(QString::fromUtf8(c.dit)))
+                    << qPrintable(ou) << qPrintable(boites->transcript()[0]);
+            }
+            const auto apres = etat(root.native(d));
+            switch (c.issue) {
+            case Bloque:
+                EXPECT_EQ(apres, avant) << qPrintable(ou);
+                break;
+            case Suivi:
+                EXPECT_EQ(root.readFile(d + QStringLiteral("DATES.MDB")), "sauve") << qPrintable(ou);
+                EXPECT_FALSE(apres.contains(QStringLiteral("~RSV1.TMP"))) << qPrintable(ou);
+                EXPECT_FALSE(apres.contains(QStringLiteral("~RESTAUR.JNL"))) << qPrintable(ou);
+                break;
+            case Retire:
+                EXPECT_EQ(root.readFile(d + QStringLiteral("DATES.MDB")), "avant") << qPrintable(ou);
+                EXPECT_FALSE(apres.contains(QStringLiteral("~RST1.TMP"))) << qPrintable(ou);
+                break;
+            }
+        }
+}
+
+// A journal another account left, which this one may not read: its owner is named, and the
+// account to start Perlinor from; nothing is touched, in the data folder or a backup folder.
+TEST(JournauxRestauration, AJournalThisAccountCannotReadNamesItsOwnerAndNothingIsTouched)
+{
+    if (::geteuid() != 0)
+        SKIP_WITHOUT("root, which the other user accounts need");
+    for (const bool sauvegardeSvg : {false, true}) {
+        TestRoot root;
+        const QString d = restaurationTuee(root, sauvegardeSvg);
+        root.writeFile(d + QStringLiteral("~RESTAUR.JNL"),
+                       journalRestauration("~RST1.TMP\tDATES.MDB\tDATES.MDB\t~RSV1.TMP"));
+        const QByteArray journal = QFile::encodeName(root.native(d + QStringLiteral("~RESTAUR.JNL")));
+        ASSERT_EQ(::chown(journal.constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(journal.constData(), 0600), 0);
+        autreprogramme::ouvreAuxComptes(root.path(), root.native(Donnees));
+        if (sauvegardeSvg)
+            autreprogramme::ouvreAuxComptes(root.path(), root.native(Svg));
+        const auto avant = etat(root.native(d));
+        ui::ScopedScriptedDialogs boites;
+        boites->input(Svg);
+        boites->answer(ui::vbOK);
+        {
+            autreprogramme::SousCompte moi(65533);
+            ASSERT_TRUE(moi.actif());
+            if (sauvegardeSvg) {
+                int type = 2;
+                EXPECT_EQ(Sauvegarde(type), IssueSauvegarde::Echouee);
+            } else {
+                EXPECT_FALSE(OuvreSessionDonnees().continuer);
+                QuitteDossierDonnees();
+            }
+        }
+        ASSERT_EQ(boites->transcript().size(), sauvegardeSvg ? 2 : 1) << qPrintable(boites->transcript().join(u'\n'));
+        const QString dit = boites->transcript().last();
+        const QString proprietaire = CompteProprietaire(d + QStringLiteral("~RESTAUR.JNL"));
+        EXPECT_TRUE(dit.contains(QStringLiteral("ne peut pas être lu par ce compte d'utilisateur (propriétaire : ")
+                                 + proprietaire))
+            << qPrintable(dit);
+        if (!sauvegardeSvg) {
+            EXPECT_TRUE(dit.contains(QStringLiteral("Lancez Perlinor depuis le compte d'utilisateur ") + proprietaire))
+                << qPrintable(dit);
+        }
+        EXPECT_EQ(etat(root.native(d)), avant) << sauvegardeSvg;
     }
 }
 

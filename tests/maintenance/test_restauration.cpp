@@ -7,7 +7,9 @@
 #include "platform/files.h"
 #include "platform/folderlock.h"
 #include "platform/textfile.h"
+#include "support/autreprogramme.h"
 #include "support/fulldisk.h"
+#include "support/machineneeds.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -17,6 +19,8 @@
 #include <QMap>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -324,6 +328,68 @@ TEST_F(Restauration, ARefusalSaysItsCause)
               erreur(QStringLiteral("Le fichier ") + liste
                      + QStringLiteral(" de la sauvegarde ne peut pas être lu (support endommagé ou retiré ?).")));
     EXPECT_EQ(fichiers(), avant);
+}
+
+// A backup folder or file this account may not read is named with its owner, never read as
+// empty: nothing is restored. A data file closed to this account, in a folder it may write, is
+// replaced all the same.
+TEST_F(Restauration, AFolderOrFileClosedToThisAccountIsNamedAndNeverReadAsEmpty)
+{
+    if (::geteuid() != 0)
+        SKIP_WITHOUT("root, which the other user accounts need");
+    const auto ferme = [this](const QString& chemin, mode_t mode) {
+        ASSERT_EQ(::chmod(QFile::encodeName(root_.native(chemin)).constData(), mode), 0);
+    };
+    const QString dossierFerme = QStringLiteral("Le répertoire ") + Svg.chopped(1)
+        + QStringLiteral(" n'est pas accessible à ce compte (propriétaire : « root »)");
+    const QString fichierFerme = QStringLiteral("Le fichier ") + Svg + QStringLiteral("LISTENS2.INI")
+        + QStringLiteral(" n'est pas accessible à ce compte (propriétaire : « root »)");
+    const struct {
+        const char* cas;
+        std::function<void()> ferme;
+        QStringList saisies; // after the folder's
+        QList<int> reponses;
+        QString dit;         // in the last box
+        QString restaure;    // the data file that must hold its backup ("" none)
+    } cas[] = {
+        {"folder, every file", [&] { ferme(Svg, 0700); }, {}, {ui::vbOK}, dossierFerme, {}},
+        {"file, every file", [&] { ferme(Svg + QStringLiteral("LISTENS2.INI"), 0600); }, {QStringLiteral("1")},
+         {ui::vbOK}, fichierFerme, {}},
+        {"file, missing files", [&] { ferme(Svg + QStringLiteral("LISTENS2.INI"), 0600); }, {QStringLiteral("2")},
+         {ui::vbYes, ui::vbYes, ui::vbOK}, fichierFerme, {}},
+        {"file, one file", [&] { ferme(Svg + QStringLiteral("LISTENS2.INI"), 0600); },
+         {QStringLiteral("4"), QStringLiteral("3")}, {ui::vbOK}, fichierFerme, {}},
+        {"data file, present files", [&] { ferme(Donnees + QStringLiteral("dates.mdb"), 0600); },
+         {QStringLiteral("3")}, {ui::vbOK}, QStringLiteral("Restauration terminée."), QStringLiteral("dates.mdb")},
+        {"data file, one file", [&] { ferme(Donnees + QStringLiteral("dates.mdb"), 0600); },
+         {QStringLiteral("4"), QStringLiteral("1")}, {ui::vbYes, ui::vbOK}, QStringLiteral("Restauration effectuée"),
+         QStringLiteral("dates.mdb")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        // Each case from the same folders, open again.
+        ferme(Svg, 0755);
+        for (const QString& f : {Svg + QStringLiteral("LISTENS2.INI"), Donnees + QStringLiteral("dates.mdb")})
+            ferme(f, 0644);
+        SetUp();
+        autreprogramme::ouvreAuxComptes(root_.path(), root_.native(Donnees));
+        c.ferme();
+        const auto avant = instantane(root_.native(Donnees));
+        QStringList t;
+        {
+            autreprogramme::SousCompte autre(65533);
+            ASSERT_TRUE(autre.actif());
+            t = restaure(QStringList{Svg} + c.saisies, c.reponses);
+        }
+        ASSERT_FALSE(t.isEmpty());
+        EXPECT_TRUE(t.last().contains(c.dit)) << qPrintable(t.join(u'\n'));
+        if (c.restaure.isEmpty()) {
+            EXPECT_EQ(instantane(root_.native(Donnees)), avant);
+        } else {
+            EXPECT_EQ(lit(c.restaure), "dates sauve");
+            EXPECT_EQ(donnees().size(), 2) << qPrintable(donnees().join(u' ')); // no copy left beside
+        }
+    }
 }
 
 TEST_F(Restauration, IntoAFullDataFolderNothingIsReplacedAndTheFailureIsSaid)

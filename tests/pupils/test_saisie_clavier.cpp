@@ -10,12 +10,14 @@
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -436,4 +438,21 @@ TEST_F(SaisieClavier, CtrlHomeAndCtrlEndInABoxKeepThePupilShown)
     clavier::touche(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(f->nom->text(), u("BERNARD"));
     EXPECT_TRUE(f->Data1->findChild<QToolButton*>(u("MoveLast"))->toolTip().contains(u("Ctrl+Fin")));
+}
+
+// "Ajouter" has a key of its own, which no menu of the form takes.
+TEST_F(SaisieClavier, AjouterHasAKeyNoMenuTakes)
+{
+    eleves(*base_);
+    directio* f = montre();
+    const QKeySequence cle = f->ajouter->shortcut();
+    ASSERT_FALSE(cle.isEmpty());
+    for (QAction* a : f->menuBar()->actions()) {
+        const QString titre = a->text();
+        const qsizetype i = titre.indexOf(u'&');
+        if (i >= 0 && i + 1 < titre.size()) {
+            EXPECT_NE(QKeySequence(QStringLiteral("Alt+") + titre[i + 1].toUpper()), cle) << titre.toStdString();
+        }
+        EXPECT_NE(a->shortcut(), cle) << titre.toStdString();
+    }
 }

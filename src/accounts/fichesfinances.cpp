@@ -24,9 +24,9 @@ FicheOperation FicheOperation::read(const QByteArray& rec)
     f.classe = r.text(LongueurNom, false);
     f.chapitre = r.text(LongueurNom, false);
     f.compte = r.text(LongueurNom, false);
-    f.reference = r.text(10, false);
-    f.but = r.text(20, false);
-    f.libelle = r.text(50, false);
+    f.reference = r.text(LongueurReference, false);
+    f.but = r.text(LongueurBut, false);
+    f.libelle = r.text(LongueurLibelle, false);
     f.montant = vb::Currency(r.currency());
     f.date = r.float64();
     f.pointee = r.int16();
@@ -38,7 +38,7 @@ QByteArray FicheOperation::write() const
 {
     plat::FieldWriter w;
     w.text(classe, LongueurNom).text(chapitre, LongueurNom).text(compte, LongueurNom);
-    w.text(reference, 10).text(but, 20).text(libelle, 50);
+    w.text(reference, LongueurReference).text(but, LongueurBut).text(libelle, LongueurLibelle);
     w.currency(montant.value).float64(date).int16(pointee).int16(0);
     return w.data();
 }

@@ -10,6 +10,9 @@
 struct FicheOperation {
     static constexpr int Length = 190;
     static constexpr int LongueurNom = 30;
+    static constexpr int LongueurReference = 10;
+    static constexpr int LongueurBut = 20;
+    static constexpr int LongueurLibelle = 50;
 
     QString classe;        // 30
     QString chapitre;      // 30

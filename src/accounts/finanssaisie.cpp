@@ -1,5 +1,6 @@
 // The tab "Saisies" of the accounts form: the entry of an operation, the walks through the
 // operations, pointing and deletion.
+#include "accounts/fichesfinances.h"
 #include "accounts/finans.h"
 #include "accounts/montant.h"
 #include "kernel/messages.h"
@@ -146,6 +147,11 @@ void Finans::construitSaisies(QWidget* p)
     But = boite(saisies, "But", gauche, 780, 5715 - gauche, "D'où vient l'argent, ou à qui il va (facultatif).");
     etiquette(saisies, "Label7", "Libellé de l'opération", 120, 1170, 2070);
     libelle = boite(saisies, "libellé", gauche, 1140, 5715 - gauche, "Le libellé de l'opération.");
+    // Each box takes no more than its field keeps, and says so: a longer text was cut at the
+    // entry while the screen kept showing it whole.
+    ui::holdToLength(reference, FicheOperation::LongueurReference);
+    ui::holdToLength(But, FicheOperation::LongueurBut);
+    ui::holdToLength(libelle, FicheOperation::LongueurLibelle);
     marque = new QCheckBox(QStringLiteral("Prise en compte par la banque"), saisies);
     marque->setObjectName(QStringLiteral("marqué"));
     ui::place(marque, gauche, 1455, 5715 - gauche, 270); // below the box above it

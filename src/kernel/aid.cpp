@@ -10,6 +10,7 @@
 #include "platform/vb.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/events.h"
 #include "ui/forms.h"
 #include "ui/help.h"
 #include "ui/rtfreader.h"
@@ -105,8 +106,9 @@ Aid::Aid() : ui::Form(QStringLiteral("Aid"))
     auto* echap = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     echap->setContext(Qt::WindowShortcut);
     handle(echap, &QShortcut::activated, [this] { fermer_Click(); });
+    // A title is chosen by a click or by Enter on the line the arrows reach.
     for (QListWidget* l : {List1, List2, List3})
-        handle(l, &QListWidget::clicked, [this, l](const QModelIndex& i) { List_Click(l, i); });
+        ui::onListClick(l, [this, l] { List_Click(l, l->currentIndex()); });
 
     // A window of the program other than the viewer takes the focus: the closing of a box of the
     // viewer's own is past, and the next activation is the user's coming back.

@@ -197,7 +197,7 @@ void OngletClasses::ModifierClas_Click()
     // The name shown is the one renamed, wherever another program moved it meanwhile.
     const QString affiche = ListClas->item(ligne)->text();
     const QString reponse =
-        ui::InputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), affiche);
+        ui::InputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), vb::RTrim(affiche));
     DitEcriture(plat::writeUnder<GroupeClasses>(DossierDonnees, [&](const VerrouClasses& verrou) {
         return RenommeClasse(verrou, ligne + 1, affiche, reponse);
     }));

@@ -34,14 +34,6 @@ QString texte(const QWidget* boite)
     return static_cast<const QLineEdit*>(boite)->text();
 }
 
-void montre(QWidget* boite, const QString& t)
-{
-    if (auto* e = qobject_cast<QPlainTextEdit*>(boite))
-        e->setPlainText(QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    else
-        static_cast<QLineEdit*>(boite)->setText(t);
-}
-
 QString defautDivers(int i)
 {
     return QStringLiteral("Divers %1").arg(i + 1);
@@ -76,6 +68,7 @@ OngletLibelles::OngletLibelles(HoteParametres& depart, QWidget* parent) : QWidge
         const int hauteurLegende = legende.size() > 60 ? 480 : 255;
         ui::place(etiquette, 120, haut[page], 4815, hauteurLegende);
         boite->setObjectName(QString::fromUtf8(nom));
+        ui::holdToLength(boite, FicheLibelle::Length);
         ui::setTag(boite, tag);
         ui::place(boite, 120, haut[page] + hauteurLegende + 30, 4815, hauteur);
         haut[page] += hauteurLegende + hauteur + 150;
@@ -169,14 +162,15 @@ void OngletLibelles::ChargeLibelles()
         AfficheErreur(e, ui::vbExclamation);
         return;
     }
-    for (int n = 1; n <= Enregistrements; ++n)
-        montre(boite(n), lus[size_t(n)]);
+    for (int n = 1; n <= Enregistrements; ++n) {
+        ui::showRecordText(boite(n), lus[size_t(n)], FicheLibelle::Length);
+        affiches_[size_t(n)] = texte(boite(n));
+    }
+    // A free field without a caption is offered its default, stored at the next save.
     for (int i = 0; i < 4; ++i) {
         if (Div[size_t(i)]->text().isEmpty())
             Div[size_t(i)]->setText(defautDivers(i));
     }
-    for (int n = 1; n <= Enregistrements; ++n)
-        affiches_[size_t(n)] = texte(boite(n));
     chargees_ = true;
 }
 

@@ -1,5 +1,5 @@
 #include "settings/panneauensei.h"
-#include "platform/vb.h"
+#include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/twips.h"
 #include <QCheckBox>
@@ -45,15 +45,15 @@ PanneauEnseignant::PanneauEnseignant(QWidget* parent)
     PrenomEns->setObjectName(QStringLiteral("PrénomEns"));
     ui::place(PrenomEns, 2580, 540, 2655, 315);
     // Each box takes no more than its field holds.
-    NomEns->setMaxLength(FicheEnseignant::LongueurNom);
-    PrenomEns->setMaxLength(FicheEnseignant::LongueurPrenom);
+    ui::holdToLength(NomEns, FicheEnseignant::LongueurNom);
+    ui::holdToLength(PrenomEns, FicheEnseignant::LongueurPrenom);
     etiquette(this, QStringLiteral("Nom de la classe (par ex: CE1B)"), 990);
     NomClasse = new QComboBox(this);
     NomClasse->setObjectName(QStringLiteral("NomClasse"));
     NomClasse->setEditable(true);
     NomClasse->setInsertPolicy(QComboBox::NoInsert);
     NomClasse->setEditText(SansClasse);
-    NomClasse->lineEdit()->setMaxLength(FicheEnseignant::LongueurClasse);
+    ui::holdToLength(NomClasse, FicheEnseignant::LongueurClasse);
     ui::place(NomClasse, 2580, 960, 2655, 315);
     Label17 = new QLabel(QStringLiteral("Niveau(x) de sa classe et caractéristiques professionnelles"), this);
     Label17->setObjectName(QStringLiteral("Label17"));
@@ -91,7 +91,7 @@ void PanneauEnseignant::videPourNouveau()
     NomEns->clear();
     PrenomEns->clear();
     NomClasse->setEditText(SansClasse);
-    NomClasse->lineEdit()->setMaxLength(FicheEnseignant::LongueurClasse);
+    ui::holdToLength(NomClasse, FicheEnseignant::LongueurClasse);
     for (int k = 1; k <= FicheEnseignant::NombreDrapeaux; ++k)
         Drapeaux[size_t(k)]->setChecked(k == PositionTitulaireDefinitif);
 }
@@ -106,10 +106,9 @@ void PanneauEnseignant::remplitClasses(const QStringList& noms)
 
 void PanneauEnseignant::montre(const FicheEnseignant& fiche)
 {
-    // Without the blanks that pad the record: text typed after them would be cut at the save.
-    NomEns->setText(vb::RTrim(fiche.nom));
-    PrenomEns->setText(vb::RTrim(fiche.prenom));
-    NomClasse->setEditText(vb::RTrim(fiche.classe));
+    ui::showRecordText(NomEns, fiche.nom, FicheEnseignant::LongueurNom);
+    ui::showRecordText(PrenomEns, fiche.prenom, FicheEnseignant::LongueurPrenom);
+    ui::showRecordText(NomClasse, fiche.classe, FicheEnseignant::LongueurClasse);
     for (int k = 1; k <= FicheEnseignant::NombreDrapeaux; ++k)
         Drapeaux[size_t(k)]->setChecked(fiche.drapeau(k));
 }

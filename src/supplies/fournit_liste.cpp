@@ -46,6 +46,8 @@ void Fournit::construitListe()
     List1->horizontalHeader()->hide();
     List1->verticalHeader()->hide();
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list as any box, instead of going from cell to cell.
+    List1->setTabKeyNavigation(false);
     ui::place(List1, 120, 120, 8775, 3735);
     Panel3D11->setHeadingsOver(List1);
     Note2 = new ui::Panel(cadreListe, QStringLiteral("Note2"));

@@ -200,6 +200,8 @@ void inventai::construitListe()
     List1->verticalHeader()->hide();
     List1->verticalHeader()->setMinimumSectionSize(0);
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list as any box, instead of going from cell to cell.
+    List1->setTabKeyNavigation(false);
     List1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui::place(List1, 75, 75, 8865, 3720);
     Panel3D11->setHeadingsOver(List1);

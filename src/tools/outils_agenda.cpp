@@ -88,7 +88,7 @@ void outils::construitAgenda()
     // first once it was changed.
     ui::setKeyOrder({NomTelep, NumTelep, T_Adresse}, T_Valider,
                     {T_Annuler, T_Ajouter, modif, T_Supprimer, T_rechercher, T_Quitter});
-    for (QWidget* b : {T_Annuler, T_Ajouter, T_rechercher})
+    for (QWidget* b : {T_Annuler, T_Ajouter, T_rechercher, T_Quitter})
         ui::guardDrop(b, [this] { return Data2->DataChanged(); });
     handle(modif, &QPushButton::clicked, [this] { modif_Click(); });
     handle(T_Ajouter, &QPushButton::clicked, [this] { T_Ajouter_Click(); });

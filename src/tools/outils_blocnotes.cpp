@@ -62,7 +62,7 @@ void outils::construitBlocNotes()
     // Tab leaves the message as any box; Enter on a button that drops the note shown asks
     // first once it was changed.
     ui::setKeyOrder({B_Date, B_Alarme, B_Nom}, B_Valider, {B_Annuler, B_Ajouter, B_Supprimer, B_Alerte, B_Quitter});
-    for (QWidget* b : {B_Annuler, B_Ajouter})
+    for (QWidget* b : {B_Annuler, B_Ajouter, B_Quitter})
         ui::guardDrop(b, [this] { return Data3->DataChanged(); });
     handle(B_Ajouter, &QPushButton::clicked, [this] { B_Ajouter_Click(); });
     handle(B_Valider, &QPushButton::clicked, [this] { B_Valider_Click(); });
@@ -133,7 +133,9 @@ void outils::B_Ajouter_Click()
     B_Date->setText(vb::shortDate(plat::Clock::today()));
     B_Nom->setPlainText(QString());
     B_Alarme->setChecked(false);
+    // Today's date proposed, selected: a date typed replaces it.
     B_Date->setFocus();
+    B_Date->selectAll();
 }
 
 void outils::B_Valider_Click()

@@ -1,4 +1,6 @@
 #include "ui/controls.h"
+#include "platform/vb.h"
+#include "ui/boundvalue.h"
 #include "ui/form.h"
 #include "ui/scenariocontrol.h"
 #include <QAbstractButton>
@@ -17,6 +19,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTableView>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
@@ -401,6 +404,57 @@ void sayLengthRefused(QWidget* box, int length)
     if (!box || !box->isVisible())
         return;
     QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), lengthRefusedText(length), box, {}, 4000);
+}
+
+bool cutLinesPastLength(QWidget* box, int length)
+{
+    auto* plain = qobject_cast<QPlainTextEdit*>(box);
+    auto* rich = qobject_cast<QTextEdit*>(box);
+    if ((!plain && !rich) || length <= 0)
+        return false;
+    const QString text = plain ? plain->toPlainText() : rich->toPlainText();
+    const QString kept = fieldCutLines(text, length);
+    if (kept.size() == text.size())
+        return false;
+    // What goes past the field is taken off its end, where the typing usually is.
+    QTextCursor c = plain ? plain->textCursor() : rich->textCursor();
+    c.setPosition(int(kept.size()));
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    sayLengthRefused(box, length);
+    return true;
+}
+
+void holdToLength(QWidget* box, int length)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        box = combo->lineEdit();
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        line->setMaxLength(length);
+        return;
+    }
+    const char* const held = "ui_held_length";
+    const bool heard = box->property(held).isValid();
+    box->setProperty(held, length);
+    if (heard)
+        return;
+    const auto cut = [box, held] { cutLinesPastLength(box, box->property(held).toInt()); };
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        QObject::connect(plain, &QPlainTextEdit::textChanged, box, cut);
+    else if (auto* rich = qobject_cast<QTextEdit*>(box))
+        QObject::connect(rich, &QTextEdit::textChanged, box, cut);
+}
+
+void showRecordText(QWidget* box, const QString& stored, int length)
+{
+    holdToLength(box, length);
+    const QString shown = vb::RTrim(stored);
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->isEditable())
+        combo->setEditText(shown);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        plain->setPlainText(fromFieldLines(shown));
+    else
+        setCaption(box, shown);
 }
 
 QIcon standardIcon(const QWidget* w, QStyle::StandardPixmap picture)

@@ -110,6 +110,15 @@ void showPrintNotice(const QString& winDocument);
 // that goes at the next key or after some seconds, never a box to answer at each key.
 QString lengthRefusedText(int length);
 void sayLengthRefused(QWidget* box, int length);
+// A several-line box's text cut to length (each line break counted as the CR LF stored), taken off
+// its end and said; true when something was cut.
+bool cutLinesPastLength(QWidget* box, int length);
+// A box held to length: a one-line box (an editable combo box's included) refuses past it, a
+// several-line box cuts what goes past it; both say so.
+void holdToLength(QWidget* box, int length);
+// A fixed-length record's text shown as the user would type it, without the blanks that pad it,
+// the box held to the record's length: text typed after the blanks was dropped when stored.
+void showRecordText(QWidget* box, const QString& stored, int length);
 
 // The style's standard picture as w shows it, made once per style: a style reads and decodes
 // its images anew at each call, five times over each time the pupils' form loads.

@@ -790,18 +790,7 @@ void DataControl::holdLines(const Binding& b)
 {
     if (!b.typeKnown || b.type != FieldType::Text || b.size <= 0 || heldByItsRule(b.widget.data(), b.size))
         return;
-    auto* plain = qobject_cast<QPlainTextEdit*>(b.widget.data());
-    auto* rich = qobject_cast<QTextEdit*>(b.widget.data());
-    const QString text = plain ? plain->toPlainText() : rich->toPlainText();
-    const QString kept = fieldCutLines(text, b.size);
-    if (kept.size() == text.size())
-        return;
-    // What goes past the field is taken off its end, where the typing usually is.
-    QTextCursor c = plain ? plain->textCursor() : rich->textCursor();
-    c.setPosition(int(kept.size()));
-    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    c.removeSelectedText();
-    sayLengthRefused(b.widget.data(), b.size);
+    cutLinesPastLength(b.widget.data(), b.size);
 }
 
 QVariant DataControl::widgetValue(const Binding& b) const

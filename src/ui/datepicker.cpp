@@ -1,4 +1,5 @@
 #include "ui/datepicker.h"
+#include "platform/clock.h"
 #include "platform/vb.h"
 #include <QCheckBox>
 #include <QDateEdit>
@@ -30,8 +31,20 @@ DatePicker::DatePicker(QWidget* parent)
     updateFocus();
 
     connect(check_, &QCheckBox::toggled, this, [this](bool on) {
+        // Ticked by the user: today's date rather than the last one greyed, another record's, and
+        // the focus in its day, so that the digits typed next fill the day, month and year.
+        if (on) {
+            const QSignalBlocker b(edit_);
+            edit_->setDate(plat::Clock::today());
+        }
         edit_->setEnabled(on);
         updateFocus();
+        if (on && check_->hasFocus()) {
+            edit_->setFocus(Qt::TabFocusReason);
+            edit_->setCurrentSectionIndex(0);
+            edit_->setSelectedSection(edit_->currentSection());
+            typed_ = moved_ = false;
+        }
         reportChange();
     });
     connect(edit_, &QDateEdit::dateChanged, this, [this] { reportChange(); });

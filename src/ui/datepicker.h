@@ -1,6 +1,7 @@
 #pragma once
 // A date box with a "no date" state: a tick box beside a dd/mm/yyyy date. Unticked, it holds
-// no date (Null when bound to a date field) and keeps the last date greyed.
+// no date (Null when bound to a date field) and keeps the last date greyed; ticked by the user
+// (Space, a click), it holds today's date with the focus in its day, ready to be typed over.
 // Typed as on Windows: the digits with or without separators ("16112026", "16/11/2026"), or
 // each part ended by Tab ("16", Tab, "11", Tab, "2026"); a part filled moves on by itself, and
 // the separator or Tab that follows it is then not a second move. Tab from the year, or from a

@@ -7,7 +7,9 @@
 #include "ui/forms.h"
 #include "ui/help.h"
 #include "ui/twips.h"
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -85,20 +87,34 @@ struct RecordKey {
     Qt::Key key;
     const char* button;
     const char* tip;
+    bool boxesUseIt; // Ctrl+Home and Ctrl+End go to a text's start and end in every box and list
 };
 constexpr RecordKey RecordKeys[] = {
-    {Qt::Key_Home, "MoveFirst", "Première fiche (Ctrl+Origine)"},
-    {Qt::Key_PageUp, "MovePrevious", "Fiche précédente (Ctrl+Page préc.)"},
-    {Qt::Key_PageDown, "MoveNext", "Fiche suivante (Ctrl+Page suiv.)"},
-    {Qt::Key_End, "MoveLast", "Dernière fiche (Ctrl+Fin)"},
+    {Qt::Key_Home, "MoveFirst", "Première fiche (Ctrl+Origine, hors d'une zone de saisie)", true},
+    {Qt::Key_PageUp, "MovePrevious", "Fiche précédente (Ctrl+Page préc.)", false},
+    {Qt::Key_PageDown, "MoveNext", "Fiche suivante (Ctrl+Page suiv.)", false},
+    {Qt::Key_End, "MoveLast", "Dernière fiche (Ctrl+Fin, hors d'une zone de saisie)", true},
 };
+
+// A control where Ctrl+Home and Ctrl+End move inside what it shows: a box that edits text (a date
+// or a number included), a several-line text, a list. Taken there for a record key, the key
+// showed another record and what was typed next was stored on it.
+bool usesHomeAndEnd(const QWidget* w)
+{
+    if (const auto* box = qobject_cast<const QLineEdit*>(w))
+        return !box->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->isEditable();
+    return isSeveralLines(w) || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractItemView*>(w);
+}
 
 // The keyboard every form shares, on the whole application:
 // - Enter presses the button that has the focus, as Space does: Qt lets only a dialog's
 //   buttons hear it. A check box or an option button keeps Enter for its window.
 // - Tab and Ctrl+Tab leave a several-line box: a tab character typed there was stored in the
 //   record and never seen again.
-// - Ctrl+Home, Ctrl+PgUp, Ctrl+PgDn, Ctrl+End press the arrows of the card's data control.
+// - Ctrl+PgUp and Ctrl+PgDn press the arrows of the card's data control; Ctrl+Home and Ctrl+End
+//   do so only where no text is edited, as they are the box's own keys.
 // - A key a one-line box refuses for its length is said under the box.
 class FormKeyboard : public QObject {
 protected:
@@ -129,7 +145,7 @@ protected:
         if (mods == Qt::ControlModifier)
             for (const RecordKey& r : RecordKeys)
                 if (k->key() == r.key)
-                    return move(w, r.button);
+                    return r.boxesUseIt && usesHomeAndEnd(w) ? boxKey(w, k) : move(w, r.button);
         return false;
     }
 
@@ -172,6 +188,21 @@ private:
             if (const auto* guard = dynamic_cast<const EnterGuard*>(c); guard && !guard->mayPress())
                 return true;
         button->click();
+        return true;
+    }
+    // Ctrl+Home and Ctrl+End in a one-line box go to its text's start and end, as on Windows; the
+    // other controls have them of their own.
+    static bool boxKey(QWidget* w, const QKeyEvent* k)
+    {
+        auto* box = qobject_cast<QLineEdit*>(w);
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            box = combo->lineEdit();
+        if (!box)
+            return false;
+        if (k->key() == Qt::Key_Home)
+            box->home(false);
+        else
+            box->end(false);
         return true;
     }
     static bool move(QWidget* w, const char* name)

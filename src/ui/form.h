@@ -132,9 +132,10 @@ void guardDrop(QWidget* button, std::function<bool()> changed);
 // order), then the confirming button, then the other buttons; null entries are left out.
 // Every form also has, through one filter on the application: Enter presses the focused button;
 // Tab leaves a several-line box as any other (Ctrl+Tab too; no tab character is typed);
-// Ctrl+Home, Ctrl+PgUp, Ctrl+PgDn and Ctrl+End move the data control of the focused card to the
-// first, previous, next and last record, as its arrows' tips say; a character a box refuses for
-// its length is said under it (sayLengthRefused).
+// Ctrl+PgUp and Ctrl+PgDn move the data control of the focused card to the previous and next
+// record, Ctrl+Home and Ctrl+End to the first and last away from the boxes and lists (there they
+// go to the text's or list's start and end), as its arrows' tips say; a character a box refuses
+// for its length is said under it (sayLengthRefused).
 void setKeyOrder(const QList<QWidget*>& boxes, QWidget* confirm, const QList<QWidget*>& others);
 
 // The hourglass pointer, as "Screen.MousePointer = 11" and "= 0" set and reset it.

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolTip>
 
 namespace {
 
@@ -85,6 +86,14 @@ TEST_F(ClavierComptes, AnOperationIsEnteredByKeyboardAlone)
 
     EXPECT_EQ(clavier::parcours(f->reference, 6),
               (QStringList{u("référence"), "But", u("libellé"), u("marqué"), "Seuros", "Sfrancs", "Valider"}));
+
+    // Each box takes no more than its field keeps, and says so.
+    for (auto [boite, longueur] : {std::pair{f->reference, 10}, {f->But, 20}, {f->libelle, 50}}) {
+        clavier::focus(boite);
+        clavier::tape(QString(longueur + 5, u'x'));
+        EXPECT_EQ(boite->text(), QString(longueur, u'x')) << longueur;
+        EXPECT_EQ(QToolTip::text(), ui::lengthRefusedText(longueur)) << longueur;
+    }
 }
 
 // Each other page of the module, from its first control: its boxes in reading order, then its

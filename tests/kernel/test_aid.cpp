@@ -3,6 +3,7 @@
 #include "kernel/globals.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
+#include "support/clavier.h"
 #include "support/errorof.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
@@ -232,6 +233,29 @@ TEST_F(Visionneuse, AlphabeticalIndexSetsCaseAndAccentsAside)
                                 QStringLiteral("Élèves"), QStringLiteral("Enseignants"), QStringLiteral("Zèbres")}));
     EXPECT_FALSE(aid.List1->isHidden());
     EXPECT_TRUE(aid.Text1->isHidden());
+}
+
+// A title of the index is chosen by Enter on the line the arrows reach, as by a click; the arrows
+// alone choose nothing.
+TEST_F(Visionneuse, IndexTitleChosenByEnter)
+{
+    root_.writeFile(Programme + QStringLiteral("Fichaide.aid"), index(titres(3)));
+    for (int page = 1; page <= 3; ++page)
+        root_.writeFile(FichierAide::cheminPage(Programme, page), "{\\rtf1 Page " + QByteArray::number(page) + "}");
+    Aid aid;
+    aid.show();
+    aid.CIndex_Click();
+    clavier::focus(aid.List1);
+    aid.List1->setCurrentRow(0);
+    clavier::touche(Qt::Key_Down);
+    EXPECT_FALSE(aid.List1->isHidden());
+    const QString choisi = aid.List1->currentItem()->text();
+    clavier::touche(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_TRUE(aid.List1->isHidden());
+    EXPECT_FALSE(aid.Text1->isHidden());
+    ASSERT_GT(RubriqueAide, 0);
+    EXPECT_EQ(aid.Text1->toPlainText(), QStringLiteral("Page %1").arg(RubriqueAide));
+    EXPECT_EQ(aid.List2->item(aid.List2->count() - 1)->text(), choisi);
 }
 
 TEST_F(Visionneuse, MissingAndPlainPagesAndAFailedPrint)

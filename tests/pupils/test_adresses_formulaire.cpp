@@ -179,6 +179,7 @@ TEST_F(ListesFormulaire, TownListMovesWithTheArrowsAndChoosesOnEnter)
         EXPECT_FALSE(f->Data1->DataChanged(f->Ville));
     }
     EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join('\n').toStdString();
+    f->telephone->setText(QStringLiteral("05 46 00 00 00"));
     ouvre();
     touche(Qt::Key_Down);
     ASSERT_EQ(f->DVille->currentItem()->text().trimmed(), QStringLiteral("NIORT"));
@@ -187,6 +188,10 @@ TEST_F(ListesFormulaire, TownListMovesWithTheArrowsAndChoosesOnEnter)
     EXPECT_EQ(f->Ville->text().trimmed(), QStringLiteral("NIORT")); // as its file pads it
     EXPECT_EQ(f->code_postal->text(), QStringLiteral("79000"));
     EXPECT_TRUE(f->telephone->hasFocus());
+    // The telephone entered with its number selected: what is typed replaces it.
+    touche(Qt::Key_0, QStringLiteral("0"));
+    touche(Qt::Key_6, QStringLiteral("6"));
+    EXPECT_EQ(f->telephone->text(), QStringLiteral("06"));
     ASSERT_EQ(boites_->transcript().size(), 1);
     EXPECT_TRUE(boites_->transcript()[0].startsWith(QStringLiteral("INPUTBOX Code postal inconnu")))
         << boites_->transcript()[0].toStdString();
@@ -243,4 +248,44 @@ TEST_F(ListesFormulaire, CivilityListMovesWithTheArrowsAndChoosesOnEnter)
     EXPECT_TRUE(f->Dresp->isHidden());
     EXPECT_TRUE(f->type_responsable->hasFocus());
     EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join('\n').toStdString();
+}
+
+// A letter in the street or the doctor list goes to the first line it begins, the list staying
+// open and nothing chosen, as in every list.
+TEST_F(ListesFormulaire, ALetterInTheStreetOrDoctorListGoesToTheLineItBegins)
+{
+    const auto rec = [](const char* t, int n) { return QByteArray(t).leftJustified(n, ' '); };
+    root_.writeFile(Donnees + QStringLiteral("RUE.INI"),
+                    rec("AVENUE DE PARIS", 50) + rec("RUE DES ECOLES", 50) + rec("SQUARE VERT", 50));
+    root_.writeFile(Donnees + QStringLiteral("MEDECIN.INI"), rec("ALBERT Paul", 30) + rec("1 rue Haute", 60)
+                                                               + rec("MARTIN Anne", 30) + rec("2 rue Basse", 60));
+    directio* f = chargeAvecUnEleve();
+    for (int i = 0; i < f->ongletRens->count(); ++i)
+        if (f->ongletRens->widget(i)->isAncestorOf(f->drue))
+            f->ongletRens->setCurrentIndex(i);
+    const auto touche = [](int code, const QString& texte) {
+        QKeyEvent appui(QEvent::KeyPress, code, Qt::NoModifier, texte);
+        QApplication::sendEvent(QApplication::focusWidget(), &appui);
+        QCoreApplication::processEvents();
+    };
+    for (auto [liste, lettre, debut] : {std::tuple{f->drue, Qt::Key_R, "RUE DES ECOLES"}, {f->Dmed, Qt::Key_M, "MARTIN Anne"}}) {
+        SCOPED_TRACE(liste->objectName().toStdString());
+        for (int i = 0; i < f->ongletRens->count(); ++i)
+            if (f->ongletRens->widget(i)->isAncestorOf(liste))
+                f->ongletRens->setCurrentIndex(i);
+        liste->show();
+        liste->raise();
+        liste->setFocus(Qt::TabFocusReason);
+        liste->setCurrentRow(0);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(liste->hasFocus());
+        touche(lettre, QKeySequence(lettre).toString());
+        EXPECT_TRUE(liste->isVisible());
+        EXPECT_TRUE(liste->hasFocus());
+        ASSERT_TRUE(liste->currentItem());
+        EXPECT_TRUE(liste->currentItem()->text().startsWith(QString::fromUtf8(debut)))
+            << liste->currentItem()->text().toStdString();
+    }
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join('\n').toStdString();
+    EXPECT_EQ(f->adresse->text(), QString());
 }

@@ -5,19 +5,25 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "pupils/record/directio.h"
+#include "support/clavier.h"
+#include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -370,4 +376,83 @@ TEST_F(SaisieClavier, EnrolpadsGuardiansTelephoneKeepsItsDigits)
     auto rs = diruzo->openRecordset(u("select Téléphone from eleves where Nom = 'BERNARD'"));
     EXPECT_EQ(rs->value(u("Téléphone")).toString(), u("2345606112233440799887766"));
     EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join(u("\n")).toStdString();
+}
+
+// Ctrl+Home and Ctrl+End in a box go to the start and end of its text, as in every Windows box:
+// what is typed next is stored on the pupil shown, never on the first or the last. Away from the
+// boxes they still show the first and the last pupil.
+TEST_F(SaisieClavier, CtrlHomeAndCtrlEndInABoxKeepThePupilShown)
+{
+    eleves(*base_);
+    directio* f = montre();
+    const auto garde = [&](const char* champ) {
+        QStringList out;
+        auto rs = base_->openRecordset(u("select Nom, %1 from eleves order by Nom").arg(u(champ)));
+        for (; !rs->isEOF(); rs->MoveNext())
+            out << rs->value(u("Nom")).toString() + u("=") + rs->value(u(champ)).toString();
+        return out;
+    };
+    const struct {
+        QWidget* boite;
+        const char* champ;
+        Qt::Key touche;
+        const char* tape;
+        const char* bernard; // stored on the pupil shown
+    } cas[] = {
+        {f->observ, "Observ", Qt::Key_End, " asthme", "Allergie asthme"},
+        {f->observ, "Observ", Qt::Key_Home, "Grave : ", "Grave : Allergie"},
+        {f->telephone, "Téléphone", Qt::Key_End, " 06", "05 46 06"},
+        {f->telephone, "Téléphone", Qt::Key_Home, "Tel ", "Tel 05 46"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.champ) + c.tape);
+        f->Data1->navigate(ui::vbDataActionMoveFirst);
+        ASSERT_EQ(f->nom->text(), u("BERNARD"));
+        ui::setCaption(c.boite, c.boite == f->observ ? u("Allergie") : u("05 46"));
+        f->Confirmer->click();
+        const QStringList avant = garde(c.champ);
+        for (QWidget* p = c.boite->parentWidget(); p; p = p->parentWidget())
+            if (int i = f->ongletRens->indexOf(p); i >= 0)
+                page(f, i);
+        c.boite->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(c.boite->hasFocus());
+        // The cursor in the middle of the text.
+        clavier::touche(c.touche == Qt::Key_End ? Qt::Key_Home : Qt::Key_End, Qt::ControlModifier);
+        clavier::touche(Qt::Key_Right);
+        clavier::touche(c.touche, Qt::ControlModifier);
+        EXPECT_EQ(f->nom->text(), u("BERNARD"));
+        clavier::tape(u(c.tape));
+        f->Confirmer->click();
+        QStringList apres = avant;
+        apres.replaceInStrings(QRegularExpression(u("^BERNARD=.*")), u("BERNARD=") + u(c.bernard));
+        EXPECT_EQ(garde(c.champ), apres);
+    }
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join(u("\n")).toStdString();
+
+    // Away from a box, the first and the last pupil.
+    f->Data1->navigate(ui::vbDataActionMoveFirst);
+    clavier::focus(f->Confirmer);
+    clavier::touche(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(f->Data1->Recordset()->AbsolutePosition() + 1, f->Data1->Recordset()->RecordCount());
+    clavier::touche(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(f->nom->text(), u("BERNARD"));
+    EXPECT_TRUE(f->Data1->findChild<QToolButton*>(u("MoveLast"))->toolTip().contains(u("Ctrl+Fin")));
+}
+
+// "Ajouter" has a key of its own, which no menu of the form takes.
+TEST_F(SaisieClavier, AjouterHasAKeyNoMenuTakes)
+{
+    eleves(*base_);
+    directio* f = montre();
+    const QKeySequence cle = f->ajouter->shortcut();
+    ASSERT_FALSE(cle.isEmpty());
+    for (QAction* a : f->menuBar()->actions()) {
+        const QString titre = a->text();
+        const qsizetype i = titre.indexOf(u'&');
+        if (i >= 0 && i + 1 < titre.size()) {
+            EXPECT_NE(QKeySequence(QStringLiteral("Alt+") + titre[i + 1].toUpper()), cle) << titre.toStdString();
+        }
+        EXPECT_NE(a->shortcut(), cle) << titre.toStdString();
+    }
 }

@@ -11,6 +11,7 @@
 #include "start/demarrage.h"
 #include "platform/error.h"
 #include "start/depart.h"
+#include "support/clavier.h"
 #include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/controls.h"
@@ -172,7 +173,7 @@ TEST_F(Parametres, LabelsSavedByteForByte)
     root_.writeFile(QStringLiteral("C:\\Perlinor\\datas\\libel.ini"), "ancien\r\n");
     depart_->ChargeLibelles();
     OngletLibelles& l = *depart_->Libelles;
-    EXPECT_EQ(l.Div[0]->text(), QString(50, QLatin1Char(' ')));
+    EXPECT_EQ(l.Div[0]->text(), QStringLiteral("Divers 1")); // a blank caption offered its default
     l.Libellecole1->setPlainText(QStringLiteral("  Ecole publique\nmixte "));
     l.libellecole2->setPlainText(QString());
     l.adresse1->setPlainText(QString(60, QLatin1Char('a')));
@@ -198,6 +199,57 @@ TEST_F(Parametres, LabelsSavedByteForByte)
     l.Libellecole1->setPlainText(QString());
     l.SauveEcole->click();
     EXPECT_EQ(root_.readFile(libel), QByteArray(" \r\n ecole@exemple.fr \r\n"));
+}
+
+// Each label shown as it was typed, without the blanks that pad its record: text typed at its end
+// is stored after it, padded again; a box refuses past the record's 50 characters.
+TEST_F(Parametres, LabelsShownWithoutTheirPaddingTakeWhatIsTypedAtTheirEnd)
+{
+    const QString parascol = QStringLiteral("C:\\Perlinor\\datas\\parascol.ini");
+    auto rec = [](const QByteArray& t) { return t + QByteArray(50 - t.size(), ' '); };
+    QByteArray stocke;
+    for (const char* t : {"Ecole publique", "Jean Moulin", "12 rue des Ecoles", "", "79000 NIORT", "05 49 00 00 00",
+                          "Monsieur le Directeur", "Piscine", "Divers 2", "Divers 3", "Divers 4", "ecole@exemple.fr",
+                          "2 079 0001 Z"})
+        stocke += rec(t);
+    root_.writeFile(parascol, stocke);
+    depart_->ChargeLibelles();
+    OngletLibelles& l = *depart_->Libelles;
+    depart_->show();
+    const struct {
+        QWidget* boite;
+        int page;
+        const char* montre;
+        const char* tape;
+        int enregistrement;
+        const char* garde;
+    } cas[] = {
+        {l.Libellecole1, 0, "Ecole publique", " mixte", 1, "Ecole publique mixte"},
+        {l.CodeEtVille, 1, "79000 NIORT", " CEDEX", 5, "79000 NIORT CEDEX"},
+        {l.Entetecole, 2, "Monsieur le Directeur", " ou Madame", 7, "Monsieur le Directeur ou Madame"},
+        {l.Div[0], 3, "Piscine", " et sport", 8, "Piscine et sport"},
+    };
+    for (const auto& c : cas) {
+        l.OngletLib->setCurrentIndex(c.page);
+        EXPECT_EQ(ui::caption(c.boite), QString::fromUtf8(c.montre));
+        clavier::focus(c.boite);
+        clavier::touche(Qt::Key_End, Qt::ControlModifier);
+        clavier::tape(QString::fromUtf8(c.tape));
+    }
+    // Past the record's length: refused, and said.
+    l.OngletLib->setCurrentIndex(2);
+    clavier::focus(l.TeleFax);
+    clavier::touche(Qt::Key_End, Qt::ControlModifier);
+    clavier::tape(QString(40, QLatin1Char('1')));
+    EXPECT_EQ(l.TeleFax->text().size(), 50);
+    ui::ScopedScriptedDialogs d;
+    l.SauveEcole->click();
+    EXPECT_TRUE(d->transcript().isEmpty()) << d->transcript().join(QStringLiteral("\n")).toStdString();
+    const QByteArray apres = root_.readFile(parascol);
+    for (const auto& c : cas)
+        EXPECT_EQ(apres.mid((c.enregistrement - 1) * 50, 50), rec(c.garde)) << c.garde;
+    EXPECT_EQ(apres.mid(5 * 50, 50), QByteArray("05 49 00 00 00") + QByteArray(36, '1'));
+    EXPECT_EQ(apres.mid(1 * 50, 50), rec("Jean Moulin")); // untouched
 }
 
 TEST_F(Parametres, LabelsOnAFullDiskKeepTheirFiles)

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -138,7 +139,8 @@ TEST_F(ClavierFournitures, TheSupplierCardNeverDropsAnEditOnTabThenEnter)
     EXPECT_EQ(boites_->transcript().size(), 1);
 }
 
-// The record keys move the card's data control, as the arrows' tips say; "Ajouter" has its key.
+// The record keys move the card's data control, as the arrows' tips say: Ctrl+PgDn and Ctrl+PgUp
+// from anywhere, Ctrl+End and Ctrl+Home away from the boxes; "Ajouter" has its key.
 TEST_F(ClavierFournitures, RecordKeysMoveTheCardAndAjouterHasItsKey)
 {
     auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
@@ -148,17 +150,69 @@ TEST_F(ClavierFournitures, RecordKeysMoveTheCardAndAjouterHasItsKey)
     clavier::touche(Qt::Key_PageDown, Qt::ControlModifier);
     const QString second = f->Fourniture->text();
     EXPECT_NE(second, premier);
+    clavier::touche(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(f->Fourniture->text(), premier);
+    EXPECT_TRUE(f->Fourniture->hasFocus());
+    clavier::focus(f->Quitter);
     clavier::touche(Qt::Key_End, Qt::ControlModifier);
     const QString dernier = f->Fourniture->text();
     EXPECT_NE(dernier, second);
-    clavier::touche(Qt::Key_PageUp, Qt::ControlModifier);
-    EXPECT_EQ(f->Fourniture->text(), second);
+    EXPECT_NE(dernier, premier);
     clavier::touche(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(f->Fourniture->text(), premier);
-    EXPECT_TRUE(f->Fourniture->hasFocus());
     EXPECT_EQ(f->Data1->findChild<QToolButton*>(QStringLiteral("MoveNext"))->toolTip(),
               u("Fiche suivante (Ctrl+Page suiv.)"));
     EXPECT_EQ(f->C_nouveau->shortcut(), QKeySequence(Qt::ALT | Qt::Key_A));
+}
+
+// Ctrl+End and Ctrl+Home in a box of the article's or the item's card go to its text's end and
+// start, as in every box: what is typed then is stored on the record shown, never on the last or
+// the first.
+TEST_F(ClavierFournitures, CtrlEndAndCtrlHomeInABoxKeepTheRecordShown)
+{
+    auto inventaire = db::Database::open(Donnees + QStringLiteral("INVENTA2.MDB"));
+    inventaire->execute(u("INSERT INTO INVENTAI (numinv, Classification, Objet, Valeur, Nombre) "
+                          "VALUES (2, 'Mobilier', 'Chaise', 5, 1)"));
+    inventaire->close();
+    auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
+    ASSERT_TRUE(f);
+    auto* inv = ui::Forms::load<inventai>(QStringLiteral("inventai"));
+    ASSERT_TRUE(inv);
+    const struct {
+        QWidget* boite;
+        QPushButton* valider; // null: stored by the move to the next
+        Qt::Key touche;
+        const char* tape;
+        const char* fichier;
+        const char* requete;
+        const char* garde; // the first record as stored after
+    } cas[] = {
+        {f->Fourniture, f->C_valider, Qt::Key_End, "s", "FOURNIT2.MDB", "select fourniture, description from Fournit1",
+         "Crayonss|"},
+        {f->description, f->C_valider, Qt::Key_Home, "Boite", "FOURNIT2.MDB",
+         "select fourniture, description from Fournit1", "Crayonss|Boite"},
+        {inv->Objet, nullptr, Qt::Key_Home, "Grande ", "INVENTA2.MDB",
+         "select Objet, Description from INVENTAI order by numinv", "Grande Table|"},
+        {inv->description, nullptr, Qt::Key_End, "Bois", "INVENTA2.MDB",
+         "select Objet, Description from INVENTAI order by numinv", "Grande Table|Bois"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.boite->objectName().toStdString() + " " + c.tape);
+        const QStringList avant = lignes(QString::fromUtf8(c.fichier), u(c.requete));
+        clavier::focus(c.boite);
+        clavier::touche(c.touche, Qt::ControlModifier);
+        clavier::tape(u(c.tape));
+        if (c.valider) {
+            clavier::focus(c.valider);
+            clavier::touche(Qt::Key_Return);
+        } else { // the item's card stores the item shown as it moves to the next
+            clavier::touche(Qt::Key_PageDown, Qt::ControlModifier);
+            clavier::touche(Qt::Key_PageUp, Qt::ControlModifier);
+        }
+        QStringList apres = avant;
+        apres[0] = u(c.garde);
+        EXPECT_EQ(lignes(QString::fromUtf8(c.fichier), u(c.requete)), apres);
+    }
 }
 
 // A new item: its description left by Tab holds no tab; a value the table refuses leaves every
@@ -250,4 +304,23 @@ TEST_F(ClavierFournitures, TheSupplierChooserOpensOnALetterAndChoosesOnEnter)
     EXPECT_TRUE(f->choix_fournisseur->isHidden());
     EXPECT_EQ(f->Fournisseur->text(), u("Papeterie"));
     EXPECT_EQ(f->Code_Fournisseur->text(), u("P1"));
+}
+
+// The list of articles and the list of items are left by Tab, as any box, not walked cell by cell.
+TEST_F(ClavierFournitures, TabLeavesTheListGrids)
+{
+    auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
+    ASSERT_TRUE(f);
+    auto* inv = ui::Forms::load<inventai>(QStringLiteral("inventai"));
+    ASSERT_TRUE(inv);
+    for (QPushButton* liste : {f->Liste, inv->Liste}) {
+        clavier::focus(liste);
+        clavier::touche(Qt::Key_Return);
+        auto* grille = liste->window()->findChild<QTableWidget*>(QStringLiteral("List1"));
+        ASSERT_TRUE(grille);
+        ASSERT_TRUE(grille->isVisible()) << liste->window()->objectName().toStdString();
+        clavier::focus(grille);
+        clavier::touche(Qt::Key_Tab);
+        EXPECT_FALSE(grille->hasFocus()) << liste->window()->objectName().toStdString();
+    }
 }

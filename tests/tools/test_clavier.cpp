@@ -80,6 +80,8 @@ TEST_F(ClavierOutils, NewNoteAndEntryTypedWithTabsStoreWhatWasTyped)
     clavier::focus(f->B_Ajouter);
     clavier::touche(Qt::Key_Return);
     ASSERT_TRUE(f->B_Date->hasFocus());
+    clavier::tape(u("20/11/2026")); // over today's date proposed
+    EXPECT_EQ(f->B_Date->text(), u("20/11/2026"));
     EXPECT_EQ(clavier::parcours(f->B_Date, 4),
               (QStringList{"B_Date", "B_Alarme", "B_Nom", "B_Valider", "B_Annuler"}));
     clavier::focus(f->B_Nom);
@@ -147,4 +149,99 @@ TEST_F(ClavierOutils, EnterOnAnnulerAsksBeforeDroppingAChangedEntry)
     EXPECT_EQ(ui::defaultAnswerOf(boites_->lastStyle()), ui::vbNo);
     EXPECT_EQ(f->NomTelep->text(), u("MAIRIE"));
     EXPECT_TRUE(f->T_Valider->isEnabled());
+}
+
+// Ctrl+End and Ctrl+Home in a box of the notepad or the phone book go to its text's end and start,
+// as in every box: what is typed then is stored on the note or entry shown, never on the last.
+TEST_F(ClavierOutils, CtrlEndAndCtrlHomeInABoxKeepTheNoteOrEntryShown)
+{
+    {
+        auto base = db::Database::open(Donnees + QStringLiteral("BLOCAGEN.MDB"));
+        base->execute(u("INSERT INTO BLOCNOTES (date, nom, alarme) VALUES (#11/1/2026#, 'Réunion', 0)"));
+        base->execute(u("INSERT INTO BLOCNOTES (date, nom, alarme) VALUES (#11/2/2026#, 'Sortie', 0)"));
+        base->execute(u("INSERT INTO Agenda (nom, téléphone, adresse) VALUES ('MAIRIE', '0549111111', 'PLACE')"));
+    }
+    f->OuvreBlocNotes();
+    clavier::focus(f->B_Nom);
+    clavier::touche(Qt::Key_End, Qt::ControlModifier);
+    clavier::tape(u(" des maîtres"));
+    clavier::touche(Qt::Key_Home, Qt::ControlModifier);
+    clavier::tape(u("Jeudi : "));
+    clavier::touche(Qt::Key_PageDown, Qt::ControlModifier); // the next note: the one shown stored
+    EXPECT_EQ(lignes(u("select nom from BLOCNOTES order by date")),
+              (QStringList{u("Jeudi : Réunion des maîtres"), u("Sortie")}));
+    f->B_Quitter_Click();
+
+    f->OuvreAgenda();
+    clavier::focus(f->NomTelep);
+    clavier::touche(Qt::Key_End, Qt::ControlModifier);
+    clavier::tape(u(" MATERNELLE"));
+    clavier::focus(f->T_Adresse);
+    clavier::touche(Qt::Key_Home, Qt::ControlModifier);
+    clavier::tape(u("12 "));
+    clavier::focus(f->modif);
+    clavier::touche(Qt::Key_Return);
+    EXPECT_EQ(lignes(u("select nom, téléphone, adresse from Agenda order by nom")),
+              (QStringList{u("ECOLE MATERNELLE|0549000000|12 RUE"), u("MAIRIE|0549111111|PLACE")}));
+}
+
+// The notepad's and the phone book's close button reached by Tab and pressed by Enter with a note
+// or an entry changed asks first, "Non" the default: "Non" keeps the panel and the change, "Oui"
+// closes it, the file as it was; unchanged, it closes at once.
+TEST_F(ClavierOutils, EnterOnTheCloseButtonAsksBeforeDroppingAChange)
+{
+    {
+        auto base = db::Database::open(Donnees + QStringLiteral("BLOCAGEN.MDB"));
+        base->execute(u("INSERT INTO BLOCNOTES (date, nom, alarme) VALUES (#11/1/2026#, 'Réunion', 0)"));
+    }
+    const QString question = u("MSGBOX Annulation de fiche | Voulez-vous abandonner les changements de cette fiche ? -> ");
+    const struct {
+        void (outils::*ouvre)();
+        QWidget* panneau;
+        QWidget* boite;
+        QPushButton* fermer;
+        const char* requete;
+        const char* garde;
+    } cas[] = {
+        {&outils::OuvreBlocNotes, f->blocN, f->B_Nom, f->B_Quitter, "select nom from BLOCNOTES", "Réunion"},
+        {&outils::OuvreAgenda, f->telep, f->NomTelep, f->T_Quitter, "select nom from Agenda", "ECOLE"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.fermer->objectName().toStdString());
+        boites_->clear();
+        (f->*c.ouvre)();
+        clavier::focus(c.boite);
+        clavier::touche(Qt::Key_A, Qt::ControlModifier);
+        clavier::tape(u("X"));
+        c.fermer->setFocus(Qt::TabFocusReason);
+        boites_->answer(ui::vbNo);
+        clavier::touche(Qt::Key_Return);
+        EXPECT_EQ(ui::defaultAnswerOf(boites_->lastStyle()), ui::vbNo);
+        EXPECT_TRUE(c.panneau->isVisible());
+        EXPECT_EQ(ui::caption(c.boite), u("X"));
+        boites_->answer(ui::vbYes);
+        clavier::touche(Qt::Key_Return);
+        EXPECT_FALSE(c.panneau->isVisible());
+        EXPECT_EQ(boites_->transcript(), QStringList({question + u("no"), question + u("yes")}));
+        EXPECT_EQ(lignes(u(c.requete)), QStringList{u(c.garde)});
+        // Unchanged: closed at once.
+        (f->*c.ouvre)();
+        c.fermer->setFocus(Qt::TabFocusReason);
+        clavier::touche(Qt::Key_Return);
+        EXPECT_FALSE(c.panneau->isVisible());
+        EXPECT_EQ(boites_->transcript().size(), 2);
+    }
+}
+
+// The electors' choice is left by Escape, back to the tools with nothing printed.
+TEST_F(ClavierOutils, TheElectorsChoiceIsLeftByEscape)
+{
+    f->Choix->hide();
+    f->ChoixElect->show();
+    clavier::focus(f->P_Adresse);
+    clavier::touche(Qt::Key_Escape);
+    EXPECT_FALSE(f->ChoixElect->isVisible());
+    EXPECT_TRUE(f->Choix->isVisible());
+    EXPECT_TRUE(f->BElecteurs->hasFocus());
+    EXPECT_TRUE(boites_->transcript().isEmpty());
 }

@@ -485,16 +485,22 @@ TEST(DatePicker, NoDateStateTextAndSignal)
     EXPECT_THROW(p.scenarioSet(QStringLiteral("demain")), std::invalid_argument);
 }
 
-// A picker with no date, as a new record's, typed into from its first digit, each part ended by
-// Tab: the digit that gives it its date is the day's first, not lost before the day shown.
+// A picker with no date, as a new record's after another's, typed into from its first digit or
+// ticked first with Space ("_"), each part ended by Tab: the digits fill the day, the month and
+// the year in order, never the other record's date; ticked and left, it holds today's.
 TEST(DatePicker, NoDateTypedWithTabsFromItsFirstDigit)
 {
     ensureApp();
+    TestRoot racine{QDate(2026, 12, 12)};
     for (const auto& [frappe, date] : {std::pair{"02|09|2026|", QDate(2026, 9, 2)}, {"16|11|2026|", QDate(2026, 11, 16)},
-                                      {"7|3|2026|", QDate(2026, 3, 7)}}) {
+                                      {"7|3|2026|", QDate(2026, 3, 7)}, {"_16|11|2026|", QDate(2026, 11, 16)},
+                                      {"_02|09|2026|", QDate(2026, 9, 2)}, {"_7|3|2026|", QDate(2026, 3, 7)},
+                                      {"_|", QDate(2026, 12, 12)}}) {
         QWidget fenetre;
         auto* avant = new QLineEdit(&fenetre);
         auto* p = new ui::DatePicker(&fenetre);
+        p->setDate(QDate(2025, 2, 11)); // the record shown before
+        p->setDate(QDate());
         auto* apres = new QLineEdit(&fenetre);
         auto* disposition = new QVBoxLayout(&fenetre);
         for (QWidget* w : {static_cast<QWidget*>(avant), static_cast<QWidget*>(p), static_cast<QWidget*>(apres)})
@@ -504,6 +510,8 @@ TEST(DatePicker, NoDateTypedWithTabsFromItsFirstDigit)
         for (const QChar ch : QString::fromUtf8(frappe)) {
             if (ch == u'|')
                 clavier::touche(Qt::Key_Tab);
+            else if (ch == u'_')
+                clavier::touche(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
             else
                 clavier::tape(QString(ch));
         }

@@ -249,15 +249,16 @@ void directio::DVille_Click()
     }
     Ville->setText(ville);
     // The focus leaves before the list hides, so that Qt does not carry it elsewhere first;
-    // leaving the list finds the postal code.
-    telephone->setFocus();
+    // leaving the list finds the postal code. The telephone is entered as Tab enters it, its
+    // number selected: what is typed replaces it instead of going in front of it.
+    telephone->setFocus(Qt::TabFocusReason);
     DVille->hide();
 }
 
 void directio::DVille_DblClick()
 {
     Ville->setText(vb::UCase(texteCourant(DVille)));
-    telephone->setFocus();
+    telephone->setFocus(Qt::TabFocusReason);
     DVille->hide();
 }
 
@@ -270,7 +271,7 @@ void directio::DVille_KeyPress(int& touche)
     // Tab leaves the list, as Enter on the box's own town or on no entry: nothing is chosen,
     // the town stays as it is, and nothing is asked.
     if (!entree || DVille->currentRow() < 0 || memeVille(texteCourant(DVille), Ville->text())) {
-        telephone->setFocus();
+        telephone->setFocus(Qt::TabFocusReason);
         DVille->hide();
         return;
     }
@@ -283,7 +284,7 @@ void directio::DVille_LostFocus()
     DVille->hide();
     // The postal code follows a town the user changed, never one only passed through.
     if (!modifiee(Ville)) {
-        telephone->setFocus();
+        telephone->setFocus(Qt::TabFocusReason);
         return;
     }
     const QString ville = Ville->text();
@@ -301,7 +302,7 @@ void directio::DVille_LostFocus()
         if (essaie([&ville, &tape] { AjoutePaire(VerrouBases(DossierDonnees), ville, tape); }))
             code_postal->setText(tape);
     }
-    telephone->setFocus();
+    telephone->setFocus(Qt::TabFocusReason);
 }
 
 void directio::code_postal_DblClick()
@@ -404,7 +405,10 @@ void directio::drue_KeyPress(int& touche)
         touche = 0;
         return;
     }
-    // Any key moves on to the lieu-dit box, which closes the list.
+    // A letter goes to the first street it begins, as in every list.
+    if (touche >= ' ')
+        return;
+    // Tab, Escape or a choice move on to the lieu-dit box, which closes the list.
     rue->setFocus();
     touche = 0;
 }
@@ -534,7 +538,10 @@ void directio::Dmed_KeyPress(int& touche)
         touche = 0;
         return;
     }
-    // Any key moves on to the doctor box, which closes the list.
+    // A letter goes to the first doctor it begins, as in every list.
+    if (touche >= ' ')
+        return;
+    // Tab, Escape or a choice move on to the doctor box, which closes the list.
     medecin->show();
     medecin->setFocus();
     touche = 0;

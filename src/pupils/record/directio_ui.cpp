@@ -203,6 +203,8 @@ void directio::construitPanneauFiche(QWidget* parent)
     SSPanel1 = panneau(RensGen, "SSPanel1");
     ui::place(SSPanel1, 1275, 4260, 4005, 495);
     ajouter = bouton(SSPanel1, "ajouter", QStringLiteral("Ajouter"), 45, 30, 1005, 435);
+    // Its own key: Alt+A opens the menu "Affichage".
+    ajouter->setShortcut(QKeySequence(Qt::ALT | Qt::Key_J));
     Confirmer = bouton(SSPanel1, "Confirmer", QStringLiteral("Valider"), 1095, 30, 1005, 435);
     // Tab out of the record's last box reaches "Valider" before "Annuler".
     if (dernier)

@@ -5,6 +5,7 @@
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include <QCryptographicHash>
+#include <cstdio>
 #include <memory>
 
 FichiersFinanciers::FichiersFinanciers(QString dossier) : dossier_(std::move(dossier)) {}
@@ -235,6 +236,11 @@ void ChangementComptes::metDeCote(Fichier f, const QString& copie)
 QByteArray ChangementComptes::journal() const
 {
     QByteArray j = EnTete;
+    // Room for every line at once: a deletion's journal holds every record moved.
+    qsizetype taille = EnTete.size() + Fin.size() + 64 + 1;
+    for (const Etape& e : etapes_)
+        taille += 32 + e.nom.size() + e.octets.size() / FichiersFinanciers::longueur(e.fichier) * 32 + e.octets.size();
+    j.reserve(taille);
     for (const Etape& e : etapes_) {
         switch (e.sorte) {
         case Sorte::Copie:
@@ -244,8 +250,11 @@ QByteArray ChangementComptes::journal() const
             // One line a record, as the journal has always been written.
             const int l = FichiersFinanciers::longueur(e.fichier);
             for (qsizetype k = 0; k * l < e.octets.size(); ++k) {
-                j += ligne('E', e.fichier, QByteArray::number(e.numero + k) + ' ' + QByteArray::number(l));
-                j += QByteArrayView(e.octets.constData() + k * l, l);
+                char tete[48];
+                const int n = std::snprintf(tete, sizeof tete, "E %d %lld %d\n", indice(e.fichier),
+                                            static_cast<long long>(e.numero + k), l);
+                j.append(tete, n);
+                j.append(e.octets.constData() + k * l, l);
             }
             break;
         }

@@ -105,17 +105,7 @@ QByteArray RecordFile::read(int n) const
 
 void RecordFile::write(int n, const QByteArray& rec)
 {
-    if (!file_.isOpen())
-        throw Error(BadFileName);
-    if (n < 1)
-        throw Error(63);
-    if (!file_.isWritable())
-        throw Error::refused(file_.fileName(), PathFileAccessError);
-    const VerrouEcriture verrou(file_.handle());
-    QByteArray data = rec.left(length_);
-    if (data.size() < length_)
-        data.append(length_ - data.size(), '\0');
-    put(n, data);
+    writeRecords(n, QByteArrayView(rec).first(qMin<qsizetype>(rec.size(), length_)));
 }
 
 void RecordFile::writeRecords(int n, QByteArrayView recs)
@@ -127,7 +117,7 @@ void RecordFile::writeRecords(int n, QByteArrayView recs)
     if (!file_.isWritable())
         throw Error::refused(file_.fileName(), PathFileAccessError);
     QByteArray padded;
-    if (const qsizetype partial = recs.size() % length_; partial != 0) {
+    if (const qsizetype partial = recs.size() % length_; partial != 0 || recs.isEmpty()) {
         padded = recs.toByteArray();
         padded.append(length_ - partial, '\0');
         recs = padded;

@@ -3,9 +3,13 @@
 // beside a plain append of one record, and beside the entry as it was written before the journal
 // and the lock (one append and three records in place, nothing forced to the disk). An entry must cost what it changes: its
 // time may not grow with the number of operations.
+// Beside them, the deletion of the first of the 20 000 operations, the dearest: its account,
+// class and chapter written back, the 19 999 operations after it moved up one record in one
+// write, all under the journal.
 #include "accounts/operations.h"
 #include "comptesgeneres.h"
 #include "platform/recordfile.h"
+#include "platform/textfile.h"
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -35,10 +39,22 @@ FicheOperation operation(int i)
     return op;
 }
 
-// Back to 20 000 operations (or fewer), so that every run measures the same file.
+// The operations as generated, for a deletion to be undone.
+const QByteArray& operationsGenerees()
+{
+    static const QByteArray tout = plat::readAll(Donnees + QStringLiteral("finances.fin")).left(
+        qsizetype(Operations) * FicheOperation::Length);
+    return tout;
+}
+
+// Back to 20 000 operations (or fewer), so that every run measures the same file: the generated
+// ones put back where deletions moved them.
 void remetOperations(int nombre = Operations)
 {
-    plat::RecordFile(Donnees + QStringLiteral("finances.fin"), FicheOperation::Length).resize(nombre);
+    plat::RecordFile f(Donnees + QStringLiteral("finances.fin"), FicheOperation::Length);
+    if (f.count() < nombre)
+        f.writeRecords(1, QByteArrayView(operationsGenerees()).first(qsizetype(nombre) * FicheOperation::Length));
+    f.resize(nombre);
 }
 
 const FichiersFinanciers& fichiers()
@@ -68,6 +84,14 @@ void saisieAvantJournal(int i)
         c.bilan += op.montant;
         plat::RecordFile(fichiers().chemin(f), FicheCompte::Length).write(n, c.write());
     }
+}
+
+// The deletion of the first operation, as the accounts form makes it.
+void suppression(int)
+{
+    const OperationAffichee premiere{1, fichiers().lit(Fichier::Finances, 1)};
+    if (!SupprimeOperation(fichiers(), VerrouComptes(Donnees), premiere))
+        std::abort();
 }
 
 // The baseline: one record appended.
@@ -106,6 +130,22 @@ void BM_SaisieAvantJournal(benchmark::State& state)
     int i = 0;
     for (auto _ : state)
         saisieAvantJournal(i++);
+    remetOperations();
+}
+
+void BM_Suppression(benchmark::State& state)
+{
+    dossier();
+    operationsGenerees();
+    int i = 0;
+    for (auto _ : state) {
+        suppression(i++);
+        if (i % 20 == 0) {
+            state.PauseTiming();
+            remetOperations();
+            state.ResumeTiming();
+        }
+    }
     remetOperations();
 }
 
@@ -160,6 +200,7 @@ Mesure mediane(void (*f)(int), int nombre = Operations)
 BENCHMARK(BM_Saisie)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaisieAvantJournal)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AjoutSimple)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Suppression)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
@@ -167,6 +208,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     dossier();
+    operationsGenerees();
     const Mesure entree = mediane(saisie), avant = mediane(saisieAvantJournal), ajout = mediane(ajoutSimple);
     const Mesure force = mediane(ajoutForce), peu = mediane(saisie, 2000);
     std::printf("On %d operations, median of one call (clock / process time): entry %.1f / %.1f us, entry before the "
@@ -179,5 +221,10 @@ int main(int argc, char** argv)
                 (entree.duree - avant.duree) / force.duree);
     std::printf("The same entry on 2 000 operations: %.1f us (%.2f of the entry on %d).\n", peu.duree,
                 peu.duree / entree.duree, Operations);
+    const Mesure supprime = mediane(suppression);
+    std::printf("Deletion of the first of %d operations: %.1f / %.1f us; deletion / plain append = %.1f; deletion / "
+                "entry = %.1f.\n",
+                Operations, supprime.duree, supprime.processeur, supprime.duree / ajout.duree,
+                supprime.duree / entree.duree);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include <QCryptographicHash>
+#include <cstdio>
 #include <memory>
 
 FichiersFinanciers::FichiersFinanciers(QString dossier) : dossier_(std::move(dossier)) {}
@@ -179,17 +180,41 @@ void ChangementComptes::ecrit(Fichier f, int n, const QByteArray& rec)
     QByteArray octets = rec.left(l);
     if (octets.size() < l)
         octets.append(l - octets.size(), '\0');
-    etapes_.append({Sorte::Ecrit, f, n, {}, octets});
+    ajoute(f, n, octets);
+}
+
+void ChangementComptes::ajoute(Fichier f, int n, QByteArrayView recs)
+{
+    const int l = FichiersFinanciers::longueur(f);
+    if (!etapes_.isEmpty()) {
+        Etape& e = etapes_.last();
+        if (e.sorte == Sorte::Ecrit && e.fichier == f && e.numero + e.octets.size() / l == n) {
+            e.octets += recs;
+            return;
+        }
+    }
+    etapes_.append({Sorte::Ecrit, f, n, {}, recs.toByteArray()});
 }
 
 void ChangementComptes::remplace(Fichier f, const QByteArray& avant, const QByteArray& apres)
 {
     const int l = FichiersFinanciers::longueur(f);
     const qsizetype avantN = avant.size() / l, apresN = apres.size() / l;
-    for (qsizetype i = 0; i < apresN; ++i) {
-        const QByteArrayView rec(apres.constData() + i * l, l);
-        if (i >= avantN || QByteArrayView(avant.constData() + i * l, l) != rec)
-            ecrit(f, int(i + 1), rec.toByteArray());
+    // Each run of records that differ is one step.
+    for (qsizetype i = 0; i < apresN;) {
+        const auto differe = [&](qsizetype k) {
+            return k >= avantN
+                || QByteArrayView(avant.constData() + k * l, l) != QByteArrayView(apres.constData() + k * l, l);
+        };
+        if (!differe(i)) {
+            ++i;
+            continue;
+        }
+        qsizetype fin = i + 1;
+        while (fin < apresN && differe(fin))
+            ++fin;
+        ajoute(f, int(i + 1), QByteArrayView(apres.constData() + i * l, (fin - i) * l));
+        i = fin;
     }
     if (apresN < avantN)
         etapes_.append({Sorte::Coupe, f, int(apresN), {}, {}});
@@ -199,8 +224,8 @@ void ChangementComptes::cree(Fichier f, const QByteArray& contenu)
 {
     const int l = FichiersFinanciers::longueur(f);
     const qsizetype n = contenu.size() / l;
-    for (qsizetype i = 0; i < n; ++i)
-        ecrit(f, int(i + 1), contenu.mid(i * l, l));
+    if (n > 0)
+        ajoute(f, 1, QByteArrayView(contenu.constData(), n * l));
     etapes_.append({Sorte::Coupe, f, int(n), {}, {}});
 }
 
@@ -212,15 +237,28 @@ void ChangementComptes::metDeCote(Fichier f, const QString& copie)
 QByteArray ChangementComptes::journal() const
 {
     QByteArray j = EnTete;
+    // Room for every line at once: a deletion's journal holds every record moved.
+    qsizetype taille = EnTete.size() + Fin.size() + 64 + 1;
+    for (const Etape& e : etapes_)
+        taille += 32 + e.nom.size() + e.octets.size() / FichiersFinanciers::longueur(e.fichier) * 32 + e.octets.size();
+    j.reserve(taille);
     for (const Etape& e : etapes_) {
         switch (e.sorte) {
         case Sorte::Copie:
             j += ligne('C', e.fichier, e.nom.toLatin1());
             break;
-        case Sorte::Ecrit:
-            j += ligne('E', e.fichier, QByteArray::number(e.numero) + ' ' + QByteArray::number(e.octets.size()))
-                + e.octets;
+        case Sorte::Ecrit: {
+            // One line a record, as the journal has always been written.
+            const int l = FichiersFinanciers::longueur(e.fichier);
+            for (qsizetype k = 0; k * l < e.octets.size(); ++k) {
+                char tete[48];
+                const int n = std::snprintf(tete, sizeof tete, "E %d %lld %d\n", indice(e.fichier),
+                                            static_cast<long long>(e.numero + k), l);
+                j.append(tete, n);
+                j.append(e.octets.constData() + k * l, l);
+            }
             break;
+        }
         case Sorte::Coupe:
             j += ligne('T', e.fichier, QByteArray::number(e.numero));
             break;
@@ -355,7 +393,7 @@ void ChangementComptes::joue(const FichiersFinanciers& fichiers) const
             fichier = std::make_unique<plat::RecordFile>(fichiers.chemin(e.fichier),
                                                          FichiersFinanciers::longueur(e.fichier));
         if (e.sorte == Sorte::Ecrit)
-            fichier->write(e.numero, e.octets);
+            fichier->writeRecords(e.numero, e.octets);
         else
             fichier->resize(e.numero);
     }
@@ -373,7 +411,8 @@ void ChangementComptes::applique(const FichiersFinanciers& fichiers, const Verro
     if (etapes_.isEmpty())
         return;
     // One record written in place is whole by itself.
-    if (etapes_.size() == 1 && etapes_.first().sorte == Sorte::Ecrit) {
+    if (etapes_.size() == 1 && etapes_.first().sorte == Sorte::Ecrit
+        && etapes_.first().octets.size() == FichiersFinanciers::longueur(etapes_.first().fichier)) {
         const Etape& e = etapes_.first();
         fichiers.ecrit(verrou, e.fichier, e.numero, e.octets);
         return;

@@ -102,10 +102,13 @@ private:
     struct Etape {
         Sorte sorte;
         Fichier fichier;
-        int numero = 0;       // Ecrit: the record; Coupe: the records kept
+        int numero = 0;       // Ecrit: the first record; Coupe: the records kept
         QString nom;          // Copie: the copy's name in the data folder
-        QByteArray octets;    // Ecrit: the record
+        QByteArray octets;    // Ecrit: the records from numero on, one after the other
     };
+    // Whole records from n on: added to the step before when it writes the records just before
+    // them in that file, so that records moved together go in one write.
+    void ajoute(Fichier f, int n, QByteArrayView recs);
     void joue(const FichiersFinanciers& fichiers) const;
     QList<Etape> etapes_;
 };

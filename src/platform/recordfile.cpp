@@ -105,14 +105,25 @@ QByteArray RecordFile::read(int n) const
 
 void RecordFile::write(int n, const QByteArray& rec)
 {
+    writeRecords(n, QByteArrayView(rec).first(qMin<qsizetype>(rec.size(), length_)));
+}
+
+void RecordFile::writeRecords(int n, QByteArrayView recs)
+{
     if (!file_.isOpen())
         throw Error(BadFileName);
     if (n < 1)
         throw Error(63);
     if (!file_.isWritable())
         throw Error::refused(file_.fileName(), PathFileAccessError);
+    QByteArray padded;
+    if (const qsizetype partial = recs.size() % length_; partial != 0 || recs.isEmpty()) {
+        padded = recs.toByteArray();
+        padded.append(length_ - partial, '\0');
+        recs = padded;
+    }
     const VerrouEcriture verrou(file_.handle());
-    put(n, rec);
+    put(n, recs);
 }
 
 int RecordFile::append(const QByteArray& rec)
@@ -127,15 +138,16 @@ int RecordFile::append(const QByteArray& rec)
     if (::fstat(file_.handle(), &st) != 0)
         throw Error(PathFileAccessError);
     const int n = int(st.st_size / length_) + 1;
-    put(n, rec);
-    return n;
-}
-
-void RecordFile::put(int n, const QByteArray& rec)
-{
     QByteArray data = rec.left(length_);
     if (data.size() < length_)
         data.append(length_ - data.size(), '\0');
+    put(n, data);
+    return n;
+}
+
+// data: whole records, written from record n on.
+void RecordFile::put(int n, QByteArrayView data)
+{
     const qint64 pos = qint64(n - 1) * length_;
     const int fd = file_.handle();
     struct ::stat st {};
@@ -158,7 +170,7 @@ void RecordFile::put(int n, const QByteArray& rec)
         err = detail::writeAll(fd, native, data.constData(), data.size(), pos);
     if (err) {
         // A record the disk could not take whole is not left half added.
-        if (pos + length_ > size) {
+        if (pos + data.size() > size) {
             [[maybe_unused]] const int cut = ::ftruncate(fd, size);
         }
         detail::raiseWriteError(err);

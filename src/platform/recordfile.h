@@ -23,6 +23,8 @@ public:
     int count() const;
     QByteArray read(int n) const;              // always recordLength() bytes
     void write(int n, const QByteArray& rec);  // padded with zeros / cut to recordLength()
+    // Records n, n+1… in one write: recs holds them in turn, its last padded with zeros.
+    void writeRecords(int n, QByteArrayView recs);
     // After the last record as the file is at the moment of writing; its number.
     int append(const QByteArray& rec);
     // Keeps the first count records only: records appended by a step that failed taken back.
@@ -32,7 +34,7 @@ public:
     void close();
 
 private:
-    void put(int n, const QByteArray& rec);
+    void put(int n, QByteArrayView data);
     mutable QFile file_;
     int length_;
 };

@@ -5,6 +5,7 @@
 #include "ui/forms.h"
 #include "ui/layoutcheck.h"
 #include "ui/scenariocontrol.h"
+#include "ui/waitwindow.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -238,10 +239,11 @@ public:
 private:
     // Whenever the event loop (the main one or a modal form's) has nothing left to do, the
     // next command runs: so a command that opens a modal form goes on with the commands
-    // that follow, inside that form's loop.
+    // that follow, inside that form's loop. A wait for another program's lock is no form to
+    // work in: the user waits until it closes, and so does the next command.
     void idle()
     {
-        if (posted_ || waiting_ || done_)
+        if (posted_ || waiting_ || done_ || waitWindowShown())
             return;
         posted_ = true;
         QMetaObject::invokeMethod(this, &ScenarioRun::next, Qt::QueuedConnection);
@@ -250,7 +252,7 @@ private:
     void next()
     {
         posted_ = false;
-        if (done_ || waiting_)
+        if (done_ || waiting_ || waitWindowShown())
             return;
         if (started_ && layoutWatch_)
             for (const QString& f : layoutWatch_->newFaults())

@@ -5,14 +5,26 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace ui {
 
+namespace {
+int shownWindows = 0;
+}
+
+bool waitWindowShown()
+{
+    return shownWindows > 0;
+}
+
 bool waitInWindow(const WaitWindow& wait, const WaitLookFn& look)
 {
+    ++shownWindows;
+    const auto shown = qScopeGuard([] { --shownWindows; });
     QDialog window;
     window.setObjectName(wait.objectName);
     window.setWindowTitle(wait.title);

@@ -26,6 +26,10 @@ bool waitInWindow(const WaitWindow& wait, const WaitLookFn& look);
 // The plain wait: isFree() looked at until it says so.
 bool waitInWindow(const WaitWindow& wait, const std::function<bool()>& isFree);
 
+// A wait window is shown now: the scenario runner's next command waits until it closes, as a
+// user waits for it, so that a scenario never ends the program in the middle of a write.
+bool waitWindowShown();
+
 // The group and step locks of the program wait in such a window (plat::StepLock::setWaiter):
 // each program's main hands it over.
 void waitForStepsInWindow();

@@ -45,7 +45,8 @@ void attend()
 } // namespace
 
 // One change of the group, in a program of its own (PERLINOR_CAS): "saisie" adds 40 € to Caisse,
-// "suppression" deletes operation 2 as it was shown at its start, "remise" resets every kind,
+// "suppression" deletes operation 2 as it was shown at its start ("suppressionpremiere" operation
+// 1, the two after it moved), "remise" resets every kind,
 // "reparation" recomputes the sums, "modification" gives class CP a new name and départ.
 // PERLINOR_ETAPE: "lu" prints "lu" once the operation is shown and waits for a line before it
 // deletes it; "tenu" prints "tenu" under the lock between the reading and the write and waits
@@ -64,8 +65,9 @@ ENTREE_ENFANT(ChangeComptes)
             interruption::dit("tenu");
             attend();
         };
-    if (cas == "suppression") {
-        const OperationAffichee affichee{2, f.lit(Fichier::Finances, 2)};
+    if (cas == "suppression" || cas == "suppressionpremiere") {
+        const int numero = cas == "suppression" ? 2 : 1;
+        const OperationAffichee affichee{numero, f.lit(Fichier::Finances, numero)};
         if (etape == "lu") {
             interruption::dit("lu");
             attend();
@@ -202,8 +204,8 @@ TEST_F(GroupeComptesTest, EachChangeKilledAtEveryStepIsWholeAfterTheNextOpening)
         const char* cas;
         bool sommesJustes; // before and after alike
         int tues;          // its kill points at least (a change of one record in place has one)
-    } cas[] = {{"saisie", true, 6}, {"suppression", true, 5}, {"remise", false, 8}, {"reparation", false, 3},
-               {"modification", true, 1}};
+    } cas[] = {{"saisie", true, 6}, {"suppression", true, 5}, {"suppressionpremiere", true, 5},
+               {"remise", false, 8}, {"reparation", false, 3}, {"modification", true, 1}};
     // The repair mends sums set wrong by hand.
     QMap<QString, QByteArray> depart = interruption::fichiers(dossier);
     for (const auto& c : cas) {

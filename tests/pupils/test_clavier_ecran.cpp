@@ -97,8 +97,7 @@ TEST(EleveEcranReel, TownListMovesWithArrowsChoosesOnEnterAndDatesAndWhatIsTyped
     const QString fenetre = u("Gestion des Elèves");
     ASSERT_TRUE(ecranreel::lanceEnfant(enfant, x, u("EleveEcran"), fenetre));
     const auto dit = [&](const char* touche) {
-        EXPECT_TRUE(ecranreel::touches(x, {u(touche)}));
-        return QString::fromUtf8(interruption::ditPar(enfant));
+        return ecranreel::demande(x, enfant, u(touche));
     };
     const auto tabJusqua = [&](const char* nom, const char* touche = "Tab") {
         return ecranreel::toucheJusqua(x, enfant, u(nom), u(touche));

@@ -129,8 +129,7 @@ TEST(FournituresEcranReel, TheArticleItsOrderAndTheSupplierCardStoreWhatWasTyped
     ASSERT_TRUE(ecranreel::focus(x, u("Annulation de fiche")));
     ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
     ASSERT_TRUE(ecranreel::focus(x, u("Fournitures")));
-    ASSERT_TRUE(ecranreel::touches(x, {u("F11")}));
-    EXPECT_EQ(QString::fromUtf8(interruption::ditPar(enfant)), u("3 place du Marche|Boite de 12"));
+    EXPECT_EQ(ecranreel::demande(x, enfant, u("F11")), u("3 place du Marche|Boite de 12"));
     // Back to "Valider", Enter stores it; "Ajouter" then asks nothing and shows an empty card.
     ASSERT_TRUE(ecranreel::touches(x, {u("shift+Tab")}));
     ASSERT_EQ(focusSur(), u("Valider_F"));
@@ -144,11 +143,10 @@ TEST(FournituresEcranReel, TheArticleItsOrderAndTheSupplierCardStoreWhatWasTyped
     ASSERT_TRUE(ecranreel::tape(x, u("5 rue Basse")));
     ASSERT_TRUE(tab(7));
     ASSERT_EQ(focusSur(), u("Valider_F"));
-    ASSERT_TRUE(ecranreel::touches(x, {u("Return"), u("F11")}));
-    EXPECT_EQ(QString::fromUtf8(interruption::ditPar(enfant)), u("5 rue Basse|Boite de 12"));
+    ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+    EXPECT_EQ(ecranreel::demande(x, enfant, u("F11")), u("5 rue Basse|Boite de 12"));
 
-    ASSERT_TRUE(ecranreel::touches(x, {u("F12")}));
-    EXPECT_EQ(QString::fromUtf8(interruption::ditPar(enfant)),
+    EXPECT_EQ(ecranreel::demande(x, enfant, u("F12")),
               u("Librairie|L2|5 rue Basse|n.c. / Papeterie|P1|3 place du Marche|n.c. // CRA|Boite de 12|R5|7|0"));
     EXPECT_TRUE(enfant.waitForFinished(30000)) << enfant.readAllStandardError().toStdString();
     EXPECT_EQ(enfant.exitCode(), 0) << enfant.readAllStandardOutput().toStdString();

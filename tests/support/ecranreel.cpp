@@ -15,6 +15,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <poll.h>
+#include <unistd.h>
 
 namespace ecranreel {
 
@@ -140,6 +142,39 @@ void Temoin::attend(QWidget* fenetre, QWidget* controle)
     interruption::dit("pret");
 }
 
+namespace {
+
+// The number of the parent's last request, read from the child's input: written there before
+// the key was pressed, so already come. 0 when none was ever written.
+QByteArray derniereDemande()
+{
+    static QByteArray lu;
+    static QByteArray derniere = "0";
+    for (;;) {
+        pollfd attente{0, POLLIN, 0};
+        if (::poll(&attente, 1, 0) != 1 || !(attente.revents & POLLIN))
+            break;
+        char tampon[256];
+        const ssize_t n = ::read(0, tampon, sizeof tampon);
+        if (n <= 0)
+            break;
+        lu.append(tampon, n);
+    }
+    for (qsizetype fin = lu.indexOf('\n'); fin >= 0; fin = lu.indexOf('\n')) {
+        if (const QByteArray l = lu.left(fin).trimmed(); !l.isEmpty())
+            derniere = l;
+        lu.remove(0, fin + 1);
+    }
+    return derniere;
+}
+
+void repond(const QByteArray& reponse)
+{
+    interruption::dit('#' + derniereDemande() + ' ' + reponse);
+}
+
+} // namespace
+
 bool Temoin::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::Show && qobject_cast<QDialog*>(o)) {
@@ -157,14 +192,14 @@ bool Temoin::eventFilter(QObject* o, QEvent* e)
         QWidget* w = QApplication::focusWidget();
         while (w && w->parentWidget() && w->parentWidget()->focusProxy() == w)
             w = w->parentWidget();
-        interruption::dit(w ? w->objectName().toUtf8() : "-");
+        repond(w ? w->objectName().toUtf8() : "-");
         return true;
     }
     case Qt::Key_F11:
-        interruption::dit(etat_ ? etat_() : QByteArray("-"));
+        repond(etat_ ? etat_() : QByteArray("-"));
         return true;
     case Qt::Key_F12:
-        interruption::dit(fin_());
+        repond(fin_());
         // Not quit(), which closes the windows first: a module's form would unload, and ask.
         QCoreApplication::exit(0);
         return true;
@@ -173,10 +208,28 @@ bool Temoin::eventFilter(QObject* o, QEvent* e)
     }
 }
 
+QString demande(const Xvfb& x, QProcess& enfant, const QString& touche)
+{
+    const int numero = enfant.property("ecranreel_demande").toInt() + 1;
+    enfant.setProperty("ecranreel_demande", numero);
+    EXPECT_EQ(enfant.write(QByteArray::number(numero) + '\n'), qint64(QByteArray::number(numero).size() + 1));
+    EXPECT_TRUE(enfant.waitForBytesWritten(30000));
+    EXPECT_TRUE(touches(x, {touche}));
+    for (;;) {
+        const QByteArray l = interruption::ditPar(enfant);
+        const qsizetype blanc = l.indexOf(' ');
+        bool numerote = false;
+        const int n = l.startsWith('#') && blanc > 1 ? l.mid(1, blanc - 1).toInt(&numerote) : 0;
+        if (numerote && n == numero)
+            return QString::fromUtf8(l.mid(blanc + 1));
+        if (!numerote || n > numero)
+            return QString::fromUtf8(l);
+    }
+}
+
 QString focusSur(const Xvfb& x, QProcess& enfant)
 {
-    EXPECT_TRUE(touches(x, {QStringLiteral("F10")}));
-    return QString::fromUtf8(interruption::ditPar(enfant));
+    return demande(x, enfant, QStringLiteral("F10"));
 }
 
 QString toucheJusqua(const Xvfb& x, QProcess& enfant, const QString& nom, const QString& touche)

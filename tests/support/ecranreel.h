@@ -68,7 +68,11 @@ private:
     std::function<QByteArray()> etat_, fin_;
 };
 
-// In the parent: the name of the control with the focus in the child, as its Temoin says it.
+// In the parent: a request to the child's Temoin, numbered, then its key (F10, F11 or F12)
+// pressed; its answer, answers to earlier requests passed over. A line that is no answer (a box
+// shown, the child's end) is given as it is, for the test to see it.
+QString demande(const Xvfb& x, QProcess& enfant, const QString& touche);
+// The name of the control with the focus in the child, as its Temoin says it.
 QString focusSur(const Xvfb& x, QProcess& enfant);
 // Tab (or the key named) pressed until the child's focus is on the control named, forty times at
 // most: the name of the control it is on.

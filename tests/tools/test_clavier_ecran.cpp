@@ -99,8 +99,8 @@ TEST(AgendaEcranReel, AnEntryAndANoteTypedWithTabsFromTheirButtonsStoreWhatWasTy
     ASSERT_TRUE(ecranreel::tape(x, u("Boite de 12")));
     ASSERT_TRUE(ecranreel::touches(x, {u("Tab")}));
     ASSERT_EQ(ecranreel::focusSur(x, enfant), u("B_Valider"));
-    ASSERT_TRUE(ecranreel::touches(x, {u("Return"), u("F12")}));
-    EXPECT_EQ(QString::fromUtf8(interruption::ditPar(enfant)),
+    ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+    EXPECT_EQ(ecranreel::demande(x, enfant, u("F12")),
               u("ECOLE|0549000000|RUE / MAIRIE|0549111111|RUE DES ECOLES // Boite de 12"));
     EXPECT_TRUE(enfant.waitForFinished(30000)) << enfant.readAllStandardError().toStdString();
     EXPECT_EQ(enfant.exitCode(), 0);

@@ -95,7 +95,6 @@ TEST(ClavierEcranReel, TabLeavesTheSeveralLineBoxListsChooseOnEnterAndTheQuestio
     ASSERT_TRUE(ecranreel::focus(x, u("Annulation de fiche")));
     ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
     ASSERT_TRUE(ecranreel::focus(x, u("Carte au clavier")));
-    ASSERT_TRUE(ecranreel::touches(x, {u("F12")}));
-    EXPECT_EQ(QString::fromUtf8(interruption::ditPar(enfant)), u("ECOLE|Boite de 12|5|NIORT|0"));
+    EXPECT_EQ(ecranreel::demande(x, enfant, u("F12")), u("ECOLE|Boite de 12|5|NIORT|0"));
     EXPECT_TRUE(enfant.waitForFinished(30000));
 }

@@ -1,23 +1,33 @@
 #include "uitest.h"
+#include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/process.h"
+#include "platform/steplock.h"
+#include "platform/textfile.h"
+#include "support/interruption.h"
+#include "support/testroot.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/scenario.h"
 #include "ui/scenariocontrol.h"
+#include "ui/waitwindow.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -318,4 +328,89 @@ TEST(RunScenario, SetAddsToAMultipleSelectionAndNostartRefusesAProgram)
     EXPECT_EQ(multiple, (QStringList{QStringLiteral("un"), QStringLiteral("trois")}));
     EXPECT_EQ(simple, QStringList{QStringLiteral("deux")});
     EXPECT_EQ(results, (QList<int>{53, 0}));
+}
+
+namespace {
+
+// A group of one file, written under its lock as a form's write is.
+struct GroupeEssai {
+    static constexpr char step[] = "essai";
+    static constexpr char what[] = "le fichier d'essai";
+    static constexpr const char* files[] = {"essai.txt"};
+};
+
+const QString DossierEssai = QStringLiteral("C:\\Donnees");
+
+// A button that writes the group's file under its lock, and a label that says how it went.
+class WriteForm : public Form {
+public:
+    WriteForm() : Form(QStringLiteral("Ecrit"))
+    {
+        etat = new QLabel(this);
+        etat->setObjectName(QStringLiteral("etat"));
+        auto* ecrit = new QPushButton(this);
+        ecrit->setObjectName(QStringLiteral("ecrit"));
+        connect(ecrit, &QPushButton::clicked, this, [this] {
+            const auto issue = plat::writeUnder<GroupeEssai>(DossierEssai, [](const plat::GroupLock<GroupeEssai>& v) {
+                plat::writeFileAtomically(v.file(), "ECRIT");
+            });
+            etat->setText(issue.error ? issue.error->description() : QStringLiteral("écrit"));
+        });
+    }
+    QLabel* etat;
+};
+
+} // namespace
+
+// The program a scenario drives, its group's lock held by another program: it says "fenetre"
+// once the wait window is up, then runs the scenario of PERLINOR_SCENARIO_ESSAI to its end.
+ENTREE_ENFANT(ScenarioAuVerrou)
+{
+    plat::DriveMap::instance().setRoot(qEnvironmentVariable(interruption::Racine));
+    ensureApp();
+    waitForStepsInWindow();
+    Forms::registerForm(QStringLiteral("Ecrit"), [] { return new WriteForm; });
+    QTimer guet;
+    QObject::connect(&guet, &QTimer::timeout, [&guet] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("AttenteVerrou") && w->isVisible()) {
+                guet.stop();
+                interruption::dit("fenetre");
+            }
+    });
+    guet.start(10);
+    EXPECT_EQ(runScenario(qEnvironmentVariable("PERLINOR_SCENARIO_ESSAI"), *qApp,
+                          [] { Forms::show(QStringLiteral("Ecrit")); }),
+              0);
+}
+
+// A scenario whose write meets another program's lock waits as the user does: its next command
+// runs once the wait window has closed, after the write, and its end does not cut the write.
+TEST(RunScenario, TheNextCommandWaitsForTheWaitWindow)
+{
+    TestRoot root;
+    root.writeFile(DossierEssai + QStringLiteral("\\autre.txt"), {});
+    const QString scenario = root.native(QStringLiteral("C:\\essai.scn"));
+    root.writeFile(QStringLiteral("C:\\essai.scn"), "click Ecrit.ecrit\nshow Ecrit.etat\n");
+    auto autre = std::make_unique<plat::GroupLock<GroupeEssai>>(DossierEssai);
+
+    QProcess enfant;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(interruption::Racine), root.path());
+    env.insert(QStringLiteral("PERLINOR_SCENARIO_ESSAI"), scenario);
+    enfant.setProcessEnvironment(env);
+    enfant.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    enfant.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                 {QStringLiteral("--enfant=ScenarioAuVerrou")});
+    ASSERT_EQ(interruption::ditPar(enfant), "fenetre");
+    // Nothing of the scenario ran during the wait.
+    const QByteArray pendant = enfant.readAllStandardOutput();
+    autre.reset();
+    ASSERT_TRUE(enfant.waitForFinished(60000));
+    EXPECT_EQ(enfant.exitCode(), 0);
+    EXPECT_FALSE(pendant.contains("Ecrit.etat")) << pendant.toStdString();
+    const QByteArray apres = enfant.readAllStandardOutput();
+    EXPECT_TRUE(apres.contains(QStringLiteral("Ecrit.etat = écrit\n").toUtf8())) << apres.toStdString();
+    EXPECT_EQ(apres.count("Ecrit.etat"), 1) << apres.toStdString();
+    EXPECT_EQ(root.readFile(DossierEssai + QStringLiteral("\\essai.txt")), "ECRIT");
 }

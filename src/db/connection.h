@@ -33,6 +33,7 @@ struct TableInfo {
     std::vector<ColumnInfo> columns;
     QHash<QString, int> byFolded;
     std::vector<IndexInfo> indexes;
+    bool idsKept = false; // its row ids never given twice (db/ddl.h)
     int column(const QString& name) const; // -1 when unknown
     const IndexInfo* index(const QString& name) const;
 };
@@ -77,6 +78,9 @@ struct Connection {
     void checkWritable() const; // 3027
     std::shared_ptr<const TableInfo> table(const QString& name) const; // without case
     void loadSchema();
+    // Lays, in a file opened for writing, what keeps each table's row ids from being given twice
+    // where an earlier build did not; a file this account cannot write then goes without it.
+    void keepRowIds();
     // A statement kept for reuse: handed back reset, its bindings cleared. The caller resets
     // it when done and never holds it across another prepare().
     sqlite3_stmt* prepare(const QString& sql);

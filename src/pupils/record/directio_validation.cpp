@@ -58,8 +58,6 @@ bool aUneLigne(db::Recordset* rs)
     return rs && !rs->isEOF() && !rs->isBOF();
 }
 
-constexpr int ModifieAilleurs = 3197;
-
 // The message of a write that validation could not make, other than an empty surname or first
 // name (which asks what to do).
 QString TexteEchecEcriture(const plat::Error& e)
@@ -187,7 +185,7 @@ void directio::ValideFiche()
     } catch (const plat::Error& e) {
         // Changed meanwhile between the reading and the write: the row is shown as it now is,
         // and the defaults put in go again only where that row is empty.
-        if (e.number() == ModifieAilleurs)
+        if (db::rowRefusal(e) == db::RowRefusal::Changed)
             for (QWidget* b : parDefaut)
                 if (!champVide(b)) {
                     ui::setCaption(b, Data1->rowText(b));

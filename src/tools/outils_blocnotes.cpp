@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 
 void outils::construitBlocNotes()
@@ -184,7 +185,9 @@ void outils::B_Supprimer_Click()
     db::Recordset* rs = Data3->Recordset();
     QString fiche;
     try {
-        const QString texte = rs->value(QStringLiteral("nom")).toString().section(QLatin1Char('\n'), 0, 0);
+        // Its first line, as the list of notes would show it.
+        const QString nom = rs->value(QStringLiteral("nom")).toString();
+        const QString texte = nom.left(nom.indexOf(QRegularExpression(QStringLiteral("[\r\n]")))).trimmed();
         fiche = QStringLiteral("Note du ") + vb::shortDate(rs->value(QStringLiteral("date")).toDate())
             + QStringLiteral(" : « ") + (texte.size() > 60 ? texte.left(60) + QStringLiteral("…") : texte)
             + QStringLiteral(" »");

@@ -168,8 +168,6 @@ void Connection::open(const QString& native, bool readOnlyWanted)
         throw;
     }
     readOnly = readOnlyWanted || sqlite3_db_readonly(db, "main") == 1;
-    if (!readOnly)
-        keepRowIds();
     RoomLeft& r = roomLeft();
     const std::lock_guard guard(r.lock);
     ++r.open;
@@ -214,11 +212,16 @@ void Connection::closedError()
     raise(3420);
 }
 
-void Connection::checkWritable() const
+void Connection::checkWritable()
 {
     checkOpen();
     if (readOnly)
         raise(3027);
+    // Laid in a transaction of its own: one the caller rolls back would take it away unseen.
+    if (!idsLaid_ && sqlite3_get_autocommit(db)) {
+        idsLaid_ = true;
+        keepRowIds();
+    }
 }
 
 std::shared_ptr<const TableInfo> Connection::table(const QString& name) const

@@ -657,7 +657,8 @@ qint64 RecordsetImpl::insertRow()
 {
     // A row put under an id given before is moved past it by the file's trigger, after SQLite
     // told its first id: the id it ends under is read in the same transaction (db/ddl.h).
-    const bool moved = table_->idsKept;
+    const auto laid = conn_->table(table_->name); // laid perhaps since the set was opened
+    const bool moved = laid && laid->idsKept;
     if (moved) {
         Statement begin(*conn_, QStringLiteral("SAVEPOINT addnew"));
         begin.step();

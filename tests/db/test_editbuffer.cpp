@@ -80,14 +80,13 @@ TEST_F(EditBuffers, TheLaterFieldOnAColumnWins)
 {
     const struct {
         std::vector<std::pair<size_t, const char*>> sets;
-        const char* row; // after its id, which is never one given before
+        const char* row;
     } cases[] = {
-        {{{0, "A"}, {3, "B"}}, "5|B|-"},
-        {{{3, "B"}, {0, "A"}}, "5|B|-"},
-        {{{0, "A"}}, "5|A|-"},
-        {{{3, "B"}, {1, "7"}, {3, "C"}}, "7|C|-"},
+        {{{0, "A"}, {3, "B"}}, "3|5|B|-"},
+        {{{3, "B"}, {0, "A"}}, "3|5|B|-"},
+        {{{0, "A"}}, "3|5|A|-"},
+        {{{3, "B"}, {1, "7"}, {3, "C"}}, "3|7|C|-"},
     };
-    int id = 3;
     for (const auto& t : cases) {
         SCOPED_TRACE(t.row);
         EditBuffer e;
@@ -95,7 +94,7 @@ TEST_F(EditBuffers, TheLaterFieldOnAColumnWins)
         for (const auto& [field, v] : t.sets)
             e.set(field, u(v));
         write(e);
-        EXPECT_EQ(rows(), u("1|1|a|p 2|2|b|q %1|").arg(id++) + u(t.row));
+        EXPECT_EQ(rows(), u("1|1|a|p 2|2|b|q ") + u(t.row));
         db::detail::Statement(c_, QStringLiteral("DELETE FROM t WHERE rowid > 2")).step();
     }
 }

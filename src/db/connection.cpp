@@ -1,7 +1,9 @@
 #include "db/connection.h"
+#include "db/ddl.h"
 #include "db/jeterror.h"
 #include "db/jettext.h"
 #include "platform/encoding.h"
+#include "platform/error.h"
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
@@ -210,11 +212,16 @@ void Connection::closedError()
     raise(3420);
 }
 
-void Connection::checkWritable() const
+void Connection::checkWritable()
 {
     checkOpen();
     if (readOnly)
         raise(3027);
+    // Laid in a transaction of its own: one the caller rolls back would take it away unseen.
+    if (!idsLaid_ && sqlite3_get_autocommit(db)) {
+        idsLaid_ = true;
+        keepRowIds();
+    }
 }
 
 std::shared_ptr<const TableInfo> Connection::table(const QString& name) const
@@ -230,13 +237,22 @@ void Connection::loadSchema()
     {
         // Not LIKE: the connection's like() is Jet's.
         Statement st(*this, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                           "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid"));
+                                           "AND substr(name, 1, 7) <> 'sqlite_' AND name <> %1 ORDER BY rowid")
+                                .arg(quoteText(QString::fromLatin1(RowIdsTable))));
         while (st.step())
             names << textOf(st.get(), 0);
+    }
+    QStringList kept;
+    {
+        Statement st(*this, QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'trigger' "
+                                           "AND name = tbl_name || '.rowid'"));
+        while (st.step())
+            kept << textOf(st.get(), 0);
     }
     for (const QString& name : std::as_const(names)) {
         auto t = std::make_shared<TableInfo>();
         t->name = name;
+        t->idsKept = kept.contains(name);
         {
             Statement st(*this, QStringLiteral("PRAGMA table_info(%1)").arg(quoteId(name)));
             while (st.step()) {
@@ -271,6 +287,43 @@ void Connection::loadSchema()
         byFolded_.insert(foldName(name), t);
         tables.push_back(t);
     }
+}
+
+void Connection::keepRowIds()
+{
+    QStringList ddl;
+    for (const auto& t : tables) {
+        if (t->idsKept)
+            continue;
+        QStringList counters;
+        for (const ColumnInfo& c : t->columns)
+            if (c.kind == Kind::Counter)
+                counters << c.name;
+        ddl << rowIdsDdl(t->name, counters);
+    }
+    if (ddl.isEmpty())
+        return;
+    // Another program opening the file at the same moment lays the same: each statement
+    // stands once laid.
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    bool laid = true;
+    try {
+        for (const QString& sql : std::as_const(ddl)) {
+            Statement st(*this, sql);
+            st.step();
+        }
+    } catch (const plat::Error&) {
+        laid = false;
+    }
+    // Not laid (a full disk, a folder closed to this account): the rows' values alone tell a
+    // row from another under its id, as before; the next open tries again.
+    if (!laid || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    wrote();
+    loadSchema();
 }
 
 void Connection::takeRoom(std::vector<StoredValue>& values, ByteArena& bytes)

@@ -33,6 +33,7 @@ struct TableInfo {
     std::vector<ColumnInfo> columns;
     QHash<QString, int> byFolded;
     std::vector<IndexInfo> indexes;
+    bool idsKept = false; // its row ids never given twice (db/ddl.h)
     int column(const QString& name) const; // -1 when unknown
     const IndexInfo* index(const QString& name) const;
 };
@@ -74,9 +75,14 @@ struct Connection {
             closedError();
     }
     [[noreturn]] static void closedError();
-    void checkWritable() const; // 3027
+    // 3027; before the first write through the connection, keepRowIds.
+    void checkWritable();
     std::shared_ptr<const TableInfo> table(const QString& name) const; // without case
     void loadSchema();
+    // Lays what keeps each table's row ids from being given twice where an earlier build did
+    // not, at the first write through the connection outside a transaction (opening or
+    // showing writes nothing); a file this account cannot write then goes without it.
+    void keepRowIds();
     // A statement kept for reuse: handed back reset, its bindings cleared. The caller resets
     // it when done and never holds it across another prepare().
     sqlite3_stmt* prepare(const QString& sql);
@@ -92,6 +98,7 @@ private:
     ByteArena spareBytes_;
     std::shared_ptr<RowStore> latestRows_;
     bool counted_ = false; // among the open connections
+    bool idsLaid_ = false; // keepRowIds tried
     QHash<QString, sqlite3_stmt*> cache_;
     QHash<QString, std::shared_ptr<const TableInfo>> byFolded_;
 };

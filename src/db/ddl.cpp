@@ -63,7 +63,40 @@ QStringList tableDdl(const schema::Table& t)
     for (const schema::Index& ix : t.indexes)
         out << indexDdl(t.name, ix);
     out << triggers;
+    QStringList counters;
+    for (const schema::Field& f : t.fields)
+        if (f.type == schema::FieldType::Counter)
+            counters << f.name;
+    out << rowIdsDdl(t.name, counters);
     return out;
+}
+
+QString rowIdsTrigger(const QString& table)
+{
+    return table + QStringLiteral(".rowid");
+}
+
+QStringList rowIdsDdl(const QString& table, const QStringList& counters)
+{
+    const QString ids = quoteId(QString::fromLatin1(RowIdsTable));
+    const QString t = quoteId(table);
+    const QString name = quoteText(table);
+    QString numbered;
+    for (const QString& c : counters)
+        numbered += QStringLiteral(", %1 = IFNULL(%1, (SELECT IFNULL(MAX(%1), 0) + 1 FROM %2))").arg(quoteId(c), t);
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tbl TEXT PRIMARY KEY, last INTEGER NOT NULL)").arg(ids),
+        // The rows there already: their highest id (a file laid by an earlier build).
+        QStringLiteral("INSERT INTO %1 (tbl, last) SELECT %2, IFNULL(MAX(rowid), 0) FROM %3 WHERE true "
+                       "ON CONFLICT (tbl) DO UPDATE SET last = MAX(last, excluded.last)")
+            .arg(ids, name, t),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 FOR EACH ROW BEGIN "
+                       "UPDATE %2 SET rowid = (SELECT last + 1 FROM %3 WHERE tbl = %4)%5 "
+                       "WHERE rowid = NEW.rowid AND NEW.rowid <= (SELECT last FROM %3 WHERE tbl = %4); "
+                       "INSERT INTO %3 (tbl, last) VALUES (%4, NEW.rowid) "
+                       "ON CONFLICT (tbl) DO UPDATE SET last = MAX(last + (NEW.rowid <= last), NEW.rowid); END")
+            .arg(quoteId(rowIdsTrigger(table)), t, ids, name, numbered),
+    };
 }
 
 QString indexDdl(const QString& table, const schema::Index& ix)

@@ -1,4 +1,5 @@
 #include "db/jeterror.h"
+#include "db/recordset.h"
 #include "platform/error.h"
 #include <QHash>
 #include <sqlite3.h>
@@ -138,3 +139,16 @@ void raiseSqlite(sqlite3* db, int rc, const QString& path)
 }
 
 } // namespace db::detail
+
+namespace db {
+
+RowRefusal rowRefusal(const plat::Error& e)
+{
+    switch (e.number()) {
+    case RowDeletedError: return RowRefusal::Deleted;
+    case RowChangedError: return RowRefusal::Changed;
+    default: return RowRefusal::None;
+    }
+}
+
+} // namespace db

@@ -36,7 +36,19 @@
 #include <QVariant>
 #include <memory>
 
+namespace plat {
+class Error;
+}
+
 namespace db {
+
+// A write (Edit, Update, Delete) refused as its row is no longer the one read, Jet's numbers
+// kept on the error: deleted since (3167; another row under its id is another row), or changed
+// by another program (3197; the row is then current as it now is).
+enum class RowRefusal { None, Deleted, Changed };
+constexpr int RowDeletedError = 3167;
+constexpr int RowChangedError = 3197;
+RowRefusal rowRefusal(const plat::Error& e);
 
 class Database;
 

@@ -1,4 +1,5 @@
 #include "db/recordsetimpl.h"
+#include "db/ddl.h"
 #include "db/jeterror.h"
 #include "db/jettext.h"
 #include "platform/encoding.h"
@@ -593,12 +594,12 @@ void RecordsetImpl::Edit()
     takeShown();
     if (!readRow(ids_[size_t(pos_)])) {
         leaveHole();
-        raise(3167);
+        raise(RowDeletedError);
     }
     switch (againstShown()) {
     case Found::Same: break;
-    case Found::Gone: leaveHole(); raise(3167);
-    case Found::Changed: raise(3197); // the row as it now is stays current
+    case Found::Gone: leaveHole(); raise(RowDeletedError);
+    case Found::Changed: raise(RowChangedError); // the row as it now is stays current
     }
     edit_.beginEdit(row_.values(), cols_.size());
 }
@@ -628,9 +629,9 @@ void RecordsetImpl::Update()
                 takeShown();
                 if (!readRow(id) || againstShown() == Found::Gone) {
                     leaveHole();
-                    raise(3167);
+                    raise(RowDeletedError);
                 }
-                raise(3197); // changed since Edit: the row as it now is current
+                raise(RowChangedError); // changed since Edit: the row as it now is current
             }
         }
         discardEdit();
@@ -638,18 +639,10 @@ void RecordsetImpl::Update()
         if (mode_ == Mode::Table)
             relocate(id, true);
         else if (!readRow(id))
-            raise(3167);
+            raise(RowDeletedError);
         return;
     }
-    {
-        sqlite3_stmt* st = edit_.statement(*conn_, sql_, *table_, cols_);
-        ResetGuard guard{st};
-        const int rc = sqlite3_step(st);
-        conn_->wrote();
-        if (rc != SQLITE_DONE)
-            conn_->fail(rc); // the new row stays pending, as DAO leaves it
-    }
-    const qint64 id = sqlite3_last_insert_rowid(conn_->db);
+    const qint64 id = insertRow();
     discardEdit();
     lastModified_ = id;
     if (mode_ == Mode::Table) {
@@ -658,6 +651,45 @@ void RecordsetImpl::Update()
         // The new row joins the set at its end; the current row stays the one it was.
         ids_.push_back(id);
     }
+}
+
+qint64 RecordsetImpl::insertRow()
+{
+    // A row put under an id given before is moved past it by the file's trigger, after SQLite
+    // told its first id: the id it ends under is read in the same transaction (db/ddl.h).
+    const auto laid = conn_->table(table_->name); // laid perhaps since the set was opened
+    const bool moved = laid && laid->idsKept;
+    if (moved) {
+        Statement begin(*conn_, QStringLiteral("SAVEPOINT addnew"));
+        begin.step();
+    }
+    qint64 id = -1;
+    try {
+        {
+            sqlite3_stmt* st = edit_.statement(*conn_, sql_, *table_, cols_);
+            ResetGuard guard{st};
+            const int rc = sqlite3_step(st);
+            conn_->wrote();
+            if (rc != SQLITE_DONE)
+                conn_->fail(rc); // the new row stays pending, as DAO leaves it
+        }
+        id = sqlite3_last_insert_rowid(conn_->db);
+        if (moved) {
+            Statement last(*conn_, QStringLiteral("SELECT last FROM %1 WHERE tbl = ?1")
+                                       .arg(quoteId(QString::fromLatin1(RowIdsTable))));
+            const QByteArray name = table_->name.toUtf8();
+            sqlite3_bind_text(last.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            if (last.step())
+                id = sqlite3_column_int64(last.get(), 0);
+            Statement end(*conn_, QStringLiteral("RELEASE addnew"));
+            end.step();
+        }
+    } catch (...) {
+        if (moved)
+            sqlite3_exec(conn_->db, "ROLLBACK TO addnew; RELEASE addnew", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return id;
 }
 
 // After a write to a table-type recordset: the rows again in index order, the same row current.
@@ -715,11 +747,11 @@ void RecordsetImpl::Delete()
     // Not deleted, as the row holds something else: changed by another program (it becomes
     // current as it now is), or another record under the id.
     if (gone && readRow(id) && againstShown() != Found::Gone)
-        raise(3197);
+        raise(RowChangedError);
     // No current row now; the next move goes on from where the deleted row stood.
     leaveHole();
     if (gone)
-        raise(3167);
+        raise(RowDeletedError);
 }
 
 EditMode RecordsetImpl::editMode() const
@@ -830,7 +862,7 @@ void RecordsetImpl::setBookmark(qint64 b)
         pos_ = i;
         hole_ = true;
         bof_ = eof_ = false;
-        raise(3167);
+        raise(RowDeletedError);
     }
     pos_ = i;
     bof_ = eof_ = hole_ = false;

@@ -96,6 +96,8 @@ private:
     bool readRowAt(qsizetype i, int dir); // row i: from the store, read ahead, or alone
     void land(qsizetype i, int dir);
     void relocate(qint64 id, bool wasCurrent);
+    // AddNew's row written; its id.
+    qint64 insertRow();
     // The guard's columns, once the set's fields and table are known.
     void setGuard();
     // shown_: the current row as it was read.

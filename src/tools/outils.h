@@ -7,9 +7,11 @@
 // notepad), outils_agenda.cpp (the phone book), outils_documents.cpp (the outside
 // documents). The rules and files they use are in statistiques.h, certificats.h,
 // electeurs.h, registres.h and fichedocument.h.
+#include "db/recordset.h"
 #include "kernel/modules.h"
 #include "tools/statistiques.h"
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -238,9 +240,15 @@ private:
     // The phone book's buttons after a store or a cancel.
     void agendaAuRepos();
     bool agendaVide() const;
-    // The question asked before an entry of the phone book or a note is deleted; true on Yes.
-    // The notepad asks it in the phone book's words.
-    static bool confirmeEffacement();
+    // The question asked before an entry of the phone book or a note is deleted, naming it
+    // (fiche); true on Yes. The notepad asks it in the phone book's words.
+    static bool confirmeEffacement(const QString& fiche);
+    // After a deletion refused (refus), the records as they now are (relit: the form's own
+    // reading) and the record it was still shown, as it now is, found again by its id and its
+    // name (the field champNom); gone, no record shown in its place, so that no record the
+    // user did not choose stands to be deleted next.
+    static void apresSuppressionRefusee(ui::DataControl* data, db::RowRefusal refus, const QString& champNom,
+                                        const std::function<void()>& relit);
     // Data1 bound to the pupils' database on that query; its rows. Raises plat::Error.
     std::vector<EleveOutil> lisEleves(const QString& requete);
 

@@ -250,8 +250,11 @@ void outils::T_Valider_Click()
         Data2->Recordset()->Update();
         Data2->Refresh();
     } catch (const plat::Error& err) {
-        // The entry stays on screen as it stands.
+        // The entry stays on screen as it stands (changed meanwhile: as it now is, with what
+        // was typed); deleted meanwhile, there is nothing left to write it into.
         AfficheErreur(err, ui::vbExclamation);
+        if (db::rowRefusal(err) == db::RowRefusal::Deleted)
+            T_Valider->setEnabled(false);
         return;
     }
     agendaAuRepos();
@@ -281,19 +284,62 @@ void outils::T_Annuler_Click()
     RemplitAgenda();
 }
 
-bool outils::confirmeEffacement()
+bool outils::confirmeEffacement(const QString& fiche)
 {
-    return ui::MsgBox(QStringLiteral("Voulez-vous vraiment effacer cette fiche ?"), ui::vbYesNo + ui::vbQuestion,
-                      QStringLiteral("Effacement d'une fiche téléphonique"))
+    return ui::MsgBox(QStringLiteral("Voulez-vous vraiment effacer cette fiche ?\n\n") + fiche,
+                      ui::vbYesNo + ui::vbQuestion, QStringLiteral("Effacement d'une fiche téléphonique"))
         == ui::vbYes;
+}
+
+void outils::apresSuppressionRefusee(ui::DataControl* data, db::RowRefusal refus, const QString& champNom,
+                                     const std::function<void()>& relit)
+{
+    qint64 fiche = -1;
+    QVariant nom;
+    db::Recordset* rs = data->Recordset();
+    try {
+        // Changed meanwhile, the row refused is current as it now is.
+        if (refus == db::RowRefusal::Changed && rs && rs->AbsolutePosition() >= 0) {
+            fiche = rs->bookmark();
+            nom = rs->value(champNom);
+        }
+        relit();
+        rs = data->Recordset();
+        if (!rs || (rs->isEOF() && rs->isBOF()))
+            return;
+        if (fiche >= 0) {
+            rs->setBookmark(fiche);
+            if (rs->value(champNom) == nom)
+                return;
+        }
+    } catch (const plat::Error&) {
+        // Not found again: none shown, below.
+    }
+    try {
+        if (rs && !rs->isEOF()) {
+            rs->MoveLast();
+            rs->MoveNext();
+        }
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
 }
 
 void outils::T_Supprimer_Click()
 {
     db::Recordset* rs = Data2->Recordset();
-    if (!rs || rs->isEOF() || rs->isBOF())
+    if (!rs || rs->isEOF() || rs->isBOF() || rs->AbsolutePosition() < 0)
         return;
-    if (!confirmeEffacement())
+    QString fiche;
+    try {
+        const QString tel = rs->value(QStringLiteral("téléphone")).toString();
+        fiche = QStringLiteral("« ") + rs->value(QStringLiteral("nom")).toString() + QStringLiteral(" »")
+            + (tel.isEmpty() ? QString() : QStringLiteral(", tél. ") + tel);
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    if (!confirmeEffacement(fiche))
         return;
     try {
         rs->Delete();
@@ -301,6 +347,10 @@ void outils::T_Supprimer_Click()
         Data2->Refresh();
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
+        if (const db::RowRefusal refus = db::rowRefusal(e); refus != db::RowRefusal::None) {
+            apresSuppressionRefusee(Data2, refus, QStringLiteral("nom"), [this] { RemplitAgenda(); });
+            return;
+        }
     }
     RemplitAgenda();
 }

@@ -20,13 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
-
-namespace {
-
-constexpr int NoteSupprimee = 3167;
-
-} // namespace
 
 void outils::construitBlocNotes()
 {
@@ -75,7 +70,8 @@ void outils::construitBlocNotes()
 bool outils::noteCourante() const
 {
     db::Recordset* rs = Data3->Recordset();
-    return rs && !rs->isEOF() && !rs->isBOF();
+    // Not the place of a note deleted meanwhile, which leaves none current.
+    return rs && !rs->isEOF() && !rs->isBOF() && rs->AbsolutePosition() >= 0;
 }
 
 void outils::blocNotesAuRepos()
@@ -154,8 +150,11 @@ void outils::B_Valider_Click()
         Data3->Recordset()->Update();
         Data3->Refresh();
     } catch (const plat::Error& e) {
-        // The note stays on screen as typed.
+        // The note stays on screen as typed (changed meanwhile: as it now is, with what was
+        // typed); deleted meanwhile, there is nothing left to write it into.
         AfficheErreur(e, ui::vbExclamation);
+        if (db::rowRefusal(e) == db::RowRefusal::Deleted)
+            B_Valider->setEnabled(false);
         return;
     }
     blocNotesAuRepos();
@@ -185,25 +184,36 @@ void outils::B_Supprimer_Click()
 {
     if (!noteCourante())
         return;
-    if (!confirmeEffacement())
+    db::Recordset* rs = Data3->Recordset();
+    QString fiche;
+    try {
+        // Its first line, as the list of notes would show it.
+        const QString nom = rs->value(QStringLiteral("nom")).toString();
+        const QString texte = nom.left(nom.indexOf(QRegularExpression(QStringLiteral("[\r\n]")))).trimmed();
+        fiche = QStringLiteral("Note du ") + vb::shortDate(rs->value(QStringLiteral("date")).toDate())
+            + QStringLiteral(" : « ") + (texte.size() > 60 ? texte.left(60) + QStringLiteral("…") : texte)
+            + QStringLiteral(" »");
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return;
+    }
+    if (!confirmeEffacement(fiche))
         return;
     try {
-        Data3->Recordset()->Delete();
+        rs->Delete();
         Data3->setRecordSource(SourceBlocNotes());
         Data3->Refresh();
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
-        // A note deleted meanwhile: the notes as they now are.
-        if (e.number() == NoteSupprimee) {
-            try {
+        // Changed meanwhile, the note stays shown as it now is; gone, the notes as they now are,
+        // none shown in its place.
+        if (db::rowRefusal(e) == db::RowRefusal::Deleted)
+            apresSuppressionRefusee(Data3, db::RowRefusal::Deleted, QStringLiteral("nom"), [this] {
                 Data3->setRecordSource(SourceBlocNotes());
                 Data3->Refresh();
-            } catch (const plat::Error& autre) {
-                AfficheErreur(autre, ui::vbExclamation);
-            }
-        }
+            });
     }
-    if (!noteCourante())
+    if (rs = Data3->Recordset(); !rs || (rs->isEOF() && rs->isBOF()))
         blocNotesVide(true);
 }
 

@@ -28,8 +28,6 @@ using db::schema::FieldType;
 namespace {
 
 constexpr int NoCurrentRecord = 3021;
-constexpr int RecordDeleted = 3167;
-constexpr int RecordChanged = 3197;
 constexpr int ItemNotFound = 3265;
 constexpr int ObjectInvalid = 3420;
 constexpr int TooLong = 3163;
@@ -530,6 +528,18 @@ void DataControl::recordsetEdit()
     }
 }
 
+QString refusalText(db::RowRefusal what, const QString& then)
+{
+    const QString said = plat::errorText(what == db::RowRefusal::Deleted ? db::RowDeletedError : db::RowChangedError);
+    return then.isEmpty() ? said : said + QLatin1Char(' ') + then;
+}
+
+plat::Error refusal(db::RowRefusal what, const QString& then)
+{
+    return plat::Error(what == db::RowRefusal::Deleted ? db::RowDeletedError : db::RowChangedError,
+                       refusalText(what, then));
+}
+
 void DataControl::rowNoLongerShown(const plat::Error& e)
 {
     if (walks_ > 0) {
@@ -537,20 +547,19 @@ void DataControl::rowNoLongerShown(const plat::Error& e)
         rowNotShown_ = true;
         return;
     }
-    if (e.number() == RecordChanged) {
-        showRow(true);
+    const db::RowRefusal what = db::rowRefusal(e);
+    if (what == db::RowRefusal::Changed) {
+        QStringList both;
+        showRow(true, &both);
         emit Reposition();
-        throw plat::Error(e.number(), e.description()
-                                          + QStringLiteral(" L'enregistrement est maintenant affiché tel qu'il est, "
-                                                           "avec ce que vous aviez tapé : vérifiez-le, puis "
-                                                           "enregistrez-le à nouveau."));
+        throw refusal(what, QStringLiteral("L'enregistrement est maintenant affiché tel qu'il est, avec ce que vous "
+                                           "aviez tapé : vérifiez-le, puis enregistrez-le à nouveau.")
+                                + both.join(QString()));
     }
-    if (e.number() == RecordDeleted && anyChanged()) {
+    if (what == db::RowRefusal::Deleted && anyChanged()) {
         // Nothing left to write it into: a move must not try again.
         clearChanged();
-        throw plat::Error(e.number(), e.description()
-                                          + QStringLiteral(" Ce que vous aviez tapé reste affiché jusqu'au prochain "
-                                                           "déplacement."));
+        throw refusal(what, QStringLiteral("Ce que vous aviez tapé reste affiché jusqu'au prochain déplacement."));
     }
 }
 
@@ -618,7 +627,7 @@ QString DataControl::rowText(const QWidget* box) const
         return boundText(inner().value(b.field), typeOf(b));
     } catch (const plat::Error& e) {
         // A row deleted meanwhile shows as empty.
-        if (e.number() != NoCurrentRecord && e.number() != RecordDeleted)
+        if (e.number() != NoCurrentRecord && db::rowRefusal(e) != db::RowRefusal::Deleted)
             throw;
         return {};
     }
@@ -682,14 +691,16 @@ void DataControl::recordsetDelete()
         inner().Delete();
     } catch (const plat::Error& e) {
         // Changed meanwhile, the row is not deleted: it is shown as it now is.
-        if (e.number() == RecordChanged) {
+        if (db::rowRefusal(e) == db::RowRefusal::Changed) {
             clearChanged();
             if (walks_ > 0) {
                 rowNotShown_ = true;
-            } else {
-                showRow();
-                emit Reposition();
+                throw;
             }
+            showRow();
+            emit Reposition();
+            throw refusal(db::RowRefusal::Changed,
+                          QStringLiteral("L'enregistrement est maintenant affiché tel qu'il est."));
         }
         throw;
     }
@@ -705,7 +716,7 @@ void DataControl::recordsetClose()
         std::rethrow_exception(failure);
 }
 
-void DataControl::showRow(bool keepTyped)
+void DataControl::showRow(bool keepTyped, QStringList* both)
 {
     rowNotShown_ = false;
     const QScopedValueRollback<bool> filling(showingRow_, true);
@@ -713,7 +724,7 @@ void DataControl::showRow(bool keepTyped)
     const bool current
         = rs && (rs->editMode() == EditMode::AddNew || (!rs->isEOF() && !rs->isBOF()));
     for (Binding& b : bindings_) {
-        if (!b.widget || (keepTyped && b.changed))
+        if (!b.widget)
             continue;
         QVariant v;
         if (current) {
@@ -721,10 +732,22 @@ void DataControl::showRow(bool keepTyped)
                 v = rs->value(b.field);
             } catch (const plat::Error& e) {
                 // A row deleted meanwhile shows as empty.
-                if (e.number() != NoCurrentRecord && e.number() != RecordDeleted)
+                if (e.number() != NoCurrentRecord && db::rowRefusal(e) != db::RowRefusal::Deleted)
                     throw;
             }
         }
+        if (keepTyped && b.changed) {
+            const bool changedThere = v != b.shown;
+            b.shown = v;
+            if (!changedThere)
+                continue;
+            // Changed by both: the other program's value shows, what was typed is said.
+            if (both)
+                *both << QStringLiteral(" Le champ « %1 » avait aussi été modifié par l'autre programme : c'est son "
+                                        "texte qui est affiché ; vous y aviez tapé « %2 ».")
+                             .arg(b.field, boundText(widgetValue(b), typeOf(b)));
+        }
+        b.shown = v;
         if (v.isValid() && !v.isNull())
             b.shownType = v.metaType().id();
         showValue(b, v);

@@ -34,6 +34,13 @@ class Error;
 
 namespace ui {
 
+// The words every form gives a write refused as its row is no longer the one shown
+// (db::rowRefusal): what became of the row, that nothing was written, then `then`, what the
+// form did after it. The error keeps Jet's number (refusal()), so that the boxes that show
+// errors say it with its words.
+QString refusalText(db::RowRefusal what, const QString& then = {});
+plat::Error refusal(db::RowRefusal what, const QString& then = {});
+
 // The actions Validate reports.
 constexpr int vbDataActionCancel = 0;
 constexpr int vbDataActionMoveFirst = 1;
@@ -157,6 +164,7 @@ private:
         bool typeKnown = false;  // from the declared table
         db::schema::FieldType type = db::schema::FieldType::Text;
         int shownType = 0;       // else the type of the last value shown
+        QVariant shown = {};     // the row's value when last shown (kept under a box's typing)
         int size = 0;            // of a text field of the declared table, 0 when unknown
         int ownMax = -1;         // a line box's own maximum length, before the field's
         int appliedMax = -1;     // the maximum length last given to it here
@@ -174,8 +182,10 @@ private:
     // A move (or AddNew) of the underlying recordset between Validate, with the changes
     // written or dropped, and the showing of the row.
     void move(int action, const std::function<void(db::Recordset&)>& step);
-    // keepTyped: the boxes changed since the row was shown keep their text and their mark.
-    void showRow(bool keepTyped = false);
+    // keepTyped: the boxes changed since the row was shown keep their text and their mark,
+    // but those whose field another program changed too, which show its value: what was typed
+    // in them, as the sentences of the refusal that says so, goes into `both`.
+    void showRow(bool keepTyped = false, QStringList* both = nullptr);
     void showValue(Binding& b, const QVariant& v);
     QVariant widgetValue(const Binding& b) const;
     db::schema::FieldType typeOf(const Binding& b) const;

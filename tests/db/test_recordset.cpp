@@ -948,3 +948,132 @@ TEST(Recordset, WritesOnlyTheRowItRead)
         }
     }
 }
+
+namespace {
+
+// A file as an earlier build made it: its tables without what keeps their row ids.
+void asAnEarlierBuildMadeIt(const QString& winPath, const QStringList& tables)
+{
+    QString sql = u("DROP TABLE \"rowids.given\";");
+    for (const QString& t : tables)
+        sql += u("DROP TRIGGER \"%1.rowid\";").arg(t);
+    otherProgramWrites(winPath, sql.toUtf8().constData());
+}
+
+} // namespace
+
+// The tables without a key: a row the other program deleted is gone (3167) even when it added
+// another row after it, in a file made now or by an earlier build (laid once opened for
+// writing); only changed, it is refused with 3197. Either way the other program's row stands.
+TEST(Recordset, RowDeletedIsGoneEvenUnderAKeylessTable)
+{
+    const struct {
+        const char* file;
+        const char* base;
+        const char* table;
+        const char* text; // a text field telling the rows apart
+    } tables[] = {
+        {"C:\\BLOCAGEN.MDB", "blocagen", "BLOCNOTES", "nom"},
+        {"C:\\BLOCAGEN.MDB", "blocagen", "Agenda", "nom"},
+        {"C:\\FOURNIT.MDB", "fournit2", "Fournit1", "fourniture"},
+        {"C:\\FOURNIT.MDB", "fournit2", "Fournisseur", "Fournisseur"},
+        {"C:\\INVENTAI.MDB", "inventa2", "INVENTAI", "Objet"},
+    };
+    const struct {
+        const char* how;
+        const char* other; // on the last row, R3; %1 the table, %2 the field
+        int refused;
+    } others[] = {
+        {"deleted, another row added", "DELETE FROM \"%1\" WHERE \"%2\" = 'R3'; INSERT INTO \"%1\" (\"%2\") VALUES ('AUTRE')", 3167},
+        {"changed", "UPDATE \"%1\" SET \"%2\" = 'AUTRE' WHERE \"%2\" = 'R3'", 3197},
+    };
+    enum class Action { Edit, Delete, EditHeldBeforeItsWrite };
+    for (const auto& t : tables)
+        for (const bool earlier : {false, true})
+            for (const auto& o : others)
+                for (const Action action : {Action::Edit, Action::Delete, Action::EditHeldBeforeItsWrite}) {
+                    SCOPED_TRACE(::testing::Message() << t.table << (earlier ? ", earlier build, " : ", ") << o.how
+                                                      << ", action " << int(action));
+                    TestRoot root;
+                    const QString file = u(t.file), table = u(t.table), text = u(t.text);
+                    db::Database::create(file, db::schema::database(u(t.base)))->close();
+                    if (earlier)
+                        asAnEarlierBuildMadeIt(file, db::Database::open(file, true)->tableNames());
+                    auto d = db::Database::open(file);
+                    EXPECT_EQ(d->tableNames(), db::Database::open(file, true)->tableNames());
+                    for (const char* r : {"R1", "R2", "R3"})
+                        d->execute(u("INSERT INTO [%1] ([%2]) VALUES (?)").arg(table, text), {u(r)});
+                    auto rs = d->openRecordset(table);
+                    rs->MoveLast();
+                    ASSERT_EQ(rs->value(text), QVariant(u("R3")));
+                    const QByteArray other = u(o.other).arg(table, text).toUtf8();
+                    int refused = 0;
+                    if (action == Action::EditHeldBeforeItsWrite) {
+                        rs->Edit();
+                        rs->setValue(text, u("PAR A"));
+                        otherProgramWrites(file, other.constData());
+                        refused = errorOf([&] { rs->Update(); });
+                    } else {
+                        otherProgramWrites(file, other.constData());
+                        refused = errorOf([&] {
+                            if (action == Action::Delete) {
+                                rs->Delete();
+                            } else {
+                                rs->Edit();
+                                rs->setValue(text, u("PAR A"));
+                                rs->Update();
+                            }
+                        });
+                    }
+                    EXPECT_EQ(refused, o.refused);
+                    auto now = d->openRecordset(u("SELECT [%2] FROM [%1] ORDER BY [%2]").arg(table, text));
+                    QStringList left;
+                    for (; !now->isEOF(); now->MoveNext())
+                        left << now->value(0).toString();
+                    EXPECT_EQ(left, (QStringList{u("AUTRE"), u("R1"), u("R2")}));
+                    if (o.refused == 3167)
+                        EXPECT_EQ(errorOf([&] { rs->Edit(); }), 3021);
+                    else
+                        EXPECT_EQ(rs->value(text), QVariant(u("AUTRE")));
+                }
+}
+
+// A row added once the last row was deleted takes an id never given, whichever statement adds
+// it, and the recordset that added it finds it by its bookmark; counters are still numbered.
+TEST(Recordset, RowIdsAreNeverGivenTwice)
+{
+    TestRoot root;
+    auto d = db::Database::create(u("C:\\BLOCAGEN.MDB"), db::schema::database(u("blocagen")));
+    d->execute(u("create table Compteur (Num COUNTER, Libellé TEXT(20))"));
+    for (const char* table : {"Agenda", "Compteur"}) {
+        SCOPED_TRACE(table);
+        const QString t = u(table);
+        const QString field = t == u("Agenda") ? u("nom") : u("Libellé");
+        auto rs = d->openRecordset(t);
+        std::vector<qint64> ids;
+        for (const char* name : {"UN", "DEUX", "TROIS", "QUATRE"}) {
+            if (!ids.empty()) // the last row deleted before each row added
+                d->execute(u("DELETE FROM [%1] WHERE [%2] <> 'UN'").arg(t, field));
+            if (ids.size() % 2 == 0) {
+                rs->AddNew();
+                rs->setValue(field, u(name));
+                rs->Update();
+                rs->setBookmark(rs->lastModified());
+                EXPECT_EQ(rs->value(field), QVariant(u(name)));
+                ids.push_back(rs->bookmark());
+            } else {
+                otherProgramWrites(u("C:\\BLOCAGEN.MDB"),
+                                   u("INSERT INTO \"%1\" (\"%2\") VALUES ('%3')").arg(t, field, u(name)).toUtf8().constData());
+                auto last = d->openRecordset(u("SELECT * FROM [%1] WHERE [%2] = '%3'").arg(t, field, u(name)));
+                ids.push_back(last->bookmark());
+            }
+        }
+        EXPECT_EQ(ids, (std::vector<qint64>{1, 2, 3, 4}));
+        if (t == u("Compteur")) {
+            auto all = d->openRecordset(u("SELECT Num FROM Compteur ORDER BY Num"));
+            EXPECT_EQ(all->RecordCount(), 2);
+            all->MoveLast();
+            EXPECT_FALSE(all->value(0).isNull());
+        }
+    }
+}

@@ -90,9 +90,6 @@ QVariant valeurImportee(const ChampImporte& c, const db::Recordset& source)
     }
 }
 
-constexpr int FicheSupprimee = 3167;
-constexpr int FicheModifiee = 3197;
-
 // The record asked about, read again after the answer: true while it is the same. Changed
 // meanwhile, it is current as it now is and is asked about again; gone, the walk goes on
 // from where it stood. Either is said.
@@ -103,13 +100,14 @@ bool encoreLaMeme(db::Recordset& fiches, const QString& nom)
         fiches.CancelUpdate();
         return true;
     } catch (const plat::Error& e) {
-        if (e.number() == FicheModifiee)
+        const db::RowRefusal refus = db::rowRefusal(e);
+        if (refus == db::RowRefusal::Changed)
             dit(QStringLiteral("La fiche de ") + nom
                     + QStringLiteral(" a été modifiée par un autre programme pendant la question : elle n'a pas été "
                                      "ajoutée. La question va vous être posée à nouveau pour la fiche telle qu'elle "
                                      "est maintenant."),
                 ui::vbExclamation, TitreQuestion);
-        else if (e.number() == FicheSupprimee)
+        else if (refus == db::RowRefusal::Deleted)
             dit(QStringLiteral("La fiche de ") + nom
                     + QStringLiteral(" a été supprimée ou renommée par un autre programme pendant la question : "
                                      "elle n'a pas été ajoutée. Renommée, elle reste dans les préinscriptions, "
@@ -118,7 +116,7 @@ bool encoreLaMeme(db::Recordset& fiches, const QString& nom)
         else
             throw;
         // Gone, the walk goes on from where it stood: the next move lands on the next record.
-        if (e.number() == FicheSupprimee)
+        if (refus == db::RowRefusal::Deleted)
             fiches.MoveNext();
         return false;
     }
@@ -132,9 +130,10 @@ bool supprimeLaMeme(db::Recordset& fiches, const QString& nom)
         fiches.Delete();
         return true;
     } catch (const plat::Error& e) {
-        if (e.number() == FicheSupprimee)
+        const db::RowRefusal refus = db::rowRefusal(e);
+        if (refus == db::RowRefusal::Deleted)
             return true; // gone already: nothing of it left to delete
-        if (e.number() != FicheModifiee)
+        if (refus != db::RowRefusal::Changed)
             throw;
         dit(QStringLiteral("La fiche de ") + nom
                 + QStringLiteral(" a été ajoutée au fichier des élèves, mais sa préinscription, modifiée entre-temps "

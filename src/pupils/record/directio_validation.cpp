@@ -59,8 +59,6 @@ bool aUneLigne(db::Recordset* rs)
     return rs && !rs->isEOF() && !rs->isBOF();
 }
 
-constexpr int ModifieAilleurs = 3197;
-
 // The message of a write that validation could not make, other than an empty surname or first
 // name (which asks what to do).
 QString TexteEchecEcriture(const plat::Error& e)
@@ -182,7 +180,7 @@ void directio::ValideFiche()
     } catch (const plat::Error& e) {
         // Changed meanwhile between the reading and the write: the row is shown as it now is,
         // and the defaults go in again only where that row is empty.
-        if (e.number() == ModifieAilleurs)
+        if (db::rowRefusal(e) == db::RowRefusal::Changed)
             parDefaut.undo();
         // An empty surname or first name: the user chooses to keep the record on screen to
         // correct it (Yes), or to drop it (No). Any other refusal is said, and the record stays

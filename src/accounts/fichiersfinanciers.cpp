@@ -1,6 +1,7 @@
 #include "accounts/fichiersfinanciers.h"
 #include "kernel/messages.h"
 #include "kernel/verroudonnees.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
@@ -62,7 +63,9 @@ QString FichiersFinanciers::chemin(Fichier f) const
 
 bool FichiersFinanciers::existe(Fichier f) const
 {
-    return plat::fileExists(chemin(f));
+    // Only a missing file is an accounts book not begun: a folder, a FIFO or a link out of the
+    // data folder at its name, or a file closed to this account, is named.
+    return plat::readableFile(chemin(f));
 }
 
 int FichiersFinanciers::nombre(Fichier f) const

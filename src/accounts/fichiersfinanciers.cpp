@@ -428,6 +428,23 @@ bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const Verro
             throw JournalComptesRefuse(e.number(), illisible(journal, e));
         throw;
     }
+    // Each write and cut lands within the records its file has and those the journal adds: a
+    // record numbered past them (with a right checksum) would grow the file by gigabytes.
+    if (entier) {
+        qint64 borne[4] = {};
+        bool misDeCote[4] = {};
+        for (const ChangementComptes::Etape& e : change.etapes_)
+            if (e.sorte == ChangementComptes::Sorte::Copie)
+                misDeCote[indice(e.fichier)] = true;
+        for (const Fichier f : Fichiers)
+            borne[indice(f)] = misDeCote[indice(f)] ? 0 : fichiers.nombre(f);
+        for (const ChangementComptes::Etape& e : change.etapes_)
+            if (e.sorte == ChangementComptes::Sorte::Ecrit)
+                ++borne[indice(e.fichier)];
+        for (const ChangementComptes::Etape& e : change.etapes_)
+            if (e.sorte != ChangementComptes::Sorte::Copie && e.numero > borne[indice(e.fichier)])
+                entier = false;
+    }
     if (!entier) {
         const QString bad = JournalComptesMisDeCote(fichiers);
         plat::replaceFile(journal, bad);

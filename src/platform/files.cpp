@@ -160,6 +160,9 @@ FileState fileState(const QString& winPath, const FileBound& bound, std::unique_
             *why = std::make_unique<Error>(std::move(e));
         return state;
     };
+    // No name names no file (a file dialog cancelled), not the current folder.
+    if (winPath.trimmed().isEmpty())
+        return FileState::Absent;
     const QString native = DriveMap::instance().resolve(winPath);
     const QByteArray path = QFile::encodeName(native);
     struct ::stat st {};

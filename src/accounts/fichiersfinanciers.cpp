@@ -1,6 +1,7 @@
 #include "accounts/fichiersfinanciers.h"
 #include "kernel/messages.h"
 #include "kernel/verroudonnees.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
@@ -63,7 +64,9 @@ QString FichiersFinanciers::chemin(Fichier f) const
 
 bool FichiersFinanciers::existe(Fichier f) const
 {
-    return plat::fileExists(chemin(f));
+    // Only a missing file is an accounts book not begun: a folder, a FIFO or a link out of the
+    // data folder at its name, or a file closed to this account, is named.
+    return plat::readableFile(chemin(f));
 }
 
 int FichiersFinanciers::nombre(Fichier f) const
@@ -519,6 +522,23 @@ bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const Verro
         if (e.number() == plat::PermissionDenied)
             throw JournalComptesRefuse(e.number(), illisible(journal, e));
         throw;
+    }
+    // Each write and cut lands within the records its file has and those the journal adds: a
+    // record numbered past them (with a right checksum) would grow the file by gigabytes.
+    if (entier) {
+        qint64 borne[4] = {};
+        bool misDeCote[4] = {};
+        for (const ChangementComptes::Etape& e : change.etapes_)
+            if (e.sorte == ChangementComptes::Sorte::Copie)
+                misDeCote[indice(e.fichier)] = true;
+        for (const Fichier f : Fichiers)
+            borne[indice(f)] = misDeCote[indice(f)] ? 0 : fichiers.nombre(f);
+        for (const ChangementComptes::Etape& e : change.etapes_)
+            if (e.sorte == ChangementComptes::Sorte::Ecrit)
+                ++borne[indice(e.fichier)];
+        for (const ChangementComptes::Etape& e : change.etapes_)
+            if (e.sorte != ChangementComptes::Sorte::Copie && e.numero > borne[indice(e.fichier)])
+                entier = false;
     }
     if (!entier) {
         const QString bad = JournalComptesMisDeCote(fichiers);

@@ -34,6 +34,7 @@ public:
     static int longueur(Fichier f);       // 190 or 54
     QString chemin(Fichier f) const;      // ...\finances.fin
 
+    // false when missing; raises plat::Error when its name holds no file this account can read.
     bool existe(Fichier f) const;
     int nombre(Fichier f) const;
     QByteArray lit(Fichier f, int n) const;

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db::detail {
 
@@ -124,6 +126,41 @@ RoomLeft& roomLeft()
     static RoomLeft* const r = new RoomLeft;
     return *r;
 }
+
+} // namespace
+
+namespace {
+
+// SQLite makes a database's journal with the database's rights, and with its group only when the
+// process is root: in a folder shared through a group without the set-group-ID bit (0770) the
+// journal an account leaves after a kill would keep that account's own group, and the other
+// accounts could no longer open the database. Every journal is given the database's group, where
+// the system lets this account give it (it belongs to the group).
+sqlite3_vfs* systemVfs = nullptr;
+sqlite3_vfs groupVfs;
+
+int openWithGroup(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    const int rc = systemVfs->xOpen(systemVfs, name, file, flags, outFlags);
+    if (rc != SQLITE_OK || !name || !(flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL)))
+        return rc;
+    struct ::stat base {}, journal {};
+    if (::stat(sqlite3_filename_database(name), &base) == 0 && ::stat(name, &journal) == 0
+        && journal.st_gid != base.st_gid)
+        (void)!::chown(name, uid_t(-1), base.st_gid);
+    return rc;
+}
+
+[[maybe_unused]] const bool groupVfsRegistered = [] {
+    systemVfs = sqlite3_vfs_find(nullptr);
+    if (!systemVfs)
+        return false;
+    groupVfs = *systemVfs;
+    groupVfs.zName = "perlinor-groupe";
+    groupVfs.pNext = nullptr;
+    groupVfs.xOpen = openWithGroup;
+    return sqlite3_vfs_register(&groupVfs, 1) == SQLITE_OK;
+}();
 
 } // namespace
 

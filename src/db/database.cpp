@@ -6,6 +6,8 @@
 #include "db/recordsetimpl.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
+#include "platform/files.h"
 #include "platform/nativefiles.h"
 #include <QDir>
 #include <QFile>
@@ -60,6 +62,11 @@ void inTransaction(Connection& c, const QStringList& statements)
 
 std::shared_ptr<Database> Database::open(const QString& winPath, bool readOnly)
 {
+    // A link out of its folder, a folder or a FIFO at the name is named as such, never opened:
+    // SQLite would write through the link, its journal beside what the link leads to.
+    std::unique_ptr<plat::Error> why;
+    if (plat::fileState(winPath, {}, &why) == plat::FileState::NotAFile)
+        throw *why;
     const QString native = plat::DriveMap::instance().resolve(winPath);
     const QFileInfo fi(native);
     if (!fi.exists() || !fi.isFile())

@@ -47,7 +47,7 @@ QString DossierDesAlarmes()
     // At program start the configuration has not been read yet: its first record names the
     // data folder whose notepad holds the alarms.
     try {
-        if (!plat::fileExists(CheminConfig()))
+        if (!ConfigurationLisible(CheminConfig()))
             return QString();
         plat::RecordFile f(CheminConfig(), FicheConfig::Length);
         if (f.count() < 1)

@@ -1,6 +1,8 @@
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "platform/clock.h"
+#include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/vb.h"
@@ -23,6 +25,40 @@ void EcritEnregistrementConfig(int n, const QString& texte)
     plat::RecordFile f(CheminConfig(), FicheConfig::Length);
     f.write(n, FicheConfig{texte}.write());
     f.close();
+}
+
+namespace {
+
+// Whole records of one text each; the program writes five.
+constexpr plat::FileBound BorneConfig{FicheConfig::Length, 0, 0, 0};
+constexpr int EnregistrementsMax = 5;
+
+} // namespace
+
+plat::Error ConfigurationIncomplete(const QString& cheminConfig)
+{
+    return plat::Error(plat::FileNotFound,
+                       QStringLiteral("Le fichier de configuration %1 est introuvable ou incomplet.").arg(cheminConfig));
+}
+
+bool ConfigurationLisible(const QString& cheminConfig)
+{
+    std::unique_ptr<plat::Error> cause;
+    switch (plat::fileState(cheminConfig, BorneConfig, &cause)) {
+    case plat::FileState::Absent:
+        return false;
+    case plat::FileState::Readable:
+        if (const qint64 n = plat::fileLen(cheminConfig) / FicheConfig::Length; n > EnregistrementsMax)
+            throw plat::damagedFile(cheminConfig, QStringLiteral("il contient %1 enregistrements, plus que les %2 que "
+                                                                 "Perlinor y écrit")
+                                                      .arg(n)
+                                                      .arg(EnregistrementsMax));
+        return true;
+    case plat::FileState::Damaged:
+        throw ConfigurationIncomplete(cheminConfig);
+    default:
+        throw *cause;
+    }
 }
 
 QString CheminConfig()
@@ -55,7 +91,7 @@ QString DossierAvecSeparateur(const QString& dossier)
 int AnneeScolaireConfig(const QString& cheminConfig)
 {
     // Read only: a program that does not own the configuration never writes its year.
-    if (plat::fileExists(cheminConfig)) {
+    if (ConfigurationLisible(cheminConfig)) {
         plat::RecordFile f(cheminConfig, FicheConfig::Length);
         if (f.count() >= 4) {
             const double annee = vb::Val(FicheConfig::read(f.read(4)).texte);

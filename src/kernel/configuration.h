@@ -4,12 +4,24 @@
 #include <QByteArray>
 #include <QString>
 
+namespace plat {
+class Error;
+}
+
 struct FicheConfig {                  // PERLIN32.INI
     static constexpr int Length = 128;
     QString texte;                    // trimmed when read
     static FicheConfig read(const QByteArray& rec);
     QByteArray write() const;
 };
+
+// Whether the configuration file can be read: false when it is absent (the only state in which
+// it may be made again); raises plat::Error when something else holds its name or it is closed
+// to this account, and ConfigurationIncomplete when it is empty or cut.
+bool ConfigurationLisible(const QString& cheminConfig);
+// "Le fichier de configuration … est introuvable ou incomplet." (53), for a configuration without
+// its two folders.
+plat::Error ConfigurationIncomplete(const QString& cheminConfig);
 
 // DossierConfig & "\PERLIN32.INI".
 QString CheminConfig();
@@ -24,7 +36,8 @@ int AnneeScolaireDuJour();
 bool AnneeScolaireValide(double annee);
 
 // The school year of record 4 of a configuration file, which is not written; a missing file
-// or record, or a year that is blank or not valid, gives AnneeScolaireDuJour().
+// or record, or a year that is blank or not valid, gives AnneeScolaireDuJour(). A file that
+// cannot be read raises plat::Error.
 int AnneeScolaireConfig(const QString& cheminConfig);
 
 // The caption of AnScolAf: " 2025 -  2026".

@@ -1,7 +1,12 @@
 #include "platform/error.h"
 #include "platform/drivemap.h"
+#include "platform/etatfichier.h"
 #include <QFileInfo>
 #include <QHash>
+#include <QFile>
+#include <cerrno>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -125,6 +130,22 @@ Error::Error(int number)
 {
 }
 
+namespace {
+
+// The number a file system gives a file whose owner it cannot tell is no account to run from.
+bool knownOwner(const QFileInfo& fi)
+{
+    return fi.ownerId() != uint(-1) && fi.ownerId() != uint(-2);
+}
+
+bool readOnlyMedium(const QString& native)
+{
+    struct ::statvfs v {};
+    return ::statvfs(QFile::encodeName(native).constData(), &v) == 0 && (v.f_flag & ST_RDONLY) != 0;
+}
+
+} // namespace
+
 Error Error::refused(const QString& native, int number)
 {
     QFileInfo fi(native);
@@ -137,13 +158,28 @@ Error Error::refused(const QString& native, int number)
     }
     if (shown.isEmpty())
         shown = fi.absoluteFilePath();
-    const QString owner = ownerOf(fi.absoluteFilePath());
-    Error e(number, (fi.isDir() ? QStringLiteral("Le répertoire ") : QStringLiteral("Le fichier ")) + shown
-                        + QStringLiteral(" n'est pas accessible à ce compte (propriétaire : ") + owner
-                        + QStringLiteral("). Demandez à l'administrateur de l'ordinateur de le rendre accessible à "
-                                         "tous les comptes qui utilisent Perlinor, ou lancez Perlinor depuis le "
-                                         "compte ")
-                        + owner + u'.');
+    const QString what = (fi.isDir() ? QStringLiteral("Le répertoire ") : QStringLiteral("Le fichier ")) + shown;
+    QString text;
+    // The owner is named only where the rights are the cause: not on a medium that takes no
+    // writing, nor to the owner itself or the administrator.
+    if (readOnlyMedium(fi.absoluteFilePath()))
+        text = what + QStringLiteral(" est sur un support qui n'accepte que la lecture : Perlinor ne peut rien y "
+                                     "écrire. Remettez ce support en écriture, ou copiez les données sur un disque "
+                                     "qui l'accepte.");
+    else if (::geteuid() == 0 || fi.ownerId() == ::geteuid())
+        text = what + QStringLiteral(" n'est pas accessible, bien que ce compte en soit le propriétaire ou "
+                                     "l'administrateur : ses droits le ferment. Demandez à l'administrateur de "
+                                     "l'ordinateur de les rétablir.");
+    else {
+        const QString owner = ownerOf(fi.absoluteFilePath());
+        text = what + QStringLiteral(" n'est pas accessible à ce compte (propriétaire : ") + owner
+             + QStringLiteral("). Demandez à l'administrateur de l'ordinateur de le rendre accessible à "
+                              "tous les comptes qui utilisent Perlinor");
+        text += knownOwner(fi)
+                    ? QStringLiteral(", ou lancez Perlinor depuis le compte ") + owner + u'.'
+                    : QStringLiteral(".");
+    }
+    Error e(number, text);
     e.refusedPath_ = fi.absoluteFilePath();
     return e;
 }
@@ -153,12 +189,38 @@ QString errorText(int number)
     return table().value(number);
 }
 
+QString systemCause(int err)
+{
+    switch (err) {
+    case EROFS:
+        return QStringLiteral("le support n'accepte que la lecture");
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("le disque est plein");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("accès refusé à ce compte");
+    case EIO:
+        return QStringLiteral("erreur d'entrée/sortie sur le disque");
+    case ELOOP:
+        return QStringLiteral("trop de liens à suivre");
+    case ENAMETOOLONG:
+        return QStringLiteral("nom trop long");
+    default:
+        return QStringLiteral("erreur du système n° %1").arg(err);
+    }
+}
+
 QString ownerOf(const QString& native)
 {
     const QFileInfo fi(native);
     const QString name = fi.owner();
-    return name.isEmpty() ? QStringLiteral("n° ") + QString::number(fi.ownerId())
-                          : QStringLiteral("« ") + name + QStringLiteral(" »");
+    if (!name.isEmpty())
+        return QStringLiteral("« ") + name + QStringLiteral(" »");
+    if (!knownOwner(fi))
+        return QStringLiteral("inconnu de cet ordinateur");
+    return QStringLiteral("n° ") + QString::number(fi.ownerId());
 }
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/fsdetail.h"
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -115,6 +119,127 @@ Entry entryAt(const QString& winPath, QString* linkTarget)
     if (fi.isDir())
         return Entry::Folder;
     return fi.isFile() ? Entry::File : Entry::Other;
+}
+
+namespace {
+
+const QString Remede = QStringLiteral(" Remettez-le depuis une sauvegarde (onglet Restauration), ou faites-le remettre "
+                                      "par l'administrateur de l'ordinateur.");
+
+Error notAFile(const QString& winPath, const QString& what)
+{
+    return Error(PathFileAccessError, QStringLiteral("À la place du fichier ") + winPath + QStringLiteral(" se trouve ")
+                                          + what + QStringLiteral(" : Perlinor ne le lit pas et n'écrit pas au travers.")
+                                          + Remede);
+}
+
+Error systemFailure(const QString& winPath, int err)
+{
+    return Error(PathFileAccessError, QStringLiteral("Le fichier ") + winPath + QStringLiteral(" ne peut pas être lu (")
+                                          + systemCause(err) + QStringLiteral(").") + Remede);
+}
+
+// The folder a name is in, as the system finds it (links of the folders themselves followed).
+QString canonicalFolder(const QString& native)
+{
+    return QFileInfo(QFileInfo(native).absolutePath()).canonicalFilePath();
+}
+
+} // namespace
+
+Error damagedFile(const QString& winPath, const QString& reason)
+{
+    return Error(PathFileAccessError,
+                 QStringLiteral("Le fichier ") + winPath + QStringLiteral(" est endommagé : ") + reason + u'.' + Remede);
+}
+
+FileState fileState(const QString& winPath, const FileBound& bound, std::unique_ptr<Error>* why)
+{
+    const auto fails = [why](FileState state, Error e) {
+        if (why)
+            *why = std::make_unique<Error>(std::move(e));
+        return state;
+    };
+    // No name names no file (a file dialog cancelled), not the current folder.
+    if (winPath.trimmed().isEmpty())
+        return FileState::Absent;
+    const QString native = DriveMap::instance().resolve(winPath);
+    const QByteArray path = QFile::encodeName(native);
+    struct ::stat st {};
+    if (::lstat(path.constData(), &st) != 0) {
+        const int err = errno;
+        if (err == ENOENT)
+            return FileState::Absent;
+        // A folder on the way this account may not pass: that folder, with its owner.
+        if (err == EACCES)
+            return fails(FileState::Closed, Error::refused(native));
+        if (err == ENOTDIR)
+            return fails(FileState::NotAFile, notAFile(winPath, QStringLiteral("un fichier là où il faut un dossier")));
+        return fails(FileState::Closed, systemFailure(winPath, err));
+    }
+    if (S_ISLNK(st.st_mode)) {
+        const QString target = QFileInfo(native).symLinkTarget();
+        if (::stat(path.constData(), &st) != 0)
+            return fails(FileState::NotAFile,
+                         notAFile(winPath, QStringLiteral("un lien vers ") + target + QStringLiteral(", qui n'existe pas")));
+        if (canonicalFolder(QFileInfo(native).canonicalFilePath()) != canonicalFolder(native))
+            return fails(FileState::NotAFile, notAFile(winPath, QStringLiteral("un lien vers ") + target
+                                                                    + QStringLiteral(", hors de son dossier")));
+    }
+    if (S_ISDIR(st.st_mode))
+        return fails(FileState::NotAFile, notAFile(winPath, QStringLiteral("un dossier")));
+    if (!S_ISREG(st.st_mode))
+        return fails(FileState::NotAFile,
+                     notAFile(winPath, QStringLiteral("un tube ou un périphérique, pas un fichier")));
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        return fails(FileState::Closed, err == EACCES || err == EPERM ? Error::refused(native) : systemFailure(winPath, err));
+    }
+    ::close(fd);
+    const qint64 size = st.st_size;
+    if (bound.maxBytes > 0 && size > bound.maxBytes)
+        return fails(FileState::Damaged, damagedFile(winPath, QStringLiteral("sa longueur (%1 octets) dépasse les %2 octets "
+                                                                             "qu'il peut avoir")
+                                                                  .arg(size)
+                                                                  .arg(bound.maxBytes)));
+    if (bound.recordLength > 0) {
+        const qint64 count = size / bound.recordLength;
+        if (size % bound.recordLength != 0)
+            return fails(FileState::Damaged,
+                         damagedFile(winPath, QStringLiteral("sa longueur (%1 octets) n'est pas un nombre entier "
+                                                             "d'enregistrements de %2 octets")
+                                                  .arg(size)
+                                                  .arg(bound.recordLength)));
+        if (bound.maxRecords > 0 && count > bound.maxRecords)
+            return fails(FileState::Damaged,
+                         damagedFile(winPath, QStringLiteral("il contient %1 enregistrements, plus que les %2 que "
+                                                             "Perlinor peut y écrire")
+                                                  .arg(count)
+                                                  .arg(bound.maxRecords)));
+        if (count < bound.minRecords)
+            return fails(FileState::Damaged,
+                         damagedFile(winPath, count == 0 ? QStringLiteral("il est vide")
+                                                         : QStringLiteral("il ne contient que %1 enregistrement%2 sur "
+                                                                          "les %3 qu'il doit avoir")
+                                                               .arg(count)
+                                                               .arg(count > 1 ? QStringLiteral("s") : QString())
+                                                               .arg(bound.minRecords)));
+    }
+    return FileState::Readable;
+}
+
+bool readableFile(const QString& winPath, const FileBound& bound)
+{
+    std::unique_ptr<Error> why;
+    switch (fileState(winPath, bound, &why)) {
+    case FileState::Absent:
+        return false;
+    case FileState::Readable:
+        return true;
+    default:
+        throw *why;
+    }
 }
 
 qint64 fileLen(const QString& winPath)

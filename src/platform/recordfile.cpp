@@ -2,6 +2,8 @@
 #include "platform/drivemap.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
+#include "platform/files.h"
 #include "platform/fsdetail.h"
 #include "platform/vb.h"
 #include <QFileInfo>
@@ -58,6 +60,11 @@ RecordFile::RecordFile(const QString& winPath, int recordLength)
 {
     if (recordLength <= 0)
         throw Error(59);
+    // A link out of its folder, a folder or a FIFO at the name is never opened, written through
+    // nor made a file of; only a missing file is made.
+    std::unique_ptr<Error> why;
+    if (fileState(winPath, {}, &why) == FileState::NotAFile)
+        throw *why;
     const QString native = DriveMap::instance().resolve(winPath);
     file_.setFileName(native);
     // Unbuffered: every write reaches the file at once, so its failure is seen at that write

@@ -2,6 +2,8 @@
 #include "platform/drivemap.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
+#include "platform/files.h"
 #include "platform/fsdetail.h"
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +34,10 @@ QByteArray linesBytes(const QStringList& lines)
 
 QByteArray readAll(const QString& winPath)
 {
+    std::unique_ptr<Error> why;
+    const FileState state = fileState(winPath, {}, &why);
+    if (state == FileState::NotAFile || state == FileState::Closed)
+        throw *why;
     const QString native = DriveMap::instance().resolve(winPath);
     QFile f(native);
     if (!QFileInfo(native).isFile() || !f.open(QIODevice::ReadOnly))
@@ -58,6 +64,10 @@ void writeLines(const QString& winPath, const QStringList& lines)
 
 void appendLines(const QString& winPath, const QStringList& lines)
 {
+    // Never appended through a link out of its folder, nor to a folder or a FIFO.
+    std::unique_ptr<Error> why;
+    if (fileState(winPath, {}, &why) == FileState::NotAFile)
+        throw *why;
     const QString native = DriveMap::instance().resolve(winPath);
     const bool made = !QFileInfo::exists(native);
     const int fd = ::open(QFile::encodeName(native).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);

@@ -1,5 +1,6 @@
 #include "settings/gestjour.h"
 #include "kernel/globals.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
@@ -30,7 +31,8 @@ const QString AucuneJournee = QStringLiteral("01/01/80");
 
 bool CreeOptionsGestJour(const VerrouGestJour& verrou, const QString& valeur)
 {
-    if (plat::fileExists(verrou.file()))
+    // Only a missing file is made: anything else at its name is named by its reading.
+    if (plat::fileState(verrou.file()) != plat::FileState::Absent)
         return false;
     plat::writeLines(verrou.file(), {valeur, valeur, valeur, valeur, valeur, AucuneJournee});
     return true;

@@ -5,12 +5,14 @@
 #include "platform/clock.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
 #include "settings/gestjour.h"
 #include "start/configinitiale.h"
+#include "start/motdepasse.h"
 #include "ui/dialogs.h"
 
 namespace {
@@ -116,10 +118,17 @@ Etape VerifieDossierDonnees()
 
 void LitConfiguration(AffichageConfig& affichage)
 {
+    // A file without its two folders would make the drive's root the school's folder.
+    if (!ConfigurationLisible(CheminConfig()))
+        throw ConfigurationIncomplete(CheminConfig());
     plat::RecordFile f(CheminConfig(), FicheConfig::Length);
     const int n = f.count();
-    DossierDonnees = DossierAvecSeparateur(FicheConfig::read(f.read(1)).texte);
-    DossierProgramme = DossierAvecSeparateur(FicheConfig::read(f.read(2)).texte);
+    const QString donnees = FicheConfig::read(f.read(1)).texte;
+    const QString programme = FicheConfig::read(f.read(2)).texte;
+    if (n < 2 || donnees.isEmpty() || programme.isEmpty())
+        throw ConfigurationIncomplete(CheminConfig());
+    DossierDonnees = DossierAvecSeparateur(donnees);
+    DossierProgramme = DossierAvecSeparateur(programme);
     if (n >= 3) {
         LecteurCDROM = vb::Left(FicheConfig::read(f.read(3)).texte, 1);
         affichage.cdrm = LecteurCDROM + QStringLiteral(":\\");
@@ -145,12 +154,6 @@ bool PrepareDossiers(AffichageConfig& affichage)
             // on: the failure is shown and the program ends.
             try {
                 PrepareDossierConfig();
-                if (!plat::fileExists(CheminConfig())) {
-                    if (!ConfigInitiale())
-                        return false;
-                } else {
-                    LitConfiguration(affichage);
-                }
             } catch (const plat::Error& e) {
                 AfficheErreur(e, ui::vbCritical);
                 TermineApplication();
@@ -159,14 +162,20 @@ bool PrepareDossiers(AffichageConfig& affichage)
             premierPassage = false;
         } else {
             PrepareDossierConfigSansErreur();
-            bool existe = false;
-            IgnoreErreur([&] { existe = plat::fileExists(CheminConfig()); });
-            if (!existe) {
+        }
+        // Only a missing file leads to the first configuration: one that cannot be read or
+        // trusted is named and the program ends, having written nothing.
+        try {
+            if (!ConfigurationLisible(CheminConfig())) {
                 if (!ConfigInitiale())
                     return false;
             } else {
-                IgnoreErreur([&] { LitConfiguration(affichage); });
+                LitConfiguration(affichage);
             }
+        } catch (const plat::Error& e) {
+            AfficheErreur(e, ui::vbCritical);
+            TermineApplication();
+            return false;
         }
 
         Etape e = VerifieDossierProgramme();
@@ -186,16 +195,23 @@ std::optional<FicheCode> PrepareMotDePasse()
 {
     const QString chemin = CheminMotDePasse();
     try {
-        if (!plat::fileExists(chemin))
-            plat::writeFileAtomically(chemin, FicheCode{}.write());
+        if (plat::fileState(chemin) == plat::FileState::Absent)
+            CreeFicheCode(chemin);
     } catch (const plat::Error& e) {
         AfficheErreurFichier(chemin, e, ui::vbExclamation, true);
     }
     try {
         return LitFicheCode(chemin);
-    } catch (const plat::Error&) {
-        // an unreadable file asks for no code: nothing can be checked against it
-        return std::nullopt;
+    } catch (const plat::Error& e) {
+        // A code that cannot be checked keeps the module closed: the keypad is asked for, and
+        // only the master code opens it.
+        ui::MsgBox(TexteErreur(e)
+                       + QStringLiteral("\nLe code d'accès ne peut pas être vérifié : le module reste fermé "
+                                        "jusqu'à ce que le code soit donné."),
+                   ui::vbExclamation, QStringLiteral("Code d'Accès"));
+        FicheCode protege;
+        protege.Protection = 1;
+        return protege;
     }
 }
 
@@ -214,9 +230,13 @@ bool GestJourDisponible()
         return true;
     }
     try {
+        // Six short lines: a file past this bound is damaged, never read whole at every start.
+        plat::readableFile(FichierGestJour(), {0, 0, 0, 4096});
         lignes = plat::readLines(FichierGestJour());
-    } catch (const plat::Error&) {
-        // options that cannot be read have no date: the button goes off
+    } catch (const plat::Error& e) {
+        // Options that cannot be read have no date: the button goes off, and why is said.
+        AfficheErreur(e, ui::vbExclamation);
+        return false;
     }
     // A line 6 that is missing, empty or not a date leaves the daily management off.
     if (lignes.size() < 6)

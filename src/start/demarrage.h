@@ -22,7 +22,8 @@ void LitConfiguration(AffichageConfig& affichage);
 bool PrepareDossiers(AffichageConfig& affichage);
 
 // Creates the password file with protection off and the default code when missing, then
-// reads its record (nothing when it cannot be read).
+// reads its record. A file that cannot be read or trusted is said, and protection is on for
+// this run: the code is asked for, and only the master code opens the module.
 std::optional<FicheCode> PrepareMotDePasse();
 
 // GESTJ.INI of the data folder, created when missing; false when the daily management

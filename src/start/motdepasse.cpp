@@ -1,8 +1,13 @@
 #include "start/motdepasse.h"
 #include "kernel/globals.h"
+#include "platform/drivemap.h"
+#include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
+#include "platform/nativefiles.h"
 #include "platform/recordfile.h"
 #include "platform/vb.h"
+#include <cerrno>
 
 FicheCode FicheCode::read(const QByteArray& rec)
 {
@@ -27,12 +32,27 @@ QString CheminMotDePasse()
 
 std::optional<FicheCode> LitFicheCode(const QString& winPath)
 {
-    if (!plat::fileExists(winPath))
+    if (!plat::readableFile(winPath, {FicheCode::Length, 1, 1, 0}))
         return std::nullopt;
     plat::RecordFile f(winPath, FicheCode::Length);
-    if (f.count() < 1)
-        return std::nullopt;
     return FicheCode::read(f.read(1));
+}
+
+bool CreeFicheCode(const QString& winPath)
+{
+    const QString natif = plat::DriveMap::instance().resolve(winPath);
+    plat::native::NewFile f = plat::native::NewFile::beside(natif);
+    f.write(FicheCode{}.write());
+    f.finish();
+    const int err = plat::native::rename(f.path(), natif, true);
+    if (err == EEXIST)
+        return false;
+    if (err != 0)
+        throw plat::Error(plat::PathFileAccessError, QStringLiteral("Le fichier ") + winPath
+                                                         + QStringLiteral(" n'a pas pu être créé (")
+                                                         + plat::systemCause(err) + QStringLiteral(")."));
+    f.keep();
+    return true;
 }
 
 void EcritFicheCode(const QString& winPath, const FicheCode& fiche)

@@ -19,9 +19,13 @@ struct FicheCode {                    // PERLINOR.PWD
 // DossierDonnees & "PERLINOR.PWD".
 QString CheminMotDePasse();
 
-// Record 1 of the file, or nothing when the file is missing or shorter than one record.
-// Raises plat::Error when it cannot be read.
+// Record 1 of the file, or nothing when the file is missing. Raises plat::Error when it cannot
+// be read or trusted: something else at its name, closed to this account, or not exactly one
+// record (empty, cut, grown).
 std::optional<FicheCode> LitFicheCode(const QString& winPath);
+// A missing file made with protection off and the default code, without replacing: a file
+// another program made meanwhile is kept (false). Raises plat::Error.
+bool CreeFicheCode(const QString& winPath);
 // Puts the buffer back as record 1 (raises plat::Error).
 void EcritFicheCode(const QString& winPath, const FicheCode& fiche);
 

@@ -125,7 +125,9 @@ void outils::EditeStatistiques()
             f.close();
         }
         ecritLignes(StatEnseignants(classes, LitFichesEnseignants(DossierDonnees + QStringLiteral("listens2.ini"))));
-    } catch (const plat::Error&) {
+    } catch (const plat::Error& e) {
+        // The section is left out, and why is said: the rest of the report is still right.
+        AfficheErreur(e, ui::vbExclamation);
     }
 
     std::optional<std::vector<EleveStat>> eleves;

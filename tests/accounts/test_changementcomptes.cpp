@@ -176,6 +176,14 @@ TEST_F(JournalComptesTest, AJournalNotWholeIsPutAsideAndSaid)
     EXPECT_THROW(TermineChangementInterrompu(fichiers_, VerrouComptes(Donnees)), JournalComptesRefuse);
     EXPECT_FALSE(existe(u("~COMPTES.JNL")));
     EXPECT_TRUE(existe(u("~COMPTES.JNL.BAD")));
+    // Signed, but a record numbered past what the file and the journal hold: the file would grow
+    // by gigabytes. It is put aside too, the file as it was.
+    plat::kill(JournalComptesMisDeCote(fichiers_));
+    const QMap<QString, QByteArray> avantLoin = dossier();
+    poseJournal(signe("E 0 9999999 190\n" + rec(190, 'z')));
+    EXPECT_THROW(TermineChangementInterrompu(fichiers_, VerrouComptes(Donnees)), JournalComptesRefuse);
+    EXPECT_EQ(dossier().value(u("finances.fin")), avantLoin.value(u("finances.fin")));
+    EXPECT_TRUE(existe(u("~COMPTES.JNL.BAD")));
 }
 
 // A journal an earlier build left (whole files, no checksum) is played when whole, as that build

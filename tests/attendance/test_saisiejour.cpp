@@ -1,11 +1,18 @@
 // The store of a day's entry: which records a service concerns and the code each one gets.
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/saisiejour.h"
+#include "db/database.h"
+#include "db/schema/schema.h"
 #include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/recordfile.h"
+#include "support/comptesgroupe.h"
 #include "support/testroot.h"
 #include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -196,6 +203,78 @@ TEST(CodeReponse, AnswersTable)
     };
     for (const auto& c : cas)
         EXPECT_EQ(CodeReponse(QString::fromUtf8(c.reponse), c.service), c.code) << c.reponse << " " << c.service;
+}
+
+} // namespace
+
+namespace {
+
+// The attendance file checked against the pupils before any day is entered: cut, emptied, of a
+// length that is no whole number of records, or closed to this account, it is named, and neither
+// the list nor a day's store uses it.
+TEST_F(SaisieJour, AnAttendanceFileThatCannotHoldThePupilsIsNamed)
+{
+    const QString prs = Donnees + QStringLiteral("ELEVES2.PRS");
+    {
+        auto base = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"),
+                                         db::schema::database(QStringLiteral("eleves2000")));
+        for (int i = 0; i < 4; ++i)
+            base->execute(QString::fromUtf8("INSERT INTO eleves (Nom, Prénom, Sélection) VALUES (?, 'Léa', ?)"),
+                          {QStringLiteral("NOM%1").arg(i), i == 3 ? 11 : 1});
+        base->close();
+    }
+    ecrit({{"NOM0 Léa", false, true, nullptr, -1}, {"NOM1 Léa", false, true, nullptr, -1},
+           {"NOM2 Léa", false, true, nullptr, -1}, {"NOM3 Léa", false, true, nullptr, -1}},
+          3);
+    const QByteArray entier = root.readFile(prs);
+    EXPECT_EQ(ListeSaisie(3).size(), 4);
+    const struct {
+        const char* quoi;
+        QByteArray octets;
+        const char* dit;
+    } cas[] = {
+        {"emptied", QByteArray(), "est endommagé : il est vide"},
+        {"cut to half", entier.left(2 * FicheAssiduite::Length), "il ne contient que 2 enregistrements sur les 4"},
+        {"cut inside a record", entier.left(3 * FicheAssiduite::Length + 100),
+         "n'est pas un nombre entier d'enregistrements"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        root.writeFile(prs, c.octets);
+        for (const auto& action : std::vector<std::function<void()>>{
+                 [] { ListeSaisie(3); },
+                 [] {
+                     EnregistreJourService(3, 2, {}, [](const QString&, const QString&, const QString&) {
+                         return QStringLiteral("1");
+                     });
+                 }}) {
+            try {
+                action();
+                ADD_FAILURE() << "no error";
+            } catch (const plat::Error& e) {
+                EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.dit))) << qPrintable(e.description());
+                EXPECT_TRUE(e.description().contains(prs)) << qPrintable(e.description());
+            }
+        }
+        EXPECT_EQ(root.readFile(prs), c.octets);
+    }
+    // Closed to this account: named with its owner.
+    if (::geteuid() != 0)
+        return;
+    root.writeFile(prs, entier);
+    const QByteArray natif = QFile::encodeName(root.native(prs));
+    ASSERT_EQ(::chown(natif.constData(), comptesgroupe::A, comptesgroupe::A), 0);
+    ASSERT_EQ(::chmod(natif.constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+    comptesgroupe::Compte b(comptesgroupe::B, 022);
+    ASSERT_TRUE(b.actif());
+    try {
+        ListeSaisie(3);
+        ADD_FAILURE() << "no error";
+    } catch (const plat::Error& e) {
+        EXPECT_TRUE(e.description().contains(prs + QStringLiteral(" n'est pas accessible à ce compte (propriétaire : ")))
+            << qPrintable(e.description());
+    }
 }
 
 } // namespace

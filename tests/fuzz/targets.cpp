@@ -340,8 +340,10 @@ const std::vector<Target>& targets()
                     QString::fromUtf8("insert into eleves (ordre, Nom, Prénom) values ('x', 'ÉLODIE', 'Ève')"));
             },
             readRequests, {}},
-        // 9: a day number out of the register; 62: an empty logicimp.ini; 63: no such record.
-        {QStringLiteral("datafolder"), [] {}, readDataFile, {9, 62, 63}},
+        // 9: a day number out of the register; 62: an empty logicimp.ini; 63: no such record;
+        // 53: a configuration file without its folders; 75: a file whose length cannot be right,
+        // named as damaged.
+        {QStringLiteral("datafolder"), [] {}, readDataFile, {9, 53, 62, 63, 75}},
         // A reader that stops answering is waited for that long before it is its file's 3343.
         {QStringLiteral("jet"), prepareJet, readJet, {3343}, db::jetanswer::ReaderSilenceMs / 1000 + 10,
             [](const QString& name) { return name.startsWith(QStringLiteral("hang")); }},

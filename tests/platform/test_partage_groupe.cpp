@@ -3,8 +3,10 @@
 // folder's group and rights, so that the other account rewrites, appends to and replaces it; a
 // file closed to an account is named with its owner.
 #include "helpers.h"
+#include "db/database.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/nativefiles.h"
 #include "platform/recordfile.h"
@@ -13,7 +15,10 @@
 #include "support/machineneeds.h"
 #include "support/testroot.h"
 #include <QFile>
+#include <sqlite3.h>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -185,6 +190,149 @@ TEST_F(PartageParGroupe, AFileClosedToThisAccountIsNamedWithItsOwner)
         EXPECT_EQ(e.number(), plat::PathFileAccessError);
         EXPECT_TRUE(e.description().startsWith(fichier)) << qPrintable(e.description());
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every state a reading that decides something tells apart, file by file: only an absent file
+// may be taken as empty; the others are named, by the file's Windows path, with their cause and
+// what to do; the owner only where the rights are the cause.
+TEST_F(PartageParGroupe, EachStateOfAFileIsToldApart)
+{
+    const QString d = dossier(02770);
+    const QString ailleurs = QStringLiteral("C:\\Ailleurs\\");
+    plat::DriveMap::instance().mkDir(ailleurs.chopped(1));
+    root_.writeFile(ailleurs + QStringLiteral("F.DAT"), QByteArray(12, 'x'));
+    const auto natif = [&](const QString& w) { return QFile::encodeName(root_.native(w)); };
+    const plat::FileBound troisOctets{3, 1, 4, 0};
+    struct Cas {
+        const char* quoi;
+        std::function<void(const QString&)> prepare; // the file's state, made as root
+        plat::FileBound borne;
+        plat::FileState etat;
+        const char* dit;                             // in the error's text ("" : nothing raised)
+        uid_t compte = 0;                            // the reader (0 : root)
+    };
+    const std::vector<Cas> cas = {
+        {"absent", [](const QString&) {}, troisOctets, plat::FileState::Absent, ""},
+        {"whole records", [&](const QString& f) { root_.writeFile(f, "abcdef"); }, troisOctets,
+         plat::FileState::Readable, ""},
+        {"empty", [&](const QString& f) { root_.writeFile(f, ""); }, troisOctets, plat::FileState::Damaged,
+         "est endommagé : il est vide. Remettez-le depuis une sauvegarde"},
+        {"cut", [&](const QString& f) { root_.writeFile(f, "abcde"); }, troisOctets, plat::FileState::Damaged,
+         "sa longueur (5 octets) n'est pas un nombre entier d'enregistrements de 3 octets"},
+        {"fewer records than it must hold", [&](const QString& f) { root_.writeFile(f, "abcdef"); },
+         {3, 3, 4, 0}, plat::FileState::Damaged, "il ne contient que 2 enregistrements sur les 3"},
+        {"grown past its bound", [&](const QString& f) { root_.writeFile(f, QByteArray(15, 'x')); }, troisOctets,
+         plat::FileState::Damaged, "il contient 5 enregistrements, plus que les 4 que Perlinor peut y écrire"},
+        {"text past its bound", [&](const QString& f) { root_.writeFile(f, QByteArray(11, 'x')); }, {0, 0, 0, 10},
+         plat::FileState::Damaged, "sa longueur (11 octets) dépasse les 10 octets"},
+        {"a folder", [&](const QString& f) { plat::DriveMap::instance().mkDir(f); }, troisOctets,
+         plat::FileState::NotAFile, " se trouve un dossier : Perlinor ne le lit pas"},
+        {"a FIFO", [&](const QString& f) { ASSERT_EQ(::mkfifo(natif(f).constData(), 0666), 0); }, troisOctets,
+         plat::FileState::NotAFile, " se trouve un tube ou un périphérique"},
+        {"a link to nothing",
+         [&](const QString& f) { ASSERT_EQ(::symlink("/nulle/part", natif(f).constData()), 0); }, troisOctets,
+         plat::FileState::NotAFile, " se trouve un lien vers /nulle/part, qui n'existe pas"},
+        {"a link out of its folder",
+         [&](const QString& f) {
+             ASSERT_EQ(::symlink(natif(ailleurs + QStringLiteral("F.DAT")).constData(), natif(f).constData()), 0);
+         },
+         troisOctets, plat::FileState::NotAFile, ", hors de son dossier"},
+        {"a link within its folder",
+         [&](const QString& f) {
+             root_.writeFile(f + QStringLiteral(".VRAI"), "abc");
+             ASSERT_EQ(::symlink(natif(f + QStringLiteral(".VRAI")).constData(), natif(f).constData()), 0);
+         },
+         troisOctets, plat::FileState::Readable, ""},
+        {"closed to this account",
+         [&](const QString& f) {
+             root_.writeFile(f, "abc");
+             ASSERT_EQ(::chown(natif(f).constData(), comptesgroupe::A, comptesgroupe::A), 0);
+             ASSERT_EQ(::chmod(natif(f).constData(), 0600), 0);
+         },
+         troisOctets, plat::FileState::Closed, "n'est pas accessible à ce compte (propriétaire : ", comptesgroupe::B},
+        {"its folder closed",
+         [&](const QString& f) {
+             const QString ferme = f + QStringLiteral("D");
+             plat::DriveMap::instance().mkDir(ferme);
+             root_.writeFile(ferme + QStringLiteral("\\X"), "abc");
+             ASSERT_EQ(::chown(natif(ferme).constData(), comptesgroupe::A, comptesgroupe::A), 0);
+             ASSERT_EQ(::chmod(natif(ferme).constData(), 0700), 0);
+         },
+         troisOctets, plat::FileState::Closed, "Le répertoire ", comptesgroupe::B},
+        // The owner itself, or the administrator: not told to run from its own account.
+        {"closed to its owner",
+         [&](const QString& f) {
+             root_.writeFile(f, "abc");
+             ASSERT_EQ(::chown(natif(f).constData(), comptesgroupe::A, comptesgroupe::A), 0);
+             ASSERT_EQ(::chmod(natif(f).constData(), 0), 0);
+         },
+         troisOctets, plat::FileState::Closed, "bien que ce compte en soit le propriétaire", comptesgroupe::A},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const QString f = d + QStringLiteral("F%1.DAT").arg(++n);
+        c.prepare(f);
+        const QString lu = QString::fromLatin1(c.quoi) == QLatin1String("its folder closed")
+                               ? f + QStringLiteral("D\\X")
+                               : f;
+        std::optional<Compte> compte;
+        if (c.compte != 0) {
+            compte.emplace(c.compte, 022);
+            ASSERT_TRUE(compte->actif());
+        }
+        std::unique_ptr<plat::Error> cause;
+        EXPECT_EQ(plat::fileState(lu, c.borne, &cause), c.etat);
+        const QString dit = QString::fromUtf8(c.dit);
+        if (dit.isEmpty()) {
+            EXPECT_FALSE(cause);
+            EXPECT_EQ(plat::readableFile(lu, c.borne), c.etat == plat::FileState::Readable);
+            continue;
+        }
+        ASSERT_TRUE(cause);
+        EXPECT_TRUE(cause->description().contains(dit)) << qPrintable(cause->description());
+        // Named by the file (or the folder that closes it), never as another folder.
+        EXPECT_TRUE(cause->description().contains(c.etat == plat::FileState::Closed ? d.chopped(1) : lu))
+            << qPrintable(cause->description());
+        EXPECT_EQ(cause->description().contains(QStringLiteral("lancez Perlinor depuis le compte")),
+                  c.compte == comptesgroupe::B)
+            << qPrintable(cause->description());
+        EXPECT_THROW(plat::readableFile(lu, c.borne), plat::Error);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The journal SQLite makes beside a database in a folder 0770 (no set-group-ID bit) takes the
+// database's group, as every other file the program makes: left after a kill, the other account
+// still opens the database.
+TEST_F(PartageParGroupe, TheDatabaseJournalTakesTheDatabasesGroup)
+{
+    const QString d = dossier(0770);
+    const QString base = d + QStringLiteral("BASE.MDB");
+    const QString natif = root_.native(base);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(natif).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (a INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(natif).constData(), 0, comptesgroupe::Ecole), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(natif).constData(), 0660), 0);
+    Compte a(comptesgroupe::A, 022);
+    ASSERT_TRUE(a.actif());
+    const auto ouverte = db::Database::open(base);
+    ouverte->BeginTrans();
+    ouverte->execute(QStringLiteral("INSERT INTO t (a) VALUES (1)"));
+    // The journal is there while the write is under way, as a kill would leave it.
+    EXPECT_EQ(etat(natif + QStringLiteral("-journal")).groupe, comptesgroupe::Ecole);
+    ouverte->Rollback();
 }
 
 } // namespace

@@ -5,11 +5,18 @@
 #include "start/configinitiale.h"
 #include "start/demarrage.h"
 #include "start/motdepasse.h"
+#include "support/comptesgroupe.h"
+#include "support/machineneeds.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDirIterator>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -366,6 +373,162 @@ TEST_F(Demarrage, PasswordFileAndDailyOptions)
               QByteArray("N\r\nN\r\nN\r\nN\r\nN\r\n01/01/80\r\n"));
     root.writeFile(QStringLiteral("C:\\Perlinor\\datas\\gestj.ini"), "1\r\n0\r\n1\r\n1\r\n1\r\n01/08/2026\r\n");
     EXPECT_FALSE(GestJourDisponible());
+}
+
+// Every file and folder under the root, with its size: what a start wrote shows in it.
+QStringList arbre(const TestRoot& root)
+{
+    QStringList l;
+    QDirIterator it(root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo fi = it.fileInfo();
+        l << fi.filePath() + u' ' + QString::number(fi.isFile() ? fi.size() : -1);
+    }
+    l.sort();
+    return l;
+}
+
+// Gives the file or folder to account A with these rights (the reader is then B).
+void aA(const TestRoot& root, const QString& winPath, mode_t droits)
+{
+    const QByteArray n = QFile::encodeName(root.native(winPath));
+    ASSERT_EQ(::chown(n.constData(), comptesgroupe::A, comptesgroupe::A), 0);
+    ASSERT_EQ(::chmod(n.constData(), droits), 0);
+}
+
+// A configuration file that is there but cannot be read or trusted is named as the configuration
+// file, and the start ends having written nothing: never the drive's root taken for the school's
+// folder, never the first configuration's questions.
+TEST_F(Demarrage, AConfigurationFileThatCannotBeTrustedEndsTheStart)
+{
+    const QStringList complet = {QStringLiteral("C:\\Perlinor\\datas"), QStringLiteral("C:\\Perlinor\\"),
+                                 QStringLiteral("d"), QStringLiteral(" 2027"), QStringLiteral("OUI")};
+    const QString incomplet =
+        QStringLiteral("Le fichier de configuration C:\\KTREP\\PERLIN32.INI est introuvable ou incomplet.");
+    struct Cas {
+        const char* quoi;
+        std::function<void(const TestRoot&)> prepare;
+        QString dit;
+        bool autreCompte = false;   // read by account B
+    };
+    const std::vector<Cas> cas = {
+        {"empty", [&](const TestRoot& r) { r.writeFile(Ini, QByteArray()); }, incomplet},
+        {"cut", [&](const TestRoot& r) { r.writeFile(Ini, fichierConfig(complet).left(200)); }, incomplet},
+        {"one record", [&](const TestRoot& r) { r.writeFile(Ini, fichierConfig(complet.mid(0, 1))); }, incomplet},
+        {"blank data folder",
+         [&](const TestRoot& r) { r.writeFile(Ini, fichierConfig(QStringList{QString()} + complet.mid(1))); },
+         incomplet},
+        {"grown", [&](const TestRoot& r) { r.writeFile(Ini, fichierConfig(complet + complet)); },
+         QStringLiteral("Le fichier C:\\KTREP\\PERLIN32.INI est endommagé : il contient 10 enregistrements")},
+        {"a folder", [&](const TestRoot& r) { dossier(r, Ini); }, QStringLiteral(" se trouve un dossier")},
+        {"unreadable",
+         [&](const TestRoot& r) {
+             r.writeFile(Ini, fichierConfig(complet));
+             aA(r, Ini, 0600);
+         },
+         QStringLiteral("Le fichier C:\\KTREP\\PERLIN32.INI n'est pas accessible à ce compte"), true},
+        {"its folder closed",
+         [&](const TestRoot& r) {
+             r.writeFile(Ini, fichierConfig(complet));
+             aA(r, QStringLiteral("C:\\KTREP"), 0700);
+         },
+         QStringLiteral("Le répertoire C:\\KTREP n'est pas accessible à ce compte"), true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        TestRoot root(QDate(2026, 8, 1));
+        dossier(root, QStringLiteral("C:\\Perlinor\\datas"));
+        c.prepare(root);
+        ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+        const QStringList avant = arbre(root);
+        std::optional<comptesgroupe::Compte> compte;
+        if (c.autreCompte) {
+            if (::geteuid() != 0)
+                SKIP_WITHOUT("root, which the other user accounts need");
+            compte.emplace(comptesgroupe::B, 022);
+            ASSERT_TRUE(compte->actif());
+        }
+        ui::ScopedScriptedDialogs d;
+        d->answer(ui::vbOK);
+        AffichageConfig affichage;
+        EXPECT_THROW(PrepareDossiers(affichage), plat::ProgramEnded);
+        compte.reset();
+        ASSERT_EQ(d->transcript().size(), 1) << qPrintable(d->transcript().join(u'\n'));
+        EXPECT_TRUE(d->transcript()[0].contains(c.dit)) << qPrintable(d->transcript()[0]);
+        EXPECT_EQ(arbre(root), avant);
+    }
+}
+
+// The password file that cannot be read or trusted keeps the module closed: it is named, with
+// what to do, and the code is asked for; its bytes stay as they are.
+TEST_F(Demarrage, APasswordFileThatCannotBeReadAsksForTheCode)
+{
+    const QString pwd = QStringLiteral("C:\\Perlinor\\datas\\PERLINOR.PWD");
+    struct Cas {
+        const char* quoi;
+        std::function<void(const TestRoot&)> prepare;
+        QString dit;
+        bool autreCompte = false;
+    };
+    const std::vector<Cas> cas = {
+        {"empty", [&](const TestRoot& r) { r.writeFile(pwd, QByteArray()); }, QStringLiteral("il est vide")},
+        {"cut", [&](const TestRoot& r) { r.writeFile(pwd, hex("000000")); },
+         QStringLiteral("sa longueur (3 octets) n'est pas un nombre entier")},
+        {"grown", [&](const TestRoot& r) { r.writeFile(pwd, hex("00000ffd0104" "00000ffd0104")); },
+         QStringLiteral("il contient 2 enregistrements")},
+        {"a folder", [&](const TestRoot& r) { dossier(r, pwd); }, QStringLiteral(" se trouve un dossier")},
+        {"unreadable",
+         [&](const TestRoot& r) {
+             r.writeFile(pwd, hex("0100" "0adb0500"));
+             aA(r, pwd, 0600);
+         },
+         QStringLiteral("n'est pas accessible à ce compte (propriétaire : "), true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        TestRoot root(QDate(2026, 8, 1));
+        dossier(root, QStringLiteral("C:\\Perlinor\\datas"));
+        DossierDonnees = QStringLiteral("C:\\Perlinor\\datas\\");
+        c.prepare(root);
+        const QStringList avant = arbre(root);
+        std::optional<comptesgroupe::Compte> compte;
+        if (c.autreCompte) {
+            if (::geteuid() != 0)
+                SKIP_WITHOUT("root, which the other user accounts need");
+            ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+            compte.emplace(comptesgroupe::B, 022);
+            ASSERT_TRUE(compte->actif());
+        }
+        ui::ScopedScriptedDialogs d;
+        d->answer(ui::vbOK);
+        const std::optional<FicheCode> fiche = PrepareMotDePasse();
+        compte.reset();
+        ASSERT_TRUE(fiche);
+        EXPECT_EQ(fiche->Protection, 1);
+        ASSERT_EQ(d->transcript().size(), 1) << qPrintable(d->transcript().join(u'\n'));
+        EXPECT_TRUE(d->transcript()[0].contains(c.dit)) << qPrintable(d->transcript()[0]);
+        EXPECT_TRUE(d->transcript()[0].contains(pwd)) << qPrintable(d->transcript()[0]);
+        EXPECT_TRUE(d->transcript()[0].contains(QStringLiteral("le module reste fermé")));
+        EXPECT_EQ(arbre(root), avant);
+    }
+}
+
+// A password file another program made meanwhile is kept: the one made at first use never
+// replaces it.
+TEST_F(Demarrage, ThePasswordFileIsMadeWithoutReplacingOne)
+{
+    TestRoot root(QDate(2026, 8, 1));
+    dossier(root, QStringLiteral("C:\\Perlinor\\datas"));
+    const QString pwd = QStringLiteral("C:\\Perlinor\\datas\\PERLINOR.PWD");
+    EXPECT_TRUE(CreeFicheCode(pwd));
+    EXPECT_EQ(root.readFile(pwd), hex("00000ffd0104"));
+    root.writeFile(pwd, hex("0100" "0adb0500"));
+    EXPECT_FALSE(CreeFicheCode(pwd));
+    EXPECT_EQ(root.readFile(pwd), hex("0100" "0adb0500"));
+    EXPECT_EQ(QDir(root.native(QStringLiteral("C:\\Perlinor\\datas"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("PERLINOR.PWD")});
 }
 
 } // namespace

@@ -135,8 +135,12 @@ void Presence::Jour3_KeyPress()
             throw plat::Error(13);
         jour = *d;
     } catch (const plat::Error& e) {
-        ui::MsgBox(TexteErreur(e) + QStringLiteral(" Date non reconnue ou inexistante"), ui::vbExclamation,
-                   QStringLiteral("Problème de Date"));
+        // A file or a disk that refused is the cause said: the date is not blamed after it.
+        const bool causeDite = !e.refusedPath().isEmpty() || e.number() == 61 || e.number() == 3026
+                            || e.description().contains(QStringLiteral("fichier"), Qt::CaseInsensitive)
+                            || e.description().contains(QStringLiteral("répertoire"), Qt::CaseInsensitive);
+        ui::MsgBox(TexteErreur(e) + (causeDite ? QString() : QStringLiteral(" Date non reconnue ou inexistante")),
+                   ui::vbExclamation, QStringLiteral("Problème de Date"));
         VideDate();
         return;
     }
@@ -203,8 +207,12 @@ void Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
         if (focusListe)
             ListJr->setFocus();
     } catch (const plat::Error& e) {
-        ui::MsgBox(TexteErreur(e) + QStringLiteral(" Date non reconnue ou inexistante"), ui::vbExclamation,
-                   QStringLiteral("Problème de Date"));
+        // A file or a disk that refused is the cause said: the date is not blamed after it.
+        const bool causeDite = !e.refusedPath().isEmpty() || e.number() == 61 || e.number() == 3026
+                            || e.description().contains(QStringLiteral("fichier"), Qt::CaseInsensitive)
+                            || e.description().contains(QStringLiteral("répertoire"), Qt::CaseInsensitive);
+        ui::MsgBox(TexteErreur(e) + (causeDite ? QString() : QStringLiteral(" Date non reconnue ou inexistante")),
+                   ui::vbExclamation, QStringLiteral("Problème de Date"));
         VideDate();
     }
 }

@@ -152,6 +152,11 @@ plat::Error RefusFichierPresences(const QString& chemin, const plat::Error& e)
                                            + rien
                                            + QStringLiteral(" Rendez accessible ce qu'il désigne, ou remplacez-le par "
                                                             "le fichier d'une sauvegarde."));
+    try {
+        refuseLienSortant(chemin);
+    } catch (const plat::Error& lien) {
+        return plat::Error(e.number(), lien.description());
+    }
     if (entree == plat::Entry::Folder || entree == plat::Entry::Other)
         return plat::Error(e.number(), debut + QStringLiteral(" n'est pas un fichier") + rien + sauvegarde);
     if (e.number() == plat::PermissionDenied) {

@@ -1,9 +1,11 @@
 #include "attendance/entry/saisiejour.h"
 #include "attendance/entry/registrejours.h"
 #include "attendance/entry/verroupresences.h"
+#include "db/database.h"
 #include "kernel/globals.h"
 #include "platform/files.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
@@ -30,6 +32,30 @@ int DebutJoursDuService(int service)
     case 7: return 1382;
     default: return 88;
     }
+}
+
+// The most records the rebuild can have written: one per pupil a school ever had.
+constexpr qint64 FichesMax = 20000;
+
+// The pupils the attendance file must hold: those the rebuild marked as written in it. A pupils'
+// file that cannot be read sets no minimum here: the start names it.
+qint64 ElevesDansLeFichier()
+{
+    try {
+        auto base = db::Database::open(DossierDonnees + QStringLiteral("ELEVES2000.MDB"), true);
+        auto rs = base->openRecordset(QStringLiteral("select count(*) from eleves where Sélection in (1, 11)"));
+        return rs->isEOF() ? 0 : rs->value(0).toLongLong();
+    } catch (const plat::Error&) {
+        return 0;
+    }
+}
+
+// The attendance file is read only when it can hold every pupil the rebuild wrote in it: cut,
+// emptied or grown past any school, it is named before a day is entered.
+void VerifiePresences()
+{
+    if (!plat::readableFile(cheminPresences(), {FicheAssiduite::Length, ElevesDansLeFichier(), FichesMax, 0}))
+        throw plat::Error(plat::FileNotFound);
 }
 
 } // namespace
@@ -70,8 +96,7 @@ std::vector<LigneSaisie> LignesSaisie(int service)
 {
     std::vector<LigneSaisie> lignes;
     try {
-        if (plat::entryAt(cheminPresences()) != plat::Entry::File)
-            throw plat::Error(plat::FileNotFound);
+        VerifiePresences();
         plat::RecordFile f(cheminPresences(), FicheAssiduite::Length);
         const int n = f.count();
         for (int i = 1; i <= n; ++i) {
@@ -143,8 +168,11 @@ void EnregistreJourService(int service, int numJour, const std::vector<LigneSais
     // the file as it is now.
     const QString chemin = cheminPresences();
     const VerrouPresences verrou(DossierDonnees);
-    if (plat::entryAt(chemin) != plat::Entry::File)
-        throw RefusFichierPresences(chemin, plat::Error(53));
+    try {
+        VerifiePresences();
+    } catch (const plat::Error& e) {
+        throw RefusFichierPresences(chemin, e);
+    }
     const int decalage = DebutJoursDuService(service) + 2 * numJour;
     QByteArray contenu;
     try {

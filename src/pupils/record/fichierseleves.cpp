@@ -12,7 +12,7 @@ QString CheminConfigPreinscriptions()
 
 QString LitDossierConfig(const QString& cheminConfig, int numero)
 {
-    if (!plat::fileExists(cheminConfig))
+    if (!ConfigurationLisible(cheminConfig))
         return {};
     plat::RecordFile f(cheminConfig, FicheConfig::Length);
     if (f.count() < numero)

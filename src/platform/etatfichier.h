@@ -1,0 +1,38 @@
+#pragma once
+// The one rule of every reading that decides something: what stands at a file's name is absent,
+// a plain file this account can read (within its bound), or one of three states that are never
+// taken as empty nor made again: something else at its name (a link out of its folder or to
+// nothing, a folder, a FIFO or device), a file closed to this account (its owner named where the
+// rights are the cause), a file whose length cannot be right (damaged). By Windows path.
+#include "platform/error.h"
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+namespace plat {
+
+enum class FileState { Absent, Readable, NotAFile, Closed, Damaged };
+
+// The length a file can have: whole records of recordLength bytes (when not 0), between
+// minRecords and maxRecords (the most the program can write; when not 0); maxBytes bounds any
+// file (when not 0).
+struct FileBound {
+    int recordLength = 0;
+    qint64 minRecords = 0;
+    qint64 maxRecords = 0;
+    qint64 maxBytes = 0;
+};
+
+// The state, and for the last three the error that names the file, the cause and what to do
+// (70 with the owner when closed to this account, else 75).
+FileState fileState(const QString& winPath, const FileBound& bound = {}, std::unique_ptr<Error>* why = nullptr);
+// true for a readable file, false for an absent one; raises the error of every other state.
+bool readableFile(const QString& winPath, const FileBound& bound = {});
+// The error that names a file damaged for this reason ("il est vide"…) and what to do.
+Error damagedFile(const QString& winPath, const QString& reason);
+
+// The cause a system error number (errno) gives, in French, for a sentence: "le disque est
+// plein", "le support n'accepte que la lecture"…
+QString systemCause(int err);
+
+} // namespace plat

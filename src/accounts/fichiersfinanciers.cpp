@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
+#include <algorithm>
 #include <QCryptographicHash>
 #include <cstdio>
 #include <memory>
@@ -533,11 +534,17 @@ bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const Verro
                 misDeCote[indice(e.fichier)] = true;
         for (const Fichier f : Fichiers)
             borne[indice(f)] = misDeCote[indice(f)] ? 0 : fichiers.nombre(f);
+        // A write step may carry several records one after another.
+        const auto nombreEcrit = [](const ChangementComptes::Etape& e) {
+            return e.sorte == ChangementComptes::Sorte::Ecrit
+                ? qint64(e.octets.size() / FichiersFinanciers::longueur(e.fichier))
+                : qint64(0);
+        };
         for (const ChangementComptes::Etape& e : change.etapes_)
-            if (e.sorte == ChangementComptes::Sorte::Ecrit)
-                ++borne[indice(e.fichier)];
+            borne[indice(e.fichier)] += nombreEcrit(e);
         for (const ChangementComptes::Etape& e : change.etapes_)
-            if (e.sorte != ChangementComptes::Sorte::Copie && e.numero > borne[indice(e.fichier)])
+            if (e.sorte != ChangementComptes::Sorte::Copie
+                && e.numero + std::max<qint64>(nombreEcrit(e) - 1, 0) > borne[indice(e.fichier)])
                 entier = false;
     }
     if (!entier) {

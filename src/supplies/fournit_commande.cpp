@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int ArticleModifie = 3197;
 
 QString texteDe(const db::Recordset& rs, const QString& champ)
 {
@@ -186,7 +185,7 @@ void Fournit::MouvementCommandes(bool stocker)
                             if (rs->editMode() != db::EditMode::None)
                                 rs->CancelUpdate();
                             AfficheErreur(e, ui::vbExclamation);
-                            if (e.number() == ArticleModifie)
+                            if (db::rowRefusal(e) == db::RowRefusal::Changed)
                                 continue;
                         }
                     }

@@ -24,8 +24,6 @@ constexpr int ErreurConversion = 3421;
 constexpr int TypeIncompatible = 13;
 constexpr int Verrouillage = 3260;
 constexpr int VerrouillageEcriture = 3046;
-constexpr int SupprimeAilleurs = 3167;
-constexpr int ModifieAilleurs = 3197;
 
 QString TexteDeLErreur(int numero)
 {
@@ -103,7 +101,7 @@ void Fournit::C_valider_Click()
         Data1->Refresh();
         boutonsActifs();
     } catch (const plat::Error& e) {
-        if (e.number() == ModifieAilleurs) {
+        if (db::rowRefusal(e) == db::RowRefusal::Changed) {
             // The article stays on the card as it now is, with only what the user typed.
             std::vector<std::pair<QString, QString>> communes;
             for (const ui::TypedBoxes::Clash& c : tapees.clashes())
@@ -177,7 +175,7 @@ bool Fournit::supprimeFiche(ui::DataControl* donnees, const QString& nom, const 
         // meanwhile, the card moves on as after a deletion.
         if (e.number() != 3021)
             ui::MsgBox(fournitures::TexteRefusSuppression(e), ui::vbExclamation, QStringLiteral("Perlinor"));
-        return e.number() == SupprimeAilleurs;
+        return db::rowRefusal(e) == db::RowRefusal::Deleted;
     }
     return true;
 }

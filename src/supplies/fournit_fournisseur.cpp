@@ -28,7 +28,6 @@ const QString Inconnu = QStringLiteral("0000 - Inconnu");
 const QString NonListe = QStringLiteral("Non listé");
 const QString NonCommunique = QStringLiteral("n.c.");
 
-constexpr int ModifieAilleurs = 3197;
 
 QString texteDe(const db::Recordset& rs, const QString& champ)
 {
@@ -215,7 +214,7 @@ bool Fournit::ValideFicheFournisseur()
             rs->setBookmark(rs->lastModified());
     } catch (const plat::Error& e) {
         // Changed meanwhile: the supplier is shown as it now is, with only what the user typed.
-        const bool change = e.number() == ModifieAilleurs;
+        const bool change = db::rowRefusal(e) == db::RowRefusal::Changed;
         QString texte = fournitures::TexteRefus(e);
         if (change) {
             parDefaut.undo();

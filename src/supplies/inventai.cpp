@@ -49,7 +49,6 @@ namespace {
 // A value the table refuses for its field's type.
 constexpr int ErreurConversion = 3421;
 constexpr int AucunEnregistrement = 3021;
-constexpr int ModifieAilleurs = 3197;
 
 using fournitures::bouton;
 using fournitures::etiquette;
@@ -350,7 +349,7 @@ void inventai::Valider_Click()
         QString texte = fournitures::TexteRefus(e);
         // Changed meanwhile: the item stays on the card as it now is, with only what the user
         // typed, for the user to check and validate again.
-        if (e.number() == ModifieAilleurs) {
+        if (db::rowRefusal(e) == db::RowRefusal::Changed) {
             std::vector<std::pair<QString, QString>> communes;
             for (const ui::TypedBoxes::Clash& c : tapees.clashes())
                 communes.emplace_back(nomBoite(c.box), c.theirs);
@@ -417,7 +416,7 @@ void inventai::Supprimer_Click()
                 if (e.number() != AucunEnregistrement)
                     ui::MsgBox(fournitures::TexteRefusSuppression(e), ui::vbExclamation,
                                QStringLiteral("Perlinor"));
-                if (e.number() == ModifieAilleurs) {
+                if (db::rowRefusal(e) == db::RowRefusal::Changed) {
                     numinv->setFocus();
                     return;
                 }

@@ -1,17 +1,19 @@
 #include "supplies/refus.h"
 #include "kernel/messages.h"
 #include "platform/error.h"
+#include "db/recordset.h"
 
 namespace fournitures {
 
 QString TexteRefus(const plat::Error& e)
 {
-    return TexteErreur(e);
+    // A row refused carries its words already (ui::refusal), with what the data control did.
+    return db::rowRefusal(e) == db::RowRefusal::None ? TexteErreur(e) : e.description();
 }
 
 QString TexteRefusSuppression(const plat::Error& e)
 {
-    if (e.number() == 3197)
+    if (db::rowRefusal(e) == db::RowRefusal::Changed)
         return TexteRefus(e) + QStringLiteral(" La fiche est maintenant affichée telle qu'elle est.");
     return TexteRefus(e);
 }

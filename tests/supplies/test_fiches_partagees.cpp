@@ -232,6 +232,7 @@ TEST_F(FichesPartagees, DeletedAgainOnlyWhenTheQuestionNamesIt)
 // The supplier card's "n.c." beside another program's values: none goes over a value, the box
 // both programs changed is said with the other program's text, the card stays open when closed
 // on a refusal, and the defaults go only into the fields empty in the row as it is when written.
+// The box both changed shows the other program's text, and the refusal what the user had typed.
 TEST_F(FichesPartagees, SupplierDefaultsNeverGoOverAnotherProgramsValues)
 {
     auto base = db::Database::open(Donnees + u("FOURNIT2.MDB"));
@@ -254,11 +255,12 @@ TEST_F(FichesPartagees, SupplierDefaultsNeverGoOverAnotherProgramsValues)
     QStringList t = dit();
     ASSERT_EQ(t.size(), 1);
     EXPECT_TRUE(t[0].contains(u("modifié par un autre programme"))) << t[0].toStdString();
-    EXPECT_TRUE(t[0].contains(u("« Ville », où il a écrit « LYON B »"))) << t[0].toStdString();
+    EXPECT_TRUE(t[0].contains(u("« Ville » avait aussi été modifié par l'autre programme"))) << t[0].toStdString();
+    EXPECT_TRUE(t[0].contains(u("vous y aviez tapé « PARIS A »"))) << t[0].toStdString();
     EXPECT_FALSE(t[0].contains(u("Fax"))) << t[0].toStdString();
     EXPECT_EQ(ligne(), u("-|RUE|-|LYON B|-|02 B|b@b.fr"));
     const std::pair<QLineEdit*, const char*> montre[] = {
-        {f->Adresse1F, ""},     {f->Adresse2F, "RUE"},  {f->CodePF, ""},         {f->VilleF, "PARIS A"},
+        {f->Adresse1F, ""},     {f->Adresse2F, "RUE"},  {f->CodePF, ""},         {f->VilleF, "LYON B"},
         {f->TelephoneF, "01 A"}, {f->FaxF, "02 B"},     {f->EMailF, "b@b.fr"},
     };
     for (const auto& [boite, texte] : montre)
@@ -266,7 +268,7 @@ TEST_F(FichesPartagees, SupplierDefaultsNeverGoOverAnotherProgramsValues)
 
     EXPECT_TRUE(f->ValideFicheFournisseur());
     EXPECT_TRUE(dit().isEmpty());
-    EXPECT_EQ(ligne(), u("n.c.|RUE|n.c.|PARIS A|01 A|02 B|b@b.fr"));
+    EXPECT_EQ(ligne(), u("n.c.|RUE|n.c.|LYON B|01 A|02 B|b@b.fr"));
 
     // Closed on a refusal: the card stays open on the supplier as it now is.
     f->TelephoneF->setText(u("03 A"));
@@ -279,7 +281,7 @@ TEST_F(FichesPartagees, SupplierDefaultsNeverGoOverAnotherProgramsValues)
     EXPECT_EQ(f->TelephoneF->text(), u("03 A"));
     f->FermerFicheFournisseur();
     EXPECT_TRUE(f->Fd_F->isHidden());
-    EXPECT_EQ(ligne(), u("n.c.|RUE|n.c.|PARIS A|03 A|04 B|b@b.fr"));
+    EXPECT_EQ(ligne(), u("n.c.|RUE|n.c.|LYON B|03 A|04 B|b@b.fr"));
     EXPECT_TRUE(boites_->unused().isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "attendance/entry/registrejours.h"
 #include "attendance/entry/verroupresences.h"
 #include "db/database.h"
+#include "db/recordset.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "kernel/procgen2.h"
@@ -14,6 +15,7 @@
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
+#include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include <QDateTime>
 #include <QFile>
@@ -95,8 +97,6 @@ struct Eleve {
     bool dejaDansLeFichier() const { return selection == 1 || selection == 11; }
 };
 
-constexpr int SupprimeAilleurs = 3167;
-constexpr int ModifieAilleurs = 3197;
 
 qint16 ouiNon(bool v)
 {
@@ -183,10 +183,11 @@ void categorie(Marque& m, const Eleve& e)
 // A pupil's row changed by another program in a way the new file cannot follow, in words.
 plat::Error refusModifie(const QString& nomPrenom)
 {
-    return plat::Error(ModifieAilleurs, QStringLiteral("Fiche de ") + nomPrenom + QStringLiteral(" : ")
-                                            + plat::errorText(ModifieAilleurs)
-                                            + QStringLiteral(" Le fichier des présences n'a pas été mis à jour ; "
-                                                             "relancez sa mise à jour."));
+    return plat::Error(db::RowChangedError,
+                       QStringLiteral("Fiche de ") + nomPrenom + QStringLiteral(" : ")
+                           + ui::refusalText(db::RowRefusal::Changed,
+                                             QStringLiteral("Le fichier des présences n'a pas été mis à jour ; "
+                                                            "relancez sa mise à jour.")));
 }
 
 // Inside the transaction that writes them, under the table's write lock: each row read again
@@ -201,7 +202,7 @@ void ecritMarques(db::Recordset& rs, const Colonnes& c, const std::vector<Marque
         try {
             rs.setBookmark(premiere.ligne);
         } catch (const plat::Error& e) {
-            if (e.number() == SupprimeAilleurs)
+            if (db::rowRefusal(e) == db::RowRefusal::Deleted)
                 continue;
             throw;
         }

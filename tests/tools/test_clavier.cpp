@@ -13,6 +13,7 @@
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/uitest.h"
+#include <functional>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -196,20 +197,20 @@ TEST_F(ClavierOutils, EnterOnTheCloseButtonAsksBeforeDroppingAChange)
     }
     const QString question = u("MSGBOX Annulation de fiche | Voulez-vous abandonner les changements de cette fiche ? -> ");
     const struct {
-        void (outils::*ouvre)();
+        std::function<void()> ouvre;
         QWidget* panneau;
         QWidget* boite;
         QPushButton* fermer;
         const char* requete;
         const char* garde;
     } cas[] = {
-        {&outils::OuvreBlocNotes, f->blocN, f->B_Nom, f->B_Quitter, "select nom from BLOCNOTES", "Réunion"},
-        {&outils::OuvreAgenda, f->telep, f->NomTelep, f->T_Quitter, "select nom from Agenda", "ECOLE"},
+        {[this] { f->OuvreBlocNotes(); }, f->blocN, f->B_Nom, f->B_Quitter, "select nom from BLOCNOTES", "Réunion"},
+        {[this] { f->OuvreAgenda(); }, f->telep, f->NomTelep, f->T_Quitter, "select nom from Agenda", "ECOLE"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.fermer->objectName().toStdString());
         boites_->clear();
-        (f->*c.ouvre)();
+        c.ouvre();
         clavier::focus(c.boite);
         clavier::touche(Qt::Key_A, Qt::ControlModifier);
         clavier::tape(u("X"));
@@ -225,7 +226,7 @@ TEST_F(ClavierOutils, EnterOnTheCloseButtonAsksBeforeDroppingAChange)
         EXPECT_EQ(boites_->transcript(), QStringList({question + u("no"), question + u("yes")}));
         EXPECT_EQ(lignes(u(c.requete)), QStringList{u(c.garde)});
         // Unchanged: closed at once.
-        (f->*c.ouvre)();
+        c.ouvre();
         c.fermer->setFocus(Qt::TabFocusReason);
         clavier::touche(Qt::Key_Return);
         EXPECT_FALSE(c.panneau->isVisible());

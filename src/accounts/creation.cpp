@@ -1,17 +1,20 @@
 #include "accounts/creation.h"
 #include "accounts/montant.h"
+#include "kernel/saisiereprise.h"
 #include "ui/dialogs.h"
 
-FicheCompte DemandePremierCompte()
+FicheCompte DemandePremierCompte(SaisieReprise* saisie)
 {
     const QString titre = QStringLiteral("Création de compte");
-    QString nom = ui::InputBox(QStringLiteral("Entrez le nom d'un compte"), titre, QStringLiteral("Compte"));
+    const QString invitation = QStringLiteral("Entrez le nom d'un compte");
+    const QString defaut = QStringLiteral("Compte");
+    QString nom = saisie ? saisie->inputBox(invitation, titre, defaut) : ui::InputBox(invitation, titre, defaut);
     if (vb::Trim(nom).isEmpty())
         nom = QStringLiteral("Compte");
     FicheCompte c;
     c.nom = NomSur30(nom);
     c.depart = DemandeMontant(QStringLiteral("Entrez la somme de départ de votre compte en € (EUROS)"),
-                              QStringLiteral("Entrez la somme de départ de votre compte en F (FRANCS)"), titre);
+                              QStringLiteral("Entrez la somme de départ de votre compte en F (FRANCS)"), titre, saisie);
     c.solde = c.depart;
     return c;
 }
@@ -26,11 +29,14 @@ FicheCompte FicheSysteme(Fichier f)
 void CreeFichiersFinanciers(const FichiersFinanciers& fichiers)
 {
     FicheCompte premier;
+    SaisieReprise saisie(QStringLiteral("créer les comptes"));
     if (!fichiers.existe(Fichier::Comptes))
-        premier = DemandePremierCompte();
-    const VerrouComptes verrou(fichiers.dossier());
-    // Another program may have made comptes.fin meanwhile: its own account is kept.
-    CreeFichiersManquants(fichiers, verrou, premier);
+        premier = DemandePremierCompte(&saisie);
+    saisie.sous([&] {
+        const VerrouComptes verrou(fichiers.dossier());
+        // Another program may have made comptes.fin meanwhile: its own account is kept.
+        CreeFichiersManquants(fichiers, verrou, premier);
+    });
 }
 
 void CreeFichiersManquants(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, const FicheCompte& premier)

@@ -3,9 +3,12 @@
 // the creation and the reset ask for.
 #include "accounts/fichiersfinanciers.h"
 
+class SaisieReprise;
+
 // The name box "Entrez le nom d'un compte" (a blank answer gives "Compte", cut to 30
-// characters) and the starting sum in euros or francs: record 1 of a new comptes.fin.
-FicheCompte DemandePremierCompte();
+// characters) and the starting sum in euros or francs: record 1 of a new comptes.fin. Asked
+// through the try of a change when there is one.
+FicheCompte DemandePremierCompte(SaisieReprise* saisie = nullptr);
 
 // Creates the files that are missing: finances.fin empty, comptes.fin with the account asked
 // for, classes.fin with "Sans classe", chapitres.fin with "Sans chapitre". An existing file

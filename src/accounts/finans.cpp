@@ -4,6 +4,7 @@
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "kernel/procgen2.h"
+#include "kernel/saisiereprise.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "ui/controls.h"
@@ -307,9 +308,10 @@ void Finans::MiseAZero_Click()
         if (!CopiesPossibles(f, efface))
             return;
         // The first account asked before the lock is taken: never held while the user types.
-        const FicheCompte premier = efface[0] ? DemandePremierCompte() : FicheCompte{};
-        const VerrouComptes verrou(f.dossier());
-        if (!RemetAZero(f, verrou, efface, premier))
+        SaisieReprise saisie(QStringLiteral("remettre les comptes à 0"));
+        const FicheCompte premier = efface[0] ? DemandePremierCompte(&saisie) : FicheCompte{};
+        const bool fait = saisie.sous([&] { return RemetAZero(f, VerrouComptes(f.dossier()), efface, premier); });
+        if (!fait)
             return;
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);

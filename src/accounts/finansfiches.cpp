@@ -6,6 +6,7 @@
 #include "accounts/sortes.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/saisiereprise.h"
 #include "platform/error.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -274,16 +275,17 @@ void Finans::AjouteFiche_Click(Fichier f)
 {
     const Sorte& s = SorteDe(f);
     const QString titre = T(s.titreCreation);
-    const QString nom = nomOuDefaut(ui::InputBox(T(s.invitationNom), titre, T(s.defaut)), s);
+    SaisieReprise saisie(titre);
+    const QString nom = nomOuDefaut(saisie.inputBox(T(s.invitationNom), titre, T(s.defaut)), s);
     try {
         if (NomDejaPris(fichiers(), f, nom)) {
             ui::MsgBox(nom + T(s.doublon), ui::vbExclamation, titre);
             return;
         }
-        const vb::Currency depart = DemandeMontant(T(s.sommeEuros), T(s.sommeFrancs), titre);
+        const vb::Currency depart = DemandeMontant(T(s.sommeEuros), T(s.sommeFrancs), titre, &saisie);
         // Compared again with the list as it is now: another program may have added the name.
-        const auto issue = plat::writeUnder<GroupeComptes>(
-            DossierDonnees, [&](const VerrouComptes& verrou) { return AjouteFiche(fichiers(), verrou, f, nom, depart); });
+        const auto issue = saisie.issue(plat::writeUnder<GroupeComptes>(
+            DossierDonnees, [&](const VerrouComptes& verrou) { return AjouteFiche(fichiers(), verrou, f, nom, depart); }));
         if (issue.error)
             AfficheErreur(*issue.error, ui::vbExclamation);
         else if (*issue.result == 0)
@@ -304,14 +306,15 @@ void Finans::ModifieFiche_Click(Fichier f)
         return;
     try {
         const QString affiche = item->text();
-        const QString nom = nomOuDefaut(ui::InputBox(T(s.invitationModif), T(s.titreModif), affiche), s);
+        SaisieReprise saisie(T(s.titreModif) + u'|' + affiche);
+        const QString nom = nomOuDefaut(saisie.inputBox(T(s.invitationModif), T(s.titreModif), affiche), s);
         std::optional<vb::Currency> depart;
         if (ui::MsgBox(T(s.questionSomme), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, T(s.titreQuestion))
             == ui::vbYes)
-            depart = DemandeMontant(T(s.sommeEuros), T(s.sommeFrancs), T(s.titreSommeModif));
-        if (!DitEcriture(plat::writeUnder<GroupeComptes>(DossierDonnees, [&](const VerrouComptes& verrou) {
+            depart = DemandeMontant(T(s.sommeEuros), T(s.sommeFrancs), T(s.titreSommeModif), &saisie);
+        if (!DitEcriture(saisie.issue(plat::writeUnder<GroupeComptes>(DossierDonnees, [&](const VerrouComptes& verrou) {
                 return ModifieFiche(fichiers(), verrou, f, ligne, affiche, nom, depart);
-            }))) {
+            })))) {
             ChargeListe(f);
             return;
         }

@@ -1,5 +1,6 @@
 #include "accounts/montant.h"
 #include "kernel/procgen2.h"
+#include "kernel/saisiereprise.h"
 #include "platform/error.h"
 #include "ui/dialogs.h"
 
@@ -38,13 +39,15 @@ std::optional<vb::Currency> LitMontantFrancs(const QString& reponse)
     return vb::FrancsEnEuros(*francs);
 }
 
-vb::Currency DemandeMontant(const QString& invitationEuros, const QString& invitationFrancs, const QString& titre)
+vb::Currency DemandeMontant(const QString& invitationEuros, const QString& invitationFrancs, const QString& titre,
+                            SaisieReprise* saisie)
 {
     const bool euros = ui::MsgBox(QStringLiteral("Est-ce que la somme que vous entrez est en € (euros) ?"),
                                   ui::vbYesNo + ui::vbQuestion, QStringLiteral("Choix de la monnaie"))
         == ui::vbYes;
     for (;;) {
-        const QString reponse = ui::InputBox(euros ? invitationEuros : invitationFrancs, titre);
+        const QString& invitation = euros ? invitationEuros : invitationFrancs;
+        const QString reponse = saisie ? saisie->inputBox(invitation, titre) : ui::InputBox(invitation, titre);
         const std::optional<vb::Currency> m = euros ? LitMontant(reponse) : LitMontantFrancs(reponse);
         if (m)
             return *m;

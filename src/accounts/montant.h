@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class SaisieReprise;
+
 // A typed amount: empty counts as 0; otherwise read by vb::CCur. A text that is not a number
 // is told ("Ce montant n'est pas un nombre : " and the text) and gives nothing.
 std::optional<vb::Currency> LitMontant(const QString& reponse);
@@ -15,5 +17,6 @@ std::optional<vb::Currency> LitMontantFrancs(const QString& reponse);
 
 // The currency question "Est-ce que la somme que vous entrez est en € (euros) ?", then the
 // euro or the franc box with the caller's prompts and title, asked again until its answer
-// reads as an amount. The amount in euros.
-vb::Currency DemandeMontant(const QString& invitationEuros, const QString& invitationFrancs, const QString& titre);
+// reads as an amount, through the try of a change when there is one. The amount in euros.
+vb::Currency DemandeMontant(const QString& invitationEuros, const QString& invitationFrancs, const QString& titre,
+                            SaisieReprise* saisie = nullptr);

@@ -79,6 +79,8 @@ void CadreGestJour::ValidGest_Click()
         EcritOptionsGestJour(verrou, options);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
+        // Nothing written: the button says the file as another program may have left it.
+        depart_.verifieGestJour();
         return;
     }
     depart_.verifieGestJour();

@@ -1,6 +1,7 @@
 #include "settings/ongletbases.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/saisiereprise.h"
 #include "platform/error.h"
 #include "platform/recordfile.h"
 #include "settings/fichelibelle.h"
@@ -142,21 +143,22 @@ void OngletBases::Command2_Click()
     if (!b)
         return;
     const QString titre = QString::fromUtf8(b->titre);
-    const QString saisie = ui::InputBox(QString::fromUtf8(b->invite), titre);
+    SaisieReprise reprise(QStringLiteral("ajouter à la base|") + titre);
+    const QString saisie = reprise.inputBox(QString::fromUtf8(b->invite), titre);
     if (saisie.isEmpty())
         return;
     QByteArray rec;
     if (numero == Medecins) {
-        QString adresse = ui::InputBox(QStringLiteral("Entrez son adresse"), titre);
+        QString adresse = reprise.inputBox(QStringLiteral("Entrez son adresse"), titre);
         if (adresse.isEmpty())
             adresse = QStringLiteral("n.c.");
         rec = FicheMedecin{saisie, adresse}.write();
     } else {
         rec = enregistrement(numero, saisie);
     }
-    DitEcriture(plat::writeUnder<GroupeBases>(DossierDonnees, [&](const VerrouBases& verrou) {
+    DitEcriture(reprise.issue(plat::writeUnder<GroupeBases>(DossierDonnees, [&](const VerrouBases& verrou) {
         AjouteEntreeBase(verrou, b->fichier, b->longueur, rec);
-    }));
+    })));
     AfficheBase(numero);
 }
 

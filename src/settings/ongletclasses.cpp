@@ -1,6 +1,7 @@
 #include "settings/ongletclasses.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/saisiereprise.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/vb.h"
@@ -163,15 +164,16 @@ void OngletClasses::RemplitListEns()
 void OngletClasses::AjoutClasse()
 {
     for (;;) {
+        SaisieReprise saisie(QStringLiteral("ajouter une classe"));
         const QString reponse =
-            ui::InputBox(QStringLiteral("Entrez le nom de la classe (ex: CE1A à ne pas confondre avec le niveau CE1"),
-                         QStringLiteral("Classes de l'école"));
+            saisie.inputBox(QStringLiteral("Entrez le nom de la classe (ex: CE1A à ne pas confondre avec le niveau CE1"),
+                            QStringLiteral("Classes de l'école"));
         if (vb::Trim(reponse).isEmpty())
             return;
         // The comparison and the append on the list as it is, another program's classes
         // included.
-        const auto issue = plat::writeUnder<GroupeClasses>(
-            DossierDonnees, [&](const VerrouClasses& verrou) { return AjouteClasse(verrou, reponse); });
+        const auto issue = saisie.issue(plat::writeUnder<GroupeClasses>(
+            DossierDonnees, [&](const VerrouClasses& verrou) { return AjouteClasse(verrou, reponse); }));
         if (issue.error) {
             AfficheErreur(*issue.error, ui::vbExclamation);
             return;
@@ -196,11 +198,12 @@ void OngletClasses::ModifierClas_Click()
     }
     // The name shown is the one renamed, wherever another program moved it meanwhile.
     const QString affiche = ListClas->item(ligne)->text();
+    SaisieReprise saisie(QStringLiteral("renommer la classe|") + affiche);
     const QString reponse =
-        ui::InputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), vb::RTrim(affiche));
-    DitEcriture(plat::writeUnder<GroupeClasses>(DossierDonnees, [&](const VerrouClasses& verrou) {
+        saisie.inputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), vb::RTrim(affiche));
+    DitEcriture(saisie.issue(plat::writeUnder<GroupeClasses>(DossierDonnees, [&](const VerrouClasses& verrou) {
         return RenommeClasse(verrou, ligne + 1, affiche, reponse);
-    }));
+    })));
     RemplitListesClasses();
 }
 

@@ -1,6 +1,7 @@
 #include "settings/ongletlogiciels.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/saisiereprise.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -157,8 +158,9 @@ void OngletLogiciels::AjouterLogExt_Click()
         AfficheErreur(e, ui::vbExclamation);
         return;
     }
-    const QString nom =
-        ui::InputBox(QStringLiteral("Entrez le nom du Logiciel à lier"), QStringLiteral("Lancement direct de logiciel"));
+    SaisieReprise saisie(QStringLiteral("ajouter un logiciel"));
+    const QString nom = saisie.inputBox(QStringLiteral("Entrez le nom du Logiciel à lier"),
+                                        QStringLiteral("Lancement direct de logiciel"));
     // No name, no program: the add stops before the file dialog.
     if (vb::Trim(nom).isEmpty())
         return;
@@ -167,7 +169,7 @@ void OngletLogiciels::AjouterLogExt_Click()
     // Programs here have no extension: every file is offered too.
     demande.filter = QStringLiteral("Programmes (*.exe)|*.exe|Tous les fichiers|*");
     demande.initDir = QStringLiteral("C:\\");
-    const QString chemin = ui::FileOpenDialog(demande);
+    const QString chemin = saisie.fileOpen(demande);
     if (chemin.isEmpty()) {
         revientAuProgramme();
         return;
@@ -181,9 +183,9 @@ void OngletLogiciels::AjouterLogExt_Click()
         return;
     }
     // After the last program of the list as it is now, another program's additions kept.
-    DitEcriture(plat::writeUnder<GroupeLogiciels>(DossierDonnees, [&](const VerrouLogiciels& verrou) {
+    DitEcriture(saisie.issue(plat::writeUnder<GroupeLogiciels>(DossierDonnees, [&](const VerrouLogiciels& verrou) {
         AjouteLogiciel(verrou, FicheLogiciel{nom, chemin});
-    }));
+    })));
     revientAuProgramme();
     remplit(false);
 }

@@ -218,16 +218,20 @@ std::optional<FicheCode> PrepareMotDePasse()
 bool GestJourDisponible()
 {
     QStringList lignes;
-    bool cree = false;
-    try {
-        const VerrouGestJour verrou(DossierDonnees);
-        cree = CreeOptionsGestJour(verrou, QStringLiteral("N"));
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
-        cree = true; // the new file's line 6 is taken all the same
-    }
-    if (cree) {
-        return true;
+    const auto manquant = [] { return plat::fileState(FichierGestJour()) == plat::FileState::Absent; };
+    // Only a missing file is made, under its lock; a file there is only read.
+    if (manquant()) {
+        try {
+            const VerrouGestJour verrou(DossierDonnees);
+            if (CreeOptionsGestJour(verrou, QStringLiteral("N")))
+                return true;
+        } catch (const plat::Error& e) {
+            AfficheErreur(e, ui::vbExclamation);
+            // Not made: the button follows the file as it now is, another program's run of
+            // today included; still missing, it stays lit as a new file would leave it.
+            if (manquant())
+                return true;
+        }
     }
     try {
         // Six short lines: a file past this bound is damaged, never read whole at every start.

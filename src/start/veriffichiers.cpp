@@ -4,6 +4,7 @@
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/saisiereprise.h"
 #include "maintenance/reprise.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
@@ -70,16 +71,19 @@ void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
                 rne->setText(CodeRne);
             }
             if (rne->text().isEmpty() || n < 13) {
-                const QString reponse =
-                    ui::InputBox(QStringLiteral("Entrez le code RNE de votre école sous la forme 2 079 0001 Z "));
+                const QString question = QStringLiteral("Entrez le code RNE de votre école sous la forme 2 079 0001 Z ");
+                SaisieReprise saisie(QStringLiteral("code RNE"));
+                const QString reponse = saisie.inputBox(question);
                 rne->setText(reponse);
                 CodeRne = vb::Trim(reponse);
                 RedemandeCodeRne(CodeRne, [rne](const QString& r) {
                     rne->setText(r);
                     CodeRne = r;
                 });
+                // The code as corrected is the one to offer again.
+                saisie.retient(question, {}, CodeRne);
                 // Under the labels' lock once answered: record 13 alone, the rest as it is now.
-                EcritCodeRne(VerrouLibelles(DossierDonnees), CodeRne);
+                saisie.sous([] { EcritCodeRne(VerrouLibelles(DossierDonnees), CodeRne); });
             }
         } catch (const plat::Error& e) {
             verification.signale(QStringLiteral("Le code RNE n'a pas pu être écrit dans ") + fichier

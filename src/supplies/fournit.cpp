@@ -216,18 +216,27 @@ void Fournit::construitFiche()
 
     // The order of binding is the order the boxes are filled in when a row is
     // shown.
-    Data1->bind(Fourniture, QStringLiteral("fourniture"));
-    Data1->bind(classification, QStringLiteral("Classification"));
-    Data1->bind(datemvt, QStringLiteral("Datemvt"));
-    Data1->bind(reference, QStringLiteral("référence"));
-    Data1->bind(nombre, QStringLiteral("nombre"));
-    Data1->bind(Code_TVA, QStringLiteral("Code_TVA"));
-    Data1->bind(description, QStringLiteral("Description"));
-    Data1->bind(Fournisseur, QStringLiteral("Fournisseur"));
-    Data1->bind(Code_Fournisseur, QStringLiteral("Code_F"));
-    Data1->bind(Ref_F, QStringLiteral("Réf_F"));
-    Data1->bind(Prix_ht, QStringLiteral("prix_ht"));
-    Data1->bind(Nbr_commande, QStringLiteral("nb_commande"));
+    // Each box with its name as the card's labels say it.
+    const struct {
+        QWidget* boite;
+        const char* champ;
+        const char* nom;
+    } champs[] = {
+        {Fourniture, "fourniture", "Fourniture"},
+        {classification, "Classification", "Classification"},
+        {datemvt, "Datemvt", "Date de modification"},
+        {reference, "référence", "Référence interne"},
+        {nombre, "nombre", "Nombre en réserve"},
+        {Code_TVA, "Code_TVA", "Tx. TVA"},
+        {description, "Description", "Description"},
+        {Fournisseur, "Fournisseur", "Fournisseur"},
+        {Code_Fournisseur, "Code_F", "Code du fournisseur"},
+        {Ref_F, "Réf_F", "Référence chez fournisseur"},
+        {Prix_ht, "prix_ht", "Prix H.T."},
+        {Nbr_commande, "nb_commande", "Nombre à commander"},
+    };
+    for (const auto& c : champs)
+        Data1->bind(c.boite, QString::fromUtf8(c.champ), QString::fromUtf8(c.nom));
 
     // The card by keyboard: its boxes in reading order, then "Valider", then the other buttons;
     // "Ajouter" has its key, as its tip says.

@@ -228,9 +228,6 @@ private:
     // one; an empty table keeps them off.
     void boutonsActifs();
     void erreurValidation(int numero, const QString& description);
-    // The article card's bound boxes, and each one's name as its label gives it.
-    std::vector<QWidget*> boitesArticle() const;
-    QString NomBoiteArticle(const QWidget* b) const;
     bool articleCourant() const;
     // While a walk moves Data1 over the articles, the card is not priced (a normalised price
     // would be written by the next move).

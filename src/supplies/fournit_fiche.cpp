@@ -7,7 +7,6 @@
 #include "platform/vb.h"
 #include "supplies/fournit.h"
 #include "supplies/refus.h"
-#include "ui/cardwrite.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
@@ -88,7 +87,6 @@ void Fournit::C_nouveau_Click()
 
 void Fournit::C_valider_Click()
 {
-    const ui::TypedBoxes tapees(*Data1, boitesArticle());
     try {
         db::Recordset* rs = Data1->Recordset();
         if (!rs)
@@ -103,43 +101,11 @@ void Fournit::C_valider_Click()
     } catch (const plat::Error& e) {
         if (db::rowRefusal(e) == db::RowRefusal::Changed) {
             // The article stays on the card as it now is, with only what the user typed.
-            std::vector<std::pair<QString, QString>> communes;
-            for (const ui::TypedBoxes::Clash& c : tapees.clashes())
-                communes.emplace_back(NomBoiteArticle(c.box), c.theirs);
-            ui::MsgBox(fournitures::TexteRefus(e) + fournitures::TexteCasesCommunes(communes), ui::vbExclamation,
-                       QStringLiteral("Perlinor"));
+            ui::MsgBox(fournitures::TexteRefus(e), ui::vbExclamation, QStringLiteral("Perlinor"));
             return;
         }
         erreurValidation(e.number(), e.description());
     }
-}
-
-std::vector<QWidget*> Fournit::boitesArticle() const
-{
-    return {Fourniture, classification, datemvt, reference, nombre,  Code_TVA,
-            description, Fournisseur, Code_Fournisseur, Ref_F, Prix_ht, Nbr_commande};
-}
-
-QString Fournit::NomBoiteArticle(const QWidget* b) const
-{
-    const std::pair<const QWidget*, const char*> noms[] = {
-        {Fourniture, "Fourniture"},
-        {classification, "Classification"},
-        {datemvt, "Date de modification"},
-        {reference, "Référence interne"},
-        {nombre, "Nombre en réserve"},
-        {Code_TVA, "Tx. TVA"},
-        {description, "Description"},
-        {Fournisseur, "Fournisseur"},
-        {Code_Fournisseur, "Code du fournisseur"},
-        {Ref_F, "Référence chez fournisseur"},
-        {Prix_ht, "Prix H.T."},
-        {Nbr_commande, "Nombre à commander"},
-    };
-    for (const auto& [boite, nom] : noms)
-        if (boite == b)
-            return QString::fromUtf8(nom);
-    return {};
 }
 
 void Fournit::erreurValidation(int numero, const QString& description)

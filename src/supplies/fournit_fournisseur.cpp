@@ -60,15 +60,6 @@ const Ligne Lignes[] = {
     {&Fournit::EMailF, "EMailF", "E-Mail", "E_Mail", 3720, 285, 30, true, "L'adresse électronique si elle existe."},
 };
 
-// The card's name of a box, as its label says it.
-QString NomBoiteFournisseur(const Fournit& f, const QWidget* b)
-{
-    for (const Ligne& l : Lignes)
-        if (f.*l.boite == b)
-            return vb::Trim(QString::fromUtf8(l.etiquette));
-    return {};
-}
-
 } // namespace
 
 void Fournit::construitFournisseur()
@@ -91,7 +82,7 @@ void Fournit::construitFournisseur()
         QLineEdit* b = boite(Fd_F, nom, 1680, l.y, 2055, l.hauteur);
         this->*l.boite = b;
         aide(this, {b}, QString::fromUtf8(l.aide));
-        Data2->bind(b, QString::fromUtf8(l.champ));
+        Data2->bind(b, QString::fromUtf8(l.champ), QString::fromUtf8(l.etiquette));
         const int longueur = l.longueur;
         const bool facultatif = l.facultatif;
         // Trimmed and cut without a word; an optional box left empty says it is not
@@ -193,7 +184,6 @@ bool Fournit::ValideFicheFournisseur()
         return true;
     }
     const bool nouveau = AjoutFournisseur != 0;
-    const ui::TypedBoxes tapees(*Data2, {NomF, CodeF, Adresse1F, Adresse2F, CodePF, VilleF, TelephoneF, FaxF, EMailF});
     ui::CardDefaults parDefaut(*Data2);
     try {
         db::Recordset* rs = Data2->Recordset();
@@ -215,15 +205,9 @@ bool Fournit::ValideFicheFournisseur()
     } catch (const plat::Error& e) {
         // Changed meanwhile: the supplier is shown as it now is, with only what the user typed.
         const bool change = db::rowRefusal(e) == db::RowRefusal::Changed;
-        QString texte = fournitures::TexteRefus(e);
-        if (change) {
+        if (change)
             parDefaut.undo();
-            std::vector<std::pair<QString, QString>> communes;
-            for (const ui::TypedBoxes::Clash& c : tapees.clashes())
-                communes.emplace_back(NomBoiteFournisseur(*this, c.box), c.theirs);
-            texte += fournitures::TexteCasesCommunes(communes);
-        }
-        ui::MsgBox(texte, ui::vbExclamation, QStringLiteral("Perlinor"));
+        ui::MsgBox(fournitures::TexteRefus(e), ui::vbExclamation, QStringLiteral("Perlinor"));
         return !change;
     }
     return true;

@@ -1,6 +1,7 @@
 // VAT on the article card: the price including VAT and the five rate menus.
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/saisiereprise.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 #include "supplies/fournit.h"
@@ -42,16 +43,19 @@ void Fournit::MenuTaux(int n)
         TamponTVA = 0;
     }
     const QString propose = ReponseParDefautTaux(TamponTVA);
+    SaisieReprise saisie(QStringLiteral("taux de TVA|%1").arg(n));
     const QString reponse
-        = ui::InputBox(QStringLiteral("Entrez le taux n°%1 sous la forme xx.x (exemple: 18.6 pour 18,6%)").arg(n),
-                       QStringLiteral("Taux de la TVA"), propose);
+        = saisie.inputBox(QStringLiteral("Entrez le taux n°%1 sous la forme xx.x (exemple: 18.6 pour 18,6%)").arg(n),
+                          QStringLiteral("Taux de la TVA"), propose);
     try {
-        // The rate as it is now: an answer left as proposed keeps what another program wrote
-        // meanwhile.
-        const VerrouTva verrou(DossierDonnees);
-        const float maintenant = fichier.litPourMenu(n);
-        TamponTVA = reponse == propose ? maintenant : TauxDeLaReponse(reponse, maintenant);
-        fichier.ecrit(verrou, n, TamponTVA);
+        saisie.sous([&] {
+            // The rate as it is now: an answer left as proposed keeps what another program
+            // wrote meanwhile.
+            const VerrouTva verrou(DossierDonnees);
+            const float maintenant = fichier.litPourMenu(n);
+            TamponTVA = reponse == propose ? maintenant : TauxDeLaReponse(reponse, maintenant);
+            fichier.ecrit(verrou, n, TamponTVA);
+        });
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

@@ -6,7 +6,6 @@
 #include "platform/vb.h"
 #include "supplies/controles.h"
 #include "supplies/refus.h"
-#include "ui/cardwrite.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
@@ -148,15 +147,20 @@ void inventai::construitFiche()
     // Room for the caption between the four arrows; the buttons beside it move right, the
     // list button narrowed as much.
     ui::place(Data1, 120, 4560, 1740, 495);
-    Data1->bind(numinv, QStringLiteral("numinv"));
-    Data1->bind(Date_entree, QStringLiteral("Date_entrée"));
-    Data1->bind(c_sortie, QStringLiteral("Date_sortie"));
-    Data1->bind(Objet, QStringLiteral("Objet"));
-    Data1->bind(nbr, QStringLiteral("Nombre"));
-    Data1->bind(classification, QStringLiteral("Classification"));
-    Data1->bind(description, QStringLiteral("Description"));
-    Data1->bind(valeur, QStringLiteral("Valeur"));
-    Data1->bind(Check13D1, QStringLiteral("Rebut"));
+    // Each box with its name as the card's labels say it.
+    const struct {
+        QWidget* boite;
+        const char* champ;
+        const char* nom;
+    } champs[] = {
+        {numinv, "numinv", "Numéro d'inventaire"}, {Date_entree, "Date_entrée", "Date d'Entrée"},
+        {c_sortie, "Date_sortie", "Date de Sortie"}, {Objet, "Objet", "Matériel"},
+        {nbr, "Nombre", "Nombre"}, {classification, "Classification", "Classification"},
+        {description, "Description", "Description"}, {valeur, "Valeur", "Valeur"},
+        {Check13D1, "Rebut", "Au Rebut"},
+    };
+    for (const auto& c : champs)
+        Data1->bind(c.boite, QString::fromUtf8(c.champ), QString::fromUtf8(c.nom));
 
     Nouveau = bouton(saisie, QStringLiteral("Nouveau"), QStringLiteral("Nouveau"), 1920, 4560, 1215, 495);
     Valider = bouton(saisie, QStringLiteral("Valider"), QStringLiteral("Valider"), 3240, 4560, 1335, 495);
@@ -327,7 +331,6 @@ void inventai::Nouveau_Click()
 
 void inventai::Valider_Click()
 {
-    const ui::TypedBoxes tapees(*Data1, boitesFiche());
     try {
         db::Recordset* rs = Data1->Recordset();
         if (!rs)
@@ -349,15 +352,9 @@ void inventai::Valider_Click()
         QString texte = fournitures::TexteRefus(e);
         // Changed meanwhile: the item stays on the card as it now is, with only what the user
         // typed, for the user to check and validate again.
-        if (db::rowRefusal(e) == db::RowRefusal::Changed) {
-            std::vector<std::pair<QString, QString>> communes;
-            for (const ui::TypedBoxes::Clash& c : tapees.clashes())
-                communes.emplace_back(nomBoite(c.box), c.theirs);
-            ui::MsgBox(texte + fournitures::TexteCasesCommunes(communes), ui::vbExclamation,
-                       QStringLiteral("Perlinor"));
-            return;
-        }
         ui::MsgBox(texte, ui::vbExclamation, QStringLiteral("Perlinor"));
+        if (db::rowRefusal(e) == db::RowRefusal::Changed)
+            return;
         // A new item whose value the table refuses stays as typed, for the user to put right:
         // nothing was written. Other failures take the card back to what the table holds.
         const db::Recordset* rs = Data1->Recordset();
@@ -369,24 +366,6 @@ void inventai::Valider_Click()
             AfficheErreur(e2, ui::vbExclamation);
         }
     }
-}
-
-std::vector<QWidget*> inventai::boitesFiche() const
-{
-    return {numinv, Date_entree, c_sortie, Objet, nbr, classification, description, valeur, Check13D1};
-}
-
-QString inventai::nomBoite(const QWidget* b) const
-{
-    const std::pair<const QWidget*, const char*> noms[] = {
-        {numinv, "Numéro d'inventaire"}, {Date_entree, "Date d'Entrée"}, {c_sortie, "Date de Sortie"},
-        {Objet, "Matériel"},             {nbr, "Nombre"},                {classification, "Classification"},
-        {description, "Description"},    {valeur, "Valeur"},             {Check13D1, "Au Rebut"},
-    };
-    for (const auto& [boite, nom] : noms)
-        if (boite == b)
-            return QString::fromUtf8(nom);
-    return {};
 }
 
 void inventai::Supprimer_Click()

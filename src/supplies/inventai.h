@@ -148,7 +148,4 @@ private:
     // state.
     void rafraichit();
     void etatNavigation();
-    // The card's bound boxes, and each one's name as its label gives it.
-    std::vector<QWidget*> boitesFiche() const;
-    QString nomBoite(const QWidget* b) const;
 };

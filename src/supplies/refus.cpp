@@ -18,15 +18,6 @@ QString TexteRefusSuppression(const plat::Error& e)
     return TexteRefus(e);
 }
 
-QString TexteCasesCommunes(const std::vector<std::pair<QString, QString>>& cases)
-{
-    QString t;
-    for (const auto& [nom, autre] : cases)
-        t += QStringLiteral("\n\nL'autre programme a aussi modifié « ") + nom + QStringLiteral(" », où il a écrit « ")
-            + autre + QStringLiteral(" » ; la case garde ce que vous aviez tapé.");
-    return t;
-}
-
 QString QuestionSuppression(const QString& nom, const QString& precision)
 {
     const QString question = QStringLiteral("Voulez-vous vraiment supprimer cette fiche ?");

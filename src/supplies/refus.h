@@ -3,8 +3,6 @@
 // deleted (3167) or changed (3197) by another program since it was shown says what became of
 // it, as every other error its number and text.
 #include <QString>
-#include <utility>
-#include <vector>
 
 namespace plat {
 class Error;
@@ -15,10 +13,6 @@ namespace fournitures {
 QString TexteRefus(const plat::Error& e);
 // The same for a deletion, which, refused for a record changed meanwhile, shows it as it now is.
 QString TexteRefusSuppression(const plat::Error& e);
-
-// After a refusal for a record changed meanwhile: the boxes that keep what the user typed while
-// the other program changed their field too, each as its name and the other program's text.
-QString TexteCasesCommunes(const std::vector<std::pair<QString, QString>>& cases);
 
 // The record a deletion question names: "Voulez-vous vraiment supprimer cette fiche ?" and,
 // below it, what the card shows of it: its name, then in brackets its number or code (what is

@@ -71,9 +71,9 @@ void outils::construitAgenda()
     Data2 = new ui::DataControl(telep);
     Data2->setObjectName(QStringLiteral("Data2"));
     ui::place(Data2, 4200, 3870, 4200, 975);
-    Data2->bind(NomTelep, QStringLiteral("nom"));
-    Data2->bind(NumTelep, QStringLiteral("téléphone"));
-    Data2->bind(T_Adresse, QStringLiteral("adresse"));
+    Data2->bind(NomTelep, QStringLiteral("nom"), Label1->text());
+    Data2->bind(NumTelep, QStringLiteral("téléphone"), Label2->text());
+    Data2->bind(T_Adresse, QStringLiteral("adresse"), Label3->text());
     // Two rows laid over the middle of the bar: only its arrows show at both ends.
     T_Ajouter = bouton(telep, QStringLiteral("T_Ajouter"), QStringLiteral("Ajouter"), 4920, 3870, 1380, 480);
     T_Valider = bouton(telep, QStringLiteral("T_Valider"), QStringLiteral("Valider"), 6300, 3870, 1380, 480);

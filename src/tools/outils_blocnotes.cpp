@@ -42,8 +42,8 @@ void outils::construitBlocNotes()
     Data3 = new ui::DataControl(blocN);
     Data3->setObjectName(QStringLiteral("Data3"));
     ui::place(Data3, 240, 3960, 8052, 495);
-    Data3->bind(B_Date, QStringLiteral("date"));
-    Data3->bind(B_Nom, QStringLiteral("nom"));
+    Data3->bind(B_Date, QStringLiteral("date"), Label6->text());
+    Data3->bind(B_Nom, QStringLiteral("nom"), Label4->text());
     Data3->bind(B_Alarme, QStringLiteral("alarme"));
     // Laid over the middle of the bar: only its arrows show at both ends.
     B_Ajouter = bouton(blocN, QStringLiteral("B_Ajouter"), QStringLiteral("Ajouter"), 960, 3960, 2204, 495);

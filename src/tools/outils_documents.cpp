@@ -2,6 +2,7 @@
 // in its own program by a double click.
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/saisiereprise.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 #include "tools/fichedocument.h"
@@ -57,23 +58,24 @@ void outils::ChargeDocuments()
 
 void outils::Ajoutdoc_Click()
 {
-    const QString nom = ui::InputBox(QStringLiteral("Entrez le nom que vous souhaitez donner à votre document :"));
+    SaisieReprise saisie(QStringLiteral("ajouter un document"));
+    const QString nom = saisie.inputBox(QStringLiteral("Entrez le nom que vous souhaitez donner à votre document :"));
     if (nom.isEmpty())
         return;
-    const QString document = vb::Trim(ui::FileOpenDialog(
+    const QString document = vb::Trim(saisie.fileOpen(
         {QStringLiteral("Localisez votre document"), QStringLiteral("*.*"), DossierDonnees, QStringLiteral("*.*"), {}}));
     if (document.isEmpty())
         return;
     // Programs here have no extension: every file is offered beside the ".EXE" ones.
-    const QString logiciel = vb::Trim(ui::FileOpenDialog({QStringLiteral("Localisez le logiciel qui a servi à le créer"),
-                                                          QStringLiteral("Programmes|*.EXE|Tous les fichiers|*"),
-                                                          DossierDonnees, QString(), {}}));
+    const QString logiciel = vb::Trim(saisie.fileOpen({QStringLiteral("Localisez le logiciel qui a servi à le créer"),
+                                                       QStringLiteral("Programmes|*.EXE|Tous les fichiers|*"),
+                                                       DossierDonnees, QString(), {}}));
     if (logiciel.isEmpty())
         return;
     // After the last document of the list as it is now, another program's additions kept.
-    if (!DitEcriture(plat::writeUnder<GroupeDocuments>(DossierDonnees, [&](const VerrouDocuments& verrou) {
+    if (!DitEcriture(saisie.issue(plat::writeUnder<GroupeDocuments>(DossierDonnees, [&](const VerrouDocuments& verrou) {
             AjouteDocument(verrou, {nom, document, logiciel});
-        })))
+        }))))
         return;
     ChargeDocuments();
 }

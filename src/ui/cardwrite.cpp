@@ -38,25 +38,4 @@ void CardDefaults::undo()
     filled_.clear();
 }
 
-TypedBoxes::TypedBoxes(DataControl& dc, const std::vector<QWidget*>& boxes) : dc_(dc)
-{
-    for (QWidget* box : boxes)
-        if (dc.DataChanged(box))
-            read_.push_back({box, fieldText(dc, box)});
-}
-
-std::vector<TypedBoxes::Clash> TypedBoxes::clashes() const
-{
-    std::vector<Clash> found;
-    for (const Read& r : read_) {
-        // A box shown again as the row is was not kept: nothing of the user's stands there.
-        if (!dc_.DataChanged(r.box))
-            continue;
-        const QString now = fieldText(dc_, r.box);
-        if (now != r.text)
-            found.push_back({r.box, now});
-    }
-    return found;
-}
-
 } // namespace ui

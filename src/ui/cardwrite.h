@@ -1,7 +1,6 @@
 #pragma once
 // What a card's validation needs beside another program writing the same row: defaults that
-// never replace the other program's values, and, after a write refused as the row changed
-// meanwhile, the boxes both programs changed.
+// never replace the other program's values.
 #include <QString>
 #include <vector>
 
@@ -27,27 +26,6 @@ public:
 private:
     DataControl& dc_;
     std::vector<QWidget*> filled_;
-};
-
-// The fields of the boxes the user changed, as the row shown holds them, taken before the write:
-// after a refusal for a row changed meanwhile (the row then shown as it now is, the typing kept),
-// the boxes whose field the other program changed too.
-class TypedBoxes {
-public:
-    TypedBoxes(DataControl& dc, const std::vector<QWidget*>& boxes);
-    struct Clash {
-        QWidget* box;
-        QString theirs; // the other program's text
-    };
-    std::vector<Clash> clashes() const;
-
-private:
-    struct Read {
-        QWidget* box;
-        QString text;
-    };
-    DataControl& dc_;
-    std::vector<Read> read_;
 };
 
 } // namespace ui

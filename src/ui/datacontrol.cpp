@@ -394,7 +394,7 @@ void DataControl::scenarioSet(const QString& value)
     b->click();
 }
 
-void DataControl::bind(QWidget* widget, const QString& field)
+void DataControl::bind(QWidget* widget, const QString& field, const QString& label)
 {
     Kind kind;
     if (auto* w = qobject_cast<DatePicker*>(widget)) {
@@ -417,7 +417,7 @@ void DataControl::bind(QWidget* widget, const QString& field)
     } else {
         throw std::invalid_argument("this widget cannot be bound to a field");
     }
-    bindings_.push_back(Binding{widget, field, kind});
+    bindings_.push_back(Binding{widget, field, kind, label});
     Binding& b = bindings_.back();
     resolveType(b);
     holdToField(b);
@@ -745,7 +745,7 @@ void DataControl::showRow(bool keepTyped, QStringList* both)
             if (both)
                 *both << QStringLiteral(" Le champ « %1 » avait aussi été modifié par l'autre programme : c'est son "
                                         "texte qui est affiché ; vous y aviez tapé « %2 ».")
-                             .arg(b.field, boundText(widgetValue(b), typeOf(b)));
+                             .arg(labelOf(b), boundText(widgetValue(b), typeOf(b)));
         }
         b.shown = v;
         if (v.isValid() && !v.isNull())
@@ -753,6 +753,27 @@ void DataControl::showRow(bool keepTyped, QStringList* both)
         showValue(b, v);
         b.changed = false;
     }
+}
+
+QString DataControl::labelOf(const Binding& b) const
+{
+    QString text = b.label;
+    if (text.isEmpty()) {
+        if (const auto* check = qobject_cast<const QCheckBox*>(b.widget.data()))
+            text = check->text();
+    }
+    if (text.isEmpty() && b.widget) {
+        for (const QLabel* l : b.widget->window()->findChildren<QLabel*>())
+            if (l->buddy() == b.widget) {
+                text = l->text();
+                break;
+            }
+    }
+    // "Date :" on the screen is the box "Date".
+    text = text.simplified();
+    while (text.endsWith(u':') || text.endsWith(u' '))
+        text.chop(1);
+    return text.isEmpty() ? b.field : text;
 }
 
 void DataControl::showValue(Binding& b, const QVariant& v)

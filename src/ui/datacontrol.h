@@ -131,8 +131,10 @@ public:
     QString rowText(const QWidget* box) const;
     void storeRowText(const QWidget* box, const QString& text);
 
-    // Binds a widget to a field of the record source (matched without regard to case).
-    void bind(QWidget* widget, const QString& field);
+    // Binds a widget to a field of the record source (matched without regard to case). The
+    // words that name the box to the user are `label`, else a check box's own text, else the
+    // text of the label whose buddy it is, else the field's name.
+    void bind(QWidget* widget, const QString& field, const QString& label = {});
     // Whether a row is being shown: its boxes are being filled (and their change signals fire).
     bool showingRow() const { return showingRow_; }
     // Whether any bound widget (or this one) changed since the row was shown.
@@ -160,6 +162,7 @@ private:
         QPointer<QWidget> widget;
         QString field;
         Kind kind;
+        QString label;           // as the form gave it
         bool changed = false;
         bool typeKnown = false;  // from the declared table
         db::schema::FieldType type = db::schema::FieldType::Text;
@@ -189,6 +192,8 @@ private:
     void showValue(Binding& b, const QVariant& v);
     QVariant widgetValue(const Binding& b) const;
     db::schema::FieldType typeOf(const Binding& b) const;
+    // The box as the user sees it named on the screen.
+    QString labelOf(const Binding& b) const;
     void resolveType(Binding& b) const;
     // A box held to its field's size (again after the record source changed).
     void holdToField(Binding& b);

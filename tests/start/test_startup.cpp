@@ -2,6 +2,9 @@
 #include "kernel/globals.h"
 #include "platform/drivemap.h"
 #include "platform/process.h"
+#include "platform/steplock.h"
+#include "platform/textfile.h"
+#include "settings/gestjour.h"
 #include "start/configinitiale.h"
 #include "start/demarrage.h"
 #include "start/motdepasse.h"
@@ -373,6 +376,46 @@ TEST_F(Demarrage, PasswordFileAndDailyOptions)
               QByteArray("N\r\nN\r\nN\r\nN\r\nN\r\n01/01/80\r\n"));
     root.writeFile(QStringLiteral("C:\\Perlinor\\datas\\gestj.ini"), "1\r\n0\r\n1\r\n1\r\n1\r\n01/08/2026\r\n");
     EXPECT_FALSE(GestJourDisponible());
+}
+
+// GESTJ.INI missing at the start's look, and its lock held past the wait by another program
+// that makes it meanwhile: the refusal is said, and the daily button follows the file as it now
+// is (off when it notes today's run), or stays lit while it is still missing.
+static const char* gestJourDeLAutre = nullptr;
+static void ecritGestJourDeLAutre(const QString&)
+{
+    if (gestJourDeLAutre)
+        plat::writeLines(FichierGestJour(), QString::fromLatin1(gestJourDeLAutre).split(u'|'));
+}
+
+TEST_F(Demarrage, DailyButtonAfterARefusalFollowsTheFileAsItNowIs)
+{
+    TestRoot root(QDate(2026, 8, 1));
+    dossier(root, QStringLiteral("C:\\Perlinor\\datas"));
+    DossierDonnees = QStringLiteral("C:\\Perlinor\\datas\\");
+    plat::StepLock::setLongestWait(20);
+    plat::StepLock::setWaitHook(ecritGestJourDeLAutre);
+    const struct {
+        const char* autre; // what the other program writes; nullptr: nothing
+        bool allume;
+    } cas[] = {
+        {"1|0|1|1|1|01/08/2026", false},
+        {"1|0|1|1|1|31/07/2026", true},
+        {nullptr, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.autre ? c.autre : "nothing");
+        QFile::remove(root.native(FichierGestJour()));
+        gestJourDeLAutre = c.autre;
+        const VerrouGestJour autre(DossierDonnees);
+        ui::ScopedScriptedDialogs d;
+        d->answer(ui::vbOK);
+        EXPECT_EQ(GestJourDisponible(), c.allume);
+        ASSERT_EQ(d->transcript().size(), 1);
+        EXPECT_TRUE(d->transcript()[0].contains(QStringLiteral("rien n'a été écrit"))) << d->transcript()[0].toStdString();
+    }
+    plat::StepLock::setWaitHook(nullptr);
+    plat::StepLock::setLongestWait(0);
 }
 
 // Every file and folder under the root, with its size: what a start wrote shows in it.

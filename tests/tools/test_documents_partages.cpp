@@ -8,7 +8,10 @@
 #include "support/interruption.h"
 #include "support/testroot.h"
 #include "tools/fichedocument.h"
+#include "tools/formulaires.h"
+#include "tools/outils.h"
 #include "ui/dialogs.h"
+#include "ui/forms.h"
 #include "ui/uitest.h"
 #include "ui/waitwindow.h"
 #include <QFileInfo>
@@ -178,4 +181,63 @@ TEST_F(DocumentsPartages, AListHeldPastTheWaitIsNotWrittenAndTheUserIsTold)
     EXPECT_TRUE(DitEcriture(plat::writeUnder<GroupeDocuments>(
         Dossier, [&](const VerrouDocuments& v) { return SupprimeDocuments(v, affiches, {0}); })));
     EXPECT_EQ(contenu(), liste({"DOC2"}));
+}
+
+// B holds the list past A's wait as A adds a document: what A typed and chose is offered again at
+// the next "Ajouter un Doc." (the name as the box's default, each file proposed by its dialog),
+// and, once written, forgotten.
+TEST_F(DocumentsPartages, WhatARefusedAdditionTypedIsOfferedAgain)
+{
+    ensureApp();
+    plat::StepLock::setLongestWait(50);
+    root_.writeFile(FichierDocuments(), liste({"DOC1"}));
+    ui::ScopedScriptedDialogs boites;
+    EnregistreFormulairesOutils();
+    auto* f = ui::Forms::load<outils>(QStringLiteral("outils"));
+    ASSERT_TRUE(f);
+    f->ChargeDocuments();
+    QProcess b;
+    lance(b, {}, {});
+    ASSERT_EQ(interruption::ditPar(b), "tenu");
+
+    QList<ui::FileDialogRequest> proposes;
+    boites->setLineSink([&](const QString& l) {
+        if (l.startsWith(QStringLiteral("FILEDIALOG")))
+            proposes << boites->lastFileRequest();
+    });
+    const FicheDocument nouveau = fiche("DOC2");
+    const auto ajoute = [&] {
+        boites->input(nouveau.Nom);
+        boites->file(nouveau.Document);
+        boites->file(nouveau.Logiciel);
+        f->Ajoutdoc_Click();
+    };
+    boites->answer(ui::vbOK);
+    ajoute();
+    ASSERT_TRUE(boites->transcript().last().contains(QStringLiteral("rien n'a été écrit")))
+        << boites->transcript().join(u'\n').toStdString();
+    EXPECT_EQ(contenu(), liste({"DOC1"}));
+    b.write("\n");
+    ASSERT_TRUE(b.waitForFinished(60000));
+
+    // Offered again, then written.
+    boites->clear();
+    proposes.clear();
+    ajoute();
+    EXPECT_EQ(contenu(), liste({"DOC1", "DOC2"}));
+    ASSERT_FALSE(boites->transcript().isEmpty());
+    EXPECT_TRUE(boites->transcript()[0].endsWith(QStringLiteral("| DOC2 -> DOC2"))) << boites->transcript()[0].toStdString();
+    ASSERT_EQ(proposes.size(), 2);
+    EXPECT_EQ(proposes[0].initDir + proposes[0].fileName, nouveau.Document);
+    EXPECT_EQ(proposes[1].initDir + proposes[1].fileName, nouveau.Logiciel);
+
+    // Written: the next addition starts afresh.
+    boites->clear();
+    boites->input(QString());
+    f->Ajoutdoc_Click();
+    ASSERT_EQ(boites->transcript().size(), 1);
+    EXPECT_TRUE(boites->transcript()[0].endsWith(QStringLiteral("|  -> "))) << boites->transcript()[0].toStdString();
+    EXPECT_TRUE(boites->errors().isEmpty()) << boites->errors().join(u'\n').toStdString();
+    EXPECT_TRUE(boites->unused().isEmpty()) << boites->unused().join(u'\n').toStdString();
+    ui::Forms::clear();
 }

@@ -5,6 +5,7 @@
 #include "attendance/entry/saisiejour.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/saisiereprise.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/textfile.h"
@@ -236,11 +237,14 @@ void Presence::EnregistreJour()
     std::vector<bool> selection(size_t(ListJr->count()));
     for (int k = 0; k < ListJr->count(); ++k)
         selection[size_t(k)] = ListJr->item(k)->isSelected();
+    SaisieReprise saisie(QStringLiteral("saisie du jour|%1|%2").arg(service).arg(etat_.NumJour));
     try {
-        EnregistreJourService(service, vb::CInt(etat_.NumJour), lignes_, selection,
-                              [](const QString& prompt, const QString& titre, const QString& defaut) {
-                                  return ui::InputBox(prompt, titre, defaut);
-                              });
+        saisie.sous([&] {
+            EnregistreJourService(service, vb::CInt(etat_.NumJour), lignes_, selection,
+                                  [&saisie](const QString& prompt, const QString& titre, const QString& defaut) {
+                                      return saisie.inputBox(prompt, titre, defaut);
+                                  });
+        });
     } catch (const plat::Error& e) {
         // Nothing was written: the entry stays on its list.
         MessageGestion(e);

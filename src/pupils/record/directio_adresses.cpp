@@ -3,6 +3,7 @@
 // box, hands its choice to the box and takes "Autre" as a new entry for its file.
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/saisiereprise.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 #include "pupils/record/directio.h"
@@ -233,14 +234,15 @@ void directio::DVille_Click()
 {
     QString ville = vb::UCase(texteCourant(DVille));
     if (ville == QLatin1String("AUTRE")) {
-        const QString nouvelle = vb::UCase(ui::InputBox(QStringLiteral("Entrez la Nouvelle Ville"),
-                                                        QStringLiteral("Perlinor - Villes")));
+        SaisieReprise saisie(QStringLiteral("ajouter une ville"));
+        const QString nouvelle = vb::UCase(saisie.inputBox(QStringLiteral("Entrez la Nouvelle Ville"),
+                                                           QStringLiteral("Perlinor - Villes")));
         // Asked even when no town was given.
-        const QString code = vb::Left(ui::InputBox(QuestionCode, QStringLiteral("Code postal")), LongueurCode);
+        const QString code = vb::Left(saisie.inputBox(QuestionCode, QStringLiteral("Code postal")), LongueurCode);
         if (!nouvelle.isEmpty()) {
             // Its pair is appended without looking for one of that town: an older pair stays
             // the one found. Files that cannot take them leave the list open as it was.
-            if (!essaie([&nouvelle, &code] { AjouteVilleEtPaire(VerrouBases(DossierDonnees), nouvelle, code); }))
+            if (!essaie([&] { saisie.sous([&] { AjouteVilleEtPaire(VerrouBases(DossierDonnees), nouvelle, code); }); }))
                 return;
             ajouteEnFin(DVille, nouvelle, true);
         }
@@ -294,12 +296,13 @@ void directio::DVille_LostFocus()
     if (code) {
         code_postal->setText(*code);
     } else {
-        QString tape = vb::Left(ui::InputBox(QuestionCode, TitreCodeInconnu), LongueurCode);
+        SaisieReprise saisie(QStringLiteral("code postal de|") + ville);
+        QString tape = vb::Left(saisie.inputBox(QuestionCode, TitreCodeInconnu), LongueurCode);
         if (tape.isEmpty())
             tape = QString(LongueurCode, QLatin1Char(' '));
         // Under the lock once answered: a pair another program gave the town meanwhile stays
         // the one found, and is not doubled.
-        if (essaie([&ville, &tape] { AjoutePaire(VerrouBases(DossierDonnees), ville, tape); }))
+        if (essaie([&] { saisie.sous([&] { AjoutePaire(VerrouBases(DossierDonnees), ville, tape); }); }))
             code_postal->setText(tape);
     }
     telephone->setFocus(Qt::TabFocusReason);
@@ -311,19 +314,18 @@ void directio::code_postal_DblClick()
     std::optional<PaireCodePostal> paire;
     if (!essaie([&ville, &paire] { paire = PaireExacte(codesPostaux(), ville); }))
         return;
+    SaisieReprise saisie(QStringLiteral("code postal de|") + ville);
     if (paire) {
-        const QString tape = ui::InputBox(QuestionCode, QStringLiteral("Code postal"), paire->code);
+        const QString tape = saisie.inputBox(QuestionCode, QStringLiteral("Code postal"), paire->code);
         if (tape.isEmpty())
             return;
         // The town's pair found again once answered, wherever another program moved it.
         QString stocke;
-        if (essaie([&ville, &tape, &stocke] {
-                stocke = CorrigeCode(VerrouBases(DossierDonnees), ville, tape);
-            }))
+        if (essaie([&] { saisie.sous([&] { stocke = CorrigeCode(VerrouBases(DossierDonnees), ville, tape); }); }))
             code_postal->setText(stocke);
     } else {
-        const QString code = vb::Left(ui::InputBox(QuestionCode, TitreCodeInconnu), LongueurCode);
-        if (essaie([&ville, &code] { AjoutePaire(VerrouBases(DossierDonnees), ville, code, true); }))
+        const QString code = vb::Left(saisie.inputBox(QuestionCode, TitreCodeInconnu), LongueurCode);
+        if (essaie([&] { saisie.sous([&] { AjoutePaire(VerrouBases(DossierDonnees), ville, code, true); }); }))
             code_postal->setText(code);
     }
 }
@@ -334,16 +336,18 @@ namespace {
 
 // The choice of the street or lieu-dit list: the entry as it stands, or for "Autre" the new
 // one, stored when it is not blank; an empty answer gives the remembered text back. Nothing
-// when the new entry could not be stored (stocke tells the failure).
+// when the new entry could not be stored (stocke tells the failure, its write noted by the try).
 std::optional<QString> choixLibelle(QListWidget* liste, const QString& ancien, const QString& question,
-                                    const QString& titre, const std::function<bool(const QString&)>& stocke)
+                                    const QString& titre,
+                                    const std::function<bool(const QString&, SaisieReprise&)>& stocke)
 {
     const QString entree = texteCourant(liste);
     if (entree != Autre)
         return entree;
-    const QString tape = ui::InputBox(question, titre, ancien);
+    SaisieReprise saisie(titre);
+    const QString tape = saisie.inputBox(question, titre, ancien);
     if (!vb::Trim(tape).isEmpty()) {
-        if (!stocke(tape))
+        if (!stocke(tape, saisie))
             return std::nullopt;
         ajouteEnFin(liste, tape, false);
     }
@@ -381,8 +385,10 @@ void directio::adresse_KeyPress(int& touche)
 bool directio::drue_Choix()
 {
     const auto choix = choixLibelle(drue, AncienTexte, QStringLiteral("Entrez la nouvelle rue"),
-                                    QStringLiteral("Perlinor - Rue"), [this](const QString& tape) {
-                                        return essaie([&tape] { AjouteLibelle(VerrouBases(DossierDonnees), "RUE.INI", tape); });
+                                    QStringLiteral("Perlinor - Rue"), [this](const QString& tape, SaisieReprise& saisie) {
+                                        return essaie([&] {
+                                            saisie.sous([&] { AjouteLibelle(VerrouBases(DossierDonnees), "RUE.INI", tape); });
+                                        });
                                     });
     if (!choix)
         return false;
@@ -445,8 +451,10 @@ void directio::rue_KeyPress(int& touche)
 bool directio::dlieudit_Choix()
 {
     const auto choix = choixLibelle(dlieudit, AncienTexte, QStringLiteral("Entrez le nouveau lieu dit"),
-                                    QStringLiteral("Perlinor - Lieu dit"), [this](const QString& tape) {
-                                        return essaie([&tape] { AjouteLibelle(VerrouBases(DossierDonnees), "LIEUX.INI", tape); });
+                                    QStringLiteral("Perlinor - Lieu dit"), [this](const QString& tape, SaisieReprise& saisie) {
+                                        return essaie([&] {
+                                            saisie.sous([&] { AjouteLibelle(VerrouBases(DossierDonnees), "LIEUX.INI", tape); });
+                                        });
                                     });
     if (!choix)
         return false;
@@ -501,10 +509,11 @@ bool directio::choisitMedecin(bool parEntree)
 {
     QString nom = texteCourant(Dmed);
     if (nom == Autre) {
-        const QString tape = ui::InputBox(QStringLiteral("Entrez le nouveau médecin"), QStringLiteral("Perlinor - Médecin"),
-                                          AncienTexte);
+        SaisieReprise saisie(QStringLiteral("ajouter un médecin"));
+        const QString tape = saisie.inputBox(QStringLiteral("Entrez le nouveau médecin"),
+                                             QStringLiteral("Perlinor - Médecin"), AncienTexte);
         if (!vb::Trim(tape).isEmpty()) {
-            QString adresseTapee = ui::InputBox(
+            QString adresseTapee = saisie.inputBox(
                 parEntree ? QStringLiteral("Entrez son adresse pour nqu'elle tienne dans le cadre")
                           : QStringLiteral("Entrez l'adresse pour qu'elle tienne dans le cadre"),
                 QStringLiteral("Perlinor - Adresse Médecin"));
@@ -512,7 +521,7 @@ bool directio::choisitMedecin(bool parEntree)
                 adresseTapee = QStringLiteral("n.c.");
             else
                 adresseTapee = vb::Left(adresseTapee, parEntree ? AdresseMedecinFichier : AdresseMedecinTapee);
-            if (!essaie([&tape, &adresseTapee] { AjouteMedecin(VerrouBases(DossierDonnees), tape, adresseTapee); }))
+            if (!essaie([&] { saisie.sous([&] { AjouteMedecin(VerrouBases(DossierDonnees), tape, adresseTapee); }); }))
                 return false;
             AdrMed->setPlainText(adresseTapee);
             ajouteEnFin(Dmed, tape, false);

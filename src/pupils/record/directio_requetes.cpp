@@ -3,6 +3,7 @@
 // requete.ini (saved after a launch, listed, loaded, edited and deleted).
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/saisiereprise.h"
 #include "pupils/record/directio.h"
 #include "pupils/record/onglettri.h"
 #include "pupils/selection/ficherequete.h"
@@ -163,10 +164,13 @@ void directio::EnregistreRequete()
                    ui::vbExclamation, titreBoite);
         return;
     }
-    const QString titre = ui::InputBox(QStringLiteral("Donnez un titre à votre requête :"), titreBoite);
-    essaie([&titre] {
-        const VerrouRequetes verrou(DossierDonnees);
-        AjouteRequete(verrou, titre, ClauseSelection);
+    SaisieReprise saisie(QStringLiteral("enregistrer la requête|") + ClauseSelection);
+    const QString titre = saisie.inputBox(QStringLiteral("Donnez un titre à votre requête :"), titreBoite);
+    essaie([&] {
+        saisie.sous([&] {
+            const VerrouRequetes verrou(DossierDonnees);
+            AjouteRequete(verrou, titre, ClauseSelection);
+        });
     });
 }
 

@@ -18,10 +18,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QStyle>
 #include <tuple>
+#include <type_traits>
 
 namespace {
 
@@ -38,9 +40,19 @@ int rangSerre(int n)
     return 60 + n * 360;
 }
 
+// The last label laid, until the box it stands before: it names that box to the user (its
+// buddy), as a refusal naming a box says it.
+QPointer<QLabel> etiquetteEnAttente;
+
 template <class T> T* nomme(T* w, const char* nom)
 {
     w->setObjectName(QString::fromUtf8(nom));
+    if constexpr (std::is_base_of_v<QLineEdit, T> || std::is_base_of_v<QPlainTextEdit, T>
+                  || std::is_base_of_v<ui::DatePicker, T>) {
+        if (etiquetteEnAttente && etiquetteEnAttente->parent() == w->parent())
+            etiquetteEnAttente->setBuddy(w);
+        etiquetteEnAttente = nullptr;
+    }
     return w;
 }
 
@@ -49,6 +61,7 @@ QLabel* etiquette(QWidget* parent, const QString& texte, int x, int y, int w, in
     auto* l = new QLabel(texte, parent);
     l->setWordWrap(h > HauteurEtiquette);
     ui::place(l, x, y + 30, w, h);
+    etiquetteEnAttente = l;
     return l;
 }
 

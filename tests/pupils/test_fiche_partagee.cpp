@@ -149,6 +149,22 @@ TEST_P(FichePartagee, DefaultsNeverGoOverAnotherProgramsValues)
     EXPECT_EQ(eleves().last(), u("NOM0199 EditA PARIS A n.c."));
 }
 
+// The birthplace changed by both programs: the refusal names the box as its label on the card
+// says it, not by its field, with what was typed.
+TEST_P(FichePartagee, ABoxBothChangedIsNamedAsTheCardShowsIt)
+{
+    montreDernier();
+    f_->Lieu->setText(u("PARIS A"));
+    autreProgramme({u("UPDATE eleves SET Lieu = 'LYON B' WHERE Nom = 'NOM0199'")});
+    boites_->answer(ui::vbOK);
+    f_->Confirmer->click();
+    const QStringList dit = boites();
+    ASSERT_EQ(dit.size(), 1);
+    EXPECT_TRUE(dit[0].contains(u("Le champ « Lieu de naissance » avait aussi été modifié"))) << dit[0].toStdString();
+    EXPECT_TRUE(dit[0].contains(u("vous y aviez tapé « PARIS A »"))) << dit[0].toStdString();
+    EXPECT_EQ(f_->Lieu->text(), u("LYON B"));
+}
+
 INSTANTIATE_TEST_SUITE_P(PerlinEtEnrolpad, FichePartagee, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) {
                              return std::string(i.param ? "enrolpad" : "perlin2001");

@@ -1,6 +1,8 @@
 // The lookup lists on the pupils' form: their designed heights and looks, the town list opened
 // over or under its box and left without a choice, and the town box's length rule.
 #include "formfixture.h"
+#include "platform/steplock.h"
+#include "settings/listesfichiers.h"
 #include "ui/datacontrol.h"
 #include "ui/twips.h"
 #include <QApplication>
@@ -144,6 +146,40 @@ TEST_F(ListesFormulaire, TownListPassedThroughChangesNothing)
     EXPECT_EQ(f->Ville->text(), QStringLiteral("BREST"));
     EXPECT_EQ(f->code_postal->text(), QStringLiteral("29200"));
     EXPECT_EQ(boites_->transcript().size(), 2);
+}
+
+// A new town whose write another program's hold of the lookup bases refuses: the town and its
+// postal code typed are offered again as the boxes' defaults at the next "Autre", then written.
+TEST_F(ListesFormulaire, ANewTownRefusedByTheLockIsOfferedAgain)
+{
+    directio* f = chargeAvecUnEleve();
+    ASSERT_EQ(f->DVille->item(0)->text(), QStringLiteral("Autre"));
+    const auto autre = [&] {
+        boites_->input(QStringLiteral("Brest"));
+        boites_->input(QStringLiteral("29200"));
+        f->DVille->setCurrentRow(0);
+        f->DVille_Click();
+    };
+    plat::StepLock::setLongestWait(20);
+    {
+        const VerrouBases tenu(Donnees);
+        boites_->answer(ui::vbOK);
+        autre();
+    }
+    plat::StepLock::setLongestWait(0);
+    QStringList t = boites_->transcript();
+    ASSERT_EQ(t.size(), 3);
+    EXPECT_TRUE(t[2].contains(QStringLiteral("rien n'a été écrit"))) << t[2].toStdString();
+    EXPECT_FALSE(root_.readFile(Donnees + QStringLiteral("VILLE.INI")).contains("BREST"));
+
+    boites_->clear();
+    autre();
+    t = boites_->transcript();
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_TRUE(t[0].endsWith(QStringLiteral("| Brest -> Brest"))) << t[0].toStdString();
+    EXPECT_TRUE(t[1].endsWith(QStringLiteral("| 29200 -> 29200"))) << t[1].toStdString();
+    EXPECT_TRUE(root_.readFile(Donnees + QStringLiteral("VILLE.INI")).contains("BREST"));
+    EXPECT_EQ(f->Ville->text(), QStringLiteral("BREST"));
 }
 
 // The town list as a drop-down list: the arrows move its highlight and choose nothing; Escape and

@@ -86,6 +86,54 @@ bool tientDossier(const plat::StepLock& etape, std::optional<plat::FolderLock>& 
     return dossier->lock(plat::FolderLock::Mode::Shared) != plat::FolderLock::Result::HeldExclusive;
 }
 
+// The backup folder's lock file, which the backup's locks make when it is not there: removed
+// once they are let go, so that a backup leaves no file of the program's own in the folder. It
+// goes under the folder held whole, when no other program holds it: none is then left holding a
+// lock on a file gone from the folder. Never the data folder's, which its sessions hold.
+class FichierVerrouFait {
+public:
+    explicit FichierVerrouFait(const QString& dossier)
+        : dossier_(dossier),
+          fait_(!MemeDossier(dossier, DossierDonnees)
+                && plat::entryAt(dossier + plat::FolderLock::fileName()) == plat::Entry::None)
+    {
+    }
+    ~FichierVerrouFait()
+    {
+        if (!fait_)
+            return;
+        plat::FolderLock tout(dossier_);
+        if (tout.lock(plat::FolderLock::Mode::Exclusive) != plat::FolderLock::Result::Taken)
+            return; // another program holds the folder: the file is its lock now
+        try {
+            if (plat::entryAt(dossier_ + plat::FolderLock::fileName()) == plat::Entry::File)
+                plat::kill(dossier_ + plat::FolderLock::fileName());
+        } catch (const plat::Error&) {
+            // a lock file left holds no data: every listing of the folder skips it
+        }
+    }
+    FichierVerrouFait(const FichierVerrouFait&) = delete;
+    FichierVerrouFait& operator=(const FichierVerrouFait&) = delete;
+
+private:
+    QString dossier_;
+    bool fait_;
+};
+
+// A set whose swap had begun and whose journal was taken away may be part old, part new: marked
+// so that no restore takes it.
+void marqueSiMelangee(RepriseRestauration reprise, const QString& dossier)
+{
+    if (reprise != RepriseRestauration::SansJournal)
+        return;
+    try {
+        plat::writeLines(dossier + MarqueIncomplete,
+                         {QStringLiteral("Sauvegarde incomplète : elle ne peut pas être restaurée.")});
+    } catch (const plat::Error&) {
+        // the folder cannot be written: no backup goes there either
+    }
+}
+
 void lecteurIndisponible(const QString& lecteur)
 {
     avertit(QStringLiteral("Lecteur ") + lecteur + QStringLiteral(" indisponible..."));
@@ -325,6 +373,7 @@ int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees)
     }
     for (const QString& nom : noms)
         if (numerote.match(nom).hasMatch()) {
+            const FichierVerrouFait verrouFait(dossierDonnees + nom + u'\\');
             // A backup into it now (another program's, by another data folder) is its own to finish.
             const plat::StepLock uneALaFois(dossierDonnees + nom + u'\\', EtapeSauvegarde, plat::StepLock::Wait::None);
             std::optional<plat::FolderLock> dossier;
@@ -332,7 +381,7 @@ int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees)
                 continue; // held by another backup, or by none this account can tell: left as it is
             retirees += plat::removeOwnTemporaries(dossierDonnees + nom + u'\\');
             // A set half swapped in: finished, or dropped with the older one left whole.
-            ReprendRestauration(dossierDonnees + nom + u'\\');
+            marqueSiMelangee(ReprendRestauration(dossierDonnees + nom + u'\\'), dossierDonnees + nom + u'\\');
         }
     return retirees;
 }
@@ -379,6 +428,7 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
         *dossier = cible.chemin;
     // Held from the settling of what a killed backup left to the end of the swap; let go before
     // the closing boxes, which may stay open long.
+    const FichierVerrouFait verrouFait(cible.chemin);
     std::optional<plat::StepLock> uneALaFois;
     uneALaFois.emplace(cible.chemin, EtapeSauvegarde, plat::StepLock::Wait::None);
     if (uneALaFois->busy() && !attendDossier(*uneALaFois, cible.chemin))
@@ -413,7 +463,9 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
     // the room this one needs. A set it had begun to swap in is finished, or dropped.
     plat::removeOwnTemporaries(cible.chemin);
     BlocageRestauration blocage;
-    if (ReprendRestauration(cible.chemin, &blocage) == RepriseRestauration::Bloquee) {
+    const RepriseRestauration reprise = ReprendRestauration(cible.chemin, &blocage);
+    marqueSiMelangee(reprise, cible.chemin);
+    if (reprise == RepriseRestauration::Bloquee) {
         avertit(QStringLiteral("La sauvegarde interrompue qui se trouve dans ") + cible.chemin
                 + QStringLiteral(" n'a pu être ni terminée ni annulée : ") + blocage.texte
                 + QStringLiteral(" Ce répertoire est resté tel quel, et aucune restauration ne le prendra. Rien n'a "

@@ -15,16 +15,19 @@
 #include <QRegularExpression>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace {
 
 const QString Journal = QStringLiteral("~RESTAUR.JNL");
 const QString JournalAnnulation = QStringLiteral("~RESTAUR.ANN");
-// The journal: its head, the number of swaps, a line a swap, then "FIN " and the SHA-256 of
-// everything before it. Earlier versions wrote the head "1" and no checksum.
+// The journal: its head, the number of swaps, a line a swap, the caller's lines ("SUITE" and a
+// tab before each), then "FIN " and the SHA-256 of everything before it. Earlier versions wrote
+// the head "1", no caller's line and no checksum.
 const QByteArray Entete = "PERLINOR RESTAURATION 2";
 const QByteArray EnteteAncienne = "PERLINOR RESTAURATION 1";
 const QByteArray Fin = "FIN ";
+const QByteArray Suite = "SUITE\t";
 constexpr int EchangesMax = 100000;
 constexpr qint64 TailleMaximale = 64 * 1024 * 1024;
 
@@ -156,7 +159,7 @@ void reprendJournaux(const QString& dossier, const QStringList& presents, const 
             }
 }
 
-QByteArray ecritJournal(const std::vector<Echange>& echanges)
+QByteArray ecritJournal(const std::vector<Echange>& echanges, const QStringList& suites)
 {
     QByteArray t = Entete + '\n' + QByteArray::number(qulonglong(echanges.size())) + '\n';
     for (const Echange& e : echanges) {
@@ -165,6 +168,8 @@ QByteArray ecritJournal(const std::vector<Echange>& echanges)
             champs << e.anciens[i] << e.gardes[i];
         t += champs.join(u'\t').toUtf8() + '\n';
     }
+    for (const QString& s : suites)
+        t += Suite + s.toUtf8() + '\n';
     return t + Fin + somme(t) + '\n';
 }
 
@@ -212,13 +217,19 @@ bool sain(const std::vector<Echange>& echanges)
     return true;
 }
 
+struct JournalLu {
+    std::vector<Echange> echanges;
+    QStringList suites;
+};
+
 // The journal as written, or nothing when it is not a whole one: its checksum (none in the
 // earlier format, whose head says it), its count of lines, then every name in it checked
 // against what a restore writes (sain).
-std::optional<std::vector<Echange>> litJournal(const QByteArray& octets)
+std::optional<JournalLu> litJournal(const QByteArray& octets)
 {
     QByteArray corps;
-    if (octets.startsWith(EnteteAncienne + '\n')) {
+    const bool ancien = octets.startsWith(EnteteAncienne + '\n');
+    if (ancien) {
         corps = octets;
     } else {
         const qsizetype fin = octets.size() - (Fin.size() + 64 + 1);
@@ -233,10 +244,16 @@ std::optional<std::vector<Echange>> litJournal(const QByteArray& octets)
     lignes.removeLast();
     bool ok = false;
     const qulonglong n = lignes[1].toULongLong(&ok);
-    if (!ok || n > EchangesMax || n != qulonglong(lignes.size() - 2))
+    if (!ok || n > EchangesMax || n > qulonglong(lignes.size() - 2) || (ancien && n != qulonglong(lignes.size() - 2)))
         return std::nullopt;
-    std::vector<Echange> echanges;
-    for (qsizetype l = 2; l < lignes.size(); ++l) {
+    JournalLu lu;
+    for (qsizetype l = 2 + qsizetype(n); l < lignes.size(); ++l) {
+        if (!lignes[l].startsWith(Suite))
+            return std::nullopt;
+        lu.suites << QString::fromUtf8(lignes[l].mid(Suite.size()));
+    }
+    std::vector<Echange>& echanges = lu.echanges;
+    for (qsizetype l = 2; l < 2 + qsizetype(n); ++l) {
         const QStringList champs = QString::fromUtf8(lignes[l]).split(u'\t');
         if (champs.size() < 2 || champs.size() % 2 != 0)
             return std::nullopt;
@@ -249,7 +266,7 @@ std::optional<std::vector<Echange>> litJournal(const QByteArray& octets)
     }
     if (!sain(echanges))
         return std::nullopt;
-    return echanges;
+    return lu;
 }
 
 // What stands at a journal's name when it is no journal of ours to follow, in French.
@@ -322,7 +339,7 @@ QString RemplacementFichiers::ajoute(const QString& source, const QString& nom)
     return dossier_ + temporaire;
 }
 
-void RemplacementFichiers::valide(const std::function<void()>& journalPose)
+void RemplacementFichiers::valide(const Pose& pose)
 {
     if (entrees_.empty())
         return;
@@ -354,14 +371,14 @@ void RemplacementFichiers::valide(const std::function<void()>& journalPose)
     reprendJournaux(dossier_, presents, echanges);
     const Echanges f(dossier_);
     // Every copy is complete on disk: the journal says so before the first swap.
-    plat::writeFileAtomically(dossier_ + Journal, ecritJournal(echanges));
+    plat::writeFileAtomically(dossier_ + Journal, ecritJournal(echanges, pose.suites));
     f.synchronise();
     const auto remplace = [this](const QString& de, const QString& vers) {
         ops_.remplace(dossier_ + de, dossier_ + vers);
     };
     try {
-        if (journalPose)
-            journalPose();
+        if (pose.faite)
+            pose.faite();
         for (const Echange& e : echanges) {
             for (qsizetype i = 0; i < e.anciens.size(); ++i)
                 try {
@@ -396,8 +413,11 @@ void RemplacementFichiers::valide(const std::function<void()>& journalPose)
             }
         f.synchronise();
         try {
-            if (remis)
+            if (remis) {
+                if (pose.defaite)
+                    pose.defaite();
                 f.retire(JournalAnnulation);
+            }
         } catch (const plat::Error&) {
         }
         entrees_.clear();
@@ -426,16 +446,26 @@ void RemplacementFichiers::nettoie()
     entrees_.clear();
 }
 
-RepriseRestauration ReprendRestauration(const QString& dossier, BlocageRestauration* blocage)
+RepriseRestauration ReprendRestauration(const QString& dossier, BlocageRestauration* blocage,
+                                        CompteRenduReprise* compteRendu)
 {
-    const auto bloque = [blocage](BlocageRestauration::Cause cause, QString texte, QString compte = {}) {
+    CompteRenduReprise rendu;
+    const auto rend = [&](RepriseRestauration r) {
+        if (compteRendu)
+            *compteRendu = rendu;
+        return r;
+    };
+    const auto bloque = [&](BlocageRestauration::Cause cause, QString texte, QString compte = {}) {
         if (blocage)
             *blocage = {cause, std::move(texte), std::move(compte)};
-        return RepriseRestauration::Bloquee;
+        return rend(RepriseRestauration::Bloquee);
     };
     QString suivi; // the journal being followed, for an error of the file system
     try {
         const Echanges f(dossier);
+        for (const QString& nom : QDir(f.chemin(QString())).entryList(QDir::Files | QDir::System, QDir::Name))
+            if (nomDe(nom, "~RST") || nomDe(nom, "~RSV"))
+                rendu.copies << nom;
         const Sorte enAvant = f.sorte(Journal);
         const Sorte enArriere = f.sorte(JournalAnnulation);
         if (enAvant != Sorte::Rien || enArriere != Sorte::Rien) {
@@ -456,33 +486,36 @@ RepriseRestauration ReprendRestauration(const QString& dossier, BlocageRestaurat
                               plat::ownerOf(natif));
             const QByteArray octets = fichier.size() > TailleMaximale ? QByteArray() : fichier.readAll();
             fichier.close();
-            const auto echanges = litJournal(octets);
-            if (!echanges)
+            const auto lu = litJournal(octets);
+            if (!lu)
                 return bloque(BlocageRestauration::Cause::Etranger,
                               etranger(suivi, natif, sorte, octets.startsWith(EnteteAncienne + '\n')));
+            const std::vector<Echange>& echanges = lu->echanges;
+            rendu.suites = lu->suites;
             if (avant) {
-                for (const Echange& e : *echanges)
+                for (const Echange& e : echanges)
                     f.termine(e, [&f](const QString& de, const QString& vers) { f.renomme(de, vers); });
             } else {
-                for (auto e = echanges->rbegin(); e != echanges->rend(); ++e)
+                for (auto e = echanges.rbegin(); e != echanges.rend(); ++e)
                     f.defait(*e);
             }
             f.synchronise();
-            f.retireGardes(*echanges);
+            f.retireGardes(echanges);
             f.synchronise();
             f.retire(journal);
-            return avant ? RepriseRestauration::Terminee : RepriseRestauration::Annulee;
+            return rend(avant ? RepriseRestauration::Terminee : RepriseRestauration::Annulee);
         }
-        // Nothing at either name: no swap had begun; the copies and any second name left are dropped.
-        bool copies = false;
-        for (const QString& nom : QDir(f.chemin(QString())).entryList(QDir::Files | QDir::System)) {
-            const bool copie = nomDe(nom, "~RST");
-            if (copie || nomDe(nom, "~RSV")) {
-                f.retire(nom);
-                copies = copies || copie;
-            }
+        // Nothing at either name: the copies and any second name left are dropped. A second name
+        // is made only once the journal stands: with one left, the swaps had begun and their
+        // journal was taken away.
+        bool gardes = false;
+        for (const QString& nom : std::as_const(rendu.copies)) {
+            f.retire(nom);
+            gardes = gardes || nomDe(nom, "~RSV");
         }
-        return copies ? RepriseRestauration::Annulee : RepriseRestauration::Aucune;
+        if (rendu.copies.isEmpty())
+            return rend(RepriseRestauration::Aucune);
+        return rend(gardes ? RepriseRestauration::SansJournal : RepriseRestauration::CopiesRetirees);
     } catch (const plat::Error& e) {
         const QString quoi = suivi.isEmpty()
             ? QStringLiteral("Les copies d'une restauration dans ") + dossier + QStringLiteral(" n'ont pas pu être retirées")

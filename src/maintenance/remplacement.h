@@ -9,9 +9,11 @@
 // A failure on the way renames the journal "~RESTAUR.ANN" and puts back what was replaced: the
 // folder is as it was. A start that finds "~RESTAUR.JNL" finishes the swaps from the copies
 // (all were complete before it was written); one that finds "~RESTAUR.ANN" finishes putting
-// back; one that finds copies and nothing at either name removes them (no swap had begun). The
-// journal carries a checksum, and every name in it must be one of a restore's own: anything
-// else at its name is never followed, nor taken for no journal.
+// back; one that finds copies and nothing at either name removes them (no swap had begun, unless
+// a second name is left: then the journal was taken away). The journal carries a checksum, and
+// every name in it must be one of a restore's own: anything else at its name is never followed,
+// nor taken for no journal. It also carries the caller's lines, given back to the start that
+// follows it (what else a finished or undone swap must set right).
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -36,11 +38,20 @@ public:
     // copy's Windows path. Raises plat::Error (the copies made so far stay until valide() or
     // the end of the object).
     QString ajoute(const QString& source, const QString& nom);
+    // What the caller changes beside the swap, under its journal: faite runs once the journal
+    // stands and before the first swap (a kill from then on finishes the swaps at the next
+    // start), and what it raises undoes the whole; defaite runs once a failed swap is put back,
+    // before the undo's journal goes (a kill before it leaves that journal to the next start).
+    // suites: lines (without line break) the journal carries for the start that follows it, so
+    // that it does what faite or defaite would have.
+    struct Pose {
+        std::function<void()> faite;
+        std::function<void()> defaite;
+        QStringList suites;
+    };
     // Puts every copy in place: a file of the same name, whatever its letter case, is
-    // replaced. Raises plat::Error after putting the folder back as it was. journalPose, when
-    // given, runs once the journal stands and before the first swap (a kill from then on
-    // finishes the swaps at the next start); what it raises undoes the whole.
-    void valide(const std::function<void()>& journalPose = {});
+    // replaced. Raises plat::Error after putting the folder back as it was.
+    void valide(const Pose& pose = {});
 
     // One swap of the journal: the copy, the name it takes, and the data folder's files of
     // that name (every letter case), each with its second name.
@@ -69,8 +80,18 @@ private:
 enum class RepriseRestauration {
     Aucune,   // nothing was left
     Terminee, // the swaps were finished: the folder is wholly restored
-    Annulee,  // the folder is wholly as it was before the restore
+    Annulee,  // the undo's journal was followed: the folder is wholly as it was before the restore
+    CopiesRetirees, // no journal, no second name: the copies went; no file had been replaced
+    SansJournal,    // no journal, but second names left: the swaps had begun and their journal was
+                    // taken away; the copies went, the folder may be part old, part restored
     Bloquee,  // the journal could not be read or followed: every file is left as it stands
+};
+// What a start found beside the journal: the copies ("~RSTn.TMP", "~RSVn.TMP") that stood in the
+// folder (left as they stand when Bloquee, removed otherwise), and the caller's lines of the
+// journal followed (Terminee, Annulee).
+struct CompteRenduReprise {
+    QStringList copies;
+    QStringList suites;
 };
 // Why a journal was not followed: what the caller tells the user, with what to do.
 struct BlocageRestauration {
@@ -89,4 +110,5 @@ struct BlocageRestauration {
 // in it one a restore writes; a journal of the earlier format, without checksum, when whole and
 // sound) is followed; nothing at its name drops the copies. Anything else at the journal's name
 // leaves every file as it stands: Bloquee, *blocage saying why.
-RepriseRestauration ReprendRestauration(const QString& dossier, BlocageRestauration* blocage = nullptr);
+RepriseRestauration ReprendRestauration(const QString& dossier, BlocageRestauration* blocage = nullptr,
+                                        CompteRenduReprise* compteRendu = nullptr);

@@ -20,8 +20,16 @@ const QString TitreChangement = QStringLiteral("Perlinor - Changement d'année s
 const QString Interrompue = QStringLiteral("Une restauration a été interrompue avant sa fin (arrêt de l'ordinateur "
                                            "ou du programme).");
 
+const QString RestaurerDeNouveau = QStringLiteral("Restaurez de nouveau la même sauvegarde (onglet Restauration, "
+                                                  "« Restaurer tous les fichiers ») avant de saisir quoi que ce soit.");
+
+QString listeCopies(const QStringList& copies)
+{
+    return copies.join(QStringLiteral(", "));
+}
+
 // What to do about a journal that was not followed.
-QString quoiFaire(const BlocageRestauration& b)
+QString quoiFaire(const BlocageRestauration& b, const QStringList& copies)
 {
     switch (b.cause) {
     case BlocageRestauration::Cause::Illisible:
@@ -30,13 +38,16 @@ QString quoiFaire(const BlocageRestauration& b)
                              "l'administrateur de l'ordinateur de rendre ce fichier lisible par tous les comptes.");
     case BlocageRestauration::Cause::Etranger:
         return QStringLiteral(" Perlinor ne peut pas savoir quels fichiers la restauration a déjà remplacés, et ne "
-                              "touche à rien : les fichiers ~RSTn.TMP (les copies de la sauvegarde) et ~RSVn.TMP (les "
-                              "fichiers d'avant la restauration) restent dans ")
-            + DossierDonnees
-            + QStringLiteral(". Demandez à l'administrateur de l'ordinateur de retirer ce qui se trouve à la place du "
-                             "journal ; au démarrage suivant, Perlinor retirera ces copies. Restaurez alors de nouveau "
-                             "la même sauvegarde (onglet Restauration, « Restaurer tous les fichiers »), pour que vos "
-                             "fichiers soient tous ceux de la sauvegarde.");
+                              "touche à rien")
+            + (copies.isEmpty() ? QStringLiteral(".")
+                                : QStringLiteral(" : ses copies ") + listeCopies(copies)
+                       + QStringLiteral(" (~RSTn.TMP : un fichier de la sauvegarde ; ~RSVn.TMP : un fichier d'avant "
+                                        "la restauration) restent dans ")
+                       + DossierDonnees + u'.')
+            + QStringLiteral(" Les fichiers de ce dossier peuvent être en partie ceux d'avant la restauration et en "
+                             "partie ceux de la sauvegarde. Demandez à l'administrateur de l'ordinateur de retirer ce "
+                             "qui se trouve à la place du journal, puis relancez Perlinor (il retirera ces copies) et ")
+            + RestaurerDeNouveau.left(1).toLower() + RestaurerDeNouveau.mid(1);
     case BlocageRestauration::Cause::Systeme:
         break;
     }
@@ -45,26 +56,44 @@ QString quoiFaire(const BlocageRestauration& b)
                           "d'accès, disque plein), puis relancez Perlinor : il essaiera de nouveau.");
 }
 
-// false when the session must stop.
-bool signaleRestauration(RepriseRestauration r, const BlocageRestauration& blocage)
+// false when the session must stop. suite: what the journals of the restore left to say.
+bool signaleRestauration(RepriseRestauration r, const BlocageRestauration& blocage, const CompteRenduReprise& rendu,
+                         const QString& suite)
 {
+    const QString apres = suite.isEmpty() ? QString() : QStringLiteral("\n\n") + suite;
     switch (r) {
     case RepriseRestauration::Aucune:
         return true;
     case RepriseRestauration::Terminee:
         ui::MsgBox(Interrompue + QStringLiteral(" Elle vient d'être terminée : tous les fichiers de la sauvegarde "
                                                 "sont en place dans ")
-                       + DossierDonnees + QLatin1Char('.'),
+                       + DossierDonnees + QLatin1Char('.') + apres,
                    ui::vbInformation, TitreRestauration);
         return true;
     case RepriseRestauration::Annulee:
         ui::MsgBox(Interrompue + QStringLiteral(" Elle a été annulée : les fichiers de ") + DossierDonnees
-                       + QStringLiteral(" sont tous tels qu'ils étaient avant elle. Vous pouvez la recommencer."),
+                       + QStringLiteral(" sont tous tels qu'ils étaient avant elle. Vous pouvez la recommencer.")
+                       + apres,
                    ui::vbInformation, TitreRestauration);
+        return true;
+    case RepriseRestauration::CopiesRetirees:
+        ui::MsgBox(Interrompue + QStringLiteral(" Elle a été annulée : elle n'avait remplacé aucun fichier de ")
+                       + DossierDonnees + QStringLiteral(", et ses copies (") + listeCopies(rendu.copies)
+                       + QStringLiteral(") ont été retirées. Vous pouvez la recommencer.") + apres,
+                   ui::vbInformation, TitreRestauration);
+        return true;
+    case RepriseRestauration::SansJournal:
+        ui::MsgBox(Interrompue + QStringLiteral(" Son journal manque, mais les copies qu'elle a laissées dans ")
+                       + DossierDonnees + QStringLiteral(" (") + listeCopies(rendu.copies)
+                       + QStringLiteral(") montrent qu'elle avait commencé à remplacer des fichiers : ceux de ce "
+                                        "dossier peuvent être en partie ceux d'avant la restauration et en partie "
+                                        "ceux de la sauvegarde. Ces copies ont été retirées. ")
+                       + RestaurerDeNouveau + apres,
+                   ui::vbExclamation, TitreRestauration);
         return true;
     case RepriseRestauration::Bloquee:
         ui::MsgBox(Interrompue + QStringLiteral(" Elle n'a pu être ni terminée ni annulée dans ") + DossierDonnees
-                       + QStringLiteral(".\n\n") + blocage.texte + quoiFaire(blocage)
+                       + QStringLiteral(".\n\n") + blocage.texte + quoiFaire(blocage, rendu.copies)
                        + QStringLiteral("\n\nLe programme s'arrête, pour que rien ne soit saisi dans un dossier "
                                         "fait peut-être en partie de la sauvegarde et en partie des fichiers "
                                         "d'avant."),
@@ -189,7 +218,9 @@ IssueReprise RepriseApresInterruption()
 {
     IssueReprise issue;
     BlocageRestauration blocage;
-    if (!signaleRestauration(ReprendRestauration(DossierDonnees, &blocage), blocage)) {
+    CompteRenduReprise rendu;
+    const RepriseRestauration reprise = ReprendRestauration(DossierDonnees, &blocage, &rendu);
+    if (!signaleRestauration(reprise, blocage, rendu, SuiteRestaurationInterrompue(reprise, rendu.suites))) {
         issue.arret = true;
         return issue;
     }

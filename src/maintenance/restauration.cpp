@@ -213,6 +213,34 @@ void verifieBase(const QString& source, const QString& copie, const QString& nom
                                                "n'a pas été mise en place."));
 }
 
+// The restore's journal's lines for the start that follows it: the reset's step before the restore
+// (the attendance files restored over a reset not done), and the accounts' journal set aside.
+const QString SuiteRemise = QStringLiteral("REMISE\t");
+const QString SuiteComptes = QStringLiteral("COMPTES");
+
+// What a restore of the attendance files over a reset at etape says of it ("" when it had
+// nothing left to do).
+QString remiseRemplacee(EtapeRemise etape)
+{
+    if (etape == EtapeRemise::Aucune || etape == EtapeRemise::DatesVidees)
+        return {};
+    return QStringLiteral("La remise à zéro des présences qui attendait (") + CheminJournalRemise()
+        + QStringLiteral(") ne sera pas faite : les fichiers des présences restaurés la remplacent.")
+        + (etape == EtapeRemise::JoursGardes
+               ? QStringLiteral(" Les jours qu'elle avait mis de côté restent dans ") + DossierDonnees
+                   + QStringLiteral("DATESVG.SVG.")
+               : QString());
+}
+
+QString misDeCoteNonRejoue(const QString& journal, const QString& pourquoi)
+{
+    return QStringLiteral("Le journal ") + journal
+        + QStringLiteral(" d'une modification des comptes interrompue n'a pas pu être rejoué") + pourquoi
+        + QStringLiteral(" : il a été mis de côté sous ") + journal
+        + QStringLiteral(".BAD, et cette modification n'est pas faite ; les fichiers des comptes sont ceux de la "
+                         "sauvegarde.");
+}
+
 bool restaure(const QStringList& noms, const QRegularExpression& motif)
 {
     for (const QString& nom : noms)
@@ -278,13 +306,21 @@ public:
             // says it again.
             if (restaure(noms, comptes) && plat::entryAt(journalComptes_) != plat::Entry::None) {
                 comptesDeCote_ = true;
-                note_ += QStringLiteral("Le journal ") + journalComptes_
-                    + QStringLiteral(" d'une modification des comptes interrompue n'a pas pu être rejoué (")
-                    + TexteErreur(e) + QStringLiteral(") : il a été mis de côté sous ") + journalComptes_
-                    + QStringLiteral(".BAD, et cette modification n'est pas faite ; les fichiers des comptes sont "
-                                     "ceux de la sauvegarde.");
+                note_ += misDeCoteNonRejoue(journalComptes_, QStringLiteral(" (") + TexteErreur(e) + u')');
             }
         }
+    }
+
+    // What the restore's journal carries, so that a start finishing or undoing its swap sets
+    // these journals as apres() or annule() would have.
+    QStringList suites() const
+    {
+        QStringList l;
+        if (remise_ != EtapeRemise::Aucune)
+            l << SuiteRemise + QString::number(int(remise_));
+        if (comptesDeCote_)
+            l << SuiteComptes;
+        return l;
     }
 
     // Whether the file goes into the restore: the days a begun reset put aside stay.
@@ -313,12 +349,14 @@ public:
         }
     }
 
-    // The swap failed: the folder as it was, journals too.
+    // The swap failed: the folder as it was, journals too. Run once the files are back, before
+    // the undo's journal goes, and again when the swap stops (a second run does nothing more).
     void annule() noexcept
     {
         if (comptesMis_)
             try {
                 plat::rename(journalComptes_ + QStringLiteral(".BAD"), journalComptes_);
+                comptesMis_ = false;
             } catch (const plat::Error&) {
                 // still set aside: the accounts' opening finds no journal and the files as they are
             }
@@ -334,14 +372,9 @@ public:
             } catch (const plat::Error&) {
                 // "dates vidées" stays: a start alone only builds a missing attendance file from it
             }
-            if (remise_ != EtapeRemise::DatesVidees)
-                note_ += (note_.isEmpty() ? QString() : QStringLiteral("\n\n"))
-                    + QStringLiteral("La remise à zéro des présences qui attendait (") + CheminJournalRemise()
-                    + QStringLiteral(") ne sera pas faite : les fichiers des présences restaurés la remplacent.")
-                    + (remise_ == EtapeRemise::JoursGardes
-                           ? QStringLiteral(" Les jours qu'elle avait mis de côté restent dans ") + DossierDonnees
-                               + QStringLiteral("DATESVG.SVG.")
-                           : QString());
+            const QString remplacee = remiseRemplacee(remise_);
+            if (!remplacee.isEmpty())
+                note_ += (note_.isEmpty() ? QString() : QStringLiteral("\n\n")) + remplacee;
         }
         return note_;
     }
@@ -400,12 +433,86 @@ QString RestaureDepuis(const QString& source, const QStringList& noms, const Rem
             verifieBase(source + nom, copie, nom);
     }
     try {
-        r->valide([&journaux] { journaux.avant(); });
+        r->valide({[&journaux] { journaux.avant(); }, [&journaux] { journaux.annule(); }, journaux.suites()});
     } catch (const plat::Error& e) {
         journaux.annule();
         throw plat::Error(e.number(), causeRemplacement(e));
     }
     return journaux.apres();
+}
+
+QString SuiteRestaurationInterrompue(RepriseRestauration issue, const QStringList& suites)
+{
+    const bool terminee = issue == RepriseRestauration::Terminee;
+    const bool annulee = issue == RepriseRestauration::Annulee;
+    if (issue == RepriseRestauration::Aucune || issue == RepriseRestauration::Bloquee)
+        return {};
+    std::optional<EtapeRemise> remise;
+    bool comptes = false;
+    for (const QString& ligne : suites) {
+        bool ok = false;
+        const int n = ligne.startsWith(SuiteRemise) ? ligne.mid(SuiteRemise.size()).toInt(&ok) : -1;
+        if (ok && n > int(EtapeRemise::Aucune) && n <= int(EtapeRemise::DatesVidees))
+            remise = EtapeRemise(n);
+        comptes = comptes || ligne == SuiteComptes;
+    }
+    QStringList notes;
+    // The reset's step: none once the restored files are in place, as before the restore once
+    // the swap is undone.
+    if (remise && (terminee || annulee)) {
+        try {
+            EcritEtapeRemise(terminee ? EtapeRemise::Aucune : *remise);
+            if (terminee && !remiseRemplacee(*remise).isEmpty())
+                notes << remiseRemplacee(*remise);
+        } catch (const plat::Error& e) {
+            notes << QStringLiteral("Le fichier ") + CheminJournalRemise()
+                    + QStringLiteral(", qui dit où en est la remise à zéro des présences, n'a pas pu être écrit (")
+                    + TexteErreur(e)
+                    + (terminee ? QStringLiteral(") : supprimez-le avant de saisir des jours, sans quoi la remise à "
+                                                 "zéro qui attendait viderait les présences restaurées.")
+                                : QStringLiteral(") : la remise à zéro des présences qui attendait ne sera peut-être "
+                                                 "pas faite. Relancez Perlinor quand ce dossier pourra être écrit."));
+        }
+    }
+    const FichiersFinanciers fichiers(DossierDonnees);
+    const QString journal = JournalComptes(fichiers);
+    const QString deCote = JournalComptesMisDeCote(fichiers);
+    // The accounts' journal the restore set aside: set aside when the restored accounts files are
+    // in place, put back when the swap is undone (the accounts' opening then plays it).
+    if (comptes && terminee && plat::entryAt(journal) == plat::Entry::File) {
+        try {
+            plat::replaceFile(journal, deCote);
+        } catch (const plat::Error& e) {
+            notes << QStringLiteral("Le journal ") + journal
+                    + QStringLiteral(" d'une modification des comptes interrompue n'a pas pu être mis de côté (")
+                    + TexteErreur(e)
+                    + QStringLiteral(") : il agirait sur les fichiers des comptes restaurés. Supprimez-le avant "
+                                     "d'ouvrir la gestion financière.");
+        }
+    } else if (comptes && annulee && plat::entryAt(journal) == plat::Entry::None
+               && plat::entryAt(deCote) == plat::Entry::File) {
+        try {
+            plat::rename(deCote, journal);
+            notes << QStringLiteral("Le journal ") + journal
+                    + QStringLiteral(" d'une modification des comptes interrompue, que la restauration avait mis de "
+                                     "côté, est remis en place : la gestion financière terminera cette modification "
+                                     "à son ouverture.");
+        } catch (const plat::Error&) {
+            // said below: still set aside
+        }
+    }
+    if (plat::entryAt(deCote) != plat::Entry::None) {
+        if (comptes && terminee)
+            notes << misDeCoteNonRejoue(journal, {});
+        else
+            notes << QStringLiteral("Le journal ") + deCote
+                    + QStringLiteral(", mis de côté, dit qu'une modification des comptes n'a peut-être été faite "
+                                     "qu'en partie : les soldes des comptes, des classes et des chapitres peuvent ne "
+                                     "plus correspondre aux opérations. Lancez la « Réparation des bases » (menu "
+                                     "Paramètres) pour les recalculer ; s'il manque une opération ou s'il y en a une "
+                                     "de trop, restaurez les fichiers des comptes de la sauvegarde.");
+    }
+    return notes.join(QStringLiteral("\n\n"));
 }
 
 QString PropositionRestauration()

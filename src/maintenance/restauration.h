@@ -26,6 +26,14 @@ int NumeroChoisi(const QString& reponse);
 QString RestaureDepuis(const QString& source, const QStringList& noms,
                     const RemplacementFichiers::Operations* operations = nullptr);
 
+// At the start, once ReprendRestauration has finished (Terminee) or undone (Annulee) a restore a
+// kill interrupted in the data folder, suites being its journal's lines: the journals the restore
+// changed around its swap (the attendance reset's step, the accounts' journal set aside) set as
+// the restore itself would have at its end, or put back as they were before it. What the user
+// must know, in French ("" when nothing): the reset the restored files replace, and an accounts'
+// journal that stands set aside (the accounts may be torn).
+QString SuiteRestaurationInterrompue(RepriseRestauration issue, const QStringList& suites);
+
 // The whole restore, its questions and messages through the dialog service. All or nothing:
 // every chosen file is first copied beside its target and checked (its size on disk, and a
 // database's copy opened); when a copy, a check or a rename fails (a full disk among them),

@@ -64,17 +64,6 @@ void avertit(const QString& texte)
     dit([texte] { ui::MsgBox(texte, ui::vbExclamation, Titre); });
 }
 
-// The step lock let go, then the boxes said under it.
-IssueSauvegarde lache(std::optional<plat::StepLock>& verrou, std::vector<std::function<void()>>& boites,
-                      IssueSauvegarde issue)
-{
-    verrou.reset();
-    differees = nullptr;
-    for (const auto& b : std::exchange(boites, {}))
-        b();
-    return issue;
-}
-
 // Beside the step's file, the folder held shared: a backup of an account that cannot use that
 // file holds the folder whole in its place, which it cannot while another backup holds the step
 // by its file, nor this one after it. false when such a backup holds the folder now.
@@ -84,6 +73,54 @@ bool tientDossier(const plat::StepLock& etape, std::optional<plat::FolderLock>& 
         return etape.held();
     dossier.emplace(chemin);
     return dossier->lock(plat::FolderLock::Mode::Shared) != plat::FolderLock::Result::HeldExclusive;
+}
+
+// The backup folder's lock file, which the backup's locks make when it is not there: removed
+// once they are let go, so that a backup leaves no file of the program's own in the folder. It
+// goes under the folder held whole, when no other program holds it: none is then left holding a
+// lock on a file gone from the folder. Never the data folder's, which its sessions hold.
+class FichierVerrouFait {
+public:
+    explicit FichierVerrouFait(const QString& dossier)
+        : dossier_(dossier),
+          fait_(!MemeDossier(dossier, DossierDonnees)
+                && plat::entryAt(dossier + plat::FolderLock::fileName()) == plat::Entry::None)
+    {
+    }
+    ~FichierVerrouFait()
+    {
+        if (!fait_)
+            return;
+        plat::FolderLock tout(dossier_);
+        if (tout.lock(plat::FolderLock::Mode::Exclusive) != plat::FolderLock::Result::Taken)
+            return; // another program holds the folder: the file is its lock now
+        try {
+            if (plat::entryAt(dossier_ + plat::FolderLock::fileName()) == plat::Entry::File)
+                plat::kill(dossier_ + plat::FolderLock::fileName());
+        } catch (const plat::Error&) {
+            // a lock file left holds no data: every listing of the folder skips it
+        }
+    }
+    FichierVerrouFait(const FichierVerrouFait&) = delete;
+    FichierVerrouFait& operator=(const FichierVerrouFait&) = delete;
+
+private:
+    QString dossier_;
+    bool fait_;
+};
+
+// A set whose swap had begun and whose journal was taken away may be part old, part new: marked
+// so that no restore takes it.
+void marqueSiMelangee(RepriseRestauration reprise, const QString& dossier)
+{
+    if (reprise != RepriseRestauration::SansJournal)
+        return;
+    try {
+        plat::writeLines(dossier + MarqueIncomplete,
+                         {QStringLiteral("Sauvegarde incomplète : elle ne peut pas être restaurée.")});
+    } catch (const plat::Error&) {
+        // the folder cannot be written: no backup goes there either
+    }
 }
 
 void lecteurIndisponible(const QString& lecteur)
@@ -302,6 +339,246 @@ bool regleRemise(QStringList& horsCopie)
     return false;
 }
 
+// The target folder held for one backup, from the settling of what a killed backup left to the
+// end of the swap: its step lock, and beside it the folder's lock (tientDossier). The lock file a
+// backup's locks make goes with them (FichierVerrouFait, declared first so that it goes last).
+// While it is held, the boxes the backup says wait (dit) until it is let go.
+class DossierSauvegarde {
+public:
+    // Waits for another backup into the folder (attendDossier); held() false when refused, said.
+    explicit DossierSauvegarde(const CibleSauvegarde& cible) : fichierVerrou_(cible.chemin)
+    {
+        etape_.emplace(cible.chemin, EtapeSauvegarde, plat::StepLock::Wait::None);
+        if (etape_->busy() && !attendDossier(*etape_, cible.chemin))
+            return;
+        if (etape_->refused()) {
+            avertit(etape_->refusal());
+            return;
+        }
+        if (!tientDossier(*etape_, dossier_, cible.chemin)) {
+            avertit(QStringLiteral("Un autre programme de l'école (Perlinor, sur cet ordinateur ou un autre) fait en "
+                                   "ce moment une sauvegarde dans ")
+                    + cible.chemin
+                    + QStringLiteral(". Cette sauvegarde-ci n'a pas été faite : recommencez quand l'autre sera "
+                                     "terminée, ou choisissez un autre répertoire."));
+            return;
+        }
+        tenu_ = true;
+        differees = &boites_;
+    }
+    ~DossierSauvegarde() { lache(); }
+    DossierSauvegarde(const DossierSauvegarde&) = delete;
+    DossierSauvegarde& operator=(const DossierSauvegarde&) = delete;
+
+    bool held() const { return tenu_; }
+    // The locks let go (the accounts' first, when given), then the boxes said under them.
+    void lache(std::optional<VerrouComptes>* comptes = nullptr)
+    {
+        if (comptes)
+            comptes->reset();
+        dossier_.reset();
+        etape_.reset();
+        if (differees == &boites_)
+            differees = nullptr;
+        for (const auto& b : std::exchange(boites_, {}))
+            b();
+    }
+
+private:
+    FichierVerrouFait fichierVerrou_;
+    std::optional<plat::StepLock> etape_;
+    std::optional<plat::FolderLock> dossier_;
+    bool tenu_ = false;
+    std::vector<std::function<void()>> boites_;
+};
+
+// The journals settled before anything is copied: what a killed backup left in the target folder,
+// then (every file) the accounts' journal, under their lock held until the copies are made, and
+// the attendance reset's. false when the backup must stop (said).
+struct JournauxReglees {
+    std::optional<VerrouComptes> comptes;
+    bool comptesTermines = false; // a change of the accounts was finished: said after the copies
+    QStringList horsCopie;        // the files the reset makes void, left out of the copy
+};
+bool regleJournaux(const CibleSauvegarde& cible, int typeSauvegarde, JournauxReglees& j)
+{
+    // A backup killed on the way left its hidden copies there: on a small key they would take
+    // the room this one needs. A set it had begun to swap in is finished, or dropped.
+    plat::removeOwnTemporaries(cible.chemin);
+    BlocageRestauration blocage;
+    const RepriseRestauration reprise = ReprendRestauration(cible.chemin, &blocage);
+    marqueSiMelangee(reprise, cible.chemin);
+    if (reprise == RepriseRestauration::Bloquee) {
+        avertit(QStringLiteral("La sauvegarde interrompue qui se trouve dans ") + cible.chemin
+                + QStringLiteral(" n'a pu être ni terminée ni annulée : ") + blocage.texte
+                + QStringLiteral(" Ce répertoire est resté tel quel, et aucune restauration ne le prendra. Rien n'a "
+                                 "été copié. Choisissez un autre répertoire."));
+        return false;
+    }
+    // The journals of the data folder settled first: no set a journal says half changed is copied.
+    return typeSauvegarde == 1 || (regleComptes(j.comptes, j.comptesTermines) && regleRemise(j.horsCopie));
+}
+
+// What to copy, by source and name in the backup; the files left out (horsCopie) in laisses.
+// nullopt when the data folder cannot be listed (said).
+std::optional<QList<std::pair<QString, QString>>> aCopier(int typeSauvegarde, const QStringList& horsCopie,
+                                                          QStringList& laisses)
+{
+    QList<std::pair<QString, QString>> fichiers;
+    if (typeSauvegarde == 1) {
+        fichiers.append({DossierDonnees + QStringLiteral("Eleves2000.MDB"), QStringLiteral("Eleves2000.MDB")});
+        return fichiers;
+    }
+    try {
+        for (const QString& nom : FichiersDuDossier(DossierDonnees))
+            if (horsCopie.contains(nom, Qt::CaseInsensitive))
+                laisses += nom;
+            else if (!vb::Trim(nom).startsWith(u'~'))
+                fichiers.append({DossierDonnees + nom, nom});
+    } catch (const plat::Error& e) {
+        dit([e] { AfficheErreur(e, ui::vbExclamation); });
+        return std::nullopt;
+    }
+    fichiers.append({CheminConfig(), QStringLiteral("PERLIN32.INI")});
+    return fichiers;
+}
+
+// The copy of a set into the target folder. The new set is copied beside the older one, then
+// swapped in as one (the restore's replacement, with its journal): a kill leaves the older set
+// or the new one, never both in part. Where the disk has no room for both, the files are copied
+// over the older ones under the mark MarqueIncomplete, removed once all are there.
+struct JeuCopie {
+    bool arret = false;   // stopped on an error (said): the folder as it was, or marked
+    QStringList copies;   // the names copied
+    QStringList manquees; // the files left out, each with its cause
+    bool marquee = false; // the folder stays marked incomplete
+};
+JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, QString>>& fichiers)
+{
+    JeuCopie r;
+    ui::Hourglass sablier;
+    enum class Fin { Complete, Arret, Plein };
+    // faire copies one file.
+    const auto copieTout = [&](const std::function<void(const QString&, const QString&)>& faire, bool arretSiPlein) {
+        r.copies.clear();
+        r.manquees.clear();
+        for (const auto& [source, nom] : fichiers) {
+            QString cause;
+            const Copie c = copie([&, &source = source, &nom = nom] { faire(source, nom); }, source,
+                                  cible.chemin + nom, cible, cause);
+            if (c == Copie::Arret)
+                return Fin::Arret;
+            if (c == Copie::Faite) {
+                r.copies += nom;
+                continue;
+            }
+            if (arretSiPlein && disquePlein(cause))
+                return Fin::Plein;
+            r.manquees += nom + QStringLiteral(" (") + cause + u')';
+        }
+        return Fin::Complete;
+    };
+    bool plein = false;
+    {
+        // The set's copies cleaned up (jeu's end) before the lock goes.
+        RemplacementFichiers jeu(cible.chemin, {&db::copyDataFile, &plat::replaceFile});
+        // A file of the older set keeps its spelling.
+        const auto ajoute = [&](const QString& source, const QString& nom) {
+            const QStringList ancien = plat::dir(cible.chemin + nom);
+            jeu.ajoute(source, ancien.isEmpty() ? nom : ancien.first());
+        };
+        const Fin fin = copieTout(ajoute, true);
+        r.arret = fin == Fin::Arret;
+        plein = fin == Fin::Plein;
+        if (!plein && !r.arret) {
+            etape("copies");
+            try {
+                jeu.valide();
+            } catch (const plat::Error& e) {
+                ui::setHourglass(false);
+                avertit(TexteErreur(e) + QStringLiteral(" La sauvegarde n'a pas pu être mise en place dans ")
+                        + cible.chemin + QStringLiteral(" : ce répertoire est resté tel qu'il était."));
+                r.arret = true;
+            }
+        }
+        if (!plein && !r.arret) {
+            // A whole set is there now: the mark an earlier backup cut short left goes.
+            try {
+                if (plat::fileExists(cible.chemin + MarqueIncomplete))
+                    plat::kill(cible.chemin + MarqueIncomplete);
+            } catch (const plat::Error&) {
+                r.marquee = true; // still refused by a restore: said with the rest
+            }
+        }
+    }
+    if (r.arret || !plein)
+        return r;
+    // No room for the older set and the new one together.
+    try {
+        plat::writeLines(cible.chemin + MarqueIncomplete,
+                         {QStringLiteral("Sauvegarde incomplète : elle ne peut pas être restaurée.")});
+        plat::syncFolder(cible.chemin);
+    } catch (const plat::Error& e) {
+        ui::setHourglass(false);
+        avertit(TexteErreur(e) + QStringLiteral(" Le disque de ") + cible.chemin
+                + QStringLiteral(" n'a pas la place de recevoir la sauvegarde : ce répertoire est resté tel "
+                                 "qu'il était. Faites de la place ou choisissez un autre support."));
+        r.arret = true;
+        return r;
+    }
+    r.marquee = true;
+    const auto direct = [&](const QString& source, const QString& nom) {
+        db::copyDataFile(source, cible.chemin + nom);
+    };
+    if (copieTout(direct, false) == Fin::Arret) {
+        r.arret = true;
+        return r;
+    }
+    if (r.manquees.isEmpty()) {
+        try {
+            plat::syncFolder(cible.chemin);
+            plat::kill(cible.chemin + MarqueIncomplete);
+            r.marquee = false;
+        } catch (const plat::Error&) {
+            // the set stays marked: a restore refuses it, the next backup there replaces it
+        }
+    }
+    return r;
+}
+
+// The closing boxes, once every lock is let go; the backup's issue.
+IssueSauvegarde rapport(int typeSauvegarde, const CibleSauvegarde& cible, const JeuCopie& jeu, bool comptesTermines,
+                        const QStringList& laisses)
+{
+    if (comptesTermines)
+        ui::MsgBox(QStringLiteral("Une modification des comptes avait été interrompue (programme arrêté) : elle "
+                                  "vient d'être terminée, avant la copie de ses fichiers."),
+                   ui::vbInformation, Titre);
+    QString texte;
+    if (typeSauvegarde != 1) {
+        texte = QStringLiteral("Fichiers sauvegardés :\n\n");
+        for (const QString& nom : jeu.copies)
+            texte += QStringLiteral("     ") + nom;
+    }
+    ui::MsgBox(texte, ui::vbInformation, Titre);
+    if (!laisses.isEmpty())
+        ui::MsgBox(QStringLiteral("Le fichier des présences ELEVES2.PRS n'a pas été sauvegardé : la remise à zéro des "
+                                  "présences attend un démarrage de Perlinor seul avec le dossier des données. Elle "
+                                  "sera faite de même après une restauration de cette sauvegarde."),
+                   ui::vbInformation, Titre);
+    if (jeu.manquees.isEmpty())
+        return IssueSauvegarde::Faite;
+    QString liste = QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n");
+    for (const QString& nom : jeu.manquees)
+        liste += QStringLiteral("     ") + nom;
+    if (jeu.marquee)
+        liste += QStringLiteral("\n\nLa sauvegarde de ") + cible.chemin
+            + QStringLiteral(" est donc incomplète : elle est marquée comme telle, et aucune restauration ne la "
+                             "prendra. Refaites-la sur un support qui a de la place.");
+    avertit(liste);
+    return IssueSauvegarde::Echouee;
+}
+
 } // namespace
 
 bool SauvegardeIncomplete(const QString& dossier)
@@ -325,6 +602,7 @@ int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees)
     }
     for (const QString& nom : noms)
         if (numerote.match(nom).hasMatch()) {
+            const FichierVerrouFait verrouFait(dossierDonnees + nom + u'\\');
             // A backup into it now (another program's, by another data folder) is its own to finish.
             const plat::StepLock uneALaFois(dossierDonnees + nom + u'\\', EtapeSauvegarde, plat::StepLock::Wait::None);
             std::optional<plat::FolderLock> dossier;
@@ -332,7 +610,7 @@ int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees)
                 continue; // held by another backup, or by none this account can tell: left as it is
             retirees += plat::removeOwnTemporaries(dossierDonnees + nom + u'\\');
             // A set half swapped in: finished, or dropped with the older one left whole.
-            ReprendRestauration(dossierDonnees + nom + u'\\');
+            marqueSiMelangee(ReprendRestauration(dossierDonnees + nom + u'\\'), dossierDonnees + nom + u'\\');
         }
     return retirees;
 }
@@ -377,199 +655,19 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
         return IssueSauvegarde::Echouee;
     if (dossier)
         *dossier = cible.chemin;
-    // Held from the settling of what a killed backup left to the end of the swap; let go before
-    // the closing boxes, which may stay open long.
-    std::optional<plat::StepLock> uneALaFois;
-    uneALaFois.emplace(cible.chemin, EtapeSauvegarde, plat::StepLock::Wait::None);
-    if (uneALaFois->busy() && !attendDossier(*uneALaFois, cible.chemin))
+    DossierSauvegarde tenu(cible);
+    if (!tenu.held())
         return IssueSauvegarde::Echouee;
-    if (uneALaFois->refused()) {
-        avertit(uneALaFois->refusal());
-        return IssueSauvegarde::Echouee;
-    }
-    std::optional<plat::FolderLock> dossierTenu;
-    if (!tientDossier(*uneALaFois, dossierTenu, cible.chemin)) {
-        avertit(QStringLiteral("Un autre programme de l'école (Perlinor, sur cet ordinateur ou un autre) fait en ce "
-                               "moment une sauvegarde dans ")
-                + cible.chemin
-                + QStringLiteral(". Cette sauvegarde-ci n'a pas été faite : recommencez quand l'autre sera terminée, "
-                                 "ou choisissez un autre répertoire."));
-        return IssueSauvegarde::Echouee;
-    }
-    std::vector<std::function<void()>> boites;
-    differees = &boites;
-    const struct Remise {
-        ~Remise() { differees = nullptr; }
-    } remise;
-    // The accounts' lock, held from the settling of their journal to the end of the copies.
-    std::optional<VerrouComptes> comptes;
-    const auto echoue = [&] {
-        comptes.reset();
-        dossierTenu.reset();
-        return lache(uneALaFois, boites, IssueSauvegarde::Echouee);
-    };
     etape("dossier");
-    // A backup killed on the way left its hidden copies there: on a small key they would take
-    // the room this one needs. A set it had begun to swap in is finished, or dropped.
-    plat::removeOwnTemporaries(cible.chemin);
-    BlocageRestauration blocage;
-    if (ReprendRestauration(cible.chemin, &blocage) == RepriseRestauration::Bloquee) {
-        avertit(QStringLiteral("La sauvegarde interrompue qui se trouve dans ") + cible.chemin
-                + QStringLiteral(" n'a pu être ni terminée ni annulée : ") + blocage.texte
-                + QStringLiteral(" Ce répertoire est resté tel quel, et aucune restauration ne le prendra. Rien n'a "
-                                 "été copié. Choisissez un autre répertoire."));
-        return echoue();
-    }
-
-    // The journals of the data folder settled first: no set a journal says half changed is copied.
-    QStringList horsCopie;
+    JournauxReglees journaux;
     QStringList laisses;
-    bool comptesTermines = false;
-    if (typeSauvegarde != 1 && (!regleComptes(comptes, comptesTermines) || !regleRemise(horsCopie)))
-        return echoue();
-
-    // What to copy, by source and name in the backup.
-    QList<std::pair<QString, QString>> fichiers;
-    if (typeSauvegarde == 1) {
-        fichiers.append({DossierDonnees + QStringLiteral("Eleves2000.MDB"), QStringLiteral("Eleves2000.MDB")});
-    } else {
-        try {
-            for (const QString& nom : FichiersDuDossier(DossierDonnees))
-                if (horsCopie.contains(nom, Qt::CaseInsensitive))
-                    laisses += nom;
-                else if (!vb::Trim(nom).startsWith(u'~'))
-                    fichiers.append({DossierDonnees + nom, nom});
-        } catch (const plat::Error& e) {
-            dit([e] { AfficheErreur(e, ui::vbExclamation); });
-            return echoue();
-        }
-        fichiers.append({CheminConfig(), QStringLiteral("PERLIN32.INI")});
-    }
-
-    QStringList copies;
-    QStringList manquees;
-    bool marquee = false;
-    {
-        ui::Hourglass sablier;
-        // The new set is copied beside the older one, then swapped in as one (the restore's
-        // replacement, with its journal): a kill leaves the older set or the new one, never both
-        // in part. faire copies one file.
-        enum class Fin { Complete, Arret, Plein };
-        const auto copieTout = [&](const std::function<void(const QString&, const QString&)>& faire,
-                                   bool arretSiPlein) {
-            copies.clear();
-            manquees.clear();
-            for (const auto& [source, nom] : fichiers) {
-                QString cause;
-                const Copie r = copie([&, &source = source, &nom = nom] { faire(source, nom); }, source,
-                                      cible.chemin + nom, cible, cause);
-                if (r == Copie::Arret)
-                    return Fin::Arret;
-                if (r == Copie::Faite) {
-                    copies += nom;
-                    continue;
-                }
-                if (arretSiPlein && disquePlein(cause))
-                    return Fin::Plein;
-                manquees += nom + QStringLiteral(" (") + cause + u')';
-            }
-            return Fin::Complete;
-        };
-        bool plein = false;
-        bool arret = false; // the set's copies cleaned up (jeu's end) before the lock goes
-        {
-            RemplacementFichiers jeu(cible.chemin, {&db::copyDataFile, &plat::replaceFile});
-            // A file of the older set keeps its spelling.
-            const auto ajoute = [&](const QString& source, const QString& nom) {
-                const QStringList ancien = plat::dir(cible.chemin + nom);
-                jeu.ajoute(source, ancien.isEmpty() ? nom : ancien.first());
-            };
-            const Fin fin = copieTout(ajoute, true);
-            arret = fin == Fin::Arret;
-            plein = fin == Fin::Plein;
-            if (!plein && !arret) {
-                etape("copies");
-                try {
-                    jeu.valide();
-                } catch (const plat::Error& e) {
-                    ui::setHourglass(false);
-                    avertit(TexteErreur(e) + QStringLiteral(" La sauvegarde n'a pas pu être mise en place dans ")
-                            + cible.chemin + QStringLiteral(" : ce répertoire est resté tel qu'il était."));
-                    arret = true;
-                }
-            }
-            if (!plein && !arret) {
-                // A whole set is there now: the mark an earlier backup cut short left goes.
-                try {
-                    if (plat::fileExists(cible.chemin + MarqueIncomplete))
-                        plat::kill(cible.chemin + MarqueIncomplete);
-                } catch (const plat::Error&) {
-                    marquee = true; // still refused by a restore: said with the rest
-                }
-            }
-        }
-        if (arret)
-            return echoue();
-        if (plein) {
-            // No room for the older set and the new one together: the files are copied over the
-            // older ones, the folder marked incomplete until every one is there.
-            try {
-                plat::writeLines(cible.chemin + MarqueIncomplete,
-                                 {QStringLiteral("Sauvegarde incomplète : elle ne peut pas être restaurée.")});
-                plat::syncFolder(cible.chemin);
-            } catch (const plat::Error& e) {
-                ui::setHourglass(false);
-                avertit(TexteErreur(e) + QStringLiteral(" Le disque de ") + cible.chemin
-                        + QStringLiteral(" n'a pas la place de recevoir la sauvegarde : ce répertoire est resté tel "
-                                         "qu'il était. Faites de la place ou choisissez un autre support."));
-                return echoue();
-            }
-            marquee = true;
-            const auto direct = [&](const QString& source, const QString& nom) {
-                db::copyDataFile(source, cible.chemin + nom);
-            };
-            if (copieTout(direct, false) == Fin::Arret)
-                return echoue();
-            if (manquees.isEmpty()) {
-                try {
-                    plat::syncFolder(cible.chemin);
-                    plat::kill(cible.chemin + MarqueIncomplete);
-                    marquee = false;
-                } catch (const plat::Error&) {
-                    // the set stays marked: a restore refuses it, the next backup there replaces it
-                }
-            }
-        }
-    }
-
-    comptes.reset();
-    dossierTenu.reset();
-    lache(uneALaFois, boites, IssueSauvegarde::Faite);
-    if (comptesTermines)
-        ui::MsgBox(QStringLiteral("Une modification des comptes avait été interrompue (programme arrêté) : elle "
-                                  "vient d'être terminée, avant la copie de ses fichiers."),
-                   ui::vbInformation, Titre);
-    QString texte;
-    if (typeSauvegarde != 1) {
-        texte = QStringLiteral("Fichiers sauvegardés :\n\n");
-        for (const QString& nom : copies)
-            texte += QStringLiteral("     ") + nom;
-    }
-    ui::MsgBox(texte, ui::vbInformation, Titre);
-    if (!laisses.isEmpty())
-        ui::MsgBox(QStringLiteral("Le fichier des présences ELEVES2.PRS n'a pas été sauvegardé : la remise à zéro des "
-                                  "présences attend un démarrage de Perlinor seul avec le dossier des données. Elle "
-                                  "sera faite de même après une restauration de cette sauvegarde."),
-                   ui::vbInformation, Titre);
-    if (manquees.isEmpty())
-        return IssueSauvegarde::Faite;
-    QString liste = QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n");
-    for (const QString& nom : manquees)
-        liste += QStringLiteral("     ") + nom;
-    if (marquee)
-        liste += QStringLiteral("\n\nLa sauvegarde de ") + cible.chemin
-            + QStringLiteral(" est donc incomplète : elle est marquée comme telle, et aucune restauration ne la "
-                             "prendra. Refaites-la sur un support qui a de la place.");
-    avertit(liste);
-    return IssueSauvegarde::Echouee;
+    const auto fichiers = regleJournaux(cible, typeSauvegarde, journaux)
+        ? aCopier(typeSauvegarde, journaux.horsCopie, laisses)
+        : std::nullopt;
+    const JeuCopie jeu = fichiers ? copieJeu(cible, *fichiers) : JeuCopie{true, {}, {}, false};
+    // Let go before the closing boxes, which may stay open long.
+    tenu.lache(&journaux.comptes);
+    if (jeu.arret)
+        return IssueSauvegarde::Echouee;
+    return rapport(typeSauvegarde, cible, jeu, journaux.comptesTermines, laisses);
 }

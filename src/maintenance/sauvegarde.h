@@ -28,8 +28,9 @@ CibleSauvegarde CheminCible(const QString& reponse);
 // The hidden copies that backups killed on the way left in the numbered backup folders SVG1 to
 // SVG99 of the data folder (the change of school year's among them), removed: none that a copy
 // running now still holds; a set a kill left half swapped in is finished, or dropped with the
-// older one whole (ReprendRestauration). A folder another program is backing up into now is left
-// to that backup. The start calls it; a backup into any other folder does the same there
+// older one whole (ReprendRestauration); one whose journal was taken away once its swap had begun
+// is marked incomplete ("~SAUVEG.INC"). A folder another program is backing up into now is left
+// to that backup; the folder lock file the settling's locks made goes with them. The start calls it; a backup into any other folder does the same there
 // itself. How many copies went.
 int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees);
 

@@ -57,6 +57,13 @@ void changementInterrompu(const TestRoot& root)
     root.writeFile(journalComptes(), c.journal());
 }
 
+// The same change's journal cut short, as a damaged disk leaves it: set aside, never played.
+void journalComptesAbime(const TestRoot& root)
+{
+    changementInterrompu(root);
+    root.writeFile(journalComptes(), root.readFile(journalComptes()).chopped(30));
+}
+
 std::function<void(const TestRoot&)> remise(EtapeRemise etape)
 {
     return [etape](const TestRoot&) { EcritEtapeRemise(etape); };
@@ -99,6 +106,14 @@ TEST(JournauxSauvegarde, ABackupCopiesNoSetAJournalSaysHalfChanged)
         {"reset journal no file",
          [](const TestRoot& root) { QDir().mkpath(root.native(CheminJournalRemise())); }, 2,
          IssueSauvegarde::Echouee, QStringLiteral("ne peut pas être lu par ce compte"), {}, false},
+        {"accounts journal set aside earlier",
+         [](const TestRoot& root) { root.writeFile(journalComptes() + QStringLiteral(".BAD"), "abime"); }, 3,
+         IssueSauvegarde::Faite, QStringLiteral("peuvent ne pas correspondre aux opérations. Lancez la « Réparation"),
+         QByteArray(190, 'a'), true},
+        {"accounts journal damaged", journalComptesAbime, 2, IssueSauvegarde::Echouee,
+         QStringLiteral("était incomplet ou abîmé ; il a été mis de côté sous ") + journalComptes()
+             + QStringLiteral(".BAD"),
+         {}, false},
     };
     for (const auto& c : cas) {
         TestRoot root;
@@ -182,6 +197,11 @@ TEST(JournauxRestauration, WhatARestoreBringsBackStays)
          tous, nullptr, false, EtapeRemise::Illisible, {}},
         {"reset begun, the swap fails", remise(EtapeRemise::JoursGardes), tous, &echec, false,
          EtapeRemise::JoursGardes, {}},
+        {"accounts journal damaged, accounts restored", journalComptesAbime, tous, nullptr, true,
+         EtapeRemise::Aucune, QStringLiteral("Les fichiers des comptes restaurés sont ceux de la sauvegarde.")},
+        {"accounts journal damaged, accounts not restored", journalComptesAbime,
+         {QStringLiteral("eleves2000.mdb")}, nullptr, true, EtapeRemise::Aucune,
+         QStringLiteral("Cette restauration ne ramène pas les fichiers des comptes")},
     };
     for (const auto& c : cas) {
         TestRoot root;
@@ -251,10 +271,10 @@ TEST(JournauxRestauration, AYearMarkNamingNoBackupCopiesNothing)
 // under its second name, and what stands at the journal's name. In the data folder and in a
 // backup folder alike, only a whole journal of a restore is followed; anything else leaves
 // every copy as it stands, and is named with what to do.
-QByteArray journalRestauration(const QByteArray& ligne, bool ancien = false)
+QByteArray journalRestauration(const QByteArray& ligne, bool ancien = false, const QByteArray& suites = {})
 {
     const QByteArray corps = QByteArray(ancien ? "PERLINOR RESTAURATION 1\n" : "PERLINOR RESTAURATION 2\n") + "1\n"
-        + ligne + '\n';
+        + ligne + '\n' + suites;
     if (ancien)
         return corps;
     return corps + "FIN " + QCryptographicHash::hash(corps, QCryptographicHash::Sha256).toHex() + '\n';
@@ -303,7 +323,7 @@ TEST(JournauxRestauration, OnlyAWholeJournalOfARestoreIsFollowedAndNoCopyGoesOth
     const QByteArray juste = journalRestauration(ligne);
     QByteArray abime = juste;
     abime.replace("DATES.MDB\t~", "DATES.MDC\t~");
-    enum Issue { Suivi, Bloque, Retire };
+    enum Issue { Suivi, Bloque, Retire, Melange };
     const struct {
         const char* cas;
         std::function<void(const QString& natif)> pose; // at the journal's native name
@@ -312,7 +332,11 @@ TEST(JournauxRestauration, OnlyAWholeJournalOfARestoreIsFollowedAndNoCopyGoesOth
     } cas[] = {
         {"a whole journal", [&](const QString& n) { ecritA(n, juste); },
          Suivi, "Elle vient d'être terminée"},
-        {"nothing", [](const QString&) {}, Retire, "Elle a été annulée"},
+        // A second name shows the swaps had begun: the journal was taken away.
+        {"nothing", [](const QString&) {}, Melange, "Son journal manque"},
+        {"nothing, a copy alone",
+         [](const QString& n) { QFile::remove(QFileInfo(n).path() + QStringLiteral("/~RSV1.TMP")); }, Retire,
+         "Elle a été annulée : elle n'avait remplacé aucun fichier"},
         {"a whole journal of the earlier format",
          [&](const QString& n) {
              ecritA(n, journalRestauration(ligne, true));
@@ -364,7 +388,7 @@ TEST(JournauxRestauration, OnlyAWholeJournalOfARestoreIsFollowedAndNoCopyGoesOth
             if (sauvegardeSvg) {
                 RetireCopiesSauvegardesInterrompues(Donnees);
                 // Until it is settled no restore takes the folder.
-                EXPECT_EQ(SauvegardeIncomplete(Svg), c.issue == Bloque) << qPrintable(ou);
+                EXPECT_EQ(SauvegardeIncomplete(Svg), c.issue == Bloque || c.issue == Melange) << qPrintable(ou);
             } else {
                 boites->answer(ui::vbOK);
                 const bool continue_ = OuvreSessionDonnees().continuer;
@@ -373,6 +397,15 @@ TEST(JournauxRestauration, OnlyAWholeJournalOfARestoreIsFollowedAndNoCopyGoesOth
                 ASSERT_EQ(boites->transcript().size(), 1) << qPrintable(ou);
                 EXPECT_TRUE(boites->transcript()[0].contains(QString::fromUtf8(c.dit)))
                     << qPrintable(ou) << qPrintable(boites->transcript()[0]);
+                // Only a journal followed says the files are as they were.
+                EXPECT_EQ(boites->transcript()[0].contains(QStringLiteral("tels qu'ils étaient")), false)
+                    << qPrintable(ou);
+                if (c.issue == Bloque) {
+                    EXPECT_TRUE(boites->transcript()[0].contains(QStringLiteral("ses copies ~RST1.TMP, ~RSV1.TMP")))
+                        << qPrintable(boites->transcript()[0]);
+                    EXPECT_TRUE(boites->transcript()[0].contains(QStringLiteral("restaurez de nouveau la même")))
+                        << qPrintable(boites->transcript()[0]);
+                }
             }
             const auto apres = etat(root.native(d));
             switch (c.issue) {
@@ -385,11 +418,90 @@ TEST(JournauxRestauration, OnlyAWholeJournalOfARestoreIsFollowedAndNoCopyGoesOth
                 EXPECT_FALSE(apres.contains(QStringLiteral("~RESTAUR.JNL"))) << qPrintable(ou);
                 break;
             case Retire:
+            case Melange:
                 EXPECT_EQ(root.readFile(d + QStringLiteral("DATES.MDB")), "avant") << qPrintable(ou);
                 EXPECT_FALSE(apres.contains(QStringLiteral("~RST1.TMP"))) << qPrintable(ou);
+                EXPECT_FALSE(apres.contains(QStringLiteral("~RSV1.TMP"))) << qPrintable(ou);
                 break;
             }
+            if (c.issue != Bloque || sauvegardeSvg)
+                continue;
+            // The advice followed: what stood at the journal's names taken away, the next start
+            // says the folder may be mixed, never that it is as before.
+            for (const char* nom : {"~RESTAUR.JNL", "~RESTAUR.ANN"}) {
+                const QString n = root.native(d + QString::fromLatin1(nom));
+                QFile::remove(n);
+                QDir(n).removeRecursively();
+            }
+            ui::ScopedScriptedDialogs ensuite;
+            ensuite->answer(ui::vbOK);
+            EXPECT_TRUE(OuvreSessionDonnees().continuer) << qPrintable(ou);
+            QuitteDossierDonnees();
+            ASSERT_EQ(ensuite->transcript().size(), 1) << qPrintable(ou);
+            EXPECT_TRUE(ensuite->transcript()[0].contains(QStringLiteral("Son journal manque, mais les copies qu'elle "
+                                                                         "a laissées dans C:\\Perlinor\\datas\\ "
+                                                                         "(~RST1.TMP, ~RSV1.TMP)")))
+                << qPrintable(ou) << qPrintable(ensuite->transcript()[0]);
+            EXPECT_FALSE(ensuite->transcript()[0].contains(QStringLiteral("tels qu'ils étaient"))) << qPrintable(ou);
         }
+}
+
+// A restore killed in its swap, or in its undo, carries in its journal what it changed of the
+// other journals: the start that finishes the swap sets them as the restore's end would, the one
+// that undoes it puts them back; an accounts journal left set aside is said.
+TEST(JournauxRestauration, AStartFinishingOrUndoingARestoreSetsItsJournalsAsTheRestoreWould)
+{
+    const QByteArray ligne = "~RST1.TMP\tDATES.MDB\tDATES.MDB\t~RSV1.TMP";
+    const QString enAvant = QStringLiteral("~RESTAUR.JNL"), enArriere = QStringLiteral("~RESTAUR.ANN");
+    const auto misDeCote = [] { return journalComptes() + QStringLiteral(".BAD"); };
+    const struct {
+        const char* cas;
+        QString journal; // "" none: the copy alone
+        QByteArray suites;
+        std::function<void(const TestRoot&)> prepare;
+        EtapeRemise remise; // afterwards
+        bool journalComptes, misDeCote;
+        const char* dit;
+    } cas[] = {
+        {"finished over a begun reset", enAvant, "SUITE\tREMISE\t2\n", remise(EtapeRemise::DatesVidees),
+         EtapeRemise::Aucune, false, false, "ne sera pas faite : les fichiers des présences restaurés la remplacent. "
+                                            "Les jours qu'elle avait mis de côté restent dans"},
+        {"finished, killed before the reset's step", enAvant, "SUITE\tREMISE\t1\n", remise(EtapeRemise::AFaire),
+         EtapeRemise::Aucune, false, false, "ne sera pas faite"},
+        {"undone over a begun reset", enArriere, "SUITE\tREMISE\t2\n", remise(EtapeRemise::DatesVidees),
+         EtapeRemise::JoursGardes, false, false, "tels qu'ils étaient avant elle"},
+        {"finished, the accounts journal not yet set aside", enAvant, "SUITE\tCOMPTES\n",
+         [](const TestRoot& root) { root.writeFile(journalComptes(), "journal"); }, EtapeRemise::Aucune, false, true,
+         "mis de côté sous"},
+        {"undone, the accounts journal set aside", enArriere, "SUITE\tCOMPTES\n",
+         [&](const TestRoot& root) { root.writeFile(misDeCote(), "journal"); }, EtapeRemise::Aucune, true, false,
+         "est remis en place"},
+        {"copies alone, an accounts journal set aside", {}, {},
+         [&](const TestRoot& root) {
+             root.writeFile(misDeCote(), "journal");
+             QFile::remove(root.native(Donnees + QStringLiteral("~RSV1.TMP")));
+         },
+         EtapeRemise::Aucune, false, true, "Lancez la « Réparation des bases »"},
+    };
+    for (const auto& c : cas) {
+        TestRoot root;
+        restaurationTuee(root, false);
+        if (!c.journal.isEmpty())
+            root.writeFile(Donnees + c.journal, journalRestauration(ligne, false, c.suites));
+        c.prepare(root);
+        ui::ScopedScriptedDialogs boites;
+        boites->answer(ui::vbOK);
+        EXPECT_TRUE(OuvreSessionDonnees().continuer) << c.cas;
+        QuitteDossierDonnees();
+        ASSERT_EQ(boites->transcript().size(), 1) << c.cas;
+        EXPECT_TRUE(boites->transcript()[0].contains(QString::fromUtf8(c.dit)))
+            << c.cas << qPrintable(boites->transcript()[0]);
+        EXPECT_EQ(LitEtapeRemise(), c.remise) << c.cas;
+        EXPECT_EQ(plat::fileExists(journalComptes()), c.journalComptes) << c.cas;
+        EXPECT_EQ(plat::fileExists(misDeCote()), c.misDeCote) << c.cas;
+        EXPECT_EQ(root.readFile(Donnees + QStringLiteral("DATES.MDB")), c.journal == enAvant ? "sauve" : "avant")
+            << c.cas;
+    }
 }
 
 // A journal another account left, which this one may not read: its owner is named, and the

@@ -3,12 +3,14 @@
 #include "maintenance/restauration.h"
 #include "maintenance/sauvegarde.h"
 #include "platform/files.h"
+#include "platform/folderlock.h"
 #include "platform/steplock.h"
 #include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,6 +140,27 @@ TEST_F(Sauvegardes, AllFilesIntoTheProposedFolder)
     EXPECT_EQ(contenu(svg), (QStringList{"LISTENS2.INI", "PERLIN32.INI", "dates.mdb", "eleves2000.mdb"}));
     EXPECT_EQ(root_.readFile(svg + "dates.mdb"), "dates");
     EXPECT_EQ(root_.readFile(svg + "PERLIN32.INI"), QByteArray(128 * 4, 'k'));
+}
+
+// The folder lock file a backup's locks make in its folder goes with them; one found there stays.
+TEST_F(Sauvegardes, ABackupOrTheStartsSettlingLeavesNoFolderLockFileItMade)
+{
+    int n = 2;
+    for (const bool deja : {false, true})
+        for (const bool demarrage : {false, true}) {
+            const QString svg = QStringLiteral("C:\\PERLINOR\\DATAS\\SVG%1\\").arg(n++);
+            const QString verrou = svg + plat::FolderLock::fileName();
+            QDir().mkpath(root_.native(svg));
+            if (deja)
+                root_.writeFile(verrou, "");
+            if (demarrage) {
+                RetireCopiesSauvegardesInterrompues(Donnees);
+            } else {
+                int type = 2;
+                EXPECT_EQ(sauvegarde(type, svg, 1), IssueSauvegarde::Faite);
+            }
+            EXPECT_EQ(QFileInfo::exists(root_.native(verrou)), deja) << deja << demarrage;
+        }
 }
 
 TEST_F(Sauvegardes, PupilsFileAloneIntoAnExistingFolderEndsOnAnEmptyBox)

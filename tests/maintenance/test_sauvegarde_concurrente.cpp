@@ -5,17 +5,22 @@
 #include "maintenance/sauvegarde.h"
 #include "platform/drivemap.h"
 #include "platform/steplock.h"
+#include "support/comptesgroupe.h"
 #include "support/interruption.h"
+#include "support/machineneeds.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -24,6 +29,7 @@ namespace {
 const QString Cible = QStringLiteral("C:\\SVG1\\");
 const char* const DonneesEnfant = "PERLINOR_SAUVEGARDE_DONNEES";
 const char* const PauseEnfant = "PERLINOR_SAUVEGARDE_PAUSE";
+const char* const CompteEnfant = "PERLINOR_SAUVEGARDE_COMPTE";
 const QStringList Noms{QStringLiteral("CLASSE.INI"), QStringLiteral("LISTENS2.INI"), QStringLiteral("PARASCOL.INI"),
                        QStringLiteral("VILLE.INI")};
 
@@ -53,6 +59,12 @@ ENTREE_ENFANT(SauvegardeJeu)
         return;
     plat::DriveMap::instance().setRoot(racine);
     DossierDonnees = qEnvironmentVariable(DonneesEnfant);
+    std::unique_ptr<comptesgroupe::Compte> compte;
+    if (const uint uid = qEnvironmentVariableIntValue(CompteEnfant); uid != 0) {
+        compte = std::make_unique<comptesgroupe::Compte>(uid, 002);
+        if (!compte->actif())
+            return;
+    }
     const QByteArray pause = qgetenv(PauseEnfant);
     CrochetSauvegarde([&pause](const char* etape) {
         if (pause != etape)
@@ -75,12 +87,14 @@ ENTREE_ENFANT(SauvegardeJeu)
 
 class Enfant {
 public:
-    Enfant(const TestRoot& root, char j, const char* pause)
+    // compte: the user account the child runs under (0: the test's).
+    Enfant(const TestRoot& root, char j, const char* pause, uid_t compte = 0)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(interruption::Racine), root.path());
         env.insert(QString::fromLatin1(DonneesEnfant), donnees(j));
         env.insert(QString::fromLatin1(PauseEnfant), QString::fromLatin1(pause));
+        env.insert(QString::fromLatin1(CompteEnfant), QString::number(compte));
         p_.setProcessEnvironment(env);
         p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p_.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
@@ -182,6 +196,44 @@ TEST_F(SauvegardesConcurrentes, BegunTogetherTheFolderIsOneWholeSet)
         }
         if (!faiteB) {
             EXPECT_EQ(c, jeu('A'));
+        }
+    }
+}
+
+// Two accounts of the school back up into one folder whose backup step file a third account left
+// open to the first alone: the one that cannot use the file holds the folder whole in its place,
+// so that whichever comes first, the other is refused and never takes the first one's copies for a
+// killed backup's leftovers.
+TEST_F(SauvegardesConcurrentes, TwoAccountsOneOfWhichCannotUseTheStepFileExcludeEachOther)
+{
+    if (::geteuid() != 0)
+        SKIP_WITHOUT("root, which the other user accounts need");
+    for (const QString& d : {Cible, donnees('A'), donnees('B'), QStringLiteral("C:\\KTREP\\")})
+        ASSERT_TRUE(comptesgroupe::partage(root_.path(), root_.native(d), 02770));
+    const QString nom = plat::StepLock::fileName(QStringLiteral("sauvegarde"));
+    root_.writeFile(Cible + nom, "");
+    const QByteArray etape = QFile::encodeName(root_.native(Cible) + u'/' + nom);
+    ASSERT_EQ(::chown(etape.constData(), 65534, comptesgroupe::A), 0);
+    ASSERT_EQ(::chmod(etape.constData(), 0660), 0);
+    for (const bool aDAbord : {true, false}) {
+        SCOPED_TRACE(aDAbord ? "the account that can use the file first" : "the one that cannot first");
+        const char premier = aDAbord ? 'A' : 'B';
+        const char second = aDAbord ? 'B' : 'A';
+        const auto compte = [](char j) { return j == 'A' ? comptesgroupe::A : comptesgroupe::B; };
+        for (const char* pause : {"dossier", "copies"}) {
+            SCOPED_TRACE(pause);
+            Enfant a(root_, premier, pause, compte(premier));
+            ASSERT_EQ(a.attend("ETAPE "), QStringLiteral("ETAPE ") + QString::fromLatin1(pause));
+            Enfant b(root_, second, "", compte(second));
+            const QString refus = b.termine();
+            EXPECT_TRUE(refus.startsWith(issue(IssueSauvegarde::Echouee))) << qPrintable(refus);
+            // The second names the step file it cannot use, or the backup that holds the folder.
+            EXPECT_TRUE(refus.contains(aDAbord ? QStringLiteral("Le fichier de verrou C:\\SVG1\\.perlinor-sauvegarde "
+                                                                "(propriétaire : ")
+                                               : QStringLiteral("fait en ce moment une sauvegarde dans C:\\SVG1\\.")))
+                << qPrintable(refus);
+            EXPECT_TRUE(a.termine().startsWith(issue(IssueSauvegarde::Faite)));
+            EXPECT_EQ(cible(), jeu(premier));
         }
     }
 }

@@ -11,7 +11,10 @@
 #include "platform/folderlock.h"
 #include "platform/steplock.h"
 #include "kernel/verroudonnees.h"
+#include "attendance/entry/journalremise.h"
+#include "maintenance/remplacement.h"
 #include "maintenance/reprise.h"
+#include "maintenance/restauration.h"
 #include "start/lanceurs.h"
 #include "start/veriffichiers.h"
 #include "support/autreprogramme.h"
@@ -227,6 +230,124 @@ TEST_F(InterruptionRemise, AJournalThisAccountCannotReadIsNeverTakenAsALaterStep
     EXPECT_EQ(jours(root_, u("DATES.MDB")), 0);
     EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2.PRS")), fraiche_);
     EXPECT_FALSE(QFileInfo::exists(journal));
+}
+
+// A restore of every file of SVG1 over a reset that has kept the days aside: its swap run whole,
+// or failing at its second file and put back.
+const QString Svg = u("C:\\Perlinor\\datas\\SVG1\\");
+
+void restaureSurRemise(bool echoue)
+{
+    if (!prepareEnfant())
+        return;
+    int remplaces = 0;
+    const RemplacementFichiers::Operations operations{
+        [](const QString& de, const QString& vers) { plat::fileCopy(de, vers); },
+        [&](const QString& de, const QString& vers) {
+            if (echoue && ++remplaces == 2)
+                throw plat::Error(61);
+            plat::replaceFile(de, vers);
+        }};
+    ui::ScopedScriptedDialogs d;
+    d->input(Svg);
+    d->input(u("1"));
+    d->answer(ui::vbOK);
+    d->answer(ui::vbOK);
+    RestaureFichiers(&operations);
+}
+
+ENTREE_ENFANT(RestaurationSurRemise)
+{
+    restaureSurRemise(false);
+}
+
+ENTREE_ENFANT(RestaurationSurRemiseEchouee)
+{
+    restaureSurRemise(true);
+}
+
+// Killed at each rename, from its copies through the reset's "DATES VIDEES", its own journal, its
+// swaps and their undo: the next start finishes the restore, the reset then replaced by the
+// restored files, or undoes it, the reset then done. Either way the days the reset had kept aside
+// stay in DATESVG.SVG, and nothing of either journal is left.
+TEST_F(InterruptionRemise, ARestoreKilledAtAnyRenameOverABegunResetLeavesTheJournalsAgreeing)
+{
+    if (!pret())
+        return;
+    if (!interruption::disponible())
+        SKIP_WITHOUT("strace that can trace");
+    // The backup: a third pupil, three days, its attendance file, and days of its own kept aside.
+    QDir().mkpath(root_.native(Svg));
+    const QByteArray eleves = root_.readFile(Donnees + u("ELEVES2000.MDB"));
+    {
+        const auto b = db::Database::open(Donnees + u("ELEVES2000.MDB"));
+        b->execute(u("INSERT INTO eleves (Nom, Prénom, Classe) VALUES ('DURAND', 'Léa', 'CP')"));
+        b->close();
+    }
+    presencesEntreTemps();
+    const QByteArray presencesSauvees = root_.readFile(Donnees + u("ELEVES2.PRS"));
+    root_.writeFile(Svg + u("ELEVES2000.MDB"), root_.readFile(Donnees + u("ELEVES2000.MDB")));
+    root_.writeFile(Donnees + u("ELEVES2000.MDB"), eleves);
+    plat::kill(Donnees + u("ELEVES2.PRS"));
+    root_.writeFile(Svg + u("DATES.MDB"), root_.readFile(Programme + u("DATES.M~B")));
+    for (int jour = 1; jour <= 3; ++jour)
+        ajouteJour(Svg + u("DATES.MDB"), QDate(2026, 11, jour));
+    root_.writeFile(Svg + u("ELEVES2.PRS"), presencesSauvees);
+    root_.writeFile(Svg + u("Nombre.jrs"), QByteArray::fromHex("00004040"));
+    root_.writeFile(Svg + u("DATESVG.SVG"), "les jours gardés de la sauvegarde");
+    // The reset begun: the day kept aside.
+    root_.writeFile(Donnees + u("DATESVG.SVG"), root_.readFile(Donnees + u("DATES.MDB")));
+    EcritEtapeRemise(EtapeRemise::JoursGardes);
+    const QMap<QString, QByteArray> depart = interruption::arbre(root_.path());
+
+    for (const char* enfant : {"RestaurationSurRemise", "RestaurationSurRemiseEchouee"}) {
+        int restaurees = 0, remises = 0, annoncees = 0;
+        for (int n = 1; n < 200; ++n) {
+            SCOPED_TRACE(std::string(enfant) + ", killed at rename " + std::to_string(n));
+            TestRoot root;
+            interruption::ecrit(root.path(), depart);
+            const interruption::Fin fin = interruption::lance(u(enfant), root.path(), n);
+            ASSERT_NE(fin, interruption::Fin::Echoue);
+            dossiersGlobaux();
+            ui::ScopedScriptedDialogs d;
+            d->answer(ui::vbOK);
+            EXPECT_EQ(verifie(), QString());
+            if (!d->transcript().isEmpty() && d->transcript().first().contains(u("tels qu'ils étaient avant elle")))
+                ++annoncees;
+            EXPECT_EQ(jours(root, u("DATESVG.SVG")), 1);
+            EXPECT_FALSE(QFileInfo::exists(root.native(Donnees + u("~RAZDATES.JNL"))));
+            // The pupils' database says which way the restore went.
+            const auto base = db::Database::open(Donnees + u("ELEVES2000.MDB"), true);
+            const int inscrits = base->openRecordset(u("SELECT Count(*) FROM eleves"))->value(0).toInt();
+            base->close();
+            if (inscrits == 3) {
+                EXPECT_EQ(jours(root, u("DATES.MDB")), 3);
+                ++restaurees;
+                EXPECT_EQ(root.readFile(Donnees + u("ELEVES2.PRS")), presencesSauvees);
+                EXPECT_EQ(root.readFile(Donnees + u("Nombre.jrs")), QByteArray::fromHex("00004040"));
+            } else {
+                ++remises;
+                EXPECT_EQ(inscrits, 2);
+                EXPECT_EQ(jours(root, u("DATES.MDB")), 0);
+                EXPECT_EQ(root.readFile(Donnees + u("ELEVES2.PRS")), fraiche_);
+                EXPECT_EQ(root.readFile(Donnees + u("Nombre.jrs")), QByteArray(4, '\0'));
+            }
+            QStringList restes = QDir(root.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+            restes.removeAll(u("ELEVES2000.MDB-journal"));
+            restes.removeIf(plat::isLockFileName);
+            EXPECT_EQ(restes, QStringList({u("DATES.MDB"), u("DATESVG.SVG"), u("ELEVES2.PRS"), u("ELEVES2000.MDB"),
+                                           u("Nombre.jrs")}));
+            if (fin == interruption::Fin::Fini)
+                break;
+        }
+        EXPECT_GE(remises, 3) << enfant;
+        if (QByteArray(enfant).endsWith("Echouee")) {
+            // The failed swap's undo was finished by a start, from its journal.
+            EXPECT_GE(annoncees, 1) << enfant;
+        } else {
+            EXPECT_GE(restaurees, 3) << enfant;
+        }
+    }
 }
 
 } // namespace

@@ -313,7 +313,7 @@ void Depart::construitMenus()
                              QStringLiteral("A&jouter fiches d'un fichier Perlinor 2/98"));
     Ajoutxt3 = AjouteElement(fichiers, QStringLiteral("Ajoutxt3"),
                              QStringLiteral("Aj&outer fiches d'un fichier Perlinor 2000 et suivant"));
-    ImpTxtExt = AjouteElement(fichiers, QStringLiteral("ImpTxtExt"), QStringLiteral("&Importer fichier Txt externe"));
+    ImpTxtExt = AjouteElement(fichiers, QStringLiteral("ImpTxtExt"), QStringLiteral("Importer fichier &Txt externe"));
     feleves = AjouteElement(fichiers, QStringLiteral("félèves"), QStringLiteral("&Changement d'Année Scolaire"));
     fichiers->addSeparator();
     cohe = AjouteElement(fichiers, QStringLiteral("cohe"), QStringLiteral("Cohérence du fichier élèves"));

@@ -239,14 +239,14 @@ void Fournit::construitFiche()
         Data1->bind(c.boite, QString::fromUtf8(c.champ), QString::fromUtf8(c.nom));
 
     // The card by keyboard: its boxes in reading order, then "Valider", then the other buttons;
-    // "Ajouter" has its key, as its tip says.
+    // "Ajouter" has its key, as its tip says: Alt+J, as on the pupils' form (Alt+A opens "Affichage").
     ui::setKeyOrder({Fourniture, classification, datemvt, reference, nombre, Code_TVA, description, Fournisseur,
                      choix_fournisseur, Code_Fournisseur, Ref_F, Prix_ht, Nbr_commande},
                     C_valider,
                     {C_nouveau, C_supprimer, Rzoom1, opt_fourn, Commander, Comm_a0, Stock_comm, Liste, Command3D1,
                      stock0, stocknon0, Quitter});
-    C_nouveau->setShortcut(QKeySequence(Qt::ALT | Qt::Key_A));
-    C_nouveau->setToolTip(QStringLiteral("Ajouter une fourniture (Alt+A)"));
+    C_nouveau->setShortcut(QKeySequence(Qt::ALT | Qt::Key_J));
+    C_nouveau->setToolTip(QStringLiteral("Ajouter une fourniture (Alt+J)"));
     handle(C_nouveau, &QPushButton::clicked, [this] { C_nouveau_Click(); });
     handle(C_valider, &QPushButton::clicked, [this] { C_valider_Click(); });
     handle(C_supprimer, &QPushButton::clicked, [this] { C_supprimer_Click(); });

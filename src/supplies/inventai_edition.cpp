@@ -122,7 +122,7 @@ void inventai::construitEdition()
         handle(a, &QAction::triggered, [this, source] { ChangeSource(source); });
     }
     A_Edition->addSeparator()->setObjectName(QStringLiteral("Atir1"));
-    QAction* ATOUT = AjouteElement(A_Edition, QStringLiteral("ATOUT"), QStringLiteral("&Tout Sélectionner"),
+    QAction* ATOUT = AjouteElement(A_Edition, QStringLiteral("ATOUT"), QStringLiteral("T&out Sélectionner"),
                                    QKeySequence(Qt::Key_F6));
     handle(ATOUT, &QAction::triggered, [this] { ChangeSource(QStringLiteral("inventai")); });
     QMenu* A_Chercher = AjouteSousMenu(A_Edition, QStringLiteral("A_Chercher"), QStringLiteral("&Rechercher"));

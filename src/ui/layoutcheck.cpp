@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -177,6 +179,7 @@ public:
                         .arg(fenetre.width())
                         .arg(fenetre.height());
         container(form_);
+        keys();
         return out_;
     }
 
@@ -184,6 +187,59 @@ private:
     void fault(const QWidget* w, const QString& what)
     {
         out_ << QStringLiteral("%1.%2: %3").arg(formName_, w->objectName(), what);
+    }
+
+    // A key that names two things does neither: Qt only moves the highlight between them. The
+    // window's Alt keys (its menus' titles, its buttons' and labels' underlined letters) and the
+    // menu items' own keys are one set; each menu's underlined letters are another.
+    void keys()
+    {
+        QMap<QKeySequence, QStringList> window;
+        const auto add = [](QMap<QKeySequence, QStringList>& set, const QKeySequence& key, const QString& what) {
+            if (!key.isEmpty())
+                set[key] << what;
+        };
+        for (const QWidget* w : form_->findChildren<QWidget*>()) {
+            if (w->window() != form_ || !w->isVisible())
+                continue;
+            if (auto* b = qobject_cast<const QAbstractButton*>(w))
+                add(window, b->shortcut(), quoted(drawn(b->text(), true)) + QStringLiteral(" (") + w->objectName() + u')');
+            else if (auto* l = qobject_cast<const QLabel*>(w); l && l->buddy())
+                add(window, QKeySequence::mnemonic(l->text()), quoted(drawn(l->text(), true)));
+            else if (auto* bar = qobject_cast<const QMenuBar*>(w))
+                for (QAction* a : bar->actions())
+                    if (a->isVisible() && !a->isSeparator()) {
+                        const QString title = QStringLiteral("menu ") + quoted(drawn(a->text(), true));
+                        add(window, QKeySequence::mnemonic(a->text()), title);
+                        if (a->menu())
+                            menu(a->menu(), title, window, add);
+                    }
+        }
+        for (auto it = window.cbegin(); it != window.cend(); ++it)
+            if (it->size() > 1)
+                out_ << QStringLiteral("%1: key %2 names %3").arg(formName_, it.key().toString(QKeySequence::PortableText),
+                                                                   it->join(QStringLiteral(" and ")));
+    }
+
+    template <class Add>
+    void menu(const QMenu* m, const QString& title, QMap<QKeySequence, QStringList>& window, const Add& add)
+    {
+        QMap<QKeySequence, QStringList> letters;
+        for (QAction* a : m->actions()) {
+            if (!a->isVisible() || a->isSeparator())
+                continue;
+            const QString item = title + QStringLiteral(", ") + quoted(drawn(a->text(), true));
+            add(letters, QKeySequence::mnemonic(a->text()), item);
+            for (const QKeySequence& k : a->shortcuts())
+                add(window, k, item);
+            if (a->menu())
+                menu(a->menu(), item, window, add);
+        }
+        for (auto it = letters.cbegin(); it != letters.cend(); ++it)
+            if (it->size() > 1)
+                out_ << QStringLiteral("%1: %2 letter %3 names %4")
+                            .arg(formName_, title, it.key().toString(QKeySequence::PortableText).right(1),
+                                 it->join(QStringLiteral(" and ")));
     }
 
     void container(const QWidget* parent)

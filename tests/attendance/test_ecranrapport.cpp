@@ -263,3 +263,45 @@ TEST_F(EtatDuJourTest, EntryOpensWithTheDateBoxFocusedAndTabsToItsButtons)
 }
 
 } // namespace
+
+namespace {
+
+// The report of a day opens by keyboard alone: the list of days takes the focus, the arrows move
+// through it, Enter or Space opens the line reached as a double-click does.
+TEST_F(EtatDuJourTest, EnterOrSpaceOnADayOpensItsReport)
+{
+    TrouveOuCreeJour(QDate(2026, 12, 10), 3);
+    TrouveOuCreeJour(QDate(2026, 12, 11), 3);
+    QStringList ouverts;
+    EnregistreExecutantRapports([&](EcranRapport& e, const ProcedureRapport& p) {
+        ouverts << NomProcedure(p) + u' ' + e.lignesListRec().value(e.ligneChoisie());
+    });
+    const struct {
+        const char* cas;
+        int fleches; // presses of the down arrow
+        Qt::Key touche;
+        const char* texte;
+        const char* ouvert;
+    } cas[] = {
+        {"Enter on the line the focus reaches", 0, Qt::Key_Return, "\r", "EtatPresencesJour 10/12/2026"},
+        {"Space on the line the arrow reaches", 1, Qt::Key_Space, " ", "EtatPresencesJour 11/12/2026"},
+        {"Enter on the keypad", 1, Qt::Key_Enter, "\r", "EtatPresencesJour 11/12/2026"},
+    };
+    for (const auto& c : cas) {
+        ouverts.clear();
+        Presence form;
+        CodeModule = 3;
+        form.show();
+        form.activateWindow();
+        form.DemarreRapport(10);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), form.ListRec) << c.cas;
+        for (int i = 0; i < c.fleches; ++i)
+            clavier::touche(Qt::Key_Down);
+        clavier::touche(c.touche, Qt::NoModifier, QString::fromLatin1(c.texte));
+        EXPECT_EQ(ouverts, QStringList{QString::fromUtf8(c.ouvert)}) << c.cas;
+    }
+    EnregistreExecutantRapports({});
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <functional>
 
 namespace {
 
@@ -324,4 +325,68 @@ TEST_F(ListesFormulaire, ALetterInTheStreetOrDoctorListGoesToTheLineItBegins)
     }
     EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join('\n').toStdString();
     EXPECT_EQ(f->adresse->text(), QString());
+}
+
+// A box entered after a choice from the street, lieu-dit or doctor list has its text selected, as
+// the telephone after a town: what is typed next replaces it instead of going in front of it.
+TEST_F(ListesFormulaire, TheBoxEnteredAfterAChoiceHasItsTextSelected)
+{
+    const auto rec = [](const char* t, int n) { return QByteArray(t).leftJustified(n, ' '); };
+    root_.writeFile(Donnees + QStringLiteral("RUE.INI"), rec("AVENUE DE PARIS", 50) + rec("RUE DES ECOLES", 50));
+    root_.writeFile(Donnees + QStringLiteral("LIEUX.INI"), rec("LE BOURG", 50) + rec("LES CHAMPS", 50));
+    root_.writeFile(Donnees + QStringLiteral("MEDECIN.INI"), rec("ALBERT Paul", 30) + rec("1 rue Haute", 60)
+                                                               + rec("MARTIN Anne", 30) + rec("2 rue Basse", 60));
+    directio* f = chargeAvecUnEleve();
+    const auto touche = [](int code, const QString& texte) {
+        QKeyEvent appui(QEvent::KeyPress, code, Qt::NoModifier, texte);
+        QApplication::sendEvent(QApplication::focusWidget(), &appui);
+        QCoreApplication::processEvents();
+    };
+    const struct {
+        const char* cas;
+        QLineEdit* boite; // opens the list
+        QListWidget* liste;
+        std::function<void()> ouvre;
+        const char* ligne; // chosen
+        bool entree;       // else a click
+        QLineEdit* entree_dans;
+        const char* texte; // selected there
+    } cas[] = {
+        {"a street clicked", f->adresse, f->drue, [f] { f->adresse_DblClick(); }, "RUE DES ECOLES", false, f->adresse,
+         "RUE DES ECOLES"},
+        {"a street by Enter, on to the lieu-dit", f->adresse, f->drue, [f] { f->adresse_DblClick(); }, "RUE DES ECOLES",
+         true, f->rue, "LA FORGE"},
+        {"a lieu-dit clicked", f->rue, f->dlieudit, [f] { f->rue_DblClick(); }, "LES CHAMPS", false, f->rue,
+         "LES CHAMPS"},
+        {"a doctor clicked", f->medecin, f->Dmed, [f] { f->medecin_DblClick(); }, "MARTIN Anne", false, f->medecin,
+         "MARTIN Anne"},
+        {"a doctor by Enter", f->medecin, f->Dmed, [f] { f->medecin_DblClick(); }, "ALBERT Paul", true, f->medecin,
+         "ALBERT Paul"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        for (int i = 0; i < f->ongletRens->count(); ++i)
+            if (f->ongletRens->widget(i)->isAncestorOf(c.boite))
+                f->ongletRens->setCurrentIndex(i);
+        f->rue->setText(QStringLiteral("LA FORGE"));
+        c.boite->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        c.ouvre();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(c.liste->hasFocus());
+        const auto lignes = c.liste->findItems(QString::fromUtf8(c.ligne), Qt::MatchStartsWith);
+        ASSERT_FALSE(lignes.isEmpty());
+        c.liste->setCurrentItem(lignes.first());
+        if (c.entree)
+            touche(Qt::Key_Return, QStringLiteral("\r"));
+        else
+            emit c.liste->clicked(c.liste->currentIndex());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(c.entree_dans->hasFocus());
+        EXPECT_EQ(c.entree_dans->text().trimmed(), QString::fromUtf8(c.texte));
+        EXPECT_EQ(c.entree_dans->selectedText(), c.entree_dans->text());
+        touche(Qt::Key_Z, QStringLiteral("Z"));
+        EXPECT_EQ(c.entree_dans->text(), QStringLiteral("Z"));
+    }
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join('\n').toStdString();
 }

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -32,12 +33,9 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-} // namespace
-
-ENTREE_ENFANT(EleveEcran)
+// The data folder of the children, its pupils inserted, and the pupils' form loaded on it.
+directio* chargeFormulaire(TestRoot& root, std::initializer_list<const char*> eleves)
 {
-    ecranreel::prepareApplication();
-    TestRoot root(QDate(2026, 12, 12));
     QDir().mkpath(root.native(Donnees));
     root.writeFile(u("C:\\KTREP\\PERLIN32.INI"), FicheConfig{u("C:\\Perlinor\\datas")}.write());
     DossierConfig = u("C:\\KTREP");
@@ -52,11 +50,63 @@ ENTREE_ENFANT(EleveEcran)
     root.writeFile(Donnees + u("CodeVill.INI"), QByteArray("LYON").leftJustified(30, ' ') + "69001");
     {
         auto base = db::Database::create(Donnees + u("eleves2000.mdb"), db::schema::database("eleves2000"));
-        base->execute(u("INSERT INTO eleves (Nom, Prénom, Ville, Code_Postal) VALUES ('DUPONT', 'Marie', 'LYON', '69001')"));
+        for (const char* eleve : eleves)
+            base->execute(u("INSERT INTO eleves ") + u(eleve));
         base->close();
     }
     EnregistreFormulaireEleves(ProfilEleves::perlin2001());
-    auto* f = ui::Forms::load<directio>(u("directio"));
+    return ui::Forms::load<directio>(u("directio"));
+}
+
+// The pupils as stored, these fields of each, in the order of their names.
+QByteArray elevesStockes(const char* champs)
+{
+    auto base = db::Database::open(Donnees + u("eleves2000.mdb"));
+    auto rs = base->openRecordset(u("select %1 from eleves order by Nom").arg(u(champs)));
+    QStringList eleves;
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        QStringList valeurs;
+        for (const QString& nom : rs->fieldNames())
+            valeurs << rs->value(nom).toString();
+        eleves << valeurs.join(u("|"));
+    }
+    return ecranreel::uneLigne(eleves.join(u(" / ")));
+}
+
+// The pupils' form of a child on an X display of its own, and what the test asks of it.
+struct Ecran {
+    ecranreel::Xvfb x;
+    QProcess enfant;
+    const QString fenetre = u("Gestion des Elèves");
+
+    void lance(const char* entree)
+    {
+        ASSERT_TRUE(x.demarre(u("800x600x24"))) << "Xvfb did not start";
+        ASSERT_TRUE(ecranreel::lanceEnfant(enfant, x, u(entree), fenetre));
+    }
+    QString dit(const char* touche) { return ecranreel::demande(x, enfant, u(touche)); }
+    QString tabJusqua(const char* nom, const char* touche = "Tab")
+    {
+        return ecranreel::toucheJusqua(x, enfant, u(nom), u(touche));
+    }
+    // Each box's title as it is said, its keys typed in it, then back to the form.
+    void repond(const char* titre, const char* texte)
+    {
+        ASSERT_EQ(QString::fromUtf8(interruption::ditPar(enfant)), u("question ") + u(titre));
+        ASSERT_TRUE(ecranreel::focus(x, u(titre)));
+        ASSERT_TRUE(ecranreel::tape(x, u(texte)));
+        ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
+        ASSERT_TRUE(ecranreel::focus(x, fenetre));
+    }
+};
+
+} // namespace
+
+ENTREE_ENFANT(EleveEcran)
+{
+    ecranreel::prepareApplication();
+    TestRoot root(QDate(2026, 12, 12));
+    auto* f = chargeFormulaire(root, {"(Nom, Prénom, Ville, Code_Postal) VALUES ('DUPONT', 'Marie', 'LYON', '69001')"});
     ASSERT_TRUE(f);
     f->ongletRens->setCurrentIndex(1);
     // F11: the town, its postal code, the telephone, the list open or not and its line
@@ -69,19 +119,7 @@ ENTREE_ENFANT(EleveEcran)
                                                    ligne ? ligne->text().trimmed() : QString()}
                                            .join(u("|")));
         },
-        [] {
-            auto base = db::Database::open(Donnees + u("eleves2000.mdb"));
-            auto rs = base->openRecordset(u("select Nom, Ville, Code_Postal, Téléphone, Naissance, inscript, "
-                                            "Lieu, département from eleves order by Nom"));
-            QStringList eleves;
-            for (; !rs->isEOF(); rs->MoveNext()) {
-                QStringList champs;
-                for (const QString& nom : rs->fieldNames())
-                    champs << rs->value(nom).toString();
-                eleves << champs.join(u("|"));
-            }
-            return ecranreel::uneLigne(eleves.join(u(" / ")));
-        });
+        [] { return elevesStockes("Nom, Ville, Code_Postal, Téléphone, Naissance, inscript, Lieu, département"); });
     ecranreel::Temoin::attend(f, f->num_rue);
     qApp->exec();
     ui::Forms::clear();
@@ -91,25 +129,13 @@ TEST(EleveEcranReel, TownListMovesWithArrowsChoosesOnEnterAndDatesAndWhatIsTyped
 {
     if (const QString manque = ecranreel::manqueClavier(); !manque.isEmpty())
         SKIP_WITHOUT(manque.toStdString());
-    ecranreel::Xvfb x;
-    ASSERT_TRUE(x.demarre(u("800x600x24"))) << "Xvfb did not start";
-    QProcess enfant;
-    const QString fenetre = u("Gestion des Elèves");
-    ASSERT_TRUE(ecranreel::lanceEnfant(enfant, x, u("EleveEcran"), fenetre));
-    const auto dit = [&](const char* touche) {
-        return ecranreel::demande(x, enfant, u(touche));
-    };
-    const auto tabJusqua = [&](const char* nom, const char* touche = "Tab") {
-        return ecranreel::toucheJusqua(x, enfant, u(nom), u(touche));
-    };
-    // Each box's title as it is said, its keys typed in it, then back to the form.
-    const auto repond = [&](const char* titre, const char* texte) {
-        ASSERT_EQ(QString::fromUtf8(interruption::ditPar(enfant)), u("question ") + u(titre));
-        ASSERT_TRUE(ecranreel::focus(x, u(titre)));
-        ASSERT_TRUE(ecranreel::tape(x, u(texte)));
-        ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
-        ASSERT_TRUE(ecranreel::focus(x, fenetre));
-    };
+    Ecran e;
+    ASSERT_NO_FATAL_FAILURE(e.lance("EleveEcran"));
+    auto& x = e.x;
+    auto& enfant = e.enfant;
+    const auto dit = [&](const char* touche) { return e.dit(touche); };
+    const auto tabJusqua = [&](const char* nom, const char* touche = "Tab") { return e.tabJusqua(nom, touche); };
+    const auto repond = [&](const char* titre, const char* texte) { e.repond(titre, texte); };
 
     // Into the town list: Down, Down, Up only move; nothing is asked, the town is as it was.
     ASSERT_EQ(tabJusqua("DVille"), u("DVille"));
@@ -166,4 +192,56 @@ TEST(EleveEcranReel, TownListMovesWithArrowsChoosesOnEnterAndDatesAndWhatIsTyped
                             "MARTIN|n.c.|n.c.|n.c.|2020-04-03|2026-09-02|n.c.|79"));
     EXPECT_TRUE(enfant.waitForFinished(30000)) << enfant.readAllStandardError().toStdString();
     EXPECT_EQ(enfant.exitCode(), 0);
+}
+
+ENTREE_ENFANT(EleveEcranSaisie)
+{
+    ecranreel::prepareApplication();
+    TestRoot root(QDate(2026, 12, 12));
+    auto* f = chargeFormulaire(root, {"(Nom, Prénom, Observ) VALUES ('BERNARD', 'Léa', 'Allergie')",
+                                      "(Nom, Prénom) VALUES ('DUPONT', 'Marie')",
+                                      "(Nom, Prénom, Observ) VALUES ('ŒILLET', 'Manon', 'Lunettes')"});
+    ASSERT_TRUE(f);
+    f->ongletRens->setCurrentIndex(f->ongletRens->indexOf(f->observ->parentWidget()));
+    // F11: the pupil shown and its observations; F12: the pupils as stored.
+    ecranreel::Temoin temoin([f] { return ecranreel::uneLigne(f->nom->text() + u("|") + f->observ->toPlainText()); },
+                             [] { return elevesStockes("Nom, Observ, inscript"); });
+    ecranreel::Temoin::attend(f, f->observ);
+    qApp->exec();
+    ui::Forms::clear();
+}
+
+// Ctrl+End in the observations goes to the end of their text, as in every Windows box: what is
+// typed next is stored on the pupil shown, never on the last one. A new pupil's empty enrolment
+// date ticked by Space takes "16" Tab "11" Tab "2026" as 16/11/2026.
+TEST(EleveEcranReel, CtrlEndInTheObservationsAndAnEnrolmentDateTickedBySpaceStoreWhatWasTyped)
+{
+    if (const QString manque = ecranreel::manqueClavier(); !manque.isEmpty())
+        SKIP_WITHOUT(manque.toStdString());
+    Ecran e;
+    ASSERT_NO_FATAL_FAILURE(e.lance("EleveEcranSaisie"));
+    ASSERT_TRUE(ecranreel::touches(e.x, {u("ctrl+Home"), u("ctrl+End")}));
+    ASSERT_TRUE(ecranreel::tape(e.x, u(" asthme")));
+    ASSERT_EQ(e.dit("F11"), u("BERNARD|Allergie asthme"));
+    ASSERT_EQ(e.tabJusqua("Confirmer"), u("Confirmer"));
+    ASSERT_TRUE(ecranreel::touches(e.x, {u("Return")}));
+
+    ASSERT_EQ(e.tabJusqua("ajouter"), u("ajouter"));
+    ASSERT_TRUE(ecranreel::touches(e.x, {u("Return")}));
+    for (const char* reponse : {"2", "MARTIN", "Paul", "03/04/20", "M"})
+        ASSERT_NO_FATAL_FAILURE(e.repond("Perlinor", reponse));
+    ASSERT_EQ(e.dit("F10"), u("nom"));
+    ASSERT_EQ(e.tabJusqua("inscript"), u("inscript"));
+    ASSERT_TRUE(ecranreel::touches(e.x, {u("space")}));
+    for (const char* partie : {"16", "11", "2026"}) {
+        ASSERT_TRUE(ecranreel::tape(e.x, u(partie)));
+        ASSERT_TRUE(ecranreel::touches(e.x, {u("Tab")}));
+    }
+    ASSERT_EQ(e.dit("F10"), u("département"));
+    ASSERT_EQ(e.tabJusqua("Confirmer"), u("Confirmer"));
+    ASSERT_TRUE(ecranreel::touches(e.x, {u("Return")}));
+
+    EXPECT_EQ(e.dit("F12"), u("BERNARD|Allergie asthme| / DUPONT|| / MARTIN||2026-11-16 / ŒILLET|Lunettes|"));
+    EXPECT_TRUE(e.enfant.waitForFinished(30000)) << e.enfant.readAllStandardError().toStdString();
+    EXPECT_EQ(e.enfant.exitCode(), 0);
 }

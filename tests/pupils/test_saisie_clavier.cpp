@@ -440,7 +440,7 @@ TEST_F(SaisieClavier, CtrlHomeAndCtrlEndInABoxKeepThePupilShown)
     EXPECT_TRUE(f->Data1->findChild<QToolButton*>(u("MoveLast"))->toolTip().contains(u("Ctrl+Fin")));
 }
 
-// "Ajouter" has a key of its own, which no menu of the form takes.
+// "Ajouter" has a key of its own, which no menu of the form takes and its tip says.
 TEST_F(SaisieClavier, AjouterHasAKeyNoMenuTakes)
 {
     eleves(*base_);
@@ -454,5 +454,22 @@ TEST_F(SaisieClavier, AjouterHasAKeyNoMenuTakes)
             EXPECT_NE(QKeySequence(QStringLiteral("Alt+") + titre[i + 1].toUpper()), cle) << titre.toStdString();
         }
         EXPECT_NE(a->shortcut(), cle) << titre.toStdString();
-    }
+    }    // Its tip says it, after the help the pointer shows.
+    EXPECT_TRUE(f->ajouter->toolTip().endsWith(u(" (Alt+J)"))) << f->ajouter->toolTip().toStdString();
+}
+
+// Tab goes through every box of the child's tab in reading order: the nationalities' list, opened
+// as its box is entered, leads on to the e-mail box, then to "Valider"; Shift+Tab back.
+TEST_F(SaisieClavier, TabReachesEveryBoxOfTheChildsTab)
+{
+    eleves(*base_);
+    directio* f = montre();
+    page(f, 0);
+    const QStringList avant = {"nom", "ordre", "prénom", "sexe", "ter_élève", "naissance", "Lieu", "inscript",
+                               "département", "DNationalité", "mail_enf", "Confirmer"};
+    EXPECT_EQ(clavier::parcours(f->nom, int(avant.size()) - 1), avant);
+    page(f, 0);
+    EXPECT_EQ(clavier::parcours(f->mail_enf, 3, true),
+              (QStringList{"mail_enf", "DNationalité", "département", "inscript"}));
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join(u("\n")).toStdString();
 }

@@ -162,7 +162,7 @@ TEST_F(ClavierFournitures, RecordKeysMoveTheCardAndAjouterHasItsKey)
     EXPECT_EQ(f->Fourniture->text(), premier);
     EXPECT_EQ(f->Data1->findChild<QToolButton*>(QStringLiteral("MoveNext"))->toolTip(),
               u("Fiche suivante (Ctrl+Page suiv.)"));
-    EXPECT_EQ(f->C_nouveau->shortcut(), QKeySequence(Qt::ALT | Qt::Key_A));
+    EXPECT_EQ(f->C_nouveau->shortcut(), QKeySequence(Qt::ALT | Qt::Key_J));
 }
 
 // Ctrl+End and Ctrl+Home in a box of the article's or the item's card go to its text's end and

@@ -12,6 +12,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyleOptionGroupBox>
@@ -325,6 +328,62 @@ TEST(LayoutCheck, APanelLaidOverAnotherOnPurposeMustHideIt)
     EXPECT_EQ(faultsOf(QStringLiteral("outils"), lay(false)),
               QStringList{QStringLiteral("outils.CadreStat: lets Choix show through")});
     EXPECT_EQ(faultsOf(QStringLiteral("outils"), lay(true)), QStringList());
+}
+
+// A key that names two things in one window: the window's Alt keys (menu titles, buttons, labels)
+// and menu items' keys are one set, each menu's underlined letters another.
+TEST(LayoutCheck, AKeyNamingTwoThingsInOneWindow)
+{
+    const auto bouton = [](QWidget* c, const char* nom, int y, const QString& texte) {
+        make<QPushButton>(c, nom, 10, y, 100, 25)->setText(texte);
+    };
+    const auto menu = [](QWidget* c, const QString& titre, std::initializer_list<std::pair<const char*, QKeySequence>> items) {
+        QMenu* m = static_cast<QMainWindow*>(c->window())->menuBar()->addMenu(titre);
+        for (const auto& [texte, cle] : items)
+            m->addAction(QString::fromUtf8(texte))->setShortcut(cle);
+        return m;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> lay;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"a button and a menu title on Alt+A",
+         [&](QWidget* c) {
+             bouton(c, "ajouter", 10, QStringLiteral("&Ajouter"));
+             menu(c, QStringLiteral("&Affichage"), {{"&Liste", {}}});
+         },
+         {"F: key Alt+A names \"Ajouter\" (ajouter) and menu \"Affichage\""}},
+        {"a button's own key and another's letter",
+         [&](QWidget* c) {
+             bouton(c, "un", 10, QStringLiteral("&Valider"));
+             auto* deux = make<QPushButton>(c, "deux", 10, 40, 100, 25);
+             deux->setText(QStringLiteral("Vérifier"));
+             deux->setShortcut(QKeySequence(QStringLiteral("Alt+V")));
+         },
+         {"F: key Alt+V names \"Valider\" (un) and \"Vérifier\" (deux)"}},
+        {"two items of one menu on one letter, the same letter in two menus, two items on Ctrl+Q",
+         [&](QWidget* c) {
+             menu(c, QStringLiteral("&Fichier"),
+                  {{"&Classe", {}}, {"&Copier", {}}, {"&Quitter", QKeySequence(QStringLiteral("Ctrl+Q"))}});
+             menu(c, QStringLiteral("&Edition"), {{"&Classe", {}}, {"&Fermer", QKeySequence(QStringLiteral("Ctrl+Q"))}});
+         },
+         {"F: menu \"Fichier\" letter C names menu \"Fichier\", \"Classe\" and menu \"Fichier\", \"Copier\"",
+          "F: key Ctrl+Q names menu \"Fichier\", \"Quitter\" and menu \"Edition\", \"Fermer\""}},
+        {"a hidden button, a hidden menu and a hidden item take no key",
+         [&](QWidget* c) {
+             bouton(c, "ajouter", 10, QStringLiteral("&Ajouter"));
+             menu(c, QStringLiteral("&Affichage"), {})->menuAction()->setVisible(false);
+             bouton(c, "cache", 40, QStringLiteral("&Quitter"));
+             c->findChild<QPushButton*>(QStringLiteral("cache"))->hide();
+             QMenu* m = menu(c, QStringLiteral("&Quitter"), {{"&Oui", {}}, {"&Oublier", {}}});
+             m->actions().constLast()->setVisible(false);
+         },
+         {}},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(faultsOf(QStringLiteral("F"), k.lay), k.expected) << k.what;
 }
 
 TEST(LayoutCheck, NothingOnAHiddenForm)

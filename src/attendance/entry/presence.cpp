@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/events.h"
 #include "ui/forms.h"
 #include "ui/twips.h"
 #include <QAction>
@@ -178,6 +179,17 @@ void Presence::construitGrille()
     ui::place(ListRec, 60, 60, 2295, 4815);
     ListRec->hide();
     handle(ListRec, &QListWidget::itemDoubleClicked, [this] { ListRec_DblClick(); });
+    // Enter or Space on the line the arrows reach opens it as a double-click does. A list given
+    // the focus has that line current but none selected, which the double-click reads.
+    ui::onKeyPress(ListRec, [this](int& touche) {
+        if (touche != ui::vbKeyReturn && touche != ' ')
+            return;
+        touche = 0;
+        if (QListWidgetItem* ligne = ListRec->currentItem()) {
+            ListRec->setCurrentItem(ligne, QItemSelectionModel::ClearAndSelect);
+            ListRec_DblClick();
+        }
+    });
     affpres = new QListWidget(grillaffiche);
     affpres->setObjectName(QStringLiteral("affpres"));
     ui::place(affpres, 2640, 120, 6495, 4935);

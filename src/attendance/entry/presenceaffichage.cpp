@@ -38,6 +38,9 @@ void Presence::DemarreRapport(int genre)
     modifier->hide();
     ListeJours();
     AfficheGrille();
+    // The keyboard starts in the list of days, where Enter opens one.
+    if (!ListRec->isHidden())
+        ListRec->setFocus();
 }
 
 void Presence::ListeJours()

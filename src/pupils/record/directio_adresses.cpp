@@ -394,8 +394,10 @@ bool directio::drue_Choix()
         return false;
     adresse->setText(*choix);
     adresse->show();
-    // The box takes the focus back before the list hides, which Qt would carry elsewhere.
-    adresse->setFocus();
+    // The box takes the focus back before the list hides, which Qt would carry elsewhere. It is
+    // entered as Tab enters a box, its text selected: what is typed next replaces the choice
+    // instead of going in front of it.
+    adresse->setFocus(Qt::TabFocusReason);
     drue->hide();
     return true;
 }
@@ -415,7 +417,7 @@ void directio::drue_KeyPress(int& touche)
     if (touche >= ' ')
         return;
     // Tab, Escape or a choice move on to the lieu-dit box, which closes the list.
-    rue->setFocus();
+    rue->setFocus(Qt::TabFocusReason);
     touche = 0;
 }
 
@@ -460,7 +462,7 @@ bool directio::dlieudit_Choix()
         return false;
     rue->setText(*choix);
     rue->show();
-    rue->setFocus();
+    rue->setFocus(Qt::TabFocusReason); // its text selected, as the street's
     dlieudit->hide();
     return true;
 }
@@ -531,7 +533,7 @@ bool directio::choisitMedecin(bool parEntree)
     medecinChoisi_ = true;
     medecin->setText(nom);
     medecin->show();
-    medecin->setFocus();
+    medecin->setFocus(Qt::TabFocusReason); // its text selected, as the street's
     Dmed->hide();
     return true;
 }
@@ -552,7 +554,7 @@ void directio::Dmed_KeyPress(int& touche)
         return;
     // Tab, Escape or a choice move on to the doctor box, which closes the list.
     medecin->show();
-    medecin->setFocus();
+    medecin->setFocus(Qt::TabFocusReason);
     touche = 0;
 }
 

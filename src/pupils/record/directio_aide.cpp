@@ -230,6 +230,8 @@ void directio::metAides()
         ui::setTag(w, QString::fromUtf8(a.texte));
         w->setToolTip(QString::fromUtf8(a.bulle ? a.bulle : a.texte));
     }
+    // "Ajouter"'s own key, which its caption cannot underline, is said in its tip.
+    ajouter->setToolTip(ajouter->toolTip() + QStringLiteral(" (") + ajouter->shortcut().toString() + u')');
 
 }
 

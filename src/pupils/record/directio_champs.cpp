@@ -173,6 +173,10 @@ void directio::DNationalite_LostFocus()
 {
     Nationalite->show();
     DNationalite->hide();
+    // Tab goes on to the e-mail box below, where the form has one, Shift+Tab back to the
+    // département.
+    if (const QWidget* vers = QApplication::focusWidget(); vers && (vers == mail_enf || vers == departement))
+        return;
     // On another tab: the focus waits there without bringing the tab to the
     // front.
     type_responsable->setFocus();

@@ -204,6 +204,11 @@ void directio::construitPanneauFiche(QWidget* parent)
     for (int i = 0; i < ongletRens->count(); ++i)
         pages << ongletRens->widget(i);
     QWidget* dernier = ui::setReadingTabOrder(pages);
+    // The nationalities' list, opened over its box when the box takes the focus, stands in the
+    // box's place: Tab from it goes on to the e-mail box.
+    QWidget::setTabOrder(Nationalite, DNationalite);
+    if (mail_enf)
+        QWidget::setTabOrder(DNationalite, mail_enf);
     // The professions' code lists, laid over their rows when shown, come after the code boxes.
     for (auto [profession, code, liste] : {std::tuple<QWidget*, QWidget*, QWidget*>{prof_pere, Num_pere, Listcode1},
                                           {Prof_mere, Num_mere, ListCode2}}) {
@@ -443,7 +448,7 @@ void directio::construitMenus()
     exporter = sousMenu(fichier, "export", QStringLiteral("E&xporter des données"));
     construitExport();
     if (profil_.impressionsModeles)
-        ConfImp = action(fichier, "ConfImp", QStringLiteral("&Choisir le mode d'Impression"));
+        ConfImp = action(fichier, "ConfImp", QStringLiteral("Choisir le &mode d'Impression"));
     imprimer = sousMenu(fichier, "imprimer", QStringLiteral("&Imprimer"));
     impform = action(imprimer, "impform", QStringLiteral("Mode &Formulaire"));
     Impliste = action(imprimer, "Impliste", QStringLiteral("Mode &Liste"));

@@ -7,9 +7,11 @@ Every writing call of SRC_DIR outside platform/ (the platform's writing primitiv
 a plat::RecordFile however it is reached, QFile writes, removals, renames and copies) is found
 with the function around it. A write passes when that function holds a lock proof where the
 write stands: a parameter or local of a proof type (PROOF_TYPES, and every alias of them the
-sources declare), or the write inside the call of plat::writeUnder. Any other write fails unless
-an exception names its file and function, and why; an exception whose function writes no more
-fails too. --list prints every write with its function and what lets it write.
+sources declare), or the write inside the call of plat::writeUnder. Under a lock, the paths a
+write or a record file takes come from the lock: one made in the call from DossierDonnees or a
+free function (directly, or through a name declared so) fails. Any other write fails unless an
+exception names its file and function, and why; an exception whose function writes no more fails
+too. --list prints every write with its function and what lets it write.
 
 The exceptions file: one line "FILE  FUNCTION  why", FILE relative to SRC_DIR, FUNCTION as its
 definition names it (Class::member, or a free function's name; every overload of that name).
@@ -52,8 +54,23 @@ QDIR_METHOD_NAMES = {"remove", "rename", "mkdir", "mkpath", "rmdir", "removeRecu
 # aliases the sources declare of them are added).
 PROOF_TYPES = ["GroupLock", "GroupFile", "OperationDossier"]
 
+# Under a lock, a write's path comes from the lock (lock.file(…)) or a name holding it, never
+# from the data folder's name or a free function called in the write itself: the calls and
+# constructions that take a path, and which of their arguments are paths.
+PATH_SITES = [
+    (r"plat::(?:writeFileAtomically|writeLines|appendLines|writeTemporaryFile|kill|writePrintProgramLines)\s*\(", [0]),
+    (r"plat::(?:replaceFile|rename|keepUnder)\s*\(", [0, 1]),
+    (r"plat::replaceKeeping\s*\(", [0, 1, 2]),
+    (r"plat::fileCopy\s*\(", [1]),
+    (r"plat::(?:AtomicFile|RecordFile)\s*(?:\w+\s*)?[({]", [0]),
+    (r"plat::(?:AtomicFile|RecordFile)>\s*\(", [0]),
+    (r"plat::WorkingCopy\s*(?:\w+\s*)?[({]", [1]),
+    (r"plat::WorkingCopy>\s*\(", [1]),
+]
+NOT_A_PATH_MAKER = {"QStringLiteral", "QString", "QLatin1String", "QStringView", "QDir", "QFileInfo"}
 IDENT = r"[A-Za-z_]\w*"
 DIRECT_PATTERNS = [re.compile(p) for p in DIRECT_WRITES]
+PATH_SITE_PATTERNS = [(re.compile(p), indices) for p, indices in PATH_SITES]
 METHOD_CALL = re.compile(r"(?:\.|->)\s*(" + "|".join(sorted(RECORD_METHOD_NAMES | QFILE_METHOD_NAMES | QDIR_METHOD_NAMES)) + r")\s*\(")
 
 
@@ -98,6 +115,47 @@ TOKENS = re.compile(
     r'|(?:u8|[uUL])?"(?P<string>(?:\\.|[^"\\\n])*)"'
     r"|(?:u8|[uUL])?'(?P<char>(?:\\.|[^'\\\n])*)')",
     re.S)
+
+
+def call_args(text, open_pos):
+    """The arguments of the call or construction whose bracket opens at open_pos."""
+    args, depth, start = [], 0, open_pos + 1
+    for i in range(open_pos, len(text)):
+        c = text[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+            if depth == 0:
+                args.append(text[start:i])
+                return args
+        elif c == "," and depth == 1:
+            args.append(text[start:i])
+            start = i + 1
+        elif c == ";":
+            break
+    return args
+
+
+def path_from_outside(arg):
+    """Whether a path given to a write is made there from the data folder's name or a free
+    function, not taken from the lock."""
+    if re.search(r"\bDossierDonnees\b", arg):
+        return True
+    m = re.match(r"\s*(?:[\w:]*::)?([A-Za-z_]\w*)\s*\(", arg)
+    return bool(m) and m.group(1) not in NOT_A_PATH_MAKER and not re.match(r"\s*\w+\s*(?:\.|->)", arg)
+
+
+def initialiser(arg, live):
+    """A path given by a plain name: what that name was made from where it was declared before
+    (in the live text of the function), else the argument itself."""
+    m = re.fullmatch(r"\s*(\w+)\s*", arg)
+    if not m:
+        return arg
+    decl = None
+    for decl in re.finditer(r"\b(?:QString|auto)\s*&?\s*" + m.group(1) + r"\s*(?:=|\(|\{)([^;]*)", live):
+        pass
+    return decl.group(1) if decl else arg
 
 
 def blank(text, keep_strings):
@@ -387,7 +445,21 @@ def main(argv):
                         rest = live[w.end():]
                         if rest.count("(") >= rest.count(")"):
                             proven = True
-            writes.append((rel, line, name, s.raw_lines[line - 1].strip(), proven))
+            writes.append((rel, line, name, s.raw_lines[line - 1].strip(), "lock" if proven else "none"))
+        # Under a lock, the paths written are the lock's.
+        for p, indices in PATH_SITE_PATTERNS:
+            for m in p.finditer(s.text):
+                before = s.text[max(0, m.start() - 1):m.start()]
+                if before.isalnum() or before == "_":
+                    continue
+                f = s.enclosing(m.start())
+                if not f or not proof.search(s.live(f[0], m.start())):
+                    continue
+                args = call_args(s.text, m.end() - 1)
+                live = s.live(f[0], m.start())
+                if any(i < len(args) and path_from_outside(initialiser(args[i], live)) for i in indices):
+                    line = s.line_of(m.start())
+                    writes.append((rel, line, f[3], s.raw_lines[line - 1].strip(), "path"))
 
     failed = False
     listed = {}
@@ -403,14 +475,18 @@ def main(argv):
             listed[(parts[0], parts[1])] = parts[2].strip()
 
     used = set()
-    for rel, line, name, text, proven in writes:
+    for rel, line, name, text, status in writes:
         why = listed.get((rel, name))
         if why is not None:
             used.add((rel, name))
         if listing:
-            print(f"src/{rel}:{line}: {name}: {'lock' if proven else 'exception' if why else 'NONE'}: {text}")
-        if not proven and why is None:
+            said = {"lock": "under its lock", "none": "under no lock", "path": "under a lock, a path not from it"}[status]
+            print(f"src/{rel}:{line}: {name}: {said}{', an exception' if why and status != 'lock' else ''}: {text}")
+        if status == "none" and why is None:
             print(f"src/{rel}:{line}: {name} writes under no lock and is no exception: {text}")
+            failed = True
+        elif status == "path" and why is None:
+            print(f"src/{rel}:{line}: {name} writes under a lock a path not taken from it and is no exception: {text}")
             failed = True
     for rel, name in sorted(listed):
         if (rel, name) not in used:

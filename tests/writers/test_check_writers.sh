@@ -75,6 +75,8 @@ case_ lock_of_an_ended_lambda 1 'src/module/forme.cpp:4: f writes under no lock 
   'module/forme.cpp=void f()\n{\n    plat::writeUnder<GroupeListe>(DossierDonnees, [&](const auto& v) { Ecrit(v); });\n    plat::kill(x);\n}'
 case_ lock_of_another_function 1 'src/module/forme.cpp:4: g writes under no lock and is no exception' "" "$ROW" \
   'module/forme.cpp=void f(const VerrouListe& v) { Ecrit(v); }\nvoid g()\n{\n    plat::kill(x);\n}'
+case_ path_of_the_folder_under_a_lock 1 'src/module/forme.cpp:4: f writes under a lock a path not taken from it and is no exception: plat::writeLines(DossierDonnees + "A.INI", {});' "" "$ROW" \
+  'module/forme.cpp=void f()\n{\n    const VerrouListe verrou(DossierDonnees);\n    plat::writeLines(DossierDonnees + "A.INI", {});\n}'
 case_ words_of_a_message 0 "" "" "$ROW" \
   'module/forme.cpp=void f()\n{\n    Dit("plat::kill(x) QFile::remove(y)");\n    /* QFile::remove(z); */\n}'
 case_ table_file_missing 1 'ARCHITECTURE.md gives GroupeListe the files A.INI; src/module/liste.h declares A.INI, b.ini' "" \
@@ -142,8 +144,14 @@ plant "a rename" settings/parascol.cpp \
   'void PlanteRenomme(const QString& chemin)\n{\n    QDir().rename(chemin, chemin + QStringLiteral(".old"));\n}' \
   'QDir().rename(chemin, chemin + QStringLiteral(".old"));'
 plant "a free function writing the path it is given" attendance/entry/saisiejour.cpp \
-  'QString CheminPlante()\n{\n    return DossierDonnees + QStringLiteral("Nombre.jrs");\n}\nvoid PlanteChemin(const QByteArray& octets)\n{\n    plat::writeFileAtomically(CheminPlante(), octets);\n}' \
+  'void PlanteEcrit(const QString& chemin, const QByteArray& octets)\n{\n    plat::writeFileAtomically(chemin, octets);\n}' \
+  'plat::writeFileAtomically(chemin, octets);'
+plant "a free function's path, under a lock" attendance/entry/saisiejour.cpp \
+  'void PlanteChemin(const VerrouPresences& verrou, const QByteArray& octets)\n{\n    plat::writeFileAtomically(CheminPlante(), octets);\n}' \
   'plat::writeFileAtomically(CheminPlante(), octets);'
+plant "a free function's path through a name, under a lock" attendance/entry/registrejours.cpp \
+  'void PlanteNombre()\n{\n    const QString chemin = CheminPlante();\n    const VerrouPresences verrou(DossierDonnees);\n    plat::RecordFile f(chemin, 4);\n    f.write(1, QByteArray());\n}' \
+  'plat::RecordFile f(chemin, 4);'
 
 [ "$failures" -eq 0 ] || exit 1
 echo "all cases pass"

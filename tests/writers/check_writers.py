@@ -268,7 +268,7 @@ class Source:
                     hs = " ".join(h.split())
                     hs_no_tpl = re.sub(r"^template\s*<.*?>\s*(?=(?:class|struct|union|enum)\b)", "", hs)
                     m = re.match(r"(?:\[\[.*?\]\]\s*)?(?:class|struct|union)\s+(?:alignas\s*\(.*?\)\s*)?(\w+)?", hs_no_tpl)
-                    if re.search(r"\bnamespace\b", hs) or re.fullmatch(r"extern\s*(?:\"\")?", hs):
+                    if re.search(r"\bnamespace\b", hs) or re.fullmatch(r"extern\s*\"[^\"]*\"", hs):
                         scan(i + 1, close, classes)
                     elif m and not re.match(r"enum\b", hs_no_tpl):
                         self.classes.append((i, close, m.group(1) or ""))
@@ -280,7 +280,7 @@ class Source:
                         # a member's braced initialiser in a constructor's list
                         i = close + 1
                         continue
-                    elif "(" in h and not top_level(h.split("(", 1)[0], "="):
+                    elif "(" in h and not top_level(h, "="):
                         before = h[: h.index("(")]
                         nm = re.search(r"((?:~?\w+\s*::\s*)*(?:operator\s*[^\s(]*|~?\w+))\s*$", before)
                         name = re.sub(r"\s+", "", nm.group(1)) if nm else "?"

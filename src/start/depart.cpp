@@ -177,7 +177,7 @@ void Depart::ValideCode()
                    QStringLiteral("Code Confidentiel"));
         Tampon.CodeStocke = Saisie.CodeSaisi * FicheCode::CodeMaitre;
         try {
-            EcritFicheCode(CheminMotDePasse(), Tampon);
+            EcritCode(CheminMotDePasse(), Tampon);
         } catch (const plat::Error& e) {
             AfficheErreur(e, ui::vbExclamation);
         }
@@ -217,7 +217,7 @@ void Depart::protectact_Click()
 {
     Tampon.Protection = 1;
     try {
-        EcritFicheCode(CheminMotDePasse(), Tampon);
+        EcritProtection(CheminMotDePasse(), Tampon);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
@@ -227,7 +227,7 @@ void Depart::Protectnonact_Click()
 {
     Tampon.Protection = 0;
     try {
-        EcritFicheCode(CheminMotDePasse(), Tampon);
+        EcritProtection(CheminMotDePasse(), Tampon);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

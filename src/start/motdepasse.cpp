@@ -38,11 +38,11 @@ std::optional<FicheCode> LitFicheCode(const QString& winPath)
     return FicheCode::read(f.read(1));
 }
 
-bool CreeFicheCode(const QString& winPath)
+bool CreeFicheCode(const QString& winPath, const FicheCode& fiche)
 {
     const QString natif = plat::DriveMap::instance().resolve(winPath);
     plat::native::NewFile f = plat::native::NewFile::beside(natif);
-    f.write(FicheCode{}.write());
+    f.write(fiche.write());
     f.finish();
     const int err = plat::native::rename(f.path(), natif, true);
     if (err == EEXIST)
@@ -55,11 +55,30 @@ bool CreeFicheCode(const QString& winPath)
     return true;
 }
 
-void EcritFicheCode(const QString& winPath, const FicheCode& fiche)
+namespace {
+
+// The record seen as three 2-byte words: the flag is the first, the code the two others.
+constexpr int Mot = 2;
+
+void ecritMots(const QString& winPath, const FicheCode& fiche, int premier, int nombre)
 {
-    plat::RecordFile f(winPath, FicheCode::Length);
-    f.write(1, fiche.write());
+    if (plat::fileState(winPath) == plat::FileState::Absent && CreeFicheCode(winPath, fiche))
+        return;
+    plat::RecordFile f(winPath, Mot);
+    f.writeRecords(premier, fiche.write().mid((premier - 1) * Mot, nombre * Mot));
     f.close();
+}
+
+} // namespace
+
+void EcritProtection(const QString& winPath, const FicheCode& fiche)
+{
+    ecritMots(winPath, fiche, 1, 1);
+}
+
+void EcritCode(const QString& winPath, const FicheCode& fiche)
+{
+    ecritMots(winPath, fiche, 2, 2);
 }
 
 bool CodeAccepte(const std::optional<FicheCode>& fiche, int32_t codeSaisi)

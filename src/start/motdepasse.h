@@ -23,11 +23,14 @@ QString CheminMotDePasse();
 // be read or trusted: something else at its name, closed to this account, or not exactly one
 // record (empty, cut, grown).
 std::optional<FicheCode> LitFicheCode(const QString& winPath);
-// A missing file made with protection off and the default code, without replacing: a file
-// another program made meanwhile is kept (false). Raises plat::Error.
-bool CreeFicheCode(const QString& winPath);
-// Puts the buffer back as record 1 (raises plat::Error).
-void EcritFicheCode(const QString& winPath, const FicheCode& fiche);
+// A missing file made with the record given (by default protection off and the default code),
+// without replacing: a file another program made meanwhile is kept (false). Raises plat::Error.
+bool CreeFicheCode(const QString& winPath, const FicheCode& fiche = {});
+// The flag, or the code, of the record given written alone, in place: a change of one never puts
+// back the other as this program last read it, whatever another program has made of it since.
+// A missing file is made whole from the record given. Raise plat::Error.
+void EcritProtection(const QString& winPath, const FicheCode& fiche);
+void EcritCode(const QString& winPath, const FicheCode& fiche);
 
 // Whether a code typed at start-up opens the hub: the stored code divided by the master
 // code, written as a number, matches the typed one; or the master code itself. Without a

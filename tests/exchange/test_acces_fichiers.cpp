@@ -8,6 +8,7 @@
 #include "exchange/import/importtexte.h"
 #include "kernel/globals.h"
 #include "platform/drivemap.h"
+#include "platform/files.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -77,6 +78,8 @@ protected:
              [&] {
                  texte(nombre);
                  boites_->clear();
+                 if (plat::fileExists(Donnees + QStringLiteral("liste.MDB")))
+                     boites_->answer(ui::vbYes); // the earlier conversion replaced
                  boites_->answer(ui::vbOK);  // the dates to check
                  boites_->answer(ui::vbYes); // taken in at once
                  for (int i = 0; i < nombre; ++i)

@@ -301,6 +301,8 @@ TEST_F(TexteImport, DateRuleAndFailuresKeepTheRowsBefore)
     EXPECT_EQ(plat::readLines(Donnees + u("Importation.txt")).size(), 3);
     // A second pupil of the same name stops the conversion; the first stays.
     root_.writeFile(Texte, "N;A;01/01/2001\r\nN;B;01/01/2001\r\nN;a;01/01/2001\r\nN;C;01/01/2001\r\n");
+    d_->clear();
+    d_->answer(ui::vbYes); // the first conversion replaced
     try {
         ConvertitTexte(Texte, f);
         ADD_FAILURE() << "a duplicate is refused";
@@ -308,6 +310,51 @@ TEST_F(TexteImport, DateRuleAndFailuresKeepTheRowsBefore)
         EXPECT_EQ(e.number(), 3022);
     }
     EXPECT_EQ(fiches().size(), 2u);
+}
+
+// An earlier database of the conversion's name, in any letter case: "Non" leaves it byte for
+// byte and writes nothing else; "Oui" replaces it under its name.
+TEST_F(TexteImport, ADatabaseOfThatNameIsReplacedOnlyOnceTheUserSaysSo)
+{
+    FiltreCourant f;
+    f.separateur = u(";");
+    f.colonnes[2] = 1;
+    f.colonnes[3] = 2;
+    root_.writeFile(Texte, "DURAND;Zoe\r\n");
+    const QByteArray avant("an earlier conversion, kept as it stands");
+    const QString question = u("MSGBOX Conversion de fichier texte | Le fichier C:\\datas\\liste.MDB existe déjà. "
+                               "Voulez-vous le remplacer par le fichier converti ? -> ");
+    const QDir dossier(root_.native(Donnees));
+    for (const char* nom : {"liste.MDB", "LISTE.mdb"}) {
+        SCOPED_TRACE(nom);
+        for (const QString& ancien : dossier.entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(dossier.filePath(ancien));
+        root_.writeFile(Donnees + u(nom), avant);
+        d_->clear();
+        d_->answer(ui::vbNo);
+        d_->answer(ui::vbOK);
+        ConvertitTexte(Texte, f);
+        EXPECT_EQ(root_.readFile(Donnees + u(nom)), avant);
+        EXPECT_EQ(dossier.entryList(QDir::Files | QDir::Hidden), QStringList{u(nom)});
+        EXPECT_EQ(d_->transcript(),
+                  (QStringList{question + u("no"),
+                               u("MSGBOX Conversion de fichier texte | La conversion est abandonnée : le fichier "
+                                 "C:\\datas\\liste.MDB est gardé tel qu'il était. Renommez le fichier texte pour le "
+                                 "convertir sous un autre nom. -> ok")}));
+
+        d_->clear();
+        d_->answer(ui::vbYes);
+        d_->answer(ui::vbOK);
+        d_->answer(ui::vbNo);
+        d_->answer(ui::vbOK);
+        ConvertitTexte(Texte, f);
+        EXPECT_EQ(d_->transcript().first(), question + u("yes"));
+        EXPECT_TRUE(d_->unused().isEmpty());
+        EXPECT_EQ(dossier.entryList(QDir::Files | QDir::Hidden), QStringList{u(nom)});
+        const auto r = fiches();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0][u("Nom")].toString(), u("DURAND"));
+    }
 }
 
 TEST_F(TexteImport, NeverOverOneOfTheProgramsFiles)

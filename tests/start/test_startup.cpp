@@ -574,4 +574,37 @@ TEST_F(Demarrage, ThePasswordFileIsMadeWithoutReplacingOne)
               QStringList{QStringLiteral("PERLINOR.PWD")});
 }
 
+// A change of the flag or of the code writes that field alone: what another program made of the
+// other since this one read the file stays. A missing file is made whole from the record.
+TEST_F(Demarrage, APasswordChangeWritesOnlyTheFieldTheUserChanged)
+{
+    TestRoot root(QDate(2026, 8, 1));
+    dossier(root, QStringLiteral("C:\\Perlinor\\datas"));
+    const QString pwd = QStringLiteral("C:\\Perlinor\\datas\\PERLINOR.PWD");
+    // As this program holds it: protection on, the code 1234.
+    const FicheCode tampon{1, 1234 * FicheCode::CodeMaitre};
+    const struct {
+        const char* nom;
+        void (*ecrit)(const QString&, const FicheCode&);
+        const char* avant; // another program's: protection off, the code 42; null: no file
+        const char* apres;
+    } cas[] = {
+        {"flag", EcritProtection, "0000" "0adb0500", "0100" "0adb0500"},
+        {"code", EcritCode, "0000" "0adb0500", "0000" "320bac00"},
+        {"flag, no file", EcritProtection, nullptr, "0100" "320bac00"},
+        {"code, no file", EcritCode, nullptr, "0100" "320bac00"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QFile::remove(root.native(pwd));
+        if (c.avant)
+            root.writeFile(pwd, hex(c.avant));
+        c.ecrit(pwd, tampon);
+        EXPECT_EQ(root.readFile(pwd), hex(c.apres));
+        EXPECT_EQ(QDir(root.native(QStringLiteral("C:\\Perlinor\\datas")))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("PERLINOR.PWD")});
+    }
+}
+
 } // namespace

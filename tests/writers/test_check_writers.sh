@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The writers' check on small trees: each case lays its files (FILE=TEXT, \n for a line break),
 # its exceptions and its table, and says whether the check passes (0) or fails (1) and what it
-# must print.
+# must print. Then on a copy of src/: it passes as it stands, and fails on each lockless write
+# planted in one of its files, naming that write.
 set -uo pipefail
 check=$(dirname "$0")/check_writers.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/perlinor-writers.XXXXXX")
@@ -42,27 +43,42 @@ case_() {
 case_ clean 0 "" "" "$ROW" \
   'module/lecture.cpp=QString Lit()\n{\n    plat::RecordFile f(chemin, 4);\n    return f.read(1); // f.write(1, r) in a comment\n}' \
   'module/forme.cpp=void Forme::Clic()\n{\n    plat::writeUnder<GroupeListe>(DossierDonnees, [&](const VerrouListe& v) { Ecrit(v); });\n}'
-case_ function_outside 1 'src/module/forme.cpp writes the data folder and holds no group writer' "" "$ROW" \
+case_ function_outside 1 'src/module/forme.cpp:3: Forme::Clic writes under no lock and is no exception' "" "$ROW" \
   'module/forme.cpp=void Forme::Clic()\n{\n    plat::writeFileAtomically(DossierDonnees + "A.INI", octets);\n}'
-case_ record_outside 1 'src/module/forme.cpp:4: f.append(r);' "" "$ROW" \
+case_ record_outside 1 'src/module/forme.cpp:4: Forme::Clic writes under no lock and is no exception: f.append(r);' "" "$ROW" \
   'module/forme.cpp=void Forme::Clic()\n{\n    plat::RecordFile f(DossierDonnees + "b.ini", 4);\n    f.append(r);\n}'
-case_ record_member 1 'src/module/rapport.cpp:3: fichier_->resize(0);' "" "$ROW" \
+case_ record_member 1 'src/module/rapport.cpp:3: Rapport::vide writes under no lock and is no exception: fichier_->resize(0);' "" "$ROW" \
   'module/rapport.h=class Rapport {\n    std::unique_ptr<plat::RecordFile> fichier_;\n};' \
   'module/rapport.cpp=void Rapport::vide()\n{\n    fichier_->resize(0);\n}'
 case_ record_temporary 1 'plat::RecordFile(chemin, 4).write(1, r);' "" "$ROW" \
   'module/forme.cpp=void f()\n{\n    plat::RecordFile(chemin, 4).write(1, r);\n}'
-case_ copy_outside 1 'src/module/forme.cpp:1: void f() { plat::fileCopy(a, b); }' "" "$ROW" \
+case_ copy_outside 1 'src/module/forme.cpp:1: f writes under no lock and is no exception: void f() { plat::fileCopy(a, b); }' "" "$ROW" \
   'module/forme.cpp=void f() { plat::fileCopy(a, b); }'
 case_ lock_taken_in_its_module 0 "" "" "$ROW" \
   'module/reconstruit.cpp=void Reconstruit()\n{\n    const VerrouListe verrou(DossierDonnees);\n    plat::writeFileAtomically(verrou.file("A.INI"), octets);\n}'
-case_ lock_taken_elsewhere 1 'src/ailleurs/forme.cpp writes the data folder and holds no group writer' "" "$ROW" \
+# A lock taken is a proof in any module: the group's types decide which files it may write.
+case_ lock_taken_elsewhere 0 "" "" "$ROW" \
   'ailleurs/forme.cpp=void Forme::Clic()\n{\n    const VerrouListe verrou(DossierDonnees);\n    plat::writeFileAtomically(verrou.file("A.INI"), octets);\n}'
-case_ excepted 0 "" "# the run's own\nmodule/forme.cpp  this run's document" "$ROW" \
+case_ excepted 0 "" "# the run's own\nmodule/forme.cpp  f  this run's document" "$ROW" \
   'module/forme.cpp=void f() { plat::kill(document); }'
-case_ exception_without_why 1 'module/forme.cpp says not why it may write' "module/forme.cpp" "$ROW" \
+case_ excepted_member 0 "" "module/forme.cpp  Forme::efface  this run's document" "$ROW" \
+  'module/forme.cpp=void Forme::efface()\n{\n    QFile::remove(document);\n}'
+case_ exception_without_why 1 'module/forme.cpp f says not which function may write and why' "module/forme.cpp  f" "$ROW" \
   'module/forme.cpp=void f() { plat::kill(document); }'
-case_ exception_stale 1 'src/module/forme.cpp is listed as an exception but writes nothing' "module/forme.cpp  gone" "$ROW" \
+case_ exception_stale 1 'module/forme.cpp f is listed as an exception but writes nothing there' "module/forme.cpp  f  gone" "$ROW" \
   'module/forme.cpp=void f() { }'
+# The lock must stand where the write stands: not in a scope closed before it, nor as the
+# parameter of a lambda that has ended, nor in another function of the file.
+case_ lock_in_a_closed_scope 1 'src/module/forme.cpp:7: f writes under no lock and is no exception: plat::kill(x);' "" "$ROW" \
+  'module/forme.cpp=void f()\n{\n    {\n        const VerrouListe verrou(DossierDonnees);\n        Ecrit(verrou);\n    }\n    plat::kill(x);\n}'
+case_ lock_of_an_ended_lambda 1 'src/module/forme.cpp:4: f writes under no lock and is no exception: plat::kill(x);' "" "$ROW" \
+  'module/forme.cpp=void f()\n{\n    plat::writeUnder<GroupeListe>(DossierDonnees, [&](const auto& v) { Ecrit(v); });\n    plat::kill(x);\n}'
+case_ lock_of_another_function 1 'src/module/forme.cpp:4: g writes under no lock and is no exception' "" "$ROW" \
+  'module/forme.cpp=void f(const VerrouListe& v) { Ecrit(v); }\nvoid g()\n{\n    plat::kill(x);\n}'
+case_ path_of_the_folder_under_a_lock 1 'src/module/forme.cpp:4: f writes under a lock a path not taken from it and is no exception: plat::writeLines(DossierDonnees + "A.INI", {});' "" "$ROW" \
+  'module/forme.cpp=void f()\n{\n    const VerrouListe verrou(DossierDonnees);\n    plat::writeLines(DossierDonnees + "A.INI", {});\n}'
+case_ words_of_a_message 0 "" "" "$ROW" \
+  'module/forme.cpp=void f()\n{\n    Dit("plat::kill(x) QFile::remove(y)");\n    /* QFile::remove(z); */\n}'
 case_ table_file_missing 1 'ARCHITECTURE.md gives GroupeListe the files A.INI; src/module/liste.h declares A.INI, b.ini' "" \
   '| la liste, `GroupeListe` (`.perlinor-liste`) | `A.INI` | module/liste | before |'
 case_ table_by_alias 0 "" "" \
@@ -72,6 +88,70 @@ case_ table_wrong_lock 1 'ARCHITECTURE.md gives GroupeListe the lock .perlinor-l
 case_ table_unknown_tag 1 'ARCHITECTURE.md names GroupeAutre, which no header of src/ declares' "" \
   "$ROW\n| l'autre, \`GroupeAutre\` (\`.perlinor-autre\`) | \`C.INI\` | x | y |"
 case_ table_left_out 1 'src/module/liste.h declares GroupeListe, which the table of ARCHITECTURE.md leaves out' "" ""
+
+# On a copy of src/, its exceptions and ARCHITECTURE.md: a clean pass, then each planted write.
+tree=$(realpath "$(dirname "$0")/../..")
+copy=$work/reel
+mkdir -p "$copy"
+cp -r "$tree/src" "$copy/src"
+out=$(bash "$check" "$copy/src" "$(dirname "$0")/exceptions.txt" "$tree/ARCHITECTURE.md" 2>&1) || {
+  echo "FAIL src/ as it stands:"
+  echo "$out"
+  failures=$((failures + 1))
+}
+
+# plant NAME FILE TEXT LINE: TEXT appended to src/FILE must fail the check on the line holding LINE.
+plant() {
+  local name=$1 file=$2 text=$3 line=$4
+  cp "$copy/src/$file" "$work/saved"
+  printf '%b\n' "$text" >>"$copy/src/$file"
+  local out rc
+  out=$(bash "$check" "$copy/src" "$(dirname "$0")/exceptions.txt" "$tree/ARCHITECTURE.md" 2>&1)
+  rc=$?
+  if [ "$rc" -ne 1 ] || ! grep -F -- "src/$file:" <<<"$out" | grep -qF -- "is no exception: $line"; then
+    echo "FAIL planted $name in $file: status $rc, output:"
+    echo "$out"
+    failures=$((failures + 1))
+  fi
+  cp "$work/saved" "$copy/src/$file"
+}
+
+plant "in a file holding a group writer" supplies/tva.cpp \
+  'void PlanteTva()\n{\n    plat::writeFileAtomically(DossierDonnees + QStringLiteral("TVA.ini"), QByteArray());\n}' \
+  'plat::writeFileAtomically(DossierDonnees + QStringLiteral("TVA.ini"), QByteArray());'
+plant "in a file with exceptions, another function" start/motdepasse.cpp \
+  'void PlanteCode(const QString& chemin)\n{\n    plat::RecordFile(chemin, FicheCode::Length).write(1, QByteArray());\n}' \
+  'plat::RecordFile(chemin, FicheCode::Length).write(1, QByteArray());'
+plant "a record file through a reference" settings/classes.cpp \
+  'void PlanteReference(std::unique_ptr<plat::RecordFile>& ouvert)\n{\n    plat::RecordFile& courant = *ouvert;\n    courant.write(1, QByteArray());\n}' \
+  'courant.write(1, QByteArray());'
+plant "a record file through auto" settings/enseignants.cpp \
+  'void PlanteAuto(const QString& chemin)\n{\n    auto fichierAuto = plat::RecordFile(chemin, 4);\n    fichierAuto.append(QByteArray());\n}' \
+  'fichierAuto.append(QByteArray());'
+plant "a record file through auto, from a function" attendance/reports/rapportspresences.cpp \
+  'void PlanteAutoTitre()\n{\n    const auto titre = OuvreFichierTitre();\n    titre->resize(0);\n}' \
+  'titre->resize(0);'
+plant "a braced temporary record file" settings/fichelogiciel.cpp \
+  'void PlanteTemporaire(const QString& chemin)\n{\n    plat::RecordFile{chemin, 4}.append(QByteArray());\n}' \
+  'plat::RecordFile{chemin, 4}.append(QByteArray());'
+plant "a QFile write" tools/fichedocument.cpp \
+  'void PlanteQFile(const QString& chemin)\n{\n    QFile sortie(chemin);\n    if (sortie.open(QIODevice::WriteOnly | QIODevice::Truncate))\n        sortie.write(QByteArray());\n}' \
+  'if (sortie.open(QIODevice::WriteOnly | QIODevice::Truncate))'
+plant "a QFile::remove" pupils/selection/ficherequete.cpp \
+  'void PlanteRetrait(const QString& chemin)\n{\n    QFile::remove(chemin);\n}' \
+  'QFile::remove(chemin);'
+plant "a rename" settings/parascol.cpp \
+  'void PlanteRenomme(const QString& chemin)\n{\n    QDir().rename(chemin, chemin + QStringLiteral(".old"));\n}' \
+  'QDir().rename(chemin, chemin + QStringLiteral(".old"));'
+plant "a free function writing the path it is given" attendance/entry/saisiejour.cpp \
+  'void PlanteEcrit(const QString& chemin, const QByteArray& octets)\n{\n    plat::writeFileAtomically(chemin, octets);\n}' \
+  'plat::writeFileAtomically(chemin, octets);'
+plant "a free function's path, under a lock" attendance/entry/saisiejour.cpp \
+  'void PlanteChemin(const VerrouPresences& verrou, const QByteArray& octets)\n{\n    plat::writeFileAtomically(CheminPlante(), octets);\n}' \
+  'plat::writeFileAtomically(CheminPlante(), octets);'
+plant "a free function's path through a name, under a lock" attendance/entry/registrejours.cpp \
+  'void PlanteNombre()\n{\n    const QString chemin = CheminPlante();\n    const VerrouPresences verrou(DossierDonnees);\n    plat::RecordFile f(chemin, 4);\n    f.write(1, QByteArray());\n}' \
+  'plat::RecordFile f(chemin, 4);'
 
 [ "$failures" -eq 0 ] || exit 1
 echo "all cases pass"

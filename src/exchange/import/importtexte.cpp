@@ -199,6 +199,40 @@ void ProposeEnregistrement(const QString& chemin, const FormeTexte& forme, const
     f.append(r.write());
 }
 
+namespace {
+
+// The empty pupils' database put at the conversion's name. One already there (an earlier
+// conversion, or one another program made meanwhile) is replaced only when the user says so:
+// false, and nothing written, when he does not.
+bool PrepareBaseConvertie(const QString& cible)
+{
+    const QString modele = DossierProgramme + QStringLiteral("ELEVES2000.M~B");
+    {
+        plat::WorkingCopy copie(modele, cible);
+        try {
+            copie.renameTo(cible);
+            return true;
+        } catch (const plat::Error& e) {
+            if (e.number() != plat::FileAlreadyExists)
+                throw;
+        }
+    }
+    if (ui::MsgBox(QStringLiteral("Le fichier ") + cible
+                       + QStringLiteral(" existe déjà. Voulez-vous le remplacer par le fichier converti ?"),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Conversion de fichier texte"))
+        != ui::vbYes) {
+        ui::MsgBox(QStringLiteral("La conversion est abandonnée : le fichier ") + cible
+                       + QStringLiteral(" est gardé tel qu'il était. Renommez le fichier texte pour le convertir sous "
+                                        "un autre nom."),
+                   ui::vbInformation, QStringLiteral("Conversion de fichier texte"));
+        return false;
+    }
+    plat::fileCopy(modele, cible);
+    return true;
+}
+
+} // namespace
+
 void ConvertitTexte(const QString& chemin, const FiltreCourant& filtre)
 {
     const QString base = BaseDuFichier(chemin);
@@ -210,7 +244,8 @@ void ConvertitTexte(const QString& chemin, const FiltreCourant& filtre)
         return;
     }
     const QString cible = DossierDonnees + nom;
-    plat::fileCopy(DossierProgramme + QStringLiteral("ELEVES2000.M~B"), cible);
+    if (!PrepareBaseConvertie(cible))
+        return;
     int erronees = 0;
     {
         auto bd = db::Database::open(cible);

@@ -44,7 +44,8 @@ FiltreCourant AssocieChamps(const QString& chemin, const FormeTexte& forme);
 // The question whether to save the mapping, the title asked, the record appended.
 void ProposeEnregistrement(const QString& chemin, const FormeTexte& forme, const FiltreCourant& filtre);
 
-// The conversion into DossierDonnees & base name & ".MDB", its end message and the hand-off.
+// The conversion into DossierDonnees & base name & ".MDB", its end message and the hand-off. A
+// database already of that name is replaced only once the user has said so ("Non" the default).
 // Raises plat::Error after committing the rows stored before the failure.
 void ConvertitTexte(const QString& chemin, const FiltreCourant& filtre);
 

@@ -153,8 +153,16 @@ void directio::lisDossiers()
     // The recomputation of the age-to-level fields needs a school year: perlin2001's, from
     // the same file.
     AnneeScolaire = AnneeScolaireConfig(ConfigPreinscriptions);
-    if (!plat::fileExists(DossierDonnees + profil_.base))
-        plat::fileCopy(DossierProgramme + ModeleEleves, DossierDonnees + profil_.base);
+    if (!plat::fileExists(DossierDonnees + profil_.base)) {
+        // Put at its name only while it is free: one another program made meanwhile is kept.
+        try {
+            plat::WorkingCopy copie(DossierProgramme + ModeleEleves, DossierDonnees + profil_.base);
+            copie.renameTo(DossierDonnees + profil_.base);
+        } catch (const plat::Error& e) {
+            if (e.number() != plat::FileAlreadyExists)
+                throw;
+        }
+    }
 }
 
 // ---- panels and counters ----

@@ -5,7 +5,8 @@
 FicheCompte DemandePremierCompte()
 {
     const QString titre = QStringLiteral("Création de compte");
-    QString nom = ui::InputBox(QStringLiteral("Entrez le nom d'un compte"), titre, QStringLiteral("Compte"));
+    QString nom = ui::InputBox(QStringLiteral("Entrez le nom d'un compte"), titre, QStringLiteral("Compte"),
+                              {FicheOperation::LongueurNom});
     if (vb::Trim(nom).isEmpty())
         nom = QStringLiteral("Compte");
     FicheCompte c;

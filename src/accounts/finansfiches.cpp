@@ -274,7 +274,7 @@ void Finans::AjouteFiche_Click(Fichier f)
 {
     const Sorte& s = SorteDe(f);
     const QString titre = T(s.titreCreation);
-    const QString nom = nomOuDefaut(ui::InputBox(T(s.invitationNom), titre, T(s.defaut)), s);
+    const QString nom = nomOuDefaut(ui::InputBox(T(s.invitationNom), titre, T(s.defaut), {FicheOperation::LongueurNom}), s);
     try {
         if (NomDejaPris(fichiers(), f, nom)) {
             ui::MsgBox(nom + T(s.doublon), ui::vbExclamation, titre);
@@ -304,7 +304,8 @@ void Finans::ModifieFiche_Click(Fichier f)
         return;
     try {
         const QString affiche = item->text();
-        const QString nom = nomOuDefaut(ui::InputBox(T(s.invitationModif), T(s.titreModif), affiche), s);
+        const QString nom = nomOuDefaut(
+            ui::InputBox(T(s.invitationModif), T(s.titreModif), vb::RTrim(affiche), {FicheOperation::LongueurNom}), s);
         std::optional<vb::Currency> depart;
         if (ui::MsgBox(T(s.questionSomme), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, T(s.titreQuestion))
             == ui::vbYes)

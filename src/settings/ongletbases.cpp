@@ -142,12 +142,13 @@ void OngletBases::Command2_Click()
     if (!b)
         return;
     const QString titre = QString::fromUtf8(b->titre);
-    const QString saisie = ui::InputBox(QString::fromUtf8(b->invite), titre);
+    const QString saisie = ui::InputBox(QString::fromUtf8(b->invite), titre, {},
+                                        {numero == Medecins ? FicheMedecin::LongueurNom : b->longueur});
     if (saisie.isEmpty())
         return;
     QByteArray rec;
     if (numero == Medecins) {
-        QString adresse = ui::InputBox(QStringLiteral("Entrez son adresse"), titre);
+        QString adresse = ui::InputBox(QStringLiteral("Entrez son adresse"), titre, {}, {FicheMedecin::LongueurAdresse});
         if (adresse.isEmpty())
             adresse = QStringLiteral("n.c.");
         rec = FicheMedecin{saisie, adresse}.write();

@@ -6,6 +6,7 @@
 #include "platform/vb.h"
 #include "settings/classes.h"
 #include "settings/enseignants.h"
+#include "settings/ficheclasse.h"
 #include "settings/hoteparametres.h"
 #include "settings/panneauensei.h"
 #include "ui/controls.h"
@@ -165,7 +166,7 @@ void OngletClasses::AjoutClasse()
     for (;;) {
         const QString reponse =
             ui::InputBox(QStringLiteral("Entrez le nom de la classe (ex: CE1A à ne pas confondre avec le niveau CE1"),
-                         QStringLiteral("Classes de l'école"));
+                         QStringLiteral("Classes de l'école"), {}, {FicheClasse::Length});
         if (vb::Trim(reponse).isEmpty())
             return;
         // The comparison and the append on the list as it is, another program's classes
@@ -197,7 +198,8 @@ void OngletClasses::ModifierClas_Click()
     // The name shown is the one renamed, wherever another program moved it meanwhile.
     const QString affiche = ListClas->item(ligne)->text();
     const QString reponse =
-        ui::InputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), vb::RTrim(affiche));
+        ui::InputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), vb::RTrim(affiche),
+                     {FicheClasse::Length});
     DitEcriture(plat::writeUnder<GroupeClasses>(DossierDonnees, [&](const VerrouClasses& verrou) {
         return RenommeClasse(verrou, ligne + 1, affiche, reponse);
     }));

@@ -158,7 +158,8 @@ void OngletLogiciels::AjouterLogExt_Click()
         return;
     }
     const QString nom =
-        ui::InputBox(QStringLiteral("Entrez le nom du Logiciel à lier"), QStringLiteral("Lancement direct de logiciel"));
+        ui::InputBox(QStringLiteral("Entrez le nom du Logiciel à lier"), QStringLiteral("Lancement direct de logiciel"),
+                     {}, {FicheLogiciel::LongueurNom});
     // No name, no program: the add stops before the file dialog.
     if (vb::Trim(nom).isEmpty())
         return;

@@ -71,7 +71,8 @@ void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
             }
             if (rne->text().isEmpty() || n < 13) {
                 const QString reponse =
-                    ui::InputBox(QStringLiteral("Entrez le code RNE de votre école sous la forme 2 079 0001 Z "));
+                    ui::InputBox(QStringLiteral("Entrez le code RNE de votre école sous la forme 2 079 0001 Z "), {}, {},
+                                 {FicheLibelle::Length});
                 rne->setText(reponse);
                 CodeRne = vb::Trim(reponse);
                 RedemandeCodeRne(CodeRne, [rne](const QString& r) {

@@ -57,7 +57,8 @@ void outils::ChargeDocuments()
 
 void outils::Ajoutdoc_Click()
 {
-    const QString nom = ui::InputBox(QStringLiteral("Entrez le nom que vous souhaitez donner à votre document :"));
+    const QString nom = ui::InputBox(QStringLiteral("Entrez le nom que vous souhaitez donner à votre document :"), {}, {},
+                                     {FicheDocument::LongueurNom});
     if (nom.isEmpty())
         return;
     const QString document = vb::Trim(ui::FileOpenDialog(

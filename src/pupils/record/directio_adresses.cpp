@@ -7,6 +7,8 @@
 #include "platform/vb.h"
 #include "pupils/record/directio.h"
 #include "pupils/record/listesadresses.h"
+#include "settings/fichelibelle.h"
+#include "settings/fichesbases.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
@@ -27,6 +29,8 @@ const QString Autre = QStringLiteral("Autre");
 const QString QuestionCode = QStringLiteral("Entrez le Code postal de cette ville,SVP");
 const QString TitreCodeInconnu = QStringLiteral("Code postal inconnu");
 constexpr int LongueurCode = 5;
+// The postal-code question takes what its field holds: five digits.
+constexpr ui::InputRule ReponseCode{LongueurCode, true};
 constexpr int AdresseMedecinTapee = 120; // the pupil's field
 constexpr int AdresseMedecinFichier = 60;
 
@@ -234,9 +238,9 @@ void directio::DVille_Click()
     QString ville = vb::UCase(texteCourant(DVille));
     if (ville == QLatin1String("AUTRE")) {
         const QString nouvelle = vb::UCase(ui::InputBox(QStringLiteral("Entrez la Nouvelle Ville"),
-                                                        QStringLiteral("Perlinor - Villes")));
+                                                        QStringLiteral("Perlinor - Villes"), {}, {FicheVille::Length}));
         // Asked even when no town was given.
-        const QString code = vb::Left(ui::InputBox(QuestionCode, QStringLiteral("Code postal")), LongueurCode);
+        const QString code = ui::InputBox(QuestionCode, QStringLiteral("Code postal"), {}, ReponseCode);
         if (!nouvelle.isEmpty()) {
             // Its pair is appended without looking for one of that town: an older pair stays
             // the one found. Files that cannot take them leave the list open as it was.
@@ -294,7 +298,7 @@ void directio::DVille_LostFocus()
     if (code) {
         code_postal->setText(*code);
     } else {
-        QString tape = vb::Left(ui::InputBox(QuestionCode, TitreCodeInconnu), LongueurCode);
+        QString tape = ui::InputBox(QuestionCode, TitreCodeInconnu, {}, ReponseCode);
         if (tape.isEmpty())
             tape = QString(LongueurCode, QLatin1Char(' '));
         // Under the lock once answered: a pair another program gave the town meanwhile stays
@@ -312,7 +316,7 @@ void directio::code_postal_DblClick()
     if (!essaie([&ville, &paire] { paire = PaireExacte(codesPostaux(), ville); }))
         return;
     if (paire) {
-        const QString tape = ui::InputBox(QuestionCode, QStringLiteral("Code postal"), paire->code);
+        const QString tape = ui::InputBox(QuestionCode, QStringLiteral("Code postal"), paire->code, ReponseCode);
         if (tape.isEmpty())
             return;
         // The town's pair found again once answered, wherever another program moved it.
@@ -322,7 +326,7 @@ void directio::code_postal_DblClick()
             }))
             code_postal->setText(stocke);
     } else {
-        const QString code = vb::Left(ui::InputBox(QuestionCode, TitreCodeInconnu), LongueurCode);
+        const QString code = ui::InputBox(QuestionCode, TitreCodeInconnu, {}, ReponseCode);
         if (essaie([&ville, &code] { AjoutePaire(VerrouBases(DossierDonnees), ville, code, true); }))
             code_postal->setText(code);
     }
@@ -341,7 +345,7 @@ std::optional<QString> choixLibelle(QListWidget* liste, const QString& ancien, c
     const QString entree = texteCourant(liste);
     if (entree != Autre)
         return entree;
-    const QString tape = ui::InputBox(question, titre, ancien);
+    const QString tape = ui::InputBox(question, titre, ancien, {FicheLibelle::Length});
     if (!vb::Trim(tape).isEmpty()) {
         if (!stocke(tape))
             return std::nullopt;
@@ -502,16 +506,15 @@ bool directio::choisitMedecin(bool parEntree)
     QString nom = texteCourant(Dmed);
     if (nom == Autre) {
         const QString tape = ui::InputBox(QStringLiteral("Entrez le nouveau médecin"), QStringLiteral("Perlinor - Médecin"),
-                                          AncienTexte);
+                                          AncienTexte, {FicheMedecin::LongueurNom});
         if (!vb::Trim(tape).isEmpty()) {
             QString adresseTapee = ui::InputBox(
                 parEntree ? QStringLiteral("Entrez son adresse pour nqu'elle tienne dans le cadre")
                           : QStringLiteral("Entrez l'adresse pour qu'elle tienne dans le cadre"),
-                QStringLiteral("Perlinor - Adresse Médecin"));
+                QStringLiteral("Perlinor - Adresse Médecin"), {},
+                {parEntree ? AdresseMedecinFichier : AdresseMedecinTapee});
             if (vb::Trim(adresseTapee).isEmpty())
                 adresseTapee = QStringLiteral("n.c.");
-            else
-                adresseTapee = vb::Left(adresseTapee, parEntree ? AdresseMedecinFichier : AdresseMedecinTapee);
             if (!essaie([&tape, &adresseTapee] { AjouteMedecin(VerrouBases(DossierDonnees), tape, adresseTapee); }))
                 return false;
             AdrMed->setPlainText(adresseTapee);

@@ -163,7 +163,8 @@ void directio::EnregistreRequete()
                    ui::vbExclamation, titreBoite);
         return;
     }
-    const QString titre = ui::InputBox(QStringLiteral("Donnez un titre à votre requête :"), titreBoite);
+    const QString titre = ui::InputBox(QStringLiteral("Donnez un titre à votre requête :"), titreBoite, {},
+                                          {FicheRequete::LongueurTitre});
     essaie([&titre] {
         const VerrouRequetes verrou(DossierDonnees);
         AjouteRequete(verrou, titre, ClauseSelection);

@@ -299,7 +299,7 @@ void CoherenceEleves()
                 QString niveau;
                 // Cannot be skipped; a level the field cannot hold is asked again.
                 while (niveau.isEmpty() || niveau.size() > LongueurClasse)
-                    niveau = vb::Trim(ui::InputBox(question, {}, {}, {LongueurClasse}));
+                    niveau = vb::Trim(ui::InputBox(question));
                 rs.setValue(Classe, niveau);
             }
             rs.Update();

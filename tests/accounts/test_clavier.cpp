@@ -193,6 +193,8 @@ TEST_F(ClavierComptes, NamesAreAskedHeldToTheirThirtyCharacters)
     clavier::touche(Qt::Key_Return);
     boites_->input(u("Kermesse 2026"));
     boites_->answer(ui::vbNo); // the sum kept
+    boites_->answer(ui::vbOK); // the repair that follows, announced
+    boites_->answer(ui::vbOK); // and done
     clavier::focus(f->ValidModifCha);
     clavier::touche(Qt::Key_Return);
     ASSERT_FALSE(boites_->transcript().isEmpty());

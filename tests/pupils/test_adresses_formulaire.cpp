@@ -302,7 +302,9 @@ TEST_F(ListesFormulaire, ThePostalCodeIsAskedAsItsFieldHoldsIt)
     f->Ville->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     ASSERT_TRUE(f->DVille->hasFocus());
-    f->DVille->setCurrentRow(1);
+    QKeyEvent bas(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(f->DVille, &bas);
+    ASSERT_EQ(f->DVille->currentItem()->text().trimmed(), QStringLiteral("NIORT"));
     boites_->input(QStringLiteral("79 OOO0001"));
     QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(f->DVille, &entree);

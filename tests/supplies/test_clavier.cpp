@@ -333,13 +333,13 @@ TEST_F(ClavierFournitures, AChangeTypedTurnsOnTheItemsValider)
         const char* boite;
         int touche; // pressed before typing, with Ctrl; 0 for the text selected
         const char* tape;
-        const char* garde;
+        const char* garde; // the value as the table keeps it, in ten-thousandths
     } cas[] = {
-        {"Objet", Qt::Key_End, " ronde", "Table ronde|1||10|false"},
-        {"nbr", 0, "4", "Table|4||10|false"},
-        {"description", Qt::Key_End, "Bois", "Table|1|Bois|10|false"},
-        {"valeur", 0, "12", "Table|1||12|false"},
-        {"Check13D1", 0, " ", "Table|1||10|true"},
+        {"Objet", Qt::Key_End, " ronde", "Table ronde|1||100000|0"},
+        {"nbr", 0, "4", "Table|4||100000|0"},
+        {"description", Qt::Key_End, "Bois", "Table|1|Bois|100000|0"},
+        {"valeur", 0, "12", "Table|1||120000|0"},
+        {"Check13D1", 0, " ", "Table|1||100000|-1"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.boite);

@@ -19,9 +19,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -296,15 +298,15 @@ TEST_F(ClavierOutils, APanelOpenedByItsKeyTakesThePlaceOfTheOneOpen)
     const QString question = u("MSGBOX Annulation de fiche | Voulez-vous abandonner les changements de cette fiche ? -> ");
     const QList<QWidget*> panneaux = {f->CadreStat, f->ChoixEleves, f->ChoixElect, f->CadreDocu, f->blocN, f->telep};
     const auto ouverts = [&] {
-        QStringList noms;
+        QList<QWidget*> visibles;
         for (QWidget* p : panneaux)
             if (p->isVisible())
-                noms << p->objectName();
-        return noms;
+                visibles << p;
+        return visibles;
     };
     clavier::focus(f->blocnotes);
     f->Noter2->trigger();
-    EXPECT_EQ(ouverts(), QStringList{u("blocN")});
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->blocN});
     clavier::focus(f->B_Nom);
     clavier::touche(Qt::Key_End, Qt::ControlModifier);
     clavier::tape(u(" du conseil"));
@@ -312,29 +314,29 @@ TEST_F(ClavierOutils, APanelOpenedByItsKeyTakesThePlaceOfTheOneOpen)
     boites_->answer(ui::vbNo);
     f->T_Tele->trigger();
     EXPECT_EQ(ui::defaultAnswerOf(boites_->lastStyle()), ui::vbNo);
-    EXPECT_EQ(ouverts(), QStringList{u("blocN")});
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->blocN});
     EXPECT_EQ(f->B_Nom->toPlainText(), u("Réunion du conseil"));
     boites_->answer(ui::vbNo);
     clavier::focus(f->B_Nom);
     clavier::touche(Qt::Key_Escape);
-    EXPECT_EQ(ouverts(), QStringList{u("blocN")});
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->blocN});
 
     boites_->answer(ui::vbYes);
     f->T_Tele->trigger();
-    EXPECT_EQ(ouverts(), QStringList{u("telep")});
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->telep});
     EXPECT_TRUE(f->GrilleTelep->hasFocus());
     EXPECT_EQ(boites_->transcript(), QStringList({question + u("no"), question + u("no"), question + u("yes")}));
     EXPECT_EQ(lignes(u("select nom from BLOCNOTES")), QStringList{u("Réunion")});
 
     // Nothing changed: replaced without a question, each on its first control.
     f->mbulletins->trigger();
-    EXPECT_EQ(ouverts(), QStringList{u("CadreDocu")});
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->CadreDocu});
     EXPECT_TRUE(f->ListDoc->hasFocus());
     f->MElecteurs->trigger();
-    EXPECT_EQ(ouverts(), QStringList{u("ChoixElect")});
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->ChoixElect});
     EXPECT_TRUE(f->Option1->hasFocus());
     f->Noter2->trigger();
-    EXPECT_EQ(ouverts(), QStringList{u("blocN")});
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->blocN});
     // The notepad opened again is at rest, its note as stored.
     EXPECT_TRUE(f->B_Ajouter->isEnabled());
     EXPECT_EQ(f->B_Nom->toPlainText(), u("Réunion"));

@@ -8,7 +8,8 @@ FicheCompte DemandePremierCompte(SaisieReprise* saisie)
     const QString titre = QStringLiteral("Création de compte");
     const QString invitation = QStringLiteral("Entrez le nom d'un compte");
     const QString defaut = QStringLiteral("Compte");
-    QString nom = saisie ? saisie->inputBox(invitation, titre, defaut) : ui::InputBox(invitation, titre, defaut);
+    const ui::InputRule regle{FicheOperation::LongueurNom};
+    QString nom = saisie ? saisie->inputBox(invitation, titre, defaut, regle) : ui::InputBox(invitation, titre, defaut, regle);
     if (vb::Trim(nom).isEmpty())
         nom = QStringLiteral("Compte");
     FicheCompte c;

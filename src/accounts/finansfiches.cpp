@@ -276,7 +276,7 @@ void Finans::AjouteFiche_Click(Fichier f)
     const Sorte& s = SorteDe(f);
     const QString titre = T(s.titreCreation);
     SaisieReprise saisie(titre);
-    const QString nom = nomOuDefaut(saisie.inputBox(T(s.invitationNom), titre, T(s.defaut)), s);
+    const QString nom = nomOuDefaut(saisie.inputBox(T(s.invitationNom), titre, T(s.defaut), {FicheOperation::LongueurNom}), s);
     try {
         if (NomDejaPris(fichiers(), f, nom)) {
             ui::MsgBox(nom + T(s.doublon), ui::vbExclamation, titre);
@@ -307,7 +307,8 @@ void Finans::ModifieFiche_Click(Fichier f)
     try {
         const QString affiche = item->text();
         SaisieReprise saisie(T(s.titreModif) + u'|' + affiche);
-        const QString nom = nomOuDefaut(saisie.inputBox(T(s.invitationModif), T(s.titreModif), affiche), s);
+        const QString nom = nomOuDefaut(
+            saisie.inputBox(T(s.invitationModif), T(s.titreModif), vb::RTrim(affiche), {FicheOperation::LongueurNom}), s);
         std::optional<vb::Currency> depart;
         if (ui::MsgBox(T(s.questionSomme), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, T(s.titreQuestion))
             == ui::vbYes)

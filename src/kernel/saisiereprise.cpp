@@ -24,10 +24,11 @@ SaisieReprise::~SaisieReprise()
         reprises().insert(quoi_, reponses_);
 }
 
-QString SaisieReprise::inputBox(const QString& prompt, const QString& title, const QString& def)
+QString SaisieReprise::inputBox(const QString& prompt, const QString& title, const QString& def,
+                                const ui::InputRule& rule)
 {
     const QString cle = boite(prompt, title);
-    const QString r = ui::InputBox(prompt, title, precedentes_.value(cle, def));
+    const QString r = ui::InputBox(prompt, title, precedentes_.value(cle, def), rule);
     reponses_.insert(cle, r);
     return r;
 }

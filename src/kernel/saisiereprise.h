@@ -21,7 +21,8 @@ public:
     SaisieReprise& operator=(const SaisieReprise&) = delete;
 
     // ui::InputBox, its default the answer the refused try gave this box.
-    QString inputBox(const QString& prompt, const QString& title = {}, const QString& def = {});
+    QString inputBox(const QString& prompt, const QString& title = {}, const QString& def = {},
+                     const ui::InputRule& rule = {});
     // ui::FileOpenDialog, proposing the file the refused try chose here.
     QString fileOpen(ui::FileDialogRequest req);
     // The answer a box stands for once the form has put it right (asked again, read), kept in

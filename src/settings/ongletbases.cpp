@@ -144,12 +144,13 @@ void OngletBases::Command2_Click()
         return;
     const QString titre = QString::fromUtf8(b->titre);
     SaisieReprise reprise(QStringLiteral("ajouter à la base|") + titre);
-    const QString saisie = reprise.inputBox(QString::fromUtf8(b->invite), titre);
+    const QString saisie = reprise.inputBox(QString::fromUtf8(b->invite), titre, {},
+                                            {numero == Medecins ? FicheMedecin::LongueurNom : b->longueur});
     if (saisie.isEmpty())
         return;
     QByteArray rec;
     if (numero == Medecins) {
-        QString adresse = reprise.inputBox(QStringLiteral("Entrez son adresse"), titre);
+        QString adresse = reprise.inputBox(QStringLiteral("Entrez son adresse"), titre, {}, {FicheMedecin::LongueurAdresse});
         if (adresse.isEmpty())
             adresse = QStringLiteral("n.c.");
         rec = FicheMedecin{saisie, adresse}.write();

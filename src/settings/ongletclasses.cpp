@@ -7,6 +7,7 @@
 #include "platform/vb.h"
 #include "settings/classes.h"
 #include "settings/enseignants.h"
+#include "settings/ficheclasse.h"
 #include "settings/hoteparametres.h"
 #include "settings/panneauensei.h"
 #include "ui/controls.h"
@@ -167,7 +168,7 @@ void OngletClasses::AjoutClasse()
         SaisieReprise saisie(QStringLiteral("ajouter une classe"));
         const QString reponse =
             saisie.inputBox(QStringLiteral("Entrez le nom de la classe (ex: CE1A à ne pas confondre avec le niveau CE1"),
-                            QStringLiteral("Classes de l'école"));
+                            QStringLiteral("Classes de l'école"), {}, {FicheClasse::Length});
         if (vb::Trim(reponse).isEmpty())
             return;
         // The comparison and the append on the list as it is, another program's classes
@@ -200,7 +201,8 @@ void OngletClasses::ModifierClas_Click()
     const QString affiche = ListClas->item(ligne)->text();
     SaisieReprise saisie(QStringLiteral("renommer la classe|") + affiche);
     const QString reponse =
-        saisie.inputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), vb::RTrim(affiche));
+        saisie.inputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), vb::RTrim(affiche),
+                        {FicheClasse::Length});
     DitEcriture(saisie.issue(plat::writeUnder<GroupeClasses>(DossierDonnees, [&](const VerrouClasses& verrou) {
         return RenommeClasse(verrou, ligne + 1, affiche, reponse);
     })));

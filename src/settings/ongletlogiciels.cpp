@@ -160,7 +160,7 @@ void OngletLogiciels::AjouterLogExt_Click()
     }
     SaisieReprise saisie(QStringLiteral("ajouter un logiciel"));
     const QString nom = saisie.inputBox(QStringLiteral("Entrez le nom du Logiciel à lier"),
-                                        QStringLiteral("Lancement direct de logiciel"));
+                                        QStringLiteral("Lancement direct de logiciel"), {}, {FicheLogiciel::LongueurNom});
     // No name, no program: the add stops before the file dialog.
     if (vb::Trim(nom).isEmpty())
         return;

@@ -115,7 +115,8 @@ QString RedemandeCodeRne(QString code, const std::function<void(const QString&)>
     while (!CodeRneValide(code)) {
         code = ui::InputBox(QStringLiteral("Votre code RNE est incorrect. Il est formé d'1 chiffre, 1 espace, 3 chiffres, "
                                            "1 espace, 4 chiffres, 1 espace, 1 lettre majuscule. Veuillez le saisir à "
-                                           "nouveau."));
+                                           "nouveau."),
+                            {}, {}, {FicheLibelle::Length});
         recoit(code);
     }
     return code;

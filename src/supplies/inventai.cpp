@@ -184,6 +184,12 @@ void inventai::construitFiche()
         ui::onClick(b, [this] { Garde(true); });
     for (QWidget* b : {static_cast<QWidget*>(c_sortie), static_cast<QWidget*>(nbr)})
         ui::onClick(b, [this] { Garde(false); });
+    // Any change, typed or clicked, can be validated: a change by keyboard alone was stored only
+    // by moving to another item.
+    for (QLineEdit* b : {numinv, Date_entree, c_sortie, Objet, nbr, classification, valeur})
+        handle(b, &QLineEdit::textChanged, [this] { ModifieFiche(); });
+    handle(description, &QPlainTextEdit::textChanged, [this] { ModifieFiche(); });
+    handle(Check13D1, &QCheckBox::toggled, [this] { ModifieFiche(); });
     ui::onLostFocus(Date_entree, [this] { FormateDateEntree(); });
 }
 
@@ -421,6 +427,13 @@ void inventai::Garde(bool activeValider)
         return;
     }
     if (activeValider)
+        Valider->setEnabled(true);
+}
+
+void inventai::ModifieFiche()
+{
+    // The boxes change too as an item is shown, and there is nothing to validate on an empty base.
+    if (!Data1->showingRow() && !BaseVide)
         Valider->setEnabled(true);
 }
 

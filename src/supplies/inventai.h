@@ -66,6 +66,8 @@ public:
     void Valider_Click();
     void Supprimer_Click();
     void Garde(bool activeValider);
+    // A box changed by the user: Valider turns on.
+    void ModifieFiche();
     void Classe_Click(int i);
     void FormateDateEntree();
     void VueFormulaire();

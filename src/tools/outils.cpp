@@ -2,16 +2,22 @@
 #include "db/recordset.h"
 #include "kernel/globals.h"
 #include "platform/error.h"
+#include "tools/certificats.h"
 #include "tools/controles.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
+#include "ui/events.h"
+#include "ui/form.h"
 #include "ui/help.h"
 #include "ui/twips.h"
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
+#include <functional>
 
 namespace {
 
@@ -43,6 +49,14 @@ outils::outils() : FormulaireModule(QStringLiteral("outils"))
     Data4 = new ui::DataControl(fond());
     Data4->setObjectName(QStringLiteral("Data4"));
     Data4->hide();
+    // Escape, which no control of a panel keeps, leaves it as its close button does.
+    for (QWidget* p : {CadreStat, ChoixEleves, ChoixElect, CadreDocu, blocN, telep})
+        ui::onKeyDown(p, [this](int& touche, int) {
+            if (touche != ui::vbKeyEscape)
+                return;
+            touche = 0;
+            fermePanneauOuvert();
+        });
 }
 
 void outils::construitChoix()
@@ -134,7 +148,11 @@ void outils::construitMenus()
     for (const auto& e : elements) {
         *e.membre = AjouteElement(A_outil, QString::fromUtf8(e.nom), QString::fromUtf8(e.texte),
                                   QKeySequence(Qt::CTRL | e.touche));
-        handle(*e.membre, &QAction::triggered, [this, action = e.action] { (this->*action)(); });
+        // One panel at a time: the one open is closed first.
+        handle(*e.membre, &QAction::triggered, [this, action = e.action] {
+            if (fermePanneauOuvert())
+                (this->*action)();
+        });
     }
     A_outil->addSeparator();
     quitte = AjouteElement(A_outil, QStringLiteral("quitte"), QStringLiteral("&Quitter le module"),
@@ -187,6 +205,53 @@ void outils::ouvrePanneau(QWidget* panneau)
     Choix->hide();
     panneau->show();
     panneau->raise();
+    // The button that opened it is hidden with the choice: the panel goes on from its first list
+    // or box (the notepad and the phone book choose theirs).
+    QWidget* premier = panneau == CadreStat ? static_cast<QWidget*>(ListStat)
+        : panneau == ChoixEleves            ? static_cast<QWidget*>(Listeleves)
+        : panneau == CadreDocu              ? static_cast<QWidget*>(ListDoc)
+        : panneau == ChoixElect             ? (Option2->isChecked() ? Option2 : Option1)
+                                            : nullptr;
+    if (premier)
+        premier->setFocus(Qt::TabFocusReason);
+}
+
+bool outils::changementEnCours() const
+{
+    return (!blocN->isHidden() && Data3->DataChanged()) || (!telep->isHidden() && Data2->DataChanged());
+}
+
+bool outils::fermePanneauOuvert()
+{
+    if (changementEnCours() && !ui::confirmDrop())
+        return false;
+    // An edit begun in the notepad or the phone book is dropped, their buttons at rest again.
+    if (!blocN->isHidden() && (Data3->DataChanged() || B_Annuler->isEnabled()))
+        B_Annuler_Click();
+    if (!telep->isHidden() && (Data2->DataChanged() || T_Annuler->isEnabled()))
+        T_Annuler_Click();
+    QPushButton* boutonChoixEleves = ModeChoix == CertificatRadiation ? BRadiation
+        : ModeChoix == CertificatScolarite                          ? BCertificat
+                                                                    : BAPE;
+    const struct {
+        QWidget* panneau;
+        std::function<void()> ferme;
+        QPushButton* bouton;
+    } panneaux[] = {
+        {CadreStat, [this] { QuitteStat_Click(); }, BStatistiques},
+        {ChoixEleves, [this] { AnnuleEl_Click(); }, boutonChoixEleves},
+        {ChoixElect, [this] { fermePanneau(ChoixElect); }, BElecteurs},
+        {CadreDocu, [this] { terminer_Click(); }, BBulletins},
+        {blocN, [this] { B_Quitter_Click(); }, blocnotes},
+        {telep, [this] { T_Quitter_Click(); }, Numtel},
+    };
+    for (const auto& p : panneaux) {
+        if (p.panneau->isHidden())
+            continue;
+        p.ferme();
+        p.bouton->setFocus(Qt::TabFocusReason);
+    }
+    return true;
 }
 
 void outils::fermePanneau(QWidget* panneau)
@@ -197,8 +262,11 @@ void outils::fermePanneau(QWidget* panneau)
 
 void outils::QuitterModule()
 {
-    // Nothing is saved on leaving: a note or an entry being added or changed is dropped. A
-    // control that was never bound has nothing to close.
+    // Every way out (the window's close box included) asks before a change typed is dropped.
+    if (changementEnCours() && !ui::confirmDrop())
+        return;
+    // Nothing is saved on leaving: a note or an entry being added or changed is dropped once the
+    // user agreed. A control that was never bound has nothing to close.
     for (ui::DataControl* d : {Data1, Data2, Data3, Data4}) {
         try {
             if (db::Recordset* rs = d->Recordset()) {

@@ -233,6 +233,12 @@ private:
     void ouvrePanneau(QWidget* panneau);
     // A closer: the tool's panel hidden, the choice shown again.
     void fermePanneau(QWidget* panneau);
+    // The tool's panel that is open closed by its own closer, the focus on the choice's button
+    // that opens it; a change pending in the notepad or the phone book dropped only when the
+    // user agrees. false when the user keeps it (the panel stays as it was).
+    bool fermePanneauOuvert();
+    // Whether the notepad or the phone book is open with a change pending.
+    bool changementEnCours() const;
     // The notepad's buttons after a store or a cancel, and with no note left.
     void blocNotesAuRepos();
     void blocNotesVide(bool alerteAussi);

@@ -59,7 +59,8 @@ void outils::ChargeDocuments()
 void outils::Ajoutdoc_Click()
 {
     SaisieReprise saisie(QStringLiteral("ajouter un document"));
-    const QString nom = saisie.inputBox(QStringLiteral("Entrez le nom que vous souhaitez donner à votre document :"));
+    const QString nom = saisie.inputBox(QStringLiteral("Entrez le nom que vous souhaitez donner à votre document :"), {}, {},
+                                        {FicheDocument::LongueurNom});
     if (nom.isEmpty())
         return;
     const QString document = vb::Trim(saisie.fileOpen(

@@ -11,7 +11,6 @@
 #include "tools/outils.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
-#include "ui/events.h"
 #include "ui/twips.h"
 #include <QCheckBox>
 #include <QLabel>
@@ -49,14 +48,6 @@ void outils::construitChoixElect()
                                   2295, 2880, 375);
     OKElect = controle<QPushButton>(ChoixElect, QStringLiteral("OKElect"), QStringLiteral("OK"), 3540, 2895, 2055, 615);
     handle(OKElect, &QPushButton::clicked, [this] { OKElect_Click(); });
-    // Escape, which no control of the panel keeps, leaves the choice with nothing printed.
-    ui::onKeyDown(ChoixElect, [this](int& touche, int) {
-        if (touche != ui::vbKeyEscape)
-            return;
-        touche = 0;
-        fermePanneau(ChoixElect);
-        BElecteurs->setFocus();
-    });
 }
 
 void outils::EnteteElecteurs()

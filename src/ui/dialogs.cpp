@@ -1,7 +1,10 @@
 #include "ui/dialogs.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "ui/boundvalue.h"
+#include "ui/controls.h"
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -13,14 +16,18 @@
 #include <QIdentityProxyModel>
 #include <QHash>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QTranslator>
 #include <QTreeView>
 #include <QUrl>
@@ -322,14 +329,68 @@ int QtDialogs::msgBox(const QString& text, int style, const QString& title)
     return code ? code : (buttons.contains(vbCancel) ? vbCancel : defaultAnswerOf(style));
 }
 
+namespace {
+
+// The input box's answer held to its rule, what it refuses said under it as the forms' boxes say
+// it: a key at a time, never a box to answer.
+class HeldAnswer : public QObject {
+public:
+    HeldAnswer(QLineEdit* box, const InputRule& rule) : QObject(box), box_(box), rule_(rule)
+    {
+        if (rule.length > 0)
+            box->setMaxLength(rule.length);
+        if (rule.digitsOnly)
+            box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != box_ || e->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString typed = k->matches(QKeySequence::Paste) ? QGuiApplication::clipboard()->text() : k->text();
+        if (typed.isEmpty() || !typed.front().isPrint())
+            return false;
+        if (rule_.digitsOnly && takenByBox(typed, {0, true}) != typed)
+            QToolTip::showText(box_->mapToGlobal(QPoint(0, box_->height())), digitsRefusedText(), box_, {}, 4000);
+        else if (rule_.length > 0
+                 && box_->text().size() - box_->selectedText().size() + typed.size() > rule_.length)
+            sayLengthRefused(box_, rule_.length);
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+    InputRule rule_;
+};
+
+} // namespace
+
+QString takenByBox(const QString& typed, const InputRule& rule)
+{
+    QString taken = typed;
+    if (rule.digitsOnly)
+        taken.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
+    return rule.length > 0 ? fieldCut(taken, rule.length) : taken;
+}
+
+QString digitsRefusedText()
+{
+    return QStringLiteral("Ce champ ne prend que des chiffres : ce qui est tapé d'autre n'est pas pris.");
+}
+
 std::unique_ptr<QInputDialog> QtDialogs::inputDialog(const QString& prompt, const QString& title,
-                                                     const QString& def)
+                                                     const QString& def, const InputRule& rule)
 {
     useFrenchQtTexts();
     auto dlg = std::make_unique<QInputDialog>(QApplication::activeWindow());
     dlg->setWindowTitle(boxTitle(title));
     dlg->setLabelText(prompt);
-    dlg->setTextValue(def);
+    dlg->setTextValue(takenByBox(def, rule));
+    if (auto* answer = dlg->findChild<QLineEdit*>(); answer && (rule.length > 0 || rule.digitsOnly))
+        new HeldAnswer(answer, rule);
     dlg->setOkButtonText(QStringLiteral("OK"));
     dlg->setCancelButtonText(QStringLiteral("Annuler"));
     // Qt keeps the prompt on one line, however long.
@@ -353,9 +414,9 @@ std::unique_ptr<QInputDialog> QtDialogs::inputDialog(const QString& prompt, cons
     return dlg;
 }
 
-QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& def)
+QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& def, const InputRule& rule)
 {
-    const std::unique_ptr<QInputDialog> dlg = inputDialog(prompt, title, def);
+    const std::unique_ptr<QInputDialog> dlg = inputDialog(prompt, title, def, rule);
     return dlg->exec() == QDialog::Accepted ? dlg->textValue() : QString();
 }
 
@@ -505,12 +566,13 @@ int ScriptedDialogs::msgBox(const QString& text, int style, const QString& title
     return a;
 }
 
-QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, const QString& def)
+QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, const QString& def, const InputRule& rule)
 {
-    const QString box = QStringLiteral("INPUTBOX %1 | %2 | %3").arg(oneLine(boxTitle(title)), oneLine(prompt), oneLine(def));
+    inputRules_.append(rule);
+    const QString box = QStringLiteral("INPUTBOX %1 | %2 | %3").arg(oneLine(boxTitle(title)), oneLine(prompt), oneLine(takenByBox(def, rule)));
     if (inputs_.empty())
         fail(QStringLiteral("no answer for %1").arg(box));
-    const QString a = inputs_.front();
+    const QString a = takenByBox(inputs_.front(), rule);
     inputs_.pop_front();
     line(QStringLiteral("%1 -> %2").arg(box, oneLine(a)));
     return a;
@@ -562,6 +624,7 @@ void ScriptedDialogs::clear()
     fonts_.clear();
     transcript_.clear();
     errors_.clear();
+    inputRules_.clear();
 }
 
 // ---- the service slot and the boxes the forms call ----
@@ -583,9 +646,9 @@ ScriptedDialogs& installScriptedDialogs()
 
 int MsgBox(const QString& text, int style, const QString& title) { return dialogs().msgBox(text, style, title); }
 
-QString InputBox(const QString& prompt, const QString& title, const QString& def)
+QString InputBox(const QString& prompt, const QString& title, const QString& def, const InputRule& rule)
 {
-    return dialogs().inputBox(prompt, title, def);
+    return dialogs().inputBox(prompt, title, def, rule);
 }
 
 QString FileOpenDialog(const FileDialogRequest& req) { return dialogs().fileOpen(req); }

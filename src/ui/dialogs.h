@@ -59,12 +59,24 @@ struct FontChoice {
     bool strikeout = false;
 };
 
+// What an input box takes: at most length characters (0: any), digits alone or not. The box
+// refuses the rest as it is typed and says so, so that what it shows is what is stored.
+struct InputRule {
+    int length = 0;
+    bool digitsOnly = false;
+};
+// The answer as the box takes it: the characters it refuses left out, cut to its length.
+QString takenByBox(const QString& typed, const InputRule& rule);
+// The tip said when a box of digits refuses another character.
+QString digitsRefusedText();
+
 class DialogService {
 public:
     virtual ~DialogService() = default;
     virtual int msgBox(const QString& text, int style, const QString& title) = 0;
-    // The text typed, "" for Cancel.
-    virtual QString inputBox(const QString& prompt, const QString& title, const QString& def) = 0;
+    // The text typed, "" for Cancel; the default and the answer held to the rule.
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& def,
+                             const InputRule& rule = {}) = 0;
     // Windows path of the chosen file, "" when cancelled.
     virtual QString fileOpen(const FileDialogRequest& req) = 0;
     // true when a font was chosen (choice updated), false when cancelled.
@@ -83,10 +95,11 @@ public:
     static std::unique_ptr<QMessageBox> messageBox(const QString& text, int style, const QString& title,
                                                    QHash<QAbstractButton*, int>* codes = nullptr);
     static std::unique_ptr<QInputDialog> inputDialog(const QString& prompt, const QString& title,
-                                                     const QString& def);
+                                                     const QString& def, const InputRule& rule = {});
 
     int msgBox(const QString& text, int style, const QString& title) override;
-    QString inputBox(const QString& prompt, const QString& title, const QString& def) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& def,
+                     const InputRule& rule = {}) override;
     QString fileOpen(const FileDialogRequest& req) override;
     bool font(FontChoice& choice) override;
 };
@@ -111,7 +124,9 @@ public:
     void fontCancel();
 
     int msgBox(const QString& text, int style, const QString& title) override;
-    QString inputBox(const QString& prompt, const QString& title, const QString& def) override;
+    // The answer queued is taken as the box takes what is typed (takenByBox).
+    QString inputBox(const QString& prompt, const QString& title, const QString& def,
+                     const InputRule& rule = {}) override;
     QString fileOpen(const FileDialogRequest& req) override;
     bool font(FontChoice& choice) override;
 
@@ -121,6 +136,8 @@ public:
     const FileDialogRequest& lastFileRequest() const { return lastFileRequest_; }
     // The style of the last message box (its buttons, icon and default button).
     int lastStyle() const { return lastStyle_; }
+    // The rules of the input boxes shown, in order (the length and the characters each takes).
+    const QList<InputRule>& inputRules() const { return inputRules_; }
     // Answers still queued, one line each ("UNUSED answer yes", "UNUSED input abc" ...).
     QStringList unused() const;
     void clear();
@@ -138,6 +155,7 @@ private:
     std::deque<QString> files_;
     FileDialogRequest lastFileRequest_;
     int lastStyle_ = -1;
+    QList<InputRule> inputRules_;
     std::deque<std::pair<bool, FontChoice>> fonts_;
     QStringList transcript_;
     QStringList errors_;
@@ -164,7 +182,8 @@ private:
 
 // The boxes the forms call.
 int MsgBox(const QString& text, int style = 0, const QString& title = {});
-QString InputBox(const QString& prompt, const QString& title = {}, const QString& def = {});
+QString InputBox(const QString& prompt, const QString& title = {}, const QString& def = {},
+                 const InputRule& rule = {});
 QString FileOpenDialog(const FileDialogRequest& req);
 bool FontDialog(FontChoice& choice);
 

@@ -153,3 +153,53 @@ TEST_F(ClavierComptes, TheListsOfAccountsClassesAndChaptersChooseOnEnter)
     }
 }
 
+
+// The name of a new account, class or chapter is asked in a box held to the 30 characters its
+// record keeps, which refuses the rest and says so; the name changed is proposed without the
+// blanks that pad it, so that what is typed at its end is taken.
+TEST_F(ClavierComptes, NamesAreAskedHeldToTheirThirtyCharacters)
+{
+    auto* f = ui::Forms::load<Finans>(QStringLiteral("Finans"));
+    ASSERT_TRUE(f);
+    const QString long35 = u("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678");
+    const struct {
+        int page;
+        QPushButton* ajoute;
+        Fichier fichier;
+    } cas[] = {
+        {3, f->AjouteCom, Fichier::Comptes},
+        {4, f->ajoutOr, Fichier::Classes},
+        {5, f->AjoutCha, Fichier::Chapitres},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.page);
+        boites_->clear();
+        f->Ongletgen->setCurrentIndex(c.page);
+        boites_->input(long35);
+        boites_->answer(ui::vbYes); // in euros
+        boites_->input(u("0"));
+        clavier::focus(c.ajoute);
+        clavier::touche(Qt::Key_Return);
+        ASSERT_FALSE(boites_->inputRules().isEmpty());
+        EXPECT_EQ(boites_->inputRules().first().length, 30);
+        EXPECT_EQ(lit(c.fichier).right(54), compte("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", E(0), E(0), E(0)));
+    }
+
+    // "Kermesse" changed: proposed as typed, held to 30 again.
+    boites_->clear();
+    f->Ongletgen->setCurrentIndex(5);
+    f->ListCha->setCurrentRow(1);
+    clavier::focus(f->ListCha);
+    clavier::touche(Qt::Key_Return);
+    boites_->input(u("Kermesse 2026"));
+    boites_->answer(ui::vbNo); // the sum kept
+    boites_->answer(ui::vbOK); // the repair that follows, announced
+    boites_->answer(ui::vbOK); // and done
+    clavier::focus(f->ValidModifCha);
+    clavier::touche(Qt::Key_Return);
+    ASSERT_FALSE(boites_->transcript().isEmpty());
+    EXPECT_TRUE(boites_->transcript().first().endsWith(u("| Kermesse -> Kermesse 2026")))
+        << boites_->transcript().first().toStdString();
+    EXPECT_EQ(boites_->inputRules().value(0).length, 30);
+    EXPECT_EQ(lit(Fichier::Chapitres).mid(54, 30), compte("Kermesse 2026", E(0), E(0), E(0)).left(30));
+}

@@ -346,8 +346,9 @@ TEST_F(ExportExterne, TextAndMailMergeFilesByteForByte)
     EXPECT_EQ(nomExport_, u("liste"));
 
     t = lance([&](ExportsExternes& x) { x.ExportMailing(nomExport_, tableExport_, true); }, {u("publipostage")}, 1);
+    // The box takes the name's eight characters, and says so of the rest.
     EXPECT_EQ(t.first(), u("INPUTBOX Fichier export | Entrez le nom de votre fichier sans répertoire et sans "
-                           "extension |  -> publipostage"));
+                           "extension |  -> publipos"));
     EXPECT_EQ(fichier(u("publipos.DOC")), ansi("Nom;prénom;naissance\r\nADAM;Zoé; \r\nBERNARD;Léa;05/03/2019\r\n"));
     EXPECT_TRUE(t.last().contains(u("Le Fichier PUBLIPOS.DOC a été créé")));
 }

@@ -185,7 +185,8 @@ TEST_F(TexteImport, ColumnsMappedByHandAndTheFilterSaved)
     ProposeEnregistrement(Texte, forme, c);
     d_->answer(ui::vbNo);
     ProposeEnregistrement(Texte, forme, c);
-    EXPECT_TRUE(d_->transcript()[10].endsWith(u("| liste -> ") + QString(60, u'T')));
+    // The box takes the title's fifty characters, and says so of the rest.
+    EXPECT_TRUE(d_->transcript()[10].endsWith(u("| liste -> ") + QString(50, u'T')));
     plat::RecordFile f(Donnees + QStringLiteral("filtres.ini"), FiltreImport::Length);
     ASSERT_EQ(f.count(), 2);
     EXPECT_EQ(FiltreImport::read(f.read(1)).titre, QString(50, u'T'));

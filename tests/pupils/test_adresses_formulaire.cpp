@@ -390,3 +390,30 @@ TEST_F(ListesFormulaire, TheBoxEnteredAfterAChoiceHasItsTextSelected)
     }
     EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join('\n').toStdString();
 }
+
+// The postal code of a town without one is asked in a box held to its field, five digits: what is
+// typed besides is refused there, and the code stored is the one the box shows.
+TEST_F(ListesFormulaire, ThePostalCodeIsAskedAsItsFieldHoldsIt)
+{
+    root_.writeFile(Donnees + QStringLiteral("VILLE.INI"),
+                    QByteArray("LYON").leftJustified(30, ' ') + QByteArray("NIORT").leftJustified(30, ' '));
+    directio* f = chargeAvecUnEleve();
+    f->ongletRens->setCurrentIndex(1);
+    f->num_rue->setFocus(Qt::TabFocusReason);
+    f->Ville->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->DVille->hasFocus());
+    QKeyEvent bas(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(f->DVille, &bas);
+    ASSERT_EQ(f->DVille->currentItem()->text().trimmed(), QStringLiteral("NIORT"));
+    boites_->input(QStringLiteral("79 OOO0001"));
+    QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(f->DVille, &entree);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boites_->inputRules().size(), 1);
+    EXPECT_EQ(boites_->inputRules()[0].length, 5);
+    EXPECT_TRUE(boites_->inputRules()[0].digitsOnly);
+    EXPECT_EQ(f->code_postal->text(), QStringLiteral("79000"));
+    EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("CodeVill.INI")),
+              QByteArray("NIORT").leftJustified(30, ' ') + "79000");
+}

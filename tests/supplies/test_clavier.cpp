@@ -324,3 +324,47 @@ TEST_F(ClavierFournitures, TabLeavesTheListGrids)
         EXPECT_FALSE(grille->hasFocus()) << liste->window()->objectName().toStdString();
     }
 }
+
+// The item's "Valider" turns on at a change typed by keyboard as at a click, in every box, and
+// stores the change on the item shown; showing an item leaves it off.
+TEST_F(ClavierFournitures, AChangeTypedTurnsOnTheItemsValider)
+{
+    const struct {
+        const char* boite;
+        int touche; // pressed before typing, with Ctrl; 0 for the text selected
+        const char* tape;
+        const char* garde; // the value as the table keeps it, in ten-thousandths
+    } cas[] = {
+        {"Objet", Qt::Key_End, " ronde", "Table ronde|1||100000|0"},
+        {"nbr", 0, "4", "Table|4||100000|0"},
+        {"description", Qt::Key_End, "Bois", "Table|1|Bois|100000|0"},
+        {"valeur", 0, "12", "Table|1||120000|0"},
+        {"Check13D1", 0, " ", "Table|1||100000|-1"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.boite);
+        {
+            auto base = db::Database::open(Donnees + QStringLiteral("INVENTA2.MDB"));
+            base->execute(u("UPDATE INVENTAI SET Objet = 'Table', Nombre = 1, Description = NULL, Valeur = 10, "
+                            "Rebut = 0"));
+        }
+        auto* inv = ui::Forms::load<inventai>(QStringLiteral("inventai"));
+        ASSERT_TRUE(inv);
+        EXPECT_FALSE(inv->Valider->isEnabled());
+        auto* boite = inv->findChild<QWidget*>(u(c.boite));
+        ASSERT_TRUE(boite);
+        clavier::focus(boite);
+        if (c.touche)
+            clavier::touche(c.touche, Qt::ControlModifier);
+        else if (auto* ligne = qobject_cast<QLineEdit*>(boite))
+            ligne->selectAll();
+        clavier::tape(u(c.tape));
+        EXPECT_TRUE(inv->Valider->isEnabled());
+        clavier::focus(inv->Valider);
+        clavier::touche(Qt::Key_Return);
+        EXPECT_EQ(lignes(QStringLiteral("INVENTA2.MDB"),
+                         u("select Objet, Nombre, Description, Valeur, Rebut from INVENTAI order by numinv")),
+                  QStringList{u(c.garde)});
+        ui::Forms::clear();
+    }
+}

@@ -7,6 +7,7 @@
 #include "kernel/globals.h"
 #include "support/clavier.h"
 #include "support/testroot.h"
+#include "tools/certificats.h"
 #include "tools/formulaires.h"
 #include "tools/outils.h"
 #include "ui/controls.h"
@@ -14,11 +15,15 @@
 #include "ui/forms.h"
 #include "ui/uitest.h"
 #include <functional>
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -245,4 +250,118 @@ TEST_F(ClavierOutils, TheElectorsChoiceIsLeftByEscape)
     EXPECT_TRUE(f->Choix->isVisible());
     EXPECT_TRUE(f->BElecteurs->hasFocus());
     EXPECT_TRUE(boites_->transcript().isEmpty());
+}
+
+// Every panel is left by Escape from its first control, back to the choice of tools with the focus
+// on the button that opens it; nothing is asked while nothing changed.
+TEST_F(ClavierOutils, EveryPanelIsLeftByEscape)
+{
+    f->ModeChoix = CertificatScolarite;
+    const struct {
+        std::function<void()> ouvre;
+        QWidget* panneau;
+        QWidget* premier;
+        QPushButton* bouton;
+    } cas[] = {
+        {{}, f->CadreStat, f->ListStat, f->BStatistiques},
+        {{}, f->ChoixEleves, f->Listeleves, f->BCertificat},
+        {{}, f->CadreDocu, f->ListDoc, f->BBulletins},
+        {[this] { f->OuvreBlocNotes(); }, f->blocN, f->B_Nom, f->blocnotes},
+        {[this] { f->OuvreAgenda(); }, f->telep, f->GrilleTelep, f->Numtel},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.panneau->objectName().toStdString());
+        if (c.ouvre) {
+            c.ouvre();
+        } else {
+            f->Choix->hide();
+            c.panneau->show();
+        }
+        clavier::focus(c.premier);
+        clavier::touche(Qt::Key_Escape);
+        EXPECT_FALSE(c.panneau->isVisible());
+        EXPECT_TRUE(f->Choix->isVisible());
+        EXPECT_TRUE(c.bouton->hasFocus());
+    }
+    EXPECT_TRUE(boites_->transcript().isEmpty());
+}
+
+// One panel at a time: a panel opened by its key while another is open takes its place, the focus
+// on its first list or box; a change pending in the one open is dropped only when the user agrees
+// ("Non" the default, which keeps it and opens nothing). Escape with a change asks the same.
+TEST_F(ClavierOutils, APanelOpenedByItsKeyTakesThePlaceOfTheOneOpen)
+{
+    {
+        auto base = db::Database::open(Donnees + QStringLiteral("BLOCAGEN.MDB"));
+        base->execute(u("INSERT INTO BLOCNOTES (date, nom, alarme) VALUES (#11/1/2026#, 'Réunion', 0)"));
+    }
+    const QString question = u("MSGBOX Annulation de fiche | Voulez-vous abandonner les changements de cette fiche ? -> ");
+    const QList<QWidget*> panneaux = {f->CadreStat, f->ChoixEleves, f->ChoixElect, f->CadreDocu, f->blocN, f->telep};
+    const auto ouverts = [&] {
+        QList<QWidget*> visibles;
+        for (QWidget* p : panneaux)
+            if (p->isVisible())
+                visibles << p;
+        return visibles;
+    };
+    clavier::focus(f->blocnotes);
+    f->Noter2->trigger();
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->blocN});
+    clavier::focus(f->B_Nom);
+    clavier::touche(Qt::Key_End, Qt::ControlModifier);
+    clavier::tape(u(" du conseil"));
+
+    boites_->answer(ui::vbNo);
+    f->T_Tele->trigger();
+    EXPECT_EQ(ui::defaultAnswerOf(boites_->lastStyle()), ui::vbNo);
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->blocN});
+    EXPECT_EQ(f->B_Nom->toPlainText(), u("Réunion du conseil"));
+    boites_->answer(ui::vbNo);
+    clavier::focus(f->B_Nom);
+    clavier::touche(Qt::Key_Escape);
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->blocN});
+
+    boites_->answer(ui::vbYes);
+    f->T_Tele->trigger();
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->telep});
+    EXPECT_TRUE(f->GrilleTelep->hasFocus());
+    EXPECT_EQ(boites_->transcript(), QStringList({question + u("no"), question + u("no"), question + u("yes")}));
+    EXPECT_EQ(lignes(u("select nom from BLOCNOTES")), QStringList{u("Réunion")});
+
+    // Nothing changed: replaced without a question, each on its first control.
+    f->mbulletins->trigger();
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->CadreDocu});
+    EXPECT_TRUE(f->ListDoc->hasFocus());
+    f->MElecteurs->trigger();
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->ChoixElect});
+    EXPECT_TRUE(f->Option1->hasFocus());
+    f->Noter2->trigger();
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->blocN});
+    // The notepad opened again is at rest, its note as stored.
+    EXPECT_TRUE(f->B_Ajouter->isEnabled());
+    EXPECT_EQ(f->B_Nom->toPlainText(), u("Réunion"));
+    EXPECT_EQ(boites_->transcript().size(), 3);
+}
+
+// The tools window's own close asks before a change typed in the notepad or the phone book is
+// dropped: "Non" keeps the module, the panel and the change; "Oui" leaves, the file as it was.
+TEST_F(ClavierOutils, TheWindowsCloseAsksBeforeDroppingAChange)
+{
+    const QString question = u("MSGBOX Annulation de fiche | Voulez-vous abandonner les changements de cette fiche ? -> ");
+    f->OuvreAgenda();
+    clavier::focus(f->NomTelep);
+    clavier::touche(Qt::Key_A, Qt::ControlModifier);
+    clavier::tape(u("MAIRIE"));
+    boites_->answer(ui::vbNo);
+    f->close();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->telep->isVisible());
+    EXPECT_EQ(f->NomTelep->text(), u("MAIRIE"));
+    EXPECT_EQ(boites_->transcript(), QStringList{question + u("no")});
+
+    boites_->answer(ui::vbYes);
+    boites_->answer(ui::vbOK); // the start module, not part of this test
+    f->close();
+    EXPECT_EQ(boites_->transcript().value(1), question + u("yes"));
+    EXPECT_EQ(lignes(u("select nom from Agenda")), QStringList{u("ECOLE")});
 }

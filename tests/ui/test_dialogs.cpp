@@ -1,6 +1,8 @@
 #include "uitest.h"
 #include "ui/dialogs.h"
+#include "support/clavier.h"
 #include "support/testroot.h"
+#include "ui/controls.h"
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -170,6 +173,49 @@ TEST(QtDialogs, InputBoxCancelGivesEmptyText)
             dlg->accept();
     });
     EXPECT_EQ(qt.inputBox(QStringLiteral("Nom ?"), {}, QStringLiteral("défaut")), QStringLiteral("défaut"));
+}
+
+// An input box held to its field: what is typed past its length, or other than a digit in a box of
+// digits, is refused and said under it; the proposed answer is shown as the field holds it; the
+// scripted box takes its answer as the real one takes what is typed.
+TEST(QtDialogs, InputBoxRefusesWhatItsFieldCannotHoldAndSaysSo)
+{
+    ensureApp();
+    const struct {
+        const char* defaut;
+        InputRule regle;
+        const char* frappe;
+        const char* garde;
+        QString dit; // "" for nothing said
+    } cas[] = {
+        {"", {30}, "ECOLE DES GRANDS CHENES DU BOURG", "ECOLE DES GRANDS CHENES DU BOU", lengthRefusedText(30)},
+        {"", {5, true}, "7920A", "7920", digitsRefusedText()},
+        {"", {5, true}, "792001", "79200", lengthRefusedText(5)},
+        {"", {5, true}, "7920", "7920", {}},
+        {"ABCDEFGH", {5}, "", "ABCDE", {}},
+        {"", {}, "sans limite de longueur", "sans limite de longueur", {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.frappe);
+        const std::unique_ptr<QInputDialog> boite =
+            QtDialogs::inputDialog(QStringLiteral("Nom ?"), {}, QString::fromUtf8(c.defaut), c.regle);
+        auto* reponse = boite->findChild<QLineEdit*>();
+        ASSERT_TRUE(reponse);
+        boite->show();
+        clavier::focus(reponse);
+        reponse->end(false);
+        QToolTip::hideText();
+        QCoreApplication::processEvents();
+        clavier::tape(QString::fromUtf8(c.frappe));
+        EXPECT_EQ(boite->textValue(), QString::fromUtf8(c.garde));
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.dit);
+        boite->accept();
+
+        ScopedScriptedDialogs d;
+        d->input(QString::fromUtf8(c.defaut) + QString::fromUtf8(c.frappe));
+        EXPECT_EQ(InputBox(QStringLiteral("Nom ?"), {}, QString::fromUtf8(c.defaut), c.regle),
+                  QString::fromUtf8(c.garde));
+    }
 }
 
 TEST(QtDialogs, FileDialogGivesTheWindowsPath)

@@ -40,7 +40,7 @@ QString naissance(const db::Recordset& rs)
 
 QString CoupeNomExport(const QString& reponse)
 {
-    return vb::RTrim(vb::Left(reponse, 8));
+    return vb::RTrim(vb::Left(reponse, LongueurNomExport));
 }
 
 bool NomFichierValide(const QString& nom)
@@ -102,7 +102,7 @@ QString ExportsExternes::DemandeNomExport()
 {
     return CoupeNomExport(dialogues_.inputBox(
         QStringLiteral("Entrez le nom de votre fichier sans répertoire et sans extension"),
-        QStringLiteral("Fichier export"), QString()));
+        QStringLiteral("Fichier export"), QString(), {LongueurNomExport}));
 }
 
 bool ExportsExternes::refuse(const QString& nom, const QString& titre)

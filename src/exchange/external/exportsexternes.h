@@ -19,6 +19,8 @@ class DataControl;
 class DialogService;
 }
 
+// An export's file name: 8 characters, without extension.
+constexpr int LongueurNomExport = 8;
 // The first 8 characters of a name, blanks at the end dropped.
 QString CoupeNomExport(const QString& reponse);
 // False for a name holding one of \ / : * ? " < > |.

@@ -8,6 +8,7 @@
 struct FiltreImport {                 // filtres.ini
     static constexpr int Length = 130;
     static constexpr int Champs = 33; // the importable pupil fields
+    static constexpr int LongueurTitre = 50;
     QString titre;                    // 50, as stored (trailing blanks kept)
     QString separateur;               // 10: ";", "," or a tab, or nothing; as stored
     qint16 nombreChamps = 0;          // of the text file the filter was made from

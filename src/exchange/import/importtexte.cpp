@@ -190,9 +190,10 @@ void ProposeEnregistrement(const QString& chemin, const FormeTexte& forme, const
         return;
     plat::RecordFile f(filtres(), FiltreImport::Length);
     const QString titre = ui::InputBox(QStringLiteral("Entrez le nom à donner à votre filtre"),
-                                       QStringLiteral("Donner un titre au filtre"), BaseDuFichier(chemin));
+                                       QStringLiteral("Donner un titre au filtre"), BaseDuFichier(chemin),
+                                       {FiltreImport::LongueurTitre});
     FiltreImport r;
-    r.titre = vb::Trim(titre).isEmpty() ? QStringLiteral("Sans titre") : titre.left(50);
+    r.titre = vb::Trim(titre).isEmpty() ? QStringLiteral("Sans titre") : titre.left(FiltreImport::LongueurTitre);
     r.separateur = forme.separateur;
     r.nombreChamps = qint16(forme.champs);
     r.colonnes = filtre.colonnes;

@@ -8,6 +8,8 @@
 #include "platform/vb.h"
 #include "pupils/record/directio.h"
 #include "pupils/record/listesadresses.h"
+#include "settings/fichelibelle.h"
+#include "settings/fichesbases.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
@@ -28,6 +30,8 @@ const QString Autre = QStringLiteral("Autre");
 const QString QuestionCode = QStringLiteral("Entrez le Code postal de cette ville,SVP");
 const QString TitreCodeInconnu = QStringLiteral("Code postal inconnu");
 constexpr int LongueurCode = 5;
+// The postal-code question takes what its field holds: five digits.
+constexpr ui::InputRule ReponseCode{LongueurCode, true};
 constexpr int AdresseMedecinTapee = 120; // the pupil's field
 constexpr int AdresseMedecinFichier = 60;
 
@@ -236,9 +240,9 @@ void directio::DVille_Click()
     if (ville == QLatin1String("AUTRE")) {
         SaisieReprise saisie(QStringLiteral("ajouter une ville"));
         const QString nouvelle = vb::UCase(saisie.inputBox(QStringLiteral("Entrez la Nouvelle Ville"),
-                                                           QStringLiteral("Perlinor - Villes")));
+                                                           QStringLiteral("Perlinor - Villes"), {}, {FicheVille::Length}));
         // Asked even when no town was given.
-        const QString code = vb::Left(saisie.inputBox(QuestionCode, QStringLiteral("Code postal")), LongueurCode);
+        const QString code = saisie.inputBox(QuestionCode, QStringLiteral("Code postal"), {}, ReponseCode);
         if (!nouvelle.isEmpty()) {
             // Its pair is appended without looking for one of that town: an older pair stays
             // the one found. Files that cannot take them leave the list open as it was.
@@ -297,7 +301,7 @@ void directio::DVille_LostFocus()
         code_postal->setText(*code);
     } else {
         SaisieReprise saisie(QStringLiteral("code postal de|") + ville);
-        QString tape = vb::Left(saisie.inputBox(QuestionCode, TitreCodeInconnu), LongueurCode);
+        QString tape = saisie.inputBox(QuestionCode, TitreCodeInconnu, {}, ReponseCode);
         if (tape.isEmpty())
             tape = QString(LongueurCode, QLatin1Char(' '));
         // Under the lock once answered: a pair another program gave the town meanwhile stays
@@ -316,7 +320,7 @@ void directio::code_postal_DblClick()
         return;
     SaisieReprise saisie(QStringLiteral("code postal de|") + ville);
     if (paire) {
-        const QString tape = saisie.inputBox(QuestionCode, QStringLiteral("Code postal"), paire->code);
+        const QString tape = saisie.inputBox(QuestionCode, QStringLiteral("Code postal"), paire->code, ReponseCode);
         if (tape.isEmpty())
             return;
         // The town's pair found again once answered, wherever another program moved it.
@@ -324,7 +328,7 @@ void directio::code_postal_DblClick()
         if (essaie([&] { saisie.sous([&] { stocke = CorrigeCode(VerrouBases(DossierDonnees), ville, tape); }); }))
             code_postal->setText(stocke);
     } else {
-        const QString code = vb::Left(saisie.inputBox(QuestionCode, TitreCodeInconnu), LongueurCode);
+        const QString code = saisie.inputBox(QuestionCode, TitreCodeInconnu, {}, ReponseCode);
         if (essaie([&] { saisie.sous([&] { AjoutePaire(VerrouBases(DossierDonnees), ville, code, true); }); }))
             code_postal->setText(code);
     }
@@ -345,7 +349,7 @@ std::optional<QString> choixLibelle(QListWidget* liste, const QString& ancien, c
     if (entree != Autre)
         return entree;
     SaisieReprise saisie(titre);
-    const QString tape = saisie.inputBox(question, titre, ancien);
+    const QString tape = saisie.inputBox(question, titre, ancien, {FicheLibelle::Length});
     if (!vb::Trim(tape).isEmpty()) {
         if (!stocke(tape, saisie))
             return std::nullopt;
@@ -513,16 +517,15 @@ bool directio::choisitMedecin(bool parEntree)
     if (nom == Autre) {
         SaisieReprise saisie(QStringLiteral("ajouter un médecin"));
         const QString tape = saisie.inputBox(QStringLiteral("Entrez le nouveau médecin"),
-                                             QStringLiteral("Perlinor - Médecin"), AncienTexte);
+                                             QStringLiteral("Perlinor - Médecin"), AncienTexte, {FicheMedecin::LongueurNom});
         if (!vb::Trim(tape).isEmpty()) {
             QString adresseTapee = saisie.inputBox(
                 parEntree ? QStringLiteral("Entrez son adresse pour nqu'elle tienne dans le cadre")
                           : QStringLiteral("Entrez l'adresse pour qu'elle tienne dans le cadre"),
-                QStringLiteral("Perlinor - Adresse Médecin"));
+                QStringLiteral("Perlinor - Adresse Médecin"), {},
+                {parEntree ? AdresseMedecinFichier : AdresseMedecinTapee});
             if (vb::Trim(adresseTapee).isEmpty())
                 adresseTapee = QStringLiteral("n.c.");
-            else
-                adresseTapee = vb::Left(adresseTapee, parEntree ? AdresseMedecinFichier : AdresseMedecinTapee);
             if (!essaie([&] { saisie.sous([&] { AjouteMedecin(VerrouBases(DossierDonnees), tape, adresseTapee); }); }))
                 return false;
             AdrMed->setPlainText(adresseTapee);

@@ -162,8 +162,10 @@ void directio::DNationalite_Click()
 {
     QString valeur = TexteCourant(DNationalite);
     if (const auto groupe = GroupeDeNationalite(valeur))
+        // The answer follows the group's prefix in the field's 30 characters.
         valeur = NationaliteDeGroupe(groupe->prefixe,
-                                     ui::InputBox(groupe->question, QStringLiteral("Perlinor - Nationalités")));
+                                     ui::InputBox(groupe->question, QStringLiteral("Perlinor - Nationalités"), {},
+                                                  {std::max(0, 30 - int(groupe->prefixe.size()))}));
     Nationalite->setText(valeur);
     Nationalite->show();
     DNationalite->hide();

@@ -165,7 +165,8 @@ void directio::EnregistreRequete()
         return;
     }
     SaisieReprise saisie(QStringLiteral("enregistrer la requête|") + ClauseSelection);
-    const QString titre = saisie.inputBox(QStringLiteral("Donnez un titre à votre requête :"), titreBoite);
+    const QString titre = saisie.inputBox(QStringLiteral("Donnez un titre à votre requête :"), titreBoite, {},
+                                          {FicheRequete::LongueurTitre});
     essaie([&] {
         saisie.sous([&] {
             const VerrouRequetes verrou(DossierDonnees);

@@ -113,7 +113,7 @@ TEST(LiensSortants, NothingIsWrittenThroughALinkOutOfTheDataFolder)
             continue;
         }
         EXPECT_TRUE(dit.contains(Donnees + nom, Qt::CaseInsensitive)) << qPrintable(dit);
-        EXPECT_TRUE(dit.contains(QStringLiteral(", hors de son dossier"))) << qPrintable(dit);
+        EXPECT_TRUE(dit.contains(QStringLiteral("n'écrit pas au travers"))) << qPrintable(dit);
         EXPECT_TRUE(QFileInfo(lien).isSymLink());
     }
 }

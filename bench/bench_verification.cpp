@@ -1,6 +1,6 @@
 // The start's check of the pupils' database of 10 000 pupils: its opening, the names of its
-// tables and SQLite's quick check of every page, as the check of the data folder runs them at
-// each start. Target: under a second.
+// tables, SQLite's quick check of every page and the check of its indexes, as the check of the
+// data folder runs them at each start. Target: under a second.
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "baseeleves.h"
@@ -33,7 +33,7 @@ void BM_VerificationBase(benchmark::State& state)
     for (auto _ : state) {
         const auto base = db::Database::open(Chemin);
         benchmark::DoNotOptimize(base->tableNames());
-        if (!base->damagedPage().isEmpty())
+        if (base->check().verdict != db::Database::Check::Sound)
             state.SkipWithError("the benchmark's database is damaged");
         base->close();
     }

@@ -12,8 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -322,22 +325,92 @@ QStringList Database::tableNames() const
     return names;
 }
 
-QString Database::damagedPage() const
+namespace {
+
+// The lines of a check's pragma, "ok" left out; raises the file's error when SQLite cannot read
+// it far enough, and gives nullopt when the bound of work interrupted it.
+std::optional<QStringList> checkFindings(sqlite3* db, const char* pragma, const QString& path)
 {
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &st, nullptr);
-    QString finding;
-    if (rc == SQLITE_OK) {
+    int rc = sqlite3_prepare_v2(db, pragma, -1, &st, nullptr);
+    QStringList findings;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            finding = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            rc = SQLITE_OK;
+        if (rc != SQLITE_ROW)
+            continue;
+        // A row may hold several findings, one a line, under the name of the database checked.
+        const QString row = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        for (const QString& l : row.split(u'\n', Qt::SkipEmptyParts)) {
+            const QString line = l.trimmed();
+            const bool heading = line.startsWith(QLatin1String("***")) && line.endsWith(QLatin1String("***"));
+            if (line != QLatin1String("ok") && !heading)
+                findings << line;
         }
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_OK && rc != SQLITE_DONE)
-        raiseSqlite(db_, rc, path_);
-    return finding == QLatin1String("ok") ? QString() : finding.trimmed();
+    if (rc == SQLITE_INTERRUPT)
+        return std::nullopt;
+    // A check that stops on a page it cannot read after its first findings: one more finding,
+    // of a page that holds data, so that the file is not taken for one of free pages alone.
+    if (rc != SQLITE_DONE && findings.isEmpty())
+        raiseSqlite(db, rc, path);
+    if (rc != SQLITE_DONE)
+        findings << QString::fromUtf8(sqlite3_errstr(rc));
+    return findings;
+}
+
+// A finding about pages that hold no data: the free list, a page no tree reaches. A page
+// reached twice (a free page that is also a table's) holds data and is not one of them.
+bool aboutFreePages(const QString& finding)
+{
+    static const QRegularExpression neverUsed(QStringLiteral("^Page \\d+ is never used$"));
+    return finding.startsWith(QLatin1String("Freelist: ")) || finding.startsWith(QLatin1String("Main freelist: "))
+        || finding.startsWith(QLatin1String("freelist leaf count too big")) || neverUsed.match(finding).hasMatch();
+}
+
+bool aboutIndex(const QString& finding)
+{
+    return finding.contains(QLatin1String(" from index ")) || finding.contains(QLatin1String(" in index "));
+}
+
+int stopPastBound(void* left)
+{
+    return --*static_cast<qint64*>(left) < 0 ? 1 : 0;
+}
+
+} // namespace
+
+Database::Check Database::check(qint64 indexCheckSteps) const
+{
+    // The first finding says whether the pages are sound, as the start always asked; the first
+    // hundred tell damage in the free pages alone (a check that cannot go that far is damage).
+    const QStringList first = *checkFindings(db_, "PRAGMA quick_check(1)", path_);
+    if (!first.isEmpty()) {
+        std::optional<QStringList> pages;
+        try {
+            pages = checkFindings(db_, "PRAGMA quick_check(100)", path_);
+        } catch (const plat::Error&) {
+        }
+        if (pages && !pages->isEmpty() && std::all_of(pages->cbegin(), pages->cend(), aboutFreePages))
+            return {Check::FreePages, pages->first()};
+        return {Check::Damaged, first.first()};
+    }
+    qint64 left = indexCheckSteps;
+    sqlite3_progress_handler(db_, 1000, &stopPastBound, &left);
+    std::optional<QStringList> whole;
+    try {
+        whole = checkFindings(db_, "PRAGMA integrity_check(100)", path_);
+    } catch (...) {
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+        throw;
+    }
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    if (!whole || whole->isEmpty())
+        return {};
+    for (const QString& f : *whole)
+        if (!aboutIndex(f))
+            return {Check::Damaged, f};
+    return {Check::Index, whole->first()};
 }
 
 } // namespace db

@@ -50,9 +50,23 @@ public:
     // Translation of a Jet SQL text to SQLite SQL (for tests and diagnostics).
     QString translate(const QString& jetSql) const;
     QStringList tableNames() const;
-    // SQLite's quick check of every page (structure, not indexes' contents): empty when sound,
-    // else SQLite's first finding. A file that cannot be read far enough raises 3343.
-    QString damagedPage() const;
+    // What SQLite's checks find in the file: first the quick check of every page; when it finds
+    // nothing, the contents of the indexes against their tables (SQLite's integrity check, which
+    // the quick check leaves out), within a bound of work (indexCheckSteps thousand steps of
+    // SQLite's machine) so that a big file does not hold the start: past it, the pages' verdict
+    // stands. A file that cannot be read far enough raises 3343.
+    struct Check {
+        enum Verdict {
+            Sound,
+            FreePages, // only pages that hold no data (free or never used): the data are whole
+            Index,     // an index no longer matches its table's rows
+            Damaged,   // pages that hold data
+        };
+        Verdict verdict = Sound;
+        QString finding; // SQLite's first finding of that verdict
+    };
+    static constexpr qint64 IndexCheckSteps = 200000;
+    Check check(qint64 indexCheckSteps = IndexCheckSteps) const;
 
     sqlite3* handle() const { return db_; }
 

@@ -4,6 +4,8 @@
 #include "db/jeterror.h"
 #include "db/jettext.h"
 #include "platform/drivemap.h"
+#include "platform/error.h"
+#include "platform/etatfichier.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -374,6 +376,11 @@ std::unique_ptr<Recordset> JetFile::openRecordset(const QString& table) const
 std::unique_ptr<SourceDatabase> SourceDatabase::open(const QString& winPath, bool readOnly, bool jet)
 {
     std::unique_ptr<SourceDatabase> s(new SourceDatabase);
+    // A folder, a FIFO (whose opening would wait for a writer) or a link out of its folder is
+    // named before any byte is read.
+    std::unique_ptr<plat::Error> why;
+    if (plat::fileState(winPath, {}, &why) == plat::FileState::NotAFile)
+        throw *why;
     if (jet && JetFile::isJetFile(winPath))
         s->jet_ = JetFile::open(winPath);
     else

@@ -3,6 +3,7 @@
 #include "kernel/globals.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/printhandoff.h"
 #include "platform/textfile.h"
@@ -96,7 +97,7 @@ void FusionImprime(const QString& mode, const QString& modele)
     plat::TextReader gabarit(modele);
     QByteArray variables;
     if (mode == QLatin1String("1") || mode == QLatin1String("2")) {
-        if (plat::fileExists(FichierVariables()))
+        if (plat::readableFile(FichierVariables()))
             variables = plat::readAll(FichierVariables());
     }
     const QString sortie = FichierDocument(QStringLiteral("~texte.rtf"));
@@ -108,7 +109,7 @@ void FusionImprime(const QString& mode, const QString& modele)
     }
     doc.termine();
     // The merge has no word processor of its own: without logicimp.ini nothing is started.
-    if (!plat::fileExists(DossierDonnees + plat::PrintProgramFile))
+    if (!plat::readableFile(DossierDonnees + plat::PrintProgramFile))
         throw plat::Error(plat::FileNotFound,
                           QStringLiteral("logicimp.ini introuvable : choisissez le logiciel "
                                          "d'impression dans les Paramètres"));

@@ -181,6 +181,14 @@ Error Error::refused(const QString& native, int number)
     }
     Error e(number, text);
     e.refusedPath_ = fi.absoluteFilePath();
+    e.namesFile_ = true;
+    return e;
+}
+
+Error Error::aboutFile(int number, QString description)
+{
+    Error e(number, std::move(description));
+    e.namesFile_ = true;
     return e;
 }
 

@@ -16,15 +16,22 @@ public:
     // which refused to make it): 70, or the number the caller's own contract gives. Its
     // description names the file by its Windows path, its owner, and what to do.
     static Error refused(const QString& native, int number = 70);
+    // An error about a file's state (not a file, damaged, unreadable for a system cause) whose
+    // description names the file, the cause and what to do.
+    static Error aboutFile(int number, QString description);
     int number() const { return number_; }
     const QString& description() const { return description_; }
     // The native path of the file or folder refused, "" for any other error.
     const QString& refusedPath() const { return refusedPath_; }
+    // true when the description names the file and its cause (refused or aboutFile): a message
+    // shows it rather than the number's standard text.
+    bool namesFile() const { return namesFile_; }
 
 private:
     int number_;
     QString description_;
     QString refusedPath_;
+    bool namesFile_ = false;
 };
 
 // French text of a platform or Jet error number ("" when unknown).

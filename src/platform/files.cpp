@@ -128,15 +128,16 @@ const QString Remede = QStringLiteral(" Remettez-le depuis une sauvegarde (ongle
 
 Error notAFile(const QString& winPath, const QString& what)
 {
-    return Error(PathFileAccessError, QStringLiteral("À la place du fichier ") + winPath + QStringLiteral(" se trouve ")
-                                          + what + QStringLiteral(" : Perlinor ne le lit pas et n'écrit pas au travers.")
-                                          + Remede);
+    return Error::aboutFile(PathFileAccessError,
+                            QStringLiteral("À la place du fichier ") + winPath + QStringLiteral(" se trouve ") + what
+                                + QStringLiteral(" : Perlinor ne le lit pas et n'écrit pas au travers.") + Remede);
 }
 
 Error systemFailure(const QString& winPath, int err)
 {
-    return Error(PathFileAccessError, QStringLiteral("Le fichier ") + winPath + QStringLiteral(" ne peut pas être lu (")
-                                          + systemCause(err) + QStringLiteral(").") + Remede);
+    return Error::aboutFile(PathFileAccessError, QStringLiteral("Le fichier ") + winPath
+                                                     + QStringLiteral(" ne peut pas être lu (") + systemCause(err)
+                                                     + QStringLiteral(").") + Remede);
 }
 
 // The folder a name is in, as the system finds it (links of the folders themselves followed).
@@ -149,8 +150,8 @@ QString canonicalFolder(const QString& native)
 
 Error damagedFile(const QString& winPath, const QString& reason)
 {
-    return Error(PathFileAccessError,
-                 QStringLiteral("Le fichier ") + winPath + QStringLiteral(" est endommagé : ") + reason + u'.' + Remede);
+    return Error::aboutFile(PathFileAccessError, QStringLiteral("Le fichier ") + winPath
+                                                     + QStringLiteral(" est endommagé : ") + reason + u'.' + Remede);
 }
 
 FileState fileState(const QString& winPath, const FileBound& bound, std::unique_ptr<Error>* why)

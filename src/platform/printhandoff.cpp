@@ -1,4 +1,5 @@
 #include "platform/printhandoff.h"
+#include "platform/etatfichier.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -32,7 +33,8 @@ PrintProgram readPrintProgram(const QString& dataFolder, const HandOffOptions& o
     if (!folder.isEmpty() && !folder.endsWith(u'\\') && !folder.endsWith(u'/') && !folder.endsWith(u':'))
         folder += u'\\';
     const QString file = folder + PrintProgramFile;
-    if (!fileExists(file)) {
+    // Only a missing file takes the default; a folder, a FIFO or a closed file is named.
+    if (!readableFile(file)) {
         if (!options.useDefault)
             throw Error(FileNotFound);
         return {programOf(DefaultPrintProgram), DefaultPrintKeys};

@@ -1,5 +1,6 @@
 #include "settings/enseignants.h"
 #include "kernel/globals.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/vb.h"
@@ -17,7 +18,8 @@ QString LigneEnseignant(const FicheEnseignant& fiche)
 QStringList LignesEnseignants(const QString& fichier)
 {
     QStringList lignes;
-    if (!plat::fileExists(fichier))
+    // Only a missing list is empty: a folder, a FIFO, a link out or a closed file is named.
+    if (!plat::readableFile(fichier))
         return lignes;
     plat::RecordFile f(fichier, FicheEnseignant::Length);
     const int nombre = f.count();

@@ -50,10 +50,12 @@ QString sansModele(const QString& fichier, const QString& modele, int erreur)
         + QStringLiteral(" n'a pas pu être copié, ") + numero(erreur) + QStringLiteral(")");
 }
 
-// "C:\Perlinor\datas\DATES.MDB (illisible, Erreur n° 3049)".
-QString illisibleErreur(const QString& fichier, int erreur)
+// "C:\Perlinor\datas\DATES.MDB (illisible, Erreur n° 3049)"; with the cause that names the file
+// (closed to this account, not a file, damaged) after the number.
+QString illisibleErreur(const QString& fichier, int erreur, const QString& cause = {})
 {
-    return fichier + QStringLiteral(" (illisible, ") + numero(erreur) + QStringLiteral(")");
+    return fichier + QStringLiteral(" (illisible, ") + numero(erreur)
+        + (cause.isEmpty() ? QString() : QStringLiteral(" : ") + cause) + QStringLiteral(")");
 }
 
 } // namespace
@@ -92,7 +94,7 @@ void BilanVerification::conversion(const QString& nom, const QString& modele, co
         nonRepris_ << sansModele(fichier, modele, r.erreur);
         break;
     case BilanConversion::JetIllisible:
-        nonRepris_ << illisibleErreur(fichier, r.erreur);
+        nonRepris_ << illisibleErreur(fichier, r.erreur, r.fichierNomme ? r.description : QString());
         erreurs_.insert(nom, r.erreur);
         break;
     case BilanConversion::Incomplet:
@@ -125,7 +127,7 @@ void BilanVerification::migration(const QString& ancienneBase, const QString& no
         nonRepris_ << sansModele(ancienne, modele, b.erreur);
         break;
     case BilanMigration::AncienneIllisible:
-        nonRepris_ << illisibleErreur(ancienne, b.erreur);
+        nonRepris_ << illisibleErreur(ancienne, b.erreur, b.fichierNomme ? b.description : QString());
         break;
     case BilanMigration::NouvelleImpossible:
         nonRepris_ << ancienne + QStringLiteral(" (") + donnees(nouvelle) + QStringLiteral(" n'a pas pu être écrit, ")
@@ -134,19 +136,21 @@ void BilanVerification::migration(const QString& ancienneBase, const QString& no
     }
 }
 
-void BilanVerification::illisible(const QString& nom, int erreur, const QString& proprietaire)
+void BilanVerification::illisible(const QString& nom, int erreur, const QString& proprietaire, const QString& cause)
 {
     illisibles_ << (proprietaire.isEmpty()
-                        ? illisibleErreur(donnees(nom), erreur)
+                        ? illisibleErreur(donnees(nom), erreur, cause)
                         : donnees(nom) + QStringLiteral(" (pas accessible à ce compte, propriétaire : ") + proprietaire
                               + QStringLiteral(", ") + numero(erreur) + QStringLiteral(")"));
     erreurs_.insert(nom, erreur);
 }
 
-void BilanVerification::endommagee(const QString& nom)
+void BilanVerification::endommagee(const QString& nom, bool index)
 {
     constexpr int Endommagee = 3343;
-    illisibles_ << donnees(nom) + QStringLiteral(" (endommagé : des pages du fichier sont abîmées, ")
+    illisibles_ << donnees(nom)
+            + (index ? QStringLiteral(" (endommagé : un index du fichier ne correspond plus à ses fiches, ")
+                     : QStringLiteral(" (endommagé : des pages du fichier sont abîmées, "))
             + numero(Endommagee) + QStringLiteral(")");
     erreurs_.insert(nom, Endommagee);
 }

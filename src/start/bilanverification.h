@@ -22,9 +22,10 @@ public:
     void migration(const QString& ancienne, const QString& nouvelle, const QString& modele, const BilanMigration& b);
     // A current database that is none the program can read, kept as it is: unreadable (erreur),
     // damaged pages, or a database of other tables (those missing named). proprietaire: the
-    // owner of a file closed to this account ("" for any other cause).
-    void illisible(const QString& nom, int erreur, const QString& proprietaire = {});
-    void endommagee(const QString& nom);
+    // owner of a file closed to this account ("" for any other cause); cause: the error's words
+    // when they name the file (not a file, damaged), said after the number.
+    void illisible(const QString& nom, int erreur, const QString& proprietaire = {}, const QString& cause = {});
+    void endommagee(const QString& nom, bool index = false); // index: an index no longer matches its table
     void autresTables(const QString& nom, const QStringList& introuvables);
     // A database another program kept locked past the wait: not checked.
     void occupee(const QString& nom);

@@ -241,6 +241,7 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele, cons
         bilan.issue = issue;
         bilan.erreur = e.number();
         bilan.description = e.description();
+        bilan.fichierNomme = e.namesFile();
         bilan.refusees.clear();
         bilan.laissees.clear();
         bilan.incompletes.clear();

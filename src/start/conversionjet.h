@@ -50,6 +50,7 @@ struct BilanConversion {
     QList<Refus> toutesRefusees;
     int erreur = 0;
     QString description;
+    bool fichierNomme = false; // the description names the file and its cause (closed, odd, damaged)
 };
 
 // The data folder's databases that are converted, with their templates, in the check's order.

@@ -119,6 +119,7 @@ BilanMigration Migration::execute()
         bilan.issue = issue;
         bilan.erreur = e.number();
         bilan.description = e.description();
+        bilan.fichierNomme = e.namesFile();
         return bilan;
     };
 

@@ -24,6 +24,7 @@ struct BilanMigration {
     int refusees = 0; // rows the current table would not store (a duplicate key ...)
     int erreur = 0;   // the error that ended the migration
     QString description;
+    bool fichierNomme = false; // the description names the file and its cause (closed, odd, damaged)
 };
 
 class Migration {

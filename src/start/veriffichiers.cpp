@@ -219,17 +219,26 @@ void VerificationFichiers::verifieBase(const QString& nom, const QString& modele
     // replaced; so is a database of other tables, which the module would refuse later (3078).
     // A write killed midway is undone by SQLite from its journal, which a read-only connection
     // cannot do; SQLite plays a journal back only when no connection is writing it.
-    // A damaged page is found by SQLite's quick check, as a file cut short is by its reading.
+    // A damaged page is found by SQLite's quick check, as a file cut short is by its reading, and
+    // an index that no longer matches its table by the integrity check. Damage in the free pages
+    // alone leaves every row whole: the file is used, so it is not called unreadable either, only
+    // said (SQLite refuses a write that would take a damaged free page).
     QStringList introuvables;
     try {
         const auto base = db::Database::open(donnees(nom), !ecritureInterrompue(nom));
         introuvables = TablesIntrouvables(base->tableNames(), TablesDuModele(modele));
-        const bool saine = base->damagedPage().isEmpty();
+        const db::Database::Check examen = base->check();
         base->close();
-        if (!saine) {
-            bilan_.endommagee(nom);
+        if (examen.verdict == db::Database::Check::Damaged || examen.verdict == db::Database::Check::Index) {
+            bilan_.endommagee(nom, examen.verdict == db::Database::Check::Index);
             return;
         }
+        if (examen.verdict == db::Database::Check::FreePages)
+            bilan_.signale(QStringLiteral("Des pages libres du fichier ") + donnees(nom)
+                           + QStringLiteral(" sont abîmées : elles ne contiennent aucune fiche, et ses fiches sont "
+                                            "entières ; il reste utilisé, mais un ajout peut y être refusé. Faites "
+                                            "une sauvegarde, puis demandez à l'administrateur de l'ordinateur de le "
+                                            "faire réparer."));
     } catch (const plat::Error& e) {
         if (e.number() == 3260) {
             // Held by a program that is none of the school's past SQLite's wait: nothing is wrong
@@ -250,7 +259,10 @@ void VerificationFichiers::verifieBase(const QString& nom, const QString& modele
             // Not put aside as an unreadable file is: its journal would no longer find it.
             return;
         }
-        bilan_.illisible(nom, e.number(), e.refusedPath().isEmpty() ? QString() : plat::ownerOf(e.refusedPath()));
+        if (!e.refusedPath().isEmpty())
+            bilan_.illisible(nom, e.number(), plat::ownerOf(e.refusedPath()));
+        else
+            bilan_.illisible(nom, e.number(), {}, e.namesFile() ? e.description() : QString());
         return;
     }
     if (introuvables.isEmpty())

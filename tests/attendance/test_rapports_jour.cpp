@@ -2,6 +2,13 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "rapportsfixture.h"
+#include "support/comptesgroupe.h"
+#include "support/machineneeds.h"
+#include <QFile>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -209,6 +216,60 @@ TEST_F(Rapports, ErrorTailFor53And9AndTheFilesClosed)
     demarre(10, 3);
     choisit(QStringLiteral("08/12/2026"));
     EXPECT_TRUE(sortie().startsWith(lignesFichier({"Etat des présences le 08/12/2026"})));
+}
+
+// The attendance file replaced by something else or closed to this account: the report names
+// it, with its cause and what to do, and does not send the user back to the word processor.
+TEST_F(Rapports, AnAttendanceFileThatCannotBeReadIsNamed)
+{
+    const QString prs = Donnees + QStringLiteral("ELEVES2.PRS");
+    const QByteArray natif = QFile::encodeName(root.native(prs));
+    struct Cas {
+        const char* quoi;
+        std::function<void()> prepare;
+        QString dit;
+        bool autreCompte = false;
+    };
+    const std::vector<Cas> cas = {
+        {"a folder", [&] { QDir().mkpath(root.native(prs)); }, QStringLiteral(" se trouve un dossier")},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(natif.constData(), 0666), 0); },
+         QStringLiteral(" se trouve un tube ou un périphérique")},
+        {"closed to this account",
+         [&] {
+             fiches(Eleves, 7);
+             ASSERT_EQ(::chown(natif.constData(), comptesgroupe::A, comptesgroupe::A), 0);
+             ASSERT_EQ(::chmod(natif.constData(), 0600), 0);
+         },
+         QStringLiteral("n'est pas accessible à ce compte (propriétaire : "), true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        QFile::remove(root.native(prs));
+        QDir(root.native(prs)).removeRecursively();
+        c.prepare();
+        std::optional<comptesgroupe::Compte> compte;
+        if (c.autreCompte) {
+            if (::geteuid() != 0)
+                SKIP_WITHOUT("root, which the other user accounts need");
+            ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+            ::chmod(QFile::encodeName(root.native(Donnees)).constData(), 0777);
+            QFile::setPermissions(root.native(Donnees + QStringLiteral("dates.mdb")),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                      | QFileDevice::WriteOther);
+            compte.emplace(comptesgroupe::B, 022);
+            ASSERT_TRUE(compte->actif());
+        }
+        boites->clear();
+        boites->answer(ui::vbOK);
+        demarre(10, 7);
+        choisit(QStringLiteral("10/12/2026"));
+        compte.reset();
+        ASSERT_EQ(boites->transcript().size(), 1);
+        const QString dit = boites->transcript()[0];
+        EXPECT_TRUE(dit.contains(prs)) << qPrintable(dit);
+        EXPECT_TRUE(dit.contains(c.dit)) << qPrintable(dit);
+        EXPECT_FALSE(dit.contains(QStringLiteral("Retournez à Write"))) << qPrintable(dit);
+    }
 }
 
 TEST_F(Rapports, PupilPickedIsTheRecordOfItsLine)

@@ -7,6 +7,8 @@
 #include "ui/dialogs.h"
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -326,6 +328,18 @@ TEST_F(Import, WrongSourcesGetTheGeneralMessage)
     root_.writeFile(u("C:\\import\\ELEVES.MDB"), jet);
     EXPECT_EQ(importe(FormatVersion1(), u("C:\\import\\ELEVES.MDB"), {ui::vbOK}), QStringList{erreur(3343)});
     EXPECT_EQ(root_.readFile(u("C:\\import\\ELEVES.MDB")), jet);
+    // A folder or a FIFO at the source's name is named as such, not as an incompatible file.
+    QDir().mkpath(root_.native(u("C:\\import\\DOSSIER.MDB")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root_.native(u("C:\\import\\TUBE.MDB"))).constData(), 0666), 0);
+    for (const auto& [nom, dit] : {std::pair{"DOSSIER.MDB", "un dossier"}, std::pair{"TUBE.MDB", "un tube"}}) {
+        const QString chemin = u("C:\\import\\") + u(nom);
+        const QStringList t = importe(Format2000(), chemin, {ui::vbOK});
+        ASSERT_EQ(t.size(), 1);
+        EXPECT_TRUE(
+            t[0].startsWith(u("MSGBOX Fichier externe | À la place du fichier ") + chemin + u(" se trouve ") + u(dit)))
+            << qPrintable(t[0]);
+        EXPECT_TRUE(t[0].contains(u(" L'erreur détectée porte le n° 75"))) << qPrintable(t[0]);
+    }
     // A source that cannot be written stops before its first question.
     cree(Source, "eleves2000", {fichePleine("eleves2000", u("A"), u("a"))});
     QFile::setPermissions(root_.native(Source), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);

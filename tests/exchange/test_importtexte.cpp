@@ -384,6 +384,17 @@ TEST_F(TexteImport, WholeImportEndsOnTheGeneralMessage)
     ImportTexte();
     EXPECT_EQ(d_->transcript().last().toStdString(),
               u("MSGBOX PERLINOR | Un problème pendant l'importation a provoqué l'erreur n° 53. Fin de la procédure. -> ok").toStdString());
+    // A folder at the chosen name is named, with its cause and what to do.
+    QDir().mkpath(root_.native(u("C:\\Exports\\dossier.txt")));
+    d_->file(u("C:\\Exports\\dossier.txt"));
+    d_->answer(ui::vbOK);
+    ImportTexte();
+    EXPECT_TRUE(d_->transcript().last().startsWith(
+        u("MSGBOX PERLINOR | Un problème pendant l'importation a provoqué l'erreur n° 75 : À la place du fichier "
+          "C:\\Exports\\dossier.txt se trouve un dossier : Perlinor ne le lit pas")))
+        << qPrintable(d_->transcript().last());
+    EXPECT_TRUE(d_->transcript().last().endsWith(u(" Fin de la procédure. -> ok")))
+        << qPrintable(d_->transcript().last());
 }
 
 } // namespace

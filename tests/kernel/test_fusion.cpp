@@ -14,11 +14,13 @@
 #include "ui/dialogs.h"
 #include "ui/uitest.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -169,6 +171,30 @@ TEST_F(Fusion, NothingStartedOnAMergeThatFailed)
     root_.writeFile(Dossier + QStringLiteral("logicimp.ini"), "C:\\Outils\\Traitement.exe\r\n");
     EXPECT_THROW(FusionImprime(u("1"), modele), plat::Error);
     EXPECT_TRUE(root_.processes().lines().isEmpty());
+    // The template, the variables or logicimp.ini replaced by a folder or a FIFO: named, never
+    // taken as missing or empty.
+    for (const QString& f : {u("C:\\modeles\\Dossier.z01"), FichierVariables(), Dossier + u("logicimp.ini")})
+        for (const bool tube : {false, true}) {
+            SCOPED_TRACE(f.toStdString() + (tube ? ", a FIFO" : ", a folder"));
+            root_.writeFile(Dossier + QStringLiteral("logicimp.ini"), "C:\\Outils\\Traitement.exe\r\n%fp\r\n");
+            QFile::remove(root_.native(f));
+            QDir(root_.native(f)).removeRecursively();
+            if (tube)
+                ASSERT_EQ(::mkfifo(QFile::encodeName(root_.native(f)).constData(), 0666), 0);
+            else
+                QDir().mkpath(root_.native(f));
+            try {
+                FusionImprime(u("1"), f.endsWith(u(".z01")) ? f : modele);
+                ADD_FAILURE() << "no error";
+            } catch (const plat::Error& e) {
+                EXPECT_TRUE(e.namesFile());
+                EXPECT_TRUE(e.description().startsWith(u("À la place du fichier ") + f))
+                    << qPrintable(e.description());
+            }
+            EXPECT_TRUE(root_.processes().lines().isEmpty());
+            QFile::remove(root_.native(f));
+            QDir(root_.native(f)).removeRecursively();
+        }
 }
 
 const char* const NomEnfant = "PERLINOR_FUSION_NOM";

@@ -294,6 +294,7 @@ TEST_F(PartageParGroupe, EachStateOfAFileIsToldApart)
             continue;
         }
         ASSERT_TRUE(cause);
+        EXPECT_TRUE(cause->namesFile());
         EXPECT_TRUE(cause->description().contains(dit)) << qPrintable(cause->description());
         // Named by the file (or the folder that closes it), never as another folder.
         EXPECT_TRUE(cause->description().contains(c.etat == plat::FileState::Closed ? d.chopped(1) : lu))

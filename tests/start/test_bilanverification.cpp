@@ -162,6 +162,20 @@ TEST_F(Bilan, EachFailureOfAConversionOrAMigrationIsOneLine)
          D + u("ELEVES2.MDB (le modèle C:\\Perlinor\\ELEVES2000.M~B n'a pas pu être copié, Erreur n° 3044)"), false},
         {"older unreadable", migration(BilanMigration::AncienneIllisible, 0),
          D + u("ELEVES2.MDB (illisible, Erreur n° 3044)"), false},
+        // The error's own words when they name the file and its cause, never a bare number.
+        {"older closed to this account",
+         [](BilanVerification& b) {
+             BilanMigration m;
+             m.issue = BilanMigration::AncienneIllisible;
+             m.erreur = 3051;
+             m.description =
+                 u("Le fichier ") + D + u("ELEVES2.MDB n'est pas accessible à ce compte (propriétaire : « alice »).");
+             m.fichierNomme = true;
+             b.migration(u("Eleves2.mdb"), u("Eleves2000.mdb"), u("ELEVES2000.M~B"), m);
+         },
+         D + u("ELEVES2.MDB (illisible, Erreur n° 3051 : Le fichier ") + D
+             + u("ELEVES2.MDB n'est pas accessible à ce compte (propriétaire : « alice »).)"),
+         false},
         {"newer not written", migration(BilanMigration::NouvelleImpossible, 0),
          D + u("ELEVES2.MDB (") + D + u("ELEVES2000.MDB n'a pas pu être écrit, Erreur n° 3044)"), false},
     };

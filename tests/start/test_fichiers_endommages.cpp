@@ -11,9 +11,11 @@
 #include "support/jetschema.h"
 #include "ui/dialogs.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QtEndian>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -78,6 +80,39 @@ protected:
             jetschema::base(QString::fromLatin1(format), {jetschema::table(tableDe("eleves2000", "eleves"), lignes)}),
             chemin));
         return root_.readFile(u("C:\\pupilles.mdb"));
+    }
+    // The pupils' template with a table of rows of its own, damaged where SQLite's quick check
+    // does not look: an index whose entries are another column's, or the list of free pages cut
+    // (the rows all whole).
+    QByteArray baseAbimee(bool index)
+    {
+        const QString chemin = u("C:\\abime.mdb");
+        root_.writeFile(chemin, modele(u("ELEVES2000.M~B")));
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(root_.native(chemin)).constData(), &db), SQLITE_OK);
+        const auto sql = [db](const char* texte) {
+            EXPECT_EQ(sqlite3_exec(db, texte, nullptr, nullptr, nullptr), SQLITE_OK) << texte;
+        };
+        sql("CREATE TABLE abime (a, b, c)");
+        sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+            "INSERT INTO abime SELECT i, 100 - i, zeroblob(3000) FROM n");
+        if (index) {
+            sql("CREATE INDEX abime_a ON abime (a)");
+            sql("PRAGMA writable_schema = ON");
+            sql("UPDATE sqlite_master SET sql = 'CREATE INDEX abime_a ON abime (b)' WHERE name = 'abime_a'");
+        } else {
+            sql("DROP TABLE abime"); // its pages go to the free list
+        }
+        sqlite3_close(db);
+        QByteArray b = root_.readFile(chemin);
+        if (!index) {
+            // The first trunk page of the free list now lists no page.
+            const quint32 page = qFromBigEndian<quint16>(b.constData() + 16);
+            const quint32 tronc = qFromBigEndian<quint32>(b.constData() + 32);
+            EXPECT_GT(tronc, 1u);
+            qToBigEndian<quint32>(0, b.data() + (tronc - 1) * page + 4);
+        }
+        return b;
     }
     // The whole check, as a start runs it; the closing box, answered.
     QStringList verifie()
@@ -158,6 +193,18 @@ TEST_F(FichiersEndommages, EachIsKeptAndNamedOverTwoStarts)
          NonRepris + d + u("ELEVES2000.MDB (illisible, Erreur n° 3343)"), "ELEVES2000.MDB"},
         {"catalogue row offsets, jet4", "DIRUZO2000.MDB", [&] { return catalogueSansLignes("jet4"); }, false,
          NonRepris + d + u("DIRUZO2000.MDB (illisible, Erreur n° 3343)"), "DIRUZO2000.MDB"},
+        // Found by the check of the indexes, which the quick check leaves out.
+        {"an index of other entries", "ELEVES2000.MDB", [&] { return baseAbimee(true); }, false,
+         Illisibles + d
+             + u("ELEVES2000.MDB (endommagé : un index du fichier ne correspond plus à ses fiches, Erreur n° 3343)"),
+         "ELEVES2000.MDB"},
+        // Every row whole: used, so not called unreadable.
+        {"free pages only", "ELEVES2000.MDB", [&] { return baseAbimee(false); }, false,
+         u("Des pages libres du fichier ") + d
+             + u("ELEVES2000.MDB sont abîmées : elles ne contiennent aucune fiche, et ses fiches sont entières ; il "
+                 "reste utilisé, mais un ajout peut y être refusé. Faites une sauvegarde, puis demandez à "
+                 "l'administrateur de l'ordinateur de le faire réparer."),
+         "ELEVES2000.MDB"},
         {"dates truncated, attendance kept", "DATES.MDB", [&] { return dates(true, false); }, false,
          NonRepris + d + u("DATES.MDB (illisible, Erreur n° 3343)"), "DATES.MDB"},
         // The reset remakes the dates: their bytes first get a name no later reset takes.

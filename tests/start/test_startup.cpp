@@ -1,6 +1,9 @@
+#include "accounts/fichesfinances.h"
+#include "accounts/fichiersfinanciers.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "platform/drivemap.h"
+#include "platform/error.h"
 #include "platform/process.h"
 #include "platform/steplock.h"
 #include "platform/textfile.h"
@@ -8,6 +11,7 @@
 #include "start/configinitiale.h"
 #include "start/demarrage.h"
 #include "start/motdepasse.h"
+#include "settings/ficheenseignant.h"
 #include "support/comptesgroupe.h"
 #include "support/machineneeds.h"
 #include "support/testroot.h"
@@ -605,6 +609,114 @@ TEST_F(Demarrage, APasswordChangeWritesOnlyTheFieldTheUserChanged)
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("PERLINOR.PWD")});
     }
+}
+
+// The daily run's options, the teachers' list and the accounts' files, each in every state a
+// reading must tell from a missing file: named by the file, with its cause, never read as empty
+// nor made again; what stands at the name is left as it was.
+TEST_F(Demarrage, TheOptionsTeachersAndAccountsFilesThatCannotBeReadAreNamed)
+{
+    const QString donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+    struct Lecteur {
+        const char* nom;
+        QByteArray octets;                  // a sound content, for the link's target and the closed file
+        std::function<QString()> lit;       // the reader; what it raised
+    };
+    const auto raise = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const plat::Error& e) {
+            EXPECT_TRUE(e.namesFile()) << qPrintable(e.description());
+            return e.description();
+        }
+        ADD_FAILURE() << "nothing raised";
+        return QString();
+    };
+    const std::vector<Lecteur> fichiers = {
+        {"GESTJ.INI", "1\r\n1\r\n1\r\n1\r\n1\r\n01/08/2026\r\n",
+         [] {
+             EXPECT_FALSE(GestJourDisponible());
+             return QString();
+         }},
+        {"listens2.ini", QByteArray(FicheEnseignant::Length, ' '),
+         [&] { return raise([&] { LitFichesEnseignants(donnees + QStringLiteral("listens2.ini")); }); }},
+        {"comptes.fin", QByteArray(FicheCompte::Length, ' '),
+         [&] { return raise([&] { FichiersFinanciers(donnees).contenu(Fichier::Comptes); }); }},
+        {"finances.fin", QByteArray(FicheOperation::Length, ' '),
+         [&] { return raise([&] { FichiersFinanciers(donnees).nombre(Fichier::Finances); }); }},
+    };
+    struct Etat {
+        const char* quoi;
+        std::function<void(const TestRoot&, const QString&, const QByteArray&)> prepare;
+        QString dit;
+        bool autreCompte = false;
+    };
+    const auto natif = [](const TestRoot& r, const QString& w) { return QFile::encodeName(r.native(w)); };
+    const std::vector<Etat> etats = {
+        {"a folder", [&](const TestRoot& r, const QString& f, const QByteArray&) { dossier(r, f); },
+         QStringLiteral(" se trouve un dossier")},
+        {"a FIFO",
+         [&](const TestRoot& r, const QString& f, const QByteArray&) {
+             ASSERT_EQ(::mkfifo(natif(r, f).constData(), 0666), 0);
+         },
+         QStringLiteral(" se trouve un tube ou un périphérique")},
+        {"a link out of the data folder",
+         [&](const TestRoot& r, const QString& f, const QByteArray& octets) {
+             r.writeFile(QStringLiteral("C:\\Ailleurs\\F"), octets);
+             ASSERT_EQ(::symlink(natif(r, QStringLiteral("C:\\Ailleurs\\F")).constData(), natif(r, f).constData()), 0);
+         },
+         QStringLiteral(", hors de son dossier")},
+        {"closed to this account",
+         [&](const TestRoot& r, const QString& f, const QByteArray& octets) {
+             r.writeFile(f, octets);
+             aA(r, f, 0600);
+         },
+         QStringLiteral("n'est pas accessible à ce compte (propriétaire : "), true},
+    };
+    for (const Lecteur& f : fichiers)
+        for (const Etat& e : etats) {
+            SCOPED_TRACE(std::string(f.nom) + ", " + e.quoi);
+            const QString chemin = donnees + QString::fromLatin1(f.nom);
+            TestRoot root(QDate(2026, 8, 1));
+            dossier(root, donnees);
+            DossierDonnees = donnees;
+            e.prepare(root, chemin, f.octets);
+            // Every account may pass and take the folder's locks; only the file is closed.
+            ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+            ::chmod(natif(root, donnees).constData(), 0777);
+            const auto sansVerrous = [&] {
+                QStringList l = arbre(root);
+                l.removeIf([](const QString& x) { return x.contains(QStringLiteral(".perlinor-")); });
+                return l;
+            };
+            const QStringList avant = sansVerrous();
+            std::optional<comptesgroupe::Compte> compte;
+            if (e.autreCompte) {
+                if (::geteuid() != 0)
+                    SKIP_WITHOUT("root, which the other user accounts need");
+                compte.emplace(comptesgroupe::B, 022);
+                ASSERT_TRUE(compte->actif());
+            }
+            ui::ScopedScriptedDialogs d;
+            d->answer(ui::vbOK);
+            QString dit = f.lit();
+            dit += d->transcript().join(u'\n');
+            compte.reset();
+            EXPECT_TRUE(dit.contains(chemin, Qt::CaseInsensitive)) << qPrintable(dit);
+            EXPECT_TRUE(dit.contains(e.dit)) << qPrintable(dit);
+            EXPECT_EQ(sansVerrous(), avant);
+        }
+    // The options' file grown past its six short lines is damaged, never read whole.
+    TestRoot root(QDate(2026, 8, 1));
+    DossierDonnees = donnees;
+    root.writeFile(donnees + QStringLiteral("GESTJ.INI"), QByteArray(5000, '1'));
+    ui::ScopedScriptedDialogs d;
+    d->answer(ui::vbOK);
+    EXPECT_FALSE(GestJourDisponible());
+    ASSERT_EQ(d->transcript().size(), 1);
+    EXPECT_TRUE(d->transcript()[0].contains(QStringLiteral("GESTJ.INI est endommagé : sa longueur (5000 octets)")))
+        << qPrintable(d->transcript()[0]);
+    EXPECT_EQ(root.readFile(donnees + QStringLiteral("GESTJ.INI")), QByteArray(5000, '1'));
 }
 
 } // namespace

@@ -59,6 +59,9 @@ void Sortie::ferme()
 
 QString TexteQueueErreur(const plat::Error& e)
 {
+    // A file that cannot be read is named with its cause and what to do; Write has no part in it.
+    if (e.namesFile())
+        return QStringLiteral("Erreur n°") + vb::Str(e.number()) + QStringLiteral(" : ") + e.description();
     // The platform's own description; the database engine's numbers get the generic one.
     const bool moteur = e.number() >= 3000 && e.number() < 4000;
     QString description = moteur ? QString() : plat::errorText(e.number());

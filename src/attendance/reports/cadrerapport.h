@@ -35,7 +35,8 @@ private:
 // One call of a report procedure: the output opened, the step run, the output closed on every
 // way out, and any error shown by the tail's message.
 void Appel(const std::function<void(Sortie&)>& etape);
-// The tail's message ("Erreur n° 53 (…) Retournez à Write …").
+// The tail's message ("Erreur n° 53 (…) Retournez à Write …"); for a file closed, odd or
+// damaged, the file, its cause and what to do.
 QString TexteQueueErreur(const plat::Error& e);
 
 // The chosen line of ListRec (the first selected from the top); raises when there is none.

@@ -314,7 +314,9 @@ void ImporteFiches(const FormatImport& format, const QString& chemin)
         ferme();
     } catch (const plat::Error& e) {
         ferme();
-        dit(format.erreurGenerale + QStringLiteral(" L'erreur détectée porte le n°") + vb::Str(e.number())
+        // A file closed, odd or damaged is named with its cause, not taken for an incompatible one.
+        dit((e.namesFile() ? e.description() : format.erreurGenerale)
+                + QStringLiteral(" L'erreur détectée porte le n°") + vb::Str(e.number())
                 + QStringLiteral(", numéro que vous pouvez donner pour la maintenance."),
             ui::vbCritical, TitreErreur);
     }

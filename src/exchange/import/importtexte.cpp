@@ -73,7 +73,8 @@ std::optional<QDate> dateDuTexte(const QString& texte)
 void erreurGenerale(const plat::Error& e)
 {
     ui::MsgBox(QStringLiteral("Un problème pendant l'importation a provoqué l'erreur n°") + vb::Str(e.number())
-               + QStringLiteral(". Fin de la procédure."));
+               + (e.namesFile() ? QStringLiteral(" : ") + e.description() + u' ' : QStringLiteral(". "))
+               + QStringLiteral("Fin de la procédure."));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "kernel/messages.h"
 #include "kernel/procgen2.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/vb.h"
 #include "settings/parascol.h"
@@ -42,6 +43,8 @@ QString ChoisitModele(const QString& message, const QString& motif, const QStrin
     const QString choisi = ui::FileOpenDialog(req);
     if (choisi.isEmpty())
         return {};
+    // A folder, a FIFO or a file closed to this account is named, not "introuvable".
+    plat::readableFile(choisi);
     if (vb::UCase(vb::Right(choisi, 3)) != QLatin1String("RTF"))
         return tropLong(choisi, longueurMax) ? QString() : choisi;
     const QString copie = CheminModeleLibre(BaseDuFichier(choisi), extension);

@@ -5,6 +5,7 @@
 #include "kernel/messages.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/vb.h"
 #include "pupils/record/ajouteleve.h"
@@ -13,6 +14,7 @@
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include "ui/twips.h"
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
@@ -32,10 +34,26 @@ ui::FileDialogRequest DialogueFichierPhoto(const QString& filtre)
     return r;
 }
 
-// The picture of a file, whatever resolution it declares; 481 when it is no readable picture.
+// The photo's name as the one rule of readings sees it. A link is followed first: a photo is
+// only read, and the school's pictures may stand anywhere.
+QString CheminSuivi(const QString& chemin)
+{
+    const QString suivi = QFileInfo(plat::DriveMap::instance().resolve(chemin)).canonicalFilePath();
+    if (suivi.isEmpty())
+        return chemin; // a link to nothing is named as such
+    const QString windows = plat::DriveMap::instance().toWindows(suivi);
+    return windows.isEmpty() ? chemin : windows; // out of every drive: the rule names the link
+}
+
+// The picture of a file, whatever resolution it declares. A file closed to this account, a
+// folder or a FIFO is named with its cause (plat::readableFile); 481 only for a readable file
+// that holds no picture.
 QImage LitImage(const QString& chemin)
 {
-    QImageReader lecteur(plat::DriveMap::instance().resolve(chemin));
+    const QString suivi = CheminSuivi(chemin);
+    if (!plat::readableFile(suivi))
+        throw plat::Error(plat::FileNotFound);
+    QImageReader lecteur(plat::DriveMap::instance().resolve(suivi));
     lecteur.setAutoTransform(false);
     const QImage image = lecteur.read();
     if (image.isNull())
@@ -43,10 +61,11 @@ QImage LitImage(const QString& chemin)
     return image;
 }
 
+// Something stands at the photo's name: only an absent file asks for another.
 bool FichierPresent(const QString& chemin)
 {
     try {
-        return !chemin.isEmpty() && plat::fileExists(chemin);
+        return !chemin.isEmpty() && plat::fileState(CheminSuivi(chemin)) != plat::FileState::Absent;
     } catch (const plat::Error&) {
         return false; // a drive that does not exist names no file
     }

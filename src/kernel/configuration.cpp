@@ -29,9 +29,8 @@ void EcritEnregistrementConfig(int n, const QString& texte)
 
 namespace {
 
-// Whole records of one text each; the program writes five.
+// Whole records of one text each; the most the program writes is the platform's bound of the file.
 constexpr plat::FileBound BorneConfig{FicheConfig::Length, 0, 0, 0};
-constexpr int EnregistrementsMax = 5;
 
 } // namespace
 
@@ -48,13 +47,14 @@ bool ConfigurationLisible(const QString& cheminConfig)
     case plat::FileState::Absent:
         return false;
     case plat::FileState::Readable:
-        if (const qint64 n = plat::fileLen(cheminConfig) / FicheConfig::Length; n > EnregistrementsMax)
+        return true;
+    case plat::FileState::Damaged:
+        if (const qint64 n = plat::fileLen(cheminConfig) / FicheConfig::Length, most = plat::mostOf(cheminConfig).most;
+            n > most)
             throw plat::damagedFile(cheminConfig, QStringLiteral("il contient %1 enregistrements, plus que les %2 que "
                                                                  "Perlinor y écrit")
                                                       .arg(n)
-                                                      .arg(EnregistrementsMax));
-        return true;
-    case plat::FileState::Damaged:
+                                                      .arg(most));
         throw ConfigurationIncomplete(cheminConfig);
     default:
         throw *cause;

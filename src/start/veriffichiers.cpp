@@ -246,7 +246,8 @@ void VerificationFichiers::verifieBase(const QString& nom, const QString& modele
             // Not put aside as an unreadable file is: its journal would no longer find it.
             return;
         }
-        bilan_.illisible(nom, e.number(), e.refusedPath().isEmpty() ? QString() : plat::ownerOf(e.refusedPath()));
+        bilan_.illisible(nom, e.number(),
+                         e.cause() == plat::Error::Cause::Closed ? plat::ownerOf(e.refusedPath()) : QString());
         return;
     }
     if (introuvables.isEmpty())

@@ -29,8 +29,9 @@ void EcritEnregistrementConfig(int n, const QString& texte)
 
 namespace {
 
-// Whole records of one text each; the most the program writes is the platform's bound of the file.
+// Whole records of one text each; the program writes five.
 constexpr plat::FileBound BorneConfig{FicheConfig::Length, 0, 0, 0};
+constexpr int EnregistrementsMax = 5;
 
 } // namespace
 
@@ -47,14 +48,13 @@ bool ConfigurationLisible(const QString& cheminConfig)
     case plat::FileState::Absent:
         return false;
     case plat::FileState::Readable:
-        return true;
-    case plat::FileState::Damaged:
-        if (const qint64 n = plat::fileLen(cheminConfig) / FicheConfig::Length, most = plat::mostOf(cheminConfig).most;
-            n > most)
+        if (const qint64 n = plat::fileLen(cheminConfig) / FicheConfig::Length; n > EnregistrementsMax)
             throw plat::damagedFile(cheminConfig, QStringLiteral("il contient %1 enregistrements, plus que les %2 que "
                                                                  "Perlinor y écrit")
                                                       .arg(n)
-                                                      .arg(most));
+                                                      .arg(EnregistrementsMax));
+        return true;
+    case plat::FileState::Damaged:
         throw ConfigurationIncomplete(cheminConfig);
     default:
         throw *cause;

@@ -45,7 +45,6 @@ constexpr Borne Bornes[] = {
     {"RADIES.PRS", 1708, Eleves},
     {"Nombre.jrs", 4, 1},
     {"PERLINOR.PWD", 6, 1},
-    {"PERLIN32.INI", 128, 5},
     {"parascol.ini", 0, Reglages},
     {"LIBEL.INI", 0, Reglages},
     {"impression.ini", 0, Reglages},

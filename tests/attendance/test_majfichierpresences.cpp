@@ -427,7 +427,11 @@ TEST_F(Echec, OnAFullDiskNothingChangesAndNothingIsLeftBehind)
             DiskFull plein(c.kind, Donnees, c.place);
             EXPECT_FALSE(fpresences_Click());
         }
-        EXPECT_EQ(boites->transcript(), QStringList{QStringLiteral("MSGBOX Perlinor | Erreur n° 61 (Disque plein) -> ok")});
+        EXPECT_EQ(boites->transcript(),
+                  QStringList{QStringLiteral("MSGBOX Perlinor | Erreur n° 61 : Le disque du répertoire C:\\Perlinor\\datas est "
+                                             "plein : rien n'a pu y être écrit. Faites de la place sur ce disque (ou "
+                                             "demandez à l'administrateur de l'ordinateur d'agrandir la place accordée à ce "
+                                             "compte), puis recommencez. -> ok")});
         EXPECT_EQ(filesUnder(root.path()), avant);
     }
     // With room again the same rebuild goes through.

@@ -6,7 +6,6 @@
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/registrejours.h"
 #include "exchange/import/filtreimport.h"
-#include "kernel/configuration.h"
 #include "kernel/ficheimpression.h"
 #include "kernel/globals.h"
 #include "platform/error.h"
@@ -45,7 +44,6 @@ struct Lecteur {
     const char* nom;
     int longueur;                                 // its reader's record length; 0 for a text file
     std::function<void(const QString&)> lit;      // the file's own reader, on its Windows path
-    const char* dossier = nullptr;                // its folder when not the data folder
 };
 
 // A record file's whole reading through the platform, for the files whose reader is a form's.
@@ -82,7 +80,6 @@ const std::vector<Lecteur>& lecteurs()
         {"RADIES.PRS", FicheAssiduite::Length, enregistrements(FicheAssiduite::Length)},
         {"Nombre.jrs", 4, [](const QString&) { LitNombreJours(); }},
         {"PERLINOR.PWD", FicheCode::Length, [](const QString& c) { LitFicheCode(c); }},
-        {"PERLIN32.INI", FicheConfig::Length, [](const QString& c) { ConfigurationLisible(c); }, "C:\\KTREP\\"},
         {"parascol.ini", 0, [](const QString& c) { LegendesDivers(c); }},
         {"LIBEL.INI", 0, [](const QString& c) { plat::readLines(c); }},
         {"impression.ini", 0, [](const QString&) { LitFicheImpression(1); }},
@@ -101,9 +98,7 @@ protected:
     void SetUp() override
     {
         DossierDonnees = D;
-        DossierConfig = QStringLiteral("C:\\KTREP");
         QDir().mkpath(root_.native(D));
-        QDir().mkpath(root_.native(QStringLiteral("C:\\KTREP")));
     }
     // The file at that length: sparse (zeros) for records, blank lines for a text file.
     void pose(const QString& chemin, qint64 longueur, bool texte) const
@@ -127,8 +122,7 @@ TEST_F(BornesFichiers, EachFileIsReadUpToItsBoundAndNamedAsDamagedPastIt)
 {
     for (const Lecteur& l : lecteurs()) {
         SCOPED_TRACE(l.nom);
-        const QString chemin = QString::fromLatin1(l.dossier ? l.dossier : "C:\\Perlinor\\datas\\")
-                             + QString::fromLatin1(l.nom);
+        const QString chemin = D + QString::fromLatin1(l.nom);
         const plat::FileMost borne = plat::mostOf(chemin);
         // The bound counts records of the length its reader uses.
         ASSERT_GT(borne.most, 0);

@@ -68,7 +68,21 @@ TEST(FullDisk, NoWriterPutsAnythingInPlaceAndNothingIsLeftBehind)
             const auto avant = filesUnder(root.path());
             {
                 DiskFull plein(kind, W("C:\\D"));
-                EXPECT_EQ(errorOf(e.faire), 61);
+                // Said as such, with what to do: the file written named, or for a checked write (a
+                // working file of its own name) its folder; never a bare number.
+                try {
+                    e.faire();
+                    ADD_FAILURE() << "no error";
+                } catch (const plat::Error& x) {
+                    EXPECT_EQ(x.number(), 61);
+                    EXPECT_EQ(x.cause(), plat::Error::Cause::DiskFull);
+                    const QString& dit = x.description();
+                    EXPECT_TRUE(dit.contains(W(" n'a pas pu être écrit : le disque qui le contient est plein"))
+                                || dit.contains(W("Le disque du répertoire C:\\D est plein")))
+                        << qPrintable(dit);
+                    EXPECT_TRUE(dit.contains(W("C:\\D"))) << qPrintable(dit);
+                    EXPECT_TRUE(dit.contains(W("Faites de la place sur ce disque"))) << qPrintable(dit);
+                }
             }
             EXPECT_EQ(filesUnder(root.path()), avant);
             // The same write goes through once there is room again.
@@ -114,34 +128,6 @@ TEST(SmallFilesystem, ARealFullDiskIsRefusedLikeTheOthers)
         EXPECT_EQ(filesUnder(root.path()), avant);
         remplissage.libere();
         EXPECT_EQ(errorOf(e.faire), 0);
-    }
-}
-
-// A full disk is said as such, with what to do: the file written named, or for a checked write
-// (a working file of its own name) the folder; never a bare number.
-TEST(FullDisk, TheRefusalNamesTheFileOrItsFolderAndWhatToDo)
-{
-    for (const FullDisk kind : {FullDisk::FileSizeLimit, FullDisk::FolderLimit}) {
-        for (const Ecriture& e : ecritures()) {
-            SCOPED_TRACE(std::string(nameOf(kind)) + ": " + e.quoi);
-            TestRoot root;
-            root.writeFile(W("C:\\P\\modele.m~b"), QByteArray(5000, 'm'));
-            root.writeFile(W("C:\\D\\ancien.dat"), Ancien);
-            DiskFull plein(kind, W("C:\\D"));
-            try {
-                e.faire();
-                ADD_FAILURE() << "no error";
-            } catch (const plat::Error& x) {
-                EXPECT_EQ(x.cause(), plat::Error::Cause::DiskFull);
-                EXPECT_EQ(x.number(), 61);
-                const QString& dit = x.description();
-                EXPECT_TRUE(dit.contains(W(" n'a pas pu être écrit : le disque qui le contient est plein"))
-                            || dit.contains(W("Le disque du répertoire C:\\D est plein")))
-                    << qPrintable(dit);
-                EXPECT_TRUE(dit.contains(W("C:\\D"))) << qPrintable(dit);
-                EXPECT_TRUE(dit.contains(W("Faites de la place sur ce disque"))) << qPrintable(dit);
-            }
-        }
     }
 }
 

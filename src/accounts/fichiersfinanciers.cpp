@@ -132,8 +132,12 @@ const QByteArray EnTete("PERLINOR COMPTES 2\n");
 const QByteArray EnTeteAncienne("PERLINOR COMPTES 1\n");
 const QByteArray Fin("FIN ");
 constexpr Fichier Fichiers[4] = {Fichier::Finances, Fichier::Comptes, Fichier::Classes, Fichier::Chapitres};
-// No accounts file comes near this many records; a larger number is damage.
-constexpr int MaxFiches = 1 << 24;
+// The most records a file can hold (the platform's bound of its name): a record numbered past it
+// is damage, and would grow the file past what any reading takes.
+int maxFiches(Fichier f)
+{
+    return int(plat::mostOf(FichiersFinanciers::base(f) + QStringLiteral(".fin")).most);
+}
 
 int indice(Fichier f)
 {
@@ -307,7 +311,7 @@ bool ChangementComptes::lit(const QByteArray& journal, ChangementComptes& change
             lu.metDeCote(f, nom);
         } else if (sorte == 'E' && mots.size() == 4) {
             int longueur = 0;
-            if (!nombreValide(mots[2], MaxFiches, n) || n < 1 || !nombreValide(mots[3], 1000, longueur)
+            if (!nombreValide(mots[2], maxFiches(f), n) || n < 1 || !nombreValide(mots[3], 1000, longueur)
                 || longueur != FichiersFinanciers::longueur(f) || longueur > finCorps - pos)
                 return false;
             lu.ecrit(f, n, journal.mid(pos, longueur));
@@ -315,7 +319,7 @@ bool ChangementComptes::lit(const QByteArray& journal, ChangementComptes& change
             plusHaut[i] = qMax(plusHaut[i], n);
             ecrits = true;
         } else if (sorte == 'T' && mots.size() == 3) {
-            if (!nombreValide(mots[2], MaxFiches, n) || plusHaut[i] > n)
+            if (!nombreValide(mots[2], maxFiches(f), n) || plusHaut[i] > n)
                 return false;
             lu.etapes_.append({Sorte::Coupe, f, n, {}, {}});
             coupe[i] = true;

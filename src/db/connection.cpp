@@ -252,8 +252,12 @@ void Connection::closedError()
 void Connection::checkWritable()
 {
     checkOpen();
-    if (readOnly)
+    if (readOnly) {
+        // A medium that takes no writing is said as such, the file named.
+        if (plat::onReadOnlyMedium(nativePath))
+            throw plat::Error::refused(nativePath, 3027);
         raise(3027);
+    }
     // Laid in a transaction of its own: one the caller rolls back would take it away unseen.
     if (!idsLaid_ && sqlite3_get_autocommit(db)) {
         idsLaid_ = true;

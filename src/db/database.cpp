@@ -68,8 +68,14 @@ std::shared_ptr<Database> Database::open(const QString& winPath, bool readOnly)
     // A link out of its folder, a folder or a FIFO at the name is named as such, never opened:
     // SQLite would write through the link, its journal beside what the link leads to.
     std::unique_ptr<plat::Error> why;
-    if (plat::fileState(winPath, {}, &why) == plat::FileState::NotAFile)
+    const plat::FileState state = plat::fileState(winPath, {}, &why);
+    if (state == plat::FileState::NotAFile)
         throw *why;
+    // Closed to this account (the file, or a folder on its way): Jet's number, the refusal's
+    // cause and owner; never "introuvable".
+    if (state == plat::FileState::Closed)
+        throw why->refusedPath().isEmpty() ? plat::Error(3051, why->description())
+                                           : plat::Error::refused(why->refusedPath(), 3051);
     const QString native = plat::DriveMap::instance().resolve(winPath);
     const QFileInfo fi(native);
     if (!fi.exists() || !fi.isFile())

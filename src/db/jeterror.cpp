@@ -1,7 +1,9 @@
 #include "db/jeterror.h"
 #include "db/recordset.h"
+#include "platform/drivemap.h"
 #include "platform/error.h"
 #include <QHash>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace db::detail {
@@ -51,6 +53,18 @@ QString ownText(int number)
         {3464, QStringLiteral("Type de données incompatible dans l'expression du critère.")},
     };
     return t.value(number);
+}
+
+// The database's native path, for the errors that say its disk ("" when it cannot be told).
+QString natif(const QString& winPath)
+{
+    if (winPath.isEmpty())
+        return {};
+    try {
+        return plat::DriveMap::instance().resolve(winPath);
+    } catch (const plat::Error&) {
+        return {};
+    }
 }
 
 } // namespace
@@ -103,7 +117,20 @@ void raiseSqlite(sqlite3* db, int rc, const QString& path)
     default:
         break;
     }
-    switch (rc & 0xff) {
+    // The disk's own cause, where the system gave one: a full disk or a medium that takes no
+    // writing is said as such, the file named, whatever SQLite's code for it.
+    const int code = rc & 0xff;
+    if (const QString native = natif(path);
+        !native.isEmpty()
+        && (code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_READONLY || code == SQLITE_CANTOPEN)) {
+        // The system's error of this failure (an I/O one: never a stale one behind a SQL error).
+        const int sys = db ? sqlite3_system_errno(db) : 0;
+        if (code == SQLITE_FULL || sys == ENOSPC || sys == EDQUOT || sys == EFBIG)
+            throw plat::Error::diskFull(native, 3026);
+        if ((code == SQLITE_READONLY || sys == EROFS) && plat::onReadOnlyMedium(native))
+            throw plat::Error::refused(native, 3027);
+    }
+    switch (code) {
     case SQLITE_READONLY:
         raise(3027);
     case SQLITE_BUSY:

@@ -6,8 +6,9 @@
 
 QString TexteErreur(const plat::Error& e)
 {
-    // A file closed to this account: the file, its owner and what to do say more than the number.
-    if (!e.refusedPath().isEmpty())
+    // A file closed to this account, a medium that takes no writing, a full disk: the sentence
+    // naming the file and what to do says more than the number.
+    if (e.cause() != plat::Error::Cause::Other)
         return QStringLiteral("Erreur n°") + vb::Str(e.number()) + QStringLiteral(" : ") + e.description();
     return QStringLiteral("Erreur n°") + vb::Str(e.number()) + QStringLiteral(" (") + e.description()
         + QLatin1Char(')');

@@ -68,7 +68,7 @@ QString lectureSeule()
 QString causeCopie(const plat::Error& e, const QString& source)
 {
     const int n = e.number();
-    if (n == 61 || n == 3026)
+    if (e.cause() == plat::Error::Cause::DiskFull)
         return disquePlein();
     if (n == plat::FileNotFound && !plat::fileExists(source))
         return QStringLiteral("Le fichier ") + source + QStringLiteral(" de la sauvegarde n'existe plus.");
@@ -86,7 +86,7 @@ QString causeCopie(const plat::Error& e, const QString& source)
 QString causeRemplacement(const plat::Error& e)
 {
     const int n = e.number();
-    if (n == 61 || n == 3026)
+    if (e.cause() == plat::Error::Cause::DiskFull)
         return disquePlein();
     if (QFileInfo(e.refusedPath()).isFile()) // one file closed to this account, not the folder
         return e.description();

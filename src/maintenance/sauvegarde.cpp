@@ -182,7 +182,7 @@ Copie copie(const std::function<void()>& faire, const QString& source, const QSt
         return Copie::Faite;
     } catch (const plat::Error& e) {
         // A source whose bytes cannot be read is no wrong path: that file alone is left out.
-        if (e.number() == 61 || e.number() == 3026) {
+        if (e.cause() == plat::Error::Cause::DiskFull) {
             cause = QStringLiteral("disque plein");
             return Copie::Sautee;
         }
@@ -520,7 +520,9 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
         plat::syncFolder(cible.chemin);
     } catch (const plat::Error& e) {
         ui::setHourglass(false);
-        avertit(TexteErreur(e) + QStringLiteral(" Le disque de ") + cible.chemin
+        // A full disk is this sentence's own cause; any other is said before it.
+        avertit((e.cause() == plat::Error::Cause::DiskFull ? QString() : TexteErreur(e) + u' ')
+                + QStringLiteral("Le disque de ") + cible.chemin
                 + QStringLiteral(" n'a pas la place de recevoir la sauvegarde : ce répertoire est resté tel "
                                  "qu'il était. Faites de la place ou choisissez un autre support."));
         r.arret = true;

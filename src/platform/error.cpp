@@ -138,10 +138,16 @@ bool knownOwner(const QFileInfo& fi)
     return fi.ownerId() != uint(-1) && fi.ownerId() != uint(-2);
 }
 
-bool readOnlyMedium(const QString& native)
+// The Windows path of a native one, as the user knows it (the native path where none maps).
+QString shownPath(const QString& native)
 {
-    struct ::statvfs v {};
-    return ::statvfs(QFile::encodeName(native).constData(), &v) == 0 && (v.f_flag & ST_RDONLY) != 0;
+    try {
+        const QString shown = DriveMap::instance().toWindows(native);
+        if (!shown.isEmpty())
+            return shown;
+    } catch (...) {
+    }
+    return native;
 }
 
 } // namespace
@@ -151,18 +157,13 @@ Error Error::refused(const QString& native, int number)
     QFileInfo fi(native);
     if (!fi.exists() && !fi.isSymLink())
         fi = QFileInfo(fi.absolutePath());
-    QString shown;
-    try {
-        shown = DriveMap::instance().toWindows(fi.absoluteFilePath());
-    } catch (...) {
-    }
-    if (shown.isEmpty())
-        shown = fi.absoluteFilePath();
+    const QString shown = shownPath(fi.absoluteFilePath());
     const QString what = (fi.isDir() ? QStringLiteral("Le répertoire ") : QStringLiteral("Le fichier ")) + shown;
     QString text;
     // The owner is named only where the rights are the cause: not on a medium that takes no
     // writing, nor to the owner itself or the administrator.
-    if (readOnlyMedium(fi.absoluteFilePath()))
+    const bool readOnly = onReadOnlyMedium(fi.absoluteFilePath());
+    if (readOnly)
         text = what + QStringLiteral(" est sur un support qui n'accepte que la lecture : Perlinor ne peut rien y "
                                      "écrire. Remettez ce support en écriture, ou copiez les données sur un disque "
                                      "qui l'accepte.");
@@ -181,7 +182,7 @@ Error Error::refused(const QString& native, int number)
     }
     Error e(number, text);
     e.refusedPath_ = fi.absoluteFilePath();
-    e.namesFile_ = true;
+    e.cause_ = readOnly ? Cause::ReadOnlyMedium : Cause::Closed;
     return e;
 }
 
@@ -190,6 +191,44 @@ Error Error::aboutFile(int number, QString description)
     Error e(number, std::move(description));
     e.namesFile_ = true;
     return e;
+}
+
+Error Error::diskFull(const QString& native, int number)
+{
+    const QFileInfo fi(native);
+    // A hidden name is a working file of a checked write: the user knows only its folder.
+    const QString text = fi.fileName().startsWith(u'.')
+        ? QStringLiteral("Le disque du répertoire ") + shownPath(fi.absolutePath())
+              + QStringLiteral(" est plein : rien n'a pu y être écrit.")
+        : QStringLiteral("Le fichier ") + shownPath(fi.absoluteFilePath())
+              + QStringLiteral(" n'a pas pu être écrit : le disque qui le contient est plein.");
+    Error e(number, text + QStringLiteral(" Faites de la place sur ce disque (ou demandez à l'administrateur de "
+                                          "l'ordinateur d'agrandir la place accordée à ce compte), puis recommencez."));
+    e.cause_ = Cause::DiskFull;
+    return e;
+}
+
+Error Error::writeFailure(const QString& native, int err, int number)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: // a file-size limit stops a write as a full disk does
+        return diskFull(native, number == PathFileAccessError ? 61 : number);
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return refused(native, number);
+    default:
+        return aboutFile(number, QStringLiteral("Le fichier ") + shownPath(QFileInfo(native).absoluteFilePath())
+                                     + QStringLiteral(" n'a pas pu être écrit (") + systemCause(err) + QStringLiteral(")."));
+    }
+}
+
+bool onReadOnlyMedium(const QString& native)
+{
+    struct ::statvfs v {};
+    return ::statvfs(QFile::encodeName(native).constData(), &v) == 0 && (v.f_flag & ST_RDONLY) != 0;
 }
 
 QString errorText(int number)

@@ -1,7 +1,9 @@
 #pragma once
 // One error type for the platform and database layers: the platform's (or Jet's) error
-// number with a French description, as the message boxes "Erreur n°" show them. A file this
-// account may not use is named in it, with its owner (refused).
+// number with a French description, as the message boxes "Erreur n°" show them, and its typed
+// cause where a refusal comes from the disk or the rights: a file closed to this account
+// (refused: named with its owner), a medium that takes no writing, a full disk. Callers act on
+// the cause; the number stays what their contract gives (70, 75, 61, Jet's 3051 or 3026…).
 #include <QString>
 #include <stdexcept>
 
@@ -9,30 +11,51 @@ namespace plat {
 
 class Error : public std::runtime_error {
 public:
+    enum class Cause {
+        Other,
+        Closed,         // the rights close the file or folder to this account
+        ReadOnlyMedium, // the medium takes no writing, whatever the account
+        DiskFull,       // no room left (the disk, the account's quota, the file-size limit)
+    };
+
     Error(int number, QString description);
     // The standard French description of a known number.
     explicit Error(int number);
-    // A file closed to this account (by its native path; one that does not exist yet, its folder,
-    // which refused to make it): 70, or the number the caller's own contract gives. Its
-    // description names the file by its Windows path, its owner, and what to do.
+    // A file this account may not use (by its native path; one that does not exist yet, its
+    // folder, which refused to make it): 70, or the number the caller's own contract gives. Its
+    // description names the file by its Windows path and what to do; its owner only where the
+    // rights are the cause (Closed), not on a medium that takes no writing (ReadOnlyMedium).
     static Error refused(const QString& native, int number = 70);
     // An error about a file's state (not a file, damaged, unreadable for a system cause) whose
     // description names the file, the cause and what to do.
     static Error aboutFile(int number, QString description);
+    // A write the disk had no room for (DiskFull): 61, or the caller's number (Jet's 3026). Its
+    // description names the file (a hidden working file: its folder) and what to do.
+    static Error diskFull(const QString& native, int number = 61);
+    // A write or creation of the file at native that failed with the system's error err: a full
+    // disk, a read-only medium or the rights as above, else `number` naming the file and the
+    // system's cause.
+    static Error writeFailure(const QString& native, int err, int number = 75);
     int number() const { return number_; }
     const QString& description() const { return description_; }
-    // The native path of the file or folder refused, "" for any other error.
+    Cause cause() const { return cause_; }
+    // The native path of the file or folder refused (Closed, ReadOnlyMedium), "" for any other
+    // error.
     const QString& refusedPath() const { return refusedPath_; }
-    // true when the description names the file and its cause (refused or aboutFile): a message
-    // shows it rather than the number's standard text.
-    bool namesFile() const { return namesFile_; }
+    // true when the description names the file and its cause (a typed cause, or aboutFile): a
+    // message shows it rather than the number's standard text.
+    bool namesFile() const { return namesFile_ || cause_ != Cause::Other; }
 
 private:
     int number_;
     QString description_;
     QString refusedPath_;
     bool namesFile_ = false;
+    Cause cause_ = Cause::Other;
 };
+
+// Whether the file or folder (native path) is on a medium that takes no writing.
+bool onReadOnlyMedium(const QString& native);
 
 // French text of a platform or Jet error number ("" when unknown).
 QString errorText(int number);

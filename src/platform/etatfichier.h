@@ -23,6 +23,17 @@ struct FileBound {
     qint64 maxBytes = 0;
 };
 
+// The most a file of the school may hold, by its name: records of its reader's length (0 for a
+// text file) and how many (or bytes, for a text file). filebounds.cpp is the one place that
+// decides it; fileState applies it to every reading besides the bound its caller gives, and a
+// record file to every write. {} for a name without a bound.
+struct FileMost {
+    int recordLength = 0;
+    qint64 most = 0;
+    qint64 bytes() const { return recordLength > 0 ? most * recordLength : most; }
+};
+FileMost mostOf(const QString& winPath);
+
 // The state, and for the last three the error that names the file, the cause and what to do
 // (70 with the owner when closed to this account, else 75).
 FileState fileState(const QString& winPath, const FileBound& bound = {}, std::unique_ptr<Error>* why = nullptr);

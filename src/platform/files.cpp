@@ -227,6 +227,22 @@ FileState fileState(const QString& winPath, const FileBound& bound, std::unique_
                                                                .arg(count > 1 ? QStringLiteral("s") : QString())
                                                                .arg(bound.minRecords)));
     }
+    // Then the bound of its name: the most the program writes there.
+    if (const FileMost most = mostOf(winPath); most.most > 0 && size > most.bytes()) {
+        const QString records = most.most > 1 ? QStringLiteral("des %1 enregistrements").arg(most.most)
+                                              : QStringLiteral("d'un enregistrement");
+        return fails(FileState::Damaged,
+                     damagedFile(winPath, most.recordLength > 0
+                                              ? QStringLiteral("sa longueur (%1 octets) dépasse celle %2 de %3 octets "
+                                                               "que Perlinor peut y écrire")
+                                                    .arg(size)
+                                                    .arg(records)
+                                                    .arg(most.recordLength)
+                                              : QStringLiteral("sa longueur (%1 octets) dépasse les %2 octets qu'il "
+                                                               "peut avoir")
+                                                    .arg(size)
+                                                    .arg(most.most)));
+    }
     return FileState::Readable;
 }
 

@@ -78,17 +78,9 @@ void raiseOpenError(const QString& native, bool mustExist)
     throw Error::refused(native);
 }
 
-int writeErrorNumber(int err)
+void raiseWriteError(int err, const QString& native)
 {
-    // A file-size limit stops a write as a full disk does.
-    if (err == ENOSPC || err == EDQUOT || err == EFBIG)
-        return 61;
-    return PathFileAccessError;
-}
-
-void raiseWriteError(int err)
-{
-    throw Error(writeErrorNumber(err));
+    throw Error::writeFailure(native, err);
 }
 
 int writeAll(int fd, const QString& native, const char* data, qint64 size, qint64 pos)
@@ -230,8 +222,10 @@ void keepUnder(const QString& native, const QString& keptNative)
     if (::link(encoded(native).constData(), encoded(keptNative).constData()) == 0)
         return;
     const int err = errno;
+    if (err == ENOENT || err == EEXIST)
+        throw Error(err == ENOENT ? FileNotFound : FileAlreadyExists);
     if (err != EPERM && err != EXDEV && err != EOPNOTSUPP && err != EMLINK && err != ENOSYS)
-        throw Error(err == ENOENT ? FileNotFound : err == EEXIST ? FileAlreadyExists : writeErrorNumber(err));
+        raiseWriteError(err, keptNative);
     // No links here: a copy, complete on disk before it takes the name.
     QFile in(native);
     if (!in.open(QIODevice::ReadOnly))
@@ -454,7 +448,7 @@ void NewFile::discard() noexcept
 void NewFile::fail(int err)
 {
     discard();
-    raiseWriteError(err);
+    raiseWriteError(err, path_);
 }
 
 void NewFile::write(const char* data, qint64 size)

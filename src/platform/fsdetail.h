@@ -14,10 +14,10 @@ namespace plat::detail {
 // 53 when it must exist and does not, 70 when access is refused (Error::refused: the file, or
 // the folder that refused to make it, named with its owner), else 75.
 [[noreturn]] void raiseOpenError(const QString& native, bool mustExist);
-// The error number of a write that failed with this errno: 61 when the disk is full (no
-// space, quota, or the file-size limit), else 75.
-int writeErrorNumber(int err);
-[[noreturn]] void raiseWriteError(int err);
+// The error of a write of the file at native that failed with this errno (Error::writeFailure):
+// 61 when the disk is full (no space, quota, or the file-size limit), the file named with what to
+// do; a read-only medium or the rights said as such; else 75 with the system's cause.
+[[noreturn]] void raiseWriteError(int err, const QString& native);
 
 // Every byte written at pos (at the descriptor's position when pos < 0), as far as the disk
 // takes them. 0, or the errno of the failure. native names the file, for the space limits.

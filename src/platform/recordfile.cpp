@@ -56,14 +56,14 @@ private:
 } // namespace
 
 RecordFile::RecordFile(const QString& winPath, int recordLength)
-    : length_(recordLength)
+    : winPath_(winPath), length_(recordLength), most_(mostOf(winPath).bytes())
 {
     if (recordLength <= 0)
         throw Error(59);
     // A link out of its folder, a folder or a FIFO at the name is never opened, written through
     // nor made a file of; only a missing file is made.
     std::unique_ptr<Error> why;
-    if (fileState(winPath, {}, &why) == FileState::NotAFile)
+    if (const FileState state = fileState(winPath, {}, &why); state == FileState::NotAFile || state == FileState::Damaged)
         throw *why;
     const QString native = DriveMap::instance().resolve(winPath);
     file_.setFileName(native);
@@ -156,6 +156,11 @@ int RecordFile::append(const QByteArray& rec)
 void RecordFile::put(int n, QByteArrayView data)
 {
     const qint64 pos = qint64(n - 1) * length_;
+    if (most_ > 0 && pos + data.size() > most_)
+        throw Error(63, QStringLiteral("Le fichier ") + winPath_
+                            + QStringLiteral(" ne peut pas contenir plus de %1 enregistrements : rien n'y a été écrit. "
+                                             "Retirez-en ce qui ne sert plus, puis recommencez.")
+                                  .arg(most_ / length_));
     const int fd = file_.handle();
     struct ::stat st {};
     if (::fstat(fd, &st) != 0)
@@ -180,7 +185,7 @@ void RecordFile::put(int n, QByteArrayView data)
         if (pos + data.size() > size) {
             [[maybe_unused]] const int cut = ::ftruncate(fd, size);
         }
-        detail::raiseWriteError(err);
+        detail::raiseWriteError(err, native);
     }
 }
 
@@ -200,7 +205,7 @@ void RecordFile::sync()
     if (!file_.isOpen())
         throw Error(BadFileName);
     if (file_.isWritable() && ::fdatasync(file_.handle()) != 0 && errno != EINVAL)
-        detail::raiseWriteError(errno);
+        detail::raiseWriteError(errno, file_.fileName());
 }
 
 void RecordFile::close()

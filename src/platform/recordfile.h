@@ -1,11 +1,17 @@
 #pragma once
-// Random-access files of fixed-length records, numbered from 1. Opening creates a missing
-// file empty; count = length / record length; reading past the end gives zero bytes;
-// writing past the end extends the file, the gap zero-filled; a write the disk cannot take
-// (61 when it is full) leaves the file's length as it was. Every write holds the file's own lock
-// (an open-file-description fcntl lock, waited for) while it lasts: two programs appending at
-// once each add their record, neither lands on the other's. A change that follows from a reading
-// holds its group's lock besides, from the reading to the write (platform/steplock).
+// Random-access files of fixed-length records, numbered from 1. Opening reads what stands at the
+// name first (fileState): a link out of its folder or to nothing, a folder, a FIFO or device, or
+// a file longer than the bound of its name (mostOf: damaged) raises its error and is never
+// opened, written through nor made a file of; only a missing file is made, empty. A file closed to
+// this account raises Error::refused (its owner named where the rights are the cause); one it may
+// only read opens for reading, and a write to it is refused naming the file. count = length /
+// record length; reading past the end gives zero bytes; writing past the end extends the file, the
+// gap zero-filled, but never past the bound of its name (63, nothing written). A write the disk
+// cannot take leaves the file's length as it was and raises its true cause (Error::writeFailure:
+// a full disk, 61, names the file and what to do). Every write holds the file's own lock (an
+// open-file-description fcntl lock, waited for) while it lasts: two programs appending at once
+// each add their record, neither lands on the other's. A change that follows from a reading holds
+// its group's lock besides, from the reading to the write (platform/steplock).
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -35,8 +41,10 @@ public:
 
 private:
     void put(int n, QByteArrayView data);
+    QString winPath_;
     mutable QFile file_;
     int length_;
+    qint64 most_; // bytes, 0 for a file without a bound
 };
 
 // Field codecs over one record: sequential fields from offset 0, little-endian.

@@ -36,7 +36,7 @@ QByteArray readAll(const QString& winPath)
 {
     std::unique_ptr<Error> why;
     const FileState state = fileState(winPath, {}, &why);
-    if (state == FileState::NotAFile || state == FileState::Closed)
+    if (state == FileState::NotAFile || state == FileState::Closed || state == FileState::Damaged)
         throw *why;
     const QString native = DriveMap::instance().resolve(winPath);
     QFile f(native);
@@ -86,7 +86,7 @@ void appendLines(const QString& winPath, const QStringList& lines)
     if (::close(fd) != 0 && !err)
         err = errno;
     if (err)
-        detail::raiseWriteError(err);
+        detail::raiseWriteError(err, native);
 }
 
 void writeFileAtomically(const QString& winPath, const QByteArray& bytes)

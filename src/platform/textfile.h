@@ -8,7 +8,8 @@
 
 namespace plat {
 
-// Every line of the file (raises 53 when missing).
+// Every line of the file (raises 53 when missing; as readAll, every other state than a readable
+// file raises its error).
 QStringList readLines(const QString& winPath);
 // Rewrites the file whole with these lines, each ended by CR LF (temporary file + rename).
 void writeLines(const QString& winPath, const QStringList& lines);
@@ -18,6 +19,8 @@ void appendLines(const QString& winPath, const QStringList& lines);
 // Rewrites a file whole with these bytes: a temporary file of its own name, checked on disk,
 // then rename.
 void writeFileAtomically(const QString& winPath, const QByteArray& bytes);
+// The file's bytes. Raises 53 when missing, and the error of fileState for anything else at its
+// name than a plain file this account can read within the bound of its name (mostOf).
 QByteArray readAll(const QString& winPath);
 
 // A file written bit by bit that takes its name only once complete: the bytes go to a

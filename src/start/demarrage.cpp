@@ -234,8 +234,6 @@ bool GestJourDisponible()
         }
     }
     try {
-        // Six short lines: a file past this bound is damaged, never read whole at every start.
-        plat::readableFile(FichierGestJour(), {0, 0, 0, 4096});
         lignes = plat::readLines(FichierGestJour());
     } catch (const plat::Error& e) {
         // Options that cannot be read have no date: the button goes off, and why is said.

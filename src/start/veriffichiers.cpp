@@ -259,7 +259,7 @@ void VerificationFichiers::verifieBase(const QString& nom, const QString& modele
             // Not put aside as an unreadable file is: its journal would no longer find it.
             return;
         }
-        if (!e.refusedPath().isEmpty())
+        if (e.cause() == plat::Error::Cause::Closed)
             bilan_.illisible(nom, e.number(), plat::ownerOf(e.refusedPath()));
         else
             bilan_.illisible(nom, e.number(), {}, e.namesFile() ? e.description() : QString());

@@ -427,7 +427,16 @@ TEST_F(Echec, OnAFullDiskNothingChangesAndNothingIsLeftBehind)
             DiskFull plein(c.kind, Donnees, c.place);
             EXPECT_FALSE(fpresences_Click());
         }
-        EXPECT_EQ(boites->transcript(), QStringList{QStringLiteral("MSGBOX Perlinor | Erreur n° 61 (Disque plein) -> ok")});
+        // No room at all: the new file's folder; room for it alone: the archive it appends to.
+        EXPECT_EQ(boites->transcript(),
+                  QStringList{QStringLiteral("MSGBOX Perlinor | Erreur n° 61 : ")
+                              + (c.place == 0 ? QStringLiteral("Le disque du répertoire C:\\Perlinor\\datas est plein : rien "
+                                                               "n'a pu y être écrit.")
+                                              : QStringLiteral("Le fichier C:\\Perlinor\\datas\\RADIES.PRS n'a pas pu être "
+                                                               "écrit : le disque qui le contient est plein."))
+                              + QStringLiteral(" Faites de la place sur ce disque (ou demandez à l'administrateur de "
+                                               "l'ordinateur d'agrandir la place accordée à ce compte), puis recommencez. "
+                                               "-> ok")});
         EXPECT_EQ(filesUnder(root.path()), avant);
     }
     // With room again the same rebuild goes through.

@@ -3,6 +3,7 @@
 #include "kernel/globals.h"
 #include "maintenance/remplacement.h"
 #include "maintenance/restauration.h"
+#include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/folderlock.h"
@@ -265,7 +266,7 @@ TEST_F(Restauration, AFailureHalfWayLeavesTheDataFolderAsItWas)
         RemplacementFichiers::Operations ops{
             [&](const QString& a, const QString& b) {
                 if (etape == 0 && ++n == 3)
-                    throw plat::Error(61);
+                    throw plat::Error::diskFull(plat::DriveMap::instance().resolve(b));
                 plat::fileCopy(a, b);
             },
             [&](const QString& a, const QString& b) {

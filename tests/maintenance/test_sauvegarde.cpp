@@ -256,8 +256,8 @@ TEST_F(Sauvegardes, OnAFullKeyOnlyTheFilesReallyCopiedAreSaidSavedAndTheSetIsMar
              + incomplete},
         // Not even room for the mark: nothing is copied.
         {0, QString(),
-         QStringLiteral("Erreur n° 61 (Disque plein) Le disque de A:\\ n'a pas la place de recevoir la sauvegarde : ce "
-                        "répertoire est resté tel qu'il était. Faites de la place ou choisissez un autre support.")},
+         QStringLiteral("Le disque de A:\\ n'a pas la place de recevoir la sauvegarde : ce répertoire est resté tel "
+                        "qu'il était. Faites de la place ou choisissez un autre support.")},
     };
     for (const FullDisk kind : {FullDisk::FileSizeLimit, FullDisk::FolderLimit}) {
         for (const Cas& c : cas) {

@@ -1,13 +1,22 @@
-// Every writer and every copy on a full disk: the error of a full disk (61), the files as they
-// were, no temporary file left; with the kernel's refusal and with a folder's limit alike.
+// Every writer and every copy on a full disk: the error of a full disk (61) naming the file and
+// what to do, the files as they were, no temporary file left; with the kernel's refusal and with
+// a folder's limit alike. A read-only medium said as such.
 #include "helpers.h"
+#include "db/database.h"
+#include "platform/drivemap.h"
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include "support/fulldisk.h"
 #include "support/testroot.h"
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,7 +68,21 @@ TEST(FullDisk, NoWriterPutsAnythingInPlaceAndNothingIsLeftBehind)
             const auto avant = filesUnder(root.path());
             {
                 DiskFull plein(kind, W("C:\\D"));
-                EXPECT_EQ(errorOf(e.faire), 61);
+                // Said as such, with what to do: the file written named, or for a checked write (a
+                // working file of its own name) its folder; never a bare number.
+                try {
+                    e.faire();
+                    ADD_FAILURE() << "no error";
+                } catch (const plat::Error& x) {
+                    EXPECT_EQ(x.number(), 61);
+                    EXPECT_EQ(x.cause(), plat::Error::Cause::DiskFull);
+                    const QString& dit = x.description();
+                    EXPECT_TRUE(dit.contains(W(" n'a pas pu être écrit : le disque qui le contient est plein"))
+                                || dit.contains(W("Le disque du répertoire C:\\D est plein")))
+                        << qPrintable(dit);
+                    EXPECT_TRUE(dit.contains(W("C:\\D"))) << qPrintable(dit);
+                    EXPECT_TRUE(dit.contains(W("Faites de la place sur ce disque"))) << qPrintable(dit);
+                }
             }
             EXPECT_EQ(filesUnder(root.path()), avant);
             // The same write goes through once there is room again.
@@ -106,4 +129,72 @@ TEST(SmallFilesystem, ARealFullDiskIsRefusedLikeTheOthers)
         remplissage.libere();
         EXPECT_EQ(errorOf(e.faire), 0);
     }
+}
+
+// The same of a database's write (Jet's 3026), which SQLite makes through its own journal.
+TEST(FullDisk, ADatabaseWriteSaysTheDiskFullNamingItsFile)
+{
+    TestRoot root;
+    root.writeFile(W("C:\\D\\ancien.dat"), Ancien);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(root.native(W("C:\\D\\BASE.MDB"))).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (a TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const auto base = db::Database::open(W("C:\\D\\BASE.MDB"));
+    DiskFull plein(FullDisk::FileSizeLimit, W("C:\\D"));
+    try {
+        base->execute(W("INSERT INTO t VALUES ('%1')").arg(QString(100000, u'x')));
+        ADD_FAILURE() << "no error";
+    } catch (const plat::Error& x) {
+        EXPECT_EQ(x.number(), 3026);
+        EXPECT_EQ(x.cause(), plat::Error::Cause::DiskFull);
+        EXPECT_TRUE(x.description().startsWith(W("Le fichier C:\\D\\BASE.MDB n'a pas pu être écrit : le disque qui le "
+                                                 "contient est plein.")))
+            << qPrintable(x.description());
+    }
+}
+
+// A medium that takes no writing (the test's own file system made read-only, in the mount
+// namespace of small_fs.sh): every writer says so, naming the file or its folder, never the
+// account's rights nor an owner; nothing changes.
+TEST(SmallFilesystem, AReadOnlyMediumIsSaidAsSuchByEveryWriter)
+{
+    if (qEnvironmentVariableIsEmpty("PERLINOR_SMALL_FS"))
+        GTEST_SKIP() << "no file system of its own here";
+    TestRoot root;
+    root.writeFile(W("C:\\P\\modele.m~b"), QByteArray(500, 'm'));
+    root.writeFile(W("C:\\D\\ancien.dat"), Ancien);
+    const QString base = root.native(W("C:\\D\\BASE.MDB"));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(base).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (a INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QByteArray dossier = QFile::encodeName(root.native(W("C:\\D")));
+    ASSERT_EQ(::mount(dossier.constData(), dossier.constData(), nullptr, MS_BIND, nullptr), 0) << strerror(errno);
+    const std::unique_ptr<const char, void (*)(const char*)> demonte(dossier.constData(),
+                                                                     [](const char* d) { ::umount2(d, MNT_DETACH); });
+    ASSERT_EQ(::mount(nullptr, dossier.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << strerror(errno);
+    const auto avant = filesUnder(root.native(W("C:\\D")));
+    std::vector<Ecriture> cas = ecritures();
+    cas.push_back({"folder made", [] { plat::DriveMap::instance().mkDir(W("C:\\D\\SVG1")); }});
+    cas.push_back({"database row", [] { db::Database::open(W("C:\\D\\BASE.MDB"))->execute(W("INSERT INTO t VALUES (1)")); }});
+    for (const Ecriture& e : cas) {
+        SCOPED_TRACE(e.quoi);
+        try {
+            e.faire();
+            ADD_FAILURE() << "no error";
+        } catch (const plat::Error& x) {
+            const QString& dit = x.description();
+            EXPECT_EQ(x.cause(), plat::Error::Cause::ReadOnlyMedium) << qPrintable(dit);
+            EXPECT_TRUE(dit.contains(W("C:\\D"))) << qPrintable(dit);
+            EXPECT_TRUE(dit.contains(W("est sur un support qui n'accepte que la lecture"))) << qPrintable(dit);
+            EXPECT_FALSE(dit.contains(W("propriétaire")) || dit.contains(W("compte"))) << qPrintable(dit);
+        }
+    }
+    EXPECT_EQ(filesUnder(root.native(W("C:\\D"))), avant);
 }

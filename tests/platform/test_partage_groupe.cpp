@@ -337,3 +337,51 @@ TEST_F(PartageParGroupe, TheDatabaseJournalTakesTheDatabasesGroup)
 }
 
 } // namespace
+
+namespace {
+
+// A database closed to this account, or behind a folder closed to it, is refused with Jet's number
+// and the refusal's typed cause: the file (or folder) named with its owner, never "introuvable".
+TEST_F(PartageParGroupe, ADatabaseClosedToThisAccountIsNamedWithItsOwner)
+{
+    const QString d = dossier(02770);
+    const auto natif = [&](const QString& w) { return QFile::encodeName(root_.native(w)); };
+    const auto base = [&](const QString& w) {
+        plat::DriveMap::instance().mkPath(w.left(w.lastIndexOf(u'\\')));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(natif(w).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (a INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    const QString fichier = d + QStringLiteral("FERME.MDB");
+    const QString dansFerme = d + QStringLiteral("PRIVE\\BASE.MDB");
+    base(fichier);
+    base(dansFerme);
+    ASSERT_EQ(::chown(natif(fichier).constData(), comptesgroupe::A, comptesgroupe::A), 0);
+    ASSERT_EQ(::chmod(natif(fichier).constData(), 0600), 0);
+    ASSERT_EQ(::chown(natif(d + QStringLiteral("PRIVE")).constData(), comptesgroupe::A, comptesgroupe::A), 0);
+    ASSERT_EQ(::chmod(natif(d + QStringLiteral("PRIVE")).constData(), 0700), 0);
+    const struct {
+        QString chemin;
+        QString nomme; // the file or folder the refusal names
+    } cas[] = {{fichier, QStringLiteral("Le fichier ") + fichier},
+               {dansFerme, QStringLiteral("Le répertoire ") + d + QStringLiteral("PRIVE")}};
+    Compte b(comptesgroupe::B, 022);
+    ASSERT_TRUE(b.actif());
+    for (const auto& c : cas)
+        for (const bool lecture : {true, false}) {
+            SCOPED_TRACE(c.chemin.toStdString() + (lecture ? " read-only" : ""));
+            try {
+                db::Database::open(c.chemin, lecture);
+                ADD_FAILURE() << "opened";
+            } catch (const plat::Error& e) {
+                EXPECT_EQ(e.number(), 3051);
+                EXPECT_EQ(e.cause(), plat::Error::Cause::Closed);
+                EXPECT_TRUE(e.description().startsWith(c.nomme + QStringLiteral(" n'est pas accessible à ce compte "
+                                                                                 "(propriétaire : ")))
+                    << qPrintable(e.description());
+            }
+        }
+}
+
+} // namespace

@@ -687,7 +687,10 @@ TEST_F(SmallFilesystem, AnAdditionRefusedOnAFullDiskIsSaidOnceAndKept)
     EXPECT_EQ(boites().size(), 5); // the five questions, nothing else
     boites_->answer(ui::vbOK);
     f->Confirmer->click();
-    EXPECT_EQ(boites(), QStringList{u("MSGBOX Perlinor | Erreur n° 3026 (Espace disque insuffisant.) -> ok")});
+    EXPECT_EQ(boites(), QStringList{u("MSGBOX Perlinor | Erreur n° 3026 : Le fichier C:\\Perlinor\\datas\\eleves2000.mdb n'a pas "
+                                      "pu être écrit : le disque qui le contient est plein. Faites de la place sur ce "
+                                      "disque (ou demandez à l'administrateur de l'ordinateur d'agrandir la place "
+                                      "accordée à ce compte), puis recommencez. -> ok")});
     EXPECT_EQ(f->AjoutEnCours, 1);
     EXPECT_EQ(f->nom->text(), u("DURAND"));
 

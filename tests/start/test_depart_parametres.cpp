@@ -276,7 +276,11 @@ TEST_F(Parametres, LabelsOnAFullDiskKeepTheirFiles)
             DiskFull plein(c.kind, datas, c.place);
             l.SauveEcole->click();
         }
-        EXPECT_EQ(d->transcript(), QStringList{QStringLiteral("MSGBOX Perlinor | Erreur n° 61 (Disque plein) -> ok")});
+        EXPECT_EQ(d->transcript(),
+                  QStringList{QStringLiteral("MSGBOX Perlinor | Erreur n° 61 : Le disque du répertoire C:\\Perlinor\\datas est "
+                                             "plein : rien n'a pu y être écrit. Faites de la place sur ce disque (ou "
+                                             "demandez à l'administrateur de l'ordinateur d'agrandir la place accordée à ce "
+                                             "compte), puis recommencez. -> ok")});
         auto apres = filesUnder(root_.native(datas));
         auto attendu = avant;
         EXPECT_EQ(apres.value(QStringLiteral("LIBEL.INI")), QByteArray("ancien\r\nancien@exemple.fr\r\n"));

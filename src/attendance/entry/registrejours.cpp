@@ -159,7 +159,7 @@ plat::Error RefusFichierPresences(const QString& chemin, const plat::Error& e)
     }
     if (entree == plat::Entry::Folder || entree == plat::Entry::Other)
         return plat::Error(e.number(), debut + QStringLiteral(" n'est pas un fichier") + rien + sauvegarde);
-    if (e.number() == plat::PermissionDenied) {
+    if (e.number() == plat::PermissionDenied || e.cause() == plat::Error::Cause::Closed) {
         // The refusal names the file and its owner with what to do: one text for every file.
         const plat::Error refus = e.refusedPath().isEmpty() ? plat::Error::refused(plat::DriveMap::instance().resolve(chemin), e.number()) : e;
         return plat::Error(e.number(), QStringLiteral("Rien n'a été enregistré. ") + refus.description());

@@ -34,9 +34,6 @@ int DebutJoursDuService(int service)
     }
 }
 
-// The most records the rebuild can have written: one per pupil a school ever had.
-constexpr qint64 FichesMax = 20000;
-
 // The pupils the attendance file must hold: those the rebuild marked as written in it. A pupils'
 // file that cannot be read sets no minimum here: the start names it.
 qint64 ElevesDansLeFichier()
@@ -54,7 +51,7 @@ qint64 ElevesDansLeFichier()
 // emptied or grown past any school, it is named before a day is entered.
 void VerifiePresences()
 {
-    if (!plat::readableFile(cheminPresences(), {FicheAssiduite::Length, ElevesDansLeFichier(), FichesMax, 0}))
+    if (!plat::readableFile(cheminPresences(), {FicheAssiduite::Length, ElevesDansLeFichier(), 0, 0}))
         throw plat::Error(plat::FileNotFound);
 }
 

@@ -279,13 +279,15 @@ TEST_F(EtatDuJourTest, EnterOrSpaceOnADayOpensItsReport)
     const struct {
         const char* cas;
         int fleches; // presses of the down arrow
+        bool rempli; // the list filled again under the focus, no line current
         Qt::Key touche;
         const char* texte;
         const char* ouvert;
     } cas[] = {
-        {"Enter on the line the focus reaches", 0, Qt::Key_Return, "\r", "EtatPresencesJour 10/12/2026"},
-        {"Space on the line the arrow reaches", 1, Qt::Key_Space, " ", "EtatPresencesJour 11/12/2026"},
-        {"Enter on the keypad", 1, Qt::Key_Enter, "\r", "EtatPresencesJour 11/12/2026"},
+        {"Enter on the line the focus reaches", 0, false, Qt::Key_Return, "\r", "EtatPresencesJour 10/12/2026"},
+        {"Space on the line the arrow reaches", 1, false, Qt::Key_Space, " ", "EtatPresencesJour 11/12/2026"},
+        {"Enter on the keypad", 1, false, Qt::Key_Enter, "\r", "EtatPresencesJour 11/12/2026"},
+        {"Enter on a list filled again", 0, true, Qt::Key_Return, "\r", "EtatPresencesJour 10/12/2026"},
     };
     for (const auto& c : cas) {
         ouverts.clear();
@@ -296,6 +298,12 @@ TEST_F(EtatDuJourTest, EnterOrSpaceOnADayOpensItsReport)
         form.DemarreRapport(10);
         QCoreApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), form.ListRec) << c.cas;
+        if (c.rempli) {
+            form.videListRec();
+            form.ajouteListRec(QStringLiteral("10/12/2026"));
+            form.ajouteListRec(QStringLiteral("11/12/2026"));
+            ASSERT_EQ(form.ListRec->currentItem(), nullptr) << c.cas;
+        }
         for (int i = 0; i < c.fleches; ++i)
             clavier::touche(Qt::Key_Down);
         clavier::touche(c.touche, Qt::NoModifier, QString::fromLatin1(c.texte));

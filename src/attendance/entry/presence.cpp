@@ -185,7 +185,11 @@ void Presence::construitGrille()
         if (touche != ui::vbKeyReturn && touche != ' ')
             return;
         touche = 0;
-        if (QListWidgetItem* ligne = ListRec->currentItem()) {
+        // A list just filled again (classes, pupils) has no current line: its first one is meant.
+        QListWidgetItem* ligne = ListRec->currentItem();
+        if (!ligne && ListRec->count() > 0)
+            ligne = ListRec->item(0);
+        if (ligne) {
             ListRec->setCurrentItem(ligne, QItemSelectionModel::ClearAndSelect);
             ListRec_DblClick();
         }

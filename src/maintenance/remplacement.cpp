@@ -354,7 +354,7 @@ void RemplacementFichiers::valide(const std::function<void()>& journalPose)
     reprendJournaux(dossier_, presents, echanges);
     const Echanges f(dossier_);
     // Every copy is complete on disk: the journal says so before the first swap.
-    plat::writeFileAtomically(dossier_ + Journal, ecritJournal(echanges));
+    plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::WholeFolder, dossier_ + Journal), ecritJournal(echanges));
     f.synchronise();
     const auto remplace = [this](const QString& de, const QString& vers) {
         ops_.remplace(dossier_ + de, dossier_ + vers);

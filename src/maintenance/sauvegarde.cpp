@@ -514,7 +514,7 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
             // No room for the older set and the new one together: the files are copied over the
             // older ones, the folder marked incomplete until every one is there.
             try {
-                plat::writeLines(cible.chemin + MarqueIncomplete,
+                plat::writeLines(plat::UngroupedPath(plat::Ungrouped::Backup, cible.chemin + MarqueIncomplete),
                                  {QStringLiteral("Sauvegarde incomplète : elle ne peut pas être restaurée.")});
                 plat::syncFolder(cible.chemin);
             } catch (const plat::Error& e) {

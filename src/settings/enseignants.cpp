@@ -19,7 +19,7 @@ QStringList LignesEnseignants(const QString& fichier)
     QStringList lignes;
     if (!plat::fileExists(fichier))
         return lignes;
-    plat::RecordFile f(fichier, FicheEnseignant::Length);
+    plat::RecordReader f(fichier, FicheEnseignant::Length);
     const int nombre = f.count();
     for (int n = 1; n <= nombre; ++n)
         lignes << LigneEnseignant(FicheEnseignant::read(f.read(n)));
@@ -28,7 +28,7 @@ QStringList LignesEnseignants(const QString& fichier)
 
 FicheEnseignant LitEnseignant(const QString& fichier, int numero)
 {
-    plat::RecordFile f(fichier, FicheEnseignant::Length);
+    plat::RecordReader f(fichier, FicheEnseignant::Length);
     return FicheEnseignant::read(f.read(numero), false);
 }
 

@@ -83,7 +83,7 @@ void OngletLogiciels::remplit(bool numerote)
     QStringList lignes;
     affiches_.clear();
     try {
-        plat::RecordFile f(fichier(), FicheLogiciel::Length);
+        plat::RecordReader f(fichier(), FicheLogiciel::Length);
         const int n = nombre(fichier());
         for (int i = 1; i <= n; ++i) {
             affiches_ << f.read(i);
@@ -113,7 +113,7 @@ void OngletLogiciels::ListeLogicielsLancement()
     ModeLogiciels = 1;
     QStringList noms;
     try {
-        plat::RecordFile f(fichier(), FicheLogiciel::Length);
+        plat::RecordReader f(fichier(), FicheLogiciel::Length);
         const int n = nombre(fichier());
         for (int i = 1; i <= n; ++i)
             noms << vb::Trim(FicheLogiciel::read(f.read(i)).nom);
@@ -137,7 +137,7 @@ void OngletLogiciels::ListLogExt_DblClick()
     const int ligne = ListLogExt->currentRow();
     if (ligne >= 0) {
         try {
-            plat::RecordFile f(fichier(), FicheLogiciel::Length);
+            plat::RecordReader f(fichier(), FicheLogiciel::Length);
             const QString chemin = vb::Trim(FicheLogiciel::read(f.read(ligne + 1)).chemin);
             f.close();
             plat::processes().start(chemin, {}, plat::WindowStyle::Maximized);
@@ -152,7 +152,7 @@ void OngletLogiciels::ListLogExt_DblClick()
 void OngletLogiciels::AjouterLogExt_Click()
 {
     try {
-        plat::RecordFile(fichier(), FicheLogiciel::Length).close();
+        plat::RecordFile(plat::UngroupedPath(plat::Ungrouped::MadeEmpty, fichier()), FicheLogiciel::Length).close();
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
         return;

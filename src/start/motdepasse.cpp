@@ -34,7 +34,7 @@ std::optional<FicheCode> LitFicheCode(const QString& winPath)
 {
     if (!plat::readableFile(winPath, {FicheCode::Length, 1, 1, 0}))
         return std::nullopt;
-    plat::RecordFile f(winPath, FicheCode::Length);
+    plat::RecordReader f(winPath, FicheCode::Length);
     return FicheCode::read(f.read(1));
 }
 
@@ -57,7 +57,7 @@ bool CreeFicheCode(const QString& winPath)
 
 void EcritFicheCode(const QString& winPath, const FicheCode& fiche)
 {
-    plat::RecordFile f(winPath, FicheCode::Length);
+    plat::RecordFile f(plat::UngroupedPath(plat::Ungrouped::WholeRewrite, winPath), FicheCode::Length);
     f.write(1, fiche.write());
     f.close();
 }

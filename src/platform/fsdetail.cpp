@@ -496,12 +496,34 @@ void NewFile::keep()
 void NewFile::replace(const QString& nativeTarget)
 {
     finish();
-    if (const int err = renameNative(path_, nativeTarget)) {
+    if (const int err = renameNative(path_, nativeTarget))
+        failPlacing(err, nativeTarget);
+    placed(nativeTarget);
+}
+
+bool NewFile::place(const QString& nativeTarget)
+{
+    finish();
+    if (const int err = renameNative(path_, nativeTarget, true)) {
+        if (err != EEXIST)
+            failPlacing(err, nativeTarget);
         discard();
-        if (err == EACCES || err == EPERM)
-            throw Error::refused(QFileInfo(nativeTarget).absolutePath());
-        throw Error(PathFileAccessError);
+        return false;
     }
+    placed(nativeTarget);
+    return true;
+}
+
+void NewFile::failPlacing(int err, const QString& nativeTarget)
+{
+    discard();
+    if (err == EACCES || err == EPERM)
+        throw Error::refused(QFileInfo(nativeTarget).absolutePath());
+    throw Error(PathFileAccessError);
+}
+
+void NewFile::placed(const QString& nativeTarget)
+{
     path_ = nativeTarget;
     kept_ = true;
     if (fd_ >= 0)

@@ -55,6 +55,9 @@ public:
     void keep();
     // finish(), then the file takes target's place in one rename.
     void replace(const QString& nativeTarget);
+    // finish(), then the file takes target's name only where nothing stands there: false, the
+    // file gone, when something does.
+    bool place(const QString& nativeTarget);
     // The whole of an open file written in, and checked read to its end (75 otherwise).
     void copyFrom(QFile& in);
     const QString& path() const { return path_; }
@@ -62,6 +65,8 @@ public:
 private:
     NewFile(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
     [[noreturn]] void fail(int err);
+    [[noreturn]] void failPlacing(int err, const QString& nativeTarget);
+    void placed(const QString& nativeTarget);
     void close();
     void discard() noexcept;
 

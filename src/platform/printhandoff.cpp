@@ -65,6 +65,11 @@ void writePrintProgramLines(const WritePath& file, const PrintProgramLines& line
     writeLines(file, {lines.program, lines.keys});
 }
 
+bool createPrintProgramLines(const WritePath& file, const PrintProgramLines& lines)
+{
+    return createLines(file, {lines.program, lines.keys});
+}
+
 void handOffDocument(const QString& dataFolder, const QString& winDocument, const HandOffOptions& options)
 {
     const PrintProgram p = readPrintProgram(dataFolder, options);

@@ -41,6 +41,8 @@ PrintProgramLines readPrintProgramLines(const QString& winFile);
 // Rewrites logicimp.ini whole with these two lines (CR LF, Windows-1252), through a temporary
 // file: a failed write leaves the former file.
 void writePrintProgramLines(const WritePath& file, const PrintProgramLines& lines);
+// The same, only where no logicimp.ini stands (createLines): false when one does.
+bool createPrintProgramLines(const WritePath& file, const PrintProgramLines& lines);
 
 // Starts the print program on the document (a Windows path, one separate argument, so a
 // folder with blanks is no trouble) in a maximised window, then sends the keys when there are

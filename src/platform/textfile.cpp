@@ -114,6 +114,13 @@ void appendLines(const WritePath& path, const QStringList& lines)
         detail::raiseWriteError(err, native);
 }
 
+bool createLines(const WritePath& path, const QStringList& lines)
+{
+    AtomicFile f(path);
+    f.write(linesBytes(lines));
+    return f.commitIfMissing();
+}
+
 void writeFileAtomically(const WritePath& path, const QByteArray& bytes)
 {
     AtomicFile f(path);
@@ -164,6 +171,11 @@ void AtomicFile::complete()
 void AtomicFile::commit()
 {
     d_->file.replace(d_->target);
+}
+
+bool AtomicFile::commitIfMissing()
+{
+    return d_->file.place(d_->target);
 }
 
 TextReader::TextReader(const QString& winPath, LineEnds ends) : TextReader(readAll(winPath), ends)

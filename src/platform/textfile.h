@@ -19,6 +19,9 @@ void writeLines(const WritePath& path, const QStringList& lines);
 // Appends lines (each ended by CR LF), creating the file when missing; when they cannot all
 // be written, the file is cut back to its length before.
 void appendLines(const WritePath& path, const QStringList& lines);
+// Makes the file with these lines only where nothing stands at its name, as writeLines would;
+// false, nothing written, when something does (another program made it meanwhile).
+bool createLines(const WritePath& path, const QStringList& lines);
 // Rewrites a file whole with these bytes: a temporary file of its own name, checked on disk,
 // then rename.
 void writeFileAtomically(const WritePath& path, const QByteArray& bytes);
@@ -43,6 +46,9 @@ public:
     // done before commit() puts it in place.
     void complete();
     void commit();
+    // Put in place only where nothing stands at its name (made while missing, replacing nothing):
+    // false, nothing written, when something does.
+    bool commitIfMissing();
 
 private:
     struct Impl;

@@ -50,6 +50,9 @@ enum class Ungrouped {
     // Appended at its end as it then is, following no reading of it (the record file's own lock
     // keeps two appends apart).
     AppendOnly,
+    // Made whole where nothing stands at its name, replacing nothing (a default file made while
+    // missing): of two programs making it at once, the first one's stands.
+    MadeOnce,
     // Some bytes of a fixed record rewritten alone from what the user typed, following no
     // reading of the rest: of two programs writing at once, each field holds one of them whole.
     FieldAlone,

@@ -281,8 +281,10 @@ void OngletImpression::LitLogicImp()
 {
     const QString fichier = DossierDonnees + plat::PrintProgramFile;
     try {
+        // Made with the defaults where missing; one another program made meanwhile is kept.
         if (!plat::fileExists(fichier))
-            plat::writePrintProgramLines(plat::UngroupedPath(plat::Ungrouped::WholeRewrite, fichier), {plat::DefaultPrintProgram, plat::DefaultPrintKeys});
+            plat::createPrintProgramLines(plat::UngroupedPath(plat::Ungrouped::MadeOnce, fichier),
+                                          {plat::DefaultPrintProgram, plat::DefaultPrintKeys});
         AffLogImp->setText(plat::readPrintProgramLines(fichier).program);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);

@@ -367,6 +367,19 @@ TEST(TextFiles, AtomicRewriteReplacesOrFailsWithoutDamage)
     QFile::setPermissions(root.native(W("C:\\D\\f.dat")), QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// A default file made while missing never replaces one made meanwhile, nor leaves its copy.
+TEST(TextFiles, MadeOnlyWhereNothingStands)
+{
+    TestRoot root;
+    ASSERT_TRUE(QDir().mkpath(root.native(W("C:\\D"))));
+    EXPECT_TRUE(plat::createLines(CheminEssai(W("C:\\D\\logicimp.ini")), {W("un"), W("deux")}));
+    EXPECT_EQ(root.readFile(W("C:\\D\\logicimp.ini")), QByteArray("un\r\ndeux\r\n"));
+    EXPECT_FALSE(plat::createLines(CheminEssai(W("C:\\D\\LOGICIMP.INI")), {W("autre")}));
+    EXPECT_EQ(root.readFile(W("C:\\D\\logicimp.ini")), QByteArray("un\r\ndeux\r\n"));
+    EXPECT_EQ(entries(root, W("C/D")), QStringList{W("logicimp.ini")});
+    EXPECT_EQ(errorOf([] { plat::createLines(CheminEssai(W("C:\\Absent\\x.ini")), {W("a")}); }), plat::PathNotFound);
+}
+
 // Every writer of the platform leaves a file every account the folder lets write can write,
 // whatever the umask of the program that wrote it: a new file takes 0666 less what the folder's
 // own rights withhold, a new folder its parent's rights, a file put in place of another that

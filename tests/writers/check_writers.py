@@ -34,7 +34,8 @@ import sys
 # is not one of them.
 DIRECT_WRITES = [
     r"plat::(?:writeFileAtomically|writeLines|appendLines|AtomicFile|writeTemporaryFile|fileCopy|kill"
-    r"|rename|replaceFile|keepUnder|replaceKeeping|WorkingCopy|writePrintProgramLines)\b",
+    r"|rename|replaceFile|keepUnder|replaceKeeping|WorkingCopy|writePrintProgramLines|createLines"
+    r"|createPrintProgramLines)\b",
     r"native::(?:NewFile|rename|keepUnder)\b",
     r"NewFile::(?:beside|named)\b",
     r"\.\s*mk(?:Dir|Path)\s*\(",                      # a drive map's folders
@@ -64,7 +65,8 @@ PATH_TYPES = {"WritePath"}
 # from the data folder's name or a free function called in the write itself: the calls and
 # constructions that take a path, and which of their arguments are paths.
 PATH_SITES = [
-    (r"plat::(?:writeFileAtomically|writeLines|appendLines|writeTemporaryFile|kill|writePrintProgramLines)\s*\(", [0]),
+    (r"plat::(?:writeFileAtomically|writeLines|appendLines|writeTemporaryFile|kill|writePrintProgramLines|createLines"
+     r"|createPrintProgramLines)\s*\(", [0]),
     (r"plat::(?:replaceFile|rename|keepUnder)\s*\(", [0, 1]),
     (r"plat::replaceKeeping\s*\(", [0, 1, 2]),
     (r"plat::fileCopy\s*\(", [1]),

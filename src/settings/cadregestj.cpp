@@ -77,7 +77,6 @@ void CadreGestJour::ValidGest_Click()
         DossierDonnees, [&](const VerrouGestJour& verrou) { EcritOptionsGestJour(verrou, options); }));
     // Written or not, the button says the file as it now is, another program's change included.
     depart_.verifieGestJour();
-    if (!ecrit)
-        return;
-    RubriqueAide = 1;
+    if (ecrit)
+        RubriqueAide = 1;
 }

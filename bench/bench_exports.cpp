@@ -4,6 +4,7 @@
 // over the same rows and fields, then one write of the same bytes. Target: each export costs at
 // most three times its plain work.
 #include "db/database.h"
+#include "support/cheminessai.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
 #include "db/dbf.h"
@@ -78,7 +79,7 @@ void TextExport(benchmark::State& state)
     db::Database& d = database();
     for (auto _ : state) {
         const QStringList l = lignes(d);
-        plat::writeLines(Fichier, l);
+        plat::writeLines(CheminEssai(Fichier), l);
         if (l.size() != Pupils)
             state.SkipWithError("wrong line count");
     }
@@ -109,7 +110,7 @@ QByteArray bcdi(int version)
 void BcdiDbaseIii(benchmark::State& state)
 {
     for (auto _ : state)
-        plat::writeFileAtomically(QStringLiteral("C:\\WBCDI.DBF"), bcdi(3));
+        plat::writeFileAtomically(CheminEssai(QStringLiteral("C:\\WBCDI.DBF")), bcdi(3));
     state.SetItemsProcessed(state.iterations() * Pupils);
 }
 
@@ -121,7 +122,7 @@ void PlainForDbaseIii(benchmark::State& state)
 void BcdiDbaseIv(benchmark::State& state)
 {
     for (auto _ : state)
-        plat::writeFileAtomically(QStringLiteral("C:\\WBCDI2.DBF"), bcdi(4));
+        plat::writeFileAtomically(CheminEssai(QStringLiteral("C:\\WBCDI2.DBF")), bcdi(4));
     state.SetItemsProcessed(state.iterations() * Pupils);
 }
 

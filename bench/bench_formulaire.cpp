@@ -9,6 +9,7 @@
 // three times its plain work. Opening the module (the form loaded on its data control, as the
 // start module's button does) at most twice the CPU of one plain read of every pupil.
 #include "baseeleves.h"
+#include "support/cheminessai.h"
 #include "champseleves.h"
 #include "passebrute.h"
 #include "db/dbf.h"
@@ -162,7 +163,7 @@ directio& formulaire()
     static const bool pret = [] {
         baseEleves(Pupils, sample, Donnees + QStringLiteral("eleves2000.mdb")).close();
         plat::DriveMap::instance().mkPath(QStringLiteral("C:\\KTREP"));
-        plat::RecordFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), FicheConfig::Length)
+        plat::RecordFile(CheminEssai(QStringLiteral("C:\\KTREP\\PERLIN32.INI")), FicheConfig::Length)
             .write(1, FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write());
         DossierConfig = QStringLiteral("C:\\KTREP");
         DossierDonnees = Donnees;
@@ -173,10 +174,10 @@ directio& formulaire()
         plat::setProcessService(std::move(recording));
         boites = &ui::installScriptedDialogs();
         {
-            plat::RecordFile l(Donnees + QStringLiteral("listens2.ini"), FicheEnseignant::Length);
+            plat::RecordFile l(CheminEssai(Donnees + QStringLiteral("listens2.ini")), FicheEnseignant::Length);
             for (int n = 0; n < Enseignants; ++n)
                 l.write(n + 1, enseignant(n).write());
-            plat::RecordFile p(Donnees + QStringLiteral("parascol.ini"), FicheLibelle::Length);
+            plat::RecordFile p(CheminEssai(Donnees + QStringLiteral("parascol.ini")), FicheLibelle::Length);
             for (int n = 1; n <= 13; ++n)
                 p.write(n, FicheLibelle{QStringLiteral("Libellé n° %1 de l'école").arg(n)}.write());
         }
@@ -191,7 +192,7 @@ directio& formulaire()
         EcritTableChamps(VerrouChamps(DossierDonnees), "impress1.ini", tous);
         tous[champ::Compte] = tous.compte();
         EcritTableChamps(VerrouChamps(DossierDonnees), "export.ini", tous);
-        plat::writeFileAtomically(DossierProgramme + QStringLiteral("WBCDI2.D~F"), modeleBcdi2());
+        plat::writeFileAtomically(CheminEssai(DossierProgramme + QStringLiteral("WBCDI2.D~F")), modeleBcdi2());
         EnregistreFormulaireEleves();
         return true;
     }();

@@ -4,6 +4,7 @@
 // same work in the same run: one SQLite pass over the same rows and fields, then one write of
 // the same bytes. Target: each print costs at most three times its plain work.
 #include "baseeleves.h"
+#include "support/cheminessai.h"
 #include "champseleves.h"
 #include "passebrute.h"
 #include "db/database.h"
@@ -67,7 +68,7 @@ db::Database& database()
         processus = recording.get();
         plat::setProcessService(std::move(recording));
         {
-            plat::RecordFile f(DossierDonnees + QStringLiteral("parascol.ini"), FicheLibelle::Length);
+            plat::RecordFile f(CheminEssai(DossierDonnees + QStringLiteral("parascol.ini")), FicheLibelle::Length);
             for (int n = 1; n <= 13; ++n)
                 f.write(n, FicheLibelle{QStringLiteral("Libellé n° %1 de l'école").arg(n)}.write());
         }

@@ -4,6 +4,7 @@
 // reading the same ELEVES2.PRS, looking at the same 160 codes of each record and writing a
 // file of the size of the report's ~Liste.txt.
 #include "attendance/entry/ecranrapport.h"
+#include "support/cheminessai.h"
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/registrejours.h"
 #include "attendance/reports/rapportspresences.h"
@@ -80,7 +81,7 @@ struct Racine {
             }
             fichier += f.write();
         }
-        plat::writeFileAtomically(Donnees + QStringLiteral("ELEVES2.PRS"), fichier);
+        plat::writeFileAtomically(CheminEssai(Donnees + QStringLiteral("ELEVES2.PRS")), fichier);
     }
 };
 
@@ -132,7 +133,7 @@ void plain(benchmark::State& state, int service)
     const qint64 taille = plat::fileLen(Donnees + QStringLiteral("~Liste.txt"));
     const QByteArray contenu(taille, 'x');
     for (auto _ : state) {
-        plat::RecordFile f(Donnees + QStringLiteral("ELEVES2.PRS"), FicheAssiduite::Length);
+        plat::RecordFile f(CheminEssai(Donnees + QStringLiteral("ELEVES2.PRS")), FicheAssiduite::Length);
         long long somme = 0;
         const int n = f.count();
         for (int i = 1; i <= n; ++i) {
@@ -142,7 +143,7 @@ void plain(benchmark::State& state, int service)
                 somme += codes[size_t(j)];
         }
         f.close();
-        plat::writeFileAtomically(Donnees + QStringLiteral("plain.out"), contenu);
+        plat::writeFileAtomically(CheminEssai(Donnees + QStringLiteral("plain.out")), contenu);
         benchmark::DoNotOptimize(somme);
     }
     state.SetItemsProcessed(state.iterations() * Eleves);

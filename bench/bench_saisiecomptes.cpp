@@ -7,6 +7,7 @@
 // class and chapter written back, the 19 999 operations after it moved up one record in one
 // write, all under the journal.
 #include "accounts/operations.h"
+#include "support/cheminessai.h"
 #include "comptesgeneres.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
@@ -51,7 +52,7 @@ const QByteArray& operationsGenerees()
 // ones put back where deletions moved them.
 void remetOperations(int nombre = Operations)
 {
-    plat::RecordFile f(Donnees + QStringLiteral("finances.fin"), FicheOperation::Length);
+    plat::RecordFile f(CheminEssai(Donnees + QStringLiteral("finances.fin")), FicheOperation::Length);
     if (f.count() < nombre)
         f.writeRecords(1, QByteArrayView(operationsGenerees()).first(qsizetype(nombre) * FicheOperation::Length));
     f.resize(nombre);
@@ -76,13 +77,13 @@ void saisie(int i)
 void saisieAvantJournal(int i)
 {
     const FicheOperation op = operation(i);
-    plat::RecordFile(fichiers().chemin(Fichier::Finances), FicheOperation::Length).append(op.write());
+    plat::RecordFile(CheminEssai(fichiers().chemin(Fichier::Finances)), FicheOperation::Length).append(op.write());
     for (const Fichier f : FichiersDeComptes) {
         const int n = i % comptesgeneres::Noms + 1;
         FicheCompte c = fichiers().fiche(f, n);
         c.solde += op.montant;
         c.bilan += op.montant;
-        plat::RecordFile(fichiers().chemin(f), FicheCompte::Length).write(n, c.write());
+        plat::RecordFile(CheminEssai(fichiers().chemin(f)), FicheCompte::Length).write(n, c.write());
     }
 }
 
@@ -97,14 +98,14 @@ void suppression(int)
 // The baseline: one record appended.
 void ajoutSimple(int i)
 {
-    plat::RecordFile(fichiers().chemin(Fichier::Finances), FicheOperation::Length).append(operation(i).write());
+    plat::RecordFile(CheminEssai(fichiers().chemin(Fichier::Finances)), FicheOperation::Length).append(operation(i).write());
 }
 
 // What one forced write costs on this disk: one record appended, then forced to it. An entry that
 // survives a power cut forces six (the journal, its folder, the four files): its constant.
 void ajoutForce(int i)
 {
-    plat::RecordFile f(fichiers().chemin(Fichier::Finances), FicheOperation::Length);
+    plat::RecordFile f(CheminEssai(fichiers().chemin(Fichier::Finances)), FicheOperation::Length);
     f.append(operation(i).write());
     f.sync();
 }

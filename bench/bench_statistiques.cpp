@@ -4,6 +4,7 @@
 // SELECT stepped to its end on the same connection, the fields the report reads looked at,
 // and a file of the report's size written. Target: at most three times the plain pass.
 #include "db/database.h"
+#include "support/cheminessai.h"
 #include "db/schema/schema.h"
 #include "kernel/document.h"
 #include "platform/drivemap.h"
@@ -149,7 +150,7 @@ void BM_PlainSqlite(benchmark::State& state)
             }
         }
         sqlite3_finalize(st);
-        plat::writeFileAtomically(QStringLiteral("C:\\plain.out"), contenu);
+        plat::writeFileAtomically(CheminEssai(QStringLiteral("C:\\plain.out")), contenu);
     }
     state.SetItemsProcessed(state.iterations() * Pupils);
 }

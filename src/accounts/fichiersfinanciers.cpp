@@ -17,7 +17,7 @@ namespace {
 // A lock of another folder proves nothing of these files: a fault of the program, which stops.
 void verifieDossier(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, const char* qui)
 {
-    if (verrou.file("finances.fin").compare(fichiers.chemin(Fichier::Finances), Qt::CaseInsensitive) != 0)
+    if (verrou.file("finances.fin").windows().compare(fichiers.chemin(Fichier::Finances), Qt::CaseInsensitive) != 0)
         qFatal("%s: the accounts' lock is another folder's", qui);
 }
 
@@ -79,7 +79,7 @@ int FichiersFinanciers::nombre(Fichier f) const
 
 QByteArray FichiersFinanciers::lit(Fichier f, int n) const
 {
-    return plat::RecordFile(chemin(f), longueur(f)).read(n);
+    return plat::RecordReader(chemin(f), longueur(f)).read(n);
 }
 
 void FichiersFinanciers::ecrit(const VerrouComptes& verrou, Fichier f, int n, const QByteArray& rec) const
@@ -379,7 +379,7 @@ bool ChangementComptes::litAncien(const QByteArray& journal, ChangementComptes& 
     return false;
 }
 
-void ChangementComptes::joue(const FichiersFinanciers& fichiers) const
+void ChangementComptes::joue(const FichiersFinanciers& fichiers, const VerrouComptes& verrou) const
 {
     // Played again after a kill, each step finds its work done or not yet: a copy already made
     // is not made again, and every write and cut says where it goes, so it gives the same bytes.
@@ -398,7 +398,7 @@ void ChangementComptes::joue(const FichiersFinanciers& fichiers) const
             continue;
         std::unique_ptr<plat::RecordFile>& fichier = ouverts[indice(e.fichier)];
         if (!fichier)
-            fichier = std::make_unique<plat::RecordFile>(fichiers.chemin(e.fichier),
+            fichier = std::make_unique<plat::RecordFile>(verrou.file(FichiersFinanciers::duGroupe(e.fichier)),
                                                          FichiersFinanciers::longueur(e.fichier));
         if (e.sorte == Sorte::Ecrit)
             fichier->writeRecords(e.numero, e.octets);
@@ -426,9 +426,9 @@ void ChangementComptes::applique(const FichiersFinanciers& fichiers, const Verro
         return;
     }
     const QString journal = JournalComptes(fichiers);
-    plat::writeFileAtomically(journal, this->journal());
+    plat::writeFileAtomically(verrou.file("~COMPTES.JNL"), this->journal());
     plat::syncFolder(fichiers.dossier());
-    joue(fichiers);
+    joue(fichiers, verrou);
     // The removal need not reach the disk at once: a journal that comes back after a power cut
     // is played again to the same files.
     plat::kill(journal);
@@ -557,7 +557,7 @@ bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const Verro
         plat::syncFolder(fichiers.dossier());
         throw JournalComptesRefuse(plat::PathFileAccessError, misDeCote(journal, bad));
     }
-    change.joue(fichiers);
+    change.joue(fichiers, verrou);
     plat::kill(journal);
     plat::syncFolder(fichiers.dossier());
     return true;

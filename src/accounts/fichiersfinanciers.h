@@ -19,7 +19,7 @@ enum class Fichier { Finances, Comptes, Classes, Chapitres };
 struct GroupeComptes {
     static constexpr char step[] = "comptes";
     static constexpr char what[] = "les comptes";
-    static constexpr const char* files[] = {"finances.fin", "comptes.fin", "classes.fin", "chapitres.fin"};
+    static constexpr const char* files[] = {"finances.fin", "comptes.fin", "classes.fin", "chapitres.fin", "~COMPTES.JNL"};
 };
 using VerrouComptes = plat::GroupLock<GroupeComptes>;
 
@@ -110,7 +110,7 @@ private:
     // Whole records from n on: added to the step before when it writes the records just before
     // them in that file, so that records moved together go in one write.
     void ajoute(Fichier f, int n, QByteArrayView recs);
-    void joue(const FichiersFinanciers& fichiers) const;
+    void joue(const FichiersFinanciers& fichiers, const VerrouComptes& verrou) const;
     QList<Etape> etapes_;
 };
 

@@ -22,7 +22,7 @@ QByteArray FicheConfig::write() const
 
 void EcritEnregistrementConfig(int n, const QString& texte)
 {
-    plat::RecordFile f(CheminConfig(), FicheConfig::Length);
+    plat::RecordFile f(plat::UngroupedPath(plat::Ungrouped::ProgramFolder, CheminConfig()), FicheConfig::Length);
     f.write(n, FicheConfig{texte}.write());
     f.close();
 }
@@ -92,7 +92,7 @@ int AnneeScolaireConfig(const QString& cheminConfig)
 {
     // Read only: a program that does not own the configuration never writes its year.
     if (ConfigurationLisible(cheminConfig)) {
-        plat::RecordFile f(cheminConfig, FicheConfig::Length);
+        plat::RecordReader f(cheminConfig, FicheConfig::Length);
         if (f.count() >= 4) {
             const double annee = vb::Val(FicheConfig::read(f.read(4)).texte);
             if (AnneeScolaireValide(annee))

@@ -31,7 +31,7 @@ QString FichierImpression()
 
 FicheImpression LitFicheImpression(int n)
 {
-    plat::RecordFile f(FichierImpression(), FicheImpression::Length);
+    plat::RecordReader f(FichierImpression(), FicheImpression::Length);
     const FicheImpression fiche = FicheImpression::read(f.read(n));
     f.close();
     return fiche;

@@ -25,7 +25,7 @@ QString cheminMarque()
 
 void ecritMarque(const QString& sauvegarde, int annee)
 {
-    plat::writeLines(cheminMarque(), {EnteteMarque, sauvegarde, vb::Str(annee)});
+    plat::writeLines(plat::UngroupedPath(plat::Ungrouped::WholeFolder, cheminMarque()), {EnteteMarque, sauvegarde, vb::Str(annee)});
     plat::syncFolder(DossierDonnees);
     marqueDeCetteSession = true;
 }

@@ -371,7 +371,7 @@ void RemplacementFichiers::valide(const Pose& pose)
     reprendJournaux(dossier_, presents, echanges);
     const Echanges f(dossier_);
     // Every copy is complete on disk: the journal says so before the first swap.
-    plat::writeFileAtomically(dossier_ + Journal, ecritJournal(echanges, pose.suites));
+    plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::WholeFolder, dossier_ + Journal), ecritJournal(echanges, pose.suites));
     f.synchronise();
     const auto remplace = [this](const QString& de, const QString& vers) {
         ops_.remplace(dossier_ + de, dossier_ + vers);

@@ -109,6 +109,13 @@ private:
     bool fait_;
 };
 
+// The mark of a set no restore may take, in the backup's folder under its own lock.
+void marqueIncomplete(const QString& dossier)
+{
+    plat::writeLines(plat::UngroupedPath(plat::Ungrouped::Backup, dossier + MarqueIncomplete),
+                     {QStringLiteral("Sauvegarde incomplète : elle ne peut pas être restaurée.")});
+}
+
 // A set whose swap had begun and whose journal was taken away may be part old, part new: marked
 // so that no restore takes it.
 void marqueSiMelangee(RepriseRestauration reprise, const QString& dossier)
@@ -116,8 +123,7 @@ void marqueSiMelangee(RepriseRestauration reprise, const QString& dossier)
     if (reprise != RepriseRestauration::SansJournal)
         return;
     try {
-        plat::writeLines(dossier + MarqueIncomplete,
-                         {QStringLiteral("Sauvegarde incomplète : elle ne peut pas être restaurée.")});
+        marqueIncomplete(dossier);
     } catch (const plat::Error&) {
         // the folder cannot be written: no backup goes there either
     }
@@ -515,8 +521,7 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
         return r;
     // No room for the older set and the new one together.
     try {
-        plat::writeLines(cible.chemin + MarqueIncomplete,
-                         {QStringLiteral("Sauvegarde incomplète : elle ne peut pas être restaurée.")});
+        marqueIncomplete(cible.chemin);
         plat::syncFolder(cible.chemin);
     } catch (const plat::Error& e) {
         ui::setHourglass(false);

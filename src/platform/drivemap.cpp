@@ -171,6 +171,15 @@ QString DriveMap::resolve(const QString& winPath) const
     return native;
 }
 
+QString DriveMap::resolveIn(const QString& nativeFolder, const QString& name) const
+{
+    for (const QChar c : name)
+        if (isBadNameChar(c) || isSeparator(c))
+            throw Error(BadFileName);
+    const QString e = matchEntry(nativeFolder, name);
+    return nativeFolder + u'/' + (e.isEmpty() ? name : e);
+}
+
 QString DriveMap::toWindows(const QString& nativePath) const
 {
     const QString p = QDir::cleanPath(QDir(nativePath).absolutePath());

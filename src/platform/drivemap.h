@@ -21,6 +21,9 @@ public:
     // Native path of a Windows path; existing components take their spelling on disk, the
     // rest keep the spelling given. Raises 68 when the drive folder does not exist.
     QString resolve(const QString& winPath) const;
+    // Native path of a name in a folder already resolved: the entry matched as resolve() matches
+    // each component, by one look at that folder only.
+    QString resolveIn(const QString& nativeFolder, const QString& name) const;
     // How many paths resolve() was asked for since the process started: every file the
     // program opens, tests or lists is found through it, so this counts a job's file look-ups.
     quint64 resolutions() const { return resolutions_; }

@@ -5,6 +5,7 @@
 // nothing, a folder, a FIFO or device), a file closed to this account (its owner named where the
 // rights are the cause), a file whose length cannot be right (damaged). By Windows path.
 #include "platform/error.h"
+#include "platform/writepath.h"
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -37,6 +38,8 @@ FileMost mostOf(const QString& winPath);
 // The state, and for the last three the error that names the file, the cause and what to do
 // (70 with the owner when closed to this account, else 75).
 FileState fileState(const QString& winPath, const FileBound& bound = {}, std::unique_ptr<Error>* why = nullptr);
+// The same, of a file about to be written, at its native path found already.
+FileState fileState(const WritePath& path, const FileBound& bound = {}, std::unique_ptr<Error>* why = nullptr);
 // true for a readable file, false for an absent one; raises the error of every other state.
 bool readableFile(const QString& winPath, const FileBound& bound = {});
 // The error that names a file damaged for this reason ("il est vide"…) and what to do.

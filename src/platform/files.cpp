@@ -97,6 +97,12 @@ bool fileExists(const QString& winPath)
     return fi.isFile() && !fi.fileName().startsWith(u'.');
 }
 
+bool fileExists(const WritePath& path)
+{
+    const QFileInfo fi(path.native());
+    return fi.isFile() && !fi.fileName().startsWith(u'.');
+}
+
 bool folderExists(const QString& winPath)
 {
     const QString native = resolveQuietly(winPath);
@@ -154,17 +160,15 @@ Error damagedFile(const QString& winPath, const QString& reason)
                                                      + QStringLiteral(" est endommagé : ") + reason + u'.' + Remede);
 }
 
-FileState fileState(const QString& winPath, const FileBound& bound, std::unique_ptr<Error>* why)
+namespace {
+
+FileState fileStateAt(const QString& winPath, const QString& native, const FileBound& bound, std::unique_ptr<Error>* why)
 {
     const auto fails = [why](FileState state, Error e) {
         if (why)
             *why = std::make_unique<Error>(std::move(e));
         return state;
     };
-    // No name names no file (a file dialog cancelled), not the current folder.
-    if (winPath.trimmed().isEmpty())
-        return FileState::Absent;
-    const QString native = DriveMap::instance().resolve(winPath);
     const QByteArray path = QFile::encodeName(native);
     struct ::stat st {};
     if (::lstat(path.constData(), &st) != 0) {
@@ -244,6 +248,21 @@ FileState fileState(const QString& winPath, const FileBound& bound, std::unique_
                                                     .arg(most.most)));
     }
     return FileState::Readable;
+}
+
+} // namespace
+
+FileState fileState(const QString& winPath, const FileBound& bound, std::unique_ptr<Error>* why)
+{
+    // No name names no file (a file dialog cancelled), not the current folder.
+    if (winPath.trimmed().isEmpty())
+        return FileState::Absent;
+    return fileStateAt(winPath, DriveMap::instance().resolve(winPath), bound, why);
+}
+
+FileState fileState(const WritePath& path, const FileBound& bound, std::unique_ptr<Error>* why)
+{
+    return fileStateAt(path.windows(), path.native(), bound, why);
 }
 
 bool readableFile(const QString& winPath, const FileBound& bound)
@@ -425,9 +444,9 @@ int removeOwnTemporaries(const QString& winFolder) noexcept
     return native.isEmpty() ? 0 : detail::removeOwnTemporaries(native);
 }
 
-void writeTemporaryFile(const QString& tempWinPath, const QByteArray& bytes)
+void writeTemporaryFile(const WritePath& temp, const QByteArray& bytes)
 {
-    detail::NewFile f = detail::NewFile::named(DriveMap::instance().resolve(tempWinPath));
+    detail::NewFile f = detail::NewFile::named(temp.native());
     f.write(bytes);
     f.keep();
 }

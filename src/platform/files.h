@@ -1,5 +1,6 @@
 #pragma once
 // File services by Windows path, through the drive map. Failures raise plat::Error.
+#include "platform/writepath.h"
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -7,6 +8,7 @@
 namespace plat {
 
 bool fileExists(const QString& winPath);   // a visible regular file (not a folder, no leading ".")
+bool fileExists(const WritePath& path);
 bool folderExists(const QString& winPath);
 // What stands under a name, for a caller that must tell a missing file from a name taken by
 // something it cannot use: a symbolic link whose target is missing (the target in linkTarget,
@@ -43,7 +45,7 @@ QStringList dir(const QString& winPattern, bool folders = false);
 // A rewrite through a temporary file of the caller's naming: the temporary file emptied,
 // written whole and checked on disk (removed again when that fails), then put in place by
 // replaceFile.
-void writeTemporaryFile(const QString& tempWinPath, const QByteArray& bytes);
+void writeTemporaryFile(const WritePath& temp, const QByteArray& bytes);
 void discardTemporaryFile(const QString& tempWinPath) noexcept;
 // A disk that fills up, as scenarios play it: from now on the files written under that folder
 // (its subfolders too) get only `bytes` more bytes in all; a write that does not fit fails as

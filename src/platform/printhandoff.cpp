@@ -60,9 +60,9 @@ PrintProgramLines readPrintProgramLines(const QString& winFile)
     return l;
 }
 
-void writePrintProgramLines(const QString& winFile, const PrintProgramLines& lines)
+void writePrintProgramLines(const WritePath& file, const PrintProgramLines& lines)
 {
-    writeLines(winFile, {lines.program, lines.keys});
+    writeLines(file, {lines.program, lines.keys});
 }
 
 void handOffDocument(const QString& dataFolder, const QString& winDocument, const HandOffOptions& options)

@@ -2,6 +2,7 @@
 // The print hand-off: a document written in the data folder is opened with the program named
 // on line 1 of logicimp.ini and the keys of its line 2 are sent to it. One procedure for every
 // printing form.
+#include "platform/writepath.h"
 #include <QString>
 #include <functional>
 
@@ -39,7 +40,7 @@ struct PrintProgramLines {
 PrintProgramLines readPrintProgramLines(const QString& winFile);
 // Rewrites logicimp.ini whole with these two lines (CR LF, Windows-1252), through a temporary
 // file: a failed write leaves the former file.
-void writePrintProgramLines(const QString& winFile, const PrintProgramLines& lines);
+void writePrintProgramLines(const WritePath& file, const PrintProgramLines& lines);
 
 // Starts the print program on the document (a Windows path, one separate argument, so a
 // folder with blanks is no trouble) in a maximised window, then sends the keys when there are

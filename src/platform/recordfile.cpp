@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/fsdetail.h"
 #include "platform/vb.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
 #include <cmath>
@@ -55,17 +56,63 @@ private:
 
 } // namespace
 
-RecordFile::RecordFile(const QString& winPath, int recordLength)
-    : winPath_(winPath), length_(recordLength), most_(mostOf(winPath).bytes())
+RecordReader::RecordReader(int recordLength) : length_(recordLength)
 {
     if (recordLength <= 0)
         throw Error(59);
-    // A link out of its folder, a folder or a FIFO at the name is never opened, written through
-    // nor made a file of; only a missing file is made.
+}
+
+RecordReader::RecordReader(const QString& winPath, int recordLength) : RecordReader(recordLength)
+{
     std::unique_ptr<Error> why;
-    if (const FileState state = fileState(winPath, {}, &why); state == FileState::NotAFile || state == FileState::Damaged)
+    const FileState state = fileState(winPath, {}, &why);
+    openForReading(state, why.get(), DriveMap::instance().resolve(winPath));
+}
+
+RecordReader::RecordReader(const WritePath& path, int recordLength) : RecordReader(recordLength)
+{
+    std::unique_ptr<Error> why;
+    const FileState state = fileState(path, {}, &why);
+    openForReading(state, why.get(), path.native());
+}
+
+void RecordReader::openForReading(FileState state, const Error* why, const QString& native)
+{
+    // A link out of its folder, a folder or a FIFO at the name is never read through, nor a
+    // file past the bound of its name.
+    if (state == FileState::NotAFile || state == FileState::Damaged)
         throw *why;
-    const QString native = DriveMap::instance().resolve(winPath);
+    file_.setFileName(native);
+    const QFileInfo fi(native);
+    if (!fi.exists() && fi.dir().exists()) {
+        // A missing list is made empty as the program has always made it when it reads one
+        // (the forms that follow find it); it replaces nothing.
+        if (file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::NewOnly)) {
+            detail::giveRights(file_.handle(), native, true);
+            return;
+        }
+        absent_ = true; // not made (a read-only folder): read as empty
+        return;
+    }
+    if (fi.isFile() && file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return;
+    detail::raiseOpenError(native, false);
+}
+
+RecordReader::~RecordReader()
+{
+    file_.close();
+}
+
+RecordFile::RecordFile(const WritePath& path, int recordLength)
+    : RecordReader(recordLength), winPath_(path.windows()), most_(mostOf(path.windows()).bytes())
+{
+    // A link out of its folder, a folder or a FIFO at the name is never opened, written through
+    // nor made a file of, nor a file past its bound; only a missing file is made.
+    std::unique_ptr<Error> why;
+    if (const FileState state = fileState(path, {}, &why); state == FileState::NotAFile || state == FileState::Damaged)
+        throw *why;
+    const QString& native = path.native();
     file_.setFileName(native);
     // Unbuffered: every write reaches the file at once, so its failure is seen at that write
     // and another reader of the same file sees it.
@@ -80,25 +127,24 @@ RecordFile::RecordFile(const QString& winPath, int recordLength)
     detail::raiseOpenError(native, false);
 }
 
-RecordFile::~RecordFile()
+int RecordReader::count() const
 {
-    file_.close();
-}
-
-int RecordFile::count() const
-{
+    if (absent_)
+        return 0;
     if (!file_.isOpen())
         throw Error(BadFileName);
     return static_cast<int>(file_.size() / length_);
 }
 
-QByteArray RecordFile::read(int n) const
+QByteArray RecordReader::read(int n) const
 {
-    if (!file_.isOpen())
+    if (!file_.isOpen() && !absent_)
         throw Error(BadFileName);
     if (n < 1)
         throw Error(63);
     QByteArray rec(length_, '\0');
+    if (absent_)
+        return rec;
     const qint64 pos = qint64(n - 1) * length_;
     if (pos >= file_.size())
         return rec;
@@ -208,9 +254,10 @@ void RecordFile::sync()
         detail::raiseWriteError(errno, file_.fileName());
 }
 
-void RecordFile::close()
+void RecordReader::close()
 {
     file_.close();
+    absent_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------

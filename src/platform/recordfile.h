@@ -12,6 +12,8 @@
 // open-file-description fcntl lock, waited for) while it lasts: two programs appending at once
 // each add their record, neither lands on the other's. A change that follows from a reading holds
 // its group's lock besides, from the reading to the write (platform/steplock).
+#include "platform/etatfichier.h"
+#include "platform/writepath.h"
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -21,13 +23,34 @@
 
 namespace plat {
 
-class RecordFile {
+// A record file read only: a missing file is made empty (replacing nothing) or, where it cannot
+// be, reads as no records; nothing is written in it.
+class RecordReader {
 public:
-    RecordFile(const QString& winPath, int recordLength); // raises plat::Error
-    ~RecordFile();
+    RecordReader(const QString& winPath, int recordLength); // raises plat::Error
+    // A file read under its group's lock, before it is written.
+    RecordReader(const WritePath& path, int recordLength);
+    ~RecordReader();
+    RecordReader(const RecordReader&) = delete;
+    RecordReader& operator=(const RecordReader&) = delete;
     int recordLength() const { return length_; }
     int count() const;
     QByteArray read(int n) const;              // always recordLength() bytes
+    void close();
+
+protected:
+    explicit RecordReader(int recordLength);
+    void openForReading(FileState state, const Error* why, const QString& native);
+    mutable QFile file_;
+    int length_;
+    bool absent_ = false;
+};
+
+// A record file written: its path is one a group's lock (or a write outside every group, with
+// its reason) hands out. Opening makes a missing file empty.
+class RecordFile : public RecordReader {
+public:
+    RecordFile(const WritePath& path, int recordLength); // raises plat::Error
     void write(int n, const QByteArray& rec);  // padded with zeros / cut to recordLength()
     // Records n, n+1… in one write: recs holds them in turn, its last padded with zeros.
     void writeRecords(int n, QByteArrayView recs);
@@ -37,14 +60,11 @@ public:
     void resize(int count);
     // What was written forced to the disk (a journal that described it may then go).
     void sync();
-    void close();
 
 private:
     void put(int n, QByteArrayView data);
     QString winPath_;
-    mutable QFile file_;
-    int length_;
-    qint64 most_; // bytes, 0 for a file without a bound
+    qint64 most_ = 0; // bytes, 0 for a file without a bound
 };
 
 // Field codecs over one record: sequential fields from offset 0, little-endian.

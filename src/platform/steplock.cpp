@@ -234,12 +234,6 @@ void refuse(const StepLock& lock)
     throw Error(GroupRefused, why);
 }
 
-QString detail::filePathIn(const QString& winFolder, const char* name)
-{
-    const bool separated = winFolder.isEmpty() || winFolder.endsWith(u'\\') || winFolder.endsWith(u'/');
-    return winFolder + (separated ? QString() : QStringLiteral("\\")) + QString::fromLatin1(name);
-}
-
 bool isLockFileName(const QString& fileName)
 {
     return fileName == FolderLock::fileName() || fileName.startsWith(Prefix);

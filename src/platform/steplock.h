@@ -11,6 +11,7 @@
 // the folder's whole lock stands in for it when no other program has the folder open, else the
 // step is refused; a holder that does not let go within the wait refuses it too.
 #include "platform/error.h"
+#include "platform/writepath.h"
 #include <QDeadlineTimer>
 #include <QString>
 #include <functional>
@@ -93,8 +94,6 @@ constexpr bool sameName(const char* a, const char* b)
     }
     return *a == *b;
 }
-// A folder's Windows path and one of its files' names.
-QString filePathIn(const QString& winFolder, const char* name);
 } // namespace detail
 
 // One of a group's files, named as the group declares it (its name on disk): made only from a
@@ -117,8 +116,9 @@ private:
 };
 
 // The proof that a group of files is held: the writers of a group take it as a parameter, and
-// their file from it, so that a write under no lock, under another group's lock, or of a file
-// outside the group or in another folder, does not compile. Group is a tag of the module that
+// their file from it (a WritePath, which the writing functions take), so that a write under no
+// lock, under another group's lock, or of a file outside the group or in another folder, does
+// not compile. The folder's native path is found once, as the lock is taken. Group is a tag of the module that
 // owns the files, naming the step, in French what the group holds, and the files it holds:
 //     struct Comptes { static constexpr char step[] = "comptes"; static constexpr char what[] = "les comptes";
 //                      static constexpr const char* files[] = {"comptes.fin"}; };
@@ -127,20 +127,18 @@ template <class Group>
 class GroupLock {
 public:
     explicit GroupLock(const QString& winFolder)
-        : lock_(winFolder, QString::fromLatin1(Group::step), StepLock::Wait::Short, what()), winFolder_(winFolder)
+        : lock_(winFolder, QString::fromLatin1(Group::step), StepLock::Wait::Short, what()), folder_(held(winFolder))
     {
-        if (!lock_.held())
-            refuse(lock_);
     }
     bool held() const { return lock_.held(); }
     // The folder whose group is held, as the lock was taken (a Windows path).
-    const QString& folder() const { return winFolder_; }
-    // The Windows path of one of the group's files in that folder.
-    QString file(GroupFile<Group> f) const { return detail::filePathIn(winFolder_, f.name()); }
-    QString file() const
+    const QString& folder() const { return folder_.windows(); }
+    // One of the group's files in that folder.
+    WritePath file(GroupFile<Group> f) const { return pathOf(f.name()); }
+    WritePath file() const
         requires(std::size(Group::files) == 1)
     {
-        return detail::filePathIn(winFolder_, Group::files[0]);
+        return pathOf(Group::files[0]);
     }
     static QString what()
     {
@@ -151,8 +149,21 @@ public:
     }
 
 private:
+    // The folder, once the lock is held: a lock not held raises before anything is resolved.
+    const QString& held(const QString& winFolder) const
+    {
+        if (!lock_.held())
+            refuse(lock_);
+        return winFolder;
+    }
+    WritePath pathOf(const char* name) const
+    {
+        const QString n = QString::fromLatin1(name);
+        return WritePath(folder_.windowsOf(n), folder_.nativeOf(n));
+    }
+
     StepLock lock_;
-    QString winFolder_;
+    ResolvedFolder folder_;
 };
 
 

@@ -32,13 +32,12 @@ QByteArray linesBytes(const QStringList& lines)
 
 } // namespace
 
-QByteArray readAll(const QString& winPath)
+namespace {
+
+QByteArray readAllAt(const QString& native, FileState state, const std::unique_ptr<Error>& why)
 {
-    std::unique_ptr<Error> why;
-    const FileState state = fileState(winPath, {}, &why);
     if (state == FileState::NotAFile || state == FileState::Closed || state == FileState::Damaged)
         throw *why;
-    const QString native = DriveMap::instance().resolve(winPath);
     QFile f(native);
     if (!QFileInfo(native).isFile() || !f.open(QIODevice::ReadOnly))
         detail::raiseOpenError(native, true);
@@ -48,27 +47,53 @@ QByteArray readAll(const QString& winPath)
     return data;
 }
 
-QStringList readLines(const QString& winPath)
+QStringList splitLines(const QByteArray& data)
 {
     QStringList lines;
-    TextReader r(winPath);
+    TextReader r(data);
     while (!r.atEnd())
         lines += r.readLine();
     return lines;
 }
 
-void writeLines(const QString& winPath, const QStringList& lines)
+} // namespace
+
+QByteArray readAll(const QString& winPath)
 {
-    writeFileAtomically(winPath, linesBytes(lines));
+    std::unique_ptr<Error> why;
+    const FileState state = fileState(winPath, {}, &why);
+    return readAllAt(DriveMap::instance().resolve(winPath), state, why);
 }
 
-void appendLines(const QString& winPath, const QStringList& lines)
+QByteArray readAll(const WritePath& path)
+{
+    std::unique_ptr<Error> why;
+    const FileState state = fileState(path, {}, &why);
+    return readAllAt(path.native(), state, why);
+}
+
+QStringList readLines(const QString& winPath)
+{
+    return splitLines(readAll(winPath));
+}
+
+QStringList readLines(const WritePath& path)
+{
+    return splitLines(readAll(path));
+}
+
+void writeLines(const WritePath& path, const QStringList& lines)
+{
+    writeFileAtomically(path, linesBytes(lines));
+}
+
+void appendLines(const WritePath& path, const QStringList& lines)
 {
     // Never appended through a link out of its folder, nor to a folder or a FIFO.
     std::unique_ptr<Error> why;
-    if (fileState(winPath, {}, &why) == FileState::NotAFile)
+    if (fileState(path, {}, &why) == FileState::NotAFile)
         throw *why;
-    const QString native = DriveMap::instance().resolve(winPath);
+    const QString& native = path.native();
     const bool made = !QFileInfo::exists(native);
     const int fd = ::open(QFile::encodeName(native).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -89,9 +114,9 @@ void appendLines(const QString& winPath, const QStringList& lines)
         detail::raiseWriteError(err, native);
 }
 
-void writeFileAtomically(const QString& winPath, const QByteArray& bytes)
+void writeFileAtomically(const WritePath& path, const QByteArray& bytes)
 {
-    AtomicFile f(winPath);
+    AtomicFile f(path);
     f.write(bytes);
     f.commit();
 }
@@ -105,9 +130,9 @@ struct AtomicFile::Impl {
 namespace {
 
 // The rename would replace a protected file; refuse as a write in place would.
-QString replaceable(const QString& winPath)
+QString replaceable(const WritePath& path)
 {
-    const QString native = DriveMap::instance().resolve(winPath);
+    const QString& native = path.native();
     const QFileInfo fi(native);
     if (fi.exists() && fi.isDir())
         throw Error(PathFileAccessError);
@@ -118,9 +143,9 @@ QString replaceable(const QString& winPath)
 
 } // namespace
 
-AtomicFile::AtomicFile(const QString& winPath)
+AtomicFile::AtomicFile(const WritePath& path)
 {
-    const QString native = replaceable(winPath);
+    const QString native = replaceable(path);
     d_ = std::make_unique<Impl>(native, detail::NewFile::beside(native));
 }
 
@@ -141,8 +166,12 @@ void AtomicFile::commit()
     d_->file.replace(d_->target);
 }
 
-TextReader::TextReader(const QString& winPath, LineEnds ends)
-    : data_(readAll(winPath)), lfEnds_(ends == LineEnds::CrLfOrLf || !data_.contains('\r'))
+TextReader::TextReader(const QString& winPath, LineEnds ends) : TextReader(readAll(winPath), ends)
+{
+}
+
+TextReader::TextReader(QByteArray data, LineEnds ends)
+    : data_(std::move(data)), lfEnds_(ends == LineEnds::CrLfOrLf || !data_.contains('\r'))
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Sequential text files by Windows path: Windows-1252, lines ended by CR LF (a lone LF
 // accepted when reading). Whole-file rewrites go through a temporary file and a rename.
+#include "platform/writepath.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -11,17 +12,20 @@ namespace plat {
 // Every line of the file (raises 53 when missing; as readAll, every other state than a readable
 // file raises its error).
 QStringList readLines(const QString& winPath);
+// The same, of a file about to be written, at its native path found already.
+QStringList readLines(const WritePath& path);
 // Rewrites the file whole with these lines, each ended by CR LF (temporary file + rename).
-void writeLines(const QString& winPath, const QStringList& lines);
+void writeLines(const WritePath& path, const QStringList& lines);
 // Appends lines (each ended by CR LF), creating the file when missing; when they cannot all
 // be written, the file is cut back to its length before.
-void appendLines(const QString& winPath, const QStringList& lines);
+void appendLines(const WritePath& path, const QStringList& lines);
 // Rewrites a file whole with these bytes: a temporary file of its own name, checked on disk,
 // then rename.
-void writeFileAtomically(const QString& winPath, const QByteArray& bytes);
+void writeFileAtomically(const WritePath& path, const QByteArray& bytes);
 // The file's bytes. Raises 53 when missing, and the error of fileState for anything else at its
 // name than a plain file this account can read within the bound of its name (mostOf).
 QByteArray readAll(const QString& winPath);
+QByteArray readAll(const WritePath& path);
 
 // A file written bit by bit that takes its name only once complete: the bytes go to a
 // temporary file beside it, which replaces the file at commit() once it is checked on disk
@@ -30,7 +34,7 @@ QByteArray readAll(const QString& winPath);
 // a full disk).
 class AtomicFile {
 public:
-    explicit AtomicFile(const QString& winPath);
+    explicit AtomicFile(const WritePath& path);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -55,6 +59,8 @@ public:
         CarriageReturn,
     };
     explicit TextReader(const QString& winPath, LineEnds ends = LineEnds::CrLfOrLf); // 53 when missing
+    // Over bytes read already.
+    explicit TextReader(QByteArray data, LineEnds ends = LineEnds::CrLfOrLf);
     bool atEnd() const { return pos_ >= data_.size(); }
     QString readLine(); // without its line end
 private:

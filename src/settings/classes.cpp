@@ -15,7 +15,7 @@ ListesClasses LitListesClasses(const QString& fichier)
     ListesClasses listes;
     if (!plat::fileExists(fichier))
         return listes;
-    plat::RecordFile f(fichier, FicheClasse::Length);
+    plat::RecordReader f(fichier, FicheClasse::Length);
     const int nombre = f.count();
     for (int n = 1; n <= nombre; ++n) {
         const QString nom = FicheClasse::read(f.read(n)).nom;
@@ -28,7 +28,7 @@ ListesClasses LitListesClasses(const QString& fichier)
 
 QStringList ClassesProposees(const QString& fichier)
 {
-    plat::RecordFile(fichier, FicheClasse::Length).close();
+    plat::RecordReader(fichier, FicheClasse::Length).close(); // made empty where missing
     return LitListesClasses(fichier).noms;
 }
 
@@ -42,7 +42,7 @@ bool ClasseExiste(const QString& fichier, const QString& saisie)
     // Compared in the form the add would store, so two names sharing their first 20
     // characters count as one.
     const QString cle = vb::Trim(NomClasseStocke(saisie));
-    plat::RecordFile f(fichier, FicheClasse::Length);
+    plat::RecordReader f(fichier, FicheClasse::Length);
     const int nombre = f.count();
     for (int n = 1; n <= nombre; ++n) {
         if (vb::UCase(vb::Trim(FicheClasse::read(f.read(n)).nom)) == cle)
@@ -53,7 +53,7 @@ bool ClasseExiste(const QString& fichier, const QString& saisie)
 
 bool AjouteClasse(const VerrouClasses& verrou, const QString& saisie)
 {
-    if (ClasseExiste(verrou.file(), saisie))
+    if (ClasseExiste(verrou.file().windows(), saisie))
         return false;
     AjouteEnregistrement(verrou, "classe.ini", FicheClasse::Length, FicheClasse{NomClasseStocke(saisie)}.write());
     return true;
@@ -61,7 +61,7 @@ bool AjouteClasse(const VerrouClasses& verrou, const QString& saisie)
 
 QString LitClasse(const QString& fichier, int numero)
 {
-    plat::RecordFile f(fichier, FicheClasse::Length);
+    plat::RecordReader f(fichier, FicheClasse::Length);
     return FicheClasse::read(f.read(numero)).nom;
 }
 

@@ -23,7 +23,7 @@ QByteArray FicheEnseignant::write() const
 
 QList<FicheEnseignant> LitFichesEnseignants(const QString& cheminListe)
 {
-    plat::RecordFile f(cheminListe, FicheEnseignant::Length);
+    plat::RecordReader f(cheminListe, FicheEnseignant::Length);
     // A last record cut short still counts when it holds at least half a record.
     const int nombre = vb::CInt(double(plat::fileLen(cheminListe)) / FicheEnseignant::Length);
     QList<FicheEnseignant> fiches;

@@ -21,9 +21,9 @@ QByteArray FicheLogiciel::write() const
 
 void AjouteLogiciel(const VerrouLogiciels& verrou, const FicheLogiciel& fiche)
 {
-    const QString fichier = verrou.file();
+    const plat::WritePath fichier = verrou.file();
     plat::RecordFile f(fichier, FicheLogiciel::Length);
-    f.write(vb::CInt(double(plat::fileLen(fichier)) / FicheLogiciel::Length) + 1, fiche.write());
+    f.write(vb::CInt(double(plat::fileLen(fichier.windows())) / FicheLogiciel::Length) + 1, fiche.write());
 }
 
 bool RetireLogiciels(const VerrouLogiciels& verrou, const QList<Choisi>& choisis)

@@ -81,7 +81,7 @@ TableChamps LitTableChamps(const QString& winPath, const JeuDrapeaux& jeu)
 
 void EcritTableChamps(const VerrouChamps& verrou, FichierChamps fichier, const TableChamps& t, const JeuDrapeaux& jeu)
 {
-    const QString winPath = verrou.file(fichier);
+    const plat::WritePath winPath = verrou.file(fichier);
     QByteArray bytes = t.write().left(jeu.octets());
     if (plat::fileExists(winPath))
         bytes += plat::readAll(winPath).mid(jeu.octets());

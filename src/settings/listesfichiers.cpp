@@ -31,7 +31,7 @@ QList<int> RetrouveChoisis(const QByteArray& tout, int longueur, const QList<Cho
     return trouves;
 }
 
-bool EcrituresListe::retire(const QString& fichier, int longueur, const QList<Choisi>& choisis)
+bool EcrituresListe::retire(const plat::WritePath& fichier, int longueur, const QList<Choisi>& choisis)
 {
     const QByteArray tout = plat::fileExists(fichier) ? plat::readAll(fichier) : QByteArray();
     const QList<int> numeros = RetrouveChoisis(tout, longueur, choisis);
@@ -47,7 +47,7 @@ bool EcrituresListe::retire(const QString& fichier, int longueur, const QList<Ch
     return true;
 }
 
-void EcrituresListe::ajoute(const QString& fichier, int longueur, const QByteArray& enregistrement)
+void EcrituresListe::ajoute(const plat::WritePath& fichier, int longueur, const QByteArray& enregistrement)
 {
     plat::RecordFile(fichier, longueur).append(enregistrement);
 }

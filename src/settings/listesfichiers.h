@@ -56,9 +56,9 @@ using FichierDe = std::type_identity_t<plat::GroupFile<Groupe>>;
 class EcrituresListe {
     // The list rewritten without the chosen records found again; false, and nothing written,
     // when one is gone.
-    static bool retire(const QString& fichier, int longueur, const QList<Choisi>& choisis);
+    static bool retire(const plat::WritePath& fichier, int longueur, const QList<Choisi>& choisis);
     // Appends a record at the end of the list as it is now.
-    static void ajoute(const QString& fichier, int longueur, const QByteArray& enregistrement);
+    static void ajoute(const plat::WritePath& fichier, int longueur, const QByteArray& enregistrement);
 
     template <class Groupe>
     friend bool RetireChoisis(const plat::GroupLock<Groupe>& verrou, FichierDe<Groupe> fichier, int longueur,

@@ -155,7 +155,7 @@ void OngletLibelles::ChargeLibelles()
     try {
         const QString fichier = FichierParascol();
         CreeParascol(fichier);
-        plat::RecordFile f(fichier, FicheLibelle::Length);
+        plat::RecordReader f(fichier, FicheLibelle::Length);
         for (int n = 1; n <= Enregistrements; ++n)
             lus[size_t(n)] = FicheLibelle::read(f.read(n)).texte;
     } catch (const plat::Error& e) {

@@ -84,7 +84,7 @@ void OngletLogiciels::remplit(bool numerote)
     QStringList lignes;
     affiches_.clear();
     try {
-        plat::RecordFile f(fichier(), FicheLogiciel::Length);
+        plat::RecordReader f(fichier(), FicheLogiciel::Length);
         const int n = nombre(fichier());
         for (int i = 1; i <= n; ++i) {
             affiches_ << f.read(i);
@@ -114,7 +114,7 @@ void OngletLogiciels::ListeLogicielsLancement()
     ModeLogiciels = 1;
     QStringList noms;
     try {
-        plat::RecordFile f(fichier(), FicheLogiciel::Length);
+        plat::RecordReader f(fichier(), FicheLogiciel::Length);
         const int n = nombre(fichier());
         for (int i = 1; i <= n; ++i)
             noms << vb::Trim(FicheLogiciel::read(f.read(i)).nom);
@@ -138,7 +138,7 @@ void OngletLogiciels::ListLogExt_DblClick()
     const int ligne = ListLogExt->currentRow();
     if (ligne >= 0) {
         try {
-            plat::RecordFile f(fichier(), FicheLogiciel::Length);
+            plat::RecordReader f(fichier(), FicheLogiciel::Length);
             const QString chemin = vb::Trim(FicheLogiciel::read(f.read(ligne + 1)).chemin);
             f.close();
             plat::processes().start(chemin, {}, plat::WindowStyle::Maximized);
@@ -153,7 +153,7 @@ void OngletLogiciels::ListLogExt_DblClick()
 void OngletLogiciels::AjouterLogExt_Click()
 {
     try {
-        plat::RecordFile(fichier(), FicheLogiciel::Length).close();
+        plat::RecordReader(fichier(), FicheLogiciel::Length).close(); // made empty where missing
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
         return;

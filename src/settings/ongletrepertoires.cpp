@@ -282,7 +282,7 @@ void OngletImpression::LitLogicImp()
     const QString fichier = DossierDonnees + plat::PrintProgramFile;
     try {
         if (!plat::fileExists(fichier))
-            plat::writePrintProgramLines(fichier, {plat::DefaultPrintProgram, plat::DefaultPrintKeys});
+            plat::writePrintProgramLines(plat::UngroupedPath(plat::Ungrouped::WholeRewrite, fichier), {plat::DefaultPrintProgram, plat::DefaultPrintKeys});
         AffLogImp->setText(plat::readPrintProgramLines(fichier).program);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
@@ -302,7 +302,7 @@ void OngletImpression::ChoisitLogicImp()
     const QString touches = ui::InputBox(QStringLiteral(
         "Entrez les lettres supplémentaires à taper pour le lancement du logiciel, rien si vous ne savez pas."));
     try {
-        plat::writePrintProgramLines(DossierDonnees + plat::PrintProgramFile, {choisi, touches});
+        plat::writePrintProgramLines(plat::UngroupedPath(plat::Ungrouped::WholeRewrite, DossierDonnees + plat::PrintProgramFile), {choisi, touches});
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

@@ -27,7 +27,7 @@ bool CreeParascol(const QString& fichier)
         return false;
     // Two programs at their first start: the second finds the first's file and keeps it.
     const VerrouLibelles verrou(dossierDe(fichier));
-    const QString parascol = verrou.file("parascol.ini");
+    const plat::WritePath parascol = verrou.file("parascol.ini");
     if (plat::fileExists(parascol))
         return false;
     QByteArray contenu;
@@ -39,7 +39,7 @@ bool CreeParascol(const QString& fichier)
 
 void EcritLibelles(const VerrouLibelles& verrou, const LibellesChanges& changes)
 {
-    const QString fichier = verrou.file("parascol.ini");
+    const plat::WritePath fichier = verrou.file("parascol.ini");
     const QByteArray avant = plat::fileExists(fichier) ? plat::readAll(fichier) : QByteArray();
     std::array<QString, 14> apres;
     QByteArray contenu;
@@ -55,12 +55,12 @@ void EcritLibelles(const VerrouLibelles& verrou, const LibellesChanges& changes)
     plat::writeFileAtomically(fichier, contenu);
 
     // Rewritten whole in its place: a failed write leaves the old one, never none.
-    const QString libel = verrou.file("LIBEL.INI");
+    const plat::WritePath libel = verrou.file("LIBEL.INI");
     plat::writeLines(libel, {vb::Trim(changes[1].value_or(apres[1])) + QLatin1Char(' ')
                                  + vb::Trim(changes[2].value_or(apres[2])),
                              changes[12] ? *changes[12] : vb::RTrim(apres[12])});
     // Then it takes the spelling LIBEL.INI, as a new one would.
-    plat::rename(libel, libel);
+    plat::rename(libel.windows(), libel.windows());
 }
 
 void EcritCodeRne(const VerrouLibelles& verrou, const QString& code)
@@ -74,7 +74,7 @@ LibellesEcole LitParascol()
 {
     const QString fichier = FichierParascol();
     CreeParascol(fichier);
-    plat::RecordFile f(fichier, FicheLibelle::Length);
+    plat::RecordReader f(fichier, FicheLibelle::Length);
     LibellesEcole l;
     for (int n = 1; n <= 13; ++n)
         l[size_t(n)] = FicheLibelle::read(f.read(n)).texte;
@@ -85,7 +85,7 @@ LibellesEcole LitParascol()
 std::array<QString, 4> LegendesDivers(const QString& fichier, bool blancsVides)
 {
     CreeParascol(fichier);
-    plat::RecordFile f(fichier, FicheLibelle::Length);
+    plat::RecordReader f(fichier, FicheLibelle::Length);
     std::array<QString, 4> legendes;
     for (int i = 0; i < 4; ++i) {
         legendes[size_t(i)] = FicheLibelle::read(f.read(8 + i)).texte;
@@ -126,7 +126,7 @@ TitresDivers LitTitresDivers()
 {
     const QString chemin = FichierParascol();
     CreeParascol(chemin);
-    plat::RecordFile f(chemin, FicheLibelle::Length);
+    plat::RecordReader f(chemin, FicheLibelle::Length);
     TitresDivers t;
     for (int i = 0; i < 4; ++i) {
         t[size_t(i)] = FicheLibelle::read(f.read(8 + i)).texte;

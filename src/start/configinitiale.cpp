@@ -120,7 +120,7 @@ bool ConfigInitiale()
 
     const int annee = AnneeScolaireDuJour();
     try {
-        plat::RecordFile f(CheminConfig(), FicheConfig::Length);
+        plat::RecordFile f(plat::UngroupedPath(plat::Ungrouped::ProgramFolder, CheminConfig()), FicheConfig::Length);
         f.write(1, FicheConfig{donnees}.write());
         f.write(2, FicheConfig{DossierProgramme}.write());
         f.write(3, FicheConfig{LecteurCDROM}.write());

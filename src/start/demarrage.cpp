@@ -121,7 +121,7 @@ void LitConfiguration(AffichageConfig& affichage)
     // A file without its two folders would make the drive's root the school's folder.
     if (!ConfigurationLisible(CheminConfig()))
         throw ConfigurationIncomplete(CheminConfig());
-    plat::RecordFile f(CheminConfig(), FicheConfig::Length);
+    plat::RecordFile f(plat::UngroupedPath(plat::Ungrouped::ProgramFolder, CheminConfig()), FicheConfig::Length);
     const int n = f.count();
     const QString donnees = FicheConfig::read(f.read(1)).texte;
     const QString programme = FicheConfig::read(f.read(2)).texte;

@@ -34,7 +34,7 @@ std::optional<FicheCode> LitFicheCode(const QString& winPath)
 {
     if (!plat::readableFile(winPath, {FicheCode::Length, 1, 1, 0}))
         return std::nullopt;
-    plat::RecordFile f(winPath, FicheCode::Length);
+    plat::RecordReader f(winPath, FicheCode::Length);
     return FicheCode::read(f.read(1));
 }
 
@@ -64,7 +64,7 @@ void ecritMots(const QString& winPath, const FicheCode& fiche, int premier, int 
 {
     if (plat::fileState(winPath) == plat::FileState::Absent && CreeFicheCode(winPath, fiche))
         return;
-    plat::RecordFile f(winPath, Mot);
+    plat::RecordFile f(plat::UngroupedPath(plat::Ungrouped::FieldAlone, winPath), Mot);
     f.writeRecords(premier, fiche.write().mid((premier - 1) * Mot, nombre * Mot));
     f.close();
 }

@@ -64,7 +64,7 @@ void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
         EtatApplication() = QStringLiteral("YD");
         const QString fichier = donnees(QStringLiteral("parascol.ini"));
         try {
-            plat::RecordFile f(fichier, FicheLibelle::Length);
+            plat::RecordReader f(fichier, FicheLibelle::Length);
             const double n = double(plat::fileLen(fichier)) / FicheLibelle::Length;
             if (n > 12) {
                 CodeRne = vb::Trim(FicheLibelle::read(f.read(13)).texte);
@@ -367,7 +367,7 @@ void VerificationFichiers::ecritEuro()
     if (present(QStringLiteral("Euro.ini")))
         return;
     try {
-        plat::writeLines(donnees(QStringLiteral("Euro.ini")), {QStringLiteral("6,55957")});
+        plat::writeLines(plat::UngroupedPath(plat::Ungrouped::WholeFolder, donnees(QStringLiteral("Euro.ini"))), {QStringLiteral("6,55957")});
     } catch (const plat::Error& e) {
         bilan_.signale(QStringLiteral("Le fichier ") + donnees(QStringLiteral("Euro.ini"))
                        + QStringLiteral(" n'a pas pu être écrit (") + numero(e.number()) + QStringLiteral(")."));

@@ -56,7 +56,7 @@ float FichierTVA::lit(const QByteArray& rec)
 
 void FichierTVA::cree(const VerrouTva& verrou)
 {
-    const QString chemin = verrou.file();
+    const plat::WritePath chemin = verrou.file();
     if (plat::fileExists(chemin))
         return;
     QByteArray tout;
@@ -69,7 +69,7 @@ std::optional<float> FichierTVA::taux(int n) const
 {
     if (n < 1 || !existe())
         return std::nullopt;
-    plat::RecordFile f(chemin_, Length);
+    plat::RecordReader f(chemin_, Length);
     if (f.count() < n)
         return std::nullopt;
     return lit(f.read(n));
@@ -80,7 +80,7 @@ std::array<std::optional<float>, FichierTVA::NombreTaux> FichierTVA::tousLesTaux
     std::array<std::optional<float>, NombreTaux> t;
     if (!existe())
         return t;
-    plat::RecordFile f(chemin_, Length);
+    plat::RecordReader f(chemin_, Length);
     const int n = std::min(f.count(), NombreTaux);
     for (int i = 1; i <= n; ++i)
         t[size_t(i - 1)] = lit(f.read(i));
@@ -96,7 +96,7 @@ void FichierTVA::ecrit(const VerrouTva& verrou, int n, float taux)
 
 float FichierTVA::litPourMenu(int n) const
 {
-    plat::RecordFile f(chemin_, Length);
+    plat::RecordReader f(chemin_, Length);
     return lit(f.read(n));
 }
 

@@ -32,7 +32,7 @@ QString FichierDocuments()
 
 QList<QByteArray> EnregistrementsDocuments(const QString& fichier)
 {
-    plat::RecordFile f(fichier, FicheDocument::Length);
+    plat::RecordReader f(fichier, FicheDocument::Length);
     QList<QByteArray> enregistrements;
     for (int n = 1; n <= f.count(); ++n)
         enregistrements << f.read(n);
@@ -50,7 +50,7 @@ QStringList NomsDocuments(const QString& fichier)
 
 FicheDocument LitDocument(const QString& fichier, int n)
 {
-    plat::RecordFile f(fichier, FicheDocument::Length);
+    plat::RecordReader f(fichier, FicheDocument::Length);
     const FicheDocument fiche = FicheDocument::read(f.read(n));
     f.close();
     return fiche;
@@ -72,7 +72,7 @@ bool SupprimeDocuments(const VerrouDocuments& verrou, const QList<QByteArray>& a
     if (!RetireChoisis(verrou, "Document.ini", FicheDocument::Length, choisis))
         return false;
     // The leftover of earlier versions' deletions, beside the list and under its lock.
-    const QString fichier = verrou.file();
+    const QString fichier = verrou.file().windows();
     const QString ancien = fichier.left(fichier.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".tmp");
     try {
         if (plat::fileExists(ancien))

@@ -79,7 +79,7 @@ QStringList LibellesParascol()
     QStringList r;
     try {
         if (plat::fileExists(FichierParascol())) {
-            plat::RecordFile f(FichierParascol(), FicheLibelle::Length);
+            plat::RecordReader f(FichierParascol(), FicheLibelle::Length);
             for (int n = 1; n <= std::min(13, f.count()); ++n)
                 r << FicheLibelle::read(f.read(n)).texte;
             f.close();
@@ -119,7 +119,7 @@ void outils::EditeStatistiques()
     try {
         QList<FicheClasse> classes;
         {
-            plat::RecordFile f(DossierDonnees + QStringLiteral("classe.ini"), FicheClasse::Length);
+            plat::RecordReader f(DossierDonnees + QStringLiteral("classe.ini"), FicheClasse::Length);
             for (int n = 1; n <= f.count(); ++n)
                 classes << FicheClasse::read(f.read(n));
             f.close();

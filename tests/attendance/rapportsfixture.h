@@ -2,6 +2,7 @@
 // A report screen in memory and a small data folder: days entered out of order, an attendance
 // file, a class list; double-clicks handed to the report procedures as the form hands them.
 #include "attendance/entry/ecranrapport.h"
+#include "support/cheminessai.h"
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/registrejours.h"
 #include "attendance/reports/rapportspresences.h"
@@ -77,7 +78,7 @@ protected:
     // The file: each pupil's codes go to the service's array (and its flag when a service).
     void fiches(const std::vector<FicheTest>& liste, int service)
     {
-        plat::RecordFile f(Donnees + QStringLiteral("ELEVES2.PRS"), FicheAssiduite::Length);
+        plat::RecordFile f(CheminEssai(Donnees + QStringLiteral("ELEVES2.PRS")), FicheAssiduite::Length);
         for (const FicheTest& t : liste) {
             FicheAssiduite fiche;
             fiche.NomPrenom = QString::fromUtf8(t.nom);

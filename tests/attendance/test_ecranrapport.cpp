@@ -1,6 +1,7 @@
 // The report screen apart from its window: the layout of the panels, the procedure a
 // double-click reaches, and the stored state of one day.
 #include "attendance/entry/ficheassiduite.h"
+#include "support/cheminessai.h"
 #include "attendance/entry/presence.h"
 #include "attendance/entry/registrejours.h"
 #include "db/database.h"
@@ -109,7 +110,7 @@ TEST_F(EtatDuJourTest, EveryCodeHasItsTextAndTheDayItsNumberFromTheRegister)
         {"FAURE Jules", 0, "FAURE Jules - Non inscrit"},
     };
     {
-        plat::RecordFile f(Donnees + QStringLiteral("ELEVES2.PRS"), FicheAssiduite::Length);
+        plat::RecordFile f(CheminEssai(Donnees + QStringLiteral("ELEVES2.PRS")), FicheAssiduite::Length);
         for (const auto& e : eleves) {
             FicheAssiduite fiche;
             fiche.NomPrenom = QString::fromUtf8(e.nom);

@@ -2,6 +2,7 @@
 // entered in one never erases what the other stored meanwhile, two appends to the archive keep
 // both, and the day register is whole after a kill at any write, once the module is opened again.
 #include "attendance/entry/ficheassiduite.h"
+#include "support/cheminessai.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/registrejours.h"
 #include "attendance/entry/saisiejour.h"
@@ -130,7 +131,7 @@ ENTREE_ENFANT(SaisitJourApresVerrou)
 ENTREE_ENFANT(AjouteRadie)
 {
     enfant();
-    plat::RecordFile f(Donnees + u("RADIES.PRS"), FicheAssiduite::Length);
+    plat::RecordFile f(CheminEssai(Donnees + u("RADIES.PRS")), FicheAssiduite::Length);
     f.append(QByteArray(FicheAssiduite::Length, qEnvironmentVariable("PERLINOR_OCTET").at(0).toLatin1()));
 }
 

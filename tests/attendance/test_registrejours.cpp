@@ -1,5 +1,6 @@
 // The day register: numbers in the order of creation, walks in the order of dates.
 #include "attendance/entry/registrejours.h"
+#include "support/cheminessai.h"
 #include "attendance/entry/saisiejour.h"
 #include "db/database.h"
 #include "platform/recordfile.h"
@@ -142,7 +143,7 @@ TEST_F(RegistreJours, ADamagedRegisterIsNamedAndGivesNoNumberTwice)
                           {lundi.addDays(qint64(i)), c.numeros[i]});
         base->close();
         {
-            plat::RecordFile f(Donnees + QStringLiteral("Nombre.jrs"), 4);
+            plat::RecordFile f(CheminEssai(Donnees + QStringLiteral("Nombre.jrs")), 4);
             plat::FieldWriter w;
             w.float32(c.compte);
             f.write(1, w.data());

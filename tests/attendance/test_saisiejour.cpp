@@ -1,5 +1,6 @@
 // The store of a day's entry: which records a service concerns and the code each one gets.
 #include "attendance/entry/ficheassiduite.h"
+#include "support/cheminessai.h"
 #include "attendance/entry/saisiejour.h"
 #include "db/database.h"
 #include "db/schema/schema.h"
@@ -38,7 +39,7 @@ protected:
     // Writes the records (every day code 7 before the store, so that an untouched one shows).
     void ecrit(const std::vector<Eleve>& eleves, int service)
     {
-        plat::RecordFile f(Donnees + QStringLiteral("ELEVES2.PRS"), FicheAssiduite::Length);
+        plat::RecordFile f(CheminEssai(Donnees + QStringLiteral("ELEVES2.PRS")), FicheAssiduite::Length);
         for (const Eleve& e : eleves) {
             FicheAssiduite fiche;
             fiche.NomPrenom = QString::fromUtf8(e.nom);

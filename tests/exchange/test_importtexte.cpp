@@ -1,4 +1,5 @@
 #include "db/database.h"
+#include "support/cheminessai.h"
 #include "exchange/import/filtreimport.h"
 #include "exchange/import/importtexte.h"
 #include "kernel/globals.h"
@@ -48,7 +49,7 @@ protected:
         f.nombreChamps = qint16(champs);
         for (auto [champ, col] : cols)
             f.colonnes[size_t(champ)] = qint16(col);
-        plat::RecordFile(Donnees + QStringLiteral("filtres.ini"), FiltreImport::Length).append(f.write());
+        plat::RecordFile(CheminEssai(Donnees + QStringLiteral("filtres.ini")), FiltreImport::Length).append(f.write());
     }
     std::vector<QMap<QString, QVariant>> fiches(const QString& chemin = Converti) const
     {
@@ -187,7 +188,7 @@ TEST_F(TexteImport, ColumnsMappedByHandAndTheFilterSaved)
     ProposeEnregistrement(Texte, forme, c);
     // The box takes the title's fifty characters, and says so of the rest.
     EXPECT_TRUE(d_->transcript()[10].endsWith(u("| liste -> ") + QString(50, u'T')));
-    plat::RecordFile f(Donnees + QStringLiteral("filtres.ini"), FiltreImport::Length);
+    plat::RecordReader f(Donnees + QStringLiteral("filtres.ini"), FiltreImport::Length);
     ASSERT_EQ(f.count(), 2);
     EXPECT_EQ(FiltreImport::read(f.read(1)).titre, QString(50, u'T'));
     EXPECT_EQ(FiltreImport::read(f.read(2)).titre, u("Sans titre") + QString(40, u' '));

@@ -1,6 +1,7 @@
 // The template merge: the codes of one line in each mode, the answers asked once per document,
 // the merged document handed over only with a logicimp.ini of two lines.
 #include "kernel/document.h"
+#include "support/cheminessai.h"
 #include "kernel/fusion.h"
 #include "kernel/globals.h"
 #include "platform/drivemap.h"
@@ -212,7 +213,7 @@ ENTREE_ENFANT(FusionneFiche)
     DossierDonnees = Dossier;
     plat::setProcessService(std::make_unique<plat::RecordingProcessService>());
     const QString nom = qEnvironmentVariable(NomEnfant);
-    plat::writeFileAtomically(FichierVariables(), variables({{2, qPrintable(nom)}}));
+    plat::writeFileAtomically(CheminEssai(FichierVariables()), variables({{2, qPrintable(nom)}}));
     std::printf("ECRIT %s\n", qPrintable(FichierVariables()));
     std::fflush(stdout);
     char c;

@@ -1,4 +1,5 @@
 #include "db/database.h"
+#include "support/cheminessai.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
 #include "maintenance/remplacement.h"
@@ -424,7 +425,7 @@ TEST_F(Restauration, ADatabaseWhoseCopyDoesNotOpenIsNotRestored)
         [](const QString& a, const QString& b) {
             plat::fileCopy(a, b);
             if (a.endsWith(QLatin1String("eleves2000.mdb")))
-                plat::writeFileAtomically(b, QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\0'));
+                plat::writeFileAtomically(CheminEssai(b), QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\0'));
         },
         &plat::replaceFile,
     };

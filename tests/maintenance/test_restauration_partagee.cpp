@@ -1,6 +1,7 @@
 // A restore while another program of the school has the data folder open: refused at once,
 // before its questions, nothing replaced, and the other program's pre-enrolment stored.
 #include "db/database.h"
+#include "support/cheminessai.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
@@ -377,8 +378,8 @@ TEST(RestaurationPartagee, AfterARestoreByOneAccountTheOtherStillSaves)
         const auto b = db::Database::open(Donnees + QStringLiteral("diruzo2000.mdb"));
         EXPECT_NO_THROW(b->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom) VALUES ('APRES', 'Léo')")));
         b->close();
-        EXPECT_NO_THROW(plat::writeLines(Donnees + QStringLiteral("GESTJ.INI"), {QStringLiteral("autre")}));
-        EXPECT_NO_THROW(plat::appendLines(Donnees + QStringLiteral("VILLE.INI"), {QStringLiteral("PARTHENAY")}));
+        EXPECT_NO_THROW(plat::writeLines(CheminEssai(Donnees + QStringLiteral("GESTJ.INI")), {QStringLiteral("autre")}));
+        EXPECT_NO_THROW(plat::appendLines(CheminEssai(Donnees + QStringLiteral("VILLE.INI")), {QStringLiteral("PARTHENAY")}));
     }
     EXPECT_EQ(compte(Donnees + QStringLiteral("diruzo2000.mdb")), 2);
 }

@@ -3,6 +3,7 @@
 // restores from it and backs up into it again; a backup file closed to an account is named with
 // its owner, never said damaged.
 #include "kernel/globals.h"
+#include "support/cheminessai.h"
 #include "maintenance/restauration.h"
 #include "maintenance/sauvegarde.h"
 #include "platform/error.h"
@@ -49,7 +50,7 @@ protected:
         ASSERT_TRUE(a.actif());
         for (const QString& nom : {QStringLiteral("eleves2000.mdb"), QStringLiteral("LISTENS2.INI"),
                                    QStringLiteral("dates.mdb")})
-            plat::writeFileAtomically(donnees_ + nom, nom.toLatin1());
+            plat::writeFileAtomically(CheminEssai(donnees_ + nom), nom.toLatin1());
     }
     IssueSauvegarde sauvegarde(int boites)
     {
@@ -99,7 +100,7 @@ TEST_F(SauvegardeGroupe, ABackupMadeByOneAccountIsRestoredAndBackedUpIntoByTheOt
             Compte b(comptesgroupe::B, 077);
             ASSERT_TRUE(b.actif());
             EXPECT_EQ(restaure(), Restauree);
-            plat::writeFileAtomically(donnees_ + QStringLiteral("LISTENS2.INI"), "enseignants de B");
+            plat::writeFileAtomically(CheminEssai(donnees_ + QStringLiteral("LISTENS2.INI")), "enseignants de B");
             EXPECT_EQ(sauvegarde(1), IssueSauvegarde::Faite);
             EXPECT_EQ(d_->transcript().size(), 2) << qPrintable(d_->transcript().join(u'\n'));
         }

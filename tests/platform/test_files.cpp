@@ -1,4 +1,5 @@
 #include "helpers.h"
+#include "support/cheminessai.h"
 #include "platform/bytes.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
@@ -328,28 +329,28 @@ TEST(TextFiles, LinesAreReadWithAnyLineEnd)
 TEST(TextFiles, WritingAndAppendingEndEachLineWithCrLf)
 {
     TestRoot root;
-    plat::writeLines(W("C:\\logicimp.ini"), {W("C:\\WINDOWS\\WRITE.EXE "), W("P")});
+    plat::writeLines(CheminEssai(W("C:\\logicimp.ini")), {W("C:\\WINDOWS\\WRITE.EXE "), W("P")});
     EXPECT_EQ(root.readFile(W("C:\\logicimp.ini")), QByteArray("C:\\WINDOWS\\WRITE.EXE \r\nP\r\n"));
-    plat::writeLines(W("C:\\LOGICIMP.INI"), {W("€")}); // the same file, rewritten whole
+    plat::writeLines(CheminEssai(W("C:\\LOGICIMP.INI")), {W("€")}); // the same file, rewritten whole
     EXPECT_EQ(root.readFile(W("C:\\logicimp.ini")), QByteArray("\x80\r\n"));
     EXPECT_EQ(entries(root, W("C")), QStringList{W("logicimp.ini")});
 
-    plat::appendLines(W("C:\\journal.txt"), {W("a")});
-    plat::appendLines(W("C:\\JOURNAL.txt"), {W("b"), W("ç")});
+    plat::appendLines(CheminEssai(W("C:\\journal.txt")), {W("a")});
+    plat::appendLines(CheminEssai(W("C:\\JOURNAL.txt")), {W("b"), W("ç")});
     EXPECT_EQ(root.readFile(W("C:\\journal.txt")), QByteArray("a\r\nb\r\n\xe7\r\n"));
-    EXPECT_EQ(errorOf([] { plat::appendLines(W("C:\\Absent\\j.txt"), {W("a")}); }), plat::PathNotFound);
+    EXPECT_EQ(errorOf([] { plat::appendLines(CheminEssai(W("C:\\Absent\\j.txt")), {W("a")}); }), plat::PathNotFound);
 }
 
 TEST(TextFiles, AtomicRewriteReplacesOrFailsWithoutDamage)
 {
     TestRoot root;
     root.writeFile(W("C:\\D\\f.dat"), "ancien contenu");
-    plat::writeFileAtomically(W("C:\\d\\F.DAT"), "neuf");
+    plat::writeFileAtomically(CheminEssai(W("C:\\d\\F.DAT")), "neuf");
     EXPECT_EQ(root.readFile(W("C:\\D\\f.dat")), QByteArray("neuf"));
     EXPECT_EQ(plat::readAll(W("C:\\D\\f.dat")), QByteArray("neuf"));
     EXPECT_EQ(entries(root, W("C/D")), QStringList{W("f.dat")});
 
-    EXPECT_EQ(errorOf([] { plat::writeFileAtomically(W("C:\\Absent\\f.dat"), "x"); }), plat::PathNotFound);
+    EXPECT_EQ(errorOf([] { plat::writeFileAtomically(CheminEssai(W("C:\\Absent\\f.dat")), "x"); }), plat::PathNotFound);
     // A file only its owner may read: refused to another account (the super-user, whom no mode
     // stops, writes as another account).
     QFile::setPermissions(root.native(W("C:\\D\\f.dat")), QFile::ReadOwner);
@@ -360,7 +361,7 @@ TEST(TextFiles, AtomicRewriteReplacesOrFailsWithoutDamage)
         if (!compte->actif)
             SKIP_WITHOUT("another user account");
     }
-    EXPECT_EQ(errorOf([] { plat::writeFileAtomically(W("C:\\D\\f.dat"), "x"); }), plat::PermissionDenied);
+    EXPECT_EQ(errorOf([] { plat::writeFileAtomically(CheminEssai(W("C:\\D\\f.dat")), "x"); }), plat::PermissionDenied);
     compte.reset();
     EXPECT_EQ(root.readFile(W("C:\\D\\f.dat")), QByteArray("neuf"));
     QFile::setPermissions(root.native(W("C:\\D\\f.dat")), QFile::ReadOwner | QFile::WriteOwner);
@@ -381,12 +382,12 @@ TEST(Rights, NewFilesTakeTheFoldersRightsAndReplacedOnesKeepTheirs)
         const char* nom;
         Ecrit ecrit;
     } ecrivains[] = {
-        {"writeFileAtomically", [](const QString& c) { plat::writeFileAtomically(c, "x"); }},
-        {"writeLines", [](const QString& c) { plat::writeLines(c, {QStringLiteral("x")}); }},
-        {"appendLines", [](const QString& c) { plat::appendLines(c, {QStringLiteral("x")}); }},
-        {"RecordFile", [](const QString& c) { plat::RecordFile(c, 4).write(1, "abcd"); }},
+        {"writeFileAtomically", [](const QString& c) { plat::writeFileAtomically(CheminEssai(c), "x"); }},
+        {"writeLines", [](const QString& c) { plat::writeLines(CheminEssai(c), {QStringLiteral("x")}); }},
+        {"appendLines", [](const QString& c) { plat::appendLines(CheminEssai(c), {QStringLiteral("x")}); }},
+        {"RecordFile", [](const QString& c) { plat::RecordFile(CheminEssai(c), 4).write(1, "abcd"); }},
         {"fileCopy", [](const QString& c) { plat::fileCopy(QStringLiteral("C:\\SOURCE.TXT"), c); }},
-        {"writeTemporaryFile", [](const QString& c) { plat::writeTemporaryFile(c, "x"); }},
+        {"writeTemporaryFile", [](const QString& c) { plat::writeTemporaryFile(CheminEssai(c), "x"); }},
     };
     TestRoot root;
     root.writeFile(QStringLiteral("C:\\SOURCE.TXT"), "source");

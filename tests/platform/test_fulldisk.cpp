@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "support/cheminessai.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
@@ -34,23 +35,23 @@ std::vector<Ecriture> ecritures()
     return {
         {"copy over a file", [] { plat::fileCopy(W("C:\\P\\modele.m~b"), W("C:\\D\\ancien.dat")); }},
         {"copy to a new file", [] { plat::fileCopy(W("C:\\P\\modele.m~b"), W("C:\\D\\neuf.dat")); }},
-        {"whole rewrite", [] { plat::writeFileAtomically(W("C:\\D\\ancien.dat"), "neuf"); }},
-        {"lines rewritten", [] { plat::writeLines(W("C:\\D\\ancien.dat"), {W("un"), W("deux")}); }},
+        {"whole rewrite", [] { plat::writeFileAtomically(CheminEssai(W("C:\\D\\ancien.dat")), "neuf"); }},
+        {"lines rewritten", [] { plat::writeLines(CheminEssai(W("C:\\D\\ancien.dat")), {W("un"), W("deux")}); }},
         {"written bit by bit",
          [] {
-             plat::AtomicFile f(W("C:\\D\\ancien.dat"));
+             plat::AtomicFile f(CheminEssai(W("C:\\D\\ancien.dat")));
              f.write("un ");
              f.write("deux");
              f.commit();
          }},
         {"named temporary file",
          [] {
-             plat::writeTemporaryFile(W("C:\\D\\ancien.$$$"), "neuf");
+             plat::writeTemporaryFile(CheminEssai(W("C:\\D\\ancien.$$$")), "neuf");
              plat::replaceFile(W("C:\\D\\ancien.$$$"), W("C:\\D\\ancien.dat"));
          }},
-        {"lines appended", [] { plat::appendLines(W("C:\\D\\ancien.dat"), {W("suite")}); }, false},
-        {"record appended", [] { plat::RecordFile(W("C:\\D\\ancien.dat"), 7).append("1234567"); }, false},
-        {"record far past the end", [] { plat::RecordFile(W("C:\\D\\ancien.dat"), 7).write(20, "1234567"); },
+        {"lines appended", [] { plat::appendLines(CheminEssai(W("C:\\D\\ancien.dat")), {W("suite")}); }, false},
+        {"record appended", [] { plat::RecordFile(CheminEssai(W("C:\\D\\ancien.dat")), 7).append("1234567"); }, false},
+        {"record far past the end", [] { plat::RecordFile(CheminEssai(W("C:\\D\\ancien.dat")), 7).write(20, "1234567"); },
          false},
     };
 }

@@ -3,6 +3,7 @@
 // folder's group and rights, so that the other account rewrites, appends to and replaces it; a
 // file closed to an account is named with its owner.
 #include "helpers.h"
+#include "support/cheminessai.h"
 #include "db/database.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
@@ -41,12 +42,12 @@ struct Ecrivain {
 const std::vector<Ecrivain>& ecrivains()
 {
     static const std::vector<Ecrivain> e = {
-        {"writeFileAtomically", [](const QString& c) { plat::writeFileAtomically(c, "x"); }},
-        {"writeLines", [](const QString& c) { plat::writeLines(c, {QStringLiteral("x")}); }},
-        {"appendLines", [](const QString& c) { plat::appendLines(c, {QStringLiteral("x")}); }},
-        {"RecordFile", [](const QString& c) { plat::RecordFile(c, 4).append("abcd"); }},
+        {"writeFileAtomically", [](const QString& c) { plat::writeFileAtomically(CheminEssai(c), "x"); }},
+        {"writeLines", [](const QString& c) { plat::writeLines(CheminEssai(c), {QStringLiteral("x")}); }},
+        {"appendLines", [](const QString& c) { plat::appendLines(CheminEssai(c), {QStringLiteral("x")}); }},
+        {"RecordFile", [](const QString& c) { plat::RecordFile(CheminEssai(c), 4).append("abcd"); }},
         {"fileCopy", [](const QString& c) { plat::fileCopy(QStringLiteral("C:\\SOURCE.TXT"), c); }},
-        {"writeTemporaryFile", [](const QString& c) { plat::writeTemporaryFile(c, "x"); }},
+        {"writeTemporaryFile", [](const QString& c) { plat::writeTemporaryFile(CheminEssai(c), "x"); }},
         // A file another library makes under the umask (as SQLite makes a database), then named.
         {"giveRights",
          [](const QString& c) {
@@ -136,7 +137,7 @@ TEST_F(PartageParGroupe, AFileClosedToThisAccountIsNamedWithItsOwner)
     {
         Compte a(comptesgroupe::A, 077);
         ASSERT_TRUE(a.actif());
-        plat::writeLines(ferme, {QStringLiteral("5,5")});
+        plat::writeLines(CheminEssai(ferme), {QStringLiteral("5,5")});
         ASSERT_EQ(::chmod(QFile::encodeName(root_.native(ferme)).constData(), 0600), 0);
     }
     plat::DriveMap::instance().mkDir(prive.chopped(1));
@@ -153,11 +154,11 @@ TEST_F(PartageParGroupe, AFileClosedToThisAccountIsNamedWithItsOwner)
         QString debut;
     } cas[] = {
         {"read", [&] { plat::readLines(ferme); }, plat::PermissionDenied, fichier},
-        {"rewritten", [&] { plat::writeLines(ferme, {QStringLiteral("x")}); }, plat::PermissionDenied, fichier},
-        {"appended", [&] { plat::appendLines(ferme, {QStringLiteral("x")}); }, plat::PermissionDenied, fichier},
-        {"record opened", [&] { plat::RecordFile(ferme, 4); }, plat::PermissionDenied, fichier},
+        {"rewritten", [&] { plat::writeLines(CheminEssai(ferme), {QStringLiteral("x")}); }, plat::PermissionDenied, fichier},
+        {"appended", [&] { plat::appendLines(CheminEssai(ferme), {QStringLiteral("x")}); }, plat::PermissionDenied, fichier},
+        {"record opened", [&] { plat::RecordFile(CheminEssai(ferme), 4); }, plat::PermissionDenied, fichier},
         {"copied", [&] { plat::fileCopy(ferme, d + QStringLiteral("copie")); }, plat::PermissionDenied, fichier},
-        {"made where refused", [&] { plat::writeLines(prive + QStringLiteral("x.ini"), {}); },
+        {"made where refused", [&] { plat::writeLines(CheminEssai(prive + QStringLiteral("x.ini")), {}); },
          plat::PermissionDenied, repertoire},
         {"folder made where refused", [&] { plat::DriveMap::instance().mkDir(prive + QStringLiteral("SVG1")); },
          plat::PathFileAccessError, repertoire},
@@ -181,7 +182,7 @@ TEST_F(PartageParGroupe, AFileClosedToThisAccountIsNamedWithItsOwner)
     ASSERT_EQ(::chmod(QFile::encodeName(root_.native(ferme)).constData(), 0640), 0);
     Compte b(comptesgroupe::B, 022);
     ASSERT_TRUE(b.actif());
-    plat::RecordFile f(ferme, 4);
+    plat::RecordFile f(CheminEssai(ferme), 4);
     EXPECT_EQ(f.read(1), QByteArray("5,5\r"));
     try {
         f.write(1, "6,0\r");

@@ -1,4 +1,5 @@
 #include "helpers.h"
+#include "support/cheminessai.h"
 #include "platform/error.h"
 #include "platform/recordfile.h"
 #include "support/localzone.h"
@@ -28,26 +29,26 @@ QByteArray pair(int16_t a, int32_t b)
 TEST(RecordFile, OpeningCreatesAMissingFileEmpty)
 {
     TestRoot root;
-    plat::RecordFile f(W("C:\\NOMBRE.JRS"), 6);
+    plat::RecordFile f(CheminEssai(W("C:\\NOMBRE.JRS")), 6);
     EXPECT_EQ(f.count(), 0);
     EXPECT_TRUE(QFileInfo(root.native(W("C:\\nombre.jrs"))).isFile());
     EXPECT_EQ(root.readFile(W("C:\\nombre.jrs")), QByteArray());
-    EXPECT_EQ(errorOf([] { plat::RecordFile(W("C:\\Absent\\x.ini"), 6); }), plat::PathNotFound);
-    EXPECT_EQ(errorOf([] { plat::RecordFile(W("Q:\\x.ini"), 6); }), plat::DeviceUnavailable);
+    EXPECT_EQ(errorOf([] { plat::RecordFile(CheminEssai(W("C:\\Absent\\x.ini")), 6); }), plat::PathNotFound);
+    EXPECT_EQ(errorOf([] { plat::RecordFile(CheminEssai(W("Q:\\x.ini")), 6); }), plat::DeviceUnavailable);
 }
 
 TEST(RecordFile, SixByteRecordsOfInt16AndInt32)
 {
     TestRoot root;
     {
-        plat::RecordFile f(W("C:\\codes.ini"), 6);
+        plat::RecordFile f(CheminEssai(W("C:\\codes.ini")), 6);
         f.write(1, pair(-2, 100000));
         f.append(pair(1, -1));
         EXPECT_EQ(f.count(), 2);
     }
     EXPECT_EQ(root.readFile(W("C:\\codes.ini")), hex("feffa0860100" "0100ffffffff"));
 
-    plat::RecordFile f(W("C:\\CODES.INI"), 6);
+    plat::RecordFile f(CheminEssai(W("C:\\CODES.INI")), 6);
     plat::FieldReader r(f.read(1)); // straight from the file: the reader keeps its copy
     EXPECT_EQ(r.int16(), -2);
     EXPECT_EQ(r.int32(), 100000);
@@ -59,7 +60,7 @@ TEST(RecordFile, ReadingAndWritingPastTheEnd)
 {
     TestRoot root;
     root.writeFile(W("C:\\r.dat"), hex("0102030405060708")); // one record and 2 bytes over
-    plat::RecordFile f(W("C:\\r.dat"), 6);
+    plat::RecordFile f(CheminEssai(W("C:\\r.dat")), 6);
     EXPECT_EQ(f.count(), 1);
     EXPECT_EQ(f.read(2), hex("070800000000")); // the short tail, then zeros
     EXPECT_EQ(f.read(9), QByteArray(6, '\0'));
@@ -89,7 +90,7 @@ TEST(RecordFile, TextRecordOf128Characters)
     expected += QByteArray(128 - expected.size(), ' ');
     EXPECT_EQ(rec, expected);
 
-    plat::RecordFile f(W("C:\\KTREP\\PERLIN32.INI"), 128);
+    plat::RecordFile f(CheminEssai(W("C:\\KTREP\\PERLIN32.INI")), 128);
     f.write(1, rec);
     f.write(2, plat::FieldWriter().text(W(" 2025"), 128).data());
     EXPECT_EQ(root.readFile(W("C:\\KTREP\\PERLIN32.INI")).size(), 256);

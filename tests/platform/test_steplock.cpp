@@ -2,6 +2,7 @@
 // waiting until it lets go, or refused past the wait; its file writable by every account; and
 // where its file cannot serve, the folder's whole lock in its place, or a refusal.
 #include "platform/folderlock.h"
+#include "platform/drivemap.h"
 #include "platform/steplock.h"
 #include "support/autreprogramme.h"
 #include "support/machineneeds.h"
@@ -244,16 +245,25 @@ struct GroupeEssai {
     static constexpr const char* files[] = {"A.INI", "b.ini"};
 };
 
-// The lock gives its group's files in the folder it holds, whatever the folder's last separator.
+// The lock gives its group's files in the folder it holds, whatever the folder's last separator:
+// each at its spelling on disk, found in the folder the lock resolved once, not by the drive map
+// again at each file.
 TEST_F(Etapes, AGroupLockGivesItsGroupsFilesInItsOwnFolder)
 {
+    root_.writeFile(Dossier + QStringLiteral("a.ini"), "x");
     for (const QString& dossier : {Dossier, Dossier.chopped(1)}) {
         {
             const plat::GroupLock<GroupeEssai> lock(dossier);
             EXPECT_EQ(rencontre(), F_WRLCK);
             EXPECT_EQ(lock.folder(), dossier);
-            EXPECT_EQ(lock.file("A.INI"), Dossier + QStringLiteral("A.INI"));
-            EXPECT_EQ(lock.file("b.ini"), Dossier + QStringLiteral("b.ini"));
+            const quint64 avant = plat::DriveMap::instance().resolutions();
+            const plat::WritePath a = lock.file("A.INI");
+            const plat::WritePath b = lock.file("b.ini");
+            EXPECT_EQ(plat::DriveMap::instance().resolutions(), avant);
+            EXPECT_EQ(a.windows(), Dossier + QStringLiteral("A.INI"));
+            EXPECT_EQ(a.native(), root_.native(Dossier + QStringLiteral("a.ini")));
+            EXPECT_EQ(b.windows(), Dossier + QStringLiteral("b.ini"));
+            EXPECT_EQ(b.native(), root_.native(Dossier) + QStringLiteral("/b.ini"));
         }
         EXPECT_EQ(rencontre(), F_UNLCK);
     }

@@ -2,6 +2,7 @@
 // A data folder for the printing tests: C:\datas\ with eleves2000.mdb and parascol.ini; the
 // pupils the sheets and the printed list are written for, and one sheet written alone.
 #include "db/database.h"
+#include "support/cheminessai.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
 #include "kernel/document.h"
@@ -66,7 +67,7 @@ inline void ajouteVide(db::Database& base, const char* nom, const char* prenom)
 // The school of the full sheet: an empty record 4, blank captions 9 and 10.
 inline void ecoleComplete()
 {
-    plat::RecordFile f(DossierDonnees + QStringLiteral("parascol.ini"), FicheLibelle::Length);
+    plat::RecordFile f(CheminEssai(DossierDonnees + QStringLiteral("parascol.ini")), FicheLibelle::Length);
     const std::map<int, const char*> records
         = {{1, "ÉCOLE PUBLIQUE"}, {2, "Les Tilleuls"},        {3, "1 place de l'église"}, {4, ""},  {5, "75005 PARIS"},
            {6, "01 00 00 00 00"}, {7, "Madame, Monsieur,"},   {8, "Collation"},           {9, " "}, {10, ""},

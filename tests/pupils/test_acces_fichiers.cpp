@@ -3,6 +3,7 @@
 // choice and the exports. Every file the program opens, tests or lists is found through the
 // drive map, whose count of look-ups is compared here for a few pupils and for many.
 #include "formfixture.h"
+#include "support/cheminessai.h"
 #include "db/dbf.h"
 #include "platform/drivemap.h"
 #include "platform/recordfile.h"
@@ -31,10 +32,10 @@ protected:
     {
         FormulaireEleves::SetUp();
         DossierProgramme = QStringLiteral("C:\\Perlinor\\");
-        plat::RecordFile enseignants(Donnees + QStringLiteral("listens2.ini"), FicheEnseignant::Length);
+        plat::RecordFile enseignants(CheminEssai(Donnees + QStringLiteral("listens2.ini")), FicheEnseignant::Length);
         enseignants.write(1, FicheEnseignant{u("Anne"), u("ROUX"), u("CP-A"), u("0000100000")}.write());
         enseignants.write(2, FicheEnseignant{u("Paul"), u("MARTIN"), u("CM2"), u("0000000010")}.write());
-        plat::RecordFile libelles(Donnees + QStringLiteral("parascol.ini"), FicheLibelle::Length);
+        plat::RecordFile libelles(CheminEssai(Donnees + QStringLiteral("parascol.ini")), FicheLibelle::Length);
         for (int n = 1; n <= 13; ++n)
             libelles.write(n, FicheLibelle{QStringLiteral("Libellé %1").arg(n)}.write());
         TableChamps tous;

@@ -3,6 +3,7 @@
 //   test_pupils --gtest_also_run_disabled_tests --gtest_filter='DonneesSelection.*'
 // then copy <folder>/C/ELEVES2000.MDB into each root's data folder.
 #include "db/database.h"
+#include "support/cheminessai.h"
 #include "platform/recordfile.h"
 #include "scenariodata.h"
 #include "settings/ficheenseignant.h"
@@ -78,7 +79,7 @@ TEST(DonneesSelection, DISABLED_EcritPanneauTris)
         {u("Lucie"), u("BLANC"), u("GS"), QString()},    {u("Marc"), u("ROUX"), QString(), QString()},
         {u("Nina"), u("LEROY"), u("Sans classe"), QString()},
     };
-    plat::RecordFile liste(QStringLiteral("C:\\LISTENS2.INI"), FicheEnseignant::Length);
+    plat::RecordFile liste(CheminEssai(QStringLiteral("C:\\LISTENS2.INI")), FicheEnseignant::Length);
     for (const FicheEnseignant& f : enseignants)
         liste.append(f.write());
 }

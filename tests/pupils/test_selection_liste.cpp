@@ -1,6 +1,7 @@
 // The list view: the columns of a choice, the cells and width samples of a pupil's line, the
 // grid and ~liste.txt.
 #include "platform/recordfile.h"
+#include "support/cheminessai.h"
 #include "platform/error.h"
 #include "pupils/selection/listeeleves.h"
 #include "support/fulldisk.h"
@@ -380,7 +381,7 @@ TEST_F(ListeTest, FreeFieldHeadingsFromParascol)
     EXPECT_EQ(cree, QByteArray(350, ' ') + QByteArray(200, '\0') + QByteArray(100, ' '));
 
     // A label keeps its trailing blanks; a blank record gives the default heading.
-    plat::RecordFile f(QStringLiteral("C:\\DATAS\\parascol.ini"), 50);
+    plat::RecordFile f(CheminEssai(QStringLiteral("C:\\DATAS\\parascol.ini")), 50);
     f.write(8, plat::FieldWriter().text(u("Piscine"), 50).data());
     f.write(9, QByteArray(50, ' '));
     f.close();

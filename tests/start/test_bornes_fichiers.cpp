@@ -28,6 +28,7 @@
 #include "settings/parascol.h"
 #include "start/motdepasse.h"
 #include "supplies/tva.h"
+#include "support/cheminessai.h"
 #include "support/testroot.h"
 #include "tools/fichedocument.h"
 #include <QDir>
@@ -49,7 +50,7 @@ struct Lecteur {
 // A record file's whole reading through the platform, for the files whose reader is a form's.
 void litEnregistrements(const QString& chemin, int longueur)
 {
-    plat::RecordFile f(chemin, longueur);
+    plat::RecordReader f(chemin, longueur);
     for (int n = 1; n <= f.count(); ++n)
         f.read(n);
 }
@@ -151,7 +152,7 @@ TEST_F(BornesFichiers, NoRecordIsWrittenPastTheBound)
     const QString chemin = D + QStringLiteral("classe.ini");
     const plat::FileMost borne = plat::mostOf(chemin);
     pose(chemin, borne.bytes() - FicheClasse::Length, false);
-    plat::RecordFile f(chemin, FicheClasse::Length);
+    plat::RecordFile f(CheminEssai(chemin), FicheClasse::Length);
     EXPECT_EQ(f.append(FicheClasse{QStringLiteral("CP")}.write()), borne.most);
     try {
         f.append(FicheClasse{QStringLiteral("CE1")}.write());

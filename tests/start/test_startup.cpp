@@ -12,6 +12,7 @@
 #include "start/demarrage.h"
 #include "start/motdepasse.h"
 #include "settings/ficheenseignant.h"
+#include "support/cheminessai.h"
 #include "support/comptesgroupe.h"
 #include "support/machineneeds.h"
 #include "support/testroot.h"
@@ -389,7 +390,7 @@ static const char* gestJourDeLAutre = nullptr;
 static void ecritGestJourDeLAutre(const QString&)
 {
     if (gestJourDeLAutre)
-        plat::writeLines(FichierGestJour(), QString::fromLatin1(gestJourDeLAutre).split(u'|'));
+        plat::writeLines(CheminEssai(FichierGestJour()), QString::fromLatin1(gestJourDeLAutre).split(u'|'));
 }
 
 TEST_F(Demarrage, DailyButtonAfterARefusalFollowsTheFileAsItNowIs)

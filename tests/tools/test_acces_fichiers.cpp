@@ -3,6 +3,7 @@
 // times, however many pupils there are. Every file the program opens, tests or lists is found
 // through the drive map, whose count of look-ups is compared for a few pupils and for many.
 #include "db/database.h"
+#include "support/cheminessai.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
 #include "platform/drivemap.h"
@@ -44,16 +45,16 @@ protected:
         QDir().mkpath(root_.native(Donnees));
         db::Database::create(QStringLiteral("C:\\Perlinor\\Stats.m~b"), db::schema::database(QStringLiteral("stats")))
             ->close();
-        plat::RecordFile libelles(Donnees + QStringLiteral("parascol.ini"), FicheLibelle::Length);
+        plat::RecordFile libelles(CheminEssai(Donnees + QStringLiteral("parascol.ini")), FicheLibelle::Length);
         for (int n = 1; n <= 12; ++n)
             libelles.write(n, FicheLibelle{QStringLiteral("Libellé %1").arg(n)}.write());
         libelles.write(13, FicheLibelle{QStringLiteral("2 079 0001 Z")}.write());
         libelles.close();
-        plat::RecordFile enseignants(Donnees + QStringLiteral("listens2.ini"), FicheEnseignant::Length);
+        plat::RecordFile enseignants(CheminEssai(Donnees + QStringLiteral("listens2.ini")), FicheEnseignant::Length);
         enseignants.write(1, FicheEnseignant{u("Anne"), u("ROUX"), u("CP-A"), u("0000100000")}.write());
         enseignants.write(2, FicheEnseignant{u("Paul"), u("MARTIN"), u("CM2"), u("0000000010")}.write());
         enseignants.close();
-        plat::RecordFile classes(Donnees + QStringLiteral("classe.ini"), FicheClasse::Length);
+        plat::RecordFile classes(CheminEssai(Donnees + QStringLiteral("classe.ini")), FicheClasse::Length);
         classes.write(1, FicheClasse{u("CP-A")}.write());
         classes.write(2, FicheClasse{u("CM2")}.write());
         classes.close();

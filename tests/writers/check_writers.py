@@ -7,7 +7,9 @@ Every writing call of SRC_DIR outside platform/ (the platform's writing primitiv
 a plat::RecordFile however it is reached, QFile writes, removals, renames and copies) is found
 with the function around it. A write passes when that function holds a lock proof where the
 write stands: a parameter or local of a proof type (PROOF_TYPES, and every alias of them the
-sources declare), or the write inside the call of plat::writeUnder. Under a lock, the paths a
+sources declare; a plat::WritePath is one, for only a lock or a reason makes it), or the write
+inside the call of plat::writeUnder. The making of a plat::UngroupedPath counts as a write, which a
+path of another write does not prove. Under a lock, the paths a
 write or a record file takes come from the lock: one made in the call from DossierDonnees or a
 free function (directly, or through a name declared so) fails. Any other write fails unless an
 exception names its file and function, and why; an exception whose function writes no more fails
@@ -52,7 +54,11 @@ QFILE_METHOD_NAMES = {"write", "resize", "remove", "rename", "copy", "link"}
 QDIR_METHOD_NAMES = {"remove", "rename", "mkdir", "mkpath", "rmdir", "removeRecursively"}
 # What proves a lock held where the write stands: its types, as a parameter or a local (the
 # aliases the sources declare of them are added).
-PROOF_TYPES = ["GroupLock", "GroupFile", "OperationDossier"]
+PROOF_TYPES = ["GroupLock", "GroupFile", "OperationDossier", "WritePath"]
+# A path made to be written outside every group (its reason in its constructor): where it is made
+# is a write outside every lock, proven only by a lock itself, never by another path.
+UNGROUPED = re.compile(r"\bUngroupedPath\s*(?:\w+\s*)?[({]")
+PATH_TYPES = {"WritePath"}
 
 # Under a lock, a write's path comes from the lock (lock.file(…)) or a name holding it, never
 # from the data folder's name or a free function called in the write itself: the calls and
@@ -373,6 +379,7 @@ def main(argv):
                     proofs.add(m.group(1))
                     grew = True
     proof = re.compile(r"\b(?:" + "|".join(sorted(proofs)) + r")\b")
+    lock_proof = re.compile(r"\b(?:" + "|".join(sorted(proofs - PATH_TYPES)) + r")\b")
 
     def headers(rel, seen):
         own = re.sub(r"\.cpp$", ".h", rel)
@@ -417,6 +424,8 @@ def main(argv):
                 if p.pattern.startswith("::(") and before and (before.isalnum() or before in "_:.>"):
                     continue
                 hits.add(m.start())
+        made_here = {m.start() for m in UNGROUPED.finditer(s.text)}
+        hits |= made_here
         # A method that writes, called on an object named in the source or on a temporary record
         # file, in parentheses or braces.
         for m in METHOD_CALL.finditer(s.text):
@@ -438,7 +447,7 @@ def main(argv):
             proven = False
             if f:
                 live = s.live(f[0], pos)
-                if proof.search(live):
+                if (lock_proof if pos in made_here else proof).search(live):
                     proven = True
                 else:
                     for w in re.finditer(r"\bwriteUnder\s*<[^;]*?>\s*\(", live):

@@ -46,7 +46,7 @@ std::unique_ptr<plat::RecordFile> OuvreFichierTitre()
     const QString titre = FichierDocument(QStringLiteral("~ficimp.tmp"));
     if (plat::fileExists(titre))
         plat::kill(titre);
-    return std::make_unique<plat::RecordFile>(titre, 50);
+    return std::make_unique<plat::RecordFile>(plat::UngroupedPath(plat::Ungrouped::RunDocument, titre), 50);
 }
 
 QStringList LignesEtatDuJour(int numJour)
@@ -54,7 +54,7 @@ QStringList LignesEtatDuJour(int numJour)
     if (numJour < 0 || numJour > FicheAssiduite::DernierJour)
         throw plat::Error(9);
     QStringList lignes;
-    plat::RecordFile f(DossierDonnees + QStringLiteral("ELEVES2.PRS"), FicheAssiduite::Length);
+    plat::RecordReader f(DossierDonnees + QStringLiteral("ELEVES2.PRS"), FicheAssiduite::Length);
     const int n = f.count();
     for (int i = 1; i <= n; ++i) {
         const FicheAssiduite fiche = FicheAssiduite::read(f.read(i));

@@ -67,13 +67,13 @@ void EcritEtapeRemise(EtapeRemise etape)
             plat::kill(chemin);
         break;
     case EtapeRemise::AFaire:
-        plat::writeLines(chemin, {RemiseAFaire});
+        plat::writeLines(plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin), {RemiseAFaire});
         break;
     case EtapeRemise::JoursGardes:
-        plat::writeLines(chemin, {JoursGardes});
+        plat::writeLines(plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin), {JoursGardes});
         break;
     case EtapeRemise::DatesVidees:
-        plat::writeLines(chemin, {DatesVidees});
+        plat::writeLines(plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin), {DatesVidees});
         break;
     case EtapeRemise::Illisible:
         break;

@@ -229,7 +229,7 @@ void ecritMarques(db::Recordset& rs, const Colonnes& c, const std::vector<Marque
 // through a buffer rather than one system call per record.
 class Lecture {
 public:
-    explicit Lecture(const QString& winPath) : f_(plat::DriveMap::instance().resolve(winPath))
+    explicit Lecture(const plat::WritePath& path) : f_(path.native())
     {
         if (!f_.open(QIODevice::ReadOnly))
             plat::native::raiseOpenError(f_.fileName(), true);
@@ -253,7 +253,7 @@ private:
 // attendance file behind.
 class Ecriture {
 public:
-    explicit Ecriture(const QString& fichier) : f_(fichier) {}
+    explicit Ecriture(const plat::WritePath& fichier) : f_(fichier) {}
     void ajoute(const QByteArray& rec)
     {
         tampon_ += rec;
@@ -287,7 +287,7 @@ private:
 // nothing to the archive and leaves no empty archive behind.
 class Archivage {
 public:
-    explicit Archivage(QString chemin) : chemin_(std::move(chemin)) {}
+    explicit Archivage(plat::WritePath chemin) : chemin_(std::move(chemin)) {}
     void garde(const QByteArray& rec) { gardes_ += rec; }
     void ecrit()
     {
@@ -330,9 +330,9 @@ private:
         }
         fichier_.reset();
         if (!existait)
-            plat::discardTemporaryFile(chemin_);
+            plat::discardTemporaryFile(chemin_.windows());
     }
-    QString chemin_;
+    plat::WritePath chemin_;
     QByteArray gardes_;
     std::optional<plat::RecordFile> fichier_;
     int avant_ = 0;
@@ -377,13 +377,13 @@ void MajFichierPresences()
             throw RefusFichierPresences(dossier + nom, plat::Error(plat::PathFileAccessError));
     }
     {
-        plat::RecordFile nombre(dossier + QStringLiteral("NOMBRE.JRS"), 4);
+        plat::RecordFile nombre(uneALaFois.file("Nombre.jrs"), 4);
         const QByteArray rec = nombre.read(1);
         NombreJoursLu = plat::FieldReader(rec).float32();
     }
     const int joursMarques = joursAMarquer(NombreJoursLu);
 
-    const QString fichier = uneALaFois.file("ELEVES2.PRS");
+    const plat::WritePath fichier = uneALaFois.file("ELEVES2.PRS");
     const bool creation = !plat::fileExists(fichier);
 
     auto base = db::Database::open(dossier + QStringLiteral("ELEVES2000.MDB"));

@@ -98,7 +98,7 @@ Compte litCompte()
     float v = 0;
     try {
         verifieNombre();
-        plat::RecordFile f(cheminNombre(), 4);
+        plat::RecordReader f(cheminNombre(), 4);
         v = plat::FieldReader(f.read(1)).float32();
     } catch (const plat::Error& e) {
         throw RefusFichierPresences(cheminNombre(), e);
@@ -189,8 +189,8 @@ float LitNombreJours()
 void EcritNombreJours(const VerrouPresences& verrou, float nombre)
 {
     verifieNombre();
-    const QString chemin = verrou.file("Nombre.jrs");
-    refuseLienSortant(chemin);
+    const plat::WritePath chemin = verrou.file("Nombre.jrs");
+    refuseLienSortant(chemin.windows());
     try {
         plat::RecordFile f(chemin, 4);
         plat::FieldWriter w;
@@ -198,7 +198,7 @@ void EcritNombreJours(const VerrouPresences& verrou, float nombre)
         f.write(1, w.data());
         f.close();
     } catch (const plat::Error& e) {
-        throw RefusFichierPresences(chemin, e);
+        throw RefusFichierPresences(chemin.windows(), e);
     }
     NombreJours = nombre;
 }

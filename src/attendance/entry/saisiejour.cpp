@@ -94,7 +94,7 @@ std::vector<LigneSaisie> LignesSaisie(int service)
     std::vector<LigneSaisie> lignes;
     try {
         VerifiePresences();
-        plat::RecordFile f(cheminPresences(), FicheAssiduite::Length);
+        plat::RecordReader f(cheminPresences(), FicheAssiduite::Length);
         const int n = f.count();
         for (int i = 1; i <= n; ++i) {
             const QByteArray rec = f.read(i);
@@ -163,17 +163,17 @@ void EnregistreJourService(int service, int numJour, const std::vector<LigneSais
 
     // From the reading to the new file in place, one program at a time: the day's codes land on
     // the file as it is now.
-    const QString chemin = cheminPresences();
     const VerrouPresences verrou(DossierDonnees);
+    const plat::WritePath chemin = verrou.file("ELEVES2.PRS");
     try {
         VerifiePresences();
     } catch (const plat::Error& e) {
-        throw RefusFichierPresences(chemin, e);
+        throw RefusFichierPresences(chemin.windows(), e);
     }
     const int decalage = DebutJoursDuService(service) + 2 * numJour;
     QByteArray contenu;
     try {
-        plat::RecordFile f(chemin, FicheAssiduite::Length);
+        plat::RecordReader f(chemin, FicheAssiduite::Length);
         const int n = f.count();
         contenu.reserve(qsizetype(n) * FicheAssiduite::Length);
         for (int i = 1; i <= n; ++i) {
@@ -201,7 +201,7 @@ void EnregistreJourService(int service, int numJour, const std::vector<LigneSais
         f.close();
         plat::writeFileAtomically(chemin, contenu);
     } catch (const plat::Error& e) {
-        throw RefusFichierPresences(chemin, e);
+        throw RefusFichierPresences(chemin.windows(), e);
     }
 }
 

@@ -33,7 +33,7 @@ Sortie::Sortie() : chemin_(cheminSortie())
     const QString ancienne = FichierDocument(QStringLiteral("~liste.txt"));
     if (plat::fileExists(ancienne))
         plat::kill(ancienne);
-    plat::writeFileAtomically(chemin_, {});
+    plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::RunDocument, chemin_), {});
 }
 
 void Sortie::ligne(const QString& texte)
@@ -54,7 +54,7 @@ void Sortie::ferme()
         return;
     ferme_ = true;
     if (!octets_.isEmpty())
-        plat::writeFileAtomically(chemin_, octets_);
+        plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::RunDocument, chemin_), octets_);
 }
 
 QString TexteQueueErreur(const plat::Error& e)
@@ -141,7 +141,7 @@ void LigneRapport(EcranRapport& ecran, Sortie& sortie, const FicheAssiduite& fic
 
 void ParcoursFiches(const std::function<void(const FicheAssiduite&, int)>& f)
 {
-    plat::RecordFile fichier(DossierDonnees + QStringLiteral("ELEVES2.PRS"), FicheAssiduite::Length);
+    plat::RecordReader fichier(DossierDonnees + QStringLiteral("ELEVES2.PRS"), FicheAssiduite::Length);
     const int n = fichier.count();
     for (int i = 1; i <= n; ++i)
         f(FicheAssiduite::read(fichier.read(i)), i);
@@ -150,7 +150,7 @@ void ParcoursFiches(const std::function<void(const FicheAssiduite&, int)>& f)
 
 FicheAssiduite LitFiche(int numero)
 {
-    plat::RecordFile fichier(DossierDonnees + QStringLiteral("ELEVES2.PRS"), FicheAssiduite::Length);
+    plat::RecordReader fichier(DossierDonnees + QStringLiteral("ELEVES2.PRS"), FicheAssiduite::Length);
     if (numero < 1 || numero > fichier.count())
         throw plat::Error(63);
     return FicheAssiduite::read(fichier.read(numero));
@@ -159,7 +159,7 @@ FicheAssiduite LitFiche(int numero)
 QStringList Classes()
 {
     QStringList classes;
-    plat::RecordFile fichier(DossierDonnees + QStringLiteral("classe.ini"), FicheClasse::Length);
+    plat::RecordReader fichier(DossierDonnees + QStringLiteral("classe.ini"), FicheClasse::Length);
     const int n = fichier.count();
     for (int i = 1; i <= n; ++i)
         classes << vb::Trim(FicheClasse::read(fichier.read(i)).nom);
@@ -207,7 +207,7 @@ void listeClasses(EcranRapport& ecran)
 void etapeClasse(EcranRapport& ecran)
 {
     const int ligne = LigneChoisie(ecran);
-    plat::RecordFile fichier(DossierDonnees + QStringLiteral("classe.ini"), FicheClasse::Length);
+    plat::RecordReader fichier(DossierDonnees + QStringLiteral("classe.ini"), FicheClasse::Length);
     ecran.etat().ChoixRapport = vb::Trim(FicheClasse::read(fichier.read(ligne + 1)).nom);
     fichier.close();
     ecran.videListRec();

@@ -58,7 +58,7 @@ QString LitUai()
     if (!plat::fileExists(chemin))
         return {};
     const QString code =
-        vb::Trim(FicheLibelle::read(plat::RecordFile(chemin, FicheLibelle::Length).read(13)).texte);
+        vb::Trim(FicheLibelle::read(plat::RecordReader(chemin, FicheLibelle::Length).read(13)).texte);
     QString uai;
     for (int position : {3, 4, 5, 7, 8, 9, 10, 12}) {
         if (position <= code.size())
@@ -134,7 +134,7 @@ QStringList ExportsExternes::parcours(const std::function<QString()>& ligne)
 void ExportsExternes::ecritLignes(const QString& nomFichier, const QString& nomAffiche, const QString& titre,
                                   const std::function<QStringList()>& lignes)
 {
-    ecrit(nomAffiche, titre, [&] { plat::writeLines(DossierDonnees + nomFichier, lignes()); });
+    ecrit(nomAffiche, titre, [&] { plat::writeLines(plat::UngroupedPath(plat::Ungrouped::WholeRewrite, DossierDonnees + nomFichier), lignes()); });
 }
 
 void ExportsExternes::ecrit(const QString& nomAffiche, const QString& titre, const std::function<void()>& ecriture)
@@ -193,7 +193,7 @@ bool ExportsExternes::exporteTexte(QString& nomFichierExport, TableChamps& table
         }
         const ConstructeurLigne constructeur(selection_, colonnes, ChampsChoisis, rogne);
         chaqueEleve([&] { constructeur.LigneExport(octets); });
-        plat::writeFileAtomically(DossierDonnees + nomFichierExport + extension, octets);
+        plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::WholeRewrite, DossierDonnees + nomFichierExport + extension), octets);
     });
     return true;
 }
@@ -252,7 +252,7 @@ void ExportsExternes::ExportCasimir(TableChamps& tableExport)
 void ExportsExternes::ExportBcdi()
 {
     ecrit(QStringLiteral("WBCDI.DBF"), TitreBcdi, [this] {
-        plat::writeFileAtomically(DossierDonnees + QStringLiteral("WBCDI.DBF"), FichierBcdi(selection_));
+        plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::WholeRewrite, DossierDonnees + QStringLiteral("WBCDI.DBF")), FichierBcdi(selection_));
     });
 }
 
@@ -264,7 +264,7 @@ void ExportsExternes::ExportBcdi2(LiaisonDbf& data3, const QString& dossierProgr
         const QByteArray modele = plat::readAll(dossierProgramme + QStringLiteral("WBCDI2.D~F"));
         data3.DatabaseName = DossierDonnees;
         data3.RecordSource = QStringLiteral("WBCDI2");
-        plat::writeFileAtomically(DossierDonnees + QStringLiteral("WBCDI2.DBF"),
+        plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::WholeRewrite, DossierDonnees + QStringLiteral("WBCDI2.DBF")),
                                   FichierBcdi2(selection_, modele, plat::Clock::today()));
     });
 }
@@ -272,6 +272,6 @@ void ExportsExternes::ExportBcdi2(LiaisonDbf& data3, const QString& dossierProgr
 void ExportsExternes::ExportBcdi3()
 {
     ecrit(QStringLiteral("WBCDI3.XML"), TitreBcdi, [this] {
-        plat::writeFileAtomically(DossierDonnees + QStringLiteral("WBCDI3.XML"), FichierBcdi3(selection_));
+        plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::WholeRewrite, DossierDonnees + QStringLiteral("WBCDI3.XML")), FichierBcdi3(selection_));
     });
 }

@@ -123,7 +123,7 @@ QString ListeChampsImportables()
 FiltresCompatibles ChercheFiltres(const FormeTexte& forme)
 {
     FiltresCompatibles out;
-    plat::RecordFile f(filtres(), FiltreImport::Length);
+    plat::RecordReader f(filtres(), FiltreImport::Length);
     out.nombre = f.count();
     for (int n = 1; n <= out.nombre; ++n) {
         const FiltreImport r = FiltreImport::read(f.read(n));
@@ -147,7 +147,7 @@ std::optional<FiltreCourant> ChoisitFiltre(const FiltresCompatibles& filtres)
         // A number naming no record is asked again.
         if (v < 0.5 || v >= filtres.nombre + 0.5)
             continue;
-        plat::RecordFile f(::filtres(), FiltreImport::Length);
+        plat::RecordReader f(::filtres(), FiltreImport::Length);
         const FiltreImport r = FiltreImport::read(f.read(int(vb::CLng(v))));
         FiltreCourant c;
         c.separateur = vb::Trim(r.separateur);
@@ -189,7 +189,7 @@ void ProposeEnregistrement(const QString& chemin, const FormeTexte& forme, const
     if (ui::MsgBox(QStringLiteral("Voulez-vous enregistrer le filtre pour pouvoir vous en resservir ?"), ui::vbYesNo)
         != ui::vbYes)
         return;
-    plat::RecordFile f(filtres(), FiltreImport::Length);
+    plat::RecordFile f(plat::UngroupedPath(plat::Ungrouped::AppendOnly, filtres()), FiltreImport::Length);
     const QString titre = ui::InputBox(QStringLiteral("Entrez le nom à donner à votre filtre"),
                                        QStringLiteral("Donner un titre au filtre"), BaseDuFichier(chemin),
                                        {FiltreImport::LongueurTitre});
@@ -257,7 +257,7 @@ void ConvertitTexte(const QString& chemin, const FiltreCourant& filtre)
         QStringList journal;
         const auto ecritJournal = [&journal] {
             if (!journal.isEmpty())
-                plat::appendLines(DossierDonnees + QStringLiteral("Importation.txt"), std::exchange(journal, {}));
+                plat::appendLines(plat::UngroupedPath(plat::Ungrouped::AppendOnly, DossierDonnees + QStringLiteral("Importation.txt")), std::exchange(journal, {}));
         };
         bd->BeginTrans();
         try {

@@ -93,6 +93,6 @@ QByteArray VariablesImpression(const LectureFiche& e, const LibellesFiche& ecole
 
 void VariablesPublipostage(const QString& mode, const QString& modele, const LectureFiche& eleve)
 {
-    plat::writeFileAtomically(FichierVariables(), VariablesImpression(eleve, LibellesFiche::lis()));
+    plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::RunDocument, FichierVariables()), VariablesImpression(eleve, LibellesFiche::lis()));
     FusionImprime(mode, modele);
 }

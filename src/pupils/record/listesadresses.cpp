@@ -9,7 +9,7 @@ namespace {
 
 template <class Fiche, class Texte> QStringList entrees(const QString& fichier, Texte texte)
 {
-    plat::RecordFile f(fichier, Fiche::Length);
+    plat::RecordReader f(fichier, Fiche::Length);
     QStringList liste;
     const int nombre = f.count();
     for (int n = 1; n <= nombre; ++n) {
@@ -49,7 +49,7 @@ void AjouteMedecin(const VerrouBases& verrou, const QString& nom, const QString&
 
 std::optional<QString> AdresseMedecin(const QString& fichier, const QString& nom)
 {
-    plat::RecordFile f(fichier, FicheMedecin::Length);
+    plat::RecordReader f(fichier, FicheMedecin::Length);
     const QString cherche = vb::Trim(nom);
     const int nombre = f.count();
     for (int n = 1; n <= nombre; ++n) {
@@ -62,7 +62,7 @@ std::optional<QString> AdresseMedecin(const QString& fichier, const QString& nom
 
 std::optional<QString> CodePostalDeVille(const QString& fichier, const QString& ville)
 {
-    plat::RecordFile f(fichier, FicheCodePostal::Length);
+    plat::RecordReader f(fichier, FicheCodePostal::Length);
     const QString cherche = vb::UCase(vb::Trim(ville));
     const int nombre = f.count();
     for (int n = 1; n <= nombre; ++n) {
@@ -75,7 +75,7 @@ std::optional<QString> CodePostalDeVille(const QString& fichier, const QString& 
 
 std::optional<PaireCodePostal> PaireExacte(const QString& fichier, const QString& ville)
 {
-    plat::RecordFile f(fichier, FicheCodePostal::Length);
+    plat::RecordReader f(fichier, FicheCodePostal::Length);
     const QString cherche = vb::UCase(ville);
     const int nombre = f.count();
     for (int n = 1; n <= nombre; ++n) {
@@ -89,8 +89,8 @@ std::optional<PaireCodePostal> PaireExacte(const QString& fichier, const QString
 
 bool AjoutePaire(const VerrouBases& verrou, const QString& ville, const QString& code, bool exacte)
 {
-    const QString fichier = verrou.file("CodeVill.INI");
-    if (exacte ? PaireExacte(fichier, ville).has_value() : CodePostalDeVille(fichier, ville).has_value())
+    const plat::WritePath fichier = verrou.file("CodeVill.INI");
+    if (exacte ? PaireExacte(fichier.windows(), ville).has_value() : CodePostalDeVille(fichier.windows(), ville).has_value())
         return false;
     plat::RecordFile(fichier, FicheCodePostal::Length)
         .append(FicheCodePostal{vb::UCase(ville), vb::Left(code, FicheCodePostal::LongueurCode)}.write());
@@ -107,8 +107,8 @@ void AjouteVilleEtPaire(const VerrouBases& verrou, const QString& ville, const Q
 
 QString CorrigeCode(const VerrouBases& verrou, const QString& ville, const QString& code)
 {
-    const QString fichier = verrou.file("CodeVill.INI");
-    const std::optional<PaireCodePostal> paire = PaireExacte(fichier, ville);
+    const plat::WritePath fichier = verrou.file("CodeVill.INI");
+    const std::optional<PaireCodePostal> paire = PaireExacte(fichier.windows(), ville);
     if (!paire) {
         AjoutePaire(verrou, ville, code, true);
         return vb::Left(code, FicheCodePostal::LongueurCode).leftJustified(FicheCodePostal::LongueurCode);

@@ -30,7 +30,7 @@ QString FichierRequetes()
 
 QList<FicheRequete> LitRequetes(const QString& chemin)
 {
-    plat::RecordFile f(chemin, FicheRequete::Length);
+    plat::RecordReader f(chemin, FicheRequete::Length);
     QList<FicheRequete> requetes;
     for (int n = 1; n <= f.count(); ++n)
         requetes << FicheRequete::read(f.read(n));
@@ -39,7 +39,7 @@ QList<FicheRequete> LitRequetes(const QString& chemin)
 
 FicheRequete LitRequete(const QString& chemin, int numero)
 {
-    plat::RecordFile f(chemin, FicheRequete::Length);
+    plat::RecordReader f(chemin, FicheRequete::Length);
     if (numero < 1 || numero > f.count())
         throw plat::Error(63); // bad record number
     return FicheRequete::read(f.read(numero));
@@ -69,13 +69,13 @@ void AjouteRequete(const VerrouRequetes& verrou, const QString& titre, const QSt
 
 bool SupprimeRequete(const VerrouRequetes& verrou, int numero, const QString& entreeAffichee)
 {
-    const QString chemin = verrou.file();
+    const plat::WritePath chemin = verrou.file();
     const QLatin1String separateur("   - ");
     const qsizetype at = entreeAffichee.indexOf(separateur);
     const QString titre = at < 0 ? entreeAffichee : entreeAffichee.mid(at + separateur.size());
     QByteArray tout;
     {
-        plat::RecordFile source(chemin, FicheRequete::Length);
+        plat::RecordReader source(chemin, FicheRequete::Length);
         for (int i = 1; i <= source.count(); ++i)
             tout += source.read(i);
     }

@@ -543,7 +543,7 @@ constexpr qsizetype Morceau = 64 * 1024;
 EcritureListe::EcritureListe(const QString& titre)
 {
     try {
-        fichier_ = std::make_unique<plat::AtomicFile>(FichierListe());
+        fichier_ = std::make_unique<plat::AtomicFile>(plat::UngroupedPath(plat::Ungrouped::RunDocument, FichierListe()));
     } catch (...) {
         echec_ = std::current_exception();
         return;

@@ -89,7 +89,7 @@ LibellesChamps LitLibellesChamps(const QString& cheminParascol)
 {
     LibellesChamps l;
     const bool existe = plat::fileExists(cheminParascol);
-    std::optional<plat::RecordFile> f;
+    std::optional<plat::RecordReader> f;
     if (existe)
         f.emplace(cheminParascol, FicheLibelle::Length);
     for (int n = 1; n <= 4; ++n) {

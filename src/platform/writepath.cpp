@@ -1,0 +1,27 @@
+#include "platform/writepath.h"
+#include "platform/drivemap.h"
+
+namespace plat {
+
+UngroupedPath::UngroupedPath(Ungrouped why, const QString& winPath)
+    : WritePath(winPath, DriveMap::instance().resolve(winPath)), why_(why)
+{
+}
+
+ResolvedFolder::ResolvedFolder(const QString& winFolder)
+    : win_(winFolder), native_(DriveMap::instance().resolve(winFolder))
+{
+}
+
+QString ResolvedFolder::windowsOf(const QString& name) const
+{
+    const bool separated = win_.isEmpty() || win_.endsWith(u'\\') || win_.endsWith(u'/');
+    return win_ + (separated ? QString() : QStringLiteral("\\")) + name;
+}
+
+QString ResolvedFolder::nativeOf(const QString& name) const
+{
+    return DriveMap::instance().resolveIn(native_, name);
+}
+
+} // namespace plat

@@ -1,0 +1,84 @@
+#pragma once
+// The paths the platform's writing functions take. A write of the data folder holds the lock of
+// its file's group (or the folder's whole lock) from the reading it follows from to its write;
+// so a writing function takes a WritePath, which only a group's lock makes (its own files in its
+// own folder, plat::GroupLock::file), or an UngroupedPath, whose constructor says why that file is
+// written outside every group. A path given as a string does not compile there.
+// A WritePath carries the file's native path, found once: the drive map is not asked again at
+// each use of it.
+#include <QString>
+
+namespace plat {
+
+template <class Group>
+class GroupLock;
+class UngroupedPath;
+
+class WritePath {
+public:
+    // The Windows path, as the program names the file to the user.
+    const QString& windows() const { return win_; }
+    // Where it is on disk, found when the path was made.
+    const QString& native() const { return native_; }
+
+private:
+    WritePath(QString win, QString native) : win_(std::move(win)), native_(std::move(native)) {}
+    template <class Group>
+    friend class GroupLock;
+    friend class UngroupedPath;
+
+    QString win_;
+    QString native_;
+};
+
+// Why a file is written outside every group's lock.
+enum class Ungrouped {
+    // Under the folder's whole lock: the restore, the change of year, the start's settling,
+    // checks, conversions, resets and migrations, while no other program has the folder open.
+    WholeFolder,
+    // A document under a name of this run's own, handed to another program.
+    RunDocument,
+    // A backup's copies and marks, in its own folder under the backup's own lock.
+    Backup,
+    // A file of the program's own folder (PERLIN32.INI), not of the school's shared data.
+    ProgramFolder,
+    // A file or folder the user named (an export, a new data folder).
+    UserNamed,
+    // Rewritten whole from what the program holds, following no reading of it: of two programs
+    // writing it at once, one whole file or the other stands.
+    WholeRewrite,
+    // Appended at its end as it then is, following no reading of it (the record file's own lock
+    // keeps two appends apart).
+    AppendOnly,
+    // Some bytes of a fixed record rewritten alone from what the user typed, following no
+    // reading of the rest: of two programs writing at once, each field holds one of them whole.
+    FieldAlone,
+};
+
+// A file written outside every group's lock, for the reason given: the reason is the contract
+// its writer keeps, and names it where it is made.
+class UngroupedPath : public WritePath {
+public:
+    UngroupedPath(Ungrouped why, const QString& winPath);
+    Ungrouped why() const { return why_; }
+
+private:
+    Ungrouped why_;
+};
+
+// A folder's native path, found once, and its files' paths found in it by one look at that
+// folder (their spelling on disk, matched without regard to case).
+class ResolvedFolder {
+public:
+    explicit ResolvedFolder(const QString& winFolder);
+    const QString& windows() const { return win_; }
+    const QString& native() const { return native_; }
+    QString windowsOf(const QString& name) const;
+    QString nativeOf(const QString& name) const;
+
+private:
+    QString win_;
+    QString native_;
+};
+
+} // namespace plat

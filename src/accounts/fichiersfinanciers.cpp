@@ -562,3 +562,17 @@ bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const Verro
     plat::syncFolder(fichiers.dossier());
     return true;
 }
+
+FinChangementInterrompu TermineChangementInterrompu(const FichiersFinanciers& fichiers)
+{
+    FinChangementInterrompu fin;
+    fin.issue = plat::writeUnder<GroupeComptes>(fichiers.dossier(), [&](const VerrouComptes& verrou) {
+        try {
+            return TermineChangementInterrompu(fichiers, verrou);
+        } catch (const JournalComptesRefuse&) {
+            fin.journalRefuse = true;
+            throw;
+        }
+    });
+    return fin;
+}

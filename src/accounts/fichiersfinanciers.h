@@ -143,3 +143,11 @@ void RetireJournalMisDeCote(const FichiersFinanciers& fichiers, const VerrouComp
 // put aside as ~COMPTES.JNL.BAD): each raises JournalComptesRefuse, and the writer that called
 // it writes nothing. Other failures raise plat::Error, the journal then kept.
 bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes& verrou);
+// The same under the group's lock taken and let go here, for a caller that says what came of it
+// once the lock is let go: whether a change was finished, or the error, and whether that error
+// is a journal refused (the copy in the outcome no longer says JournalComptesRefuse).
+struct FinChangementInterrompu {
+    plat::Outcome<bool> issue;
+    bool journalRefuse = false;
+};
+FinChangementInterrompu TermineChangementInterrompu(const FichiersFinanciers& fichiers);

@@ -204,15 +204,13 @@ void Finans::Form_Load()
     OuvreModule(*this);
     const FichiersFinanciers f = fichiers();
     try {
-        bool termine = false;
-        try {
-            const VerrouComptes verrou(f.dossier());
-            termine = TermineChangementInterrompu(f, verrou);
-        } catch (const JournalComptesRefuse& e) {
-            // Said once the lock is let go; the accounts are still shown as they are.
-            ui::MsgBox(e.description(), ui::vbExclamation, QStringLiteral("Comptes"));
-        }
-        if (termine)
+        const FinChangementInterrompu fin = TermineChangementInterrompu(f);
+        // A journal not played is said, and the accounts are still shown as they are.
+        if (fin.journalRefuse)
+            ui::MsgBox(fin.issue.error->description(), ui::vbExclamation, QStringLiteral("Comptes"));
+        else if (fin.issue.error)
+            throw *fin.issue.error;
+        if (fin.issue.result.value_or(false))
             ui::MsgBox(QStringLiteral("Une modification des comptes avait été interrompue (programme arrêté) : elle "
                                       "vient d'être terminée."),
                        ui::vbInformation, QStringLiteral("Comptes"));
@@ -286,18 +284,15 @@ void Finans::ChangeOnglet()
 void Finans::ReparationBases()
 {
     Note->setCaption(QStringLiteral("----- VEUILLEZ PATIENTER, SVP, TRAVAIL EN COURS ---------"));
-    try {
-        ui::Hourglass sablier;
+    const auto issue = [this] {
+        const ui::Hourglass sablier;
         const FichiersFinanciers f = fichiers();
-        const VerrouComptes verrou(f.dossier());
-        RecalculeBases(f, verrou);
-    } catch (const plat::Error& e) {
-        Note->setCaption(QString());
-        AfficheErreur(e, ui::vbExclamation);
-        return;
-    }
+        return plat::writeUnder<GroupeComptes>(
+            f.dossier(), [&](const VerrouComptes& verrou) { RecalculeBases(f, verrou); });
+    }();
     Note->setCaption(QString());
-    ui::MsgBox(QStringLiteral("Réparation terminée."));
+    if (DitEcriture(issue))
+        ui::MsgBox(QStringLiteral("Réparation terminée."));
 }
 
 void Finans::MiseAZero_Click()
@@ -310,9 +305,16 @@ void Finans::MiseAZero_Click()
         // The first account asked before the lock is taken: never held while the user types.
         SaisieReprise saisie(QStringLiteral("remettre les comptes à 0"));
         const FicheCompte premier = efface[0] ? DemandePremierCompte(&saisie) : FicheCompte{};
-        const bool fait = saisie.sous([&] { return RemetAZero(f, VerrouComptes(f.dossier()), efface, premier); });
-        if (!fait)
+        const auto issue = saisie.issue(plat::writeUnder<GroupeComptes>(f.dossier(), [&](const VerrouComptes& verrou) {
+            return RemetAZero(f, verrou, efface, premier);
+        }));
+        if (issue.error)
+            throw *issue.error;
+        // Copies made by another program meanwhile: said once the lock is let go.
+        if (const std::optional<Fichier> sans = *issue.result) {
+            CopiesEpuisees(*sans);
             return;
+        }
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
         return;

@@ -104,29 +104,40 @@ QString CopieLibre(const FichiersFinanciers& fichiers, Fichier f)
     return {};
 }
 
-bool CopiesPossibles(const FichiersFinanciers& fichiers, const std::array<bool, 3>& efface)
+std::optional<Fichier> SansCopieLibre(const FichiersFinanciers& fichiers, const std::array<bool, 3>& efface)
 {
     std::vector<Fichier> misDeCote{Fichier::Finances};
     for (int k = 0; k < 3; ++k)
         if (efface[k])
             misDeCote.push_back(FichiersDeComptes[k]);
     for (const Fichier f : misDeCote)
-        if (fichiers.existe(f) && CopieLibre(fichiers, f).isEmpty()) {
-            const QString nom = FichiersFinanciers::base(f);
-            ui::MsgBox(QStringLiteral("Remise à 0 impossible : les copies ") + nom + QStringLiteral(".f00 à ") + nom
-                           + QStringLiteral(".f98 existent toutes. Supprimez les plus anciennes."),
-                       ui::vbExclamation, QStringLiteral("Mise à 0"));
-            return false;
-        }
-    return true;
+        if (fichiers.existe(f) && CopieLibre(fichiers, f).isEmpty())
+            return f;
+    return std::nullopt;
 }
 
-bool RemetAZero(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, const std::array<bool, 3>& efface,
-                const FicheCompte& premier)
+void CopiesEpuisees(Fichier f)
+{
+    const QString nom = FichiersFinanciers::base(f);
+    ui::MsgBox(QStringLiteral("Remise à 0 impossible : les copies ") + nom + QStringLiteral(".f00 à ") + nom
+                   + QStringLiteral(".f98 existent toutes. Supprimez les plus anciennes."),
+               ui::vbExclamation, QStringLiteral("Mise à 0"));
+}
+
+bool CopiesPossibles(const FichiersFinanciers& fichiers, const std::array<bool, 3>& efface)
+{
+    const std::optional<Fichier> sans = SansCopieLibre(fichiers, efface);
+    if (sans)
+        CopiesEpuisees(*sans);
+    return !sans;
+}
+
+std::optional<Fichier> RemetAZero(const FichiersFinanciers& fichiers, const VerrouComptes& verrou,
+                                  const std::array<bool, 3>& efface, const FicheCompte& premier)
 {
     TermineChangementInterrompu(fichiers, verrou);
-    if (!CopiesPossibles(fichiers, efface))
-        return false;
+    if (const std::optional<Fichier> sans = SansCopieLibre(fichiers, efface))
+        return sans;
     ChangementComptes change;
     const bool misDeCote[4] = {true, efface[0], efface[1], efface[2]};
     const Fichier tous[4] = {Fichier::Finances, Fichier::Comptes, Fichier::Classes, Fichier::Chapitres};
@@ -142,5 +153,5 @@ bool RemetAZero(const FichiersFinanciers& fichiers, const VerrouComptes& verrou,
         if (efface[k])
             change.cree(FichiersDeComptes[k], FicheSysteme(FichiersDeComptes[k]).write());
     change.applique(fichiers, verrou);
-    return true;
+    return std::nullopt;
 }

@@ -279,13 +279,11 @@ public:
         journalComptes_ = JournalComptes(fichiers);
         if (plat::entryAt(journalComptes_) == plat::Entry::None)
             return;
-        try {
-            const VerrouComptes verrou(DossierDonnees);
-            TermineChangementInterrompu(fichiers, verrou);
-        } catch (const plat::Error& e) {
+        const FinChangementInterrompu fin = TermineChangementInterrompu(fichiers);
+        if (fin.issue.error) {
+            const plat::Error& e = *fin.issue.error;
             // A journal not whole, set aside by its play: what that leaves undone is said here.
-            const bool misDeCote = dynamic_cast<const JournalComptesRefuse*>(&e)
-                && plat::entryAt(journalComptes_) == plat::Entry::None;
+            const bool misDeCote = fin.journalRefuse && plat::entryAt(journalComptes_) == plat::Entry::None;
             if (misDeCote) {
                 note_ += QStringLiteral("Le journal ") + journalComptes_
                     + QStringLiteral(" d'une modification des comptes interrompue était incomplet ou abîmé : il "

@@ -51,16 +51,15 @@ CadreGestJour::CadreGestJour(HoteParametres& depart, QWidget* parent)
 void CadreGestJour::ChargeGestJour()
 {
     RubriqueAide = 9;
-    std::optional<std::array<bool, 5>> options;
-    try {
-        const VerrouGestJour verrou(DossierDonnees);
+    const auto issue = plat::writeUnder<GroupeGestJour>(DossierDonnees, [](const VerrouGestJour& verrou) {
         CreeOptionsGestJour(verrou, QStringLiteral("0"));
-        options = LitOptionsGestJour();
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
+        return LitOptionsGestJour();
+    });
+    if (issue.error) {
+        AfficheErreur(*issue.error, ui::vbExclamation);
         return;
     }
-    if (options) {
+    if (const auto& options = *issue.result) {
         for (int k = 0; k < 5; ++k)
             cases()[size_t(k)]->setChecked((*options)[size_t(k)]);
     }
@@ -74,15 +73,10 @@ void CadreGestJour::ValidGest_Click()
     std::array<bool, 5> options{};
     for (int k = 0; k < 5; ++k)
         options[size_t(k)] = cases()[size_t(k)]->isChecked();
-    try {
-        const VerrouGestJour verrou(DossierDonnees);
-        EcritOptionsGestJour(verrou, options);
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
-        // Nothing written: the button says the file as another program may have left it.
-        depart_.verifieGestJour();
-        return;
-    }
+    const bool ecrit = DitEcriture(plat::writeUnder<GroupeGestJour>(
+        DossierDonnees, [&](const VerrouGestJour& verrou) { EcritOptionsGestJour(verrou, options); }));
+    // Written or not, the button says the file as it now is, another program's change included.
     depart_.verifieGestJour();
-    RubriqueAide = 1;
+    if (ecrit)
+        RubriqueAide = 1;
 }

@@ -221,12 +221,13 @@ bool GestJourDisponible()
     const auto manquant = [] { return plat::fileState(FichierGestJour()) == plat::FileState::Absent; };
     // Only a missing file is made, under its lock; a file there is only read.
     if (manquant()) {
-        try {
-            const VerrouGestJour verrou(DossierDonnees);
-            if (CreeOptionsGestJour(verrou, QStringLiteral("N")))
-                return true;
-        } catch (const plat::Error& e) {
-            AfficheErreur(e, ui::vbExclamation);
+        const auto issue = plat::writeUnder<GroupeGestJour>(DossierDonnees, [](const VerrouGestJour& verrou) {
+            return CreeOptionsGestJour(verrou, QStringLiteral("N"));
+        });
+        if (issue.result && *issue.result)
+            return true;
+        if (issue.error) {
+            AfficheErreur(*issue.error, ui::vbExclamation);
             // Not made: the button follows the file as it now is, another program's run of
             // today included; still missing, it stays lit as a new file would leave it.
             if (manquant())

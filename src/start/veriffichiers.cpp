@@ -83,7 +83,10 @@ void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
                 // The code as corrected is the one to offer again.
                 saisie.retient(question, {}, CodeRne);
                 // Under the labels' lock once answered: record 13 alone, the rest as it is now.
-                saisie.sous([] { EcritCodeRne(VerrouLibelles(DossierDonnees), CodeRne); });
+                const auto issue = saisie.issue(plat::writeUnder<GroupeLibelles>(
+                    DossierDonnees, [](const VerrouLibelles& verrou) { EcritCodeRne(verrou, CodeRne); }));
+                if (issue.error)
+                    throw *issue.error;
             }
         } catch (const plat::Error& e) {
             verification.signale(QStringLiteral("Le code RNE n'a pas pu être écrit dans ") + fichier

@@ -382,8 +382,10 @@ void Fournit::Form_Load()
         RemplitChoixFournisseurs();
         const FichierTVA fichierTva(DossierDonnees);
         if (!fichierTva.existe()) {
-            const VerrouTva verrou(DossierDonnees);
-            fichierTva.cree(verrou);
+            const auto issue = plat::writeUnder<GroupeTva>(
+                DossierDonnees, [&](const VerrouTva& verrou) { fichierTva.cree(verrou); });
+            if (issue.error)
+                throw *issue.error;
         }
         Data1->Refresh();
     } catch (const plat::Error& e) {

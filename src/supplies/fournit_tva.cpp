@@ -47,16 +47,11 @@ void Fournit::MenuTaux(int n)
     const QString reponse
         = saisie.inputBox(QStringLiteral("Entrez le taux n°%1 sous la forme xx.x (exemple: 18.6 pour 18,6%)").arg(n),
                           QStringLiteral("Taux de la TVA"), propose);
-    try {
-        saisie.sous([&] {
-            // The rate as it is now: an answer left as proposed keeps what another program
-            // wrote meanwhile.
-            const VerrouTva verrou(DossierDonnees);
-            const float maintenant = fichier.litPourMenu(n);
-            TamponTVA = reponse == propose ? maintenant : TauxDeLaReponse(reponse, maintenant);
-            fichier.ecrit(verrou, n, TamponTVA);
-        });
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
-    }
+    DitEcriture(saisie.issue(plat::writeUnder<GroupeTva>(DossierDonnees, [&](const VerrouTva& verrou) {
+        // The rate as it is now: an answer left as proposed keeps what another program
+        // wrote meanwhile.
+        const float maintenant = fichier.litPourMenu(n);
+        TamponTVA = reponse == propose ? maintenant : TauxDeLaReponse(reponse, maintenant);
+        fichier.ecrit(verrou, n, TamponTVA);
+    })));
 }

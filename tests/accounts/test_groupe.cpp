@@ -86,7 +86,7 @@ ENTREE_ENFANT(ChangeComptes)
         FicheCompte premier;
         premier.nom = NomSur30(u("Neuf"));
         premier.depart = premier.solde = E(50);
-        ASSERT_TRUE(RemetAZero(f, VerrouComptes(Donnees), {true, true, true}, premier));
+        ASSERT_EQ(RemetAZero(f, VerrouComptes(Donnees), {true, true, true}, premier), std::nullopt);
     } else if (cas == "reparation") {
         RecalculeBases(f, VerrouComptes(Donnees));
     } else if (cas == "modification") {

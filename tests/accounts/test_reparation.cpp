@@ -2,8 +2,29 @@
 #include "accounts/reparation.h"
 #include "comptesfixture.h"
 #include "accounts/creation.h"
+#include "accounts/finans.h"
+#include "accounts/formulaires.h"
+#include "kernel/globals.h"
+#include "platform/steplock.h"
 #include "support/autreprogramme.h"
 #include "support/interruption.h"
+#include "ui/forms.h"
+#include "ui/uitest.h"
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace {
+
+const QString CopiesEpuiseesClasses = u("MSGBOX Mise à 0 | Remise à 0 impossible : les copies classes.f00 à classes.f98 "
+                                        "existent toutes. Supprimez les plus anciennes. -> ok");
+
+void copiesPrises(const TestRoot& root, const char* base)
+{
+    for (int nn = 0; nn <= 98; ++nn)
+        root.writeFile(Donnees + u(base) + u(".f") + QString::number(nn).rightJustified(2, u'0'), "old");
+}
+
+} // namespace
 
 TEST_F(Comptes, RepairRecomputesEverySum)
 {
@@ -54,18 +75,18 @@ TEST_F(Comptes, ResetKeepsNumberedCopies)
     const QByteArray comptes = lit(Fichier::Comptes);
     const QByteArray classes = lit(Fichier::Classes);
     ecrit(Fichier::Finances, {operation("Banque", "CP", "Kermesse", E(5))});
-    ASSERT_TRUE(RemetAZero(fichiers_, VerrouComptes(Donnees), {false, false, false}, {}));
+    ASSERT_EQ(RemetAZero(fichiers_, VerrouComptes(Donnees), {false, false, false}, {}), std::nullopt);
     EXPECT_EQ(lit(u("finances.f00")), operation("Banque", "CP", "Kermesse", E(5)));
     EXPECT_EQ(lit(Fichier::Finances), QByteArray());
     EXPECT_TRUE(fichiers_.existe(Fichier::Finances));
     EXPECT_EQ(lit(Fichier::Comptes), comptes);
-    ASSERT_TRUE(RemetAZero(fichiers_, VerrouComptes(Donnees), {false, false, false}, {}));
+    ASSERT_EQ(RemetAZero(fichiers_, VerrouComptes(Donnees), {false, false, false}, {}), std::nullopt);
     EXPECT_TRUE(existe(u("finances.f01")));
     QFile::remove(root_.native(Donnees + u("finances.f00")));
-    ASSERT_TRUE(RemetAZero(fichiers_, VerrouComptes(Donnees), {false, false, false}, {}));
+    ASSERT_EQ(RemetAZero(fichiers_, VerrouComptes(Donnees), {false, false, false}, {}), std::nullopt);
     EXPECT_TRUE(existe(u("finances.f00")));
     // Each kind counts its own copies.
-    ASSERT_TRUE(RemetAZero(fichiers_, VerrouComptes(Donnees), {false, true, false}, {}));
+    ASSERT_EQ(RemetAZero(fichiers_, VerrouComptes(Donnees), {false, true, false}, {}), std::nullopt);
     EXPECT_TRUE(existe(u("finances.f02")));
     EXPECT_EQ(lit(u("classes.f00")), classes);
     EXPECT_EQ(lit(Fichier::Classes), compte("Sans classe", E(0), E(0), E(0)));
@@ -80,7 +101,7 @@ TEST_F(Comptes, ResetOfEveryKindAsksTheFirstAccount)
     boites_->input(QString()); // cancelled: "Compte"
     boites_->answer(ui::vbNo);
     boites_->input(u("100"));
-    ASSERT_TRUE(RemetAZero(fichiers_, VerrouComptes(Donnees), {true, true, true}, DemandePremierCompte()));
+    ASSERT_EQ(RemetAZero(fichiers_, VerrouComptes(Donnees), {true, true, true}, DemandePremierCompte()), std::nullopt);
     EXPECT_EQ(lit(Fichier::Comptes), compte("Compte", vb::Currency(152449), vb::Currency(152449), E(0)));
     EXPECT_EQ(lit(Fichier::Chapitres), compte("Sans chapitre", E(0), E(0), E(0)));
     for (const char* t : {"finances.f00", "comptes.f00", "classes.f00", "chapitres.f00"})
@@ -91,14 +112,54 @@ TEST_F(Comptes, ResetRefusedWhenNoCopyNameIsLeft)
 {
     base();
     ecrit(Fichier::Finances, {operation("Banque", "CP", "Kermesse", E(5))});
-    for (int nn = 0; nn <= 98; ++nn)
-        root_.writeFile(Donnees + u("CLASSES.F") + QString::number(nn).rightJustified(2, u'0'), "old");
+    copiesPrises(root_, "CLASSES");
     const QByteArray avant = lit(Fichier::Finances) + lit(Fichier::Classes) + lit(Fichier::Comptes);
-    boites_->answer(ui::vbOK);
-    EXPECT_FALSE(RemetAZero(fichiers_, VerrouComptes(Donnees), {true, true, false}, {}));
-    EXPECT_EQ(boites_->transcript(),
-              QStringList{u("MSGBOX Mise à 0 | Remise à 0 impossible : les copies classes.f00 à classes.f98 existent "
-                            "toutes. Supprimez les plus anciennes. -> ok")});
+    // Under the lock the file is only named: saying it is the caller's, once the lock is let go.
+    EXPECT_EQ(RemetAZero(fichiers_, VerrouComptes(Donnees), {true, true, false}, {}), Fichier::Classes);
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join(u'\n').toStdString();
     EXPECT_EQ(lit(Fichier::Finances) + lit(Fichier::Classes) + lit(Fichier::Comptes), avant);
     EXPECT_FALSE(existe(u("finances.f00")));
+    boites_->answer(ui::vbOK);
+    EXPECT_FALSE(CopiesPossibles(fichiers_, {true, true, false}));
+    EXPECT_EQ(boites_->transcript(), QStringList{CopiesEpuiseesClasses});
+}
+
+// The copy names taken by another program between the form's look and its lock (while the first
+// account is typed): the box that says so comes once the lock is let go, so that no other
+// program waits on it, and nothing is changed.
+TEST_F(Comptes, AResetRefusedUnderItsLockSpeaksOnceLetGo)
+{
+    ensureApp();
+    DossierDonnees = Donnees;
+    base();
+    ecrit(Fichier::Finances, {operation("Banque", "CP", "Kermesse", E(5))});
+    EnregistreFormulairesFinances();
+    auto* f = ui::Forms::load<Finans>(QStringLiteral("Finans"));
+    ASSERT_TRUE(f);
+    f->Eff1->setChecked(true);
+    f->Eff2->setChecked(true);
+    const QByteArray avant = lit(Fichier::Finances) + lit(Fichier::Classes) + lit(Fichier::Comptes);
+    QList<bool> libre; // at each box of the reset
+    boites_->clear();
+    boites_->setLineSink([&](const QString& l) {
+        if (l.startsWith(u("INPUTBOX")) && l.contains(u("Entrez le nom d'un compte")))
+            copiesPrises(root_, "classes");
+        if (l.startsWith(u("MSGBOX Mise à 0"))) {
+            const plat::StepLock l2(Donnees, QString::fromLatin1(GroupeComptes::step), plat::StepLock::Wait::None);
+            libre << l2.held();
+        }
+    });
+    boites_->input(u("Neuf"));
+    boites_->answer(ui::vbYes); // in euros
+    boites_->input(u("50"));
+    boites_->answer(ui::vbOK);
+    f->MiseAZero->click();
+    boites_->setLineSink({});
+    ASSERT_FALSE(boites_->transcript().isEmpty());
+    EXPECT_EQ(boites_->transcript().last(), CopiesEpuiseesClasses) << boites_->transcript().join(u'\n').toStdString();
+    EXPECT_EQ(libre, QList<bool>{true});
+    EXPECT_EQ(lit(Fichier::Finances) + lit(Fichier::Classes) + lit(Fichier::Comptes), avant);
+    EXPECT_FALSE(existe(u("finances.f00")));
+    EXPECT_TRUE(boites_->errors().isEmpty()) << boites_->errors().join(u'\n').toStdString();
+    ui::Forms::clear();
 }

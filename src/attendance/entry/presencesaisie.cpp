@@ -326,11 +326,9 @@ void Presence::SuiteJournee(int service)
 void Presence::FinJournee()
 {
     EtatApplication() = QStringLiteral("N");
-    try {
-        const VerrouGestJour verrou(DossierDonnees);
-        NoteJourneeGestJour(verrou, plat::Clock::today());
-    } catch (const plat::Error& e) {
-        MessageGestion(e);
-    }
+    const auto issue = plat::writeUnder<GroupeGestJour>(
+        DossierDonnees, [](const VerrouGestJour& verrou) { NoteJourneeGestJour(verrou, plat::Clock::today()); });
+    if (issue.error)
+        MessageGestion(*issue.error);
     RetourChoix();
 }

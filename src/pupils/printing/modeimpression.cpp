@@ -70,9 +70,9 @@ void ConfImp()
         if (choix > 0 && choix < 4)
             break;
     }
+    FicheImpression fiche;
+    fiche.cheminZero = true;
     try {
-        FicheImpression fiche;
-        fiche.cheminZero = true;
         if (choix == 2) {
             const QString modele = ChoisitModele(
                 QStringLiteral("Vous allez choisir un fichier .rtf ou .z01 qui vous servira de modèle"),
@@ -83,10 +83,14 @@ void ConfImp()
         } else if (choix == 3) {
             fiche = FicheImpression{-1, QString()};
         }
-        EcritFicheImpression(VerrouImpression(DossierDonnees), 1, fiche);
     } catch (const plat::Error& e) {
         ErreurImpression(e);
+        return;
     }
+    const auto issue = plat::writeUnder<GroupeImpression>(
+        DossierDonnees, [&](const VerrouImpression& verrou) { EcritFicheImpression(verrou, 1, fiche); });
+    if (issue.error)
+        ErreurImpression(*issue.error);
 }
 
 QString EnteteImpressionEcran()

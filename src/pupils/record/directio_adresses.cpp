@@ -35,6 +35,13 @@ constexpr ui::InputRule ReponseCode{LongueurCode, true};
 constexpr int AdresseMedecinTapee = 120; // the pupil's field
 constexpr int AdresseMedecinFichier = 60;
 
+// A write of the lookup bases once the boxes are answered, under their lock; its error is said
+// once the lock is let go. True when written.
+bool EcritBases(SaisieReprise& saisie, const std::function<void(const VerrouBases&)>& ecriture)
+{
+    return DitEcriture(saisie.issue(plat::writeUnder<GroupeBases>(DossierDonnees, ecriture)));
+}
+
 QString fichier(const char* nom)
 {
     return DossierDonnees + QString::fromLatin1(nom);
@@ -246,7 +253,7 @@ void directio::DVille_Click()
         if (!nouvelle.isEmpty()) {
             // Its pair is appended without looking for one of that town: an older pair stays
             // the one found. Files that cannot take them leave the list open as it was.
-            if (!essaie([&] { saisie.sous([&] { AjouteVilleEtPaire(VerrouBases(DossierDonnees), nouvelle, code); }); }))
+            if (!EcritBases(saisie, [&](const VerrouBases& verrou) { AjouteVilleEtPaire(verrou, nouvelle, code); }))
                 return;
             ajouteEnFin(DVille, nouvelle, true);
         }
@@ -306,7 +313,7 @@ void directio::DVille_LostFocus()
             tape = QString(LongueurCode, QLatin1Char(' '));
         // Under the lock once answered: a pair another program gave the town meanwhile stays
         // the one found, and is not doubled.
-        if (essaie([&] { saisie.sous([&] { AjoutePaire(VerrouBases(DossierDonnees), ville, tape); }); }))
+        if (EcritBases(saisie, [&](const VerrouBases& verrou) { AjoutePaire(verrou, ville, tape); }))
             code_postal->setText(tape);
     }
     telephone->setFocus(Qt::TabFocusReason);
@@ -325,11 +332,11 @@ void directio::code_postal_DblClick()
             return;
         // The town's pair found again once answered, wherever another program moved it.
         QString stocke;
-        if (essaie([&] { saisie.sous([&] { stocke = CorrigeCode(VerrouBases(DossierDonnees), ville, tape); }); }))
+        if (EcritBases(saisie, [&](const VerrouBases& verrou) { stocke = CorrigeCode(verrou, ville, tape); }))
             code_postal->setText(stocke);
     } else {
         const QString code = saisie.inputBox(QuestionCode, TitreCodeInconnu, {}, ReponseCode);
-        if (essaie([&] { saisie.sous([&] { AjoutePaire(VerrouBases(DossierDonnees), ville, code, true); }); }))
+        if (EcritBases(saisie, [&](const VerrouBases& verrou) { AjoutePaire(verrou, ville, code, true); }))
             code_postal->setText(code);
     }
 }
@@ -390,8 +397,8 @@ bool directio::drue_Choix()
 {
     const auto choix = choixLibelle(drue, AncienTexte, QStringLiteral("Entrez la nouvelle rue"),
                                     QStringLiteral("Perlinor - Rue"), [this](const QString& tape, SaisieReprise& saisie) {
-                                        return essaie([&] {
-                                            saisie.sous([&] { AjouteLibelle(VerrouBases(DossierDonnees), "RUE.INI", tape); });
+                                        return EcritBases(saisie, [&](const VerrouBases& verrou) {
+                                            AjouteLibelle(verrou, "RUE.INI", tape);
                                         });
                                     });
     if (!choix)
@@ -458,8 +465,8 @@ bool directio::dlieudit_Choix()
 {
     const auto choix = choixLibelle(dlieudit, AncienTexte, QStringLiteral("Entrez le nouveau lieu dit"),
                                     QStringLiteral("Perlinor - Lieu dit"), [this](const QString& tape, SaisieReprise& saisie) {
-                                        return essaie([&] {
-                                            saisie.sous([&] { AjouteLibelle(VerrouBases(DossierDonnees), "LIEUX.INI", tape); });
+                                        return EcritBases(saisie, [&](const VerrouBases& verrou) {
+                                            AjouteLibelle(verrou, "LIEUX.INI", tape);
                                         });
                                     });
     if (!choix)
@@ -526,7 +533,7 @@ bool directio::choisitMedecin(bool parEntree)
                 {parEntree ? AdresseMedecinFichier : AdresseMedecinTapee});
             if (vb::Trim(adresseTapee).isEmpty())
                 adresseTapee = QStringLiteral("n.c.");
-            if (!essaie([&] { saisie.sous([&] { AjouteMedecin(VerrouBases(DossierDonnees), tape, adresseTapee); }); }))
+            if (!EcritBases(saisie, [&](const VerrouBases& verrou) { AjouteMedecin(verrou, tape, adresseTapee); }))
                 return false;
             AdrMed->setPlainText(adresseTapee);
             ajouteEnFin(Dmed, tape, false);

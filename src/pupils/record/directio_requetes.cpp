@@ -167,12 +167,8 @@ void directio::EnregistreRequete()
     SaisieReprise saisie(QStringLiteral("enregistrer la requête|") + ClauseSelection);
     const QString titre = saisie.inputBox(QStringLiteral("Donnez un titre à votre requête :"), titreBoite, {},
                                           {FicheRequete::LongueurTitre});
-    essaie([&] {
-        saisie.sous([&] {
-            const VerrouRequetes verrou(DossierDonnees);
-            AjouteRequete(verrou, titre, ClauseSelection);
-        });
-    });
+    DitEcriture(saisie.issue(plat::writeUnder<GroupeRequetes>(
+        DossierDonnees, [&](const VerrouRequetes& verrou) { AjouteRequete(verrou, titre, ClauseSelection); })));
 }
 
 void directio::ChargeRequetes()
@@ -219,14 +215,12 @@ void directio::SupprimerSel_Click()
     if (OngletTri->titresel->currentIndex() < 0 || !numero.isValid())
         return; // nothing chosen, nothing deleted
     const QString entree = OngletTri->titresel->currentText();
-    bool supprimee = false;
-    if (!essaie([&] {
-            const VerrouRequetes verrou(DossierDonnees);
-            supprimee = SupprimeRequete(verrou, numero.toInt(), entree);
-        }))
+    const auto issue = plat::writeUnder<GroupeRequetes>(DossierDonnees, [&](const VerrouRequetes& verrou) {
+        return SupprimeRequete(verrou, numero.toInt(), entree);
+    });
+    // Gone meanwhile, the entry is said changed and the list follows the file.
+    if (!DitEcriture(issue) && issue.error)
         return;
-    if (!supprimee)
-        ListeChangee();
     ActiveMenus();
     if (ModeAffichage == 1) {
         RensGen->show();

@@ -9,6 +9,7 @@
 #include "accounts/operations.h"
 #include "support/cheminessai.h"
 #include "comptesgeneres.h"
+#include "platform/drivemap.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include <benchmark/benchmark.h>
@@ -68,7 +69,7 @@ const FichiersFinanciers& fichiers()
 void saisie(int i)
 {
     ChoixSaisie choix{{i % comptesgeneres::Noms + 1, i % comptesgeneres::Noms + 1, i % comptesgeneres::Noms + 1}};
-    if (!EnregistreOperation(fichiers(), VerrouComptes(Donnees), operation(i), choix).ecrit)
+    if (!EnregistreOperation(fichiers(), VerrouComptes(fichiers().resolu()), operation(i), choix).ecrit)
         std::abort();
 }
 
@@ -91,7 +92,7 @@ void saisieAvantJournal(int i)
 void suppression(int)
 {
     const OperationAffichee premiere{1, fichiers().lit(Fichier::Finances, 1)};
-    if (!SupprimeOperation(fichiers(), VerrouComptes(Donnees), premiere))
+    if (!SupprimeOperation(fichiers(), VerrouComptes(fichiers().resolu()), premiere))
         std::abort();
 }
 
@@ -222,6 +223,15 @@ int main(int argc, char** argv)
                 (entree.duree - avant.duree) / force.duree);
     std::printf("The same entry on 2 000 operations: %.1f us (%.2f of the entry on %d).\n", peu.duree,
                 peu.duree / entree.duree, Operations);
+    // The drive map's look-ups of one call: the folder is found once, its files in it.
+    const auto recherches = [](void (*f)(int)) {
+        remetOperations();
+        const quint64 avant = plat::DriveMap::instance().resolutions();
+        f(0);
+        return plat::DriveMap::instance().resolutions() - avant;
+    };
+    std::printf("Drive-map look-ups: entry %llu, deletion %llu.\n", static_cast<unsigned long long>(recherches(saisie)),
+                static_cast<unsigned long long>(recherches(suppression)));
     const Mesure supprime = mediane(suppression);
     std::printf("Deletion of the first of %d operations: %.1f / %.1f us; deletion / plain append = %.1f; deletion / "
                 "entry = %.1f.\n",

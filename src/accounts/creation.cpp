@@ -34,7 +34,7 @@ void CreeFichiersFinanciers(const FichiersFinanciers& fichiers)
     if (!fichiers.existe(Fichier::Comptes))
         premier = DemandePremierCompte(&saisie);
     saisie.sous([&] {
-        const VerrouComptes verrou(fichiers.dossier());
+        const VerrouComptes verrou(fichiers.resolu());
         // Another program may have made comptes.fin meanwhile: its own account is kept.
         CreeFichiersManquants(fichiers, verrou, premier);
     });

@@ -3,6 +3,7 @@
 #include "kernel/verroudonnees.h"
 #include "platform/etatfichier.h"
 #include "platform/files.h"
+#include "platform/nativefiles.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include <algorithm>
@@ -11,6 +12,18 @@
 #include <memory>
 
 FichiersFinanciers::FichiersFinanciers(QString dossier) : dossier_(std::move(dossier)) {}
+
+FichiersFinanciers::FichiersFinanciers(const plat::ResolvedFolder& dossier)
+    : dossier_(dossier.windows()), resolu_(dossier)
+{
+}
+
+const plat::ResolvedFolder& FichiersFinanciers::resolu() const
+{
+    if (!resolu_)
+        resolu_.emplace(dossier_);
+    return *resolu_;
+}
 
 namespace {
 
@@ -60,26 +73,32 @@ int FichiersFinanciers::longueur(Fichier f)
 
 QString FichiersFinanciers::chemin(Fichier f) const
 {
-    return dossier_ + base(f) + QStringLiteral(".fin");
+    return dossier() + base(f) + QStringLiteral(".fin");
+}
+
+plat::ResolvedPath FichiersFinanciers::fichier(Fichier f) const
+{
+    return resolu().file(base(f) + QStringLiteral(".fin"));
 }
 
 bool FichiersFinanciers::existe(Fichier f) const
 {
     // Only a missing file is an accounts book not begun: a folder, a FIFO or a link out of the
     // data folder at its name, or a file closed to this account, is named.
-    return plat::readableFile(chemin(f));
+    return plat::readableFile(fichier(f));
 }
 
 int FichiersFinanciers::nombre(Fichier f) const
 {
-    if (!existe(f))
+    const plat::ResolvedPath p = fichier(f);
+    if (!plat::readableFile(p))
         return 0;
-    return static_cast<int>(plat::fileLen(chemin(f)) / longueur(f));
+    return static_cast<int>(plat::fileLen(p) / longueur(f));
 }
 
 QByteArray FichiersFinanciers::lit(Fichier f, int n) const
 {
-    return plat::RecordReader(chemin(f), longueur(f)).read(n);
+    return plat::RecordReader(fichier(f), longueur(f)).read(n);
 }
 
 void FichiersFinanciers::ecrit(const VerrouComptes& verrou, Fichier f, int n, const QByteArray& rec) const
@@ -90,9 +109,10 @@ void FichiersFinanciers::ecrit(const VerrouComptes& verrou, Fichier f, int n, co
 
 QByteArray FichiersFinanciers::contenu(Fichier f) const
 {
-    if (!existe(f))
+    const plat::ResolvedPath p = fichier(f);
+    if (!plat::readableFile(p))
         return {};
-    QByteArray tout = plat::readAll(chemin(f));
+    QByteArray tout = plat::readAll(p);
     tout.truncate(tout.size() - tout.size() % longueur(f));
     return tout;
 }
@@ -427,7 +447,7 @@ void ChangementComptes::applique(const FichiersFinanciers& fichiers, const Verro
     }
     const QString journal = JournalComptes(fichiers);
     plat::writeFileAtomically(verrou.file("~COMPTES.JNL"), this->journal());
-    plat::syncFolder(fichiers.dossier());
+    plat::native::syncFolder(fichiers.resolu().native());
     joue(fichiers, verrou);
     // The removal need not reach the disk at once: a journal that comes back after a power cut
     // is played again to the same files.
@@ -509,7 +529,7 @@ bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const Verro
 {
     verifieDossier(fichiers, verrou, "TermineChangementInterrompu");
     const QString journal = JournalComptes(fichiers);
-    const plat::Entry entree = plat::entryAt(journal);
+    const plat::Entry entree = plat::entryAt(verrou.file("~COMPTES.JNL"));
     if (entree == plat::Entry::None)
         return false;
     // The lock is held (a group lock not held refuses at its taking): no other program's change

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 enum class Fichier { Finances, Comptes, Classes, Chapitres };
 
@@ -25,10 +26,15 @@ using VerrouComptes = plat::GroupLock<GroupeComptes>;
 
 class FichiersFinanciers {
 public:
-    // dossier: the data folder, ending with "\".
+    // dossier: the data folder, ending with "\"; found on disk at its first use, or as the
+    // session found it.
     explicit FichiersFinanciers(QString dossier);
+    explicit FichiersFinanciers(const plat::ResolvedFolder& dossier);
 
     const QString& dossier() const { return dossier_; }
+    // The folder as found on disk: its files are read without asking the drive map again, and
+    // a group lock taken on it finds its files there.
+    const plat::ResolvedFolder& resolu() const;
     static QString base(Fichier f);       // "finances", "comptes", ...: the name before ".fin"
     static plat::GroupFile<GroupeComptes> duGroupe(Fichier f); // "finances.fin", ...
     static int longueur(Fichier f);       // 190 or 54
@@ -56,7 +62,10 @@ public:
     void remplace(const VerrouComptes& verrou, Fichier f, const QByteArray& contenu) const;
 
 private:
+    plat::ResolvedPath fichier(Fichier f) const;
+
     QString dossier_;
+    mutable std::optional<plat::ResolvedFolder> resolu_;
 };
 
 // The record files of accounts, classes and chapters, in the order they are updated.

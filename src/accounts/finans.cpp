@@ -5,6 +5,7 @@
 #include "kernel/messages.h"
 #include "kernel/procgen2.h"
 #include "kernel/saisiereprise.h"
+#include "kernel/verroudonnees.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "ui/controls.h"
@@ -191,7 +192,12 @@ void Finans::construitMenus()
 
 FichiersFinanciers Finans::fichiers() const
 {
-    return FichiersFinanciers(DossierDonnees);
+    try {
+        return FichiersFinanciers(DossierDonneesResolu());
+    } catch (const plat::Error&) {
+        // A folder that cannot be found raises its error where its files are used.
+        return FichiersFinanciers(DossierDonnees);
+    }
 }
 
 void Finans::Form_Load()

@@ -316,7 +316,7 @@ void Finans::pointer_Click()
         return;
     try {
         const FichiersFinanciers f = fichiers();
-        const auto issue = plat::writeUnder<GroupeComptes>(f.dossier(), [&](const VerrouComptes& verrou) {
+        const auto issue = plat::writeUnder<GroupeComptes>(f.resolu(), [&](const VerrouComptes& verrou) {
             return PointeOperation(f, verrou, {NumOperation, enregistrementAffiche_});
         });
         if (issue.error)
@@ -347,7 +347,7 @@ void Finans::supprimer_Click()
         // The operation the user saw and confirmed, wherever it stands now; gone or changed,
         // nothing is deleted.
         const FichiersFinanciers f = fichiers();
-        DitEcriture(plat::writeUnder<GroupeComptes>(f.dossier(), [&](const VerrouComptes& verrou) {
+        DitEcriture(plat::writeUnder<GroupeComptes>(f.resolu(), [&](const VerrouComptes& verrou) {
             return SupprimeOperation(f, verrou, {NumOperation, enregistrementAffiche_});
         }));
     } catch (const plat::Error& e) {
@@ -478,7 +478,7 @@ void Finans::Valider_Click()
         op.montant = vb::Currency(vb::CCur(mouvement->caption().chopped(2)));
         const FichiersFinanciers f = fichiers();
         const auto issue = plat::writeUnder<GroupeComptes>(
-            f.dossier(), [&](const VerrouComptes& verrou) { return EnregistreOperation(f, verrou, op, choix_); });
+            f.resolu(), [&](const VerrouComptes& verrou) { return EnregistreOperation(f, verrou, op, choix_); });
         if (issue.error)
             throw *issue.error;
         const ResultatSaisie& r = *issue.result;

@@ -65,10 +65,16 @@ void inTransaction(Connection& c, const QStringList& statements)
 
 std::shared_ptr<Database> Database::open(const QString& winPath, bool readOnly)
 {
+    return open(plat::ResolvedPath::of(winPath), readOnly);
+}
+
+std::shared_ptr<Database> Database::open(const plat::ResolvedPath& path, bool readOnly)
+{
+    const QString& winPath = path.windows();
     // A link out of its folder, a folder or a FIFO at the name is named as such, never opened:
     // SQLite would write through the link, its journal beside what the link leads to.
     std::unique_ptr<plat::Error> why;
-    const plat::FileState state = plat::fileState(winPath, {}, &why);
+    const plat::FileState state = plat::fileState(path, {}, &why);
     if (state == plat::FileState::NotAFile)
         throw *why;
     // Closed to this account (the file, or a folder on its way): Jet's number, the refusal's
@@ -76,7 +82,7 @@ std::shared_ptr<Database> Database::open(const QString& winPath, bool readOnly)
     if (state == plat::FileState::Closed)
         throw why->refusedPath().isEmpty() ? plat::Error(3051, why->description())
                                            : plat::Error::refused(why->refusedPath(), 3051);
-    const QString native = plat::DriveMap::instance().resolve(winPath);
+    const QString& native = path.native();
     const QFileInfo fi(native);
     if (!fi.exists() || !fi.isFile())
         raise(3024, QStringLiteral("Fichier « %1 » introuvable.").arg(winPath));

@@ -3,6 +3,7 @@
 // Errors raise plat::Error with Jet's numbers (3021, 3022, 3058, 3061, 3075, 3138, 3163, 3421...).
 #include "db/recordset.h"
 #include "db/schema/schema.h"
+#include "platform/writepath.h"
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -21,6 +22,8 @@ public:
     // not SQLite fails with 3343 and a French text). Writing through a database opened
     // read-only, or to a file that cannot be written, raises 3027.
     static std::shared_ptr<Database> open(const QString& winPath, bool readOnly = false);
+    // The same, at its native path found already.
+    static std::shared_ptr<Database> open(const plat::ResolvedPath& path, bool readOnly = false);
     // Whether a write of the file was interrupted (its journal stands beside it) and this account
     // may not write the file, its journal or its folder: SQLite cannot undo that write, so the
     // file cannot be read here, whatever its state.

@@ -322,6 +322,40 @@ QString TexteDossierOuvertAilleurs()
         + QStringLiteral(". Fermez-le d'abord, puis recommencez : rien n'a été changé.");
 }
 
+namespace {
+
+struct Resolution {
+    QString windows;
+    QString racine;
+    std::optional<plat::ResolvedFolder> dossier;
+};
+
+Resolution& resolution()
+{
+    static Resolution r;
+    return r;
+}
+
+} // namespace
+
+plat::ResolvedFolder DossierDonneesResolu()
+{
+    Resolution& r = resolution();
+    const QString racine = plat::DriveMap::instance().root();
+    // A path without its drive depends on the current folders: found each time.
+    const bool complet = DossierDonnees.size() >= 3 && DossierDonnees.at(1) == u':'
+        && (DossierDonnees.at(2) == u'\\' || DossierDonnees.at(2) == u'/');
+    if (!complet)
+        return plat::ResolvedFolder(DossierDonnees);
+    if (!r.dossier || r.windows != DossierDonnees || r.racine != racine || !QFileInfo(r.dossier->native()).isDir()) {
+        r.dossier.reset();
+        r.dossier.emplace(DossierDonnees);
+        r.windows = DossierDonnees;
+        r.racine = racine;
+    }
+    return *r.dossier;
+}
+
 AccesDossier EntreeDossierDonnees(const QString& refusSiOuvert)
 {
     Session& s = session();
@@ -330,7 +364,9 @@ AccesDossier EntreeDossierDonnees(const QString& refusSiOuvert)
         QuitteDossierDonnees();
         return AccesDossier::Exclusif;
     }
-    const QString natif = plat::DriveMap::instance().resolve(DossierDonnees);
+    // Found anew as the session enters it: its files are found in it from now on.
+    resolution().dossier.reset();
+    const QString natif = DossierDonneesResolu().native();
     if (s.verrou && s.dossier != natif)
         QuitteDossierDonnees();
     if (!s.verrou) {

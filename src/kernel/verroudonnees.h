@@ -45,6 +45,7 @@
 // even be read or serve, the folder's own locks alone. Where nothing can be held, "exclusive" is
 // what the program believes, as without a lock, except beside a lock file that cannot serve
 // (Refuse).
+#include "platform/writepath.h"
 #include <QString>
 #include <memory>
 
@@ -65,6 +66,10 @@ enum class AccesDossier {
 // window, asking after each wait set (30 s) whether to go on waiting. refusSiOuvert, when not
 // empty, is said instead, at once, when another program has the folder open in any mode.
 AccesDossier EntreeDossierDonnees(const QString& refusSiOuvert = {});
+// DossierDonnees as found on disk when the session entered it, its files found in it by one look
+// at that folder: found anew when another folder is chosen, the drive map's root changes, or it
+// no longer stands where it was found (a folder still to be made, moved).
+plat::ResolvedFolder DossierDonneesResolu();
 // The session holds the folder shared again, for its work.
 void PartageDossierDonnees();
 // The session leaves the folder (nothing held).

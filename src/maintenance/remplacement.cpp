@@ -315,10 +315,15 @@ RemplacementFichiers::~RemplacementFichiers()
 
 QString RemplacementFichiers::nomTemporaire(const QString& base)
 {
+    // The folder found once: each name tried is looked for in it only.
+    if (!resolu_)
+        resolu_.emplace(dossier_);
     for (int i = 1;; ++i) {
         const QString nom = base + QString::number(i) + QStringLiteral(".TMP");
-        if (reserves_.contains(nom, Qt::CaseInsensitive) || plat::fileExists(dossier_ + nom)
-            || plat::folderExists(dossier_ + nom))
+        if (reserves_.contains(nom, Qt::CaseInsensitive))
+            continue;
+        const plat::ResolvedPath chemin = resolu_->file(nom);
+        if (plat::fileExists(chemin) || plat::folderExists(chemin))
             continue;
         reserves_ += nom;
         return nom;

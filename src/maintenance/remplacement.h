@@ -14,9 +14,11 @@
 // every name in it must be one of a restore's own: anything else at its name is never followed,
 // nor taken for no journal. It also carries the caller's lines, given back to the start that
 // follows it (what else a finished or undone swap must set right).
+#include "platform/writepath.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class RemplacementFichiers {
@@ -71,6 +73,7 @@ private:
     void nettoie();
 
     QString dossier_;
+    std::optional<plat::ResolvedFolder> resolu_;
     Operations ops_;
     std::vector<Entree> entrees_;
     QStringList reserves_;

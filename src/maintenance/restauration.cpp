@@ -141,19 +141,20 @@ int demandeMode()
     }
 }
 
-bool present(const QString& nom)
+bool present(const plat::ResolvedFolder& donnees, const QString& nom)
 {
-    return plat::fileExists(DossierDonnees + nom);
+    return plat::fileExists(donnees.file(nom));
 }
 
 // Modes 1 to 3: the files to restore, the questions of mode 2 asked on the way.
 QStringList choisitFichiers(int mode, const QStringList& liste, QString& ajoutes)
 {
     QStringList choisis;
+    const plat::ResolvedFolder donnees = DossierDonneesResolu();
     for (const QString& nom : liste) {
         if (commenceParTilde(nom))
             continue;
-        const bool estPresent = present(nom);
+        const bool estPresent = present(donnees, nom);
         if (mode == 1 || (mode == 3 && estPresent)) {
             choisis += nom;
         } else if (mode == 2 && !estPresent) {
@@ -576,7 +577,7 @@ void RestaureFichiers(const RemplacementFichiers::Operations* operations)
             if (p == 0)
                 return;
             const QString& nom = liste[p - 1];
-            if (present(nom)
+            if (present(DossierDonneesResolu(), nom)
                 && ui::MsgBox(QStringLiteral("Le fichier ") + nom
                                   + QStringLiteral(" existe déjà. Voulez-vous l'écraser par sa sauvegarde ?"),
                               ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2)

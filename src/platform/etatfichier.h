@@ -38,10 +38,11 @@ FileMost mostOf(const QString& winPath);
 // The state, and for the last three the error that names the file, the cause and what to do
 // (70 with the owner when closed to this account, else 75).
 FileState fileState(const QString& winPath, const FileBound& bound = {}, std::unique_ptr<Error>* why = nullptr);
-// The same, of a file about to be written, at its native path found already.
-FileState fileState(const WritePath& path, const FileBound& bound = {}, std::unique_ptr<Error>* why = nullptr);
+// The same, at its native path found already (a file about to be written, a resolved folder's).
+FileState fileState(const ResolvedPath& path, const FileBound& bound = {}, std::unique_ptr<Error>* why = nullptr);
 // true for a readable file, false for an absent one; raises the error of every other state.
 bool readableFile(const QString& winPath, const FileBound& bound = {});
+bool readableFile(const ResolvedPath& path, const FileBound& bound = {});
 // The error that names a file damaged for this reason ("il est vide"…) and what to do.
 Error damagedFile(const QString& winPath, const QString& reason);
 

@@ -74,9 +74,8 @@ QString resolveQuietly(const QString& winPath)
 }
 
 // Native path of an existing regular file, else 53 (76 when its folder is missing).
-QString existingFile(const QString& winPath)
+QString existingNative(const QString& native)
 {
-    const QString native = DriveMap::instance().resolve(winPath);
     const QFileInfo fi(native);
     if (!fi.isFile()) {
         if (!fi.dir().exists())
@@ -86,32 +85,25 @@ QString existingFile(const QString& winPath)
     return native;
 }
 
+QString existingFile(const QString& winPath)
+{
+    return existingNative(DriveMap::instance().resolve(winPath));
+}
+
 } // namespace
 
-bool fileExists(const QString& winPath)
+namespace {
+
+bool fileExistsAt(const QString& native)
 {
-    const QString native = resolveQuietly(winPath);
     if (native.isEmpty())
         return false;
     const QFileInfo fi(native);
     return fi.isFile() && !fi.fileName().startsWith(u'.');
 }
 
-bool fileExists(const WritePath& path)
+Entry entryAtNative(const QString& native, QString* linkTarget)
 {
-    const QFileInfo fi(path.native());
-    return fi.isFile() && !fi.fileName().startsWith(u'.');
-}
-
-bool folderExists(const QString& winPath)
-{
-    const QString native = resolveQuietly(winPath);
-    return !native.isEmpty() && QFileInfo(native).isDir();
-}
-
-Entry entryAt(const QString& winPath, QString* linkTarget)
-{
-    const QString native = resolveQuietly(winPath);
     if (native.isEmpty())
         return Entry::None;
     const QFileInfo fi(native);
@@ -125,6 +117,39 @@ Entry entryAt(const QString& winPath, QString* linkTarget)
     if (fi.isDir())
         return Entry::Folder;
     return fi.isFile() ? Entry::File : Entry::Other;
+}
+
+} // namespace
+
+bool fileExists(const QString& winPath)
+{
+    return fileExistsAt(resolveQuietly(winPath));
+}
+
+bool fileExists(const ResolvedPath& path)
+{
+    return fileExistsAt(path.native());
+}
+
+bool folderExists(const QString& winPath)
+{
+    const QString native = resolveQuietly(winPath);
+    return !native.isEmpty() && QFileInfo(native).isDir();
+}
+
+bool folderExists(const ResolvedPath& path)
+{
+    return QFileInfo(path.native()).isDir();
+}
+
+Entry entryAt(const QString& winPath, QString* linkTarget)
+{
+    return entryAtNative(resolveQuietly(winPath), linkTarget);
+}
+
+Entry entryAt(const ResolvedPath& path, QString* linkTarget)
+{
+    return entryAtNative(path.native(), linkTarget);
 }
 
 namespace {
@@ -169,6 +194,9 @@ FileState fileStateAt(const QString& winPath, const QString& native, const FileB
             *why = std::make_unique<Error>(std::move(e));
         return state;
     };
+    // No name names no file (a file dialog cancelled), not the current folder.
+    if (winPath.trimmed().isEmpty())
+        return FileState::Absent;
     const QByteArray path = QFile::encodeName(native);
     struct ::stat st {};
     if (::lstat(path.constData(), &st) != 0) {
@@ -260,15 +288,16 @@ FileState fileState(const QString& winPath, const FileBound& bound, std::unique_
     return fileStateAt(winPath, DriveMap::instance().resolve(winPath), bound, why);
 }
 
-FileState fileState(const WritePath& path, const FileBound& bound, std::unique_ptr<Error>* why)
+FileState fileState(const ResolvedPath& path, const FileBound& bound, std::unique_ptr<Error>* why)
 {
     return fileStateAt(path.windows(), path.native(), bound, why);
 }
 
-bool readableFile(const QString& winPath, const FileBound& bound)
+namespace {
+
+bool readable(FileState state, const std::unique_ptr<Error>& why)
 {
-    std::unique_ptr<Error> why;
-    switch (fileState(winPath, bound, &why)) {
+    switch (state) {
     case FileState::Absent:
         return false;
     case FileState::Readable:
@@ -278,9 +307,30 @@ bool readableFile(const QString& winPath, const FileBound& bound)
     }
 }
 
+} // namespace
+
+bool readableFile(const QString& winPath, const FileBound& bound)
+{
+    std::unique_ptr<Error> why;
+    const FileState state = fileState(winPath, bound, &why);
+    return readable(state, why);
+}
+
+bool readableFile(const ResolvedPath& path, const FileBound& bound)
+{
+    std::unique_ptr<Error> why;
+    const FileState state = fileState(path, bound, &why);
+    return readable(state, why);
+}
+
 qint64 fileLen(const QString& winPath)
 {
     return QFileInfo(existingFile(winPath)).size();
+}
+
+qint64 fileLen(const ResolvedPath& path)
+{
+    return QFileInfo(existingNative(path.native())).size();
 }
 
 void fileCopy(const QString& from, const QString& to)

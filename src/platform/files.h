@@ -8,15 +8,20 @@
 namespace plat {
 
 bool fileExists(const QString& winPath);   // a visible regular file (not a folder, no leading ".")
-bool fileExists(const WritePath& path);
+// The same of a path found already (a group lock's file, a resolved folder's file): the drive map
+// is not asked again.
+bool fileExists(const ResolvedPath& path);
 bool folderExists(const QString& winPath);
+bool folderExists(const ResolvedPath& path);
 // What stands under a name, for a caller that must tell a missing file from a name taken by
 // something it cannot use: a symbolic link whose target is missing (the target in linkTarget,
 // a native path), or a pipe, a device, a socket (Other). A link to a file or a folder is what
 // it leads to.
 enum class Entry { None, File, Folder, DanglingLink, Other };
 Entry entryAt(const QString& winPath, QString* linkTarget = nullptr);
+Entry entryAt(const ResolvedPath& path, QString* linkTarget = nullptr);
 qint64 fileLen(const QString& winPath);    // 53 when missing
+qint64 fileLen(const ResolvedPath& path);
 // Overwrites the target only once the whole copy is on disk: a failure (61 on a full disk)
 // leaves the target as it was and no partial copy.
 void fileCopy(const QString& from, const QString& to);

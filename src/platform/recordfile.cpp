@@ -62,14 +62,12 @@ RecordReader::RecordReader(int recordLength) : length_(recordLength)
         throw Error(59);
 }
 
-RecordReader::RecordReader(const QString& winPath, int recordLength) : RecordReader(recordLength)
+RecordReader::RecordReader(const QString& winPath, int recordLength)
+    : RecordReader(ResolvedPath::of(winPath), recordLength)
 {
-    std::unique_ptr<Error> why;
-    const FileState state = fileState(winPath, {}, &why);
-    openForReading(state, why.get(), DriveMap::instance().resolve(winPath));
 }
 
-RecordReader::RecordReader(const WritePath& path, int recordLength) : RecordReader(recordLength)
+RecordReader::RecordReader(const ResolvedPath& path, int recordLength) : RecordReader(recordLength)
 {
     std::unique_ptr<Error> why;
     const FileState state = fileState(path, {}, &why);

@@ -28,8 +28,9 @@ namespace plat {
 class RecordReader {
 public:
     RecordReader(const QString& winPath, int recordLength); // raises plat::Error
-    // A file read under its group's lock, before it is written.
-    RecordReader(const WritePath& path, int recordLength);
+    // At its native path found already: a file read under its group's lock before it is written,
+    // or a resolved folder's.
+    RecordReader(const ResolvedPath& path, int recordLength);
     ~RecordReader();
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;

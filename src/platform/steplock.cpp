@@ -83,9 +83,14 @@ const QString AutreProgramme = QStringLiteral("Un autre programme de l'école (P
 } // namespace
 
 StepLock::StepLock(const QString& winFolder, const QString& step, Wait wait, const QString& what)
-    : winFolder_(winFolder), step_(step), what_(what)
+    : StepLock(ResolvedFolder(winFolder), step, wait, what)
 {
-    const QString native = QDir(DriveMap::instance().resolve(winFolder)).filePath(fileName(step));
+}
+
+StepLock::StepLock(const ResolvedFolder& folder, const QString& step, Wait wait, const QString& what)
+    : winFolder_(folder.windows()), step_(step), what_(what)
+{
+    const QString native = QDir(folder.native()).filePath(fileName(step));
     bool writable = false;
     const int fd = detail::openLockFile(QFile::encodeName(native), writable);
     if (fd < 0) {

@@ -35,6 +35,8 @@ public:
     // what names, in French, what the step writes ("la liste des classes"): the wait says it.
     enum class Wait { Short, None };
     StepLock(const QString& winFolder, const QString& step, Wait wait = Wait::Short, const QString& what = {});
+    // In a folder found already.
+    StepLock(const ResolvedFolder& folder, const QString& step, Wait wait = Wait::Short, const QString& what = {});
     ~StepLock();
     StepLock(const StepLock&) = delete;
     StepLock& operator=(const StepLock&) = delete;
@@ -126,8 +128,11 @@ private:
 template <class Group>
 class GroupLock {
 public:
-    explicit GroupLock(const QString& winFolder)
-        : lock_(winFolder, QString::fromLatin1(Group::step), StepLock::Wait::Short, what()), folder_(held(winFolder))
+    explicit GroupLock(const QString& winFolder) : GroupLock(ResolvedFolder(winFolder)) {}
+    // In a folder found already (the data folder as the session opened it): the drive map is not
+    // asked again.
+    explicit GroupLock(const ResolvedFolder& folder)
+        : lock_(folder, QString::fromLatin1(Group::step), StepLock::Wait::Short, what()), folder_(held(folder))
     {
     }
     bool held() const { return lock_.held(); }
@@ -149,12 +154,12 @@ public:
     }
 
 private:
-    // The folder, once the lock is held: a lock not held raises before anything is resolved.
-    const QString& held(const QString& winFolder) const
+    // The folder, once the lock is held: a lock not held raises before any file is handed out.
+    const ResolvedFolder& held(const ResolvedFolder& folder) const
     {
         if (!lock_.held())
             refuse(lock_);
-        return winFolder;
+        return folder;
     }
     WritePath pathOf(const char* name) const
     {
@@ -176,9 +181,11 @@ struct Outcome {
     std::optional<Error> error;
 };
 
-// Takes the group's lock, calls write(lock), lets go and returns the outcome.
-template <class Group, class Write>
-auto writeUnder(const QString& winFolder, Write&& write)
+// Takes the group's lock, calls write(lock), lets go and returns the outcome. The folder is a
+// Windows path, or a ResolvedFolder found already.
+template <class Group, class Folder, class Write>
+    requires std::is_convertible_v<const Folder&, const QString&> || std::is_same_v<Folder, ResolvedFolder>
+auto writeUnder(const Folder& winFolder, Write&& write)
 {
     using R = std::invoke_result_t<Write, const GroupLock<Group>&>;
     using Result = std::conditional_t<std::is_void_v<R>, std::monostate, R>;

@@ -60,12 +60,11 @@ QStringList splitLines(const QByteArray& data)
 
 QByteArray readAll(const QString& winPath)
 {
-    std::unique_ptr<Error> why;
-    const FileState state = fileState(winPath, {}, &why);
-    return readAllAt(DriveMap::instance().resolve(winPath), state, why);
+    // Found once: the state and the reading are of the same file.
+    return readAll(ResolvedPath::of(winPath));
 }
 
-QByteArray readAll(const WritePath& path)
+QByteArray readAll(const ResolvedPath& path)
 {
     std::unique_ptr<Error> why;
     const FileState state = fileState(path, {}, &why);
@@ -77,7 +76,7 @@ QStringList readLines(const QString& winPath)
     return splitLines(readAll(winPath));
 }
 
-QStringList readLines(const WritePath& path)
+QStringList readLines(const ResolvedPath& path)
 {
     return splitLines(readAll(path));
 }

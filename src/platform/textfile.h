@@ -12,8 +12,8 @@ namespace plat {
 // Every line of the file (raises 53 when missing; as readAll, every other state than a readable
 // file raises its error).
 QStringList readLines(const QString& winPath);
-// The same, of a file about to be written, at its native path found already.
-QStringList readLines(const WritePath& path);
+// The same, at its native path found already (a file about to be written, a resolved folder's).
+QStringList readLines(const ResolvedPath& path);
 // Rewrites the file whole with these lines, each ended by CR LF (temporary file + rename).
 void writeLines(const WritePath& path, const QStringList& lines);
 // Appends lines (each ended by CR LF), creating the file when missing; when they cannot all
@@ -28,7 +28,7 @@ void writeFileAtomically(const WritePath& path, const QByteArray& bytes);
 // The file's bytes. Raises 53 when missing, and the error of fileState for anything else at its
 // name than a plain file this account can read within the bound of its name (mostOf).
 QByteArray readAll(const QString& winPath);
-QByteArray readAll(const WritePath& path);
+QByteArray readAll(const ResolvedPath& path);
 
 // A file written bit by bit that takes its name only once complete: the bytes go to a
 // temporary file beside it, which replaces the file at commit() once it is checked on disk

@@ -8,6 +8,11 @@ UngroupedPath::UngroupedPath(Ungrouped why, const QString& winPath)
 {
 }
 
+ResolvedPath ResolvedPath::of(const QString& winPath)
+{
+    return ResolvedPath(winPath, DriveMap::instance().resolve(winPath));
+}
+
 ResolvedFolder::ResolvedFolder(const QString& winFolder)
     : win_(winFolder), native_(DriveMap::instance().resolve(winFolder))
 {

@@ -14,21 +14,35 @@ template <class Group>
 class GroupLock;
 class UngroupedPath;
 
-class WritePath {
+class ResolvedFolder;
+
+// A file's Windows path and its native path, found once (in a folder resolved once): the reading
+// functions given one do not ask the drive map again.
+class ResolvedPath {
 public:
     // The Windows path, as the program names the file to the user.
     const QString& windows() const { return win_; }
     // Where it is on disk, found when the path was made.
     const QString& native() const { return native_; }
+    // A path found now by the drive map, for a reader that uses it more than once.
+    static ResolvedPath of(const QString& winPath);
+
+protected:
+    ResolvedPath(QString win, QString native) : win_(std::move(win)), native_(std::move(native)) {}
 
 private:
-    WritePath(QString win, QString native) : win_(std::move(win)), native_(std::move(native)) {}
-    template <class Group>
-    friend class GroupLock;
-    friend class UngroupedPath;
+    friend class ResolvedFolder;
 
     QString win_;
     QString native_;
+};
+
+class WritePath : public ResolvedPath {
+private:
+    WritePath(QString win, QString native) : ResolvedPath(std::move(win), std::move(native)) {}
+    template <class Group>
+    friend class GroupLock;
+    friend class UngroupedPath;
 };
 
 // Why a file is written outside every group's lock.
@@ -70,7 +84,7 @@ private:
 };
 
 // A folder's native path, found once, and its files' paths found in it by one look at that
-// folder (their spelling on disk, matched without regard to case).
+// folder (their spelling on disk, matched without regard to case, as the drive map finds them).
 class ResolvedFolder {
 public:
     explicit ResolvedFolder(const QString& winFolder);
@@ -78,6 +92,8 @@ public:
     const QString& native() const { return native_; }
     QString windowsOf(const QString& name) const;
     QString nativeOf(const QString& name) const;
+    // One of its files, to read.
+    ResolvedPath file(const QString& name) const { return ResolvedPath(windowsOf(name), nativeOf(name)); }
 
 private:
     QString win_;

@@ -7,6 +7,8 @@
 #include "accounts/operations.h"
 #include "accounts/reparation.h"
 #include "comptesfixture.h"
+#include "kernel/globals.h"
+#include "kernel/verroudonnees.h"
 #include "platform/drivemap.h"
 #include <functional>
 #include <map>
@@ -57,6 +59,33 @@ TEST_F(AccesFichiersComptes, NoJobLooksUpFilesRecordByRecord)
     mesure(3); // the files every job makes are there from now on
     const std::map<std::string, quint64> peu = mesure(3);
     EXPECT_EQ(mesure(60), peu);
+}
+
+// An entry as the accounts form writes it, in the data folder the session entered: the folder was
+// found as the session entered it and the entry's files are found in it, so the drive map is asked
+// at most for the journal's removal, however many records the entry reads and writes.
+TEST_F(AccesFichiersComptes, AnEntryAsksTheDriveMapAtMostOnce)
+{
+    base();
+    ecrit(Fichier::Finances, {operation("Banque", "CP", "Kermesse", E(5))});
+    DossierDonnees = Donnees;
+    DossierDonneesResolu(); // the session's entry
+    FicheOperation op;
+    op.compte = QStringLiteral("Caisse");
+    op.classe = QStringLiteral("CP");
+    op.chapitre = QStringLiteral("Kermesse");
+    op.montant = E(7);
+    op.setJour(QDate(2024, 9, 2));
+    ChoixSaisie choix{{2, 2, 2}};
+    const quint64 avant = plat::DriveMap::instance().resolutions();
+    const FichiersFinanciers f(DossierDonneesResolu());
+    const auto issue = plat::writeUnder<GroupeComptes>(
+        f.resolu(), [&](const VerrouComptes& verrou) { return EnregistreOperation(f, verrou, op, choix); });
+    const quint64 n = plat::DriveMap::instance().resolutions() - avant;
+    ASSERT_TRUE(issue.result && issue.result->ecrit);
+    EXPECT_LE(n, 1u);
+    EXPECT_EQ(fiche(Fichier::Comptes, 2).solde, E(27));
+    EXPECT_EQ(lit(Fichier::Finances).size(), 2 * FicheOperation::Length);
 }
 
 } // namespace

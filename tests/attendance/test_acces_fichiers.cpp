@@ -5,6 +5,7 @@
 // look-ups is compared for a few pupils and for many.
 #include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/saisiejour.h"
+#include "kernel/verroudonnees.h"
 #include "platform/drivemap.h"
 #include "rapportsfixture.h"
 #include <functional>
@@ -100,6 +101,23 @@ TEST_F(AccesFichiersPresences, NoJobLooksUpFilesPupilByPupil)
     const std::map<std::string, quint64> peu = compte();
     ajoute(60);
     EXPECT_EQ(compte(), peu);
+}
+
+// A day's entry stored, in the data folder the session entered: the folder was found as the session
+// entered it, and the attendance file and the pupils' database are found in it; the drive map is
+// not asked at all.
+TEST_F(AccesFichiersPresences, ADaysEntryDoesNotAskTheDriveMap)
+{
+    eleves_ = 0;
+    ajoute(3);
+    DossierDonneesResolu(); // the session's entry
+    const std::vector<LigneSaisie> lignes = LignesSaisie(4);
+    ASSERT_EQ(lignes.size(), 3u);
+    const quint64 avant = plat::DriveMap::instance().resolutions();
+    EnregistreJourService(4, 2, lignes, std::vector<bool>(3, true),
+                          [](const QString&, const QString&, const QString&) { return QStringLiteral("1"); });
+    EXPECT_EQ(plat::DriveMap::instance().resolutions() - avant, 0u);
+    EXPECT_EQ(LignesSaisie(4).size(), 3u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // refuses to open the folder, naming it.
 #include "kernel/globals.h"
 #include "kernel/verroudonnees.h"
+#include "platform/drivemap.h"
 #include "platform/folderlock.h"
 #include "support/autreprogramme.h"
 #include "support/interruption.h"
@@ -71,6 +72,52 @@ TEST(VerrouDonnees, AnythingButAFileAtTheLockFilesNameIsNamed)
         struct ::stat st {};
         ASSERT_EQ(::lstat(nom.constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.lien ? mode_t(0777) : mode_t(0700));
+    }
+}
+
+// The data folder found once: asked again, the drive map is not, until another folder is chosen,
+// another root is set or the folder no longer stands where it was found; a file in it is found
+// with the spelling the drive map finds, whether it is there, made since in another letter case,
+// or missing.
+TEST(VerrouDonnees, TheDataFolderIsFoundOnceAndAgainWhenItChanges)
+{
+    auto& carte = plat::DriveMap::instance();
+    TestRoot root;
+    QDir().mkpath(root.native(QStringLiteral("C:\\Ecole\\Datas")));
+    QDir().mkpath(root.native(QStringLiteral("C:\\Autre")));
+    DossierDonnees = QStringLiteral("C:\\ECOLE\\DATAS\\");
+    EXPECT_EQ(DossierDonneesResolu().native(), root.path() + QStringLiteral("/C/Ecole/Datas"));
+    quint64 avant = carte.resolutions();
+    const plat::ResolvedFolder dossier = DossierDonneesResolu();
+    EXPECT_EQ(carte.resolutions(), avant);
+    EXPECT_EQ(dossier.windows(), DossierDonnees);
+
+    // Each file as the drive map finds it, before and after it is made in another letter case.
+    for (const char* nom : {"ELEVES2.PRS", "comptes.fin"}) {
+        const QString n = QString::fromLatin1(nom);
+        EXPECT_EQ(dossier.file(n).native(), carte.resolve(DossierDonnees + n));
+        root.writeFile(QStringLiteral("C:\\Ecole\\Datas\\") + n.toLower(), "x");
+        EXPECT_EQ(dossier.file(n).native(), carte.resolve(DossierDonnees + n));
+        EXPECT_EQ(dossier.file(n).windows(), DossierDonnees + n);
+    }
+
+    // Another folder chosen.
+    DossierDonnees = QStringLiteral("C:\\autre\\");
+    EXPECT_EQ(DossierDonneesResolu().native(), root.path() + QStringLiteral("/C/Autre"));
+    // A folder still to be made is found again once it is made, in its spelling on disk.
+    DossierDonnees = QStringLiteral("C:\\NOUVEAU\\");
+    EXPECT_EQ(DossierDonneesResolu().native(), root.path() + QStringLiteral("/C/NOUVEAU"));
+    QDir().mkpath(root.native(QStringLiteral("C:\\Nouveau")));
+    EXPECT_EQ(DossierDonneesResolu().native(), root.path() + QStringLiteral("/C/Nouveau"));
+    avant = carte.resolutions();
+    DossierDonneesResolu();
+    EXPECT_EQ(carte.resolutions(), avant);
+
+    // The same Windows path under another root is another folder.
+    {
+        TestRoot autre;
+        QDir().mkpath(autre.native(QStringLiteral("C:\\nouveau")));
+        EXPECT_EQ(DossierDonneesResolu().native(), autre.path() + QStringLiteral("/C/nouveau"));
     }
 }
 

@@ -209,6 +209,28 @@ TEST_F(Restauration, MissingFilesOnConfirmation)
     EXPECT_FALSE(plat::fileExists(Donnees + QStringLiteral("PERLIN32.INI")));
 }
 
+// Each file a restore checks and puts in place asks the drive map only for its copy and its swap
+// (each by Windows path, from and to): whether it is there, and a free name for its copy, are
+// looked up in the data folder found once.
+TEST_F(Restauration, EachFileRestoredAsksTheDriveMapOnlyForItsCopyAndSwap)
+{
+    const auto mesure = [this] {
+        const quint64 avant = plat::DriveMap::instance().resolutions();
+        restaure({Svg, QStringLiteral("1")}, {ui::vbOK});
+        EXPECT_EQ(d_->transcript().last(), QStringLiteral("MSGBOX PERLINOR | Restauration terminée. -> ok"));
+        return plat::DriveMap::instance().resolutions() - avant;
+    };
+    mesure();
+    const quint64 peu = mesure(); // every file there already
+    for (int i = 1; i <= 4; ++i)
+        root_.writeFile(Svg + QStringLiteral("LISTE%1.INI").arg(i), "liste sauve");
+    mesure();
+    const quint64 plus = mesure();
+    ASSERT_GE(plus, peu);
+    EXPECT_LE(plus - peu, 4u * 4) << plus - peu << " look-ups for 4 files more";
+    EXPECT_EQ(lit(QStringLiteral("LISTE4.INI")), "liste sauve");
+}
+
 TEST_F(Restauration, PresentFilesOnly)
 {
     restaure({Svg, QStringLiteral("3")}, {ui::vbOK});

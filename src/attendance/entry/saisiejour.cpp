@@ -3,6 +3,7 @@
 #include "attendance/entry/verroupresences.h"
 #include "db/database.h"
 #include "kernel/globals.h"
+#include "kernel/verroudonnees.h"
 #include "platform/files.h"
 #include "platform/error.h"
 #include "platform/etatfichier.h"
@@ -36,10 +37,10 @@ int DebutJoursDuService(int service)
 
 // The pupils the attendance file must hold: those the rebuild marked as written in it. A pupils'
 // file that cannot be read sets no minimum here: the start names it.
-qint64 ElevesDansLeFichier()
+qint64 ElevesDansLeFichier(const plat::ResolvedFolder& dossier)
 {
     try {
-        auto base = db::Database::open(DossierDonnees + QStringLiteral("ELEVES2000.MDB"), true);
+        auto base = db::Database::open(dossier.file(QStringLiteral("ELEVES2000.MDB")), true);
         auto rs = base->openRecordset(QStringLiteral("select count(*) from eleves where Sélection in (1, 11)"));
         return rs->isEOF() ? 0 : rs->value(0).toLongLong();
     } catch (const plat::Error&) {
@@ -49,9 +50,9 @@ qint64 ElevesDansLeFichier()
 
 // The attendance file is read only when it can hold every pupil the rebuild wrote in it: cut,
 // emptied or grown past any school, it is named before a day is entered.
-void VerifiePresences()
+void VerifiePresences(const plat::ResolvedFolder& dossier, const plat::ResolvedPath& presences)
 {
-    if (!plat::readableFile(cheminPresences(), {FicheAssiduite::Length, ElevesDansLeFichier(), 0, 0}))
+    if (!plat::readableFile(presences, {FicheAssiduite::Length, ElevesDansLeFichier(dossier), 0, 0}))
         throw plat::Error(plat::FileNotFound);
 }
 
@@ -93,8 +94,10 @@ std::vector<LigneSaisie> LignesSaisie(int service)
 {
     std::vector<LigneSaisie> lignes;
     try {
-        VerifiePresences();
-        plat::RecordReader f(cheminPresences(), FicheAssiduite::Length);
+        const plat::ResolvedFolder dossier = DossierDonneesResolu();
+        const plat::ResolvedPath presences = dossier.file(QStringLiteral("ELEVES2.PRS"));
+        VerifiePresences(dossier, presences);
+        plat::RecordReader f(presences, FicheAssiduite::Length);
         const int n = f.count();
         for (int i = 1; i <= n; ++i) {
             const QByteArray rec = f.read(i);
@@ -163,10 +166,11 @@ void EnregistreJourService(int service, int numJour, const std::vector<LigneSais
 
     // From the reading to the new file in place, one program at a time: the day's codes land on
     // the file as it is now.
-    const VerrouPresences verrou(DossierDonnees);
+    const plat::ResolvedFolder dossier = DossierDonneesResolu();
+    const VerrouPresences verrou(dossier);
     const plat::WritePath chemin = verrou.file("ELEVES2.PRS");
     try {
-        VerifiePresences();
+        VerifiePresences(dossier, chemin);
     } catch (const plat::Error& e) {
         throw RefusFichierPresences(chemin.windows(), e);
     }

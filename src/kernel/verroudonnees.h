@@ -45,6 +45,7 @@
 // even be read or serve, the folder's own locks alone. Where nothing can be held, "exclusive" is
 // what the program believes, as without a lock, except beside a lock file that cannot serve
 // (Refuse).
+#include "platform/writepath.h"
 #include <QString>
 #include <memory>
 
@@ -87,6 +88,9 @@ public:
     OperationDossier(const OperationDossier&) = delete;
     OperationDossier& operator=(const OperationDossier&) = delete;
     bool obtenue() const { return obtenue_; }
+    // A file of DossierDonnees, held whole by this operation: its writes take their paths here.
+    // Raises plat::Error when it was not obtained (or the folder is missing), nothing written.
+    plat::WritePath fichier(const QString& nom) const;
 
 private:
     std::unique_ptr<plat::FolderLock> verrou_;

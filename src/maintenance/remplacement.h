@@ -14,6 +14,7 @@
 // every name in it must be one of a restore's own: anything else at its name is never followed,
 // nor taken for no journal. It also carries the caller's lines, given back to the start that
 // follows it (what else a finished or undone swap must set right).
+#include "platform/writepath.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,14 +22,17 @@
 
 class RemplacementFichiers {
 public:
-    // The file operations, by Windows path; tests put failing ones in their place.
+    // The file operations; tests put failing ones in their place.
     struct Operations {
-        std::function<void(const QString&, const QString&)> copie;    // plat::fileCopy
-        std::function<void(const QString&, const QString&)> remplace; // plat::replaceFile
+        std::function<void(const QString&, const plat::WritePath&)> copie;            // plat::fileCopy
+        std::function<void(const plat::WritePath&, const plat::WritePath&)> remplace; // plat::replaceFile
     };
 
-    explicit RemplacementFichiers(QString dossier); // Windows path ending with "\"
-    RemplacementFichiers(QString dossier, Operations operations);
+    // dossier: a Windows path ending with "\"; raison: why its files are written outside every
+    // group (the data folder held whole, or a backup's folder under the backup's lock).
+    explicit RemplacementFichiers(QString dossier, plat::Ungrouped raison = plat::Ungrouped::WholeFolder);
+    RemplacementFichiers(QString dossier, Operations operations,
+                         plat::Ungrouped raison = plat::Ungrouped::WholeFolder);
     // The copies not put in place are removed.
     ~RemplacementFichiers();
     RemplacementFichiers(const RemplacementFichiers&) = delete;
@@ -69,8 +73,10 @@ private:
     };
     QString nomTemporaire(const QString& base);
     void nettoie();
+    plat::WritePath fichier(const QString& nom) const;
 
     QString dossier_;
+    plat::Ungrouped raison_;
     Operations ops_;
     std::vector<Entree> entrees_;
     QStringList reserves_;

@@ -13,6 +13,8 @@ namespace plat {
 template <class Group>
 class GroupLock;
 class UngroupedPath;
+class WorkingCopy;
+class FolderLock;
 
 class WritePath {
 public:
@@ -26,6 +28,10 @@ private:
     template <class Group>
     friend class GroupLock;
     friend class UngroupedPath;
+    // Its own hidden file beside its target, in the target's folder.
+    friend class WorkingCopy;
+    // The files of a folder it holds whole.
+    friend class FolderLock;
 
     QString win_;
     QString native_;
@@ -53,6 +59,9 @@ enum class Ungrouped {
     // Some bytes of a fixed record rewritten alone from what the user typed, following no
     // reading of the rest: of two programs writing at once, each field holds one of them whole.
     FieldAlone,
+    // Made whole under a name of its own and put at its name only while none stands there: it
+    // never replaces a file another program made meanwhile.
+    MadeWhileMissing,
 };
 
 // A file written outside every group's lock, for the reason given: the reason is the contract

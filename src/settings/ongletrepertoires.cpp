@@ -170,7 +170,7 @@ void OngletRepertoires::modifdon_Click()
             }
             // Every missing level is made; a folder that cannot be made is not recorded.
             try {
-                dm.mkPath(DossierDonnees);
+                dm.mkPath(plat::UngroupedPath(plat::Ungrouped::UserNamed, DossierDonnees));
             } catch (const plat::Error& e2) {
                 DossierNonCree(DossierDonnees, e2);
                 DossierDonnees = ancien;

@@ -20,11 +20,6 @@ namespace plat {
 
 namespace {
 
-bool hasWildcard(const QString& s)
-{
-    return s.contains(u'*') || s.contains(u'?');
-}
-
 // Splits "C:\data\*.txt" into its folder ("C:\data\") and its last name ("*.txt"), before any
 // normalisation, which would take the trailing dot of a pattern like "*." away.
 void splitLast(const QString& winPath, QString& folder, QString& name)
@@ -318,18 +313,6 @@ void fileCopy(const QString& from, const WritePath& to)
 
 void kill(const WritePath& path)
 {
-    QString folder, name;
-    splitLast(path.windows(), folder, name);
-    if (hasWildcard(name)) {
-        const QStringList names = dir(path.windows());
-        if (names.isEmpty())
-            throw Error(FileNotFound);
-        const QString base = DriveMap::instance().resolve(folder);
-        for (const QString& n : names)
-            if (!QFile::remove(base + u'/' + n))
-                throw Error::refused(base);
-        return;
-    }
     const QString& native = existingNative(path.native());
     if (!QFile::remove(native))
         throw Error::refused(QFileInfo(native).absolutePath());

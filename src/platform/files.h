@@ -20,8 +20,7 @@ qint64 fileLen(const QString& winPath);    // 53 when missing
 // Overwrites the target only once the whole copy is on disk: a failure (61 on a full disk)
 // leaves the target as it was and no partial copy.
 void fileCopy(const QString& from, const WritePath& to);
-// 53 when missing. A name with * or ? removes every file of the folder it matches (53 when none).
-void kill(const WritePath& path);
+void kill(const WritePath& path);         // 53 when missing
 void rename(const WritePath& from, const WritePath& to);   // 58 when the target exists
 // Puts `from` in the place of `to` in one rename, `to` replaced when it exists: there is never a
 // moment without `to`, and a failure leaves it as it was.

@@ -217,9 +217,10 @@ TEST(Files, KillAndRename)
     plat::rename(CheminEssai(W("C:\\d\\A.TXT")), CheminEssai(W("C:\\D\\A.TXT"))); // the same file in other letters
     EXPECT_EQ(entries(root, W("C/D")), (QStringList{W("A.TXT"), W("b.TXT"), W("c.doc"), W("garde.ini")}));
 
-    plat::kill(CheminEssai(W("C:\\D\\*.txt")));
+    plat::kill(CheminEssai(W("C:\\D\\A.TXT")));
+    plat::kill(CheminEssai(W("C:\\D\\b.txt")));
     EXPECT_EQ(entries(root, W("C/D")), (QStringList{W("c.doc"), W("garde.ini")}));
-    EXPECT_EQ(errorOf([] { plat::kill(CheminEssai(W("C:\\D\\*.txt"))); }), plat::FileNotFound);
+    EXPECT_EQ(errorOf([] { plat::kill(CheminEssai(W("C:\\D\\b.txt"))); }), plat::FileNotFound);
     plat::kill(CheminEssai(W("C:\\D\\C.DOC")));
     EXPECT_EQ(errorOf([] { plat::kill(CheminEssai(W("C:\\D\\c.doc"))); }), plat::FileNotFound);
     EXPECT_EQ(errorOf([] { plat::kill(CheminEssai(W("C:\\D"))); }), plat::FileNotFound);

@@ -2,6 +2,7 @@
 // path whose folders are made), its `eleves` table filled with `pupils` rows whose fields come
 // from the benchmark's own sample.
 #pragma once
+#include "support/cheminessai.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
@@ -22,7 +23,7 @@ db::Database& baseEleves(int pupils, Sample sample, const QString& chemin = QStr
         }
         QDir(dir.path()).mkpath(QStringLiteral("C"));
         plat::DriveMap::instance().setRoot(dir.path());
-        plat::DriveMap::instance().mkPath(chemin.left(chemin.lastIndexOf(QLatin1Char('\\'))));
+        plat::DriveMap::instance().mkPath(CheminEssai(chemin.left(chemin.lastIndexOf(QLatin1Char('\\')))));
         const db::schema::DatabaseSchema& s = db::schema::database(QStringLiteral("eleves2000"));
         auto created = db::Database::create(chemin, s);
         const db::schema::Table& t = *s.table(QStringLiteral("eleves"));

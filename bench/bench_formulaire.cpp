@@ -162,7 +162,7 @@ directio& formulaire()
 {
     static const bool pret = [] {
         baseEleves(Pupils, sample, Donnees + QStringLiteral("eleves2000.mdb")).close();
-        plat::DriveMap::instance().mkPath(QStringLiteral("C:\\KTREP"));
+        plat::DriveMap::instance().mkPath(CheminEssai(QStringLiteral("C:\\KTREP")));
         plat::RecordFile(CheminEssai(QStringLiteral("C:\\KTREP\\PERLIN32.INI")), FicheConfig::Length)
             .write(1, FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write());
         DossierConfig = QStringLiteral("C:\\KTREP");

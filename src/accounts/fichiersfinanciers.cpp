@@ -408,9 +408,10 @@ void ChangementComptes::joue(const FichiersFinanciers& fichiers, const VerrouCom
             continue;
         // The reset's copies (base.fNN) are no file of the group: kept beside it under its lock,
         // their names checked when the journal is read.
-        const QString copie = fichiers.dossier() + e.nom;
+        const plat::WritePath copie =
+            verrou.copyOf(FichiersFinanciers::duGroupe(e.fichier), e.nom.mid(e.nom.lastIndexOf(u'.') + 1));
         if (!plat::fileExists(copie) && fichiers.existe(e.fichier))
-            plat::rename(fichiers.chemin(e.fichier), copie);
+            plat::rename(verrou.file(FichiersFinanciers::duGroupe(e.fichier)), copie);
     }
     std::unique_ptr<plat::RecordFile> ouverts[4];
     for (const Etape& e : etapes_) {
@@ -445,8 +446,8 @@ void ChangementComptes::applique(const FichiersFinanciers& fichiers, const Verro
         fichiers.ecrit(verrou, e.fichier, e.numero, e.octets);
         return;
     }
-    const QString journal = JournalComptes(fichiers);
-    plat::writeFileAtomically(verrou.file("~COMPTES.JNL"), this->journal());
+    const plat::WritePath journal = verrou.file("~COMPTES.JNL");
+    plat::writeFileAtomically(journal, this->journal());
     plat::native::syncFolder(fichiers.resolu().native());
     joue(fichiers, verrou);
     // The removal need not reach the disk at once: a journal that comes back after a power cut
@@ -467,9 +468,8 @@ QString JournalComptesMisDeCote(const FichiersFinanciers& fichiers)
 void RetireJournalMisDeCote(const FichiersFinanciers& fichiers, const VerrouComptes& verrou)
 {
     verifieDossier(fichiers, verrou, "RetireJournalMisDeCote");
-    const QString misDeCote = JournalComptesMisDeCote(fichiers);
-    if (plat::entryAt(misDeCote) == plat::Entry::File)
-        plat::kill(misDeCote);
+    if (plat::entryAt(JournalComptesMisDeCote(fichiers)) == plat::Entry::File)
+        plat::kill(verrou.file("~COMPTES.JNL.BAD"));
 }
 
 namespace {
@@ -573,12 +573,12 @@ bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const Verro
     }
     if (!entier) {
         const QString bad = JournalComptesMisDeCote(fichiers);
-        plat::replaceFile(journal, bad);
+        plat::replaceFile(verrou.file("~COMPTES.JNL"), verrou.file("~COMPTES.JNL.BAD"));
         plat::syncFolder(fichiers.dossier());
         throw JournalComptesRefuse(plat::PathFileAccessError, misDeCote(journal, bad));
     }
     change.joue(fichiers, verrou);
-    plat::kill(journal);
+    plat::kill(verrou.file("~COMPTES.JNL"));
     plat::syncFolder(fichiers.dossier());
     return true;
 }

@@ -20,7 +20,8 @@ enum class Fichier { Finances, Comptes, Classes, Chapitres };
 struct GroupeComptes {
     static constexpr char step[] = "comptes";
     static constexpr char what[] = "les comptes";
-    static constexpr const char* files[] = {"finances.fin", "comptes.fin", "classes.fin", "chapitres.fin", "~COMPTES.JNL"};
+    static constexpr const char* files[] = {"finances.fin", "comptes.fin", "classes.fin", "chapitres.fin", "~COMPTES.JNL",
+                                                 "~COMPTES.JNL.BAD"};
 };
 using VerrouComptes = plat::GroupLock<GroupeComptes>;
 

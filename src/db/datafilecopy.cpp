@@ -133,7 +133,7 @@ private:
 
 } // namespace
 
-void copyDataFile(const QString& from, const QString& to)
+void copyDataFile(const QString& from, const plat::WritePath& to)
 {
     plat::DriveMap& map = plat::DriveMap::instance();
     const QString src = map.resolve(from);
@@ -152,7 +152,7 @@ void copyDataFile(const QString& from, const QString& to)
         plat::fileCopy(from, to);
         return;
     }
-    const QString dst = map.resolve(to);
+    const QString& dst = to.native();
     const QFileInfo di(dst);
     if (!di.dir().exists())
         throw plat::Error(plat::PathNotFound);
@@ -173,7 +173,7 @@ void copyDataFile(const QString& from, const QString& to)
         plat::fileCopy(from, to);
         return;
     }
-    plat::native::NewFile out = plat::native::NewFile::beside(dst);
+    plat::native::NewFile out = plat::native::NewFile::beside(to);
     if (base->wal()) {
         out.write(base->snapshot());
     } else {

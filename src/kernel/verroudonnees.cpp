@@ -418,6 +418,13 @@ OperationDossier::OperationDossier(const QString& titre, const QString& nom)
 
 OperationDossier::~OperationDossier() = default;
 
+plat::WritePath OperationDossier::fichier(const QString& nom) const
+{
+    if (!verrou_)
+        throw plat::Error(plat::PathNotFound);
+    return verrou_->file(nom);
+}
+
 bool OperationPossible(const QString& titre)
 {
     return OperationDossier(titre, {}).obtenue();

@@ -92,6 +92,9 @@ public:
     OperationDossier(const OperationDossier&) = delete;
     OperationDossier& operator=(const OperationDossier&) = delete;
     bool obtenue() const { return obtenue_; }
+    // A file of DossierDonnees, held whole by this operation: its writes take their paths here.
+    // Raises plat::Error when it was not obtained (or the folder is missing), nothing written.
+    plat::WritePath fichier(const QString& nom) const;
 
 private:
     std::unique_ptr<plat::FolderLock> verrou_;

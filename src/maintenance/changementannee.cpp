@@ -23,9 +23,9 @@ QString cheminMarque()
     return DossierDonnees + Marque;
 }
 
-void ecritMarque(const QString& sauvegarde, int annee)
+void ecritMarque(const OperationDossier& operation, const QString& sauvegarde, int annee)
 {
-    plat::writeLines(plat::UngroupedPath(plat::Ungrouped::WholeFolder, cheminMarque()), {EnteteMarque, sauvegarde, vb::Str(annee)});
+    plat::writeLines(operation.fichier(Marque), {EnteteMarque, sauvegarde, vb::Str(annee)});
     plat::syncFolder(DossierDonnees);
     marqueDeCetteSession = true;
 }
@@ -36,7 +36,7 @@ void signale(const plat::Error& e, const QString& fichier)
                QStringLiteral("Changement d'année scolaire"));
 }
 
-void supprimeSiPresent(const QString& fichier)
+void supprimeSiPresent(const plat::WritePath& fichier)
 {
     if (plat::fileExists(fichier))
         plat::kill(fichier);
@@ -53,7 +53,7 @@ QString copieDates()
 void RetireCopieDates() noexcept
 {
     try {
-        supprimeSiPresent(copieDates());
+        supprimeSiPresent(plat::UngroupedPath(plat::Ungrouped::WholeFolder, copieDates()));
     } catch (const plat::Error&) {
         // a "~" file is never backed up nor restored: a stale one is harmless
     }
@@ -100,7 +100,7 @@ std::optional<MarqueChangementAnnee> LitMarqueChangement(int* erreurLecture)
 void EffaceMarqueChangement()
 {
     if (MarqueChangementPresente())
-        plat::kill(cheminMarque());
+        plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, cheminMarque()));
     marqueDeCetteSession = false;
     // The other programs of the school may open the folder again.
     RelacheOperationDossier();
@@ -116,19 +116,23 @@ void OublieChangementDeCetteSession()
     marqueDeCetteSession = false;
 }
 
-bool ChangementAnneeFichiers(const std::function<void()>& conseil, const QString& sauvegarde)
+bool ChangementAnneeFichiers(const OperationDossier& operation, const std::function<void()>& conseil,
+                             const QString& sauvegarde)
 {
     const QString modele = DossierProgramme + QStringLiteral("Dates.m~b");
     const QString dates = DossierDonnees + QStringLiteral("Dates.mdb");
     const QString copie = copieDates();
+    std::optional<plat::WritePath> cheminCopie;
     try {
+        cheminCopie = operation.fichier(QStringLiteral("~Dates.tmp"));
         if (!plat::fileExists(modele))
             throw plat::Error(53);
-        plat::fileCopy(modele, copie);
+        plat::fileCopy(modele, *cheminCopie);
     } catch (const plat::Error& e) {
         signale(e, modele);
         try {
-            supprimeSiPresent(copie);
+            if (cheminCopie)
+                supprimeSiPresent(*cheminCopie);
         } catch (const plat::Error&) {
             // a "~" file is never backed up nor restored: a stale one is harmless
         }
@@ -136,11 +140,11 @@ bool ChangementAnneeFichiers(const std::function<void()>& conseil, const QString
     }
     // From here on the change is in progress until the promotion ends.
     try {
-        ecritMarque(sauvegarde, AnneeScolaire);
+        ecritMarque(operation, sauvegarde, AnneeScolaire);
     } catch (const plat::Error& e) {
         signale(e, cheminMarque());
         try {
-            plat::kill(copie);
+            plat::kill(*cheminCopie);
         } catch (const plat::Error&) {
             // as above
         }
@@ -151,7 +155,7 @@ bool ChangementAnneeFichiers(const std::function<void()>& conseil, const QString
     } catch (const plat::Error& e) {
         signale(e, CheminConfig());
         try {
-            plat::kill(copie);
+            plat::kill(*cheminCopie);
             EffaceMarqueChangement();
         } catch (const plat::Error&) {
             // as above; a mark left only offers the backup again at the next start
@@ -173,16 +177,17 @@ bool ChangementAnneeFichiers(const std::function<void()>& conseil, const QString
     };
     // One rename over the old file: there is never a moment without the dates database.
     etape(dates, [&] {
-        plat::replaceFile(copie, dates);
+        const plat::WritePath cible = operation.fichier(QStringLiteral("Dates.mdb"));
+        plat::replaceFile(*cheminCopie, cible);
         // The new file takes the name as the change writes it, whatever the old one's case.
-        plat::rename(dates, dates);
+        plat::rename(cible, cible);
     });
     const QString presences = DossierDonnees + QStringLiteral("ELEVES2.PRs");
-    etape(presences, [&] { supprimeSiPresent(presences); });
+    etape(presences, [&] { supprimeSiPresent(operation.fichier(QStringLiteral("ELEVES2.PRs"))); });
     const QString nombre = DossierDonnees + QStringLiteral("Nombre.jrs");
     etape(nombre, [&] {
         const VerrouPresences verrou(DossierDonnees);
-        supprimeSiPresent(nombre);
+        supprimeSiPresent(verrou.file("Nombre.jrs"));
         EcritNombreJours(verrou, 0);
     });
     AnneeScolaire += 1;

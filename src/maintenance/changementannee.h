@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class OperationDossier;
+
 // Nothing of the data folder changes until every step can be done: the template Dates.m~b is
 // first copied beside Dates.mdb under a temporary name, the mark written (naming sauvegarde, the
 // backup folder) and record 4 of PERLIN32.INI written; when one fails one message names the
@@ -16,7 +18,9 @@
 // Nombre.jrs made again holding 0 and AnneeScolaire moved on by one. A failure in that last
 // stretch is told in one message naming the file; the rest is done and true comes back (the
 // year has moved on with record 4), the mark standing.
-bool ChangementAnneeFichiers(const std::function<void()>& conseil, const QString& sauvegarde);
+// Its writes take their paths from operation, which holds the folder whole.
+bool ChangementAnneeFichiers(const OperationDossier& operation, const std::function<void()>& conseil,
+                             const QString& sauvegarde);
 
 // The copy of the dates template that a change killed before its rename left ("~Dates.tmp").
 void RetireCopieDates() noexcept;

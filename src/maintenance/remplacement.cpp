@@ -143,7 +143,8 @@ private:
 // that replaces the database, the journal would be played into that file. A journal SQLite
 // leaves then is one it does not play (cut before its head was written): it goes. Raises
 // plat::Error when the database cannot be put back.
-void reprendJournaux(const QString& dossier, const QStringList& presents, const std::vector<Echange>& echanges)
+void reprendJournaux(const QString& dossier, plat::Ungrouped raison, const QStringList& presents,
+                     const std::vector<Echange>& echanges)
 {
     for (const Echange& e : echanges)
         for (const QString& ancien : e.anciens)
@@ -155,7 +156,7 @@ void reprendJournaux(const QString& dossier, const QStringList& presents, const 
                 base->tableNames();
                 base->close();
                 if (plat::fileExists(dossier + journal))
-                    plat::kill(dossier + journal);
+                    plat::kill(plat::UngroupedPath(raison, dossier + journal));
             }
 }
 
@@ -298,14 +299,19 @@ QString etranger(const QString& chemin, const QString& natif, Sorte sorte, bool 
 
 } // namespace
 
-RemplacementFichiers::RemplacementFichiers(QString dossier)
-    : RemplacementFichiers(std::move(dossier), Operations{&plat::fileCopy, &plat::replaceFile})
+RemplacementFichiers::RemplacementFichiers(QString dossier, plat::Ungrouped raison)
+    : RemplacementFichiers(std::move(dossier), Operations{&plat::fileCopy, &plat::replaceFile}, raison)
 {
 }
 
-RemplacementFichiers::RemplacementFichiers(QString dossier, Operations operations)
-    : dossier_(std::move(dossier)), ops_(std::move(operations))
+RemplacementFichiers::RemplacementFichiers(QString dossier, Operations operations, plat::Ungrouped raison)
+    : dossier_(std::move(dossier)), raison_(raison), ops_(std::move(operations))
 {
+}
+
+plat::WritePath RemplacementFichiers::fichier(const QString& nom) const
+{
+    return plat::UngroupedPath(raison_, dossier_ + nom);
 }
 
 RemplacementFichiers::~RemplacementFichiers()
@@ -335,7 +341,7 @@ QString RemplacementFichiers::ajoute(const QString& source, const QString& nom)
     const QString temporaire = nomTemporaire(QStringLiteral("~RST"));
     entrees_.push_back({nom, temporaire});
     try {
-        ops_.copie(source, dossier_ + temporaire);
+        ops_.copie(source, fichier(temporaire));
     } catch (...) {
         // A copy never made has nothing to put in place.
         entrees_.pop_back();
@@ -353,7 +359,7 @@ void RemplacementFichiers::valide(const Pose& pose)
     for (const Entree& e : entrees_) {
         for (auto p = entrees.begin(); p != entrees.end(); ++p)
             if (p->nom.compare(e.nom, Qt::CaseInsensitive) == 0) {
-                plat::kill(dossier_ + p->temporaire);
+                plat::kill(fichier(p->temporaire));
                 entrees.erase(p);
                 break;
             }
@@ -373,13 +379,13 @@ void RemplacementFichiers::valide(const Pose& pose)
         echanges.push_back(std::move(x));
     }
 
-    reprendJournaux(dossier_, presents, echanges);
+    reprendJournaux(dossier_, raison_, presents, echanges);
     const Echanges f(dossier_);
     // Every copy is complete on disk: the journal says so before the first swap.
-    plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::WholeFolder, dossier_ + Journal), ecritJournal(echanges, pose.suites));
+    plat::writeFileAtomically(fichier(Journal), ecritJournal(echanges, pose.suites));
     f.synchronise();
     const auto remplace = [this](const QString& de, const QString& vers) {
-        ops_.remplace(dossier_ + de, dossier_ + vers);
+        ops_.remplace(fichier(de), fichier(vers));
     };
     try {
         if (pose.faite)
@@ -445,7 +451,7 @@ void RemplacementFichiers::nettoie()
     for (const Entree& e : entrees_)
         try {
             if (plat::fileExists(dossier_ + e.temporaire))
-                plat::kill(dossier_ + e.temporaire);
+                plat::kill(fichier(e.temporaire));
         } catch (const plat::Error&) {
         }
     entrees_.clear();

@@ -23,14 +23,17 @@
 
 class RemplacementFichiers {
 public:
-    // The file operations, by Windows path; tests put failing ones in their place.
+    // The file operations; tests put failing ones in their place.
     struct Operations {
-        std::function<void(const QString&, const QString&)> copie;    // plat::fileCopy
-        std::function<void(const QString&, const QString&)> remplace; // plat::replaceFile
+        std::function<void(const QString&, const plat::WritePath&)> copie;            // plat::fileCopy
+        std::function<void(const plat::WritePath&, const plat::WritePath&)> remplace; // plat::replaceFile
     };
 
-    explicit RemplacementFichiers(QString dossier); // Windows path ending with "\"
-    RemplacementFichiers(QString dossier, Operations operations);
+    // dossier: a Windows path ending with "\"; raison: why its files are written outside every
+    // group (the data folder held whole, or a backup's folder under the backup's lock).
+    explicit RemplacementFichiers(QString dossier, plat::Ungrouped raison = plat::Ungrouped::WholeFolder);
+    RemplacementFichiers(QString dossier, Operations operations,
+                         plat::Ungrouped raison = plat::Ungrouped::WholeFolder);
     // The copies not put in place are removed.
     ~RemplacementFichiers();
     RemplacementFichiers(const RemplacementFichiers&) = delete;
@@ -71,9 +74,11 @@ private:
     };
     QString nomTemporaire(const QString& base);
     void nettoie();
+    plat::WritePath fichier(const QString& nom) const;
 
     QString dossier_;
     std::optional<plat::ResolvedFolder> resolu_;
+    plat::Ungrouped raison_;
     Operations ops_;
     std::vector<Entree> entrees_;
     QStringList reserves_;

@@ -240,7 +240,7 @@ void RetireFichiersDeTravail() noexcept
                                  QStringLiteral("~requ.tmp")})
         try {
             for (const QString& nom : plat::dir(DossierDonnees + motif))
-                plat::kill(DossierDonnees + nom);
+                plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees + nom));
         } catch (const plat::Error&) {
             // a leftover that cannot go is never read: the next start tries again
         }

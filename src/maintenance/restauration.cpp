@@ -339,7 +339,7 @@ public:
         }
         if (comptesDeCote_) {
             try {
-                plat::replaceFile(journalComptes_, journalComptes_ + QStringLiteral(".BAD"));
+                plat::replaceFile(plat::UngroupedPath(plat::Ungrouped::WholeFolder, journalComptes_), plat::UngroupedPath(plat::Ungrouped::WholeFolder, journalComptes_ + QStringLiteral(".BAD")));
                 comptesMis_ = true;
             } catch (const plat::Error&) {
                 remetRemise();
@@ -354,7 +354,7 @@ public:
     {
         if (comptesMis_)
             try {
-                plat::rename(journalComptes_ + QStringLiteral(".BAD"), journalComptes_);
+                plat::rename(plat::UngroupedPath(plat::Ungrouped::WholeFolder, journalComptes_ + QStringLiteral(".BAD")), plat::UngroupedPath(plat::Ungrouped::WholeFolder, journalComptes_));
                 comptesMis_ = false;
             } catch (const plat::Error&) {
                 // still set aside: the accounts' opening finds no journal and the files as they are
@@ -480,7 +480,7 @@ QString SuiteRestaurationInterrompue(RepriseRestauration issue, const QStringLis
     // in place, put back when the swap is undone (the accounts' opening then plays it).
     if (comptes && terminee && plat::entryAt(journal) == plat::Entry::File) {
         try {
-            plat::replaceFile(journal, deCote);
+            plat::replaceFile(plat::UngroupedPath(plat::Ungrouped::WholeFolder, journal), plat::UngroupedPath(plat::Ungrouped::WholeFolder, deCote));
         } catch (const plat::Error& e) {
             notes << QStringLiteral("Le journal ") + journal
                     + QStringLiteral(" d'une modification des comptes interrompue n'a pas pu être mis de côté (")
@@ -491,7 +491,7 @@ QString SuiteRestaurationInterrompue(RepriseRestauration issue, const QStringLis
     } else if (comptes && annulee && plat::entryAt(journal) == plat::Entry::None
                && plat::entryAt(deCote) == plat::Entry::File) {
         try {
-            plat::rename(deCote, journal);
+            plat::rename(plat::UngroupedPath(plat::Ungrouped::WholeFolder, deCote), plat::UngroupedPath(plat::Ungrouped::WholeFolder, journal));
             notes << QStringLiteral("Le journal ") + journal
                     + QStringLiteral(" d'une modification des comptes interrompue, que la restauration avait mis de "
                                      "côté, est remis en place : la gestion financière terminera cette modification "

@@ -96,7 +96,7 @@ public:
             return; // another program holds the folder: the file is its lock now
         try {
             if (plat::entryAt(dossier_ + plat::FolderLock::fileName()) == plat::Entry::File)
-                plat::kill(dossier_ + plat::FolderLock::fileName());
+                plat::kill(plat::UngroupedPath(plat::Ungrouped::Backup, dossier_ + plat::FolderLock::fileName()));
         } catch (const plat::Error&) {
             // a lock file left holds no data: every listing of the folder skips it
         }
@@ -161,7 +161,7 @@ bool prepareCible(const CibleSauvegarde& cible)
     }
     avertit(QStringLiteral("Répertoire inexistant... Création"));
     try {
-        plat::DriveMap::instance().mkDir(cible.chemin.chopped(1));
+        plat::DriveMap::instance().mkDir(plat::UngroupedPath(plat::Ungrouped::Backup, cible.chemin.chopped(1)));
         VerifieDossier(cible.lecteur, cible.dossier);
     } catch (const plat::Error& e) {
         // Another backup made the same new folder meanwhile: it is there, as this one wanted.
@@ -487,7 +487,7 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
     bool plein = false;
     {
         // The set's copies cleaned up (jeu's end) before the lock goes.
-        RemplacementFichiers jeu(cible.chemin, {&db::copyDataFile, &plat::replaceFile});
+        RemplacementFichiers jeu(cible.chemin, {&db::copyDataFile, &plat::replaceFile}, plat::Ungrouped::Backup);
         // A file of the older set keeps its spelling.
         const auto ajoute = [&](const QString& source, const QString& nom) {
             const QStringList ancien = plat::dir(cible.chemin + nom);
@@ -511,7 +511,7 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
             // A whole set is there now: the mark an earlier backup cut short left goes.
             try {
                 if (plat::fileExists(cible.chemin + MarqueIncomplete))
-                    plat::kill(cible.chemin + MarqueIncomplete);
+                    plat::kill(plat::UngroupedPath(plat::Ungrouped::Backup, cible.chemin + MarqueIncomplete));
             } catch (const plat::Error&) {
                 r.marquee = true; // still refused by a restore: said with the rest
             }
@@ -535,7 +535,7 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
     }
     r.marquee = true;
     const auto direct = [&](const QString& source, const QString& nom) {
-        db::copyDataFile(source, cible.chemin + nom);
+        db::copyDataFile(source, plat::UngroupedPath(plat::Ungrouped::Backup, cible.chemin + nom));
     };
     if (copieTout(direct, false) == Fin::Arret) {
         r.arret = true;
@@ -544,7 +544,7 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
     if (r.manquees.isEmpty()) {
         try {
             plat::syncFolder(cible.chemin);
-            plat::kill(cible.chemin + MarqueIncomplete);
+            plat::kill(plat::UngroupedPath(plat::Ungrouped::Backup, cible.chemin + MarqueIncomplete));
             r.marquee = false;
         } catch (const plat::Error&) {
             // the set stays marked: a restore refuses it, the next backup there replaces it

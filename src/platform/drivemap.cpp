@@ -1,6 +1,7 @@
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/fsdetail.h"
+#include "platform/writepath.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -226,9 +227,9 @@ QString DriveMap::curDir(QChar drive) const
     return QString(d) + u':' + folder;
 }
 
-void DriveMap::mkDir(const QString& winPath)
+void DriveMap::mkDir(const WritePath& folder)
 {
-    const QString native = resolve(winPath);
+    const QString& native = folder.native();
     const QFileInfo fi(native);
     if (fi.exists() || fi.isSymLink())
         throw Error(PathFileAccessError);
@@ -242,9 +243,9 @@ void DriveMap::mkDir(const QString& winPath)
     detail::giveFolderRights(native);
 }
 
-void DriveMap::mkPath(const QString& winPath)
+void DriveMap::mkPath(const WritePath& folder)
 {
-    const Parsed p = parse(winPath, drive_, folders_);
+    const Parsed p = parse(folder.windows(), drive_, folders_);
     if (!driveExists(p.drive))
         throw Error(DeviceUnavailable);
     QString chemin = QString(p.drive) + QStringLiteral(":");

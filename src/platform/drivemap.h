@@ -7,6 +7,8 @@
 
 namespace plat {
 
+class WritePath;
+
 class DriveMap {
 public:
     // The one map of the process. Its root is PERLINOR_ROOT, else ~/.local/share/perlinor.
@@ -36,10 +38,10 @@ public:
     void chDir(const QString& winPath);     // 76 when missing; sets the folder of its drive
     // "C:\" or "C:\Perlinor" (no trailing "\"); 68 for a named drive that does not exist.
     QString curDir(QChar drive = QChar()) const;
-    void mkDir(const QString& winPath);     // 75 when it exists, 76 when the parent is missing
+    void mkDir(const WritePath& folder);    // 75 when it exists, 76 when the parent is missing
     // The folder and every missing parent; nothing when it exists. 68 for a drive that does
     // not exist, 75 when a file stands in the way, 70 when a level cannot be made.
-    void mkPath(const QString& winPath);
+    void mkPath(const WritePath& folder);
     void rmDir(const QString& winPath);     // 75 when not empty, 76 when missing
 
 private:

@@ -20,11 +20,6 @@ namespace plat {
 
 namespace {
 
-bool hasWildcard(const QString& s)
-{
-    return s.contains(u'*') || s.contains(u'?');
-}
-
 // Splits "C:\data\*.txt" into its folder ("C:\data\") and its last name ("*.txt"), before any
 // normalisation, which would take the trailing dot of a pattern like "*." away.
 void splitLast(const QString& winPath, QString& folder, QString& name)
@@ -88,6 +83,14 @@ QString existingNative(const QString& native)
 QString existingFile(const QString& winPath)
 {
     return existingNative(DriveMap::instance().resolve(winPath));
+}
+
+// A target's name looked for again in its folder (found when its path was made): a file another
+// program made meanwhile under other letters is the one met, never doubled by a second spelling.
+QString currentTarget(const WritePath& to)
+{
+    const QFileInfo fi(to.native());
+    return DriveMap::instance().resolveIn(fi.absolutePath(), fi.fileName());
 }
 
 } // namespace
@@ -333,10 +336,10 @@ qint64 fileLen(const ResolvedPath& path)
     return QFileInfo(existingNative(path.native())).size();
 }
 
-void fileCopy(const QString& from, const QString& to)
+void fileCopy(const QString& from, const WritePath& to)
 {
     const QString src = existingFile(from);
-    const QString dst = DriveMap::instance().resolve(to);
+    const QString& dst = to.native();
     const QFileInfo di(dst);
     if (!di.dir().exists())
         throw Error(PathNotFound);
@@ -349,41 +352,28 @@ void fileCopy(const QString& from, const QString& to)
         detail::raiseOpenError(src, true);
     // The copy is made beside the target and checked on disk before it takes the target's
     // place: a full disk leaves the target as it was and no partial copy behind.
-    detail::NewFile out = detail::NewFile::beside(dst);
+    detail::NewFile out = detail::NewFile::beside(to);
     out.copyFrom(in);
     out.replace(dst);
 }
 
-void kill(const QString& winPath)
+void kill(const WritePath& path)
 {
-    QString folder, name;
-    splitLast(winPath, folder, name);
-    if (hasWildcard(name)) {
-        const QStringList names = dir(winPath);
-        if (names.isEmpty())
-            throw Error(FileNotFound);
-        const QString base = DriveMap::instance().resolve(folder);
-        for (const QString& n : names)
-            if (!QFile::remove(base + u'/' + n))
-                throw Error::refused(base);
-        return;
-    }
-    const QString native = existingFile(winPath);
+    const QString& native = existingNative(path.native());
     if (!QFile::remove(native))
         throw Error::refused(QFileInfo(native).absolutePath());
 }
 
-void rename(const QString& from, const QString& to)
+void rename(const WritePath& from, const WritePath& to)
 {
-    DriveMap& map = DriveMap::instance();
-    const QString src = map.resolve(from);
+    const QString& src = from.native();
     const QFileInfo si(src);
     if (!si.exists()) {
         if (!si.dir().exists())
             throw Error(PathNotFound);
         throw Error(FileNotFound);
     }
-    QString dst = map.resolve(to);
+    QString dst = currentTarget(to);
     const QFileInfo di(dst);
     if (!di.dir().exists())
         throw Error(PathNotFound);
@@ -392,7 +382,7 @@ void rename(const QString& from, const QString& to)
             throw Error(FileAlreadyExists);
         // The same file under another letter case: it takes the spelling given.
         QString folder, name;
-        splitLast(map.absolute(to), folder, name);
+        splitLast(DriveMap::instance().absolute(to.windows()), folder, name);
         dst = di.absolutePath() + u'/' + name;
         if (dst == src)
             return;
@@ -404,15 +394,14 @@ void rename(const QString& from, const QString& to)
     }
 }
 
-void replaceFile(const QString& from, const QString& to)
+void replaceFile(const WritePath& from, const WritePath& to)
 {
-    DriveMap& map = DriveMap::instance();
-    const QString src = map.resolve(from);
+    const QString& src = from.native();
     const QFileInfo si(src);
     if (!si.exists())
         throw Error(si.dir().exists() ? FileNotFound : PathNotFound);
     // The file put in place keeps the rights of the one it replaces.
-    const QString dst = map.resolve(to);
+    const QString dst = currentTarget(to);
     detail::giveRights(src, dst);
     if (const int err = detail::renameNative(src, dst)) {
         if (err == EACCES)
@@ -421,20 +410,20 @@ void replaceFile(const QString& from, const QString& to)
     }
 }
 
-void keepUnder(const QString& winPath, const QString& keptWinPath)
+void keepUnder(const WritePath& path, const WritePath& kept)
 {
-    detail::keepUnder(existingFile(winPath), DriveMap::instance().resolve(keptWinPath));
+    detail::keepUnder(existingNative(path.native()), kept.native());
 }
 
-void replaceKeeping(const QString& from, const QString& to, const QString& keptWinPath)
+void replaceKeeping(const WritePath& from, const WritePath& to, const WritePath& kept)
 {
-    keepUnder(to, keptWinPath);
+    keepUnder(to, kept);
     try {
         replaceFile(from, to);
     } catch (const Error&) {
         // `to` is still the old file: the second name goes again.
         try {
-            kill(keptWinPath);
+            kill(kept);
         } catch (const Error&) {
         }
         throw;
@@ -445,32 +434,37 @@ struct WorkingCopy::Held {
     detail::NewFile file;
 };
 
-WorkingCopy::WorkingCopy(const QString& from, const QString& target)
+WorkingCopy::WorkingCopy(const QString& from, const WritePath& target)
 {
-    const DriveMap& map = DriveMap::instance();
-    const QString src = map.resolve(from);
+    const QString src = DriveMap::instance().resolve(from);
     QFile in(src);
     if (!in.open(QIODevice::ReadOnly))
         detail::raiseOpenError(src, true);
-    held_ = std::make_unique<Held>(Held{detail::NewFile::beside(map.resolve(target))});
+    held_ = std::make_unique<Held>(Held{detail::NewFile::beside(target)});
     held_->file.copyFrom(in);
     // Complete on disk, and still open: its lock holds until the object ends.
     held_->file.finish();
-    const int slash = std::max(target.lastIndexOf(u'\\'), target.lastIndexOf(u'/'));
-    winPath_ = target.left(slash + 1) + QFileInfo(held_->file.path()).fileName();
+    const QString& t = target.windows();
+    const int slash = std::max(t.lastIndexOf(u'\\'), t.lastIndexOf(u'/'));
+    winPath_ = t.left(slash + 1) + QFileInfo(held_->file.path()).fileName();
 }
 
 WorkingCopy::~WorkingCopy() = default;
 
-void WorkingCopy::replaceKeeping(const QString& to, const QString& keptWinPath)
+WritePath WorkingCopy::own() const
 {
-    plat::replaceKeeping(winPath_, to, keptWinPath);
+    return WritePath(winPath_, held_->file.path());
+}
+
+void WorkingCopy::replaceKeeping(const WritePath& to, const WritePath& kept)
+{
+    plat::replaceKeeping(own(), to, kept);
     held_->file.keep();
 }
 
-void WorkingCopy::renameTo(const QString& to)
+void WorkingCopy::renameTo(const WritePath& to)
 {
-    plat::rename(winPath_, to);
+    plat::rename(own(), to);
     held_->file.keep();
 }
 
@@ -496,7 +490,7 @@ int removeOwnTemporaries(const QString& winFolder) noexcept
 
 void writeTemporaryFile(const WritePath& temp, const QByteArray& bytes)
 {
-    detail::NewFile f = detail::NewFile::named(temp.native());
+    detail::NewFile f = detail::NewFile::named(temp);
     f.write(bytes);
     f.keep();
 }

@@ -24,19 +24,19 @@ qint64 fileLen(const QString& winPath);    // 53 when missing
 qint64 fileLen(const ResolvedPath& path);
 // Overwrites the target only once the whole copy is on disk: a failure (61 on a full disk)
 // leaves the target as it was and no partial copy.
-void fileCopy(const QString& from, const QString& to);
-void kill(const QString& winPath);         // 53 when missing
-void rename(const QString& from, const QString& to);   // 58 when the target exists
+void fileCopy(const QString& from, const WritePath& to);
+void kill(const WritePath& path);         // 53 when missing
+void rename(const WritePath& from, const WritePath& to);   // 58 when the target exists
 // Puts `from` in the place of `to` in one rename, `to` replaced when it exists: there is never a
 // moment without `to`, and a failure leaves it as it was.
-void replaceFile(const QString& from, const QString& to);
+void replaceFile(const WritePath& from, const WritePath& to);
 // The file's bytes under a second name too (kept), which must not exist: a hard link, or a
 // checked copy where the file system has no links.
-void keepUnder(const QString& winPath, const QString& keptWinPath);
-// `to` kept under keptWinPath, then `from` put in its place in one rename: at every moment `to`
-// is the old file or the new one, and the old bytes are under `to` or keptWinPath. When the
+void keepUnder(const WritePath& path, const WritePath& kept);
+// `to` kept under `kept`, then `from` put in its place in one rename: at every moment `to`
+// is the old file or the new one, and the old bytes are under `to` or `kept`. When the
 // rename fails the second name goes again and `to` is as it was.
-void replaceKeeping(const QString& from, const QString& to, const QString& keptWinPath);
+void replaceKeeping(const WritePath& from, const WritePath& to, const WritePath& kept);
 // Both paths lead to the same file (hard links, or one name under two letter cases).
 bool sameFile(const QString& a, const QString& b);
 // The renames made in the folder forced to the disk (nothing when that cannot be done).
@@ -66,21 +66,22 @@ void keepRunningPastFileSizeLimit();
 // Removed at the end unless it was put in place.
 class WorkingCopy {
 public:
-    WorkingCopy(const QString& from, const QString& target);
+    WorkingCopy(const QString& from, const WritePath& target);
     ~WorkingCopy();
     WorkingCopy(const WorkingCopy&) = delete;
     WorkingCopy& operator=(const WorkingCopy&) = delete;
     // Its Windows path, for the operation to open and fill it.
     const QString& path() const { return winPath_; }
-    // replaceKeeping(path(), to, keptWinPath): the copy takes `to`'s place.
-    void replaceKeeping(const QString& to, const QString& keptWinPath);
+    // replaceKeeping(path(), to, kept): the copy takes `to`'s place.
+    void replaceKeeping(const WritePath& to, const WritePath& kept);
     // rename(path(), to): the copy takes the name `to`, which must not exist.
-    void renameTo(const QString& to);
+    void renameTo(const WritePath& to);
 
 private:
     struct Held;
     std::unique_ptr<Held> held_;
     QString winPath_;
+    WritePath own() const;
 };
 
 // First name from base + number + ext that does not exist in the folder.

@@ -1,6 +1,7 @@
 #include "platform/folderlock.h"
 #include "platform/contract.h"
 #include "platform/drivemap.h"
+#include "platform/error.h"
 #include "platform/fsdetail.h"
 #include <QFile>
 #include <QFileInfo>
@@ -361,7 +362,7 @@ R takeWhole(Entry& e, const QString& operation, int& err)
 
 } // namespace
 
-FolderLock::FolderLock(const QString& winFolder)
+FolderLock::FolderLock(const QString& winFolder) : folder_(winFolder)
 {
     QString native = DriveMap::instance().resolve(winFolder);
     const QFileInfo fi(native);
@@ -394,6 +395,25 @@ int FolderLock::fileError() const
 }
 
 FolderLock::Result FolderLock::lock(Mode mode, const QString& operation)
+{
+    const Result r = take(mode, operation);
+    if (mode == Mode::Exclusive)
+        whole_ = r == Result::Taken || r == Result::Checked || r == Result::Unsupported;
+    else if (r == Result::Taken)
+        whole_ = false;
+    return r;
+}
+
+WritePath FolderLock::file(const QString& name) const
+{
+    if (!whole_)
+        throw Error(PermissionDenied, QStringLiteral("Le dossier ") + folder_.windows()
+                                          + QStringLiteral(" n'est pas tenu en entier par ce programme : le fichier ")
+                                          + name + QStringLiteral(" n'y est pas écrit."));
+    return WritePath(folder_.windowsOf(name), folder_.nativeOf(name));
+}
+
+FolderLock::Result FolderLock::take(Mode mode, const QString& operation)
 {
     if (mode == mode_)
         return Result::Taken;

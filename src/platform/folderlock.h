@@ -42,6 +42,7 @@
 //                           held before
 //   Exclusive -> Shared     the write lock made a read lock in one call, the flock let go
 //   any       -> None       every lock let go
+#include "platform/writepath.h"
 #include <QString>
 #include <memory>
 
@@ -85,6 +86,10 @@ public:
     int fileError() const;
     // What the whole lock's holder wrote it does ("" when unknown); read while it is held.
     QString operationOfHolder() const;
+    // While this lock holds the folder whole (Taken or Checked exclusive, or Unsupported: no
+    // program can hold it), the path of a file of the folder: the writes of a whole-folder
+    // operation take theirs from it. Raises plat::Error otherwise, nothing written.
+    WritePath file(const QString& name) const;
 
     // The lock file's name in the folder: it holds no data.
     static QString fileName();
@@ -99,10 +104,14 @@ public:
     struct Entry;
 
 private:
+    Result take(Mode mode, const QString& operation);
+
     std::shared_ptr<Entry> entry_;
     QString native_;
+    ResolvedFolder folder_;
     Mode mode_ = Mode::None;
     int error_ = 0;
+    bool whole_ = false;
 };
 
 } // namespace plat

@@ -230,7 +230,7 @@ void keepUnder(const QString& native, const QString& keptNative)
     QFile in(native);
     if (!in.open(QIODevice::ReadOnly))
         raiseOpenError(native, true);
-    NewFile out = NewFile::beside(keptNative);
+    NewFile out = NewFile::besideNative(keptNative);
     out.copyFrom(in);
     out.finish();
     if (const int e = renameNative(out.path(), keptNative, true))
@@ -385,7 +385,7 @@ void NewFile::copyFrom(QFile& in)
         throw Error(PathFileAccessError);
 }
 
-NewFile NewFile::beside(const QString& nativeTarget)
+NewFile NewFile::besideNative(const QString& nativeTarget)
 {
     const QFileInfo fi(nativeTarget);
     const QString base = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + u'.';
@@ -412,7 +412,7 @@ NewFile NewFile::beside(const QString& nativeTarget)
     throw Error(PathFileAccessError);
 }
 
-NewFile NewFile::named(const QString& native)
+NewFile NewFile::namedNative(const QString& native)
 {
     const bool made = !QFileInfo::exists(native);
     const int fd = ::open(encoded(native).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

@@ -3,10 +3,15 @@
 // for the callers that must name one file among names that differ only in letter case (the
 // restore's swaps) or that SQLite itself names. Everything else goes through files.h by
 // Windows path. Failures raise plat::Error where they say so.
+#include "platform/writepath.h"
 #include <QFile>
 #include <QString>
 #include <QtGlobal>
 #include <utility>
+
+namespace plat::detail {
+void keepUnder(const QString& native, const QString& keptNative);
+}
 
 namespace plat::native {
 
@@ -39,9 +44,9 @@ class NewFile {
 public:
     // Created beside target under a unique hidden name (".NAME.nnnnnn"), with the rights target
     // has, or the folder gives (giveRights); locked while it is written, so that no cleaning takes it.
-    static NewFile beside(const QString& nativeTarget);
+    static NewFile beside(const WritePath& target) { return besideNative(target.native()); }
     // Created (emptied when present) under the caller's name; a new one with the folder's rights.
-    static NewFile named(const QString& native);
+    static NewFile named(const WritePath& path) { return namedNative(path.native()); }
     NewFile(NewFile&& other) noexcept;
     NewFile& operator=(NewFile&&) = delete;
     ~NewFile();
@@ -63,6 +68,11 @@ public:
     const QString& path() const { return path_; }
 
 private:
+    // By native path, for the platform's own copy under a second name (detail::keepUnder).
+    static NewFile besideNative(const QString& nativeTarget);
+    static NewFile namedNative(const QString& native);
+    friend void detail::keepUnder(const QString& native, const QString& keptNative);
+
     NewFile(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
     [[noreturn]] void fail(int err);
     [[noreturn]] void failPlacing(int err, const QString& nativeTarget);

@@ -145,6 +145,14 @@ public:
     {
         return pathOf(Group::files[0]);
     }
+    // A copy of one of the group's files kept beside it under the lock: its name with the
+    // extension given in place of its own ("finances.fin" kept as "finances.f01").
+    WritePath copyOf(GroupFile<Group> f, const QString& extension) const
+    {
+        const QString n = QString::fromLatin1(f.name());
+        const qsizetype point = n.lastIndexOf(u'.');
+        return pathOf((point < 0 ? n : n.left(point)) + u'.' + extension);
+    }
     static QString what()
     {
         if constexpr (requires { Group::what; })
@@ -161,11 +169,8 @@ private:
             refuse(lock_);
         return folder;
     }
-    WritePath pathOf(const char* name) const
-    {
-        const QString n = QString::fromLatin1(name);
-        return WritePath(folder_.windowsOf(n), folder_.nativeOf(n));
-    }
+    WritePath pathOf(const char* name) const { return pathOf(QString::fromLatin1(name)); }
+    WritePath pathOf(const QString& n) const { return WritePath(folder_.windowsOf(n), folder_.nativeOf(n)); }
 
     StepLock lock_;
     ResolvedFolder folder_;

@@ -152,7 +152,7 @@ QString replaceable(const WritePath& path)
 AtomicFile::AtomicFile(const WritePath& path)
 {
     const QString native = replaceable(path);
-    d_ = std::make_unique<Impl>(native, detail::NewFile::beside(native));
+    d_ = std::make_unique<Impl>(native, detail::NewFile::beside(path));
 }
 
 AtomicFile::~AtomicFile() = default; // an uncommitted temporary file goes, the file stays as it was

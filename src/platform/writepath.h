@@ -13,6 +13,8 @@ namespace plat {
 template <class Group>
 class GroupLock;
 class UngroupedPath;
+class WorkingCopy;
+class FolderLock;
 
 class ResolvedFolder;
 
@@ -43,6 +45,10 @@ private:
     template <class Group>
     friend class GroupLock;
     friend class UngroupedPath;
+    // Its own hidden file beside its target, in the target's folder.
+    friend class WorkingCopy;
+    // The files of a folder it holds whole.
+    friend class FolderLock;
 };
 
 // Why a file is written outside every group's lock.
@@ -64,12 +70,12 @@ enum class Ungrouped {
     // Appended at its end as it then is, following no reading of it (the record file's own lock
     // keeps two appends apart).
     AppendOnly,
-    // Made whole where nothing stands at its name, replacing nothing (a default file made while
-    // missing): of two programs making it at once, the first one's stands.
-    MadeOnce,
     // Some bytes of a fixed record rewritten alone from what the user typed, following no
     // reading of the rest: of two programs writing at once, each field holds one of them whole.
     FieldAlone,
+    // Made whole under a name of its own and put at its name only while none stands there (a
+    // default file made while missing): it never replaces a file another program made meanwhile.
+    MadeWhileMissing,
 };
 
 // A file written outside every group's lock, for the reason given: the reason is the contract

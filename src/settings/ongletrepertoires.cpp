@@ -170,7 +170,7 @@ void OngletRepertoires::modifdon_Click()
             }
             // Every missing level is made; a folder that cannot be made is not recorded.
             try {
-                dm.mkPath(DossierDonnees);
+                dm.mkPath(plat::UngroupedPath(plat::Ungrouped::UserNamed, DossierDonnees));
             } catch (const plat::Error& e2) {
                 DossierNonCree(DossierDonnees, e2);
                 DossierDonnees = ancien;
@@ -283,7 +283,7 @@ void OngletImpression::LitLogicImp()
     try {
         // Made with the defaults where missing; one another program made meanwhile is kept.
         if (!plat::fileExists(fichier))
-            plat::createPrintProgramLines(plat::UngroupedPath(plat::Ungrouped::MadeOnce, fichier),
+            plat::createPrintProgramLines(plat::UngroupedPath(plat::Ungrouped::MadeWhileMissing, fichier),
                                           {plat::DefaultPrintProgram, plat::DefaultPrintKeys});
         AffLogImp->setText(plat::readPrintProgramLines(fichier).program);
     } catch (const plat::Error& e) {

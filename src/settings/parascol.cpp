@@ -60,7 +60,7 @@ void EcritLibelles(const VerrouLibelles& verrou, const LibellesChanges& changes)
                                  + vb::Trim(changes[2].value_or(apres[2])),
                              changes[12] ? *changes[12] : vb::RTrim(apres[12])});
     // Then it takes the spelling LIBEL.INI, as a new one would.
-    plat::rename(libel.windows(), libel.windows());
+    plat::rename(libel, libel);
 }
 
 void EcritCodeRne(const VerrouLibelles& verrou, const QString& code)

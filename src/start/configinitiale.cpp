@@ -58,7 +58,7 @@ Dossier PrepareDossierDonnees(const QString& donnees)
             return Dossier::Fin;
         }
         try {
-            dm.mkPath(donnees);
+            dm.mkPath(plat::UngroupedPath(plat::Ungrouped::UserNamed, donnees));
         } catch (const plat::Error& e) {
             // Said once; the data-folder question comes again for another folder.
             DossierNonCree(donnees, e);

@@ -23,7 +23,7 @@ void retire(const QString& chemin) noexcept
 {
     try {
         if (plat::fileExists(chemin))
-            plat::kill(chemin);
+            plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin));
     } catch (const plat::Error&) {
         // a stray temporary file is replaced by the next attempt
     }
@@ -64,7 +64,7 @@ QString nomGarde(const QString& nom)
     // again rather than a second one.
     for (const QString& garde : plat::dir(DossierDonnees + base + QStringLiteral("*.jet")))
         if (plat::sameFile(DossierDonnees + garde, DossierDonnees + nom)) {
-            plat::kill(DossierDonnees + garde);
+            plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees + garde));
             return garde;
         }
     if (!plat::fileExists(DossierDonnees + base + QStringLiteral(".jet"))
@@ -224,7 +224,7 @@ QStringList TablesDuModele(const QString& modele)
 QString GardeSousNomJet(const QString& nom)
 {
     const QString garde = nomGarde(nom);
-    plat::keepUnder(DossierDonnees + nom, DossierDonnees + garde);
+    plat::keepUnder(plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees + nom), plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees + garde));
     return garde;
 }
 
@@ -259,7 +259,7 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele, cons
     // The new database under a name of this run's own, which no other start takes for a
     // leftover while it is filled.
     try {
-        provisoire = std::make_unique<plat::WorkingCopy>(DossierProgramme + modele, chemin);
+        provisoire = std::make_unique<plat::WorkingCopy>(DossierProgramme + modele, plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin));
     } catch (const plat::Error& e) {
         return echec(BilanConversion::ModeleIntrouvable, e);
     }
@@ -300,7 +300,7 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele, cons
     // name in one rename: the school is never without NAME.MDB.
     try {
         bilan.gardee = nomGarde(nom);
-        provisoire->replaceKeeping(chemin, DossierDonnees + bilan.gardee);
+        provisoire->replaceKeeping(plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin), plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees + bilan.gardee));
     } catch (const plat::Error& e) {
         // The Jet file is still nom, and its second name is gone again.
         bilan.gardee.clear();

@@ -36,7 +36,7 @@ void PrepareDossierConfig()
     dm.chDrive(QStringLiteral("C"));
     dm.chDir(QStringLiteral("C:\\"));
     if (!plat::folderExists(QStringLiteral("C:\\KTREP")))
-        dm.mkDir(QStringLiteral("C:\\KTREP"));
+        dm.mkDir(plat::UngroupedPath(plat::Ungrouped::ProgramFolder, QStringLiteral("C:\\KTREP")));
     DossierConfig = QStringLiteral("C:\\KTREP");
 }
 
@@ -48,7 +48,7 @@ void PrepareDossierConfigSansErreur()
     IgnoreErreur([&] { dm.chDir(QStringLiteral("C:\\")); });
     IgnoreErreur([&] {
         if (!plat::folderExists(QStringLiteral("C:\\KTREP")))
-            dm.mkDir(QStringLiteral("C:\\KTREP"));
+            dm.mkDir(plat::UngroupedPath(plat::Ungrouped::ProgramFolder, QStringLiteral("C:\\KTREP")));
     });
     DossierConfig = QStringLiteral("C:\\KTREP");
 }
@@ -103,7 +103,7 @@ Etape VerifieDossierDonnees()
     }
     // A folder that cannot be made is said once, and the program ends as after No.
     try {
-        dm.mkPath(DossierDonnees);
+        dm.mkPath(plat::UngroupedPath(plat::Ungrouped::UserNamed, DossierDonnees));
     } catch (const plat::Error& e) {
         DossierNonCree(DossierDonnees, e);
         AnnulationApplication();

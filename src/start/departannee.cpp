@@ -219,7 +219,7 @@ void Depart::ChangementAnnee()
         EtatApplication() = etat;
         return;
     }
-    const bool fait = ChangementAnneeFichiers([] {
+    const bool fait = ChangementAnneeFichiers(*operation, [] {
         ui::MsgBox(QStringLiteral("Si vous désirez remettre votre comptabilité à 0, vous pourrez le faire quand "
                                   "vous aurez terminé cette opération, en lançant la gestion financière et la "
                                   "gestion des crédits, et  en choisissant dans chacune l'Onglet Paramètres "

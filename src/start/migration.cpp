@@ -126,8 +126,8 @@ BilanMigration Migration::execute()
     try {
         // The fixed name of an earlier version's run, which no running program uses any more.
         if (plat::fileExists(DossierDonnees + NomProvisoire(nouvelle_)))
-            plat::kill(DossierDonnees + NomProvisoire(nouvelle_));
-        provisoire = std::make_unique<plat::WorkingCopy>(DossierProgramme + modele_, DossierDonnees + nouvelle_);
+            plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees + NomProvisoire(nouvelle_)));
+        provisoire = std::make_unique<plat::WorkingCopy>(DossierProgramme + modele_, plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees + nouvelle_));
     } catch (const plat::Error& e) {
         return echec(BilanMigration::ModeleIntrouvable, e);
     }
@@ -177,7 +177,7 @@ BilanMigration Migration::execute()
         source->Close();
         source.reset();
         base->close();
-        provisoire->renameTo(DossierDonnees + nouvelle_);
+        provisoire->renameTo(plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees + nouvelle_));
     } catch (const ErreurAncienne& e) {
         return echec(BilanMigration::AncienneIllisible, e.erreur);
     } catch (const plat::Error& e) {

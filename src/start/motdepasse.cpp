@@ -40,8 +40,9 @@ std::optional<FicheCode> LitFicheCode(const QString& winPath)
 
 bool CreeFicheCode(const QString& winPath, const FicheCode& fiche)
 {
-    const QString natif = plat::DriveMap::instance().resolve(winPath);
-    plat::native::NewFile f = plat::native::NewFile::beside(natif);
+    const plat::UngroupedPath cible(plat::Ungrouped::MadeWhileMissing, winPath);
+    const QString& natif = cible.native();
+    plat::native::NewFile f = plat::native::NewFile::beside(cible);
     f.write(fiche.write());
     f.finish();
     const int err = plat::native::rename(f.path(), natif, true);

@@ -164,7 +164,7 @@ bool RemisePresences::gardeJours()
             copie = donnees(QStringLiteral("DATESVG.SVG"));
         }
         // As one state of it, even while another program of the school registers a day.
-        db::copyDataFile(chemin, copie);
+        db::copyDataFile(chemin, plat::UngroupedPath(plat::Ungrouped::WholeFolder, copie));
     } catch (const plat::Error& e) {
         if (e.number() == 3260) {
             bilan_.signale(abandon + QStringLiteral("le fichier des dates ") + chemin
@@ -191,7 +191,7 @@ bool RemisePresences::videDates()
     // reset's own is built with none. Removed first, so that a failure leaves the days where they are.
     try {
         if (present(QStringLiteral("ELEVES2.PRS")))
-            plat::kill(donnees(QStringLiteral("ELEVES2.PRS")));
+            plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, donnees(QStringLiteral("ELEVES2.PRS"))));
     } catch (const plat::Error& e) {
         bilan_.signale(QStringLiteral("Le fichier des présences ") + donnees(QStringLiteral("ELEVES2.PRS"))
                        + QStringLiteral(" n'a pas pu être remplacé (") + numero(e.number())
@@ -201,7 +201,7 @@ bool RemisePresences::videDates()
     const QString chemin = donnees(QStringLiteral("DATES.MDB"));
     // The copy replaces the file through a temporary one: the dates database is never missing.
     try {
-        plat::fileCopy(DossierProgramme + QStringLiteral("Dates.m~b"), donnees(QStringLiteral("Dates.mdb")));
+        plat::fileCopy(DossierProgramme + QStringLiteral("Dates.m~b"), plat::UngroupedPath(plat::Ungrouped::WholeFolder, donnees(QStringLiteral("Dates.mdb"))));
     } catch (const plat::Error& e) {
         bilan_.signale(QStringLiteral("Les présences n'ont pas été remises à zéro : le modèle ") + DossierProgramme
                        + QStringLiteral("DATES.M~B") + QStringLiteral(" n'a pas pu être copié (")
@@ -223,7 +223,7 @@ bool RemisePresences::videDates()
     try {
         const VerrouPresences verrou(DossierDonnees);
         if (present(QStringLiteral("Nombre.jrs")))
-            plat::kill(donnees(QStringLiteral("Nombre.jrs")));
+            plat::kill(verrou.file("Nombre.jrs"));
         EcritNombreJours(verrou, 0);
     } catch (const plat::Error& e) {
         bilan_.signale(QStringLiteral("Le compteur de jours ") + donnees(QStringLiteral("Nombre.jrs"))

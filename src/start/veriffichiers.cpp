@@ -343,8 +343,9 @@ void VerificationFichiers::recree(const QString& fichier, const QString& modele)
     // a full disk leaves the file missing, not half written, and the next check tries again;
     // another program of the school that made it meanwhile keeps its own, and what it wrote.
     try {
-        plat::WorkingCopy copie(DossierProgramme + modele, donnees(fichier));
-        copie.renameTo(donnees(fichier));
+        const plat::UngroupedPath cible(plat::Ungrouped::MadeWhileMissing, donnees(fichier));
+        plat::WorkingCopy copie(DossierProgramme + modele, cible);
+        copie.renameTo(cible);
     } catch (const plat::Error& e) {
         if (e.number() == plat::FileAlreadyExists && present(fichier))
             return;

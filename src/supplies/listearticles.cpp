@@ -79,7 +79,7 @@ bool ListeArticles::construit(ui::DataControl& donnees, const Ligne& ligne)
     const QString chemin = FichierDocument(QStringLiteral("~liste.txt"));
     etape([&] {
         if (plat::fileExists(chemin))
-            plat::kill(chemin);
+            plat::kill(plat::UngroupedPath(plat::Ungrouped::RunDocument, chemin));
     });
     // Whatever the deletion left is kept in front of the new lines.
     etape([&] { fichier_ = std::make_unique<DocumentTexte>(chemin, DocumentTexte::Ouverture::Ajoute); });

@@ -72,8 +72,7 @@ bool SupprimeDocuments(const VerrouDocuments& verrou, const QList<QByteArray>& a
     if (!RetireChoisis(verrou, "Document.ini", FicheDocument::Length, choisis))
         return false;
     // The leftover of earlier versions' deletions, beside the list and under its lock.
-    const QString fichier = verrou.file().windows();
-    const QString ancien = fichier.left(fichier.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".tmp");
+    const plat::WritePath ancien = verrou.copyOf("Document.ini", QStringLiteral("tmp"));
     try {
         if (plat::fileExists(ancien))
             plat::kill(ancien);

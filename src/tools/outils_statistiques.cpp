@@ -148,7 +148,7 @@ void outils::EditeStatistiques()
             const QString nom = NomBaseStatistiques(CodeDeLEcole(parascol[12]));
             // Made anew by one checked copy put in place whole, never removed first: two programs
             // at once each put a whole copy there, and no one finds the name missing.
-            plat::fileCopy(DossierProgramme + QStringLiteral("Stats.m~b"), DossierDonnees + nom);
+            plat::fileCopy(DossierProgramme + QStringLiteral("Stats.m~b"), plat::UngroupedPath(plat::Ungrouped::WholeRewrite, DossierDonnees + nom));
             ecritLignes(StatEffectifsDetailles(e, AnneeScolaire));
         } catch (const plat::Error&) {
             // no fresh statistics database: the table is left out

@@ -1,6 +1,7 @@
 // The accounts' journal ~COMPTES.JNL: what a change writes into it, what is taken back from it
 // (cut or forged journals refused before anything is played), the journal put aside and said, a
 // journal played twice, and one that is not played (another account's, or without the lock).
+#include "support/cheminessai.h"
 #include "accounts/operations.h"
 #include "accounts/reparation.h"
 #include "comptesfixture.h"
@@ -169,7 +170,7 @@ TEST_F(JournalComptesTest, AJournalNotWholeIsPutAsideAndSaid)
         attendu[u("~COMPTES.JNL.BAD")] = abime;
         EXPECT_EQ(dossier(), attendu);
         EXPECT_FALSE(TermineChangementInterrompu(fichiers_, VerrouComptes(Donnees)));
-        plat::kill(JournalComptesMisDeCote(fichiers_));
+        plat::kill(CheminEssai(JournalComptesMisDeCote(fichiers_)));
     }
     // A journal too large to be one of ours is not even read.
     poseJournal(QByteArray((16 << 20) + 2 * dossier().value(u("finances.fin")).size() + 5000, 'x'));
@@ -178,7 +179,7 @@ TEST_F(JournalComptesTest, AJournalNotWholeIsPutAsideAndSaid)
     EXPECT_TRUE(existe(u("~COMPTES.JNL.BAD")));
     // Signed, but a record numbered past what the file and the journal hold: the file would grow
     // by gigabytes. It is put aside too, the file as it was.
-    plat::kill(JournalComptesMisDeCote(fichiers_));
+    plat::kill(CheminEssai(JournalComptesMisDeCote(fichiers_)));
     const QMap<QString, QByteArray> avantLoin = dossier();
     poseJournal(signe("E 0 9999999 190\n" + rec(190, 'z')));
     EXPECT_THROW(TermineChangementInterrompu(fichiers_, VerrouComptes(Donnees)), JournalComptesRefuse);

@@ -1,4 +1,5 @@
 // The report frame and the steps of every kind, and the reports of one day, without a window.
+#include "support/cheminessai.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "rapportsfixture.h"
@@ -203,7 +204,7 @@ TEST_F(Rapports, ErrorTailFor53And9AndTheFilesClosed)
     boites->clear();
     boites->answer(ui::vbOK);
     demarre(20, 3);
-    plat::kill(Donnees + QStringLiteral("dates.mdb"));
+    plat::kill(CheminEssai(Donnees + QStringLiteral("dates.mdb")));
     choisit(QStringLiteral("08/12/2026"));
     ASSERT_EQ(boites->transcript().size(), 1);
     EXPECT_TRUE(boites->transcript()[0].startsWith(

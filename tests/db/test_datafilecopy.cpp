@@ -1,6 +1,7 @@
 // A data file copied as one state of it: a database through SQLite (a journal left by a killed
 // writer played back, a write-ahead log taken in), any other file as its bytes; and the write
 // that finds its database replaced under it says so.
+#include "support/cheminessai.h"
 #include "db/database.h"
 #include "db/datafilecopy.h"
 #include "db/schema/schema.h"
@@ -91,10 +92,10 @@ TEST_F(CopieDeFichier, FilesThatAreNoDatabaseAreCopiedAsTheirBytes)
     for (const auto& c : cas) {
         const QString source = u("C:\\D\\") + u(c.nom);
         root_.writeFile(source, c.octets);
-        db::copyDataFile(source, u("C:\\SVG\\") + u(c.nom));
+        db::copyDataFile(source, CheminEssai(u("C:\\SVG\\") + u(c.nom)));
         EXPECT_EQ(root_.readFile(u("C:\\SVG\\") + u(c.nom)), c.octets) << c.nom;
     }
-    EXPECT_EQ(errorOf([] { db::copyDataFile(u("C:\\D\\absent.mdb"), u("C:\\SVG\\absent.mdb")); }), plat::FileNotFound);
+    EXPECT_EQ(errorOf([] { db::copyDataFile(u("C:\\D\\absent.mdb"), CheminEssai(u("C:\\SVG\\absent.mdb"))); }), plat::FileNotFound);
     EXPECT_EQ(QDir(root_.native(u("C:\\SVG"))).entryList(QDir::Files | QDir::Hidden).size(), 4);
 }
 
@@ -113,7 +114,7 @@ TEST_F(CopieDeFichier, AJournalLeftByAKilledWriterIsPlayedBackFirst)
     sqlite3_close(h);
     ASSERT_NE(root_.readFile(u("C:\\D\\ELEVES2000.MDB")), root_.readFile(u("C:\\E\\ELEVES2000.MDB")));
 
-    db::copyDataFile(u("C:\\D\\ELEVES2000.MDB"), u("C:\\SVG\\ELEVES2000.MDB"));
+    db::copyDataFile(u("C:\\D\\ELEVES2000.MDB"), CheminEssai(u("C:\\SVG\\ELEVES2000.MDB")));
     EXPECT_EQ(etat(u("C:\\SVG\\ELEVES2000.MDB")), u("ok 300 rows"));
     EXPECT_EQ(root_.readFile(u("C:\\SVG\\ELEVES2000.MDB")), root_.readFile(u("C:\\E\\ELEVES2000.MDB")));
     EXPECT_EQ(QDir(root_.native(u("C:\\SVG"))).entryList(QDir::Files | QDir::Hidden), QStringList{"ELEVES2000.MDB"});
@@ -125,7 +126,7 @@ TEST_F(CopieDeFichier, ADatabaseWithAWriteAheadLogIsCopiedWhole)
     exec(h, "PRAGMA wal_autocheckpoint = 0");
     exec(h, "DELETE FROM t WHERE id > 20");
     // The rows are in the log, not yet in the file, while the writer keeps the database open.
-    db::copyDataFile(u("C:\\D\\W.MDB"), u("C:\\SVG\\W.MDB"));
+    db::copyDataFile(u("C:\\D\\W.MDB"), CheminEssai(u("C:\\SVG\\W.MDB")));
     sqlite3_close(h);
     EXPECT_EQ(etat(u("C:\\SVG\\W.MDB")), u("ok 20 rows"));
 }
@@ -138,7 +139,7 @@ TEST_F(CopieDeFichier, OnAFullDiskTheTargetStaysAsItWas)
         SCOPED_TRACE(nameOf(kind));
         {
             DiskFull plein(kind, u("C:\\SVG\\"), 4096);
-            EXPECT_EQ(errorOf([] { db::copyDataFile(u("C:\\D\\ELEVES2000.MDB"), u("C:\\SVG\\ELEVES2000.MDB")); }), 61);
+            EXPECT_EQ(errorOf([] { db::copyDataFile(u("C:\\D\\ELEVES2000.MDB"), CheminEssai(u("C:\\SVG\\ELEVES2000.MDB"))); }), 61);
         }
         EXPECT_EQ(filesUnder(root_.native(u("C:\\SVG"))), (QMap<QString, QByteArray>{{"ELEVES2000.MDB", "ancienne"}}));
     }
@@ -154,7 +155,7 @@ TEST_F(CopieDeFichier, ADatabaseKeptLockedByAWriterIsRefusedAsACopy)
     exec(h, "DELETE FROM t");
     QString texte;
     try {
-        db::copyDataFile(u("C:\\D\\ELEVES2000.MDB"), u("C:\\SVG\\ELEVES2000.MDB"));
+        db::copyDataFile(u("C:\\D\\ELEVES2000.MDB"), CheminEssai(u("C:\\SVG\\ELEVES2000.MDB")));
         ADD_FAILURE() << "copied under a writer's lock";
     } catch (const plat::Error& e) {
         EXPECT_EQ(e.number(), 3260);
@@ -193,7 +194,7 @@ TEST(FichierRemplace, AWriteIntoADatabaseReplacedUnderItSaysSo)
         const auto ouverte = db::Database::create(u("C:\\D\\diruzo2000.mdb"), schema);
         ouverte->execute(u("INSERT INTO eleves (Nom, Prénom) VALUES ('A', 'a')"));
         db::Database::create(u("C:\\SVG\\diruzo2000.mdb"), schema)->close();
-        plat::replaceFile(u("C:\\SVG\\diruzo2000.mdb"), u("C:\\D\\diruzo2000.mdb"));
+        plat::replaceFile(CheminEssai(u("C:\\SVG\\diruzo2000.mdb")), CheminEssai(u("C:\\D\\diruzo2000.mdb")));
         try {
             c.ecrit(*ouverte);
             ADD_FAILURE() << "written into a file no name leads to";

@@ -1,3 +1,4 @@
+#include "support/cheminessai.h"
 #include "db/database.h"
 #include "db/dbf.h"
 #include "db/recordset.h"
@@ -399,7 +400,7 @@ TEST_F(ExportExterne, NoFieldChosenNothingAskedNorWritten)
             if (c.choix)
                 choixExport(*c.choix);
             else if (existe(u("export.ini")))
-                plat::kill(Donnees + u("export.ini"));
+                plat::kill(CheminEssai(Donnees + u("export.ini")));
             nomExport_ = u("avant");
             bool fait = true;
             const QStringList t = lance(

@@ -1,6 +1,8 @@
 // The file steps of the change of school year, and what is left when they cannot be done.
+#include "support/cheminessai.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
+#include "kernel/verroudonnees.h"
 #include "maintenance/changementannee.h"
 #include "platform/files.h"
 #include "support/testroot.h"
@@ -31,6 +33,13 @@ protected:
         root_.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), "presences");
         root_.writeFile(Donnees + QStringLiteral("Nombre.jrs"), QByteArray::fromHex("0000204300000000"));
     }
+    // The change of year, under the folder's whole lock as the program takes it.
+    bool change() const
+    {
+        const OperationDossier operation(QStringLiteral("Changement d'année scolaire"),
+                                         QStringLiteral("changement d'année scolaire"));
+        return ChangementAnneeFichiers(operation, conseil_, Svg);
+    }
     QStringList donnees() const
     {
         return QDir(root_.native(Donnees)).entryList(QDir::Files, QDir::Name);
@@ -56,7 +65,7 @@ protected:
 
 TEST_F(ChangementAnnee, YearMovesOnWithEmptyDatesAndNoAttendance)
 {
-    EXPECT_TRUE(ChangementAnneeFichiers(conseil_, Svg));
+    EXPECT_TRUE(change());
     EXPECT_EQ(conseils_, 1);
     EXPECT_EQ(AnneeScolaire, 2028);
     QByteArray attendu = config_;
@@ -74,8 +83,8 @@ TEST_F(ChangementAnnee, YearMovesOnWithEmptyDatesAndNoAttendance)
     EXPECT_TRUE(d_->transcript().isEmpty());
 
     // A second change, from a folder without attendance file nor day counter.
-    plat::kill(Donnees + QStringLiteral("Nombre.jrs"));
-    EXPECT_TRUE(ChangementAnneeFichiers(conseil_, Svg));
+    plat::kill(CheminEssai(Donnees + QStringLiteral("Nombre.jrs")));
+    EXPECT_TRUE(change());
     EXPECT_EQ(AnneeScolaire, 2029);
     EXPECT_EQ(root_.readFile(Config).mid(3 * 128, 6), " 2029 ");
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("Nombre.jrs")), QByteArray(4, '\0'));
@@ -83,9 +92,9 @@ TEST_F(ChangementAnnee, YearMovesOnWithEmptyDatesAndNoAttendance)
 
 TEST_F(ChangementAnnee, MissingTemplateChangesNothing)
 {
-    plat::kill(Programme + QStringLiteral("DATES.M~B"));
+    plat::kill(CheminEssai(Programme + QStringLiteral("DATES.M~B")));
     d_->answer(ui::vbOK);
-    EXPECT_FALSE(ChangementAnneeFichiers(conseil_, Svg));
+    EXPECT_FALSE(change());
     EXPECT_EQ(conseils_, 0);
     rienNaChange();
     EXPECT_EQ(d_->transcript(),
@@ -96,10 +105,10 @@ TEST_F(ChangementAnnee, MissingTemplateChangesNothing)
 TEST_F(ChangementAnnee, ConfigurationThatCannotBeWrittenChangesNothing)
 {
     // A folder in the place of the file: it cannot be opened for records.
-    plat::kill(Config);
+    plat::kill(CheminEssai(Config));
     QDir().mkpath(root_.native(Config));
     d_->answer(ui::vbOK);
-    EXPECT_FALSE(ChangementAnneeFichiers(conseil_, Svg));
+    EXPECT_FALSE(change());
     EXPECT_EQ(conseils_, 0);
     rienNaChange(false);
     ASSERT_EQ(d_->transcript().size(), 1);

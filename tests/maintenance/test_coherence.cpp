@@ -1,5 +1,6 @@
 // The consistency passes of the pupils' file on small tables, answered through the scripted
 // input boxes, and the start of the survey program.
+#include "support/cheminessai.h"
 #include "db/database.h"
 #include "kernel/globals.h"
 #include "maintenance/coherence.h"
@@ -360,7 +361,7 @@ TEST_F(Coherence, PassesWithoutThePupilsDatabaseRaise)
 {
     base_->close();
     base_.reset();
-    plat::kill(Donnees + QStringLiteral("eleves2000.mdb"));
+    plat::kill(CheminEssai(Donnees + QStringLiteral("eleves2000.mdb")));
     for (const auto& passe : {CoherenceNationalite, CoherenceEnseignant, CoherenceCours, CoherenceVille,
                               CoherenceEleves})
         EXPECT_EQ(errorOf(passe), 3024);

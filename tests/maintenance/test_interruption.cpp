@@ -1,6 +1,7 @@
 // A restore and a change of school year killed at each of their renames, and the promotion that
 // ends the change killed at each write of the pupils' database, then a start: the data folder
 // wholly as before or wholly after, every database sound, nothing left over, the user told.
+#include "support/cheminessai.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -322,7 +323,7 @@ TEST_F(Interruption, ABackupMarkedIncompleteIsRefusedAndAnUnmarkedOneRestored)
                                  "fichier n'a été restauré. Restaurez une autre sauvegarde, ou refaites celle-ci. -> ok"));
         EXPECT_EQ(interruption::fichiers(root.native(Donnees)), donnees);
     }
-    plat::kill(Svg + QStringLiteral("~SAUVEG.INC"));
+    plat::kill(CheminEssai(Svg + QStringLiteral("~SAUVEG.INC")));
     ui::ScopedScriptedDialogs d;
     d->input(Svg);
     d->input(QStringLiteral("1"));
@@ -363,7 +364,11 @@ ENTREE_ENFANT(ChangementAnnee)
     int type = 2;
     QString dossier;
     ASSERT_EQ(Sauvegarde(type, &dossier), IssueSauvegarde::Faite);
-    ASSERT_TRUE(ChangementAnneeFichiers([] {}, dossier));
+    {
+        const OperationDossier operation(QStringLiteral("Changement d'année scolaire"),
+                                         QStringLiteral("changement d'année scolaire"));
+        ASSERT_TRUE(ChangementAnneeFichiers(operation, [] {}, dossier));
+    }
 }
 
 TEST_F(Interruption, AChangeOfYearKilledAtAnyRenameIsOfferedBackAndNoBackupLeavesATemporary)

@@ -1,6 +1,7 @@
 // A backup or a restore never meets a journal half-way: the accounts' journal a kill left and the
 // attendance reset's journal are settled first, or the backup is refused; a restore plays or sets
 // aside every journal that would act on the files it brings back.
+#include "support/cheminessai.h"
 #include "accounts/fichiersfinanciers.h"
 #include "attendance/entry/journalremise.h"
 #include "kernel/globals.h"
@@ -174,8 +175,8 @@ TEST(JournauxRestauration, WhatARestoreBringsBackStays)
     const QStringList tous = {QStringLiteral("DATES.MDB"), QStringLiteral("ELEVES2.PRS"), QStringLiteral("finances.fin"),
                               QStringLiteral("comptes.fin"), QStringLiteral("eleves2000.mdb")};
     const RemplacementFichiers::Operations echec{
-        [](const QString& a, const QString& b) { plat::fileCopy(a, b); },
-        [](const QString&, const QString&) { throw plat::Error(61); }};
+        [](const QString& a, const plat::WritePath& b) { plat::fileCopy(a, b); },
+        [](const plat::WritePath&, const plat::WritePath&) { throw plat::Error(61); }};
     const struct {
         const char* cas;
         std::function<void(const TestRoot&)> prepare;

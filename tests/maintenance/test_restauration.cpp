@@ -287,12 +287,12 @@ TEST_F(Restauration, AFailureHalfWayLeavesTheDataFolderAsItWas)
     for (int etape : {0, 1}) {
         int n = 0;
         RemplacementFichiers::Operations ops{
-            [&](const QString& a, const QString& b) {
+            [&](const QString& a, const plat::WritePath& b) {
                 if (etape == 0 && ++n == 3)
-                    throw plat::Error::diskFull(plat::DriveMap::instance().resolve(b));
+                    throw plat::Error::diskFull(b.native());
                 plat::fileCopy(a, b);
             },
-            [&](const QString& a, const QString& b) {
+            [&](const plat::WritePath& a, const plat::WritePath& b) {
                 if (etape == 1 && ++n == 3)
                     throw plat::Error(75);
                 plat::replaceFile(a, b);
@@ -318,12 +318,12 @@ TEST_F(Restauration, ARefusalSaysItsCause)
         return m;
     };
     const auto avant = fichiers();
-    using Copie = std::function<void(const QString&, const QString&)>;
-    const auto refuse = [](int numero) { return [numero](const QString&, const QString&) { throw plat::Error(numero); }; };
+    using Copie = RemplacementFichiers::Operations;
+    const auto refuse = [](int numero) { return [numero](const auto&, const plat::WritePath&) { throw plat::Error(numero); }; };
     const struct {
         const char* cas;
-        Copie copie;
-        Copie remplace;
+        decltype(Copie::copie) copie;
+        decltype(Copie::remplace) remplace;
         QString cause;
     } cas[] = {
         // The data folder refuses the copies, or their renames (a folder that cannot be written).
@@ -331,7 +331,7 @@ TEST_F(Restauration, ARefusalSaysItsCause)
         {"read-only renames", &plat::fileCopy, refuse(plat::PermissionDenied), LectureSeule},
         // A backup file gone once listed (a key pulled out).
         {"gone",
-         [&](const QString& a, const QString& b) {
+         [&](const QString& a, const plat::WritePath& b) {
              if (a.endsWith(QLatin1String("LISTENS2.INI")))
                  QFile::remove(root_.native(a));
              plat::fileCopy(a, b);
@@ -444,10 +444,10 @@ TEST_F(Restauration, ADatabaseWhoseCopyDoesNotOpenIsNotRestored)
     const auto avant = filesUnder(root_.native(Donnees));
     // A copy that comes out damaged although no write failed.
     RemplacementFichiers::Operations ops{
-        [](const QString& a, const QString& b) {
+        [](const QString& a, const plat::WritePath& b) {
             plat::fileCopy(a, b);
             if (a.endsWith(QLatin1String("eleves2000.mdb")))
-                plat::writeFileAtomically(CheminEssai(b), QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\0'));
+                plat::writeFileAtomically(b, QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\0'));
         },
         &plat::replaceFile,
     };

@@ -1,6 +1,7 @@
 // Built as it is, it compiles; built with one of the faults defined, it must not: a group lock
 // names only its group's files, and the platform writes only a path a lock (or a reason outside
 // every group) made.
+#include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/steplock.h"
 #include "platform/textfile.h"
@@ -31,8 +32,14 @@ void ecritEssai(const plat::GroupLock<GroupeEssai>& lock)
     plat::RecordFile(lock.folder() + QStringLiteral("b.ini"), 4).write(1, "x");
 #elif defined(PERLINOR_READER_WRITES)
     plat::RecordReader(lock.folder() + QStringLiteral("b.ini"), 4).write(1, "x");
+#elif defined(PERLINOR_STRING_REMOVE)
+    plat::kill(lock.folder() + QStringLiteral("b.ini"));
+#elif defined(PERLINOR_STRING_RENAME)
+    plat::rename(lock.file("A.INI"), lock.folder() + QStringLiteral("b.ini"));
 #else
     plat::writeFileAtomically(lock.file("b.ini"), "x");
     plat::RecordFile(lock.file("A.INI"), 4).write(1, "x");
+    plat::rename(lock.file("b.ini"), lock.file("A.INI"));
+    plat::kill(lock.file("A.INI"));
 #endif
 }

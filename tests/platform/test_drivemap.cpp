@@ -1,3 +1,4 @@
+#include "support/cheminessai.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "support/errorof.h"
@@ -76,8 +77,8 @@ TEST_F(DriveMapTest, FailuresRaiseThePlatformNumbers)
     EXPECT_EQ(errorOf([] { map().chDir(QStringLiteral("C:\\Absent")); }), plat::PathNotFound);
     EXPECT_EQ(errorOf([] { map().chDir(QStringLiteral("C:\\Perlinor\\Datas\\Eleves.txt")); }),
               plat::PathNotFound);
-    EXPECT_EQ(errorOf([] { map().mkDir(QStringLiteral("C:\\Absent\\Sub")); }), plat::PathNotFound);
-    EXPECT_EQ(errorOf([] { map().mkDir(QStringLiteral("C:\\perlinor")); }), plat::PathFileAccessError);
+    EXPECT_EQ(errorOf([] { map().mkDir(CheminEssai(QStringLiteral("C:\\Absent\\Sub"))); }), plat::PathNotFound);
+    EXPECT_EQ(errorOf([] { map().mkDir(CheminEssai(QStringLiteral("C:\\perlinor"))); }), plat::PathFileAccessError);
     EXPECT_EQ(errorOf([] { map().rmDir(QStringLiteral("C:\\Absent")); }), plat::PathNotFound);
     EXPECT_EQ(errorOf([] { map().rmDir(QStringLiteral("C:\\Perlinor\\Datas")); }), plat::PathFileAccessError);
     EXPECT_EQ(errorOf([] { map().resolve(QStringLiteral("C:\\a|b")); }), plat::BadFileName);
@@ -111,7 +112,7 @@ TEST_F(DriveMapTest, EachDriveKeepsItsCurrentFolder)
 
 TEST_F(DriveMapTest, MakeAndRemoveFolders)
 {
-    map().mkDir(QStringLiteral("C:\\Perlinor\\SVG1"));
+    map().mkDir(CheminEssai(QStringLiteral("C:\\Perlinor\\SVG1")));
     EXPECT_TRUE(QFileInfo(root.path() + QStringLiteral("/C/Perlinor/SVG1")).isDir());
     map().chDir(QStringLiteral("C:\\Perlinor"));
     map().rmDir(QStringLiteral("svg1"));
@@ -130,12 +131,12 @@ TEST(DriveMapMkPath, MakesEveryMissingLevel)
 {
     TestRoot root;
     auto& dm = plat::DriveMap::instance();
-    dm.mkPath(QStringLiteral("C:\\Ecole\\donnees\\2026"));
+    dm.mkPath(CheminEssai(QStringLiteral("C:\\Ecole\\donnees\\2026")));
     EXPECT_TRUE(QFileInfo(root.native(QStringLiteral("C:\\Ecole\\donnees\\2026"))).isDir());
     // Existing levels are found without regard to case and kept.
-    dm.mkPath(QStringLiteral("c:\\ECOLE\\Donnees\\2027\\"));
+    dm.mkPath(CheminEssai(QStringLiteral("c:\\ECOLE\\Donnees\\2027\\")));
     EXPECT_TRUE(QFileInfo(root.path() + QStringLiteral("/C/Ecole/donnees/2027")).isDir());
-    dm.mkPath(QStringLiteral("C:\\Ecole"));
+    dm.mkPath(CheminEssai(QStringLiteral("C:\\Ecole")));
     root.writeFile(QStringLiteral("C:\\Ecole\\fichier"), "x");
     const struct {
         const char* chemin;
@@ -146,5 +147,5 @@ TEST(DriveMapMkPath, MakesEveryMissingLevel)
         {"Q:\\Ecole", plat::DeviceUnavailable},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(errorOf([&] { dm.mkPath(QString::fromUtf8(c.chemin)); }), c.erreur) << c.chemin;
+        EXPECT_EQ(errorOf([&] { dm.mkPath(CheminEssai(QString::fromUtf8(c.chemin))); }), c.erreur) << c.chemin;
 }

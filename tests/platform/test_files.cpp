@@ -191,15 +191,15 @@ TEST(Files, CopyReplacesTheTargetWhole)
     TestRoot root;
     root.writeFile(W("C:\\P\\MODELE.M~B"), "modele");
     root.writeFile(W("C:\\D\\modele.mdb"), "ancien contenu plus long");
-    plat::fileCopy(W("C:\\p\\modele.m~b"), W("C:\\D\\MODELE.MDB"));
+    plat::fileCopy(W("C:\\p\\modele.m~b"), CheminEssai(W("C:\\D\\MODELE.MDB")));
     EXPECT_EQ(root.readFile(W("C:\\D\\modele.mdb")), QByteArray("modele"));
     EXPECT_EQ(entries(root, W("C/D")), QStringList{W("modele.mdb")}); // no temporary left
-    plat::fileCopy(W("C:\\P\\MODELE.M~B"), W("C:\\D\\neuf.mdb"));
+    plat::fileCopy(W("C:\\P\\MODELE.M~B"), CheminEssai(W("C:\\D\\neuf.mdb")));
     EXPECT_EQ(root.readFile(W("C:\\D\\neuf.mdb")), QByteArray("modele"));
 
-    EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\P\\absent"), W("C:\\D\\x")); }), plat::FileNotFound);
-    EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\P\\MODELE.M~B"), W("C:\\Absent\\x")); }), plat::PathNotFound);
-    EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\P\\MODELE.M~B"), W("Q:\\x")); }), plat::DeviceUnavailable);
+    EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\P\\absent"), CheminEssai(W("C:\\D\\x"))); }), plat::FileNotFound);
+    EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\P\\MODELE.M~B"), CheminEssai(W("C:\\Absent\\x"))); }), plat::PathNotFound);
+    EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\P\\MODELE.M~B"), CheminEssai(W("Q:\\x"))); }), plat::DeviceUnavailable);
 }
 
 TEST(Files, KillAndRename)
@@ -210,19 +210,20 @@ TEST(Files, KillAndRename)
     root.writeFile(W("C:\\D\\c.doc"), "c");
     root.writeFile(W("C:\\D\\garde.$$$"), "g");
 
-    EXPECT_EQ(errorOf([] { plat::rename(W("C:\\D\\garde.$$$"), W("C:\\D\\C.DOC")); }), plat::FileAlreadyExists);
-    EXPECT_EQ(errorOf([] { plat::rename(W("C:\\D\\absent"), W("C:\\D\\x")); }), plat::FileNotFound);
-    EXPECT_EQ(errorOf([] { plat::rename(W("C:\\D\\a.txt"), W("C:\\Absent\\x")); }), plat::PathNotFound);
-    plat::rename(W("C:\\D\\garde.$$$"), W("C:\\D\\garde.ini"));
-    plat::rename(W("C:\\d\\A.TXT"), W("C:\\D\\A.TXT")); // the same file in other letters
+    EXPECT_EQ(errorOf([] { plat::rename(CheminEssai(W("C:\\D\\garde.$$$")), CheminEssai(W("C:\\D\\C.DOC"))); }), plat::FileAlreadyExists);
+    EXPECT_EQ(errorOf([] { plat::rename(CheminEssai(W("C:\\D\\absent")), CheminEssai(W("C:\\D\\x"))); }), plat::FileNotFound);
+    EXPECT_EQ(errorOf([] { plat::rename(CheminEssai(W("C:\\D\\a.txt")), CheminEssai(W("C:\\Absent\\x"))); }), plat::PathNotFound);
+    plat::rename(CheminEssai(W("C:\\D\\garde.$$$")), CheminEssai(W("C:\\D\\garde.ini")));
+    plat::rename(CheminEssai(W("C:\\d\\A.TXT")), CheminEssai(W("C:\\D\\A.TXT"))); // the same file in other letters
     EXPECT_EQ(entries(root, W("C/D")), (QStringList{W("A.TXT"), W("b.TXT"), W("c.doc"), W("garde.ini")}));
 
-    plat::kill(W("C:\\D\\*.txt"));
+    plat::kill(CheminEssai(W("C:\\D\\A.TXT")));
+    plat::kill(CheminEssai(W("C:\\D\\b.txt")));
     EXPECT_EQ(entries(root, W("C/D")), (QStringList{W("c.doc"), W("garde.ini")}));
-    EXPECT_EQ(errorOf([] { plat::kill(W("C:\\D\\*.txt")); }), plat::FileNotFound);
-    plat::kill(W("C:\\D\\C.DOC"));
-    EXPECT_EQ(errorOf([] { plat::kill(W("C:\\D\\c.doc")); }), plat::FileNotFound);
-    EXPECT_EQ(errorOf([] { plat::kill(W("C:\\D")); }), plat::FileNotFound);
+    EXPECT_EQ(errorOf([] { plat::kill(CheminEssai(W("C:\\D\\b.txt"))); }), plat::FileNotFound);
+    plat::kill(CheminEssai(W("C:\\D\\C.DOC")));
+    EXPECT_EQ(errorOf([] { plat::kill(CheminEssai(W("C:\\D\\c.doc"))); }), plat::FileNotFound);
+    EXPECT_EQ(errorOf([] { plat::kill(CheminEssai(W("C:\\D"))); }), plat::FileNotFound);
 }
 
 TEST(Files, AFileReplacedUnderASecondNameIsNeverMissing)
@@ -230,23 +231,23 @@ TEST(Files, AFileReplacedUnderASecondNameIsNeverMissing)
     TestRoot root;
     root.writeFile(W("C:\\D\\base.mdb"), "ancienne");
     root.writeFile(W("C:\\D\\base.$$$"), "nouvelle");
-    plat::replaceKeeping(W("C:\\D\\base.$$$"), W("C:\\D\\BASE.MDB"), W("C:\\D\\base.jet"));
+    plat::replaceKeeping(CheminEssai(W("C:\\D\\base.$$$")), CheminEssai(W("C:\\D\\BASE.MDB")), CheminEssai(W("C:\\D\\base.jet")));
     EXPECT_EQ(root.readFile(W("C:\\D\\base.mdb")), QByteArray("nouvelle"));
     EXPECT_EQ(root.readFile(W("C:\\D\\base.jet")), QByteArray("ancienne"));
     EXPECT_EQ(entries(root, W("C/D")), (QStringList{W("base.jet"), W("base.mdb")}));
 
     // A second name already taken: refused before anything moves.
     root.writeFile(W("C:\\D\\base.$$$"), "encore");
-    EXPECT_EQ(errorOf([] { plat::replaceKeeping(W("C:\\D\\base.$$$"), W("C:\\D\\base.mdb"), W("C:\\D\\base.jet")); }),
+    EXPECT_EQ(errorOf([] { plat::replaceKeeping(CheminEssai(W("C:\\D\\base.$$$")), CheminEssai(W("C:\\D\\base.mdb")), CheminEssai(W("C:\\D\\base.jet"))); }),
               plat::FileAlreadyExists);
     EXPECT_EQ(root.readFile(W("C:\\D\\base.mdb")), QByteArray("nouvelle"));
     // The rename failing: the second name goes again, the file is as it was.
-    EXPECT_NE(errorOf([] { plat::replaceKeeping(W("C:\\D\\absent.$$$"), W("C:\\D\\base.mdb"), W("C:\\D\\x.jet")); }),
+    EXPECT_NE(errorOf([] { plat::replaceKeeping(CheminEssai(W("C:\\D\\absent.$$$")), CheminEssai(W("C:\\D\\base.mdb")), CheminEssai(W("C:\\D\\x.jet"))); }),
               0);
     EXPECT_EQ(entries(root, W("C/D")), (QStringList{W("base.$$$"), W("base.jet"), W("base.mdb")}));
     EXPECT_EQ(root.readFile(W("C:\\D\\base.mdb")), QByteArray("nouvelle"));
 
-    plat::keepUnder(W("C:\\D\\base.mdb"), W("C:\\D\\lien.mdb"));
+    plat::keepUnder(CheminEssai(W("C:\\D\\base.mdb")), CheminEssai(W("C:\\D\\lien.mdb")));
     EXPECT_TRUE(plat::sameFile(W("C:\\D\\base.mdb"), W("C:\\D\\lien.mdb")));
     EXPECT_FALSE(plat::sameFile(W("C:\\D\\base.mdb"), W("C:\\D\\base.jet")));
 }
@@ -259,7 +260,7 @@ TEST(Files, OnlyTheLeftoversOfCheckedWritesAreCleaned)
         root.writeFile(W(f), "x");
     {
         // A write still going on keeps its copy.
-        plat::detail::NewFile enCours = plat::detail::NewFile::beside(root.native(W("C:\\D\\base.mdb")));
+        plat::detail::NewFile enCours = plat::detail::NewFile::beside(CheminEssai(W("C:\\D\\base.mdb")));
         enCours.write("en cours");
         EXPECT_EQ(plat::removeOwnTemporaries(W("C:\\D")), 2);
         EXPECT_EQ(entries(root, W("C/D")).size(), 5);
@@ -399,7 +400,7 @@ TEST(Rights, NewFilesTakeTheFoldersRightsAndReplacedOnesKeepTheirs)
         {"writeLines", [](const QString& c) { plat::writeLines(CheminEssai(c), {QStringLiteral("x")}); }},
         {"appendLines", [](const QString& c) { plat::appendLines(CheminEssai(c), {QStringLiteral("x")}); }},
         {"RecordFile", [](const QString& c) { plat::RecordFile(CheminEssai(c), 4).write(1, "abcd"); }},
-        {"fileCopy", [](const QString& c) { plat::fileCopy(QStringLiteral("C:\\SOURCE.TXT"), c); }},
+        {"fileCopy", [](const QString& c) { plat::fileCopy(QStringLiteral("C:\\SOURCE.TXT"), CheminEssai(c)); }},
         {"writeTemporaryFile", [](const QString& c) { plat::writeTemporaryFile(CheminEssai(c), "x"); }},
     };
     TestRoot root;
@@ -407,10 +408,10 @@ TEST(Rights, NewFilesTakeTheFoldersRightsAndReplacedOnesKeepTheirs)
     const mode_t umask = ::umask(077);
     for (const mode_t dossier : {mode_t(0777), mode_t(0775), mode_t(0755), mode_t(0700)}) {
         const QString d = QStringLiteral("C:\\D%1\\").arg(dossier, 0, 8);
-        plat::DriveMap::instance().mkDir(d.chopped(1));
+        plat::DriveMap::instance().mkDir(CheminEssai(d.chopped(1)));
         ASSERT_EQ(::chmod(QFile::encodeName(root.native(d)).constData(), dossier), 0);
         // A folder made in it takes its rights.
-        plat::DriveMap::instance().mkDir(d + QStringLiteral("SVG1"));
+        plat::DriveMap::instance().mkDir(CheminEssai(d + QStringLiteral("SVG1")));
         EXPECT_EQ(droits(root.native(d + QStringLiteral("SVG1"))), dossier);
         for (const auto& e : ecrivains) {
             SCOPED_TRACE(std::string(e.nom) + " " + QString::number(dossier, 8).toStdString());
@@ -432,7 +433,7 @@ TEST(Rights, NewFilesTakeTheFoldersRightsAndReplacedOnesKeepTheirs)
         ::chmod(QFile::encodeName(root.native(temporaire)).constData(), 0600);
         root.writeFile(d + QStringLiteral("CIBLE.INI"), "ancien");
         ::chmod(QFile::encodeName(root.native(d + QStringLiteral("CIBLE.INI"))).constData(), 0666);
-        plat::replaceFile(temporaire, d + QStringLiteral("CIBLE.INI"));
+        plat::replaceFile(CheminEssai(temporaire), CheminEssai(d + QStringLiteral("CIBLE.INI")));
         EXPECT_EQ(droits(root.native(d + QStringLiteral("CIBLE.INI"))), mode_t(0666));
     }
     ::umask(umask);

@@ -33,8 +33,8 @@ const QByteArray Ancien = "ancien contenu, à garder tel quel\r\n";
 std::vector<Ecriture> ecritures()
 {
     return {
-        {"copy over a file", [] { plat::fileCopy(W("C:\\P\\modele.m~b"), W("C:\\D\\ancien.dat")); }},
-        {"copy to a new file", [] { plat::fileCopy(W("C:\\P\\modele.m~b"), W("C:\\D\\neuf.dat")); }},
+        {"copy over a file", [] { plat::fileCopy(W("C:\\P\\modele.m~b"), CheminEssai(W("C:\\D\\ancien.dat"))); }},
+        {"copy to a new file", [] { plat::fileCopy(W("C:\\P\\modele.m~b"), CheminEssai(W("C:\\D\\neuf.dat"))); }},
         {"whole rewrite", [] { plat::writeFileAtomically(CheminEssai(W("C:\\D\\ancien.dat")), "neuf"); }},
         {"lines rewritten", [] { plat::writeLines(CheminEssai(W("C:\\D\\ancien.dat")), {W("un"), W("deux")}); }},
         {"written bit by bit",
@@ -47,7 +47,7 @@ std::vector<Ecriture> ecritures()
         {"named temporary file",
          [] {
              plat::writeTemporaryFile(CheminEssai(W("C:\\D\\ancien.$$$")), "neuf");
-             plat::replaceFile(W("C:\\D\\ancien.$$$"), W("C:\\D\\ancien.dat"));
+             plat::replaceFile(CheminEssai(W("C:\\D\\ancien.$$$")), CheminEssai(W("C:\\D\\ancien.dat")));
          }},
         {"lines appended", [] { plat::appendLines(CheminEssai(W("C:\\D\\ancien.dat")), {W("suite")}); }, false},
         {"record appended", [] { plat::RecordFile(CheminEssai(W("C:\\D\\ancien.dat")), 7).append("1234567"); }, false},
@@ -101,8 +101,8 @@ TEST(FullDisk, ADiskThatFillsUpTakesTheSmallFilesAndRefusesTheLargerOnesWhole)
         root.writeFile(W("C:\\D\\petit.ini"), QByteArray(300, 'p'));
         root.writeFile(W("C:\\D\\gros.mdb"), QByteArray(70000, 'g'));
         DiskFull plein(kind, W("A:\\"), 4096);
-        EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\D\\petit.ini"), W("A:\\petit.ini")); }), 0);
-        EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\D\\gros.mdb"), W("A:\\gros.mdb")); }), 61);
+        EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\D\\petit.ini"), CheminEssai(W("A:\\petit.ini"))); }), 0);
+        EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\D\\gros.mdb"), CheminEssai(W("A:\\gros.mdb"))); }), 61);
         EXPECT_EQ(filesUnder(root.native(W("A:\\"))), (QMap<QString, QByteArray>{{W("petit.ini"), QByteArray(300, 'p')}}));
     }
 }
@@ -182,7 +182,7 @@ TEST(SmallFilesystem, AReadOnlyMediumIsSaidAsSuchByEveryWriter)
         << strerror(errno);
     const auto avant = filesUnder(root.native(W("C:\\D")));
     std::vector<Ecriture> cas = ecritures();
-    cas.push_back({"folder made", [] { plat::DriveMap::instance().mkDir(W("C:\\D\\SVG1")); }});
+    cas.push_back({"folder made", [] { plat::DriveMap::instance().mkDir(CheminEssai(W("C:\\D\\SVG1"))); }});
     cas.push_back({"database row", [] { db::Database::open(W("C:\\D\\BASE.MDB"))->execute(W("INSERT INTO t VALUES (1)")); }});
     for (const Ecriture& e : cas) {
         SCOPED_TRACE(e.quoi);

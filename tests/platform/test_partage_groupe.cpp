@@ -46,7 +46,7 @@ const std::vector<Ecrivain>& ecrivains()
         {"writeLines", [](const QString& c) { plat::writeLines(CheminEssai(c), {QStringLiteral("x")}); }},
         {"appendLines", [](const QString& c) { plat::appendLines(CheminEssai(c), {QStringLiteral("x")}); }},
         {"RecordFile", [](const QString& c) { plat::RecordFile(CheminEssai(c), 4).append("abcd"); }},
-        {"fileCopy", [](const QString& c) { plat::fileCopy(QStringLiteral("C:\\SOURCE.TXT"), c); }},
+        {"fileCopy", [](const QString& c) { plat::fileCopy(QStringLiteral("C:\\SOURCE.TXT"), CheminEssai(c)); }},
         {"writeTemporaryFile", [](const QString& c) { plat::writeTemporaryFile(CheminEssai(c), "x"); }},
         // A file another library makes under the umask (as SQLite makes a database), then named.
         {"giveRights",
@@ -76,7 +76,7 @@ protected:
     QString dossier(mode_t droits)
     {
         const QString d = D.chopped(1) + QString::number(++dossiers_) + u'\\';
-        plat::DriveMap::instance().mkPath(d);
+        plat::DriveMap::instance().mkPath(CheminEssai(d));
         EXPECT_TRUE(comptesgroupe::partage(root_.path(), root_.native(d), droits));
         return d;
     }
@@ -99,8 +99,8 @@ TEST_F(PartageParGroupe, WhatOneAccountMakesTheOtherRewritesWhateverTheUmask)
             {
                 Compte a(comptesgroupe::A, umask);
                 ASSERT_TRUE(a.actif());
-                plat::DriveMap::instance().mkDir(svg.chopped(1));
-                plat::DriveMap::instance().mkPath(profond);
+                plat::DriveMap::instance().mkDir(CheminEssai(svg.chopped(1)));
+                plat::DriveMap::instance().mkPath(CheminEssai(profond));
             }
             for (const QString& f : {svg, d + QStringLiteral("A\\"), profond})
                 EXPECT_EQ(etat(root_.native(f)), (Etat{droits, comptesgroupe::Ecole})) << qPrintable(f);
@@ -140,7 +140,7 @@ TEST_F(PartageParGroupe, AFileClosedToThisAccountIsNamedWithItsOwner)
         plat::writeLines(CheminEssai(ferme), {QStringLiteral("5,5")});
         ASSERT_EQ(::chmod(QFile::encodeName(root_.native(ferme)).constData(), 0600), 0);
     }
-    plat::DriveMap::instance().mkDir(prive.chopped(1));
+    plat::DriveMap::instance().mkDir(CheminEssai(prive.chopped(1)));
     ASSERT_EQ(::chown(QFile::encodeName(root_.native(prive)).constData(), comptesgroupe::A, comptesgroupe::A), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(root_.native(prive)).constData(), 0755), 0);
     const QString proprietaire = QStringLiteral(" n'est pas accessible à ce compte (propriétaire : ")
@@ -157,10 +157,10 @@ TEST_F(PartageParGroupe, AFileClosedToThisAccountIsNamedWithItsOwner)
         {"rewritten", [&] { plat::writeLines(CheminEssai(ferme), {QStringLiteral("x")}); }, plat::PermissionDenied, fichier},
         {"appended", [&] { plat::appendLines(CheminEssai(ferme), {QStringLiteral("x")}); }, plat::PermissionDenied, fichier},
         {"record opened", [&] { plat::RecordFile(CheminEssai(ferme), 4); }, plat::PermissionDenied, fichier},
-        {"copied", [&] { plat::fileCopy(ferme, d + QStringLiteral("copie")); }, plat::PermissionDenied, fichier},
+        {"copied", [&] { plat::fileCopy(ferme, CheminEssai(d + QStringLiteral("copie"))); }, plat::PermissionDenied, fichier},
         {"made where refused", [&] { plat::writeLines(CheminEssai(prive + QStringLiteral("x.ini")), {}); },
          plat::PermissionDenied, repertoire},
-        {"folder made where refused", [&] { plat::DriveMap::instance().mkDir(prive + QStringLiteral("SVG1")); },
+        {"folder made where refused", [&] { plat::DriveMap::instance().mkDir(CheminEssai(prive + QStringLiteral("SVG1"))); },
          plat::PathFileAccessError, repertoire},
     };
     for (const auto& c : cas) {
@@ -204,7 +204,7 @@ TEST_F(PartageParGroupe, EachStateOfAFileIsToldApart)
 {
     const QString d = dossier(02770);
     const QString ailleurs = QStringLiteral("C:\\Ailleurs\\");
-    plat::DriveMap::instance().mkDir(ailleurs.chopped(1));
+    plat::DriveMap::instance().mkDir(CheminEssai(ailleurs.chopped(1)));
     root_.writeFile(ailleurs + QStringLiteral("F.DAT"), QByteArray(12, 'x'));
     const auto natif = [&](const QString& w) { return QFile::encodeName(root_.native(w)); };
     const plat::FileBound troisOctets{3, 1, 4, 0};
@@ -230,7 +230,7 @@ TEST_F(PartageParGroupe, EachStateOfAFileIsToldApart)
          plat::FileState::Damaged, "il contient 5 enregistrements, plus que les 4 que Perlinor peut y écrire"},
         {"text past its bound", [&](const QString& f) { root_.writeFile(f, QByteArray(11, 'x')); }, {0, 0, 0, 10},
          plat::FileState::Damaged, "sa longueur (11 octets) dépasse les 10 octets"},
-        {"a folder", [&](const QString& f) { plat::DriveMap::instance().mkDir(f); }, troisOctets,
+        {"a folder", [&](const QString& f) { plat::DriveMap::instance().mkDir(CheminEssai(f)); }, troisOctets,
          plat::FileState::NotAFile, " se trouve un dossier : Perlinor ne le lit pas"},
         {"a FIFO", [&](const QString& f) { ASSERT_EQ(::mkfifo(natif(f).constData(), 0666), 0); }, troisOctets,
          plat::FileState::NotAFile, " se trouve un tube ou un périphérique"},
@@ -258,7 +258,7 @@ TEST_F(PartageParGroupe, EachStateOfAFileIsToldApart)
         {"its folder closed",
          [&](const QString& f) {
              const QString ferme = f + QStringLiteral("D");
-             plat::DriveMap::instance().mkDir(ferme);
+             plat::DriveMap::instance().mkDir(CheminEssai(ferme));
              root_.writeFile(ferme + QStringLiteral("\\X"), "abc");
              ASSERT_EQ(::chown(natif(ferme).constData(), comptesgroupe::A, comptesgroupe::A), 0);
              ASSERT_EQ(::chmod(natif(ferme).constData(), 0700), 0);
@@ -348,7 +348,7 @@ TEST_F(PartageParGroupe, ADatabaseClosedToThisAccountIsNamedWithItsOwner)
     const QString d = dossier(02770);
     const auto natif = [&](const QString& w) { return QFile::encodeName(root_.native(w)); };
     const auto base = [&](const QString& w) {
-        plat::DriveMap::instance().mkPath(w.left(w.lastIndexOf(u'\\')));
+        plat::DriveMap::instance().mkPath(CheminEssai(w.left(w.lastIndexOf(u'\\'))));
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(natif(w).constData(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (a INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);

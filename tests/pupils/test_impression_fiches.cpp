@@ -1,6 +1,7 @@
 // The pupil sheets, text and RTF, byte for byte; the run of sheets over a
 // selection (one pupil, three, the ticked ones); the clean-up of the hand-off
 // files.
+#include "support/cheminessai.h"
 #include "impressionfixture.h"
 #include "kernel/document.h"
 #include "platform/error.h"
@@ -469,7 +470,7 @@ TEST_F(RunFiches, TextSheetsOneAfterTheOther)
     EXPECT_FALSE(lis("~Liste.txt").contains("\\par"));
 
     // As many sheets appended one by one: the same bytes.
-    plat::kill(DossierDonnees + QStringLiteral("~liste.txt"));
+    plat::kill(CheminEssai(DossierDonnees + QStringLiteral("~liste.txt")));
     for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
         AjouteFicheTexte(LectureFiche([&rs](const QString& nom) { return rs->value(nom); }));
     EXPECT_EQ(lis("~Liste.txt"), a + b + c);

@@ -1,4 +1,5 @@
 // The typed-query builder's texts and rules, and the saved requests of requete.ini.
+#include "support/cheminessai.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
@@ -229,7 +230,7 @@ TEST_F(RequetesEnregistrees, DeletionOfTheEntryShown)
     EXPECT_EQ(root.readFile(Chemin).size(), 252);
 
     // Request 101 of 102 reached by its own number.
-    plat::kill(Chemin);
+    plat::kill(CheminEssai(Chemin));
     ajoute(102);
     EXPECT_EQ(LitRequete(Chemin, 101).titre, u("R101"));
     EXPECT_TRUE(SupprimeRequete(VerrouRequetes(Dossier), 101, EntreeRequete(101, u("R101"))));

@@ -1,6 +1,7 @@
 #pragma once
 // A data folder whose attendance file has gone, for the tests of the start's attendance reset:
 // two pupils, a day registered, an older copy of the days, the day counter at one.
+#include "support/cheminessai.h"
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "datafolder.h"
@@ -53,7 +54,7 @@ protected:
         MajFichierPresences();
         fraiche_ = root_.readFile(Donnees + u("ELEVES2.PRS"));
         ASSERT_EQ(fraiche_.size(), 2 * FicheAssiduite::Length);
-        plat::kill(Donnees + u("ELEVES2.PRS"));
+        plat::kill(CheminEssai(Donnees + u("ELEVES2.PRS")));
     }
     // The attendance file as a program rebuilds it while the reset waits, a day marked in it.
     void presencesEntreTemps()

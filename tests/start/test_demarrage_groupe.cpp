@@ -2,6 +2,7 @@
 // folders among the staff's accounts through a group, with or without the set-group-ID bit: one
 // account's start makes the data folder from the templates, and the other account's start then
 // finds every file readable and writable, and so does the first one's again.
+#include "support/cheminessai.h"
 #include "datafolder.h"
 #include "platform/drivemap.h"
 #include "start/veriffichiers.h"
@@ -61,7 +62,7 @@ TEST_F(DemarrageGroupe, TheFirstStartByOneAccountThenAStartByTheOther)
             // The start makes the data folder it does not find.
             Compte a(comptesgroupe::A, 077);
             ASSERT_TRUE(a.actif());
-            plat::DriveMap::instance().mkPath(Donnees);
+            plat::DriveMap::instance().mkPath(CheminEssai(Donnees));
         }
         const QStringList premier = demarre(comptesgroupe::A, 077);
         ASSERT_FALSE(premier.isEmpty());

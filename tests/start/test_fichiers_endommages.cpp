@@ -1,6 +1,7 @@
 // Data files the check cannot use, whatever their size or bytes, through the whole check as a
 // start runs it, twice: each is converted whole or kept and named, and its bytes survive both
 // starts.
+#include "support/cheminessai.h"
 #include "datafolder.h"
 #include "db/database.h"
 #include "db/schema/schema.h"
@@ -221,7 +222,7 @@ TEST_F(FichiersEndommages, EachIsKeptAndNamedOverTwoStarts)
         const QByteArray octets = c.octets();
         root_.writeFile(Donnees + u(c.nom), octets);
         if (c.sansPresences)
-            plat::kill(Donnees + u("ELEVES2.PRS"));
+            plat::kill(CheminEssai(Donnees + u("ELEVES2.PRS")));
 
         const QStringList premier = verifie();
         ASSERT_EQ(premier.size(), 1) << qPrintable(premier.join(QLatin1Char('\n')));

@@ -3,6 +3,7 @@
 // every moment, and the next start ends the reset with them kept, never with them emptied. A start
 // while another program of the school has the folder open leaves the reset due to the next start
 // alone.
+#include "support/cheminessai.h"
 #include "dossierpresences.h"
 #include "platform/clock.h"
 #include "platform/drivemap.h"
@@ -155,7 +156,7 @@ TEST_F(InterruptionRemise, AResetGivenUpForWantOfItsTemplateLeavesNoJournal)
     if (!pret())
         return;
     const QByteArray modele = root_.readFile(Programme + u("DATES.M~B"));
-    plat::kill(Programme + u("DATES.M~B"));
+    plat::kill(CheminEssai(Programme + u("DATES.M~B")));
     {
         ui::ScopedScriptedDialogs d;
         EXPECT_TRUE(verifie().startsWith(u("Les présences n'ont pas été remises à zéro : le modèle ")));
@@ -242,8 +243,8 @@ void restaureSurRemise(bool echoue)
         return;
     int remplaces = 0;
     const RemplacementFichiers::Operations operations{
-        [](const QString& de, const QString& vers) { plat::fileCopy(de, vers); },
-        [&](const QString& de, const QString& vers) {
+        [](const QString& de, const plat::WritePath& vers) { plat::fileCopy(de, vers); },
+        [&](const plat::WritePath& de, const plat::WritePath& vers) {
             if (echoue && ++remplaces == 2)
                 throw plat::Error(61);
             plat::replaceFile(de, vers);
@@ -288,7 +289,7 @@ TEST_F(InterruptionRemise, ARestoreKilledAtAnyRenameOverABegunResetLeavesTheJour
     const QByteArray presencesSauvees = root_.readFile(Donnees + u("ELEVES2.PRS"));
     root_.writeFile(Svg + u("ELEVES2000.MDB"), root_.readFile(Donnees + u("ELEVES2000.MDB")));
     root_.writeFile(Donnees + u("ELEVES2000.MDB"), eleves);
-    plat::kill(Donnees + u("ELEVES2.PRS"));
+    plat::kill(CheminEssai(Donnees + u("ELEVES2.PRS")));
     root_.writeFile(Svg + u("DATES.MDB"), root_.readFile(Programme + u("DATES.M~B")));
     for (int jour = 1; jour <= 3; ++jour)
         ajouteJour(Svg + u("DATES.MDB"), QDate(2026, 11, jour));

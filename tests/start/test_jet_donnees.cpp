@@ -1,5 +1,6 @@
 // The Windows versions' Jet files in the data folder: the older databases migrated, the current
 // ones converted by the check, on Jet3 and Jet4 fixtures written by mkjet.
+#include "support/cheminessai.h"
 #include "datafolder.h"
 #include "db/database.h"
 #include "db/schema/schema.h"
@@ -507,7 +508,7 @@ TEST_F(JetEndommages, TheCheckNamesEachUnreadableFileAndGoesOn)
 
     // The older databases the migrations read: the pupils', the supplies', the inventory's.
     for (const QString& nom : converties)
-        plat::kill(Donnees + nom);
+        plat::kill(CheminEssai(Donnees + nom));
     const QStringList anciennes = {u("ELEVES2.MDB"), u("FOURNIT.MDB"), u("INVENTAI.MDB")};
     for (int i = 0; i < 3; ++i)
         root_.writeFile(Donnees + anciennes[i], jetfixture::damagedFile(endommages[i * 2 + 1]));

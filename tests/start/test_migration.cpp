@@ -1,3 +1,4 @@
+#include "support/cheminessai.h"
 #include "datafolder.h"
 #include "db/database.h"
 #include "db/schema/schema.h"
@@ -264,7 +265,7 @@ TEST_F(Migrations, FailuresLeaveNothingHalfMade)
          [&] {
              ancienne(u("ELEVES2.MDB"), u("eleves298"), u("eleves"),
                       {{{u("Nom"), u("A")}, {u("Prénom"), u("B")}}});
-             plat::kill(Programme + u("ELEVES2000.M~B"));
+             plat::kill(CheminEssai(Programme + u("ELEVES2000.M~B")));
          },
          BilanMigration::ModeleIntrouvable, 53},
     };
@@ -281,7 +282,7 @@ TEST_F(Migrations, FailuresLeaveNothingHalfMade)
         EXPECT_EQ(b.copiees, 0);
         EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2.MDB")), avant);
         EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files), QStringList{u("ELEVES2.MDB")});
-        plat::kill(Donnees + u("ELEVES2.MDB"));
+        plat::kill(CheminEssai(Donnees + u("ELEVES2.MDB")));
     }
 }
 

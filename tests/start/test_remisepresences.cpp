@@ -1,6 +1,7 @@
 // The attendance reset alone, from each state of its journal: a start alone and a start beside
 // another program of the school, with and without an attendance file, the files on disk after
 // and what is said; and a journal this account cannot read.
+#include "support/cheminessai.h"
 #include "dossierpresences.h"
 #include "platform/steplock.h"
 #include "start/bilanverification.h"
@@ -67,7 +68,7 @@ protected:
             root_.writeFile(Donnees + u("DATESVG.SVG"), dates);
             root_.writeFile(Donnees + Journal, "JOURS GARDES\r\n");
             root_.writeFile(Donnees + u("DATES.MDB"), vide);
-            plat::kill(Donnees + u("Nombre.jrs"));
+            plat::kill(CheminEssai(Donnees + u("Nombre.jrs")));
             break;
         case Avant::DatesVidees:
         case Avant::Autre:

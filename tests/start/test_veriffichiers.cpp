@@ -1,3 +1,4 @@
+#include "support/cheminessai.h"
 #include "datafolder.h"
 #include "db/database.h"
 #include "db/schema/schema.h"
@@ -148,8 +149,8 @@ TEST_F(Verification, EverythingPresentNothingAskedNothingOverwritten)
 TEST_F(Verification, RequestsAndEuroAloneMissingAreMadeSilently)
 {
     dossierComplet();
-    plat::kill(Donnees + u("REQUETE.INI"));
-    plat::kill(Donnees + u("Euro.ini"));
+    plat::kill(CheminEssai(Donnees + u("REQUETE.INI")));
+    plat::kill(CheminEssai(Donnees + u("Euro.ini")));
     root_.writeFile(Programme + u("REQUETE.I~I"), QByteArray(252, 'r')); // one record
     verifie();
     EXPECT_TRUE(boites_->transcript().isEmpty());
@@ -181,7 +182,7 @@ TEST_F(Verification, EmptyFolderListedThenMadeFromTemplates)
 TEST_F(Verification, AttendanceFileGoneResetsTheDays)
 {
     dossierComplet();
-    plat::kill(Donnees + u("ELEVES2.PRS"));
+    plat::kill(CheminEssai(Donnees + u("ELEVES2.PRS")));
     eleves({u("DUPONT"), u("MARTIN")});
     {
         auto base = db::Database::open(Donnees + u("DATES.MDB"));
@@ -207,7 +208,7 @@ TEST_F(Verification, AttendanceFileGoneResetsTheDays)
 TEST_F(Verification, AttendanceResetAbandonedWithoutItsCopy)
 {
     dossierComplet();
-    plat::kill(Donnees + u("ELEVES2.PRS"));
+    plat::kill(CheminEssai(Donnees + u("ELEVES2.PRS")));
     eleves({u("DUPONT")});
     root_.writeFile(Donnees + u("DATES.MDB"), "mes jours");
     root_.writeFile(Donnees + u("Nombre.jrs"), QByteArray::fromHex("0000803f"));
@@ -233,8 +234,8 @@ TEST_F(Verification, AttendanceResetAbandonedWithoutItsCopy)
 TEST_F(Verification, AttendanceFileAndDatesBothGone)
 {
     dossierComplet();
-    plat::kill(Donnees + u("ELEVES2.PRS"));
-    plat::kill(Donnees + u("DATES.MDB"));
+    plat::kill(CheminEssai(Donnees + u("ELEVES2.PRS")));
+    plat::kill(CheminEssai(Donnees + u("DATES.MDB")));
     root_.writeFile(Donnees + u("Nombre.jrs"), QByteArray::fromHex("0000803f"));
     boites_->answer(ui::vbYes);
     verifie();
@@ -270,7 +271,7 @@ TEST_F(Verification, OlderPupilsDatabase)
         SCOPED_TRACE(c.quoi);
         QDir(root_.native(Donnees)).removeRecursively();
         dossierComplet();
-        plat::kill(Donnees + u("ELEVES2000.MDB"));
+        plat::kill(CheminEssai(Donnees + u("ELEVES2000.MDB")));
         if (c.eleves2Jet)
             root_.writeFile(Donnees + u("ELEVES2.MDB"), fichierJet());
         else
@@ -312,7 +313,7 @@ TEST_F(Verification, OlderSuppliesAndInventory)
         // The older database alone: carried over, not listed.
         QDir(root_.native(Donnees)).removeRecursively();
         dossierComplet();
-        plat::kill(Donnees + c.actuelle);
+        plat::kill(CheminEssai(Donnees + c.actuelle));
         ancienneBase(c.ancienne, cle, c.table, c.champ, u("Règle"));
         boites_->clear();
         verifie();
@@ -326,8 +327,8 @@ TEST_F(Verification, OlderSuppliesAndInventory)
         EXPECT_EQ(lit(c.actuelle, c.table, c.champ), QStringList{u("Règle")});
 
         // Both missing: listed, then made from the template.
-        plat::kill(Donnees + c.actuelle);
-        plat::kill(Donnees + c.ancienne);
+        plat::kill(CheminEssai(Donnees + c.actuelle));
+        plat::kill(CheminEssai(Donnees + c.ancienne));
         boites_->answer(ui::vbYes);
         verifie();
         EXPECT_EQ(boites_->transcript(), QStringList{boite(question(Donnees, {c.libelle}), "yes")});
@@ -337,8 +338,8 @@ TEST_F(Verification, OlderSuppliesAndInventory)
 
 TEST_F(Verification, MissingTemplatesToldOnceAtTheEnd)
 {
-    plat::kill(Programme + u("REQUETE.I~I"));
-    plat::kill(Programme + u("BLOCAGEN.M~B"));
+    plat::kill(CheminEssai(Programme + u("REQUETE.I~I")));
+    plat::kill(CheminEssai(Programme + u("BLOCAGEN.M~B")));
     boites_->answer(ui::vbYes);
     boites_->answer(ui::vbOK);
     verifie();
@@ -383,7 +384,7 @@ TEST_F(Verification, NamesMatchedWithoutCase)
 
     // A folder of a data file's name is no data file, nor a missing one: named as what it is, and
     // nothing asked or made there.
-    plat::kill(Donnees + u("blocagen.mdb"));
+    plat::kill(CheminEssai(Donnees + u("blocagen.mdb")));
     QDir().mkpath(root_.native(Donnees + u("BLOCAGEN.MDB")));
     boites_->answer(ui::vbOK);
     verifie();

@@ -1,5 +1,6 @@
 // TVA.ini byte for byte, the typed price made a price, and the price including
 // VAT.
+#include "support/cheminessai.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "supplies/tva.h"
@@ -153,7 +154,7 @@ TEST(PrixTTC, PriceIncludingVat)
     root.writeFile(CheminTVA, taux({"0000803F", "CDCC9C41"}));
     EXPECT_EQ(TextePrixTTC(QStringLiteral("10"), QStringLiteral("2"), f), "11,96 €");
     EXPECT_EQ(TextePrixTTC(QStringLiteral("10"), QStringLiteral("3"), f), "0,00 €");
-    plat::kill(CheminTVA);
+    plat::kill(CheminEssai(CheminTVA));
     EXPECT_EQ(TextePrixTTC(QStringLiteral("10"), QStringLiteral("1"), f), "0,00 €");
 }
 

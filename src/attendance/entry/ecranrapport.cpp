@@ -45,7 +45,7 @@ std::unique_ptr<plat::RecordFile> OuvreFichierTitre()
 {
     const QString titre = FichierDocument(QStringLiteral("~ficimp.tmp"));
     if (plat::fileExists(titre))
-        plat::kill(titre);
+        plat::kill(plat::UngroupedPath(plat::Ungrouped::RunDocument, titre));
     return std::make_unique<plat::RecordFile>(plat::UngroupedPath(plat::Ungrouped::RunDocument, titre), 50);
 }
 

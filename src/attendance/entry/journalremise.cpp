@@ -64,7 +64,7 @@ void EcritEtapeRemise(EtapeRemise etape)
     switch (etape) {
     case EtapeRemise::Aucune:
         if (plat::entryAt(chemin) != plat::Entry::None)
-            plat::kill(chemin);
+            plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin));
         break;
     case EtapeRemise::AFaire:
         plat::writeLines(plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin), {RemiseAFaire});

@@ -398,7 +398,7 @@ void Presence::QuitterModule()
     try {
         const QString titres = FichierDocument(QStringLiteral("~ficimp.tmp"));
         if (plat::fileExists(titres))
-            plat::kill(titres);
+            plat::kill(plat::UngroupedPath(plat::Ungrouped::RunDocument, titres));
     } catch (const plat::Error&) {
         // a leftover title file is rewritten by the next report
     }

@@ -110,7 +110,7 @@ void Presence::terminer_Click()
     const QString titres = FichierDocument(QStringLiteral("~ficimp.tmp"));
     try {
         if (plat::fileExists(titres))
-            plat::kill(titres);
+            plat::kill(plat::UngroupedPath(plat::Ungrouped::RunDocument, titres));
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

@@ -32,7 +32,7 @@ Sortie::Sortie() : chemin_(cheminSortie())
 {
     const QString ancienne = FichierDocument(QStringLiteral("~liste.txt"));
     if (plat::fileExists(ancienne))
-        plat::kill(ancienne);
+        plat::kill(plat::UngroupedPath(plat::Ungrouped::RunDocument, ancienne));
     plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::RunDocument, chemin_), {});
 }
 

@@ -54,7 +54,7 @@ bool ExportFiches::action(const std::function<void()>& f)
                 // One level only: a folder whose parent is missing cannot be made, and an action
                 // that fails again once the folder exists cannot go on either.
                 try {
-                    plat::DriveMap::instance().mkDir(dossier_);
+                    plat::DriveMap::instance().mkDir(plat::UngroupedPath(plat::Ungrouped::UserNamed, dossier_));
                 } catch (const plat::Error& c) {
                     boite(texteErreur(c) + QStringLiteral("Création du répertoire impossible..."), TitreExport);
                     throw Fin();
@@ -134,7 +134,7 @@ void ExportFiches::copieFiches(const CommandeEchange& commande, const QString& r
             // An answer ending in "\" gives two in a row, which names no file.
             if (cible.contains(QStringLiteral("\\\\")))
                 throw plat::Error(75);
-            plat::fileCopy(dossierProgramme_ + commande.modele, cible);
+            plat::fileCopy(dossierProgramme_ + commande.modele, plat::UngroupedPath(plat::Ungrouped::UserNamed, cible));
         });
     }
     // Nothing that follows can be done without the copy, its table or a first pupil.

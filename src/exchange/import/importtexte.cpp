@@ -210,9 +210,10 @@ bool PrepareBaseConvertie(const QString& cible)
 {
     const QString modele = DossierProgramme + QStringLiteral("ELEVES2000.M~B");
     {
-        plat::WorkingCopy copie(modele, cible);
+        const plat::UngroupedPath libre(plat::Ungrouped::MadeWhileMissing, cible);
+        plat::WorkingCopy copie(modele, libre);
         try {
-            copie.renameTo(cible);
+            copie.renameTo(libre);
             return true;
         } catch (const plat::Error& e) {
             if (e.number() != plat::FileAlreadyExists)
@@ -229,7 +230,7 @@ bool PrepareBaseConvertie(const QString& cible)
                    ui::vbInformation, QStringLiteral("Conversion de fichier texte"));
         return false;
     }
-    plat::fileCopy(modele, cible);
+    plat::fileCopy(modele, plat::UngroupedPath(plat::Ungrouped::UserNamed, cible));
     return true;
 }
 

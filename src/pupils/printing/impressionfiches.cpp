@@ -43,7 +43,7 @@ void EffaceSortiesImpression()
 {
     for (const QString& nom : {QStringLiteral("~liste.txt"), QStringLiteral("~liste.rtf")})
         if (plat::fileExists(FichierDocument(nom)))
-            plat::kill(FichierDocument(nom));
+            plat::kill(plat::UngroupedPath(plat::Ungrouped::RunDocument, FichierDocument(nom)));
 }
 
 QString EcritFiches(db::Recordset& rs, FormeImpression forme, const Coches* coches, const EcrivainsFiche& ecrivains)

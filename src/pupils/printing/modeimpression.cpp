@@ -50,7 +50,7 @@ QString ChoisitModele(const QString& message, const QString& motif, const QStrin
     const QString copie = CheminModeleLibre(BaseDuFichier(choisi), extension);
     if (tropLong(copie, longueurMax))
         return {};
-    plat::fileCopy(choisi, copie);
+    plat::fileCopy(choisi, plat::UngroupedPath(plat::Ungrouped::RunDocument, copie));
     return copie;
 }
 

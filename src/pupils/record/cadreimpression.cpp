@@ -262,7 +262,7 @@ void CadreImpression::ImprimeListe()
         for (size_t n = 1; n < choix.size(); ++n)
             ChampsChoisis[n] = choix[n];
         if (plat::fileExists(FichierDocument(QStringLiteral("~liste.txt"))))
-            plat::kill(FichierDocument(QStringLiteral("~liste.txt")));
+            plat::kill(plat::UngroupedPath(plat::Ungrouped::RunDocument, FichierDocument(QStringLiteral("~liste.txt"))));
         const std::vector<bool> c = coches();
         {
             const ui::DataControl::Walk parcours(*form_.Data1);

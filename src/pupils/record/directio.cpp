@@ -156,8 +156,9 @@ void directio::lisDossiers()
     if (!plat::fileExists(DossierDonnees + profil_.base)) {
         // Put at its name only while it is free: one another program made meanwhile is kept.
         try {
-            plat::WorkingCopy copie(DossierProgramme + ModeleEleves, DossierDonnees + profil_.base);
-            copie.renameTo(DossierDonnees + profil_.base);
+            const plat::UngroupedPath base(plat::Ungrouped::MadeWhileMissing, DossierDonnees + profil_.base);
+            plat::WorkingCopy copie(DossierProgramme + ModeleEleves, base);
+            copie.renameTo(base);
         } catch (const plat::Error& e) {
             if (e.number() != plat::FileAlreadyExists)
                 throw;

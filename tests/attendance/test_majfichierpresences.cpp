@@ -219,8 +219,8 @@ const Cas Cas_[] = {
      {{'C', 1}, {'A', 1}},
      12, {garde('C'), neuf('A')}, "AB", {1, 1}, {nullptr, nullptr}},
     {"empty attendance file: nothing to archive", "",
-     {{'A', 1}, {'B', 0}},
-     12, {neuf('A'), neuf('B')}, "", {1, 1}, {nullptr, nullptr}},
+     {{'A', 0}, {'B', 10}},
+     12, {neuf('A'), neuf('B')}, "", {1, 11}, {nullptr, nullptr}},
     {"empty table archives every record", "AB", {}, 12, {}, "AB", {}, {}},
 };
 

@@ -1,4 +1,5 @@
 #include "attendance/entry/ecranrapport.h"
+#include "attendance/entry/fichierpresences.h"
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/registrejours.h"
 #include "kernel/document.h"
@@ -54,10 +55,10 @@ QStringList LignesEtatDuJour(int numJour)
     if (numJour < 0 || numJour > FicheAssiduite::DernierJour)
         throw plat::Error(9);
     QStringList lignes;
-    plat::RecordReader f(DossierDonnees + QStringLiteral("ELEVES2.PRS"), FicheAssiduite::Length);
-    const int n = f.count();
+    const auto f = OuvrePresences();
+    const int n = f->count();
     for (int i = 1; i <= n; ++i) {
-        const FicheAssiduite fiche = FicheAssiduite::read(f.read(i));
+        const FicheAssiduite fiche = FicheAssiduite::read(f->read(i));
         QString etat;
         switch (fiche.JoursClasse[numJour]) {
         case 4: etat = QStringLiteral("  -  Présent"); break;
@@ -68,7 +69,7 @@ QStringList LignesEtatDuJour(int numJour)
         }
         lignes << fiche.NomPrenom.trimmed() + etat;
     }
-    f.close();
+    f->close();
     return lignes;
 }
 

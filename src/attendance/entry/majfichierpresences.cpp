@@ -1,5 +1,6 @@
 #include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/ficheassiduite.h"
+#include "attendance/entry/fichierpresences.h"
 #include "attendance/entry/registrejours.h"
 #include "attendance/entry/verroupresences.h"
 #include "db/database.h"
@@ -10,6 +11,7 @@
 #include "platform/drivemap.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/nativefiles.h"
 #include "platform/recordfile.h"
@@ -369,21 +371,31 @@ void MajFichierPresences()
     // the second reads the first's new file and finds none left. An entry of a day holds the
     // same lock for its write, so neither undoes the other.
     const VerrouPresences uneALaFois(dossier);
-    // A name held by what is no file (a link to a share not mounted, a folder) is no missing file:
-    // nothing is made through it or in its place.
-    for (const QString& nom : {QStringLiteral("NOMBRE.JRS"), QStringLiteral("ELEVES2.PRS"), QStringLiteral("RADIES.PRS")}) {
-        const plat::Entry e = plat::entryAt(dossier + nom);
-        if (e != plat::Entry::None && e != plat::Entry::File)
-            throw RefusFichierPresences(dossier + nom, plat::Error(plat::PathFileAccessError));
-    }
+    // Read whole or not at all: a cut attendance file would give its missing pupils new records
+    // and lose their marks for good, a cut archive would have its last record written over; what
+    // is no file (a link to a share not mounted, a folder) is no missing file either. Nothing is
+    // made through it or in its place.
+    const plat::ResolvedFolder resolu(dossier);
+    const auto verifie = [](const plat::WritePath& chemin, const std::function<bool()>& lisible) {
+        try {
+            lisible();
+        } catch (const plat::Error& e) {
+            throw RefusFichierPresences(chemin.windows(), e);
+        }
+    };
+    const plat::WritePath fichier = uneALaFois.file("ELEVES2.PRS");
+    const plat::WritePath archive = uneALaFois.file("RADIES.PRS");
+    const plat::WritePath compte = uneALaFois.file("Nombre.jrs");
+    verifie(compte, [&] { return plat::readableFile(compte, {4, 0, 0, 0}); });
+    verifie(fichier, [&] { return PresencesEntieres(resolu, fichier); });
+    verifie(archive, [&] { return plat::readableFile(archive, {FicheAssiduite::Length, 0, 0, 0}); });
     {
-        plat::RecordFile nombre(uneALaFois.file("Nombre.jrs"), 4);
+        plat::RecordFile nombre(compte, 4);
         const QByteArray rec = nombre.read(1);
         NombreJoursLu = plat::FieldReader(rec).float32();
     }
     const int joursMarques = joursAMarquer(NombreJoursLu);
 
-    const plat::WritePath fichier = uneALaFois.file("ELEVES2.PRS");
     const bool creation = !plat::fileExists(fichier);
 
     auto base = db::Database::open(dossier + QStringLiteral("ELEVES2000.MDB"));
@@ -395,7 +407,7 @@ void MajFichierPresences()
     std::vector<Marque> marques;
 
     Ecriture nouveau(fichier);
-    Archivage radies(uneALaFois.file("RADIES.PRS"));
+    Archivage radies(archive);
     if (creation) {
         for (; !rs->isEOF(); rs->MoveNext()) {
             const Eleve e(*rs, c);

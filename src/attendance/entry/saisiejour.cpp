@@ -1,4 +1,5 @@
 #include "attendance/entry/saisiejour.h"
+#include "attendance/entry/fichierpresences.h"
 #include "attendance/entry/registrejours.h"
 #include "attendance/entry/verroupresences.h"
 #include "db/database.h"
@@ -33,27 +34,6 @@ int DebutJoursDuService(int service)
     case 7: return 1382;
     default: return 88;
     }
-}
-
-// The pupils the attendance file must hold: those the rebuild marked as written in it. A pupils'
-// file that cannot be read sets no minimum here: the start names it.
-qint64 ElevesDansLeFichier(const plat::ResolvedFolder& dossier)
-{
-    try {
-        auto base = db::Database::open(dossier.file(QStringLiteral("ELEVES2000.MDB")), true);
-        auto rs = base->openRecordset(QStringLiteral("select count(*) from eleves where Sélection in (1, 11)"));
-        return rs->isEOF() ? 0 : rs->value(0).toLongLong();
-    } catch (const plat::Error&) {
-        return 0;
-    }
-}
-
-// The attendance file is read only when it can hold every pupil the rebuild wrote in it: cut,
-// emptied or grown past any school, it is named before a day is entered.
-void VerifiePresences(const plat::ResolvedFolder& dossier, const plat::ResolvedPath& presences)
-{
-    if (!plat::readableFile(presences, {FicheAssiduite::Length, ElevesDansLeFichier(dossier), 0, 0}))
-        throw plat::Error(plat::FileNotFound);
 }
 
 } // namespace
@@ -96,7 +76,8 @@ std::vector<LigneSaisie> LignesSaisie(int service)
     try {
         const plat::ResolvedFolder dossier = DossierDonneesResolu();
         const plat::ResolvedPath presences = dossier.file(QStringLiteral("ELEVES2.PRS"));
-        VerifiePresences(dossier, presences);
+        if (!PresencesEntieres(dossier, presences))
+            throw plat::Error(plat::FileNotFound);
         plat::RecordReader f(presences, FicheAssiduite::Length);
         const int n = f.count();
         for (int i = 1; i <= n; ++i) {
@@ -170,7 +151,9 @@ void EnregistreJourService(int service, int numJour, const std::vector<LigneSais
     const VerrouPresences verrou(dossier);
     const plat::WritePath chemin = verrou.file("ELEVES2.PRS");
     try {
-        VerifiePresences(dossier, chemin);
+        // Gone meanwhile: nothing to store the day in (53, named).
+        if (!PresencesEntieres(dossier, chemin))
+            throw plat::Error(plat::FileNotFound);
     } catch (const plat::Error& e) {
         throw RefusFichierPresences(chemin.windows(), e);
     }

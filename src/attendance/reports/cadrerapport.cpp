@@ -1,4 +1,5 @@
 #include "attendance/reports/cadrerapport.h"
+#include "attendance/entry/fichierpresences.h"
 #include "attendance/entry/saisiejour.h"
 #include "kernel/document.h"
 #include "kernel/globals.h"
@@ -141,19 +142,19 @@ void LigneRapport(EcranRapport& ecran, Sortie& sortie, const FicheAssiduite& fic
 
 void ParcoursFiches(const std::function<void(const FicheAssiduite&, int)>& f)
 {
-    plat::RecordReader fichier(DossierDonnees + QStringLiteral("ELEVES2.PRS"), FicheAssiduite::Length);
-    const int n = fichier.count();
+    const auto fichier = OuvrePresences();
+    const int n = fichier->count();
     for (int i = 1; i <= n; ++i)
-        f(FicheAssiduite::read(fichier.read(i)), i);
-    fichier.close();
+        f(FicheAssiduite::read(fichier->read(i)), i);
+    fichier->close();
 }
 
 FicheAssiduite LitFiche(int numero)
 {
-    plat::RecordReader fichier(DossierDonnees + QStringLiteral("ELEVES2.PRS"), FicheAssiduite::Length);
-    if (numero < 1 || numero > fichier.count())
+    const auto fichier = OuvrePresences();
+    if (numero < 1 || numero > fichier->count())
         throw plat::Error(63);
-    return FicheAssiduite::read(fichier.read(numero));
+    return FicheAssiduite::read(fichier->read(numero));
 }
 
 QStringList Classes()

@@ -1,0 +1,29 @@
+#include "attendance/entry/fichierpresences.h"
+#include "db/database.h"
+#include "kernel/verroudonnees.h"
+#include "platform/error.h"
+#include "platform/etatfichier.h"
+
+qint64 ElevesDansLeFichier(const plat::ResolvedFolder& dossier)
+{
+    try {
+        auto base = db::Database::open(dossier.file(QStringLiteral("ELEVES2000.MDB")), true);
+        auto rs = base->openRecordset(QStringLiteral("select count(*) from eleves where Sélection in (1, 11)"));
+        return rs->isEOF() ? 0 : rs->value(0).toLongLong();
+    } catch (const plat::Error&) {
+        return 0;
+    }
+}
+
+bool PresencesEntieres(const plat::ResolvedFolder& dossier, const plat::ResolvedPath& presences)
+{
+    return plat::readableFile(presences, {FicheAssiduite::Length, ElevesDansLeFichier(dossier), 0, 0});
+}
+
+std::unique_ptr<plat::RecordReader> OuvrePresences()
+{
+    const plat::ResolvedFolder dossier = DossierDonneesResolu();
+    const plat::ResolvedPath presences = dossier.file(QStringLiteral("ELEVES2.PRS"));
+    PresencesEntieres(dossier, presences);
+    return std::make_unique<plat::RecordReader>(presences, FicheAssiduite::Length);
+}

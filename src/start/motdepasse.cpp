@@ -6,6 +6,8 @@
 #include "platform/files.h"
 #include "platform/nativefiles.h"
 #include "platform/recordfile.h"
+#include "platform/steplock.h"
+#include "platform/textfile.h"
 #include "platform/vb.h"
 #include <cerrno>
 
@@ -58,28 +60,59 @@ bool CreeFicheCode(const QString& winPath, const FicheCode& fiche)
 
 namespace {
 
-// The record seen as three 2-byte words: the flag is the first, the code the two others.
-constexpr int Mot = 2;
+// The password file, written by one program at a time from its reading to its write.
+struct GroupeMotDePasse {
+    static constexpr char step[] = "motdepasse";
+    static constexpr char what[] = "le code d'accès";
+    static constexpr const char* files[] = {"PERLINOR.PWD"};
+};
+using VerrouMotDePasse = plat::GroupLock<GroupeMotDePasse>;
 
-void ecritMots(const QString& winPath, const FicheCode& fiche, int premier, int nombre)
+enum class Champ { Protection, Code };
+
+// The whole record, under the file's lock: the field changed from the record given, the other
+// as the file holds it now (another program may have changed it since this one read it). A file
+// that holds no whole record (emptied, cut, grown) has no other field to keep: the start asked
+// the code over it as for a protected school, so a new code keeps the protection on, and a flag
+// takes the code given. Nothing is written through what is no file or a file closed to this
+// account.
+void ecritFiche(const QString& winPath, const FicheCode& fiche, Champ champ)
 {
-    if (plat::fileState(winPath) == plat::FileState::Absent && CreeFicheCode(winPath, fiche))
-        return;
-    plat::RecordFile f(plat::UngroupedPath(plat::Ungrouped::FieldAlone, winPath), Mot);
-    f.writeRecords(premier, fiche.write().mid((premier - 1) * Mot, nombre * Mot));
-    f.close();
+    const VerrouMotDePasse verrou(winPath.left(winPath.lastIndexOf(u'\\') + 1));
+    const plat::WritePath chemin = verrou.file();
+    FicheCode ecrite = fiche;
+    std::unique_ptr<plat::Error> pourquoi;
+    switch (plat::fileState(chemin, {FicheCode::Length, 1, 1, 0}, &pourquoi)) {
+    case plat::FileState::Absent:
+        break;
+    case plat::FileState::Readable: {
+        const FicheCode lue = FicheCode::read(plat::RecordReader(chemin, FicheCode::Length).read(1));
+        if (champ == Champ::Code)
+            ecrite.Protection = lue.Protection;
+        else
+            ecrite.CodeStocke = lue.CodeStocke;
+        break;
+    }
+    case plat::FileState::Damaged:
+        if (champ == Champ::Code)
+            ecrite.Protection = 1;
+        break;
+    default:
+        throw *pourquoi;
+    }
+    plat::writeFileAtomically(chemin, ecrite.write());
 }
 
 } // namespace
 
 void EcritProtection(const QString& winPath, const FicheCode& fiche)
 {
-    ecritMots(winPath, fiche, 1, 1);
+    ecritFiche(winPath, fiche, Champ::Protection);
 }
 
 void EcritCode(const QString& winPath, const FicheCode& fiche)
 {
-    ecritMots(winPath, fiche, 2, 2);
+    ecritFiche(winPath, fiche, Champ::Code);
 }
 
 bool CodeAccepte(const std::optional<FicheCode>& fiche, int32_t codeSaisi)

@@ -26,9 +26,11 @@ std::optional<FicheCode> LitFicheCode(const QString& winPath);
 // A missing file made with the record given (by default protection off and the default code),
 // without replacing: a file another program made meanwhile is kept (false). Raises plat::Error.
 bool CreeFicheCode(const QString& winPath, const FicheCode& fiche = {});
-// The flag, or the code, of the record given written alone, in place: a change of one never puts
-// back the other as this program last read it, whatever another program has made of it since.
-// A missing file is made whole from the record given. Raise plat::Error.
+// The flag, or the code, of the record given, written with the record whole under the file's
+// lock: the other field stays as the file holds it then, whatever another program has made of
+// it since this one read it. A missing file is made whole from the record given; one that holds
+// no whole record (emptied, cut) is rewritten whole, a new code with the protection on (the
+// start asked the code over it). Raise plat::Error.
 void EcritProtection(const QString& winPath, const FicheCode& fiche);
 void EcritCode(const QString& winPath, const FicheCode& fiche);
 

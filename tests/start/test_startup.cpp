@@ -579,37 +579,78 @@ TEST_F(Demarrage, ThePasswordFileIsMadeWithoutReplacingOne)
               QStringList{QStringLiteral("PERLINOR.PWD")});
 }
 
-// A change of the flag or of the code writes that field alone: what another program made of the
-// other since this one read the file stays. A missing file is made whole from the record.
+// A change of the flag or of the code writes the record whole, under the file's lock, with the
+// other field as the file holds it then: what another program made of it since this one read the
+// file stays. A missing file is made whole from the record; one that holds no whole record is
+// rewritten whole, a new code with the protection on.
 TEST_F(Demarrage, APasswordChangeWritesOnlyTheFieldTheUserChanged)
 {
     TestRoot root(QDate(2026, 8, 1));
     dossier(root, QStringLiteral("C:\\Perlinor\\datas"));
     const QString pwd = QStringLiteral("C:\\Perlinor\\datas\\PERLINOR.PWD");
-    // As this program holds it: protection on, the code 1234.
+    // As this program holds it: protection on, the code 1234; or, after a start over a file it
+    // could not read, the protection off it had by default.
     const FicheCode tampon{1, 1234 * FicheCode::CodeMaitre};
+    const FicheCode parDefaut{0, 1234 * FicheCode::CodeMaitre};
     const struct {
         const char* nom;
         void (*ecrit)(const QString&, const FicheCode&);
+        const FicheCode& fiche;
         const char* avant; // another program's: protection off, the code 42; null: no file
         const char* apres;
     } cas[] = {
-        {"flag", EcritProtection, "0000" "0adb0500", "0100" "0adb0500"},
-        {"code", EcritCode, "0000" "0adb0500", "0000" "320bac00"},
-        {"flag, no file", EcritProtection, nullptr, "0100" "320bac00"},
-        {"code, no file", EcritCode, nullptr, "0100" "320bac00"},
+        {"flag", EcritProtection, tampon, "0000" "0adb0500", "0100" "0adb0500"},
+        {"code", EcritCode, tampon, "0000" "0adb0500", "0000" "320bac00"},
+        {"flag, no file", EcritProtection, tampon, nullptr, "0100" "320bac00"},
+        {"code, no file", EcritCode, tampon, nullptr, "0100" "320bac00"},
+        {"code, emptied file", EcritCode, parDefaut, "", "0100" "320bac00"},
+        {"code, cut file", EcritCode, parDefaut, "0000" "0a", "0100" "320bac00"},
+        {"code, grown file", EcritCode, parDefaut, "0000" "0adb0500" "00", "0100" "320bac00"},
+        {"flag off, emptied file", EcritProtection, parDefaut, "", "0000" "320bac00"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         QFile::remove(root.native(pwd));
         if (c.avant)
             root.writeFile(pwd, hex(c.avant));
-        c.ecrit(pwd, tampon);
+        c.ecrit(pwd, c.fiche);
         EXPECT_EQ(root.readFile(pwd), hex(c.apres));
-        EXPECT_EQ(QDir(root.native(QStringLiteral("C:\\Perlinor\\datas")))
-                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{QStringLiteral("PERLINOR.PWD")});
+        QStringList fichiers = QDir(root.native(QStringLiteral("C:\\Perlinor\\datas")))
+                                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        fichiers.removeIf([](const QString& f) { return plat::isLockFileName(f); });
+        EXPECT_EQ(fichiers, QStringList{QStringLiteral("PERLINOR.PWD")});
     }
+    // Nothing is written through what is no file.
+    QFile::remove(root.native(pwd));
+    dossier(root, pwd);
+    EXPECT_THROW(EcritCode(pwd, tampon), plat::Error);
+    EXPECT_TRUE(QFileInfo(root.native(pwd)).isDir());
+}
+
+// Protection on and the password file emptied: the start asks the code, the master code opens,
+// a new code is set; the next start still asks it, and the new code opens.
+TEST_F(Demarrage, ACodeChangedAfterADamagedPasswordFileKeepsTheProtection)
+{
+    TestRoot root(QDate(2026, 8, 1));
+    dossier(root, QStringLiteral("C:\\Perlinor\\datas"));
+    DossierDonnees = QStringLiteral("C:\\Perlinor\\datas\\");
+    const QString pwd = CheminMotDePasse();
+    root.writeFile(pwd, QByteArray());
+    ui::ScopedScriptedDialogs d;
+    d->answer(ui::vbOK);
+    const std::optional<FicheCode> lue = PrepareMotDePasse();
+    ASSERT_TRUE(lue);
+    EXPECT_EQ(lue->Protection, 1);
+    EXPECT_TRUE(CodeAccepte(std::nullopt, FicheCode::CodeMaitre));
+    // The start's buffer, as the keypad leaves it: nothing read, the new code typed.
+    FicheCode tampon;
+    tampon.CodeStocke = 2468 * FicheCode::CodeMaitre;
+    EcritCode(pwd, tampon);
+    const std::optional<FicheCode> suivante = PrepareMotDePasse();
+    ASSERT_TRUE(suivante);
+    EXPECT_EQ(suivante->Protection, 1);
+    EXPECT_TRUE(CodeAccepte(suivante, 2468));
+    EXPECT_FALSE(CodeAccepte(suivante, FicheCode::CodeDefaut));
 }
 
 // The daily run's options, the teachers' list and the accounts' files, each in every state a

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <optional>
 
 using namespace fournitures;
 
@@ -381,7 +382,15 @@ void Fournit::Form_Load()
         Data2->setRecordSource(QStringLiteral("Fournisseur"));
         RemplitChoixFournisseurs();
         const FichierTVA fichierTva(DossierDonnees);
-        if (!fichierTva.existe()) {
+        // Rates that cannot be read would price every article without its VAT: named here,
+        // with what to do, and never replaced; the articles still open.
+        std::optional<bool> tva;
+        try {
+            tva = fichierTva.existe();
+        } catch (const plat::Error& e) {
+            AfficheErreur(e, ui::vbExclamation);
+        }
+        if (tva == false) {
             const auto issue = plat::writeUnder<GroupeTva>(
                 DossierDonnees, [&](const VerrouTva& verrou) { fichierTva.cree(verrou); });
             if (issue.error)

@@ -1,5 +1,6 @@
 #include "supplies/tva.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
@@ -41,7 +42,7 @@ FichierTVA::FichierTVA(const QString& dossierDonnees)
 
 bool FichierTVA::existe() const
 {
-    return plat::fileExists(chemin_);
+    return plat::readableFile(chemin_, {Length, 0, 0, 0});
 }
 
 QByteArray FichierTVA::enregistrement(float taux)
@@ -57,7 +58,9 @@ float FichierTVA::lit(const QByteArray& rec)
 void FichierTVA::cree(const VerrouTva& verrou)
 {
     const plat::WritePath chemin = verrou.file();
-    if (plat::fileExists(chemin))
+    // Only where nothing stands: what another program made meanwhile is kept, and a FIFO or a
+    // link at its name is named, never replaced.
+    if (plat::readableFile(chemin, {Length, 0, 0, 0}))
         return;
     QByteArray tout;
     for (int n = 1; n <= NombreTaux; ++n)
@@ -96,6 +99,7 @@ void FichierTVA::ecrit(const VerrouTva& verrou, int n, float taux)
 
 float FichierTVA::litPourMenu(int n) const
 {
+    existe();
     plat::RecordReader f(chemin_, Length);
     return lit(f.read(n));
 }

@@ -25,20 +25,23 @@ struct FichierTVA {
 
     explicit FichierTVA(const QString& dossierDonnees);
     const QString& chemin() const { return chemin_; }
+    // true for a file of whole records this account can read, false for a missing one; raises
+    // the error that names anything else at its name (cut, past its bound, closed, a link out
+    // of the folder or to nothing, a FIFO), which no reader takes as missing.
     bool existe() const;
     // The writers write the file of the lock's folder.
     // The five default records, written whole through a temporary file, when the file is still
     // missing (another program may have made it meanwhile).
     static void cree(const VerrouTva& verrou);
     // Rate n; nothing when the file is missing or holds no record n (the file is
-    // not created).
+    // not created). Raises as existe().
     std::optional<float> taux(int n) const;
     // The five rates read at once, as taux(1) to taux(5) give them.
     std::array<std::optional<float>, NombreTaux> tousLesTaux() const;
     // Record n written in place (the file created, a gap before it zero-filled).
     static void ecrit(const VerrouTva& verrou, int n, float taux);
     // Record n as the rate menus read it: the file opened (created when missing),
-    // a record past its end reading as 0.
+    // a record past its end reading as 0. Raises as existe().
     float litPourMenu(int n) const;
 
     static QByteArray enregistrement(float taux);

@@ -4,8 +4,23 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "supplies/tva.h"
+#include "db/database.h"
+#include "db/schema/schema.h"
+#include "kernel/globals.h"
+#include "supplies/formulaires.h"
+#include "supplies/fournit.h"
+#include "support/comptesgroupe.h"
 #include "support/testroot.h"
+#include "ui/dialogs.h"
+#include "ui/forms.h"
+#include "ui/uitest.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -171,4 +186,107 @@ TEST(PrixTTC, ExactAmounts)
     const TauxDecimal d = DecimalDuTaux(19.6f);
     EXPECT_EQ(d.mantisse, 196);
     EXPECT_EQ(d.exposant, -1);
+}
+
+namespace {
+
+// What stands at a name, for a comparison: its kind, its link's target, its bytes.
+QString ceQuiEstLa(const QString& natif)
+{
+    const QFileInfo fi(natif);
+    if (fi.isSymLink())
+        return QStringLiteral("lien ") + fi.symLinkTarget();
+    if (fi.isDir())
+        return QStringLiteral("dossier");
+    if (!fi.isFile())
+        return fi.exists() ? QStringLiteral("autre") : QStringLiteral("rien");
+    QFile f(natif);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toHex()) : QStringLiteral("illisible");
+}
+
+} // namespace
+
+// Rates that cannot be read are named at the supplies' opening, with the file and what to do,
+// rather than pricing every article without VAT in silence; what stands at the name is never
+// replaced by a default file, and the module still opens.
+TEST(FichierTVA, RatesThatCannotBeReadAreNamedAtTheOpening)
+{
+    ensureApp();
+    TestRoot root(QDate(2026, 11, 16));
+    DossierDonnees = Donnees;
+    QDir().mkpath(root.native(Donnees));
+    db::Database::create(Donnees + QStringLiteral("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")))
+        ->close();
+    EnregistreFormulairesFournitures();
+    const QString natif = root.native(CheminTVA);
+    const QByteArray natif8 = QFile::encodeName(natif);
+    const QString ailleurs = root.native(QStringLiteral("C:\\ailleurs\\TVA.ini"));
+    QDir().mkpath(QFileInfo(ailleurs).absolutePath());
+    root.writeFile(QStringLiteral("C:\\ailleurs\\TVA.ini"), taux({"0000A041"}));
+    const struct {
+        const char* quoi;
+        std::function<void()> prepare;
+        const char* dit; // empty: nothing said
+    } cas[] = {
+        {"whole", [&] { root.writeFile(CheminTVA, taux({"0000A041", "0000B040"})); }, ""},
+        {"missing: made", [] {}, ""},
+        {"cut inside a record", [&] { root.writeFile(CheminTVA, taux({"0000A041", "0000"})); },
+         "n'est pas un nombre entier d'enregistrements de 4 octets"},
+        {"past its bound", [&] { root.writeFile(CheminTVA, QByteArray(64 * 1024 + 4, '\0')); }, "dépasse"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(natif8.constData(), 0666), 0); }, "un tube ou un périphérique"},
+        {"a dangling link", [&] { ASSERT_TRUE(QFile::link(natif + QStringLiteral(".parti"), natif)); },
+         "qui n'existe pas"},
+        {"a link out of the folder", [&] { ASSERT_TRUE(QFile::link(ailleurs, natif)); }, "hors de son dossier"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        QFile::remove(natif);
+        c.prepare();
+        const QString avant = ceQuiEstLa(natif);
+        ui::ScopedScriptedDialogs boites;
+        if (*c.dit)
+            boites->answer(ui::vbOK);
+        auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(ui::Forms::isLoaded(QStringLiteral("Fournit")));
+        if (*c.dit) {
+            ASSERT_EQ(boites->transcript().size(), 1) << qPrintable(boites->transcript().join(u'\n'));
+            EXPECT_TRUE(boites->transcript()[0].contains(CheminTVA)) << qPrintable(boites->transcript()[0]);
+            EXPECT_TRUE(boites->transcript()[0].contains(QString::fromUtf8(c.dit))) << qPrintable(boites->transcript()[0]);
+            EXPECT_EQ(ceQuiEstLa(natif), avant);
+        } else {
+            EXPECT_TRUE(boites->transcript().isEmpty()) << qPrintable(boites->transcript().join(u'\n'));
+            EXPECT_EQ(ceQuiEstLa(natif), avant == QStringLiteral("rien") ? taux({"0000803F", "0000803F", "0000803F",
+                                                                                  "0000803F", "0000803F"}).toHex()
+                                                                        : avant);
+        }
+        ui::Forms::clear();
+    }
+    EXPECT_EQ(root.readFile(QStringLiteral("C:\\ailleurs\\TVA.ini")), taux({"0000A041"}));
+}
+
+// Closed to this account: named with its owner, not read as missing.
+TEST(FichierTVA, ARateFileClosedToThisAccountIsNamedWithItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, which the other user accounts need";
+    TestRoot root;
+    root.writeFile(CheminTVA, taux({"0000A041"}));
+    const QByteArray natif = QFile::encodeName(root.native(CheminTVA));
+    ASSERT_EQ(::chown(natif.constData(), comptesgroupe::A, comptesgroupe::A), 0);
+    ASSERT_EQ(::chmod(natif.constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+    comptesgroupe::Compte b(comptesgroupe::B, 022);
+    ASSERT_TRUE(b.actif());
+    const FichierTVA f(Donnees);
+    for (const auto& lit : std::vector<std::function<void()>>{[&] { f.existe(); }, [&] { f.taux(1); },
+                                                               [&] { f.litPourMenu(1); }}) {
+        try {
+            lit();
+            ADD_FAILURE() << "no error";
+        } catch (const plat::Error& e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral(" n'est pas accessible à ce compte (propriétaire : ")))
+                << qPrintable(e.description());
+        }
+    }
 }

@@ -40,6 +40,15 @@ const QString JournalRemise = QStringLiteral("~RAZDATES.JNL");
     return false;
 }
 
+// The end of a sentence saying a copy failed: the error's own words where they name the file and
+// the cause (a full disk, a medium that takes no writing, the rights), else its number.
+QString causeCopie(const plat::Error& e)
+{
+    if (e.namesFile())
+        return QStringLiteral(" : ") + e.description();
+    return QStringLiteral(" (") + numero(e.number()) + QStringLiteral(").");
+}
+
 } // namespace
 
 bool RemiseAZeroPresencesDue()
@@ -172,7 +181,7 @@ bool RemisePresences::gardeJours()
             return false;
         }
         bilan_.signale(abandon + QStringLiteral("la copie de ") + chemin + QStringLiteral(" dans ") + copie
-                       + QStringLiteral(" a échoué (") + numero(e.number()) + QStringLiteral(")."));
+                       + QStringLiteral(" a échoué") + causeCopie(e));
         return false;
     }
     try {
@@ -204,8 +213,7 @@ bool RemisePresences::videDates()
         plat::fileCopy(DossierProgramme + QStringLiteral("Dates.m~b"), plat::UngroupedPath(plat::Ungrouped::WholeFolder, donnees(QStringLiteral("Dates.mdb"))));
     } catch (const plat::Error& e) {
         bilan_.signale(QStringLiteral("Les présences n'ont pas été remises à zéro : le modèle ") + DossierProgramme
-                       + QStringLiteral("DATES.M~B") + QStringLiteral(" n'a pas pu être copié (")
-                       + numero(e.number()) + QStringLiteral(")."));
+                       + QStringLiteral("DATES.M~B") + QStringLiteral(" n'a pas pu être copié") + causeCopie(e));
         // The reset given up: the days registered from now on go into the dates database as it
         // is, and the next start keeps them aside again before it empties it.
         finitRemise();

@@ -5,6 +5,7 @@
 #include "kernel/globals.h"
 #include "platform/files.h"
 #include "start/veriffichiers.h"
+#include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -229,6 +230,29 @@ TEST_F(Verification, AttendanceResetAbandonedWithoutItsCopy)
               "ok"));
     // The unreadable days already have their lasting name.
     EXPECT_EQ(root_.readFile(Donnees + u("DATES.jet")), "mes jours");
+}
+
+// The days kept aside on a disk with no room: the copy's failure names the disk and what to do,
+// not a bare number, and nothing is reset.
+TEST_F(Verification, AttendanceResetOnAFullDiskSaysWhy)
+{
+    dossierComplet();
+    plat::kill(CheminEssai(Donnees + u("ELEVES2.PRS")));
+    eleves({u("DUPONT")});
+    const QByteArray dates = root_.readFile(Donnees + u("DATES.MDB"));
+    boites_->answer(ui::vbOK);
+    {
+        DiskFull plein(FullDisk::FolderLimit, Donnees, 0);
+        verifie();
+    }
+    EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), dates);
+    ASSERT_EQ(boites_->transcript().size(), 1);
+    const QString dit = boites_->transcript().at(0);
+    EXPECT_TRUE(dit.contains(u("Les présences n'ont pas été remises à zéro : la copie de C:\\Perlinor\\datas\\DATES.MDB "
+                               "dans C:\\Perlinor\\datas\\DATESVG.SVG a échoué : ")))
+        << qPrintable(dit);
+    EXPECT_TRUE(dit.contains(u(" est plein"))) << qPrintable(dit);
+    EXPECT_FALSE(dit.contains(u("(Erreur n° 61)"))) << qPrintable(dit);
 }
 
 TEST_F(Verification, AttendanceFileAndDatesBothGone)

@@ -52,6 +52,19 @@ constexpr int AucunEnregistrement = 3021;
 using fournitures::bouton;
 using fournitures::etiquette;
 
+// The inventory's records. Without them the database could not be opened, and the opening said
+// why: asked again, it says it again (the file, the cause, what to do) rather than a bare "no
+// current record".
+db::Recordset& enregistrements(ui::DataControl& data)
+{
+    if (db::Recordset* rs = data.Recordset())
+        return *rs;
+    data.Refresh();
+    if (db::Recordset* rs = data.Recordset())
+        return *rs;
+    throw plat::Error(AucunEnregistrement);
+}
+
 ui::Panel* panneau(QWidget* parent, const QString& nom, int x, int y, int l, int h)
 {
     return fournitures::panneau(parent, nom, QString(), x, y, l, h);
@@ -314,9 +327,7 @@ void inventai::etatNavigation()
 void inventai::Nouveau_Click()
 {
     try {
-        db::Recordset* rs = Data1->Recordset();
-        if (!rs)
-            throw plat::Error(3021);
+        db::Recordset* rs = &enregistrements(*Data1);
         // With no item shown there is nothing the boxes' changes could be written
         // to.
         if (rs->isEOF() || rs->isBOF())
@@ -338,9 +349,7 @@ void inventai::Nouveau_Click()
 void inventai::Valider_Click()
 {
     try {
-        db::Recordset* rs = Data1->Recordset();
-        if (!rs)
-            throw plat::Error(3021);
+        db::Recordset* rs = &enregistrements(*Data1);
         if (AjoutEnCours == 1) {
             rs->Update();
             AjoutEnCours = 0;
@@ -364,7 +373,10 @@ void inventai::Valider_Click()
         // A new item whose value the table refuses stays as typed, for the user to put right:
         // nothing was written. Other failures take the card back to what the table holds.
         const db::Recordset* rs = Data1->Recordset();
-        if (AjoutEnCours == 1 && rs && rs->editMode() == db::EditMode::AddNew && e.number() == ErreurConversion)
+        // A database that cannot be opened was just named: a refresh would only say it again.
+        if (!rs)
+            return;
+        if (AjoutEnCours == 1 && rs->editMode() == db::EditMode::AddNew && e.number() == ErreurConversion)
             return;
         try {
             rafraichit();

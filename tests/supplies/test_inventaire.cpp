@@ -8,15 +8,18 @@
 #include "supplies/inventai.h"
 #include "supplies/listearticles.h"
 #include "support/errorof.h"
+#include "supplies/formulaires.h"
 #include "support/testroot.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
+#include "ui/forms.h"
 #include "ui/uitest.h"
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -262,3 +265,42 @@ TEST_F(ListeInventaire, SelectionPuisTri)
 }
 
 } // namespace
+
+// An inventory database that cannot be opened is named at the opening; "Nouveau" and "Valider"
+// then say the same cause again, never a bare "no current record" after it.
+TEST(InventaireIllisible, TheCauseIsSaidAgainNotABareNumber)
+{
+    ensureApp();
+    const QString donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+    const QString base = donnees + QStringLiteral("inventa2.mdb");
+    const struct {
+        const char* quoi;
+        std::function<void(const TestRoot&)> prepare;
+        const char* dit;
+    } cas[] = {
+        {"damaged", [&](const TestRoot& r) { r.writeFile(base, "pas une base"); }, "Format de base de données non reconnu"},
+        {"a folder", [&](const TestRoot& r) { QDir().mkpath(r.native(base)); }, "se trouve un dossier"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        TestRoot root(QDate(2026, 11, 16));
+        DossierDonnees = donnees;
+        QDir().mkpath(root.native(donnees));
+        c.prepare(root);
+        EnregistreFormulairesFournitures();
+        ui::ScopedScriptedDialogs boites;
+        for (int i = 0; i < 8; ++i)
+            boites->answer(ui::vbOK);
+        auto* f = ui::Forms::load<inventai>(QStringLiteral("inventai"));
+        ASSERT_TRUE(f);
+        f->Nouveau_Click();
+        f->Valider_Click();
+        ASSERT_EQ(boites->transcript().size(), 3) << qPrintable(boites->transcript().join(u'\n'));
+        for (const QString& t : boites->transcript()) {
+            EXPECT_TRUE(t.contains(base)) << qPrintable(t);
+            EXPECT_TRUE(t.contains(QString::fromUtf8(c.dit))) << qPrintable(t);
+            EXPECT_FALSE(t.contains(QStringLiteral("3021"))) << qPrintable(t);
+        }
+        ui::Forms::clear();
+    }
+}

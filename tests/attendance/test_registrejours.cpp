@@ -160,6 +160,47 @@ TEST_F(RegistreJours, ADamagedRegisterIsNamedAndGivesNoNumberTwice)
     }
 }
 
+// A count that is missing is said to be missing, one cut inside its record is named rather than
+// read from the bytes left, and a register that is no database is said damaged, not blamed on
+// the date looked for.
+TEST_F(RegistreJours, AMissingOrCutCountAndADamagedRegisterSayTheirTrueCause)
+{
+    const QDate lundi(2026, 9, 7);
+    TrouveOuCreeJour(lundi, 3);
+    TrouveOuCreeJour(lundi.addDays(1), 3);
+    const QString nombreJrs = Donnees + QStringLiteral("Nombre.jrs");
+    QFile::remove(root.native(nombreJrs));
+    const QString dit = RepareNombreJours();
+    EXPECT_TRUE(dit.startsWith(QStringLiteral("Le compteur des jours ") + nombreJrs + QStringLiteral(" manquait, alors "
+                                                                                                  "que le dernier jour "
+                                                                                                  "enregistré porte le "
+                                                                                                  "numéro 2 : il a été "
+                                                                                                  "remis à 2.")))
+        << qPrintable(dit);
+    EXPECT_EQ(nombre().toHex(), QByteArray("00000040"));
+
+    root.writeFile(nombreJrs, QByteArray::fromHex("000040"));
+    try {
+        RepareNombreJours();
+        ADD_FAILURE() << "a cut count read";
+    } catch (const plat::Error& e) {
+        EXPECT_TRUE(e.description().contains(nombreJrs + QStringLiteral(" est endommagé : sa longueur (3 octets)")))
+            << qPrintable(e.description());
+    }
+    EXPECT_EQ(nombre().toHex(), QByteArray("000040"));
+
+    root.writeFile(Donnees + QStringLiteral("dates.mdb"), "pas une base");
+    try {
+        TrouveOuCreeJour(lundi.addDays(2), 3);
+        ADD_FAILURE() << "a damaged register read";
+    } catch (const plat::Error& e) {
+        EXPECT_EQ(e.number(), 3343);
+        EXPECT_TRUE(e.namesFile());
+        EXPECT_TRUE(e.description().contains(Donnees + QStringLiteral("dates.mdb est endommagé")))
+            << qPrintable(e.description());
+    }
+}
+
 // A name of the attendance that is no file the program may use is named, and nothing is written
 // there or through it.
 TEST_F(RegistreJours, AnAttendanceNameThatIsNoUsableFileIsNamedAndNothingIsWritten)

@@ -137,7 +137,7 @@ void Presence::Jour3_KeyPress()
         jour = *d;
     } catch (const plat::Error& e) {
         // A file or a disk that refused is the cause said: the date is not blamed after it.
-        const bool causeDite = e.cause() != plat::Error::Cause::Other
+        const bool causeDite = e.namesFile()
                             || e.description().contains(QStringLiteral("fichier"), Qt::CaseInsensitive)
                             || e.description().contains(QStringLiteral("répertoire"), Qt::CaseInsensitive);
         ui::MsgBox(TexteErreur(e) + (causeDite ? QString() : QStringLiteral(" Date non reconnue ou inexistante")),
@@ -209,7 +209,7 @@ void Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
             ListJr->setFocus();
     } catch (const plat::Error& e) {
         // A file or a disk that refused is the cause said: the date is not blamed after it.
-        const bool causeDite = e.cause() != plat::Error::Cause::Other
+        const bool causeDite = e.namesFile()
                             || e.description().contains(QStringLiteral("fichier"), Qt::CaseInsensitive)
                             || e.description().contains(QStringLiteral("répertoire"), Qt::CaseInsensitive);
         ui::MsgBox(TexteErreur(e) + (causeDite ? QString() : QStringLiteral(" Date non reconnue ou inexistante")),

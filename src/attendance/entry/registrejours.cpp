@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/vb.h"
 #include <QFileInfo>
 #include <QtMath>
@@ -31,6 +32,13 @@ std::shared_ptr<db::Database> ouvreDates(bool lecture = false)
     try {
         return db::Database::open(cheminDates(), lecture);
     } catch (const plat::Error& e) {
+        // A register that is no database it can read is damaged: said so, with what to do, and
+        // its number kept; the date looked for has no part in it.
+        if (e.number() == 3343 && !e.namesFile())
+            throw plat::Error::aboutFile(
+                e.number(), plat::damagedFile(cheminDates(), QStringLiteral("Perlinor n'y reconnaît pas la base des "
+                                                                            "jours enregistrés"))
+                                .description());
         throw RefusFichierPresences(cheminDates(), e);
     }
 }
@@ -98,6 +106,8 @@ Compte litCompte()
     float v = 0;
     try {
         verifieNombre();
+        // Cut inside its record, the count would be read from the bytes left.
+        plat::readableFile(cheminNombre(), {4, 0, 0, 0});
         plat::RecordReader f(cheminNombre(), 4);
         v = plat::FieldReader(f.read(1)).float32();
     } catch (const plat::Error& e) {
@@ -240,9 +250,14 @@ QString RepareNombreJours()
                                      "restaurez une sauvegarde du fichier des dates et du fichier des présences.")
                           .arg(numero);
     const int haut = registre.haut;
-    const Compte compte = plat::fileExists(cheminNombre()) ? litCompte() : Compte{};
+    const bool manquant = plat::fileState(cheminNombre()) == plat::FileState::Absent;
+    const Compte compte = manquant ? Compte{} : litCompte();
     if (!compte.valide || compte.valeur != float(haut)) {
-        const QString constat = compte.valide
+        const QString constat = manquant
+            ? QStringLiteral("Le compteur des jours %1 manquait, alors que le dernier jour enregistré porte le "
+                             "numéro %2 : ")
+                  .arg(cheminNombre(), QString::number(haut))
+            : compte.valide
             ? QStringLiteral("Le compteur des jours %1 valait %2, alors que le dernier jour enregistré porte le "
                              "numéro %3 : ")
                   .arg(cheminNombre(), vb::Str(compte.valeur).trimmed(), QString::number(haut))

@@ -94,6 +94,15 @@ TEST_F(PresencesEntieres, EveryReaderNamesACutFileAndLeavesItAsItWas)
     };
     std::vector<Lecteur> lecteurs = {
         {QStringLiteral("the rebuild"), [] { MajFichierPresences(); return QString(); }, true},
+        {QStringLiteral("the start's menu command"),
+         [this] {
+             boites->clear();
+             boites->answer(ui::vbOK);
+             const bool refait = fpresences_Click();
+             EXPECT_EQ(refait, boites->transcript().isEmpty());
+             return boites->transcript().join(u'\n');
+         },
+         true},
         {QStringLiteral("the entry's list"), [] { ListeSaisie(3); return QString(); }},
         {QStringLiteral("the entry's store"),
          [] {

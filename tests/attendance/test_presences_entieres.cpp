@@ -2,6 +2,7 @@
 // one byte too long: each names the file and why, in the same words, and leaves it as it was.
 // The rebuild above all: the marks of the pupils it could not read are not rewritten as new.
 #include "attendance/entry/ecranrapport.h"
+#include "attendance/entry/fichierpresences.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/saisiejour.h"
 #include "platform/error.h"
@@ -97,7 +98,8 @@ TEST_F(PresencesEntieres, EveryReaderNamesACutFileAndLeavesItAsItWas)
         {QStringLiteral("the start's menu command"),
          [this] {
              boites->clear();
-             boites->answer(ui::vbOK);
+             // Short of pupils, it asks whether they were added from another file: Non.
+             boites->answer(PresencesCourtes() ? ui::vbNo : ui::vbOK);
              const bool refait = fpresences_Click();
              EXPECT_EQ(refait, boites->transcript().isEmpty());
              return boites->transcript().join(u'\n');
@@ -195,6 +197,42 @@ TEST_F(PresencesEntieres, TheRebuildNamesACutArchive)
     }
     EXPECT_EQ(root.readFile(Radies), coupee);
     EXPECT_EQ(root.readFile(Prs), entier);
+}
+
+// Pupils added from another installation's file come marked as in the attendance file: the
+// menu's rebuild names the file short of them and, told Oui, gives them their records, every
+// mark read kept; the default answer leaves the file as it was.
+TEST_F(PresencesEntieres, PupilsAddedFromAnotherFileGetTheirRecordsWhenTheUserSaysSo)
+{
+    {
+        auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+        for (const char* nom : {"AJOUT1", "AJOUT2"})
+            base->execute(QString::fromUtf8("INSERT INTO eleves (Nom, Prénom, Classe, Retard_scol, Sélection) "
+                                            "VALUES (?, 'Léo', 'CP', 0, 1)"),
+                          {QString::fromUtf8(nom)});
+    }
+    boites->clear();
+    boites->answer(ui::vbNo);
+    EXPECT_FALSE(fpresences_Click());
+    ASSERT_EQ(boites->transcript().size(), 1);
+    EXPECT_TRUE(boites->transcript()[0].contains(
+        Prs + QStringLiteral(" est endommagé : il ne contient que 20 enregistrements sur les 22 qu'il doit avoir.")))
+        << qPrintable(boites->transcript()[0]);
+    EXPECT_EQ(root.readFile(Prs), entier);
+
+    boites->clear();
+    boites->answer(ui::vbYes);
+    EXPECT_TRUE(fpresences_Click());
+    const QByteArray apres = root.readFile(Prs);
+    ASSERT_EQ(apres.size(), 22 * FicheAssiduite::Length);
+    for (int i = 0; i < 22; ++i) {
+        const FicheAssiduite f = FicheAssiduite::read(apres.mid(i * FicheAssiduite::Length, FicheAssiduite::Length));
+        EXPECT_EQ(f.NomPrenom.trimmed(), i < Eleves ? nomEleve(i) : QStringLiteral("AJOUT%1 Léo").arg(i - Eleves + 1));
+        EXPECT_EQ(f.JoursClasse[1], i == 0 ? 3 : i < Eleves ? 4 : FicheAssiduite::PasEncoreDansLeFichier) << i;
+    }
+    // Whole again, it is read by every reader.
+    EXPECT_FALSE(PresencesCourtes());
+    EXPECT_EQ(ListeSaisie(3).size(), 22);
 }
 
 } // namespace

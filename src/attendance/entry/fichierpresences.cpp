@@ -27,3 +27,16 @@ std::unique_ptr<plat::RecordReader> OuvrePresences()
     PresencesEntieres(dossier, presences);
     return std::make_unique<plat::RecordReader>(presences, FicheAssiduite::Length);
 }
+
+std::optional<plat::Error> PresencesCourtes()
+{
+    const plat::ResolvedFolder dossier = DossierDonneesResolu();
+    const plat::ResolvedPath presences = dossier.file(QStringLiteral("ELEVES2.PRS"));
+    if (plat::fileState(presences, {FicheAssiduite::Length, 0, 0, 0}) != plat::FileState::Readable)
+        return std::nullopt;
+    std::unique_ptr<plat::Error> pourquoi;
+    if (plat::fileState(presences, {FicheAssiduite::Length, ElevesDansLeFichier(dossier), 0, 0}, &pourquoi)
+        == plat::FileState::Damaged)
+        return *pourquoi;
+    return std::nullopt;
+}

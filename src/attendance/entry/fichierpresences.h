@@ -9,10 +9,18 @@
 #include "platform/recordfile.h"
 #include "platform/writepath.h"
 #include <memory>
+#include <optional>
 
 // The least number of records the attendance file of that folder must hold: the pupils marked
 // as written in it. A pupils' file that cannot be read sets none (the start names it).
 qint64 ElevesDansLeFichier(const plat::ResolvedFolder& dossier);
+
+// Pupils added from another installation's file arrive marked as in the attendance file before
+// the rebuild has given them a record: the file is then short of them as a file cut at a record
+// would be. Only the user knows which; the rebuild from the start's menu asks.
+// The error that names the data folder's attendance file as short of pupils when it is whole
+// records this account can read, fewer than the pupils marked as in it; nothing otherwise.
+std::optional<plat::Error> PresencesCourtes();
 
 // true for a whole file, false for a missing one; raises the error that names the file otherwise
 // (the caller hands it to RefusFichierPresences).

@@ -363,7 +363,7 @@ void setAvantMarques(std::function<void()> avant)
     avantMarques() = std::move(avant);
 }
 
-void MajFichierPresences()
+void MajFichierPresences(bool completer)
 {
     const QString dossier = DossierDonnees;
     // From the reading of the old file to the new one in place, one program at a time: two
@@ -387,7 +387,10 @@ void MajFichierPresences()
     const plat::WritePath archive = uneALaFois.file("RADIES.PRS");
     const plat::WritePath compte = uneALaFois.file("Nombre.jrs");
     verifie(compte, [&] { return plat::readableFile(compte, {4, 0, 0, 0}); });
-    verifie(fichier, [&] { return PresencesEntieres(resolu, fichier); });
+    verifie(fichier, [&] {
+        return completer ? plat::readableFile(fichier, {FicheAssiduite::Length, 0, 0, 0})
+                         : PresencesEntieres(resolu, fichier);
+    });
     verifie(archive, [&] { return plat::readableFile(archive, {FicheAssiduite::Length, 0, 0, 0}); });
     {
         plat::RecordFile nombre(compte, 4);
@@ -501,7 +504,21 @@ void MajFichierPresences()
 bool fpresences_Click()
 {
     try {
-        MajFichierPresences();
+        // Asked before anything is held: the rebuild takes its lock once the user has answered.
+        bool completer = false;
+        if (const std::optional<plat::Error> court = PresencesCourtes()) {
+            if (ui::MsgBox(court->description()
+                               + QStringLiteral("\n\nSi des élèves ont été ajoutés depuis un fichier externe, ils "
+                                                "n'y ont pas encore de fiche : répondez Oui pour les y ajouter. Si "
+                                                "le fichier a été abîmé, répondez Non : il reste tel quel, et les "
+                                                "présences qu'il a perdues se retrouvent dans une sauvegarde."),
+                           ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                           QStringLiteral("Mise à jour du Fichier des Présences"))
+                != ui::vbYes)
+                return false;
+            completer = true;
+        }
+        MajFichierPresences(completer);
         return true;
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);

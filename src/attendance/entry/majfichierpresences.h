@@ -10,7 +10,9 @@
 // of pupils who left are appended to RADIES.PRS only then (taken back on a later failure),
 // and the marks written into the table (Sélection, Vitesse, Retard_scol) are saved in one
 // transaction, committed only once the new file has taken the place of the old one.
-void MajFichierPresences();
+// completer: the user said that the pupils the file is short of (PresencesCourtes) were added
+// from another file, not cut from it: they get new records. Without it a short file is refused.
+void MajFichierPresences(bool completer = false);
 
 // Tests: run once the new file is built from the first reading of the pupils and before their
 // marks are written, so that a test makes another program write between the two rather than
@@ -18,5 +20,7 @@ void MajFichierPresences();
 void setAvantMarques(std::function<void()> avant);
 
 // The start module's menu command fprésences: the rebuild, a failure shown as "Erreur n°"
-// with its number and text. Returns whether the file was rebuilt.
+// with its number and text. A file short of pupils is named first with the question whether they
+// were added from another file (Oui: they get new records; Non, the default: nothing is done).
+// Returns whether the file was rebuilt.
 bool fpresences_Click();

@@ -165,7 +165,10 @@ TEST_F(PresencesEntieres, EveryReaderNamesACutFileAndLeavesItAsItWas)
 TEST_F(PresencesEntieres, TheRebuildNeverRewritesMarksItCouldNotRead)
 {
     root.writeFile(Prs, entier.left(10 * FicheAssiduite::Length));
-    EXPECT_THROW(MajFichierPresences(), plat::Error);
+    // As the pupils' module runs it: where to go if the pupils were added from another file.
+    EXPECT_TRUE(dit([] { MajFichierPresences(); return QString(); })
+                    .contains(QStringLiteral("« Mise à jour du Fichier des Présences » du module de départ")));
+    EXPECT_EQ(root.readFile(Prs), entier.left(10 * FicheAssiduite::Length));
     root.writeFile(Prs, entier);
     MajFichierPresences();
     const QByteArray apres = root.readFile(Prs);

@@ -387,6 +387,17 @@ void MajFichierPresences(bool completer)
     const plat::WritePath archive = uneALaFois.file("RADIES.PRS");
     const plat::WritePath compte = uneALaFois.file("Nombre.jrs");
     verifie(compte, [&] { return plat::readableFile(compte, {4, 0, 0, 0}); });
+    // Short of pupils, the file may have been cut or the pupils added from another file: the
+    // refusal says where the user who added them can give them their records.
+    if (!completer)
+        if (const std::optional<plat::Error> court = PresencesCourtes())
+            throw plat::Error::aboutFile(
+                court->number(),
+                court->description()
+                    + QStringLiteral(" Si des élèves ont été ajoutés depuis un fichier externe, ils n'y ont pas "
+                                     "encore de fiche : la commande « Mise à jour du Fichier des Présences » du "
+                                     "module de départ (menu Fichiers, Sauvegarder / Mise à Jour) propose de les y "
+                                     "ajouter."));
     verifie(fichier, [&] {
         return completer ? plat::readableFile(fichier, {FicheAssiduite::Length, 0, 0, 0})
                          : PresencesEntieres(resolu, fichier);

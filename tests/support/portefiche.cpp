@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
+#include <stdexcept>
 
 namespace portefiche {
 
@@ -34,17 +35,26 @@ bool accessible(QAction* a)
 
 } // namespace
 
+QString nomDe(const QAction* a)
+{
+    return a->objectName() + QStringLiteral(" « ") + a->text() + QStringLiteral(" » ") + a->shortcut().toString();
+}
+
+QString nomDe(const QAbstractButton* b)
+{
+    return (b->parentWidget() ? b->parentWidget()->objectName() + QLatin1Char('.') : QString()) + b->objectName()
+        + QStringLiteral(" « ") + b->text() + QStringLiteral(" »");
+}
+
 QList<Action> actionsDe(QWidget* fenetre)
 {
     QList<Action> l;
     const QList<QAction*> items = menuItems(fenetre);
     for (int i = 0; i < items.size(); ++i)
-        l << Action{false, i,
-                    items[i]->objectName() + QStringLiteral(" « ") + items[i]->text() + QStringLiteral(" » ")
-                        + items[i]->shortcut().toString()};
+        l << Action{false, i, nomDe(items[i])};
     const QList<QAbstractButton*> boutons = fenetre->findChildren<QAbstractButton*>();
     for (int i = 0; i < boutons.size(); ++i)
-        l << Action{true, i, boutons[i]->objectName() + QStringLiteral(" « ") + boutons[i]->text() + QStringLiteral(" »")};
+        l << Action{true, i, nomDe(boutons[i])};
     return l;
 }
 
@@ -52,15 +62,17 @@ bool presse(QWidget* fenetre, const Action& a)
 {
     if (!a.bouton) {
         const QList<QAction*> items = menuItems(fenetre);
-        if (a.rang >= items.size() || !accessible(items[a.rang]))
+        if (a.rang >= items.size() || nomDe(items[a.rang]) != a.nom)
+            throw std::logic_error("the window's menu items changed since they were listed: " + a.nom.toStdString());
+        if (!accessible(items[a.rang]))
             return false;
         items[a.rang]->trigger();
         QCoreApplication::processEvents();
         return true;
     }
     const QList<QAbstractButton*> boutons = fenetre->findChildren<QAbstractButton*>();
-    if (a.rang >= boutons.size())
-        return false;
+    if (a.rang >= boutons.size() || nomDe(boutons[a.rang]) != a.nom)
+        throw std::logic_error("the window's buttons changed since they were listed: " + a.nom.toStdString());
     QAbstractButton* b = boutons[a.rang];
     if (!b->isVisible() || !b->isEnabled())
         return false;

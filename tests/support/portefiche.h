@@ -23,7 +23,7 @@ struct Action {
 // The window's menu items (submenus and separators left out) and buttons.
 QList<Action> actionsDe(QWidget* fenetre);
 
-// Presses it as a user does: a button with the focus by Enter (a button that asks before it
+// Presses it as a user does (the window must be as it was listed: std::logic_error otherwise): a button with the focus by Enter (a button that asks before it
 // drops the record asks then), one that takes no focus by a click, a menu item (its key) by
 // triggering it. False when it is disabled or hidden: a user cannot press it.
 bool presse(QWidget* fenetre, const Action& a);

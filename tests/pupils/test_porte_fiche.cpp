@@ -129,3 +129,19 @@ INSTANTIATE_TEST_SUITE_P(LesDeuxProgrammes, PorteFiche, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) {
                              return std::string(i.param ? "enrolpad" : "perlin2001");
                          });
+
+// F4 with "-Anne" typed on the second pupil: written on him, the first pupil shown with the focus
+// in its name, selected, so that what is typed next is never added to another pupil's text.
+TEST_P(PorteFiche, F4WritesTheEditThenShowsTheFirstPupilFromItsName)
+{
+    directio* f = ouvre();
+    ASSERT_TRUE(f);
+    tapeSurLeDeuxieme(f);
+    f->formeleve->trigger();
+    EXPECT_EQ(prenoms().value(u("DUPONT")), u("Marie-Anne"));
+    EXPECT_EQ(f->nom->text(), u("BERNARD"));
+    EXPECT_EQ(QApplication::focusWidget(), f->nom);
+    clavier::tape(u("X"));
+    EXPECT_EQ(f->nom->text(), u("X")) << "what is typed replaces the name, selected";
+    EXPECT_EQ(f->prenom->text(), u("Léa"));
+}

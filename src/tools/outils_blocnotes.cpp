@@ -81,14 +81,16 @@ bool outils::noteCourante() const
 
 void outils::noteModifiee()
 {
-    if (!Data3->showingRow() && Data3->DataChanged()) {
+    // A row being shown fires the boxes' signals too: only the user's change counts.
+    if (Data3->showingRow())
+        return;
+    if (Data3->DataChanged()) {
         B_Valider->setEnabled(true);
         return;
     }
-    // Another note shown, nothing typed on it: nothing to validate until it changes.
+    // Another note shown, nothing typed on it, no note being added: nothing to validate.
     const db::Recordset* rs = Data3->Recordset();
-    if (!Data3->DataChanged() && Data3->showingRow() == false && rs && rs->editMode() == db::EditMode::None
-        && B_Ajouter->isEnabled())
+    if (rs && rs->editMode() == db::EditMode::None && B_Ajouter->isEnabled())
         B_Valider->setEnabled(false);
 }
 

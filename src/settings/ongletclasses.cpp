@@ -292,9 +292,13 @@ void OngletClasses::Sauver__Click()
     const auto issue = plat::writeUnder<GroupeEnseignants>(DossierDonnees, [&](const VerrouEnseignants& verrou) {
         return EcritEnseignant(verrou, depart_.NumeroEnseignant, enseignantOuvert_, saisie);
     });
-    // A refusal or an error leaves the panel open with what was typed.
-    if (!DitEcriture(issue) && issue.error)
+    // A refusal or an error leaves the panel open with what was typed: the list behind it shows
+    // the teachers as they now are.
+    if (!DitEcriture(issue)) {
+        if (!issue.error)
+            RemplitListEns();
         return;
+    }
     RemplitListEns();
     ouvrePanneau(false);
 }

@@ -119,8 +119,9 @@ void Fournit::erreurValidation(int numero, const QString& description)
                    + TexteDeLErreur(numero),
                ui::vbExclamation, QStringLiteral("Perlinor"));
     AjoutFourniture = 0;
+    // The refusal said, the card goes back to what the table holds.
     try {
-        Data1->Refresh();
+        Data1->Refresh(ui::DataControl::Pending::Drop);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

@@ -110,11 +110,10 @@ void Fournit::construitFournisseur()
     Fermer_F = bouton(Fd_F, QStringLiteral("Fermer_F"), QStringLiteral("Fermer"), 240, 3720, 735, 375);
     aide(this, {Fermer_F}, QStringLiteral("Pour fermer cette fenêtre."));
 
-    // Tab from the last box reaches "Valider" first; Enter on "Ajouter", which drops the card
-    // shown, asks first when it was changed.
+    // Tab from the last box reaches "Valider" first; "Ajouter" writes the card shown first, as a
+    // move does.
     ui::setKeyOrder({NomF, CodeF, Adresse1F, Adresse2F, CodePF, VilleF, TelephoneF, FaxF, EMailF}, Valider_F,
                     {Ajouter_F, Supprimer_F, Fermer_F});
-    ui::guardDrop(Ajouter_F, [this] { return Data2->DataChanged(); });
     handle(Ajouter_F, &QPushButton::clicked, [this] { NouveauFournisseur(); });
     handle(Supprimer_F, &QPushButton::clicked, [this] { Supprimer_F_Click(); });
     handle(Valider_F, &QPushButton::clicked, [this] { ValideFicheFournisseur(); });
@@ -215,8 +214,9 @@ bool Fournit::ValideFicheFournisseur()
 
 void Fournit::AnnuleFicheFournisseur()
 {
+    // Said below: "fiche annulée".
     try {
-        Data2->Refresh();
+        Data2->Refresh(ui::DataControl::Pending::Drop);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

@@ -12,6 +12,7 @@
 #include "supplies/fournit.h"
 #include "supplies/listearticles.h"
 #include "ui/controls.h"
+#include "supplies/refus.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include "ui/twips.h"
@@ -106,6 +107,8 @@ void Fournit::Lister(int type)
 
 void Fournit::ListeTout()
 {
+    if (!fournitures::FicheReglee(*Data1))
+        return;
     TypeListe = 0;
     try {
         Data1->setRecordSource(QStringLiteral("Fournit1"));
@@ -118,6 +121,8 @@ void Fournit::ListeTout()
 
 void Fournit::RetourFormulaire()
 {
+    if (!fournitures::FicheReglee(*Data1))
+        return;
     ModeListe = 1;
     cadreListe->hide();
     try {
@@ -136,6 +141,8 @@ void Fournit::RafraichitListe()
 
 void Fournit::Selection(const QString& source, const QVariantList& parametres)
 {
+    if (!fournitures::FicheReglee(*Data1))
+        return;
     try {
         Data1->setRecordSource(source, parametres);
         Data1->Refresh();

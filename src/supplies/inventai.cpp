@@ -306,9 +306,9 @@ void inventai::QuitterModule()
     RetourDepart();
 }
 
-void inventai::rafraichit()
+void inventai::rafraichit(bool abandonne)
 {
-    Data1->Refresh();
+    Data1->Refresh(abandonne ? ui::DataControl::Pending::Drop : ui::DataControl::Pending::Settle);
     etatNavigation();
 }
 
@@ -371,7 +371,8 @@ void inventai::Valider_Click()
         if (db::rowRefusal(e) == db::RowRefusal::Changed)
             return;
         // A new item whose value the table refuses stays as typed, for the user to put right:
-        // nothing was written. Other failures take the card back to what the table holds.
+        // nothing was written. Other failures take the card back to what the table holds, the
+        // refusal said above.
         const db::Recordset* rs = Data1->Recordset();
         // A database that cannot be opened was just named: a refresh would only say it again.
         if (!rs)
@@ -379,7 +380,7 @@ void inventai::Valider_Click()
         if (AjoutEnCours == 1 && rs->editMode() == db::EditMode::AddNew && e.number() == ErreurConversion)
             return;
         try {
-            rafraichit();
+            rafraichit(true);
         } catch (const plat::Error& e2) {
             AfficheErreur(e2, ui::vbExclamation);
         }
@@ -464,6 +465,8 @@ void inventai::FormateDateEntree()
 
 void inventai::VueFormulaire()
 {
+    if (!fournitures::FicheReglee(*Data1))
+        return;
     ModeListe = 1;
     cadreListe->hide();
     try {

@@ -148,6 +148,7 @@ private:
     void construitEdition();
     // Data1 run again; a new item it drops puts the card back in its browsing
     // state.
-    void rafraichit();
+    // abandonne: what is typed is dropped (a refusal said), not written first.
+    void rafraichit(bool abandonne = false);
     void etatNavigation();
 };

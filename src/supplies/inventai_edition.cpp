@@ -9,6 +9,7 @@
 #include "platform/vb.h"
 #include "supplies/inventai.h"
 #include "ui/controls.h"
+#include "supplies/refus.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include "ui/twips.h"
@@ -136,6 +137,8 @@ void inventai::construitEdition()
 
 void inventai::ChangeSource(const QString& source)
 {
+    if (!fournitures::FicheReglee(*Data1))
+        return;
     Data1->setRecordSource(source);
     try {
         rafraichit();
@@ -163,6 +166,8 @@ void inventai::Cherche(Recherche r)
                    QStringLiteral(" Ce matériel n'a pas été trouvé")}
         : Question{QStringLiteral("Entrez une valeur"), QStringLiteral("Recherche d'une valeur"),
                    QStringLiteral(" Cette valeur n'a pas été trouvée")};
+    if (!fournitures::FicheReglee(*Data1))
+        return;
     const QString reponse = ui::InputBox(q.invite, q.titre);
     try {
         // The answer is a value of the query, never a piece of its text.

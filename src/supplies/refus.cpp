@@ -2,6 +2,8 @@
 #include "kernel/messages.h"
 #include "platform/error.h"
 #include "db/recordset.h"
+#include "ui/datacontrol.h"
+#include "ui/dialogs.h"
 
 namespace fournitures {
 
@@ -27,6 +29,16 @@ QString QuestionSuppression(const QString& nom, const QString& precision)
     if (!precision.isEmpty())
         fiche += (nom.isEmpty() ? QStringLiteral("(") : QStringLiteral(" (")) + precision + QLatin1Char(')');
     return question + QStringLiteral("\n\n") + fiche;
+}
+
+bool FicheReglee(ui::DataControl& donnees)
+{
+    try {
+        return !donnees.Recordset() || donnees.settleShown(ui::vbDataActionMoveFirst);
+    } catch (const plat::Error& e) {
+        ui::MsgBox(TexteRefus(e), ui::vbExclamation, QStringLiteral("Perlinor"));
+        return false;
+    }
 }
 
 } // namespace fournitures

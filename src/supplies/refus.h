@@ -7,6 +7,9 @@
 namespace plat {
 class Error;
 }
+namespace ui {
+class DataControl;
+}
 
 namespace fournitures {
 
@@ -18,5 +21,10 @@ QString TexteRefusSuppression(const plat::Error& e);
 // below it, what the card shows of it: its name, then in brackets its number or code (what is
 // empty left out; the question alone when the card shows neither).
 QString QuestionSuppression(const QString& nom, const QString& precision);
+
+// What is typed on the record the card shows, written there before another record or another
+// selection is shown; a refusal is said in the words above and the card stays on that record
+// with the typing: false then.
+bool FicheReglee(ui::DataControl& donnees);
 
 } // namespace fournitures

@@ -1,11 +1,13 @@
 #include "tools/outils.h"
 #include "db/recordset.h"
 #include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/error.h"
 #include "tools/certificats.h"
 #include "tools/controles.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
+#include "ui/dialogs.h"
 #include "ui/events.h"
 #include "ui/form.h"
 #include "ui/help.h"
@@ -214,6 +216,16 @@ void outils::ouvrePanneau(QWidget* panneau)
                                             : nullptr;
     if (premier)
         premier->setFocus(Qt::TabFocusReason);
+}
+
+bool outils::ficheReglee(ui::DataControl* data)
+{
+    try {
+        return !data->Recordset() || data->settleShown(ui::vbDataActionMoveFirst);
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return false;
+    }
 }
 
 bool outils::changementEnCours() const

@@ -237,10 +237,14 @@ private:
     // that opens it; a change pending in the notepad or the phone book dropped only when the
     // user agrees. false when the user keeps it (the panel stays as it was).
     bool fermePanneauOuvert();
+    // What is typed on the note or entry shown, written there (a refusal said) before another is
+    // shown: false when the user stays on it with his typing.
+    static bool ficheReglee(ui::DataControl* data);
     // Whether the notepad or the phone book is open with a change pending.
     bool changementEnCours() const;
     // The notepad's buttons after a store or a cancel, and with no note left.
     void blocNotesAuRepos();
+    void noteModifiee(); // "Valider" lit by a change of the note shown
     void blocNotesVide(bool alerteAussi);
     bool noteCourante() const;
     // The phone book's buttons after a store or a cancel.

@@ -85,10 +85,10 @@ void outils::construitAgenda()
     T_Quitter->setIcon(ui::standardIcon(nullptr, QStyle::SP_DialogCloseButton));
 
     // Tab leaves the address as any box; Enter on a button that drops the entry shown asks
-    // first once it was changed.
+    // first once it was changed ("Ajouter" and the search write it first, as a move does).
     ui::setKeyOrder({NomTelep, NumTelep, T_Adresse}, T_Valider,
                     {T_Annuler, T_Ajouter, modif, T_Supprimer, T_rechercher, T_Quitter});
-    for (QWidget* b : {T_Annuler, T_Ajouter, T_rechercher, T_Quitter})
+    for (QWidget* b : {T_Annuler, T_Quitter})
         ui::guardDrop(b, [this] { return Data2->DataChanged(); });
     handle(modif, &QPushButton::clicked, [this] { modif_Click(); });
     handle(T_Ajouter, &QPushButton::clicked, [this] { T_Ajouter_Click(); });
@@ -210,6 +210,8 @@ void outils::modif_Click()
 
 void outils::T_Ajouter_Click()
 {
+    if (!ficheReglee(Data2))
+        return;
     try {
         Data2->setRecordSource(SourceAgenda());
     } catch (const plat::Error&) {
@@ -264,7 +266,7 @@ void outils::T_Valider_Click()
 void outils::T_Annuler_Click()
 {
     try {
-        Data2->Refresh();
+        Data2->Refresh(ui::DataControl::Pending::Drop);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
@@ -357,6 +359,8 @@ void outils::T_Supprimer_Click()
 
 void outils::T_rechercher_Click()
 {
+    if (!ficheReglee(Data2))
+        return;
     try {
         T_Annuler->setEnabled(true);
         Data2->Refresh();

@@ -55,10 +55,15 @@ void outils::construitBlocNotes()
     B_Quitter->setIcon(ui::standardIcon(nullptr, QStyle::SP_DialogCloseButton));
 
     // Tab leaves the message as any box; Enter on a button that drops the note shown asks
-    // first once it was changed.
+    // first once it was changed ("Ajouter" writes it first, as a move does).
     ui::setKeyOrder({B_Date, B_Alarme, B_Nom}, B_Valider, {B_Annuler, B_Ajouter, B_Supprimer, B_Alerte, B_Quitter});
-    for (QWidget* b : {B_Annuler, B_Ajouter, B_Quitter})
+    for (QWidget* b : {B_Annuler, B_Quitter})
         ui::guardDrop(b, [this] { return Data3->DataChanged(); });
+    // A stored note changed, typed or clicked, can be validated at once.
+    handle(B_Date, &QLineEdit::textChanged, [this] { noteModifiee(); });
+    handle(B_Nom, &QPlainTextEdit::textChanged, [this] { noteModifiee(); });
+    handle(B_Alarme, &QCheckBox::toggled, [this] { noteModifiee(); });
+    handle(Data3, &ui::DataControl::Reposition, [this] { noteModifiee(); });
     handle(B_Ajouter, &QPushButton::clicked, [this] { B_Ajouter_Click(); });
     handle(B_Valider, &QPushButton::clicked, [this] { B_Valider_Click(); });
     handle(B_Supprimer, &QPushButton::clicked, [this] { B_Supprimer_Click(); });
@@ -72,6 +77,21 @@ bool outils::noteCourante() const
     db::Recordset* rs = Data3->Recordset();
     // Not the place of a note deleted meanwhile, which leaves none current.
     return rs && !rs->isEOF() && !rs->isBOF() && rs->AbsolutePosition() >= 0;
+}
+
+void outils::noteModifiee()
+{
+    // A row being shown fires the boxes' signals too: only the user's change counts.
+    if (Data3->showingRow())
+        return;
+    if (Data3->DataChanged()) {
+        B_Valider->setEnabled(true);
+        return;
+    }
+    // Another note shown, nothing typed on it, no note being added: nothing to validate.
+    const db::Recordset* rs = Data3->Recordset();
+    if (rs && rs->editMode() == db::EditMode::None && B_Ajouter->isEnabled())
+        B_Valider->setEnabled(false);
 }
 
 void outils::blocNotesAuRepos()
@@ -113,6 +133,8 @@ void outils::OuvreBlocNotes()
 
 void outils::B_Ajouter_Click()
 {
+    if (!ficheReglee(Data3))
+        return;
     try {
         Data3->setRecordSource(SourceBlocNotes());
         Data3->Refresh();
@@ -163,7 +185,7 @@ void outils::B_Valider_Click()
 void outils::B_Annuler_Click()
 {
     try {
-        Data3->Refresh();
+        Data3->Refresh(ui::DataControl::Pending::Drop);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

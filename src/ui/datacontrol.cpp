@@ -6,6 +6,7 @@
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
 #include "ui/help.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -257,14 +258,25 @@ db::Recordset& DataControl::inner() const
     return *rs_;
 }
 
-void DataControl::Refresh()
+bool DataControl::Refresh(Pending pending)
 {
     if (rs_) {
-        // The first row is about to become current; the changes are dropped whatever the
-        // handler answers.
-        bool save = false;
-        validate(vbDataActionMoveFirst, save);
+        // The record source asked for waits while the user stays on his row.
+        bool settled = false;
+        try {
+            settled = settleShown(vbDataActionMoveFirst, pending);
+        } catch (...) {
+            recordSource_ = openedSource_;
+            recordParams_ = openedParams_;
+            throw;
+        }
+        if (!settled) {
+            recordSource_ = openedSource_;
+            recordParams_ = openedParams_;
+            return false;
+        }
     }
+    const bool inBox = focusInBox();
     std::shared_ptr<db::Database> db = db_;
     if (!db || !db->isOpen() || openedName_ != databaseName_)
         db = db::Database::open(databaseName_);
@@ -278,6 +290,8 @@ void DataControl::Refresh()
     rs_ = std::move(rs);
     db_ = std::move(db);
     openedName_ = databaseName_;
+    openedSource_ = recordSource_;
+    openedParams_ = recordParams_;
     if (!rs_->isEOF())
         rs_->MoveFirst();
     for (Binding& b : bindings_) {
@@ -287,6 +301,54 @@ void DataControl::Refresh()
     clearChanged();
     showRow();
     emit Reposition();
+    if (inBox)
+        focusFirstBox();
+    return true;
+}
+
+bool DataControl::settleShown(int action, Pending pending)
+{
+    inner();
+    bool save = false;
+    if (!validate(action, save))
+        return false;
+    if (pending == Pending::Settle && save && anyChanged()) {
+        writeRow();
+    } else {
+        clearChanged();
+        // A pending edit or new row with nothing to keep is dropped, as a move drops it.
+        if (inner().editMode() != EditMode::None)
+            inner().CancelUpdate();
+    }
+    return true;
+}
+
+bool DataControl::focusInBox() const
+{
+    const QWidget* f = QApplication::focusWidget();
+    if (!f)
+        return false;
+    for (const Binding& b : bindings_)
+        if (b.widget && (b.widget == f || b.widget->isAncestorOf(f)))
+            return true;
+    return false;
+}
+
+void DataControl::focusFirstBox()
+{
+    // What is typed next goes into a box of the row now shown, from its start, never on from
+    // where the user typed on the row he left.
+    for (const Binding& b : bindings_) {
+        QWidget* w = b.widget;
+        if (!w || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly())
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->selectAll();
+        return;
+    }
 }
 
 void DataControl::UpdateRecord()
@@ -565,18 +627,8 @@ void DataControl::rowNoLongerShown(const plat::Error& e)
 
 void DataControl::move(int action, const std::function<void(db::Recordset&)>& step)
 {
-    inner();
-    bool save = false;
-    if (!validate(action, save))
+    if (!settleShown(action))
         return;
-    if (save && anyChanged()) {
-        writeRow();
-    } else {
-        clearChanged();
-        // A pending edit or new row with nothing to keep is dropped, as a move drops it.
-        if (inner().editMode() != EditMode::None)
-            inner().CancelUpdate();
-    }
     step(inner());
     clearChanged();
     if (walks_ > 0) {

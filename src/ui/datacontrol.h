@@ -4,9 +4,9 @@
 //
 // Whatever leaves the current row - a button, a move or an AddNew made through Recordset(),
 // an Update, a Delete, a Refresh, a Close - first raises Validate(action, save). The
-// widgets' changes since the row was shown are then written (moves, AddNew, Update, Close),
-// or dropped (Refresh, Delete, or save set to 0 by the handler); an action set to 0 cancels
-// the operation (except a Refresh). Showing a row fills the widgets in the order they were
+// widgets' changes since the row was shown are then written (moves, AddNew, a Refresh,
+// Update, Close), or dropped (Delete, a Refresh told to drop, or save set to 0 by the
+// handler); an action set to 0 cancels the operation. Showing a row fills the widgets in the order they were
 // bound and fires their change signals, then Reposition follows.
 //
 // Widgets: QLineEdit (read-only for a locked box), QPlainTextEdit and QTextEdit (multi-line,
@@ -82,10 +82,21 @@ public:
     // Enabled and Visible are the widget's own: disabling the control disables its buttons.
 
     // Runs the record source again (opening the database when it is not open or its name
-    // changed): unsaved changes and a pending new row are dropped, the first row becomes
-    // current (none when the set is empty). A database or SQL error is raised as plat::Error
-    // and leaves the control as it was.
-    void Refresh();
+    // changed), through the gate (settleShown): what is typed on the row shown is written there
+    // first, or dropped when the caller says the user wants it (Pending::Drop, an "Annuler");
+    // then the first row becomes current (none when the set is empty) and a focus left in a
+    // bound box goes to the first box of that row. False, the control as it was with the
+    // typing and the record source shown, when a Validate handler kept the user on his row; a
+    // refused write, a database or SQL error is raised as plat::Error and leaves the control as
+    // it was.
+    enum class Pending { Settle, Drop };
+    bool Refresh(Pending pending = Pending::Settle);
+    // The one gate every change of the row shown goes through (moves, AddNew, a Refresh, a new
+    // record source): Validate raised with `action`, then what is typed on the row shown is
+    // written there as a move writes it (the table's checks and refusals: a refused write is
+    // raised, the user left on his row with his typing), or dropped when the handler or
+    // `pending` says so. False when the handler cancelled.
+    bool settleShown(int action, Pending pending = Pending::Settle);
     // The recordset for code that walks or edits it; its moves, AddNew, Update, Delete and
     // Close go through the control as described above. Null before the first Refresh and
     // after Close.
@@ -221,6 +232,11 @@ private:
     QString recordSource_;
     QVariantList recordParams_;
     QString openedName_; // the database name db_ was opened under
+    QString openedSource_; // the record source rs_ was opened from, and its parameters
+    QVariantList openedParams_;
+    // After a Refresh: a focus left in a bound box goes to the first box of the row shown.
+    void focusFirstBox();
+    bool focusInBox() const;
     std::shared_ptr<db::Database> db_;
     std::unique_ptr<db::Recordset> rs_;
     std::unique_ptr<BoundRecordset> proxy_;

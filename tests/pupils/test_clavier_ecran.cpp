@@ -213,7 +213,8 @@ ENTREE_ENFANT(EleveEcranSaisie)
 
 // Ctrl+End in the observations goes to the end of their text, as in every Windows box: what is
 // typed next is stored on the pupil shown, never on the last one. A new pupil's empty enrolment
-// date ticked by Space takes "16" Tab "11" Tab "2026" as 16/11/2026.
+// date ticked by Space takes "16" Tab "11" Tab "2026" as 16/11/2026. F4 with a name changed on the
+// second pupil writes it on him.
 TEST(EleveEcranReel, CtrlEndInTheObservationsAndAnEnrolmentDateTickedBySpaceStoreWhatWasTyped)
 {
     if (const QString manque = ecranreel::manqueClavier(); !manque.isEmpty())
@@ -241,7 +242,17 @@ TEST(EleveEcranReel, CtrlEndInTheObservationsAndAnEnrolmentDateTickedBySpaceStor
     ASSERT_EQ(e.tabJusqua("Confirmer"), u("Confirmer"));
     ASSERT_TRUE(ecranreel::touches(e.x, {u("Return")}));
 
-    EXPECT_EQ(e.dit("F12"), u("BERNARD|Allergie asthme| / DUPONT|| / MARTIN||2026-11-16 / ŒILLET|Lunettes|"));
+    // Ctrl+PgDn to the second pupil, a letter typed at the end of his name, F4: written on him,
+    // the first pupil shown with the focus in its name.
+    ASSERT_EQ(e.dit("F10"), u("nom"));
+    ASSERT_TRUE(ecranreel::touches(e.x, {u("ctrl+Next"), u("End")}));
+    ASSERT_TRUE(ecranreel::tape(e.x, u("X")));
+    ASSERT_EQ(e.dit("F11"), u("DUPONTX|"));
+    ASSERT_TRUE(ecranreel::touches(e.x, {u("F4")}));
+    EXPECT_EQ(e.dit("F11"), u("BERNARD|Allergie asthme"));
+    EXPECT_EQ(e.dit("F10"), u("nom"));
+
+    EXPECT_EQ(e.dit("F12"), u("BERNARD|Allergie asthme| / DUPONTX|| / MARTIN||2026-11-16 / ŒILLET|Lunettes|"));
     EXPECT_TRUE(e.enfant.waitForFinished(30000)) << e.enfant.readAllStandardError().toStdString();
     EXPECT_EQ(e.enfant.exitCode(), 0);
 }

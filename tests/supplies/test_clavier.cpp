@@ -114,8 +114,8 @@ TEST_F(ClavierFournitures, TabGoesThroughTheBoxesThenValiderThenTheOtherButtons)
     EXPECT_EQ(clavier::parcours(inv->numinv, int(item.size()) - 1), item);
 }
 
-// The supplier card's address changed, then Tab to the end: Tab reaches "Valider", which stores
-// it; Enter on "Ajouter" asks before dropping it, and "Non", the default, keeps it.
+// The supplier card's address changed, then Tab to the end and on to "Ajouter": Enter there
+// writes the card shown before the new one, never drops it.
 TEST_F(ClavierFournitures, TheSupplierCardNeverDropsAnEditOnTabThenEnter)
 {
     auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
@@ -127,16 +127,13 @@ TEST_F(ClavierFournitures, TheSupplierCardNeverDropsAnEditOnTabThenEnter)
     for (int i = 0; i < 8; ++i)
         clavier::touche(Qt::Key_Tab);
     EXPECT_TRUE(f->Ajouter_F->hasFocus());
-    boites_->answer(ui::vbNo);
-    clavier::touche(Qt::Key_Return);
-    EXPECT_EQ(ui::defaultAnswerOf(boites_->lastStyle()), ui::vbNo);
-    EXPECT_EQ(f->Adresse1F->text(), u("3 place du Marché"));
-    clavier::touche(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_TRUE(f->Valider_F->hasFocus());
+    // "Ajouter" writes the card shown first, as a move does: nothing asked, nothing dropped.
     clavier::touche(Qt::Key_Return);
     EXPECT_EQ(lignes(QStringLiteral("FOURNIT2.MDB"), u("select Fournisseur, Adresse1 from Fournisseur")),
               QStringList{u("Papeterie|3 place du Marché")});
-    EXPECT_EQ(boites_->transcript().size(), 1);
+    EXPECT_TRUE(boites_->transcript().isEmpty());
+    EXPECT_TRUE(f->NomF->hasFocus());
+    EXPECT_EQ(f->NomF->text(), QString()) << "an empty card for the new supplier";
 }
 
 // The record keys move the card's data control, as the arrows' tips say: Ctrl+PgDn and Ctrl+PgUp

@@ -119,22 +119,16 @@ TEST(FournituresEcranReel, TheArticleItsOrderAndTheSupplierCardStoreWhatWasTyped
     ASSERT_EQ(ecranreel::toucheJusqua(x, enfant, u("opt_fourn")), u("opt_fourn"));
     ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
     ASSERT_EQ(focusSur(), u("NomF"));
-    // An address changed, Tab to the end and on to "Ajouter", Enter: asked; Enter again keeps it.
+    // An address changed, Tab to the end and on to "Ajouter", Enter: the card shown is written
+    // first, as a move writes it (without the defaults "Valider" puts in), without a question,
+    // and an empty card is shown.
     ASSERT_TRUE(ecranreel::touches(x, {u("Tab"), u("Tab"), u("ctrl+a")}));
     ASSERT_TRUE(ecranreel::tape(x, u("3 place du Marche")));
     ASSERT_TRUE(tab(8));
     ASSERT_EQ(focusSur(), u("Ajouter_F"));
     ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
-    ASSERT_EQ(interruption::ditPar(enfant), "question Annulation de fiche");
-    ASSERT_TRUE(ecranreel::focus(x, u("Annulation de fiche")));
-    ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
-    ASSERT_TRUE(ecranreel::focus(x, u("Fournitures")));
-    EXPECT_EQ(ecranreel::demande(x, enfant, u("F11")), u("3 place du Marche|Boite de 12"));
-    // Back to "Valider", Enter stores it; "Ajouter" then asks nothing and shows an empty card.
-    ASSERT_TRUE(ecranreel::touches(x, {u("shift+Tab")}));
-    ASSERT_EQ(focusSur(), u("Valider_F"));
-    ASSERT_TRUE(ecranreel::touches(x, {u("Return"), u("Tab"), u("Return")}));
     ASSERT_EQ(focusSur(), u("NomF"));
+    EXPECT_EQ(ecranreel::demande(x, enfant, u("F11")), u("|Boite de 12"));
     // A new supplier, ended by Tab from its last box and Enter.
     ASSERT_TRUE(ecranreel::tape(x, u("Librairie")));
     ASSERT_TRUE(tab(1));
@@ -147,7 +141,7 @@ TEST(FournituresEcranReel, TheArticleItsOrderAndTheSupplierCardStoreWhatWasTyped
     EXPECT_EQ(ecranreel::demande(x, enfant, u("F11")), u("5 rue Basse|Boite de 12"));
 
     EXPECT_EQ(ecranreel::demande(x, enfant, u("F12")),
-              u("Librairie|L2|5 rue Basse|n.c. / Papeterie|P1|3 place du Marche|n.c. // CRA|Boite de 12|R5|7|0"));
+              u("Librairie|L2|5 rue Basse|n.c. / Papeterie|P1|3 place du Marche| // CRA|Boite de 12|R5|7|0"));
     EXPECT_TRUE(enfant.waitForFinished(30000)) << enfant.readAllStandardError().toStdString();
     EXPECT_EQ(enfant.exitCode(), 0) << enfant.readAllStandardOutput().toStdString();
 }

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QToolTip>
 #include <QTabWidget>
 #include <QToolButton>
@@ -211,25 +212,79 @@ TEST_F(DataControlTest, WalkShowsOnlyTheRowItEndsOn)
     EXPECT_EQ(repositions, 2);
 }
 
-TEST_F(DataControlTest, RefreshDropsEditsAndPendingNewRow)
+// A Refresh, with or without a new record source, takes the gate of the row shown: what is typed
+// there is written on that row first, as a move writes it; a refusal or a handler's cancel keeps
+// the row, its typing and the record source it came from. Only a Refresh told to drop drops.
+TEST_F(DataControlTest, RefreshWritesWhatIsTypedOnTheRowShownFirst)
 {
     dc->navigate(ui::vbDataActionMoveNext);
     prenom.setText(QStringLiteral("Pauline"));
-    dc->Refresh();
+    EXPECT_TRUE(dc->Refresh());
     EXPECT_EQ(nom.text(), "DUPONT") << "the first row is current again";
-    EXPECT_EQ(saves.back(), -1) << "Validate is told of the change it drops";
-    EXPECT_EQ(stored("MARTIN", "Prénom").toString(), "Paul");
+    EXPECT_EQ(saves.back(), -1);
+    EXPECT_EQ(stored("MARTIN", "Prénom").toString(), "Pauline");
+    EXPECT_EQ(stored("DUPONT", "Prénom").toString(), "Marie");
     EXPECT_FALSE(dc->DataChanged());
 
+    // Refused: raised, the row kept with what was typed, the selection not changed.
+    dc->navigate(ui::vbDataActionMoveNext);
+    departement.setText(QStringLiteral("abc"));
+    dc->setRecordSource(QStringLiteral("select * from eleves order by Nom desc"));
+    EXPECT_THROW(dc->Refresh(), plat::Error);
+    EXPECT_EQ(nom.text(), "MARTIN");
+    EXPECT_EQ(departement.text(), "abc");
+    EXPECT_TRUE(dc->DataChanged());
+    EXPECT_EQ(dc->RecordSource(), DefaultSource);
+
+    // Cancelled by the handler: the same, without a word from the control.
+    cancelNext = true;
+    dc->setRecordSource(QStringLiteral("select * from eleves order by Nom desc"));
+    EXPECT_FALSE(dc->Refresh());
+    EXPECT_EQ(nom.text(), "MARTIN");
+    EXPECT_EQ(dc->RecordSource(), DefaultSource);
+
+    // Told to drop: the typing and a pending new row go.
+    EXPECT_TRUE(dc->Refresh(DataControl::Pending::Drop));
+    EXPECT_EQ(stored("MARTIN", "département"), QVariant());
     dc->Recordset()->AddNew();
     EXPECT_EQ(nom.text(), "");
     nom.setText(QStringLiteral("NOUVEAU"));
     prenom.setText(QStringLiteral("Léa"));
-    dc->Refresh();
+    EXPECT_TRUE(dc->Refresh(DataControl::Pending::Drop));
     EXPECT_EQ(dc->Recordset()->editMode(), db::EditMode::None);
-    EXPECT_EQ(dc->Recordset()->RecordCount(), 3);
     EXPECT_EQ(storedCount(), 4);
     EXPECT_EQ(nom.text(), "DUPONT");
+
+    // A pending new row is written by a plain Refresh, as a move writes it.
+    dc->Recordset()->AddNew();
+    nom.setText(QStringLiteral("NOUVEAU"));
+    prenom.setText(QStringLiteral("Léa"));
+    EXPECT_TRUE(dc->Refresh());
+    EXPECT_EQ(storedCount(), 5);
+    EXPECT_EQ(stored("NOUVEAU", "Prénom").toString(), "Léa");
+}
+
+// After a Refresh the focus left in a bound box is in the first box of the row shown, its text
+// selected: what is typed next replaces it, never goes on from where the user typed on another row.
+TEST_F(DataControlTest, RefreshTakesTheFocusToTheFirstBoxOfTheRowShown)
+{
+    QWidget fenetre;
+    nom.setParent(&fenetre);
+    prenom.setParent(&fenetre);
+    // The boxes are the fixture's: given back before the window goes.
+    const auto rends = qScopeGuard([this] {
+        nom.setParent(nullptr);
+        prenom.setParent(nullptr);
+    });
+    fenetre.show();
+    fenetre.activateWindow();
+    dc->navigate(ui::vbDataActionMoveNext);
+    prenom.setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), &prenom);
+    EXPECT_TRUE(dc->Refresh());
+    EXPECT_EQ(QApplication::focusWidget(), &nom);
+    EXPECT_EQ(nom.selectedText(), "DUPONT");
 }
 
 TEST_F(DataControlTest, NavigationWritesTheChangedRow)

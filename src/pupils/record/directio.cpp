@@ -58,6 +58,14 @@ bool directio::essaie(const std::function<void()>& etape)
     return false;
 }
 
+bool directio::ficheReglee()
+{
+    bool reglee = false;
+    return essaie([this, &reglee] {
+        reglee = !Data1->Recordset() || Data1->settleShown(ui::vbDataActionMoveFirst);
+    }) && reglee;
+}
+
 void directio::connecteGestionnaires()
 {
     handle(formeleve, &QAction::triggered, [this] { formeleve_Click(); });
@@ -269,6 +277,8 @@ void directio::preparePanneauFiche()
 
 void directio::formeleve_Click()
 {
+    if (!ficheReglee())
+        return;
     preparePanneauFiche();
     essaie([this] { Data1->Refresh(); });
     nom->setFocus();
@@ -343,6 +353,8 @@ void directio::Data1_Validate(int& /*action*/, int& save)
 
 void directio::ForMiAJ_Click()
 {
+    if (!ficheReglee())
+        return;
     ui::Hourglass sablier;
     essaie([this] {
         Data1->Refresh();

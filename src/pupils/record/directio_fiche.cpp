@@ -40,7 +40,7 @@ void directio::ajouter_Click()
 void directio::AnnuleNouvelleFiche()
 {
     // A pending new row, or whatever was typed, is dropped; the first pupil comes back.
-    essaie([this] { Data1->Refresh(); });
+    essaie([this] { Data1->Refresh(ui::DataControl::Pending::Drop); });
     if (AnnulationVolontaire == 0)
         ui::MsgBox(QStringLiteral("Entrée vide,fiche annulée..."), ui::vbOKOnly, QStringLiteral(" Annulation de fiche"));
     AjoutEnCours = 0;
@@ -66,13 +66,16 @@ void directio::Reinscrit()
 
 void directio::AjoutEleve()
 {
+    // What is typed on the pupil shown is his, written before the card is cleared for a new one.
+    if (!ficheReglee())
+        return;
     AjoutEnCours = 1;
     ongletRens->show();
     ActiveCommandesFiche(false);
     FicheModifiee = 1;
     VideFormulaire();
     Data1->setRecordSource(profil_.sourceInscrits);
-    essaie([this] { Data1->Refresh(); });
+    essaie([this] { Data1->Refresh(ui::DataControl::Pending::Drop); });
     RensGen->setEnabled(false);
 
     const auto abandonne = [this] {
@@ -141,8 +144,9 @@ void directio::AjoutEleve()
     }
 
     // The new row, filled with the family and the answers; validation writes it.
+    // The card cleared for the new pupil holds nothing typed on another.
     essaie([this] {
-        Data1->Refresh();
+        Data1->Refresh(ui::DataControl::Pending::Drop);
         if (db::Recordset* rs = Data1->Recordset())
             rs->AddNew();
     });

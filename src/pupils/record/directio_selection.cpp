@@ -28,6 +28,8 @@ void directio::connecteSelection()
 
 void directio::AppliqueSelection()
 {
+    if (!ficheReglee())
+        return;
     OngletTri->hide();
     if (Deradie2)
         Deradie2->hide();
@@ -73,6 +75,8 @@ void directio::CompteSelection()
 
 void directio::Command3_Click()
 {
+    if (!ficheReglee())
+        return;
     if (Deradie2)
         Deradie2->hide();
     int n = 0;
@@ -87,6 +91,8 @@ void directio::Command3_Click()
 
 void directio::toutsel_Click()
 {
+    if (!ficheReglee())
+        return;
     Command3_Click();
     if (ModeAffichage == 2)
         essaie([this] { AfficheListe(); });
@@ -99,6 +105,8 @@ void directio::jumelles_Click()
 
 void directio::RechercheRapide()
 {
+    if (!ficheReglee())
+        return;
     if (Deradie2)
         Deradie2->hide();
     const QString debut = ui::InputBox(QStringLiteral("Entrez le début du nom"), QStringLiteral("Début du nom"));
@@ -114,6 +122,8 @@ void directio::RechercheRapide()
 
 void directio::radies_Click()
 {
+    if (!ficheReglee())
+        return;
     if (Deradie2)
         Deradie2->show();
     int n = 0;

@@ -204,7 +204,8 @@ void directio::ValideFiche()
 
     niveau->hide();
     classec->hide();
-    essaie([this] { Data1->Refresh(); });
+    // Written, or dropped by the user's own answer to the refusal.
+    essaie([this] { Data1->Refresh(ui::DataControl::Pending::Drop); });
     ongletRens->setCurrentIndex(0);
     nom->setFocus();
 }

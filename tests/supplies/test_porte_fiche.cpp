@@ -1,0 +1,174 @@
+// The supplies' article card, the supplier card and the inventory's card: every menu item and
+// button of their window pressed with a change typed on the second record. Afterwards the file
+// holds the change on it, or a question was asked and answered; never on another record, and the
+// card never shows another record under the typing.
+#include "db/database.h"
+#include "db/schema/schema.h"
+#include "kernel/globals.h"
+#include "platform/process.h"
+#include "supplies/formulaires.h"
+#include "supplies/fournit.h"
+#include "supplies/inventai.h"
+#include "support/clavier.h"
+#include "support/portefiche.h"
+#include "support/testroot.h"
+#include "ui/datacontrol.h"
+#include "ui/forms.h"
+#include "ui/uitest.h"
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// A card open on the first of X1, X2, X3: its window, its data control, the box the user types in.
+struct Ouverte {
+    QWidget* fenetre;
+    ui::DataControl* donnees;
+    QLineEdit* tapee;
+};
+
+struct Carte {
+    const char* nom;
+    const char* base;
+    const char* table;
+    const char* champNom;
+    const char* champTape;
+    const char* insertion; // a row named %1, its typed field 'T0'
+    std::function<Ouverte(std::unique_ptr<QWidget>&)> ouvre;
+};
+
+const Carte Cartes[] = {
+    {"article", "FOURNIT2.MDB", "Fournit1", "fourniture", "Réf_F",
+     "INSERT INTO Fournit1 (référence, fourniture, Réf_F, Code_F, nombre) VALUES ('R%1', '%1', 'T0', 'A0', 1)",
+     [](std::unique_ptr<QWidget>&) {
+         auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
+         return Ouverte{f, f->Data1, f->Ref_F};
+     }},
+    {"supplier", "FOURNIT2.MDB", "Fournisseur", "Fournisseur", "téléphone",
+     "INSERT INTO Fournisseur (Fournisseur, Code_F, téléphone, Fax) VALUES ('%1', 'C%1', 'T0', 'A0')",
+     [](std::unique_ptr<QWidget>&) {
+         auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
+         f->OuvreFicheFournisseur();
+         return Ouverte{f, f->Data2, f->TelephoneF};
+     }},
+    {"inventory", "inventa2.mdb", "INVENTAI", "Objet", "Classification",
+     "INSERT INTO INVENTAI (numinv, Objet, Classification, Description) VALUES (%2, '%1', 'T0', 'A0')",
+     [](std::unique_ptr<QWidget>& garde) {
+         auto* f = new inventai();
+         garde.reset(f);
+         f->Form_Load();
+         return Ouverte{f, f->Data1, f->classification};
+     }},
+};
+
+class PorteFournitures : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        DossierDonnees = Donnees;
+        QDir().mkpath(root_.native(Donnees));
+        root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F"));
+        db::Database::create(Donnees + u("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")))->close();
+        db::Database::create(Donnees + u("inventa2.mdb"), db::schema::database(QStringLiteral("inventa2")))->close();
+    }
+    void TearDown() override
+    {
+        garde_.reset();
+        ui::Forms::clear();
+    }
+
+    Ouverte ouvre(const Carte& c)
+    {
+        garde_.reset();
+        ui::Forms::clear();
+        EnregistreFormulairesFournitures();
+        auto base = db::Database::open(Donnees + u(c.base));
+        base->execute(u("DELETE FROM ") + u(c.table));
+        for (int i = 1; i <= 3; ++i)
+            base->execute(u(c.insertion).arg(u("X") + QString::number(i), QString::number(i)));
+        base->close();
+        Ouverte o = c.ouvre(garde_);
+        o.fenetre->show();
+        return o;
+    }
+    QMap<QString, QString> lus(const Carte& c)
+    {
+        QMap<QString, QString> m;
+        auto base = db::Database::open(Donnees + u(c.base));
+        for (auto rs = base->openRecordset(u("select * from ") + u(c.table)); !rs->isEOF(); rs->MoveNext())
+            m[rs->value(u(c.champNom)).toString()] = rs->value(u(c.champTape)).toString();
+        return m;
+    }
+
+    TestRoot root_{QDate(2026, 12, 12)};
+    std::unique_ptr<QWidget> garde_;
+};
+
+} // namespace
+
+TEST_P(PorteFournitures, NoActionOfTheWindowDropsOrMovesWhatIsTyped)
+{
+    const Carte& c = Cartes[GetParam()];
+    const QList<portefiche::Action> actions = portefiche::actionsDe(ouvre(c).fenetre);
+    ASSERT_GT(actions.size(), 10);
+    const QMap<QString, QString> avant{{u("X1"), u("T0")}, {u("X2"), u("T0")}, {u("X3"), u("T0")}};
+    int pressees = 0;
+    for (const portefiche::Action& a : actions) {
+        SCOPED_TRACE(a.nom.toStdString());
+        const Ouverte o = ouvre(c);
+        QPointer<QWidget> fenetre = o.fenetre;
+        QPointer<ui::DataControl> donnees = o.donnees;
+        ASSERT_EQ(lus(c), avant);
+        donnees->navigate(ui::vbDataActionMoveNext);
+        ASSERT_EQ(o.tapee->text(), u("T0"));
+        clavier::focus(o.tapee);
+        clavier::touche(Qt::Key_End);
+        clavier::tape(u("Z"));
+        ASSERT_EQ(o.tapee->text(), u("T0Z"));
+
+        portefiche::Portier portier;
+        bool pressee = true;
+        try {
+            pressee = portefiche::presse(o.fenetre, a);
+        } catch (const plat::ProgramEnded&) {
+        }
+        if (!pressee)
+            continue;
+        ++pressees;
+        // Not written yet, what was typed is still on the record it was typed on, and stays its own.
+        if (fenetre && donnees && lus(c).value(u("X2")) != u("T0Z") && donnees->DataChanged()) {
+            EXPECT_EQ(o.tapee->text(), u("T0Z"));
+            if (o.tapee->text() == u("T0Z")) {
+                EXPECT_NO_THROW(donnees->settleShown(ui::vbDataActionMoveFirst));
+            }
+        }
+        const QMap<QString, QString> apres = lus(c);
+        QMap<QString, QString> attendu = avant;
+        if (!portier.reponses().questionPosee || apres.value(u("X2")) != u("T0"))
+            attendu[u("X2")] = u("T0Z");
+        // A deletion asked and agreed to takes the record away; any other stays as it was.
+        if (!apres.contains(u("X2")) && portier.reponses().questionPosee)
+            attendu.remove(u("X2"));
+        // A new record a button added and the move wrote is no record of the user's typing.
+        for (auto i = apres.cbegin(); i != apres.cend(); ++i)
+            if (!attendu.contains(i.key()) && !i.value().contains(u("Z")))
+                attendu.insert(i.key(), i.value());
+        EXPECT_EQ(apres, attendu) << portier.reponses().transcript.join(u("\n")).toStdString();
+    }
+    EXPECT_GT(pressees, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cartes, PorteFournitures, ::testing::Range(0, int(std::size(Cartes))),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(Cartes[i.param].nom); });

@@ -1,0 +1,145 @@
+#include "support/portefiche.h"
+#include "support/clavier.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+#include <stdexcept>
+
+namespace portefiche {
+
+namespace {
+
+QList<QAction*> menuItems(QWidget* fenetre)
+{
+    QList<QAction*> l;
+    for (QAction* a : fenetre->findChildren<QAction*>())
+        if (!a->isSeparator() && !a->menu())
+            l << a;
+    return l;
+}
+
+// Reachable by the user: enabled, and every menu that holds it enabled too.
+bool accessible(QAction* a)
+{
+    if (!a->isEnabled() || !a->isVisible())
+        return false;
+    for (QObject* o : a->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o); m && !m->menuAction()->isEnabled())
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString nomDe(const QAction* a)
+{
+    return a->objectName() + QStringLiteral(" « ") + a->text() + QStringLiteral(" » ") + a->shortcut().toString();
+}
+
+QString nomDe(const QAbstractButton* b)
+{
+    return (b->parentWidget() ? b->parentWidget()->objectName() + QLatin1Char('.') : QString()) + b->objectName()
+        + QStringLiteral(" « ") + b->text() + QStringLiteral(" »");
+}
+
+QList<Action> actionsDe(QWidget* fenetre)
+{
+    QList<Action> l;
+    const QList<QAction*> items = menuItems(fenetre);
+    for (int i = 0; i < items.size(); ++i)
+        l << Action{false, i, nomDe(items[i])};
+    const QList<QAbstractButton*> boutons = fenetre->findChildren<QAbstractButton*>();
+    for (int i = 0; i < boutons.size(); ++i)
+        l << Action{true, i, nomDe(boutons[i])};
+    return l;
+}
+
+bool presse(QWidget* fenetre, const Action& a)
+{
+    if (!a.bouton) {
+        const QList<QAction*> items = menuItems(fenetre);
+        if (a.rang >= items.size() || nomDe(items[a.rang]) != a.nom)
+            throw std::logic_error("the window's menu items changed since they were listed: " + a.nom.toStdString());
+        if (!accessible(items[a.rang]))
+            return false;
+        items[a.rang]->trigger();
+        QCoreApplication::processEvents();
+        return true;
+    }
+    const QList<QAbstractButton*> boutons = fenetre->findChildren<QAbstractButton*>();
+    if (a.rang >= boutons.size() || nomDe(boutons[a.rang]) != a.nom)
+        throw std::logic_error("the window's buttons changed since they were listed: " + a.nom.toStdString());
+    QAbstractButton* b = boutons[a.rang];
+    if (!b->isVisible() || !b->isEnabled())
+        return false;
+    if (b->focusPolicy() == Qt::NoFocus || b->isCheckable()) {
+        b->click();
+    } else {
+        clavier::focus(b);
+        // Leaving the box may have changed what the card offers.
+        if (!b->isVisible() || !b->isEnabled())
+            return true;
+        clavier::touche(Qt::Key_Return);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+int ReponsesParDefaut::msgBox(const QString& text, int style, const QString& title)
+{
+    const int reponse = ui::defaultAnswerOf(style);
+    if (ui::buttonsOf(style).size() > 1)
+        questionPosee = true;
+    transcript << QStringLiteral("MSGBOX %1 | %2 -> %3").arg(title, text, ui::answerName(reponse));
+    return reponse;
+}
+
+QString ReponsesParDefaut::inputBox(const QString& prompt, const QString& title, const QString&, const ui::InputRule&)
+{
+    questionPosee = true;
+    transcript << QStringLiteral("INPUTBOX %1 | %2 -> ").arg(title, prompt);
+    return {};
+}
+
+QString ReponsesParDefaut::fileOpen(const ui::FileDialogRequest& req)
+{
+    questionPosee = true;
+    transcript << QStringLiteral("FILEDIALOG %1 -> ").arg(req.title);
+    return {};
+}
+
+bool ReponsesParDefaut::font(ui::FontChoice&)
+{
+    questionPosee = true;
+    transcript << QStringLiteral("FONTDIALOG -> ");
+    return false;
+}
+
+Portier::Portier() : fermeModales_(std::make_unique<QTimer>())
+{
+    auto r = std::make_unique<ReponsesParDefaut>();
+    reponses_ = r.get();
+    ui::setDialogService(std::move(r));
+    // A window an action opens modally is closed as the user would close it: nothing chosen.
+    QObject::connect(fermeModales_.get(), &QTimer::timeout, [] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            if (auto* d = qobject_cast<QDialog*>(m))
+                d->reject();
+            else
+                m->close();
+        }
+    });
+    fermeModales_->start(5);
+}
+
+Portier::~Portier()
+{
+    fermeModales_->stop();
+    ui::setDialogService(nullptr);
+}
+
+} // namespace portefiche

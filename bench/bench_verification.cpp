@@ -3,8 +3,7 @@
 // start; with the check of the indexes (the start as it is), without it (the pages' quick check
 // alone), and the two checks one after the other (how the start ran them before the pages were
 // read once), beside a plain quick check of the open file. The ratios are printed at the end,
-// on the medians of the CPU time. Targets: under a second at 10 000 pupils, and the start within
-// 1.1 times the start without the check of the indexes.
+// on the medians of the CPU time. Target: under a second at 10 000 pupils.
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "baseeleves.h"

@@ -11,11 +11,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
-template <class Sample>
-db::Database& baseEleves(int pupils, Sample sample, const QString& chemin = QStringLiteral("C:\\eleves2000.mdb"))
+// The benchmark's temporary root, the drive map set on it, made once.
+inline const QTemporaryDir& racineBench()
 {
     static QTemporaryDir dir;
-    static std::shared_ptr<db::Database> d = [&] {
+    static const bool prete = [] {
         // PERLINOR_BENCH_KEEP leaves the root and what the run wrote in it, to compare outputs.
         if (qEnvironmentVariableIsSet("PERLINOR_BENCH_KEEP")) {
             dir.setAutoRemove(false);
@@ -23,20 +23,37 @@ db::Database& baseEleves(int pupils, Sample sample, const QString& chemin = QStr
         }
         QDir(dir.path()).mkpath(QStringLiteral("C"));
         plat::DriveMap::instance().setRoot(dir.path());
-        plat::DriveMap::instance().mkPath(CheminEssai(chemin.left(chemin.lastIndexOf(QLatin1Char('\\')))));
-        const db::schema::DatabaseSchema& s = db::schema::database(QStringLiteral("eleves2000"));
-        auto created = db::Database::create(chemin, s);
-        const db::schema::Table& t = *s.table(QStringLiteral("eleves"));
-        created->BeginTrans();
-        auto rs = created->openRecordset(QStringLiteral("eleves"));
-        for (int i = 0; i < pupils; ++i) {
-            rs->AddNew();
-            for (size_t f = 0; f < t.fields.size(); ++f)
-                rs->setValue(int(f), sample(t.fields[f], i));
-            rs->Update();
-        }
-        created->CommitTrans();
-        return created;
+        return true;
     }();
+    (void)prete;
+    return dir;
+}
+
+// A pupils' database of its own at chemin, open.
+template <class Sample>
+std::shared_ptr<db::Database> creeBaseEleves(int pupils, Sample sample, const QString& chemin)
+{
+    racineBench();
+    plat::DriveMap::instance().mkPath(CheminEssai(chemin.left(chemin.lastIndexOf(QLatin1Char('\\')))));
+    const db::schema::DatabaseSchema& s = db::schema::database(QStringLiteral("eleves2000"));
+    auto created = db::Database::create(chemin, s);
+    const db::schema::Table& t = *s.table(QStringLiteral("eleves"));
+    created->BeginTrans();
+    auto rs = created->openRecordset(QStringLiteral("eleves"));
+    for (int i = 0; i < pupils; ++i) {
+        rs->AddNew();
+        for (size_t f = 0; f < t.fields.size(); ++f)
+            rs->setValue(int(f), sample(t.fields[f], i));
+        rs->Update();
+    }
+    created->CommitTrans();
+    return created;
+}
+
+// The benchmark's one pupils' database, made at its first call.
+template <class Sample>
+db::Database& baseEleves(int pupils, Sample sample, const QString& chemin = QStringLiteral("C:\\eleves2000.mdb"))
+{
+    static std::shared_ptr<db::Database> d = creeBaseEleves(pupils, sample, chemin);
     return *d;
 }

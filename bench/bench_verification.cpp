@@ -1,16 +1,22 @@
-// The start's check of the pupils' database of 10 000 pupils: its opening, the names of its
-// tables, SQLite's quick check of every page and the check of its indexes, as the check of the
-// data folder runs them at each start. Target: under a second.
+// The start's check of the pupils' database, of 10 000 and of 50 000 pupils: its opening, the
+// names of its tables and SQLite's checks, as the check of the data folder runs them at each
+// start; with the check of the indexes (the start as it is), without it (the pages' quick check
+// alone), and the two checks one after the other (how the start ran them before the pages were
+// read once), beside a plain quick check of the open file. The ratios are printed at the end,
+// on the medians of the CPU time. Target: under a second at 10 000 pupils.
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "baseeleves.h"
 #include <QDate>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
 
-constexpr int Pupils = 10000;
-const QString Chemin = QStringLiteral("C:\\datas\\ELEVES2000.MDB");
+const int Tailles[] = {10000, 50000};
 
 QVariant sample(const db::schema::Field& f, int i)
 {
@@ -27,19 +33,107 @@ QVariant sample(const db::schema::Field& f, int i)
     }
 }
 
-void BM_VerificationBase(benchmark::State& state)
+QString chemin(int eleves)
 {
-    baseEleves(Pupils, sample, Chemin).close();
+    return QStringLiteral("C:\\datas%1\\ELEVES2000.MDB").arg(eleves);
+}
+
+// A pragma run to its end; its first line "ok" or not.
+bool pragmaOk(sqlite3* db, const char* pragma)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, pragma, -1, &st, nullptr);
+    bool ok = true;
+    bool premiere = true;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        if (premiere)
+            ok = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+        premiere = false;
+    }
+    sqlite3_finalize(st);
+    return ok;
+}
+
+enum class Depart { AvecIndex, SansIndex, DeuxLectures };
+
+void BM_Depart(benchmark::State& state, int eleves, Depart sorte)
+{
     for (auto _ : state) {
-        const auto base = db::Database::open(Chemin);
+        const auto base = db::Database::open(chemin(eleves));
         benchmark::DoNotOptimize(base->tableNames());
-        if (base->check().verdict != db::Database::Check::Sound)
+        bool sain = true;
+        switch (sorte) {
+        case Depart::AvecIndex: sain = base->check().verdict == db::Database::Check::Sound; break;
+        case Depart::SansIndex: sain = base->check(0).verdict == db::Database::Check::Sound; break;
+        case Depart::DeuxLectures:
+            sain = pragmaOk(base->handle(), "PRAGMA quick_check(1)")
+                && pragmaOk(base->handle(), "PRAGMA integrity_check(100)");
+            break;
+        }
+        if (!sain)
             state.SkipWithError("the benchmark's database is damaged");
         base->close();
     }
 }
-BENCHMARK(BM_VerificationBase)->Unit(benchmark::kMillisecond);
+
+void BM_QuickCheck(benchmark::State& state, int eleves)
+{
+    const auto base = db::Database::open(chemin(eleves));
+    for (auto _ : state)
+        if (!pragmaOk(base->handle(), "PRAGMA quick_check"))
+            state.SkipWithError("the benchmark's database is damaged");
+    base->close();
+}
+
+// The console's report, each median's CPU time kept by name for the ratios.
+class Medianes : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> cpu;
+};
+
+std::string nom(const char* quoi, int eleves)
+{
+    return std::string(quoi) + '/' + std::to_string(eleves);
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    for (const int n : Tailles) {
+        creeBaseEleves(n, sample, chemin(n))->close();
+        const auto inscrit = [n](const char* quoi, auto fonction) {
+            benchmark::RegisterBenchmark(nom(quoi, n).c_str(), fonction)
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+        };
+        inscrit("DepartAvecIndex", [n](benchmark::State& s) { BM_Depart(s, n, Depart::AvecIndex); });
+        inscrit("DepartSansIndex", [n](benchmark::State& s) { BM_Depart(s, n, Depart::SansIndex); });
+        inscrit("DepartDeuxLectures", [n](benchmark::State& s) { BM_Depart(s, n, Depart::DeuxLectures); });
+        inscrit("QuickCheck", [n](benchmark::State& s) { BM_QuickCheck(s, n); });
+    }
+    benchmark::Initialize(&argc, argv);
+    Medianes rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::Shutdown();
+    const auto ratio = [&](const char* a, const char* b, int n) {
+        const double x = rapport.cpu[nom(a, n)];
+        const double y = rapport.cpu[nom(b, n)];
+        if (x > 0 && y > 0)
+            std::printf("%d pupils: %s / %s = %.2f\n", n, a, b, x / y);
+    };
+    for (const int n : Tailles) {
+        ratio("DepartAvecIndex", "DepartSansIndex", n);
+        ratio("DepartDeuxLectures", "DepartSansIndex", n);
+        ratio("DepartAvecIndex", "QuickCheck", n);
+    }
+    return 0;
+}

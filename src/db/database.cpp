@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <fcntl.h>
 #include <unistd.h>
@@ -394,6 +395,25 @@ int stopPastBound(void* left)
 
 Database::Check Database::check(qint64 indexCheckSteps) const
 {
+    // The integrity check does all the quick check does, and the indexes besides: on a sound
+    // file, which every start but a rare one finds, it alone reads the pages, once. Whatever it
+    // finds beyond an index, or a run it could not end, is told as the quick check tells it.
+    qint64 left = indexCheckSteps;
+    sqlite3_progress_handler(db_, 1000, &stopPastBound, &left);
+    std::optional<QStringList> whole;
+    std::exception_ptr failed;
+    try {
+        whole = checkFindings(db_, "PRAGMA integrity_check(100)", path_);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    if (whole && whole->isEmpty())
+        return {};
+    // Fewer than its hundred findings, all of indexes: the pages themselves are sound.
+    if (whole && whole->size() < 100 && std::all_of(whole->cbegin(), whole->cend(), aboutIndex))
+        return {Check::Index, whole->first()};
+
     // The first finding says whether the pages are sound, as the start always asked; the first
     // hundred tell damage in the free pages alone (a check that cannot go that far is damage).
     const QStringList first = *checkFindings(db_, "PRAGMA quick_check(1)", path_);
@@ -407,17 +427,10 @@ Database::Check Database::check(qint64 indexCheckSteps) const
             return {Check::FreePages, pages->first()};
         return {Check::Damaged, first.first()};
     }
-    qint64 left = indexCheckSteps;
-    sqlite3_progress_handler(db_, 1000, &stopPastBound, &left);
-    std::optional<QStringList> whole;
-    try {
-        whole = checkFindings(db_, "PRAGMA integrity_check(100)", path_);
-    } catch (...) {
-        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
-        throw;
-    }
-    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
-    if (!whole || whole->isEmpty())
+    if (failed)
+        std::rethrow_exception(failed);
+    // Past the bound of work, the pages' verdict stands.
+    if (!whole)
         return {};
     for (const QString& f : *whole)
         if (!aboutIndex(f))

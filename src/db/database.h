@@ -57,7 +57,8 @@ public:
     // nothing, the contents of the indexes against their tables (SQLite's integrity check, which
     // the quick check leaves out), within a bound of work (indexCheckSteps thousand steps of
     // SQLite's machine) so that a big file does not hold the start: past it, the pages' verdict
-    // stands. A file that cannot be read far enough raises 3343.
+    // stands. A file that cannot be read far enough raises 3343. On a sound file the pages are
+    // read once: the integrity check alone, whose findings hold the quick check's.
     struct Check {
         enum Verdict {
             Sound,

@@ -10,49 +10,25 @@ namespace db::detail {
 
 namespace {
 
-// Texts for the numbers this layer raises that the platform's table may lack.
-QString ownText(int number)
+// The texts of the numbers only this layer raises: every other number's text is the
+// platform's, so that no number is said in two ways.
+const QHash<int, QString>& ownTable()
 {
     static const QHash<int, QString> t = {
         {3000, QStringLiteral("Erreur du moteur de base de données.")},
-        {3001, QStringLiteral("Argument incorrect.")},
-        {3020, QStringLiteral("Update ou CancelUpdate sans AddNew ni Edit.")},
-        {3021, QStringLiteral("Aucun enregistrement en cours.")},
-        {3022, QStringLiteral("Les modifications n'ont pas été faites : elles auraient créé des doublons "
-                              "dans l'index, la clé primaire ou la relation.")},
-        {3024, QStringLiteral("Fichier de base de données introuvable.")},
-        {3026, QStringLiteral("Espace disque insuffisant.")},
-        {3027, QStringLiteral("Impossible de mettre à jour. Base de données ou objet en lecture seule.")},
         {3043, QStringLiteral("Erreur de disque ou de réseau.")},
-        {3058, QStringLiteral("Un index ou une clé primaire ne peut pas contenir la valeur Null.")},
-        {3061, QStringLiteral("Trop peu de paramètres. 1 attendu.")},
-        {3075, QStringLiteral("Erreur de syntaxe dans l'expression de la requête.")},
-        {3078, QStringLiteral("Table ou requête introuvable.")},
-        {3079, QStringLiteral("Ce champ peut désigner plusieurs tables de la requête.")},
-        {3085, QStringLiteral("Fonction inconnue dans l'expression.")},
-        {3129, QStringLiteral("Instruction SQL incorrecte : DELETE, INSERT, PROCEDURE, SELECT ou UPDATE attendu.")},
-        {3131, QStringLiteral("Erreur de syntaxe dans la clause FROM.")},
-        {3134, QStringLiteral("Erreur de syntaxe dans l'instruction INSERT INTO.")},
-        {3138, QStringLiteral("Erreur de syntaxe dans la clause ORDER BY.")},
         {3141, QStringLiteral("L'instruction SELECT contient un mot réservé ou un nom d'argument mal "
                               "orthographié ou absent, ou la ponctuation est incorrecte.")},
-        {3144, QStringLiteral("Erreur de syntaxe dans l'instruction UPDATE.")},
-        {3145, QStringLiteral("Erreur de syntaxe dans la clause WHERE.")},
         {3159, QStringLiteral("Signet incorrect.")},
-        {3163, QStringLiteral("Le champ est trop petit pour recevoir les données que vous avez tenté d'ajouter.")},
-        {3164, QStringLiteral("Ce champ ne peut pas être mis à jour.")},
-        {3167, QStringLiteral("Enregistrement supprimé.")},
-        {3219, QStringLiteral("Opération non valide.")},
-        {3251, QStringLiteral("Cette opération n'est pas possible sur ce type d'objet.")},
-        {3260, QStringLiteral("Mise à jour impossible : les données sont verrouillées.")},
-        {3265, QStringLiteral("Élément absent de cette collection.")},
-        {3343, QStringLiteral("Format de base de données non reconnu.")},
-        {3349, QStringLiteral("Dépassement de capacité numérique dans un champ.")},
         {3420, QStringLiteral("Objet incorrect ou qui n'est plus défini.")},
-        {3421, QStringLiteral("Erreur de conversion du type de données.")},
         {3464, QStringLiteral("Type de données incompatible dans l'expression du critère.")},
     };
-    return t.value(number);
+    return t;
+}
+
+QString ownText(int number)
+{
+    return ownTable().value(number);
 }
 
 // The database's native path, for the errors that say its disk ("" when it cannot be told).
@@ -68,6 +44,11 @@ QString natif(const QString& winPath)
 }
 
 } // namespace
+
+QList<int> ownNumbers()
+{
+    return ownTable().keys();
+}
 
 QString jetText(int number)
 {

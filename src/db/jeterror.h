@@ -1,5 +1,6 @@
 #pragma once
 // Jet's error numbers raised as plat::Error, and SQLite's failures mapped onto them.
+#include <QList>
 #include <QString>
 
 struct sqlite3;
@@ -10,6 +11,8 @@ namespace db::detail {
 [[noreturn]] void raise(int number, const QString& text = {});
 // The text of a number (the platform's, or this layer's own when the platform has none).
 QString jetText(int number);
+// The numbers whose text is this layer's own (none of them in the platform's table).
+QList<int> ownNumbers();
 // Raises the Jet error standing for SQLite's last failure on that connection.
 // path names the file for the errors that name it.
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& path = {});

@@ -47,22 +47,29 @@ void etape(const char* nom)
         crochet()(nom);
 }
 
-// The boxes said while the target folder's step lock is held, shown once it is let go: another
-// backup into that folder never waits on a box.
-std::vector<std::function<void()>>* differees = nullptr;
+// What the backup's parts have to say, kept in the order said and shown by Sauvegarde once it
+// has let go of its locks: another backup into that folder, or a program changing the accounts,
+// never waits on a box.
+class Propos {
+public:
+    Propos() = default;
+    Propos(const Propos&) = delete;
+    Propos& operator=(const Propos&) = delete;
+    void boite(std::function<void()> b) { boites_.push_back(std::move(b)); }
+    void avertit(const QString& texte)
+    {
+        boite([texte] { ui::MsgBox(texte, ui::vbExclamation, Titre); });
+    }
+    // Each box shown once, in the order said.
+    void montre()
+    {
+        for (const auto& b : std::exchange(boites_, {}))
+            b();
+    }
 
-void dit(const std::function<void()>& boite)
-{
-    if (differees)
-        differees->push_back(boite);
-    else
-        boite();
-}
-
-void avertit(const QString& texte)
-{
-    dit([texte] { ui::MsgBox(texte, ui::vbExclamation, Titre); });
-}
+private:
+    std::vector<std::function<void()>> boites_;
+};
 
 // Beside the step's file, the folder held shared: a backup of an account that cannot use that
 // file holds the folder whole in its place, which it cannot while another backup holds the step
@@ -129,20 +136,20 @@ void marqueSiMelangee(RepriseRestauration reprise, const QString& dossier)
     }
 }
 
-void lecteurIndisponible(const QString& lecteur)
+void lecteurIndisponible(Propos& dit, const QString& lecteur)
 {
-    avertit(QStringLiteral("Lecteur ") + lecteur + QStringLiteral(" indisponible..."));
+    dit.avertit(QStringLiteral("Lecteur ") + lecteur + QStringLiteral(" indisponible..."));
 }
 
-void mauvaisChemin(const plat::Error& e)
+void mauvaisChemin(Propos& dit, const plat::Error& e)
 {
-    avertit(TexteErreur(e) + QStringLiteral(" Mauvais nom de chemin. Peut-être avez-vous mis un anti-slash à la "
+    dit.avertit(TexteErreur(e) + QStringLiteral(" Mauvais nom de chemin. Peut-être avez-vous mis un anti-slash à la "
                                             "fin ?... Dans ce cas, retirez le."));
 }
 
 // The target folder checked, and created (one level) when it is missing. false when the
 // backup must stop; the user has been told why.
-bool prepareCible(const CibleSauvegarde& cible)
+bool prepareCible(const CibleSauvegarde& cible, Propos& dit)
 {
     try {
         VerifieDossier(cible.lecteur, cible.dossier);
@@ -150,16 +157,16 @@ bool prepareCible(const CibleSauvegarde& cible)
     } catch (const plat::Error& e) {
         switch (e.number()) {
         case plat::DeviceUnavailable:
-            lecteurIndisponible(cible.lecteur);
+            lecteurIndisponible(dit, cible.lecteur);
             return false;
         case plat::PathNotFound:
             break;
         default:
-            mauvaisChemin(e);
+            mauvaisChemin(dit, e);
             return false;
         }
     }
-    avertit(QStringLiteral("Répertoire inexistant... Création"));
+    dit.avertit(QStringLiteral("Répertoire inexistant... Création"));
     try {
         plat::DriveMap::instance().mkDir(plat::UngroupedPath(plat::Ungrouped::Backup, cible.chemin.chopped(1)));
         VerifieDossier(cible.lecteur, cible.dossier);
@@ -171,7 +178,7 @@ bool prepareCible(const CibleSauvegarde& cible)
         } catch (const plat::Error&) {
         }
         // A parent missing or a refused creation: said once, never asked again in a loop.
-        avertit(TexteErreur(e) + QStringLiteral(" Création du répertoire impossible..."));
+        dit.avertit(TexteErreur(e) + QStringLiteral(" Création du répertoire impossible..."));
         return false;
     }
     return true;
@@ -181,7 +188,7 @@ enum class Copie { Faite, Sautee, Arret };
 
 // The copy of source that faire makes; a file left out names its cause: cause receives it.
 Copie copie(const std::function<void()>& faire, const QString& source, const QString& cible,
-            const CibleSauvegarde& c, QString& cause)
+            const CibleSauvegarde& c, QString& cause, Propos& dit)
 {
     try {
         faire();
@@ -203,13 +210,13 @@ Copie copie(const std::function<void()>& faire, const QString& source, const QSt
         cause = e.description();
         switch (e.number()) {
         case plat::FileNotFound:
-            dit([m = QStringLiteral("Fichier manquant ") + source + QStringLiteral(" - ") + cible] { ui::MsgBox(m); });
+            dit.boite([m = QStringLiteral("Fichier manquant ") + source + QStringLiteral(" - ") + cible] { ui::MsgBox(m); });
             return Copie::Arret;
         case plat::DeviceUnavailable:
-            lecteurIndisponible(c.lecteur);
+            lecteurIndisponible(dit, c.lecteur);
             return Copie::Arret;
         case plat::PathFileAccessError:
-            mauvaisChemin(e);
+            mauvaisChemin(dit, e);
             return Copie::Arret;
         default:
             return Copie::Sautee;
@@ -226,13 +233,13 @@ bool disquePlein(const QString& cause)
 // in a window painted all along (the lock looked at from an event loop, never a sleep of the
 // GUI thread), until it has ended or the user gives up. Without a window system it is refused
 // at once, and said. true once the folder is this backup's.
-bool attendDossier(plat::StepLock& verrou, const QString& dossier)
+bool attendDossier(plat::StepLock& verrou, const QString& dossier, Propos& dit)
 {
     const QString texte = QStringLiteral("Un autre programme de l'école (Perlinor, sur cet ordinateur ou un autre) "
                                          "fait en ce moment une sauvegarde dans ")
         + dossier;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        avertit(texte + QStringLiteral(". Cette sauvegarde-ci n'a pas été faite : recommencez quand l'autre sera "
+        dit.avertit(texte + QStringLiteral(". Cette sauvegarde-ci n'a pas été faite : recommencez quand l'autre sera "
                                        "terminée, ou choisissez un autre répertoire."));
         return false;
     }
@@ -247,7 +254,7 @@ bool attendDossier(plat::StepLock& verrou, const QString& dossier)
 // lock, which the backup keeps (verrou) until its copies are made: a backup never holds a set
 // of accounts files that a change has half written. false when the backup must stop (said).
 // termine: whether a change was so finished (said once the lock is let go).
-bool regleComptes(std::optional<VerrouComptes>& verrou, bool& termine)
+bool regleComptes(std::optional<VerrouComptes>& verrou, bool& termine, Propos& dit)
 {
     const FichiersFinanciers fichiers(DossierDonnees);
     try {
@@ -256,7 +263,7 @@ bool regleComptes(std::optional<VerrouComptes>& verrou, bool& termine)
         // A journal set aside earlier says the accounts may be torn: copied, but not in silence.
         const QString misDeCote = JournalComptesMisDeCote(fichiers);
         if (plat::entryAt(misDeCote) != plat::Entry::None)
-            avertit(QStringLiteral("Le journal ") + misDeCote
+            dit.avertit(QStringLiteral("Le journal ") + misDeCote
                     + QStringLiteral(", mis de côté parce qu'il était incomplet ou abîmé, dit qu'une modification "
                                      "des comptes n'a peut-être été faite qu'en partie : les comptes, les classes et "
                                      "les chapitres sauvegardés peuvent ne pas correspondre aux opérations. Lancez "
@@ -266,14 +273,14 @@ bool regleComptes(std::optional<VerrouComptes>& verrou, bool& termine)
     } catch (const plat::Error& e) {
         if (e.number() == plat::GroupRefused) { // another program is changing the accounts
             const QString pourquoi = e.description();
-            avertit(QStringLiteral("La sauvegarde n'a pas été faite : ") + pourquoi.left(1).toLower() + pourquoi.mid(1));
+            dit.avertit(QStringLiteral("La sauvegarde n'a pas été faite : ") + pourquoi.left(1).toLower() + pourquoi.mid(1));
             return false;
         }
         const QString journal = JournalComptes(fichiers);
         if (dynamic_cast<const JournalComptesRefuse*>(&e)) {
             // Set aside now (not whole): no opening can finish the change any more.
             if (plat::entryAt(journal) == plat::Entry::None)
-                avertit(QStringLiteral("La sauvegarde n'a pas été faite : le journal ") + journal
+                dit.avertit(QStringLiteral("La sauvegarde n'a pas été faite : le journal ") + journal
                         + QStringLiteral(" d'une modification des comptes interrompue était incomplet ou abîmé ; il "
                                          "a été mis de côté sous ")
                         + JournalComptesMisDeCote(fichiers)
@@ -284,11 +291,11 @@ bool regleComptes(std::optional<VerrouComptes>& verrou, bool& termine)
                                          "manque une opération ou s'il y en a une de trop, restaurez plutôt la "
                                          "dernière sauvegarde."));
             else
-                avertit(QStringLiteral("La sauvegarde n'a pas été faite. ") + e.description()
+                dit.avertit(QStringLiteral("La sauvegarde n'a pas été faite. ") + e.description()
                         + QStringLiteral(" Rien n'a été copié."));
             return false;
         }
-        avertit(QStringLiteral("La sauvegarde n'a pas été faite : une modification des comptes interrompue "
+        dit.avertit(QStringLiteral("La sauvegarde n'a pas été faite : une modification des comptes interrompue "
                                "(programme arrêté) n'a pas pu être terminée, et les fichiers des comptes ne sont "
                                "pas d'accord entre eux. ")
                 + TexteErreur(e) + QStringLiteral(" : ") + journal
@@ -306,7 +313,7 @@ bool regleComptes(std::optional<VerrouComptes>& verrou, bool& termine)
 // attendance file it makes void left out (horsCopie), so that a restore of it resets as the
 // start would have; a reset begun and not finished, or a journal this account cannot read,
 // refuses the backup: its set would hold days half put aside. false when refused (said).
-bool regleRemise(QStringList& horsCopie)
+bool regleRemise(QStringList& horsCopie, Propos& dit)
 {
     int erreur = 0;
     const EtapeRemise etape = LitEtapeRemise(&erreur);
@@ -319,7 +326,7 @@ bool regleRemise(QStringList& horsCopie)
         horsCopie += QStringLiteral("ELEVES2.PRS");
         return true;
     case EtapeRemise::Illisible:
-        avertit(QStringLiteral("La sauvegarde n'a pas été faite : le fichier ") + journal
+        dit.avertit(QStringLiteral("La sauvegarde n'a pas été faite : le fichier ") + journal
                 + QStringLiteral(", qui dit où en est la remise à zéro des présences, ne peut pas être lu par ce "
                                  "compte d'utilisateur (")
                 + TexteErreur(plat::Error(erreur)) + QStringLiteral(", propriétaire : ")
@@ -335,7 +342,7 @@ bool regleRemise(QStringList& horsCopie)
     case EtapeRemise::JoursGardes:
         break;
     }
-    avertit(QStringLiteral("La sauvegarde n'a pas été faite : la remise à zéro des présences a été commencée et "
+    dit.avertit(QStringLiteral("La sauvegarde n'a pas été faite : la remise à zéro des présences a été commencée et "
                            "n'est pas terminée (")
             + journal
             + QStringLiteral(") ; une sauvegarde faite maintenant garderait des présences à moitié remises à zéro.")
@@ -348,21 +355,21 @@ bool regleRemise(QStringList& horsCopie)
 // The target folder held for one backup, from the settling of what a killed backup left to the
 // end of the swap: its step lock, and beside it the folder's lock (tientDossier). The lock file a
 // backup's locks make goes with them (FichierVerrouFait, declared first so that it goes last).
-// While it is held, the boxes the backup says wait (dit) until it is let go.
+// What it has to say meanwhile goes to the backup's Propos.
 class DossierSauvegarde {
 public:
     // Waits for another backup into the folder (attendDossier); held() false when refused, said.
-    explicit DossierSauvegarde(const CibleSauvegarde& cible) : fichierVerrou_(cible.chemin)
+    DossierSauvegarde(const CibleSauvegarde& cible, Propos& dit) : fichierVerrou_(cible.chemin)
     {
         etape_.emplace(cible.chemin, EtapeSauvegarde, plat::StepLock::Wait::None);
-        if (etape_->busy() && !attendDossier(*etape_, cible.chemin))
+        if (etape_->busy() && !attendDossier(*etape_, cible.chemin, dit))
             return;
         if (etape_->refused()) {
-            avertit(etape_->refusal());
+            dit.avertit(etape_->refusal());
             return;
         }
         if (!tientDossier(*etape_, dossier_, cible.chemin)) {
-            avertit(QStringLiteral("Un autre programme de l'école (Perlinor, sur cet ordinateur ou un autre) fait en "
+            dit.avertit(QStringLiteral("Un autre programme de l'école (Perlinor, sur cet ordinateur ou un autre) fait en "
                                    "ce moment une sauvegarde dans ")
                     + cible.chemin
                     + QStringLiteral(". Cette sauvegarde-ci n'a pas été faite : recommencez quand l'autre sera "
@@ -370,24 +377,19 @@ public:
             return;
         }
         tenu_ = true;
-        differees = &boites_;
     }
     ~DossierSauvegarde() { lache(); }
     DossierSauvegarde(const DossierSauvegarde&) = delete;
     DossierSauvegarde& operator=(const DossierSauvegarde&) = delete;
 
     bool held() const { return tenu_; }
-    // The locks let go (the accounts' first, when given), then the boxes said under them.
+    // The locks let go, the accounts' first when given.
     void lache(std::optional<VerrouComptes>* comptes = nullptr)
     {
         if (comptes)
             comptes->reset();
         dossier_.reset();
         etape_.reset();
-        if (differees == &boites_)
-            differees = nullptr;
-        for (const auto& b : std::exchange(boites_, {}))
-            b();
     }
 
 private:
@@ -395,7 +397,6 @@ private:
     std::optional<plat::StepLock> etape_;
     std::optional<plat::FolderLock> dossier_;
     bool tenu_ = false;
-    std::vector<std::function<void()>> boites_;
 };
 
 // The journals settled before anything is copied: what a killed backup left in the target folder,
@@ -406,7 +407,7 @@ struct JournauxReglees {
     bool comptesTermines = false; // a change of the accounts was finished: said after the copies
     QStringList horsCopie;        // the files the reset makes void, left out of the copy
 };
-bool regleJournaux(const CibleSauvegarde& cible, int typeSauvegarde, JournauxReglees& j)
+bool regleJournaux(const CibleSauvegarde& cible, int typeSauvegarde, JournauxReglees& j, Propos& dit)
 {
     // A backup killed on the way left its hidden copies there: on a small key they would take
     // the room this one needs. A set it had begun to swap in is finished, or dropped.
@@ -415,20 +416,20 @@ bool regleJournaux(const CibleSauvegarde& cible, int typeSauvegarde, JournauxReg
     const RepriseRestauration reprise = ReprendRestauration(cible.chemin, &blocage);
     marqueSiMelangee(reprise, cible.chemin);
     if (reprise == RepriseRestauration::Bloquee) {
-        avertit(QStringLiteral("La sauvegarde interrompue qui se trouve dans ") + cible.chemin
+        dit.avertit(QStringLiteral("La sauvegarde interrompue qui se trouve dans ") + cible.chemin
                 + QStringLiteral(" n'a pu être ni terminée ni annulée : ") + blocage.texte
                 + QStringLiteral(" Ce répertoire est resté tel quel, et aucune restauration ne le prendra. Rien n'a "
                                  "été copié. Choisissez un autre répertoire."));
         return false;
     }
     // The journals of the data folder settled first: no set a journal says half changed is copied.
-    return typeSauvegarde == 1 || (regleComptes(j.comptes, j.comptesTermines) && regleRemise(j.horsCopie));
+    return typeSauvegarde == 1 || (regleComptes(j.comptes, j.comptesTermines, dit) && regleRemise(j.horsCopie, dit));
 }
 
 // What to copy, by source and name in the backup; the files left out (horsCopie) in laisses.
 // nullopt when the data folder cannot be listed (said).
 std::optional<QList<std::pair<QString, QString>>> aCopier(int typeSauvegarde, const QStringList& horsCopie,
-                                                          QStringList& laisses)
+                                                          QStringList& laisses, Propos& dit)
 {
     QList<std::pair<QString, QString>> fichiers;
     if (typeSauvegarde == 1) {
@@ -442,7 +443,7 @@ std::optional<QList<std::pair<QString, QString>>> aCopier(int typeSauvegarde, co
             else if (!vb::Trim(nom).startsWith(u'~'))
                 fichiers.append({DossierDonnees + nom, nom});
     } catch (const plat::Error& e) {
-        dit([e] { AfficheErreur(e, ui::vbExclamation); });
+        dit.boite([e] { AfficheErreur(e, ui::vbExclamation); });
         return std::nullopt;
     }
     fichiers.append({CheminConfig(), QStringLiteral("PERLIN32.INI")});
@@ -459,7 +460,7 @@ struct JeuCopie {
     QStringList manquees; // the files left out, each with its cause
     bool marquee = false; // the folder stays marked incomplete
 };
-JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, QString>>& fichiers)
+JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, QString>>& fichiers, Propos& dit)
 {
     JeuCopie r;
     ui::Hourglass sablier;
@@ -471,7 +472,7 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
         for (const auto& [source, nom] : fichiers) {
             QString cause;
             const Copie c = copie([&, &source = source, &nom = nom] { faire(source, nom); }, source,
-                                  cible.chemin + nom, cible, cause);
+                                  cible.chemin + nom, cible, cause, dit);
             if (c == Copie::Arret)
                 return Fin::Arret;
             if (c == Copie::Faite) {
@@ -502,7 +503,7 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
                 jeu.valide();
             } catch (const plat::Error& e) {
                 ui::setHourglass(false);
-                avertit(TexteErreur(e) + QStringLiteral(" La sauvegarde n'a pas pu être mise en place dans ")
+                dit.avertit(TexteErreur(e) + QStringLiteral(" La sauvegarde n'a pas pu être mise en place dans ")
                         + cible.chemin + QStringLiteral(" : ce répertoire est resté tel qu'il était."));
                 r.arret = true;
             }
@@ -526,7 +527,7 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
     } catch (const plat::Error& e) {
         ui::setHourglass(false);
         // A full disk is this sentence's own cause; any other is said before it.
-        avertit((e.cause() == plat::Error::Cause::DiskFull ? QString() : TexteErreur(e) + u' ')
+        dit.avertit((e.cause() == plat::Error::Cause::DiskFull ? QString() : TexteErreur(e) + u' ')
                 + QStringLiteral("Le disque de ") + cible.chemin
                 + QStringLiteral(" n'a pas la place de recevoir la sauvegarde : ce répertoire est resté tel "
                                  "qu'il était. Faites de la place ou choisissez un autre support."));
@@ -582,7 +583,7 @@ IssueSauvegarde rapport(int typeSauvegarde, const CibleSauvegarde& cible, const 
         liste += QStringLiteral("\n\nLa sauvegarde de ") + cible.chemin
             + QStringLiteral(" est donc incomplète : elle est marquée comme telle, et aucune restauration ne la "
                              "prendra. Refaites-la sur un support qui a de la place.");
-    avertit(liste);
+    ui::MsgBox(liste, ui::vbExclamation, Titre);
     return IssueSauvegarde::Echouee;
 }
 
@@ -658,22 +659,31 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
         return IssueSauvegarde::Annulee;
     }
     const CibleSauvegarde cible = CheminCible(reponse);
-    if (!prepareCible(cible))
+    Propos dit;
+    const bool prete = prepareCible(cible, dit);
+    dit.montre();
+    if (!prete)
         return IssueSauvegarde::Echouee;
     if (dossier)
         *dossier = cible.chemin;
-    DossierSauvegarde tenu(cible);
-    if (!tenu.held())
-        return IssueSauvegarde::Echouee;
-    etape("dossier");
+    JeuCopie jeu{true, {}, {}, false};
     JournauxReglees journaux;
     QStringList laisses;
-    const auto fichiers = regleJournaux(cible, typeSauvegarde, journaux)
-        ? aCopier(typeSauvegarde, journaux.horsCopie, laisses)
-        : std::nullopt;
-    const JeuCopie jeu = fichiers ? copieJeu(cible, *fichiers) : JeuCopie{true, {}, {}, false};
-    // Let go before the closing boxes, which may stay open long.
-    tenu.lache(&journaux.comptes);
+    {
+        DossierSauvegarde tenu(cible, dit);
+        if (tenu.held()) {
+            etape("dossier");
+            const auto fichiers = regleJournaux(cible, typeSauvegarde, journaux, dit)
+                ? aCopier(typeSauvegarde, journaux.horsCopie, laisses, dit)
+                : std::nullopt;
+            if (fichiers)
+                jeu = copieJeu(cible, *fichiers, dit);
+            tenu.lache(&journaux.comptes);
+        }
+    }
+    // Every lock let go, the folder's lock file with them: what was said meanwhile, then the
+    // closing boxes, which may stay open long.
+    dit.montre();
     if (jeu.arret)
         return IssueSauvegarde::Echouee;
     return rapport(typeSauvegarde, cible, jeu, journaux.comptesTermines, laisses);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,6 +32,7 @@ StepLock::Waiter& attenteFenetre()
     return w;
 }
 int plusLongueAttente = DefaultLongestWaitMs;
+std::atomic<int> tenus{0};
 
 // 0 when taken, else the errno: EAGAIN (or EACCES, EINTR) while another holds it.
 int takeWhole(int fd)
@@ -149,6 +151,7 @@ bool StepLock::tryAgain()
     if (err == 0) {
         fd_ = waiting_;
         waiting_ = -1;
+        counted();
     } else if (!heldElsewhere(err)) {
         ::close(waiting_);
         waiting_ = -1;
@@ -170,6 +173,7 @@ void StepLock::cannotUse(int err)
     const FolderLock::Result pris = folder->lock(FolderLock::Mode::Exclusive, QStringLiteral("écrit ") + partie(what_));
     if (pris == FolderLock::Result::Taken) {
         folder_ = std::move(folder);
+        counted();
         return;
     }
     QString dossier = winFolder_;
@@ -199,11 +203,23 @@ void StepLock::cannotUse(int err)
 
 StepLock::~StepLock()
 {
+    if (held())
+        --tenus;
     // Closing the only descriptor of its open file description releases the lock.
     if (fd_ >= 0)
         ::close(fd_);
     if (waiting_ >= 0)
         ::close(waiting_);
+}
+
+void StepLock::counted()
+{
+    ++tenus;
+}
+
+int StepLock::heldInProcess()
+{
+    return tenus;
 }
 
 void StepLock::setWaitHook(WaitHook hook)

@@ -70,7 +70,13 @@ public:
     using WaitHook = void (*)(const QString& step);
     static void setWaitHook(WaitHook hook);
 
+    // How many step locks (a group's among them) this process holds now, every thread: a box
+    // shown while one is held keeps another program waiting on it (tests look).
+    static int heldInProcess();
+
 private:
+    void counted();
+
     void cannotUse(int err);
 
     QString winFolder_;

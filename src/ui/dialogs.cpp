@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "platform/steplock.h"
 #include "ui/boundvalue.h"
 #include "ui/controls.h"
 #include <QApplication>
@@ -544,6 +545,12 @@ void ScriptedDialogs::line(const QString& l)
         sink_(l);
 }
 
+void ScriptedDialogs::checkNoLock(const QString& box)
+{
+    if (lockCheck_ && plat::StepLock::heldInProcess() > 0)
+        fail(QStringLiteral("%1 shown while this program holds a step or group lock").arg(box));
+}
+
 void ScriptedDialogs::fail(const QString& what)
 {
     errors_ << what;
@@ -555,6 +562,7 @@ void ScriptedDialogs::fail(const QString& what)
 int ScriptedDialogs::msgBox(const QString& text, int style, const QString& title)
 {
     const QString box = QStringLiteral("MSGBOX %1 | %2").arg(oneLine(boxTitle(title)), oneLine(text));
+    checkNoLock(box);
     lastStyle_ = style;
     if (answers_.empty())
         fail(QStringLiteral("no answer for %1").arg(box));
@@ -570,6 +578,7 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, c
 {
     inputRules_.append(rule);
     const QString box = QStringLiteral("INPUTBOX %1 | %2 | %3").arg(oneLine(boxTitle(title)), oneLine(prompt), oneLine(takenByBox(def, rule)));
+    checkNoLock(box);
     if (inputs_.empty())
         fail(QStringLiteral("no answer for %1").arg(box));
     const QString a = takenByBox(inputs_.front(), rule);
@@ -582,6 +591,7 @@ QString ScriptedDialogs::fileOpen(const FileDialogRequest& req)
 {
     lastFileRequest_ = req;
     const QString box = QStringLiteral("FILEDIALOG %1").arg(oneLine(fileDialogTitle(req.title)));
+    checkNoLock(box);
     if (files_.empty())
         fail(QStringLiteral("no answer for %1").arg(box));
     const QString a = files_.front();
@@ -592,6 +602,7 @@ QString ScriptedDialogs::fileOpen(const FileDialogRequest& req)
 
 bool ScriptedDialogs::font(FontChoice& choice)
 {
+    checkNoLock(QStringLiteral("FONTDIALOG"));
     if (fonts_.empty())
         fail(QStringLiteral("no answer for FONTDIALOG"));
     const auto [chosen, f] = fonts_.front();

@@ -1,6 +1,7 @@
 // Opening, creating and writing database files: files that are not ours, read-only access,
 // statements run directly, transactions, a closed database.
 #include "dbfixture.h"
+#include "db/jeterror.h"
 #include <QDir>
 #include <QFile>
 
@@ -192,4 +193,17 @@ TEST(Database, AWriteThatMeetsADamagedPageNamesTheFileAsDamaged)
         EXPECT_TRUE(e.description().contains(u("dernière sauvegarde"))) << qPrintable(e.description());
     }
     EXPECT_EQ(root.readFile(u("C:\\eleves2000.mdb")), abime);
+}
+
+// A number is said in one way: the database layer's own texts are for the numbers the
+// platform's table lacks, and every one of them has its text.
+TEST(Database, EveryErrorNumberHasOneText)
+{
+    const QList<int> own = db::detail::ownNumbers();
+    EXPECT_FALSE(own.isEmpty());
+    for (const int n : own) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(plat::errorText(n), QString()) << "also in the platform's table";
+        EXPECT_FALSE(db::detail::jetText(n).isEmpty());
+    }
 }

@@ -4,6 +4,7 @@
 #include "kernel/globals.h"
 #include "maintenance/sauvegarde.h"
 #include "platform/drivemap.h"
+#include "platform/folderlock.h"
 #include "platform/steplock.h"
 #include "support/comptesgroupe.h"
 #include "support/interruption.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -312,6 +314,88 @@ TEST_F(SauvegardesConcurrentes, WithAWindowTheSecondWaitsOrIsAbandoned)
         ASSERT_TRUE(autre.state() == QProcess::NotRunning || autre.waitForFinished(60000));
         EXPECT_EQ(autre.exitCode(), 0);
     }
+}
+
+// Another program holding, on the parent's word, the folder PERLINOR_VERROU_DOSSIER whole
+// (PERLINOR_VERROU "dossier") or one step of it (its name).
+ENTREE_ENFANT(TientVerrou)
+{
+    const QString racine = qEnvironmentVariable(interruption::Racine);
+    if (racine.isEmpty())
+        return;
+    plat::DriveMap::instance().setRoot(racine);
+    const QString dossier = qEnvironmentVariable("PERLINOR_VERROU_DOSSIER");
+    const QString quoi = qEnvironmentVariable("PERLINOR_VERROU");
+    std::optional<plat::FolderLock> tout;
+    std::optional<plat::StepLock> etape;
+    bool tenu = false;
+    if (quoi == QLatin1String("dossier")) {
+        tout.emplace(dossier);
+        tenu = tout->lock(plat::FolderLock::Mode::Exclusive) == plat::FolderLock::Result::Taken;
+    } else {
+        etape.emplace(dossier, quoi);
+        tenu = etape->held();
+    }
+    std::printf("ETAPE %d\n", int(tenu));
+    std::fflush(stdout);
+    char c;
+    while (::read(0, &c, 1) > 0) {
+    }
+}
+
+// What the backup finds to say while it holds its target folder is said once every lock is let
+// go, so that another backup into that folder never waits on the box (the scripted boxes fail on
+// one shown under a lock of this program). Another program holds, in turn, the target folder
+// whole (the backup holds the step's file as it finds it) and the accounts (which the backup
+// asks for under the step).
+TEST_F(SauvegardesConcurrentes, WhatTheBackupSaysUnderItsLocksIsSaidOnceTheyAreLetGo)
+{
+    struct Cas {
+        const char* quoi;
+        QString dossier;
+        QString dit;
+    };
+    const Cas cas[] = {
+        {"dossier", Cible,
+         QStringLiteral("fait en ce moment une sauvegarde dans C:\\SVG1\\. Cette sauvegarde-ci n'a pas été faite")},
+        {"comptes", donnees('A'), QStringLiteral("La sauvegarde n'a pas été faite : ")},
+    };
+    plat::StepLock::setLongestWait(50);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        QProcess autre;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(interruption::Racine), root_.path());
+        env.insert(QStringLiteral("PERLINOR_VERROU_DOSSIER"), c.dossier);
+        env.insert(QStringLiteral("PERLINOR_VERROU"), QString::fromLatin1(c.quoi));
+        autre.setProcessEnvironment(env);
+        autre.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        autre.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                    {QStringLiteral("--enfant=TientVerrou")});
+        QByteArray lu;
+        while (!lu.contains("ETAPE ") && autre.waitForReadyRead(60000))
+            lu += autre.readAllStandardOutput();
+        ASSERT_TRUE(lu.contains("ETAPE 1\n")) << lu.constData();
+
+        const auto avant = cible();
+        DossierDonnees = donnees('A');
+        ui::ScopedScriptedDialogs d;
+        d->input(QStringLiteral("C:\\SVG1"));
+        d->answer(ui::vbOK);
+        int type = 2;
+        IssueSauvegarde fin = IssueSauvegarde::Faite;
+        EXPECT_NO_THROW(fin = Sauvegarde(type));
+        EXPECT_EQ(fin, IssueSauvegarde::Echouee);
+        EXPECT_TRUE(d->errors().isEmpty()) << qPrintable(d->errors().join(u'\n'));
+        ASSERT_EQ(d->transcript().size(), 2) << qPrintable(d->transcript().join(u'\n'));
+        EXPECT_TRUE(d->transcript()[1].contains(c.dit)) << qPrintable(d->transcript()[1]);
+        EXPECT_EQ(plat::StepLock::heldInProcess(), 0);
+        EXPECT_EQ(cible(), avant);
+        autre.closeWriteChannel();
+        ASSERT_TRUE(autre.waitForFinished(60000));
+        EXPECT_EQ(autre.exitCode(), 0);
+    }
+    plat::StepLock::setLongestWait(0);
 }
 
 } // namespace

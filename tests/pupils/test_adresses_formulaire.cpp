@@ -164,8 +164,10 @@ TEST_F(ListesFormulaire, ANewTownRefusedByTheLockIsOfferedAgain)
     plat::StepLock::setLongestWait(20);
     {
         const VerrouBases tenu(Donnees);
+        boites_->setLockCheck(false); // the lock held here stands for another program's
         boites_->answer(ui::vbOK);
         autre();
+        boites_->setLockCheck(true);
     }
     plat::StepLock::setLongestWait(0);
     QStringList t = boites_->transcript();

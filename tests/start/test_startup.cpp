@@ -414,6 +414,7 @@ TEST_F(Demarrage, DailyButtonAfterARefusalFollowsTheFileAsItNowIs)
         gestJourDeLAutre = c.autre;
         const VerrouGestJour autre(DossierDonnees);
         ui::ScopedScriptedDialogs d;
+        d->setLockCheck(false); // the lock held here stands for another program's
         d->answer(ui::vbOK);
         EXPECT_EQ(GestJourDisponible(), c.allume);
         ASSERT_EQ(d->transcript().size(), 1);
@@ -492,12 +493,8 @@ TEST_F(Demarrage, AConfigurationFileThatCannotBeTrustedEndsTheStart)
         ::chmod(QFile::encodeName(root.path()).constData(), 0755);
         const QStringList avant = arbre(root);
         std::optional<comptesgroupe::Compte> compte;
-        if (c.autreCompte) {
-            if (::geteuid() != 0)
-                SKIP_WITHOUT("root, which the other user accounts need");
-            compte.emplace(comptesgroupe::B, 022);
-            ASSERT_TRUE(compte->actif());
-        }
+        if (!comptesgroupe::commeAutreCompte(compte, c.autreCompte))
+            SKIP_WITHOUT("root, which the other user accounts need");
         ui::ScopedScriptedDialogs d;
         d->answer(ui::vbOK);
         AffichageConfig affichage;
@@ -542,13 +539,10 @@ TEST_F(Demarrage, APasswordFileThatCannotBeReadAsksForTheCode)
         c.prepare(root);
         const QStringList avant = arbre(root);
         std::optional<comptesgroupe::Compte> compte;
-        if (c.autreCompte) {
-            if (::geteuid() != 0)
-                SKIP_WITHOUT("root, which the other user accounts need");
+        if (c.autreCompte)
             ::chmod(QFile::encodeName(root.path()).constData(), 0755);
-            compte.emplace(comptesgroupe::B, 022);
-            ASSERT_TRUE(compte->actif());
-        }
+        if (!comptesgroupe::commeAutreCompte(compte, c.autreCompte))
+            SKIP_WITHOUT("root, which the other user accounts need");
         ui::ScopedScriptedDialogs d;
         d->answer(ui::vbOK);
         const std::optional<FicheCode> fiche = PrepareMotDePasse();
@@ -733,12 +727,8 @@ TEST_F(Demarrage, TheOptionsTeachersAndAccountsFilesThatCannotBeReadAreNamed)
             };
             const QStringList avant = sansVerrous();
             std::optional<comptesgroupe::Compte> compte;
-            if (e.autreCompte) {
-                if (::geteuid() != 0)
-                    SKIP_WITHOUT("root, which the other user accounts need");
-                compte.emplace(comptesgroupe::B, 022);
-                ASSERT_TRUE(compte->actif());
-            }
+            if (!comptesgroupe::commeAutreCompte(compte, e.autreCompte))
+                SKIP_WITHOUT("root, which the other user accounts need");
             ui::ScopedScriptedDialogs d;
             d->answer(ui::vbOK);
             QString dit = f.lit();

@@ -2,6 +2,7 @@
 #include "support/autreprogramme.h"
 #include <QFile>
 #include <QFileInfo>
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
 #include <grp.h>
@@ -27,6 +28,17 @@ Compte::Compte(uid_t compte, mode_t umask)
     }
     umask_ = ::umask(umask);
     actif_ = true;
+}
+
+bool commeAutreCompte(std::optional<Compte>& compte, bool voulu)
+{
+    if (!voulu)
+        return true;
+    if (::geteuid() != 0)
+        return false;
+    compte.emplace(B, 022);
+    EXPECT_TRUE(compte->actif()) << "the test's process could not become account B";
+    return true;
 }
 
 Compte::~Compte()

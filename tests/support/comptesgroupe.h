@@ -5,6 +5,7 @@
 // effective ids, its groups, the umask given), then root again. The test must run as root
 // (actif() false otherwise).
 #include <QString>
+#include <optional>
 #include <ostream>
 #include <sys/types.h>
 #include <vector>
@@ -28,6 +29,11 @@ private:
     mode_t umask_ = 0;
     std::vector<gid_t> groupes_;
 };
+
+// When wanted, the test's process becomes account B (umask 022) while compte holds it: the test
+// reads as another account of the school. false when it cannot, the test then to be skipped
+// (SKIP_WITHOUT): not run as root. A switch refused as root fails the test.
+[[nodiscard]] bool commeAutreCompte(std::optional<Compte>& compte, bool voulu);
 
 // The folder (native) shared through the school's group: root's, of the group Ecole, with these
 // rights (02770, 0770); the folders from the root of the test down to it let every account

@@ -306,6 +306,7 @@ void Finans::ModifieFiche_Click(Fichier f)
         return;
     try {
         const QString affiche = item->text();
+        const int egaux = int(c.liste->findItems(affiche, Qt::MatchExactly).size());
         SaisieReprise saisie(T(s.titreModif) + u'|' + affiche);
         const QString nom = nomOuDefaut(
             saisie.inputBox(T(s.invitationModif), T(s.titreModif), vb::RTrim(affiche), {FicheOperation::LongueurNom}), s);
@@ -314,7 +315,7 @@ void Finans::ModifieFiche_Click(Fichier f)
             == ui::vbYes)
             depart = DemandeMontant(T(s.sommeEuros), T(s.sommeFrancs), T(s.titreSommeModif), &saisie);
         if (!DitEcriture(saisie.issue(plat::writeUnder<GroupeComptes>(DossierDonnees, [&](const VerrouComptes& verrou) {
-                return ModifieFiche(fichiers(), verrou, f, ligne, affiche, nom, depart);
+                return ModifieFiche(fichiers(), verrou, f, ligne, affiche, nom, depart, egaux);
             })))) {
             ChargeListe(f);
             return;
@@ -349,8 +350,9 @@ void Finans::SupprimeFiche_Click(Fichier f)
             != ui::vbYes)
             return;
         const QString affiche = item->text();
+        const int egaux = int(c.liste->findItems(affiche, Qt::MatchExactly).size());
         const auto issue = plat::writeUnder<GroupeComptes>(DossierDonnees, [&](const VerrouComptes& verrou) {
-            return SupprimeFiche(fichiers(), verrou, f, ligne, affiche);
+            return SupprimeFiche(fichiers(), verrou, f, ligne, affiche, egaux);
         });
         if (issue.error)
             throw *issue.error;

@@ -257,6 +257,7 @@ void Finans::AffichePremiereOperation()
         } else {
             NumOperation = n;
             enregistrementAffiche_ = f.lit(Fichier::Finances, n);
+            egauxAffiche_ = OperationsEgales(f, enregistrementAffiche_);
             AfficheOperation(FicheOperation::read(enregistrementAffiche_));
             affichee_ = true;
         }
@@ -293,6 +294,7 @@ void Finans::bouge(int pas)
         }
         NumOperation = n;
         enregistrementAffiche_ = f.lit(Fichier::Finances, n);
+        egauxAffiche_ = OperationsEgales(f, enregistrementAffiche_);
         AfficheOperation(FicheOperation::read(enregistrementAffiche_));
         affichee_ = true;
     } catch (const plat::Error& e) {
@@ -317,7 +319,7 @@ void Finans::pointer_Click()
     try {
         const FichiersFinanciers f = fichiers();
         const auto issue = plat::writeUnder<GroupeComptes>(f.resolu(), [&](const VerrouComptes& verrou) {
-            return PointeOperation(f, verrou, {NumOperation, enregistrementAffiche_});
+            return PointeOperation(f, verrou, {NumOperation, enregistrementAffiche_, egauxAffiche_});
         });
         if (issue.error)
             throw *issue.error;
@@ -329,6 +331,7 @@ void Finans::pointer_Click()
         }
         NumOperation = pointee->first;
         enregistrementAffiche_ = f.lit(Fichier::Finances, NumOperation);
+        egauxAffiche_ = OperationsEgales(f, enregistrementAffiche_);
         AfficheOperation(pointee->second);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
@@ -348,7 +351,7 @@ void Finans::supprimer_Click()
         // nothing is deleted.
         const FichiersFinanciers f = fichiers();
         DitEcriture(plat::writeUnder<GroupeComptes>(f.resolu(), [&](const VerrouComptes& verrou) {
-            return SupprimeOperation(f, verrou, {NumOperation, enregistrementAffiche_});
+            return SupprimeOperation(f, verrou, {NumOperation, enregistrementAffiche_, egauxAffiche_});
         }));
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
@@ -490,6 +493,7 @@ void Finans::Valider_Click()
         }
         NumOperation = r.numOperation;
         enregistrementAffiche_ = op.write();
+        egauxAffiche_ = OperationsEgales(f, enregistrementAffiche_);
         affichee_ = true;
         SolCom->setCaption(vb::Format(r.fiches[0].solde, FormatSolde));
         SolOrg->setCaption(vb::Format(r.fiches[1].solde, FormatSolde));

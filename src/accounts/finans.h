@@ -263,6 +263,9 @@ private:
     void annuleSaisie();
     OptionAffichage option() const;
     void bouge(int pas);
+    // After a deletion or a refusal: the operation now at number n under the option, else the
+    // nearest one before it, else the first.
+    void AfficheProche(int n);
 
     bool enSaisie_ = false;
     bool affichee_ = false;  // an operation of the file is shown

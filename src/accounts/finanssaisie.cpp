@@ -321,12 +321,15 @@ void Finans::pointer_Click()
         const auto issue = plat::writeUnder<GroupeComptes>(f.resolu(), [&](const VerrouComptes& verrou) {
             return PointeOperation(f, verrou, {NumOperation, enregistrementAffiche_, egauxAffiche_});
         });
-        if (issue.error)
-            throw *issue.error;
+        if (issue.error) {
+            AfficheErreur(*issue.error, ui::vbExclamation);
+            AfficheProche(NumOperation);
+            return;
+        }
         const auto& pointee = *issue.result;
         if (!pointee) {
             ListeChangee();
-            AffichePremiereOperation();
+            AfficheProche(NumOperation);
             return;
         }
         NumOperation = pointee->first;
@@ -342,7 +345,9 @@ void Finans::supprimer_Click()
 {
     if (!affichee_)
         return;
-    if (ui::MsgBox(QStringLiteral("Etes-vous sûr de vouloir supprimer cette opération ?"),
+    const QString question = QStringLiteral("Etes-vous sûr de vouloir supprimer cette opération (")
+                           + NomOperation(FicheOperation::read(enregistrementAffiche_)) + QStringLiteral(") ?");
+    if (ui::MsgBox(question,
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Avertissement avant effacement"))
         != ui::vbYes)
         return;
@@ -356,7 +361,34 @@ void Finans::supprimer_Click()
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
-    AffichePremiereOperation();
+    // Deleted, its neighbour took its number; refused, it is shown as the file now holds it.
+    AfficheProche(NumOperation);
+}
+
+void Finans::AfficheProche(int n)
+{
+    try {
+        const FichiersFinanciers f = fichiers();
+        const int nombre = f.nombre(Fichier::Finances);
+        if (option() == OptionAffichage::Aucune || nombre == 0 || n < 1) {
+            AffichePremiereOperation();
+            return;
+        }
+        int k = ChercheOperation(f, option(), std::min(n, nombre), 1);
+        if (k == 0)
+            k = ChercheOperation(f, option(), std::min(n, nombre), -1);
+        if (k == 0) {
+            AffichePremiereOperation();
+            return;
+        }
+        NumOperation = k;
+        enregistrementAffiche_ = f.lit(Fichier::Finances, k);
+        egauxAffiche_ = OperationsEgales(f, enregistrementAffiche_);
+        AfficheOperation(FicheOperation::read(enregistrementAffiche_));
+        affichee_ = true;
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
 }
 
 void Finans::RemplitListesChoix()

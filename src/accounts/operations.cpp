@@ -39,13 +39,6 @@ const QString& nomDans(const FicheOperation& op, int i)
     return i == 0 ? op.compte : i == 1 ? op.classe : op.chapitre;
 }
 
-// The operation as the user knows it: its date, amount and account.
-QString NomOperation(const FicheOperation& op)
-{
-    return QStringLiteral("opération du ") + op.jour().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", ")
-         + vb::Format(op.montant, QStringLiteral("##,##0.00 €")).trimmed() + QStringLiteral(", ")
-         + vb::RTrim(op.compte);
-}
 
 } // namespace
 
@@ -93,6 +86,13 @@ int RetrouveOperation(const FichiersFinanciers& fichiers, const OperationAffiche
         {{affichee.numero, [&affichee](const QByteArray& rec) { return rec == affichee.enregistrement; },
           affichee.egaux, NomOperation(FicheOperation::read(affichee.enregistrement))}});
     return n.isEmpty() ? 0 : n.first();
+}
+
+QString NomOperation(const FicheOperation& op)
+{
+    return QStringLiteral("opération du ") + op.jour().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", ")
+         + vb::Format(op.montant, QStringLiteral("##,##0.00 €")).trimmed() + QStringLiteral(", ")
+         + vb::RTrim(op.compte);
 }
 
 int OperationsEgales(const FichiersFinanciers& fichiers, const QByteArray& enregistrement)

@@ -46,6 +46,8 @@ struct OperationAffichee {
     int egaux = 1;
 };
 int RetrouveOperation(const FichiersFinanciers& fichiers, const OperationAffichee& affichee);
+// The operation as the user knows it, for a question or a refusal: date, amount and account.
+QString NomOperation(const FicheOperation& op);
 // The records of finances.fin that are these bytes.
 int OperationsEgales(const FichiersFinanciers& fichiers, const QByteArray& enregistrement);
 

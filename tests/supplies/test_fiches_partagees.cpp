@@ -189,6 +189,29 @@ TEST_F(FichesPartagees, SavedAgainKeepsTheOtherProgramsValue)
         }
 }
 
+// Saved after the other program deleted the record: refused in words that say the typing stays
+// shown, and it does, on the record the user was on; nothing is written, the other row as it was.
+TEST_F(FichesPartagees, SavedAfterADeletionKeepsWhatWasTyped)
+{
+    for (const Carte& c : Cartes) {
+        SCOPED_TRACE(c.nom);
+        const Ouverte o = ouvre(c);
+        ASSERT_EQ(ui::caption(o.boiteNom), u("X1"));
+        ui::setCaption(o.boiteTapee, u("TAPE A"));
+        autreProgramme(c, {u("DELETE FROM %1 WHERE %2 = 'X1'").arg(u(c.table), u(c.champNom))});
+        boites_->answer(ui::vbOK);
+        o.valider();
+        const QStringList t = dit();
+        ASSERT_EQ(t.size(), 1);
+        EXPECT_TRUE(t[0].contains(u("supprimé"))) << t[0].toStdString();
+        EXPECT_TRUE(t[0].contains(u("reste affiché"))) << t[0].toStdString();
+        EXPECT_EQ(rangees(c), (QStringList{u("X2 T0 A0")}));
+        EXPECT_EQ(ui::caption(o.boiteNom), u("X1"));
+        EXPECT_EQ(ui::caption(o.boiteTapee), u("TAPE A"));
+        EXPECT_TRUE(boites_->unused().isEmpty());
+    }
+}
+
 // Deleted again: the question names the record; the deletion answered while the other program
 // changes it is refused in words and the record shown as it now is; the second deletion, whose
 // question names it again, deletes it, and nothing else.

@@ -346,7 +346,9 @@ void Finans::SupprimeFiche_Click(Fichier f)
                        ui::vbOKOnly, T(s.titreRefus));
             return;
         }
-        if (ui::MsgBox(T(s.confirmation), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, T(s.titreConfirmation))
+        // The question names the record chosen, so that a "Oui" is given to that one.
+        if (ui::MsgBox(T(s.confirmation) + QStringLiteral("\n\n") + vb::RTrim(item->text()),
+                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, T(s.titreConfirmation))
             != ui::vbYes)
             return;
         const QString affiche = item->text();

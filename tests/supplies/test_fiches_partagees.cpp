@@ -252,6 +252,32 @@ TEST_F(FichesPartagees, DeletedAgainOnlyWhenTheQuestionNamesIt)
         }
 }
 
+// Another program's "n.c." (its default) in a box the user typed in: the typing stays shown,
+// unmentioned by the refusal, and is written by the next "Valider".
+TEST_F(FichesPartagees, AnotherProgramsDefaultNeverGoesOverWhatWasTyped)
+{
+    auto base = db::Database::open(Donnees + u("FOURNIT2.MDB"));
+    base->execute(u("INSERT INTO Fournisseur (Fournisseur, Code_F, Ville) VALUES ('X1', 'C1', 'V0')"));
+    auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
+    f->OuvreFicheFournisseur();
+    f->VilleF->setText(u("PARIS A"));
+    autreecriture::execute(root_.path(), Donnees + u("FOURNIT2.MDB"),
+                           {u("UPDATE Fournisseur SET Ville = 'n.c.', Fax = '02 B'")});
+    boites_->answer(ui::vbOK);
+    EXPECT_FALSE(f->ValideFicheFournisseur());
+    const QStringList t = dit();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains(u("modifié par un autre programme"))) << t[0].toStdString();
+    EXPECT_FALSE(t[0].contains(u("Ville"))) << t[0].toStdString();
+    EXPECT_EQ(f->VilleF->text(), u("PARIS A"));
+    EXPECT_EQ(f->FaxF->text(), u("02 B"));
+    EXPECT_TRUE(f->ValideFicheFournisseur());
+    auto rs = base->openRecordset(u("select Ville, Fax from Fournisseur"));
+    EXPECT_EQ(rs->value(0).toString(), u("PARIS A"));
+    EXPECT_EQ(rs->value(1).toString(), u("02 B"));
+    EXPECT_TRUE(boites_->unused().isEmpty());
+}
+
 // The supplier card's "n.c." beside another program's values: none goes over a value, the box
 // both programs changed is said with the other program's text, the card stays open when closed
 // on a refusal, and the defaults go only into the fields empty in the row as it is when written.

@@ -263,10 +263,14 @@ private:
     void annuleSaisie();
     OptionAffichage option() const;
     void bouge(int pas);
+    // After a deletion or a refusal: the operation now at number n under the option, else the
+    // nearest one before it, else the first.
+    void AfficheProche(int n);
 
     bool enSaisie_ = false;
     bool affichee_ = false;  // an operation of the file is shown
     QByteArray enregistrementAffiche_; // its record as read: pointing and deletion find it by it
+    int egauxAffiche_ = 1;             // the records of the file that were those bytes then
     ChoixSaisie choix_;      // the entry's own record numbers
     int ongletPrecedent_ = 0;
 };

@@ -306,6 +306,7 @@ void Finans::ModifieFiche_Click(Fichier f)
         return;
     try {
         const QString affiche = item->text();
+        const int egaux = int(c.liste->findItems(affiche, Qt::MatchExactly).size());
         SaisieReprise saisie(T(s.titreModif) + u'|' + affiche);
         const QString nom = nomOuDefaut(
             saisie.inputBox(T(s.invitationModif), T(s.titreModif), vb::RTrim(affiche), {FicheOperation::LongueurNom}), s);
@@ -314,7 +315,7 @@ void Finans::ModifieFiche_Click(Fichier f)
             == ui::vbYes)
             depart = DemandeMontant(T(s.sommeEuros), T(s.sommeFrancs), T(s.titreSommeModif), &saisie);
         if (!DitEcriture(saisie.issue(plat::writeUnder<GroupeComptes>(DossierDonnees, [&](const VerrouComptes& verrou) {
-                return ModifieFiche(fichiers(), verrou, f, ligne, affiche, nom, depart);
+                return ModifieFiche(fichiers(), verrou, f, ligne, affiche, nom, depart, egaux);
             })))) {
             ChargeListe(f);
             return;
@@ -345,12 +346,15 @@ void Finans::SupprimeFiche_Click(Fichier f)
                        ui::vbOKOnly, T(s.titreRefus));
             return;
         }
-        if (ui::MsgBox(T(s.confirmation), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, T(s.titreConfirmation))
+        // The question names the record chosen, so that a "Oui" is given to that one.
+        if (ui::MsgBox(T(s.confirmation) + QStringLiteral("\n\n") + vb::RTrim(item->text()),
+                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, T(s.titreConfirmation))
             != ui::vbYes)
             return;
         const QString affiche = item->text();
+        const int egaux = int(c.liste->findItems(affiche, Qt::MatchExactly).size());
         const auto issue = plat::writeUnder<GroupeComptes>(DossierDonnees, [&](const VerrouComptes& verrou) {
-            return SupprimeFiche(fichiers(), verrou, f, ligne, affiche);
+            return SupprimeFiche(fichiers(), verrou, f, ligne, affiche, egaux);
         });
         if (issue.error)
             throw *issue.error;

@@ -257,6 +257,7 @@ void Finans::AffichePremiereOperation()
         } else {
             NumOperation = n;
             enregistrementAffiche_ = f.lit(Fichier::Finances, n);
+            egauxAffiche_ = OperationsEgales(f, enregistrementAffiche_);
             AfficheOperation(FicheOperation::read(enregistrementAffiche_));
             affichee_ = true;
         }
@@ -293,6 +294,7 @@ void Finans::bouge(int pas)
         }
         NumOperation = n;
         enregistrementAffiche_ = f.lit(Fichier::Finances, n);
+        egauxAffiche_ = OperationsEgales(f, enregistrementAffiche_);
         AfficheOperation(FicheOperation::read(enregistrementAffiche_));
         affichee_ = true;
     } catch (const plat::Error& e) {
@@ -317,18 +319,22 @@ void Finans::pointer_Click()
     try {
         const FichiersFinanciers f = fichiers();
         const auto issue = plat::writeUnder<GroupeComptes>(f.resolu(), [&](const VerrouComptes& verrou) {
-            return PointeOperation(f, verrou, {NumOperation, enregistrementAffiche_});
+            return PointeOperation(f, verrou, {NumOperation, enregistrementAffiche_, egauxAffiche_});
         });
-        if (issue.error)
-            throw *issue.error;
+        if (issue.error) {
+            AfficheErreur(*issue.error, ui::vbExclamation);
+            AfficheProche(NumOperation);
+            return;
+        }
         const auto& pointee = *issue.result;
         if (!pointee) {
             ListeChangee();
-            AffichePremiereOperation();
+            AfficheProche(NumOperation);
             return;
         }
         NumOperation = pointee->first;
         enregistrementAffiche_ = f.lit(Fichier::Finances, NumOperation);
+        egauxAffiche_ = OperationsEgales(f, enregistrementAffiche_);
         AfficheOperation(pointee->second);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
@@ -339,7 +345,9 @@ void Finans::supprimer_Click()
 {
     if (!affichee_)
         return;
-    if (ui::MsgBox(QStringLiteral("Etes-vous sûr de vouloir supprimer cette opération ?"),
+    const QString question = QStringLiteral("Etes-vous sûr de vouloir supprimer cette opération (")
+                           + NomOperation(FicheOperation::read(enregistrementAffiche_)) + QStringLiteral(") ?");
+    if (ui::MsgBox(question,
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Avertissement avant effacement"))
         != ui::vbYes)
         return;
@@ -348,12 +356,39 @@ void Finans::supprimer_Click()
         // nothing is deleted.
         const FichiersFinanciers f = fichiers();
         DitEcriture(plat::writeUnder<GroupeComptes>(f.resolu(), [&](const VerrouComptes& verrou) {
-            return SupprimeOperation(f, verrou, {NumOperation, enregistrementAffiche_});
+            return SupprimeOperation(f, verrou, {NumOperation, enregistrementAffiche_, egauxAffiche_});
         }));
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
-    AffichePremiereOperation();
+    // Deleted, its neighbour took its number; refused, it is shown as the file now holds it.
+    AfficheProche(NumOperation);
+}
+
+void Finans::AfficheProche(int n)
+{
+    try {
+        const FichiersFinanciers f = fichiers();
+        const int nombre = f.nombre(Fichier::Finances);
+        if (option() == OptionAffichage::Aucune || nombre == 0 || n < 1) {
+            AffichePremiereOperation();
+            return;
+        }
+        int k = ChercheOperation(f, option(), std::min(n, nombre), 1);
+        if (k == 0)
+            k = ChercheOperation(f, option(), std::min(n, nombre), -1);
+        if (k == 0) {
+            AffichePremiereOperation();
+            return;
+        }
+        NumOperation = k;
+        enregistrementAffiche_ = f.lit(Fichier::Finances, k);
+        egauxAffiche_ = OperationsEgales(f, enregistrementAffiche_);
+        AfficheOperation(FicheOperation::read(enregistrementAffiche_));
+        affichee_ = true;
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+    }
 }
 
 void Finans::RemplitListesChoix()
@@ -490,6 +525,7 @@ void Finans::Valider_Click()
         }
         NumOperation = r.numOperation;
         enregistrementAffiche_ = op.write();
+        egauxAffiche_ = OperationsEgales(f, enregistrementAffiche_);
         affichee_ = true;
         SolCom->setCaption(vb::Format(r.fiches[0].solde, FormatSolde));
         SolOrg->setCaption(vb::Format(r.fiches[1].solde, FormatSolde));

@@ -1,4 +1,5 @@
 #include "accounts/operations.h"
+#include "platform/vb.h"
 #include "settings/listesfichiers.h"
 #include <optional>
 
@@ -37,6 +38,7 @@ const QString& nomDans(const FicheOperation& op, int i)
 {
     return i == 0 ? op.compte : i == 1 ? op.classe : op.chapitre;
 }
+
 
 } // namespace
 
@@ -81,8 +83,26 @@ int RetrouveOperation(const FichiersFinanciers& fichiers, const OperationAffiche
 {
     const QList<int> n = RetrouveChoisis(
         fichiers.contenu(Fichier::Finances), FicheOperation::Length,
-        {{affichee.numero, [&affichee](const QByteArray& rec) { return rec == affichee.enregistrement; }}});
+        {{affichee.numero, [&affichee](const QByteArray& rec) { return rec == affichee.enregistrement; },
+          affichee.egaux, NomOperation(FicheOperation::read(affichee.enregistrement))}});
     return n.isEmpty() ? 0 : n.first();
+}
+
+QString NomOperation(const FicheOperation& op)
+{
+    return QStringLiteral("opération du ") + op.jour().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", ")
+         + vb::Format(op.montant, QStringLiteral("##,##0.00 €")).trimmed() + QStringLiteral(", ")
+         + vb::RTrim(op.compte);
+}
+
+int OperationsEgales(const FichiersFinanciers& fichiers, const QByteArray& enregistrement)
+{
+    const QByteArray tout = fichiers.contenu(Fichier::Finances);
+    int n = 0;
+    for (qsizetype k = 0; k + FicheOperation::Length <= tout.size(); k += FicheOperation::Length)
+        if (tout.mid(k, FicheOperation::Length) == enregistrement)
+            ++n;
+    return n;
 }
 
 std::optional<std::pair<int, FicheOperation>> PointeOperation(const FichiersFinanciers& fichiers,

@@ -34,14 +34,22 @@ struct ResultatSaisie {
 ResultatSaisie EnregistreOperation(const FichiersFinanciers& fichiers, const VerrouComptes& verrou,
                                    const FicheOperation& op, ChoixSaisie& choix);
 
-// The operation shown: its number then and its record as read. An operation chosen so is found
-// again in the file as it is now: at its number when that record is still the same bytes, else
-// the first record that is; 0 when none is any more (another program deleted or changed it).
+// The operation shown: its number then, its record as read, and how many records of the file
+// were those same bytes then (itself included). An operation chosen so is found again in the
+// file as it is now: at its number when that record is still the same bytes, else the one record
+// that is, when it had no twin when read either; 0 when none is any more (another program
+// deleted or changed it). Raises RefusFichesIdentiques when twins leave it unknown: a twin is
+// never taken for it.
 struct OperationAffichee {
     int numero = 0;
     QByteArray enregistrement;
+    int egaux = 1;
 };
 int RetrouveOperation(const FichiersFinanciers& fichiers, const OperationAffichee& affichee);
+// The operation as the user knows it, for a question or a refusal: date, amount and account.
+QString NomOperation(const FicheOperation& op);
+// The records of finances.fin that are these bytes.
+int OperationsEgales(const FichiersFinanciers& fichiers, const QByteArray& enregistrement);
 
 // Switches the pointed flag of the operation shown and writes it back in place; returns it as
 // written, with its number, or nothing when it is no longer in the file.

@@ -39,20 +39,23 @@ int AjouteFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou,
     return n;
 }
 
-int RetrouveFiche(const FichiersFinanciers& fichiers, Fichier f, int ligne, const QString& nomAffiche)
+int RetrouveFiche(const FichiersFinanciers& fichiers, Fichier f, int ligne, const QString& nomAffiche,
+                  int egauxAffiches)
 {
     const QString voulu = NomSur30(nomAffiche);
     const QList<int> n =
         RetrouveChoisis(fichiers.contenu(f), FicheCompte::Length,
-                        {{ligne + 1, [&voulu](const QByteArray& rec) { return NomSur30(FicheCompte::read(rec).nom) == voulu; }}});
+                        {{ligne + 1, [&voulu](const QByteArray& rec) { return NomSur30(FicheCompte::read(rec).nom) == voulu; },
+                          egauxAffiches, vb::RTrim(nomAffiche)}});
     return n.isEmpty() ? 0 : n.first();
 }
 
 bool ModifieFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f, int ligne,
-                  const QString& nomAffiche, const QString& nom, std::optional<vb::Currency> depart)
+                  const QString& nomAffiche, const QString& nom, std::optional<vb::Currency> depart,
+                  int egauxAffiches)
 {
     TermineChangementInterrompu(fichiers, verrou);
-    const int n = RetrouveFiche(fichiers, f, ligne, nomAffiche);
+    const int n = RetrouveFiche(fichiers, f, ligne, nomAffiche, egauxAffiches);
     if (n == 0)
         return false;
     std::array<QByteArray, 3> avant;
@@ -87,10 +90,10 @@ int OperationsDe(const FichiersFinanciers& fichiers, Fichier f, const QString& n
 }
 
 std::optional<int> SupprimeFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f,
-                                 int ligne, const QString& nomAffiche)
+                                 int ligne, const QString& nomAffiche, int egauxAffiches)
 {
     TermineChangementInterrompu(fichiers, verrou);
-    const int n = RetrouveFiche(fichiers, f, ligne, nomAffiche);
+    const int n = RetrouveFiche(fichiers, f, ligne, nomAffiche, egauxAffiches);
     if (n == 0)
         return std::nullopt;
     const QByteArray tout = fichiers.contenu(f);

@@ -18,15 +18,18 @@ int AjouteFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou,
                 vb::Currency depart);
 
 // A record chosen on a tab's list is found again by the name shown: at its line n (from 0) when
-// that record still bears it, else the first other record that does (all 30 characters). 0
-// when none does any more.
-int RetrouveFiche(const FichiersFinanciers& fichiers, Fichier f, int ligne, const QString& nomAffiche);
+// that record still bears it, else the one other record that does (all 30 characters), when the
+// list showed that name once (egauxAffiches: the lines that bore it). 0 when none does any
+// more; raises RefusFichesIdentiques when twins leave it unknown.
+int RetrouveFiche(const FichiersFinanciers& fichiers, Fichier f, int ligne, const QString& nomAffiche,
+                  int egauxAffiches = 1);
 
 // Renames the record chosen, and sets its depart when one is given; then every solde and bilan
 // of the three files recomputed from the operations, all as one change. False, nothing
 // written, when the record is no longer in the list (RetrouveFiche).
 bool ModifieFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f, int ligne,
-                  const QString& nomAffiche, const QString& nom, std::optional<vb::Currency> depart);
+                  const QString& nomAffiche, const QString& nom, std::optional<vb::Currency> depart,
+                  int egauxAffiches = 1);
 
 // The operations charged to the name (all 30 characters, case and blanks counting).
 int OperationsDe(const FichiersFinanciers& fichiers, Fichier f, const QString& nom);
@@ -36,4 +39,4 @@ int OperationsDe(const FichiersFinanciers& fichiers, Fichier f, const QString& n
 // Returns the operations charged to it (0: dropped; more: refused, nothing written), or nothing
 // when the record is no longer in the list.
 std::optional<int> SupprimeFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f,
-                                 int ligne, const QString& nomAffiche);
+                                 int ligne, const QString& nomAffiche, int egauxAffiches = 1);

@@ -122,18 +122,6 @@ void RecordsetImpl::setGuard()
         guard_.textual.push_back(textual_[i]);
         guardFields_.push_back(int(i));
     }
-    const IndexInfo* key = table_->index(QStringLiteral("PrimaryKey"));
-    if (!key)
-        return;
-    for (const QString& name : key->columns) {
-        const int tc = table_->column(name);
-        const auto at = std::find(guard_.columns.begin(), guard_.columns.end(), tc);
-        if (tc < 0 || at == guard_.columns.end()) { // a key not read: rows told apart by their values alone
-            keyAt_.clear();
-            return;
-        }
-        keyAt_.push_back(size_t(at - guard_.columns.begin()));
-    }
 }
 
 void RecordsetImpl::takeShown()
@@ -146,13 +134,9 @@ void RecordsetImpl::takeShown()
 
 RecordsetImpl::Found RecordsetImpl::againstShown() const
 {
-    if (alone_ == shown_)
-        return Found::Same;
-    // Another key is another record, as when the row was deleted and its id given to a new one.
-    for (const size_t k : keyAt_)
-        if (!alone_.sameAt(shown_, k))
-            return Found::Gone;
-    return Found::Changed;
+    // A row id is never given twice (db/ddl.h): the row found under it is the row shown, its key
+    // (a pupil's name) perhaps changed by another program, never another record.
+    return alone_ == shown_ ? Found::Same : Found::Changed;
 }
 
 void RecordsetImpl::leaveHole()
@@ -182,6 +166,14 @@ void RecordsetImpl::requireCurrent() const
 {
     if (!current())
         raise(3021);
+}
+
+void RecordsetImpl::requireCurrentToChange() const
+{
+    // Where a deleted row stood, a change tried again says so again, as the first did.
+    if (hole_)
+        raise(RowDeletedError);
+    requireCurrent();
 }
 
 int RecordsetImpl::requireField(const QString& name) const
@@ -588,7 +580,7 @@ void RecordsetImpl::Edit()
 {
     checkWritable();
     discardEdit();
-    requireCurrent();
+    requireCurrentToChange();
     // Fresh values, which must be those of the row shown: another connection may have written
     // the row since it became current, or deleted it and given its id to another.
     takeShown();
@@ -596,11 +588,8 @@ void RecordsetImpl::Edit()
         leaveHole();
         raise(RowDeletedError);
     }
-    switch (againstShown()) {
-    case Found::Same: break;
-    case Found::Gone: leaveHole(); raise(RowDeletedError);
-    case Found::Changed: raise(RowChangedError); // the row as it now is stays current
-    }
+    if (againstShown() == Found::Changed)
+        raise(RowChangedError); // the row as it now is stays current
     edit_.beginEdit(row_.values(), cols_.size());
 }
 
@@ -627,7 +616,7 @@ void RecordsetImpl::Update()
             if (missed) {
                 discardEdit();
                 takeShown();
-                if (!readRow(id) || againstShown() == Found::Gone) {
+                if (!readRow(id)) {
                     leaveHole();
                     raise(RowDeletedError);
                 }
@@ -727,7 +716,7 @@ void RecordsetImpl::Delete()
 {
     checkWritable();
     discardEdit();
-    requireCurrent();
+    requireCurrentToChange();
     const qint64 id = ids_[size_t(pos_)];
     // Deleted only while it holds what was read of it.
     takeShown();
@@ -744,9 +733,9 @@ void RecordsetImpl::Delete()
             conn_->fail(rc);
         gone = sqlite3_changes(conn_->db) == 0;
     }
-    // Not deleted, as the row holds something else: changed by another program (it becomes
-    // current as it now is), or another record under the id.
-    if (gone && readRow(id) && againstShown() != Found::Gone)
+    // Not deleted, as the row holds something else: changed by another program, its key
+    // perhaps; it becomes current as it now is.
+    if (gone && readRow(id))
         raise(RowChangedError);
     // No current row now; the next move goes on from where the deleted row stood.
     leaveHole();

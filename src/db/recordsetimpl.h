@@ -86,6 +86,8 @@ private:
     void checkWritable() const;
     bool current() const { return !bof_ && !eof_ && !hole_; }
     void requireCurrent() const;
+    // The same for Edit and Delete, which after a deletion say the row is deleted (3167).
+    void requireCurrentToChange() const;
     // The field's stored value when the current row holds it as read (not in an edit); null
     // otherwise.
     const StoredValue* storedCurrent(int index) const;
@@ -103,7 +105,7 @@ private:
     // shown_: the current row as it was read.
     void takeShown();
     // The row read again (alone_) beside the row shown.
-    enum class Found { Same, Changed, Gone };
+    enum class Found { Same, Changed };
     Found againstShown() const;
     // The current row taken out of the set, as a row deleted is.
     void leaveHole();
@@ -165,10 +167,9 @@ private:
 
     EditBuffer edit_;
     // What a write checks of its row: the table's columns among the fields, each once
-    // (guardFields_: the field read for each), and where the primary key's stand among them.
+    // (guardFields_: the field read for each).
     RowGuard guard_;
     std::vector<int> guardFields_;
-    std::vector<size_t> keyAt_;
     RowImage alone_; // the guard's fields of the row last read alone (readRow)
     RowImage shown_; // the current row as it was read, before Edit or Delete read it again
     qint64 lastModified_ = -1;

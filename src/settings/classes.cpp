@@ -67,20 +67,22 @@ QString LitClasse(const QString& fichier, int numero)
 
 namespace {
 
-Choisi classeAffichee(int numero, const QString& nomAffiche)
+Choisi classeAffichee(int numero, const QString& nomAffiche, int egauxAffiches)
 {
-    return {numero, [nomAffiche](const QByteArray& rec) { return FicheClasse::read(rec).nom == nomAffiche; }};
+    return {numero, [nomAffiche](const QByteArray& rec) { return FicheClasse::read(rec).nom == nomAffiche; },
+            egauxAffiches, vb::RTrim(nomAffiche)};
 }
 
 } // namespace
 
-bool RenommeClasse(const VerrouClasses& verrou, int numero, const QString& nomAffiche, const QString& reponse)
+bool RenommeClasse(const VerrouClasses& verrou, int numero, const QString& nomAffiche, const QString& reponse,
+                   int egauxAffiches)
 {
     plat::RecordFile f(verrou.file(), FicheClasse::Length);
     QByteArray tout;
     for (int n = 1; n <= f.count(); ++n)
         tout += f.read(n);
-    const QList<int> trouve = RetrouveChoisis(tout, FicheClasse::Length, {classeAffichee(numero, nomAffiche)});
+    const QList<int> trouve = RetrouveChoisis(tout, FicheClasse::Length, {classeAffichee(numero, nomAffiche, egauxAffiches)});
     if (trouve.isEmpty())
         return false;
     QString nom = reponse.left(FicheClasse::Length);
@@ -91,7 +93,8 @@ bool RenommeClasse(const VerrouClasses& verrou, int numero, const QString& nomAf
     return true;
 }
 
-bool SupprimeClasse(const VerrouClasses& verrou, int numero, const QString& nomAffiche)
+bool SupprimeClasse(const VerrouClasses& verrou, int numero, const QString& nomAffiche, int egauxAffiches)
 {
-    return RetireChoisis(verrou, "classe.ini", FicheClasse::Length, {classeAffichee(numero, nomAffiche)});
+    return RetireChoisis(verrou, "classe.ini", FicheClasse::Length,
+                         {classeAffichee(numero, nomAffiche, egauxAffiches)});
 }

@@ -35,6 +35,8 @@ QString LitClasse(const QString& fichier, int numero);
 // any more.
 // Writes the answer (cut or padded to 20, upper case, leading blanks kept) over the record; a
 // blank answer leaves the stored name.
-bool RenommeClasse(const VerrouClasses& verrou, int numero, const QString& nomAffiche, const QString& reponse);
+// egauxAffiches: the lines of the list shown that bore that name (RetrouveChoisis' egauxLus).
+bool RenommeClasse(const VerrouClasses& verrou, int numero, const QString& nomAffiche, const QString& reponse,
+                   int egauxAffiches = 1);
 // Removes the record, the list rewritten whole.
-bool SupprimeClasse(const VerrouClasses& verrou, int numero, const QString& nomAffiche);
+bool SupprimeClasse(const VerrouClasses& verrou, int numero, const QString& nomAffiche, int egauxAffiches = 1);

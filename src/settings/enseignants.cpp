@@ -35,7 +35,7 @@ FicheEnseignant LitEnseignant(const QString& fichier, int numero)
 }
 
 bool EcritEnseignant(const VerrouEnseignants& verrou, int numero, const FicheEnseignant& lu,
-                     const FicheEnseignant& fiche)
+                     const FicheEnseignant& fiche, int egauxAffiches)
 {
     plat::RecordFile f(verrou.file(), FicheEnseignant::Length);
     if (numero == NouvelEnseignant) {
@@ -48,18 +48,20 @@ bool EcritEnseignant(const VerrouEnseignants& verrou, int numero, const FicheEns
     const QByteArray vu = lu.write();
     const QList<int> trouve = RetrouveChoisis(
         tout, FicheEnseignant::Length,
-        {{numero, [&vu](const QByteArray& rec) { return FicheEnseignant::read(rec, false).write() == vu; }}});
+        {{numero, [&vu](const QByteArray& rec) { return FicheEnseignant::read(rec, false).write() == vu; },
+          egauxAffiches, LigneEnseignant(lu)}});
     if (trouve.isEmpty())
         return false;
     f.write(trouve.first(), fiche.write());
     return true;
 }
 
-bool SupprimeEnseignant(const VerrouEnseignants& verrou, int numero, const QString& ligneAffichee)
+bool SupprimeEnseignant(const VerrouEnseignants& verrou, int numero, const QString& ligneAffichee, int egauxAffiches)
 {
     return RetireChoisis(
         verrou, "listens2.ini", FicheEnseignant::Length,
         {{numero, [&ligneAffichee](const QByteArray& rec) {
               return LigneEnseignant(FicheEnseignant::read(rec)) == ligneAffichee;
-          }}});
+          },
+          egauxAffiches, ligneAffichee.trimmed()}});
 }

@@ -21,8 +21,10 @@ FicheEnseignant LitEnseignant(const QString& fichier, int numero);
 // Appends the record when n is NouvelEnseignant (a missing file is created); else writes it over
 // the teacher opened in the panel, found again by the record as it was read then (lu) at its
 // number n or elsewhere in the list: false, nothing written, when no record is that one any more.
+// egauxAffiches, here and below: the lines of ListEns shown like it (RetrouveChoisis' egauxLus).
 bool EcritEnseignant(const VerrouEnseignants& verrou, int numero, const FicheEnseignant& lu,
-                     const FicheEnseignant& fiche);
+                     const FicheEnseignant& fiche, int egauxAffiches = 1);
 // Removes the teacher of line n (from 1) of ListEns, found again by the line shown: false,
 // nothing written, when no record shows that line any more.
-bool SupprimeEnseignant(const VerrouEnseignants& verrou, int numero, const QString& ligneAffichee);
+bool SupprimeEnseignant(const VerrouEnseignants& verrou, int numero, const QString& ligneAffichee,
+                        int egauxAffiches = 1);

@@ -4,6 +4,15 @@
 #include "platform/textfile.h"
 #include <vector>
 
+plat::Error RefusFichesIdentiques(const QString& nom)
+{
+    return plat::Error(3197, QStringLiteral("Il y a plusieurs fiches identiques à « ") + nom
+                                 + QStringLiteral(" » et celle que vous aviez choisie n'est plus à sa place : un "
+                                                  "autre programme a changé la liste depuis son affichage. Rien "
+                                                  "n'a été changé. Choisissez de nouveau la fiche dans la liste "
+                                                  "telle qu'elle est maintenant."));
+}
+
 QList<int> RetrouveChoisis(const QByteArray& tout, int longueur, const QList<Choisi>& choisis)
 {
     const int nombre = int(tout.size() / longueur);
@@ -18,15 +27,25 @@ QList<int> RetrouveChoisis(const QByteArray& tout, int longueur, const QList<Cho
             trouves[i] = n;
         }
     }
+    // Moved, a record is known again only when it stands alone as it stood alone when read: a
+    // twin left where the one shown has gone is not the one shown.
     for (qsizetype i = 0; i < choisis.size(); ++i) {
-        for (int n = 1; trouves[i] == 0 && n <= nombre; ++n) {
+        if (trouves[i] != 0)
+            continue;
+        int seul = 0;
+        int egaux = 0;
+        for (int n = 1; n <= nombre; ++n) {
             if (!pris[size_t(n)] && choisis[i].estCelui(enregistrement(n))) {
-                pris[size_t(n)] = true;
-                trouves[i] = n;
+                seul = n;
+                ++egaux;
             }
         }
-        if (trouves[i] == 0)
+        if (egaux == 0)
             return {};
+        if (egaux > 1 || choisis[i].egauxLus > 1)
+            throw RefusFichesIdentiques(choisis[i].nom);
+        pris[size_t(seul)] = true;
+        trouves[i] = seul;
     }
     return trouves;
 }

@@ -2,6 +2,7 @@
 // What the lists of fixed records of the data folder share (classe.ini, listens2.ini, and the
 // lists of programs and lookup bases): each list's lock, held by its writers from the reading a
 // change is based on to its write, and the removal of records found again by what the user saw.
+#include "platform/error.h"
 #include "platform/steplock.h"
 #include <QByteArray>
 #include <QList>
@@ -37,15 +38,26 @@ using VerrouLogiciels = plat::GroupLock<GroupeLogiciels>;
 using VerrouBases = plat::GroupLock<GroupeBases>;
 using FichierBase = plat::GroupFile<GroupeBases>;
 
-// A record chosen on a list, as the list showed it: its number then, and how to know it again.
+// A record chosen on a list, as the list showed it: its number then, how to know it again, how
+// many records of the list as read it equalled (itself included), and its name for the user.
+// A record has no identity of its own beside its number: two equal ones are told apart by it
+// alone.
 struct Choisi {
     int numero = 0;
     std::function<bool(const QByteArray& enregistrement)> estCelui;
+    int egauxLus = 1;
+    QString nom;
 };
 
+// Raised when a chosen record is no longer at its number and the list holds (or held when read)
+// another record equal to it: which of them was shown cannot be told.
+plat::Error RefusFichesIdentiques(const QString& nom);
+
 // The numbers of the chosen records in the list as it is now (tout, records of longueur bytes):
-// each at its own number when that record is still the one shown, else the first other record
-// that is, never one record for two choices. Empty when one of them is no longer in the list.
+// each at its own number when that record is still the one shown; else the one record of the
+// list equal to it, when it had no equal when read either, never one record for two choices.
+// Empty when one of them is no longer in the list; raises RefusFichesIdentiques when one is not
+// at its number and equal records stand, or stood, beside it.
 QList<int> RetrouveChoisis(const QByteArray& tout, int longueur, const QList<Choisi>& choisis);
 
 // One of a group's files, given by its name where the group is known from the lock.

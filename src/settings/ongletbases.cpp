@@ -173,7 +173,8 @@ void OngletBases::Command1_Click()
     QList<Choisi> choisis;
     for (int i = 0; i < List1->count() && i < affiches_.size(); ++i) {
         if (List1->item(i)->isSelected())
-            choisis.append({i + 1, [vu = affiches_[i]](const QByteArray& rec) { return rec == vu; }});
+            choisis.append({i + 1, [vu = affiches_[i]](const QByteArray& rec) { return rec == vu; },
+                            int(affiches_.count(affiches_[i])), List1->item(i)->text().trimmed()});
     }
     DitEcriture(plat::writeUnder<GroupeBases>(DossierDonnees, [&](const VerrouBases& verrou) {
         return RetireEntreesBase(verrou, b->fichier, b->longueur, choisis);

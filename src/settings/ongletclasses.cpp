@@ -199,12 +199,13 @@ void OngletClasses::ModifierClas_Click()
     }
     // The name shown is the one renamed, wherever another program moved it meanwhile.
     const QString affiche = ListClas->item(ligne)->text();
+    const int egaux = int(ListClas->findItems(affiche, Qt::MatchExactly).size());
     SaisieReprise saisie(QStringLiteral("renommer la classe|") + affiche);
     const QString reponse =
         saisie.inputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), vb::RTrim(affiche),
                         {FicheClasse::Length});
     DitEcriture(saisie.issue(plat::writeUnder<GroupeClasses>(DossierDonnees, [&](const VerrouClasses& verrou) {
-        return RenommeClasse(verrou, ligne + 1, affiche, reponse);
+        return RenommeClasse(verrou, ligne + 1, affiche, reponse, egaux);
     })));
     RemplitListesClasses();
 }
@@ -220,8 +221,9 @@ void OngletClasses::SupprimerClas_Click()
         return;
     }
     const QString affiche = ListClas->item(ligne)->text();
+    const int egaux = int(ListClas->findItems(affiche, Qt::MatchExactly).size());
     DitEcriture(plat::writeUnder<GroupeClasses>(DossierDonnees, [&](const VerrouClasses& verrou) {
-        return SupprimeClasse(verrou, ligne + 1, affiche);
+        return SupprimeClasse(verrou, ligne + 1, affiche, egaux);
     }));
     RemplitListesClasses();
 }
@@ -263,6 +265,7 @@ void OngletClasses::ModifEns_Click()
     panneau_.montre(fiche);
     depart_.NumeroEnseignant = ligne + 1;
     enseignantOuvert_ = fiche;
+    egauxEnseignant_ = int(ListEns->findItems(ListEns->item(ligne)->text(), Qt::MatchExactly).size());
 }
 
 void OngletClasses::SupprEns_Click()
@@ -276,8 +279,9 @@ void OngletClasses::SupprEns_Click()
         return;
     }
     const QString affiche = ListEns->item(ligne)->text();
+    const int egaux = int(ListEns->findItems(affiche, Qt::MatchExactly).size());
     DitEcriture(plat::writeUnder<GroupeEnseignants>(DossierDonnees, [&](const VerrouEnseignants& verrou) {
-        return SupprimeEnseignant(verrou, ligne + 1, affiche);
+        return SupprimeEnseignant(verrou, ligne + 1, affiche, egaux);
     }));
     RemplitListEns();
 }
@@ -290,7 +294,7 @@ void OngletClasses::Sauver__Click()
     }
     const FicheEnseignant saisie = panneau_.saisie();
     const auto issue = plat::writeUnder<GroupeEnseignants>(DossierDonnees, [&](const VerrouEnseignants& verrou) {
-        return EcritEnseignant(verrou, depart_.NumeroEnseignant, enseignantOuvert_, saisie);
+        return EcritEnseignant(verrou, depart_.NumeroEnseignant, enseignantOuvert_, saisie, egauxEnseignant_);
     });
     // A refusal or an error leaves the panel open with what was typed: the list behind it shows
     // the teachers as they now are.

@@ -55,4 +55,5 @@ private:
     PanneauEnseignant& panneau_;
     // The teacher opened in the panel as read then: the save finds it again by it.
     FicheEnseignant enseignantOuvert_;
+    int egauxEnseignant_ = 1; // the lines of ListEns shown like it when it was opened
 };

@@ -197,7 +197,8 @@ void OngletLogiciels::RetirerLogExt_Click()
         QList<Choisi> choisis;
         for (int i = 0; i < ListLogExt->count() && i < affiches_.size(); ++i) {
             if (ListLogExt->item(i)->isSelected())
-                choisis.append({i + 1, [vu = affiches_[i]](const QByteArray& rec) { return rec == vu; }});
+                choisis.append({i + 1, [vu = affiches_[i]](const QByteArray& rec) { return rec == vu; },
+                                int(affiches_.count(affiches_[i])), ListLogExt->item(i)->text().trimmed()});
         }
         DitEcriture(plat::writeUnder<GroupeLogiciels>(
             DossierDonnees, [&](const VerrouLogiciels& verrou) { return RetireLogiciels(verrou, choisis); }));

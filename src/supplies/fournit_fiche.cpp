@@ -99,8 +99,9 @@ void Fournit::C_valider_Click()
         Data1->Refresh();
         boutonsActifs();
     } catch (const plat::Error& e) {
-        if (db::rowRefusal(e) == db::RowRefusal::Changed) {
-            // The article stays on the card as it now is, with only what the user typed.
+        if (db::rowRefusal(e) != db::RowRefusal::None) {
+            // Changed, the article stays on the card as it now is, with only what the user
+            // typed; deleted, what he typed stays shown until he moves, as the refusal says.
             ui::MsgBox(fournitures::TexteRefus(e), ui::vbExclamation, QStringLiteral("Perlinor"));
             return;
         }

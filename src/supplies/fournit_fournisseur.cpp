@@ -83,6 +83,8 @@ void Fournit::construitFournisseur()
         this->*l.boite = b;
         aide(this, {b}, QString::fromUtf8(l.aide));
         Data2->bind(b, QString::fromUtf8(l.champ), QString::fromUtf8(l.etiquette));
+        if (l.facultatif)
+            Data2->setYields(b, NonCommunique);
         const int longueur = l.longueur;
         const bool facultatif = l.facultatif;
         // Trimmed and cut without a word; an optional box left empty says it is not

@@ -366,9 +366,10 @@ void inventai::Valider_Click()
     } catch (const plat::Error& e) {
         QString texte = fournitures::TexteRefus(e);
         // Changed meanwhile: the item stays on the card as it now is, with only what the user
-        // typed, for the user to check and validate again.
+        // typed, for the user to check and validate again; deleted, what he typed stays shown
+        // until he moves, as the refusal says.
         ui::MsgBox(texte, ui::vbExclamation, QStringLiteral("Perlinor"));
-        if (db::rowRefusal(e) == db::RowRefusal::Changed)
+        if (db::rowRefusal(e) != db::RowRefusal::None)
             return;
         // A new item whose value the table refuses stays as typed, for the user to put right:
         // nothing was written. Other failures take the card back to what the table holds, the

@@ -66,7 +66,8 @@ bool SupprimeDocuments(const VerrouDocuments& verrou, const QList<QByteArray>& a
     QList<Choisi> choisis;
     for (const int entree : entrees)
         if (entree >= 0 && entree < affiches.size())
-            choisis.append({entree + 1, [vu = affiches[entree]](const QByteArray& rec) { return rec == vu; }});
+            choisis.append({entree + 1, [vu = affiches[entree]](const QByteArray& rec) { return rec == vu; },
+                            int(affiches.count(affiches[entree])), FicheDocument::read(affiches[entree]).Nom.trimmed()});
     // The kept records replace the file in one rename: a leftover of an older deletion can
     // bring nothing back.
     if (!RetireChoisis(verrou, "Document.ini", FicheDocument::Length, choisis))

@@ -501,6 +501,13 @@ bool DataControl::DataChanged(const QWidget* widget) const
     return false;
 }
 
+void DataControl::setYields(const QWidget* widget, const QString& text)
+{
+    for (Binding& b : bindings_)
+        if (b.widget == widget)
+            b.yields = text;
+}
+
 void DataControl::setDataChanged(const QWidget* widget, bool changed)
 {
     if (changed) {
@@ -791,7 +798,8 @@ void DataControl::showRow(bool keepTyped, QStringList* both)
         if (keepTyped && b.changed) {
             const bool changedThere = v != b.shown;
             b.shown = v;
-            if (!changedThere)
+            // Another program's default is no value of its own: the typing stays, to be written.
+            if (!changedThere || (!b.yields.isEmpty() && v.typeId() == QMetaType::QString && v.toString() == b.yields))
                 continue;
             // Changed by both: the other program's value shows, what was typed is said.
             if (both)

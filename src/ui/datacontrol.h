@@ -152,6 +152,9 @@ public:
     bool DataChanged(const QWidget* widget = nullptr) const;
     // Marks a widget (or, with nullptr, every widget) as changed or not.
     void setDataChanged(const QWidget* widget, bool changed);
+    // A text of the box's field that says no more than "not known" (a card's default): found
+    // there in another program's row, it never goes over what the user typed in the box.
+    void setYields(const QWidget* widget, const QString& text);
 
     // Scenarios: the caption; "first", "previous", "next" or "last" presses that button.
     QString scenarioValue() const override { return Caption(); }
@@ -179,6 +182,7 @@ private:
         db::schema::FieldType type = db::schema::FieldType::Text;
         int shownType = 0;       // else the type of the last value shown
         QVariant shown = {};     // the row's value when last shown (kept under a box's typing)
+        QString yields = {};     // a default another program's row may hold: the typing wins
         int size = 0;            // of a text field of the declared table, 0 when unknown
         int ownMax = -1;         // a line box's own maximum length, before the field's
         int appliedMax = -1;     // the maximum length last given to it here

@@ -175,8 +175,9 @@ TEST_F(FichesComptes, DeletionRefusedOrDone)
     boites_->answer(ui::vbYes);
     forme_->SupprimeCom->click();
     EXPECT_EQ(lit(Fichier::Comptes), compte("Banque", E(100), E(100), E(0)));
+    // The question names the account chosen.
     EXPECT_TRUE(transcript().contains(u("MSGBOX Supprimer un compte | Attention, vous voulez supprimer un compte... Etes-vous "
-                                        "sûr de vouloir continuer ? -> no")));
+                                        "sûr de vouloir continuer ?\\n\\nCaisse -> no")));
 }
 
 TEST_F(FichesComptes, FailedDeletionIsReportedAndTheListReloaded)

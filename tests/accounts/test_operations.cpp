@@ -122,3 +122,55 @@ TEST_F(Comptes, DeletionTakesTheAmountBack)
     EXPECT_EQ(lit(Fichier::Comptes), compte("A", E(100), E(100), E(0)));
     EXPECT_EQ(fiche(Fichier::Classes, 1).bilan, E(-10));
 }
+
+// Two equal 10 € operations and a 30 €: A shows one, B deletes one of the two; A's deletion or
+// pointing of "this operation" is refused and said, nothing written, never applied to the twin
+// A never saw; shown the list again, A acts on the one left.
+TEST_F(Comptes, ATwinIsNeverTakenForTheOperationShown)
+{
+    base();
+    const QByteArray dix = operation("Banque", "CP", "Kermesse", E(10));
+    const QByteArray trente = operation("Banque", "CP", "Kermesse", E(30));
+    const struct {
+        const char* nom;
+        bool supprime; // A deletes, else points
+    } actes[] = {{"deletion", true}, {"pointing", false}};
+    for (const auto& a : actes) {
+        for (const int vue : {1, 2}) {
+            SCOPED_TRACE(std::string(a.nom) + ", A shows the 10 € number " + std::to_string(vue));
+            ecrit(Fichier::Finances, {dix, dix, trente});
+            const OperationAffichee affichee{vue, dix, OperationsEgales(fichiers_, dix)};
+            ASSERT_EQ(affichee.egaux, 2);
+            // B deletes the second 10 €.
+            ecrit(Fichier::Finances, {dix, trente});
+            const QByteArray avant = lit(Fichier::Finances);
+            const QByteArray comptes = lit(Fichier::Comptes);
+            const auto agit = [&](const OperationAffichee& o) {
+                if (a.supprime)
+                    return SupprimeOperation(fichiers_, VerrouComptes(Donnees), o);
+                return PointeOperation(fichiers_, VerrouComptes(Donnees), o).has_value();
+            };
+            if (vue == 1) {
+                // Still at its number and as read: A's act is made on it.
+                EXPECT_TRUE(agit(affichee));
+                EXPECT_NE(lit(Fichier::Finances), avant);
+                continue;
+            }
+            try {
+                agit(affichee);
+                ADD_FAILURE() << "acted on a twin";
+            } catch (const plat::Error& e) {
+                EXPECT_TRUE(e.description().contains(u("plusieurs fiches identiques"))) << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains(u("10,00 €"))) << e.description().toStdString();
+            }
+            EXPECT_EQ(lit(Fichier::Finances), avant);
+            EXPECT_EQ(lit(Fichier::Comptes), comptes);
+            // The retry, from the file as it now is.
+            EXPECT_TRUE(agit({1, dix, OperationsEgales(fichiers_, dix)}));
+            if (a.supprime)
+                EXPECT_EQ(lit(Fichier::Finances), trente);
+            else
+                EXPECT_EQ(lit(Fichier::Finances), operation("Banque", "CP", "Kermesse", E(10), true) + trente);
+        }
+    }
+}

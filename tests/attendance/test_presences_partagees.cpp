@@ -18,6 +18,7 @@
 #include "support/machineneeds.h"
 #include "support/testroot.h"
 #include <QDeadlineTimer>
+#include <array>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -110,13 +111,17 @@ ENTREE_ENFANT(SaisitJour)
     const std::vector<LigneSaisie> lignes = LignesSaisie(3);
     std::vector<bool> selection(lignes.size());
     selection[size_t(ligne)] = true;
-    EnregistreJourService(3, jour, lignes, selection, [&](auto&&...) {
+    const std::vector<LigneRefusee> refusees = EnregistreJourService(3, jour, lignes, selection, [&](auto&&...) {
         if (rendezVous) {
             marque(attente() + u("/demande"));
             EXPECT_TRUE(attendFichier(attente() + u("/reprise")));
         }
         return u("3");
     });
+    // The lines refused, as the entry would say them, for the parent to read.
+    QFile dit(attente() + u("/refus-") + QString::number(jour) + u("-") + QString::number(ligne));
+    ASSERT_TRUE(dit.open(QIODevice::WriteOnly));
+    dit.write(MessageLignesRefusees(3, refusees).toUtf8());
 }
 
 // Says when it begins to wait for the attendance lock, then enters day 13 with no one absent.
@@ -199,6 +204,55 @@ TEST_F(PresencesPartagees, TwoDaysEnteredAtOnceKeepBoth)
     for (int e = 0; e < Eleves; ++e) {
         EXPECT_EQ(code(f, e, 13), attendu[e][0]) << Noms[e];
         EXPECT_EQ(code(f, e, 14), attendu[e][1]) << Noms[e];
+    }
+}
+
+// A day shown for its correction while another program corrects the same day, or enters
+// another: A's store writes its lines only where the file still holds what A's list read; a line
+// B changed meanwhile keeps B's code and is said with its pupil's name and that code.
+TEST_F(PresencesPartagees, ACorrectionKeepsTheLinesAnotherProgramChangedAndSaysThem)
+{
+    struct Cas {
+        const char* nom;
+        int jourB, ligneB;
+        std::array<int, Eleves> jour13, jour14;
+        const char* refus; // the pupil named by A's refusal, "" for none
+    };
+    const Cas cas[] = {
+        {"B marks another pupil absent", 13, 2, {3, 4, 3}, {0, 0, 0}, "ROUX Anna : absent la journée"},
+        {"B marks the same pupil absent", 13, 0, {3, 4, 4}, {0, 0, 0}, "DUPONT Marie : absent la journée"},
+        {"B enters the next day", 14, 1, {3, 4, 4}, {4, 3, 4}, ""},
+    };
+    const QByteArray depart = root.readFile(Donnees + "ELEVES2.PRS");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        root.writeFile(Donnees + "ELEVES2.PRS", depart);
+        QDir(attente()).removeRecursively();
+        QDir().mkpath(attente());
+        EnregistreJourService(3, 13, std::vector<bool>(Eleves, false), [](auto&&...) { return u("3"); });
+        Programme a(root, "SaisitJour", {{u("PERLINOR_JOUR"), u("13")}, {u("PERLINOR_LIGNE"), u("0")},
+                                         {u("PERLINOR_RENDEZVOUS"), u("1")}});
+        ASSERT_TRUE(attendFichier(attente() + u("demande")));
+        Programme b(root, "SaisitJour", {{u("PERLINOR_JOUR"), QString::number(c.jourB)},
+                                         {u("PERLINOR_LIGNE"), QString::number(c.ligneB)}});
+        ASSERT_TRUE(b.fini());
+        marque(attente() + u("reprise"));
+        ASSERT_TRUE(a.fini());
+        const QByteArray f = root.readFile(Donnees + "ELEVES2.PRS");
+        ASSERT_EQ(f.size(), Eleves * FicheAssiduite::Length);
+        for (int e = 0; e < Eleves; ++e) {
+            EXPECT_EQ(code(f, e, 13), c.jour13[size_t(e)]) << Noms[e];
+            EXPECT_EQ(code(f, e, 14), c.jour14[size_t(e)]) << Noms[e];
+        }
+        QFile refus(attente() + u("refus-13-0"));
+        ASSERT_TRUE(refus.open(QIODevice::ReadOnly));
+        const QString dit = QString::fromUtf8(refus.readAll());
+        if (*c.refus) {
+            EXPECT_TRUE(dit.contains(u("\n- ") + u(c.refus) + u("\n"))) << dit.toStdString();
+            EXPECT_EQ(dit.count(u("\n- ")), 1) << dit.toStdString();
+        } else {
+            EXPECT_EQ(dit, QString());
+        }
     }
 }
 

@@ -412,7 +412,7 @@ TEST(Recordset, WalkDeletingEveryRowItPasses)
     // Moving back after a deletion lands on the row before it.
     auto all = d->openRecordset(u("eleves"));
     EXPECT_EQ(errorOf([&] { all->Delete(); }), 0);
-    EXPECT_EQ(errorOf([&] { all->Delete(); }), 3021);
+    EXPECT_EQ(errorOf([&] { all->Delete(); }), 3167);
     EXPECT_EQ(errorOf([&] { all->MovePrevious(); }), 0);
     EXPECT_TRUE(all->isBOF());
 }
@@ -878,7 +878,7 @@ TEST(Recordset, WritesOnlyTheRowItRead)
          "delete from eleves where rowid = 300;"
          "insert into eleves (Nom, Prénom, Ordre, Ville) values ('ZNOUVEAU', 'Léa', '299', 'V299')",
          3167, "ZNOUVEAU"},
-        {"its name changed", "update eleves set Prénom = 'Pierre' where rowid = 300", 3167, "NOM299"},
+        {"its name changed", "update eleves set Prénom = 'Pierre' where rowid = 300", 3197, "NOM299"},
     };
     enum class Action { Edit, Delete, EditHeldBeforeItsWrite };
     for (const auto& c : cases) {
@@ -939,8 +939,10 @@ TEST(Recordset, WritesOnlyTheRowItRead)
                     EXPECT_EQ(d->openRecordset(u("select * from eleves where Prénom = 'EditA'"))->RecordCount(), 1);
                 }
             } else {
-                // Gone from the set: no current row, the next move goes on past it.
-                EXPECT_EQ(errorOf([&] { rs->Edit(); }), 3021);
+                // Gone from the set: no current row, a change tried again says it is deleted, and
+                // the next move goes on past it.
+                EXPECT_EQ(errorOf([&] { rs->Edit(); }), 3167);
+                EXPECT_EQ(errorOf([&] { rs->Delete(); }), 3167);
                 EXPECT_EQ(rs->RecordCount(), 299);
                 rs->MovePrevious();
                 EXPECT_EQ(rs->value(u("Nom")), QVariant(u("NOM298")));
@@ -1032,7 +1034,7 @@ TEST(Recordset, RowDeletedIsGoneEvenUnderAKeylessTable)
                         left << now->value(0).toString();
                     EXPECT_EQ(left, (QStringList{u("AUTRE"), u("R1"), u("R2")}));
                     if (o.refused == 3167)
-                        EXPECT_EQ(errorOf([&] { rs->Edit(); }), 3021);
+                        EXPECT_EQ(errorOf([&] { rs->Edit(); }), 3167);
                     else
                         EXPECT_EQ(rs->value(text), QVariant(u("AUTRE")));
                 }

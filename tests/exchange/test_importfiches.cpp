@@ -394,8 +394,8 @@ protected:
 } // namespace
 
 // The pre-enrolment is copied as it is after the answer, and leaves its file only while it is
-// the one asked about: corrected meanwhile, it is said and asked about again as it now is;
-// renamed or deleted, it is said and nothing is added; never a pupil added from the record as
+// the one asked about: corrected or renamed meanwhile, it is said and asked about again as it
+// now is; deleted, it is said and nothing is added; never a pupil added from the record as
 // it was while enrolpad's correction is deleted.
 TEST_F(ImportPartage, APreEnrolmentWrittenDuringItsQuestionIsTakenAsItNowIs)
 {
@@ -406,13 +406,14 @@ TEST_F(ImportPartage, APreEnrolmentWrittenDuringItsQuestionIsTakenAsItNowIs)
         const char* dit; // the second box
         QStringList ajoutes, restants;
         const char* lieu; // of the pupil added
+        const char* redemande; // the pupil the third box asks about
     } cas[] = {
         {"corrected", "UPDATE eleves SET Lieu = 'LYON' WHERE Nom = 'ANCIEN'", {ui::vbYes, ui::vbOK, ui::vbYes},
-         "a été modifiée par un autre programme pendant la question", {"Paul"}, {}, "LYON"},
-        {"renamed", "UPDATE eleves SET Prénom = 'Pierre' WHERE Nom = 'ANCIEN'", {ui::vbYes, ui::vbOK},
-         "a été supprimée ou renommée", {}, {"Pierre"}, nullptr},
+         "a été modifiée par un autre programme pendant la question", {"Paul"}, {}, "LYON", "ANCIEN Paul"},
+        {"renamed", "UPDATE eleves SET Prénom = 'Pierre' WHERE Nom = 'ANCIEN'", {ui::vbYes, ui::vbOK, ui::vbYes},
+         "a été modifiée par un autre programme pendant la question", {"Pierre"}, {}, "NIORT", "ANCIEN Pierre"},
         {"deleted", "DELETE FROM eleves WHERE Nom = 'ANCIEN'", {ui::vbYes, ui::vbOK},
-         "a été supprimée ou renommée", {}, {}, nullptr},
+         "a été supprimée ou renommée", {}, {}, nullptr, nullptr},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.comment);
@@ -427,7 +428,7 @@ TEST_F(ImportPartage, APreEnrolmentWrittenDuringItsQuestionIsTakenAsItNowIs)
         EXPECT_EQ(t[0], question(u("ANCIEN Paul"), "yes"));
         EXPECT_TRUE(t[1].contains(u(c.dit))) << t[1].toStdString();
         if (t.size() > 2) {
-            EXPECT_EQ(t[2], question(u("ANCIEN Paul"), "yes"));
+            EXPECT_EQ(t[2], question(u(c.redemande), "yes"));
         }
         EXPECT_EQ(noms(Eleves), QStringList{u("Là")} + c.ajoutes);
         EXPECT_EQ(noms(Diruzo), c.restants);

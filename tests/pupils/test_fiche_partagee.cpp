@@ -165,6 +165,71 @@ TEST_P(FichePartagee, ABoxBothChangedIsNamedAsTheCardShowsIt)
     EXPECT_EQ(f_->Lieu->text(), u("LYON B"));
 }
 
+// The pupil shown, his first name (a part of his key) changed or the pupil deleted by the other
+// program; here a birthplace validated or the pupil deleted, then tried again. Renamed, he is
+// the same pupil: told "modifié", shown as he now is, and the retry is made on him (the deletion
+// question naming him as he now is). Deleted, the refusal says so, and so does the retry.
+TEST_P(FichePartagee, ARenamedPupilIsChangedNotDeleted)
+{
+    enum class Action { Valide, Supprime };
+    const struct {
+        const char* nom;
+        const char* autre;
+        const char* refus;    // the first act's refusal
+        const char* reprise;  // the retry's refusal, "" when it is made
+        QStringList apres;    // the pupils after the retry
+    } cas[] = {
+        {"renamed", "UPDATE eleves SET Prénom = 'Bernard' WHERE Nom = 'NOM0199'", "modifié", "",
+         {u("ALPHA Anne"), u("BRAVO Anne"), u("NOM0199 Bernard PARIS A n.c.")}},
+        {"deleted", "DELETE FROM eleves WHERE Nom = 'NOM0199'", "a été supprimé", "a été supprimé",
+         {u("ALPHA Anne"), u("BRAVO Anne")}},
+    };
+    for (const auto& c : cas) {
+        for (const Action action : {Action::Valide, Action::Supprime}) {
+            SCOPED_TRACE(std::string(c.nom) + (action == Action::Valide ? ", validated" : ", deleted"));
+            base_->execute(u("DELETE FROM eleves WHERE Nom = 'NOM0199'"));
+            base_->execute(u("INSERT INTO eleves (Nom, Prénom, Sélection) VALUES ('NOM0199', 'Anne', 0)"));
+            f_->Data1->Refresh();
+            montreDernier();
+            const auto agit = [&] {
+                if (action == Action::Valide) {
+                    f_->Lieu->setText(u("PARIS A"));
+                    f_->Confirmer->click();
+                } else {
+                    f_->supprimer->click();
+                }
+            };
+            if (action == Action::Supprime)
+                boites_->answer(ui::vbYes);
+            boites_->answer(ui::vbOK);
+            autreProgramme({u(c.autre)});
+            agit();
+            QStringList dit = boites();
+            ASSERT_FALSE(dit.isEmpty());
+            EXPECT_TRUE(dit.last().contains(u(c.refus))) << dit.last().toStdString();
+            EXPECT_FALSE(dit.last().contains(u("3021"))) << dit.last().toStdString();
+            if (!*c.reprise) {
+                EXPECT_EQ(f_->prenom->text(), u("Bernard"));
+                if (action == Action::Supprime)
+                    boites_->answer(ui::vbYes);
+                agit();
+                dit = boites();
+                if (action == Action::Supprime) {
+                    ASSERT_EQ(dit.size(), 1);
+                    EXPECT_TRUE(dit[0].contains(u("NOM0199 Bernard"))) << dit[0].toStdString();
+                    EXPECT_EQ(eleves(), (QStringList{u("ALPHA Anne"), u("BRAVO Anne")}));
+                } else {
+                    EXPECT_TRUE(dit.isEmpty()) << dit.join(u'\n').toStdString();
+                    EXPECT_EQ(eleves(), c.apres);
+                }
+            } else {
+                EXPECT_EQ(eleves(), c.apres);
+            }
+            EXPECT_TRUE(boites_->unused().isEmpty());
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(PerlinEtEnrolpad, FichePartagee, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) {
                              return std::string(i.param ? "enrolpad" : "perlin2001");

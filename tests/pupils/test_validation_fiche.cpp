@@ -319,7 +319,9 @@ TEST_F(FicheValidation, StrikeOffAndDeletion)
     // Deletion asks, No by default.
     boites_->answer(ui::vbNo);
     f->supprimer->click();
-    EXPECT_EQ(boites(), QStringList{u("MSGBOX Supprimer une fiche | Voulez-vous vraiment supprimer cette fiche ? -> no")});
+    // The question names the pupil shown.
+    EXPECT_EQ(boites(), QStringList{u("MSGBOX Supprimer une fiche | Voulez-vous vraiment supprimer cette fiche ?\\n\\n"
+                                      "DUPONT Marie -> no")});
     EXPECT_EQ(nombre(), 4);
     EXPECT_EQ(ui::defaultAnswerOf(ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2), ui::vbNo);
     // Yes: the next pupil is shown; at the end the new last one.

@@ -189,6 +189,29 @@ TEST_F(FichesPartagees, SavedAgainKeepsTheOtherProgramsValue)
         }
 }
 
+// Saved after the other program deleted the record: refused in words that say the typing stays
+// shown, and it does, on the record the user was on; nothing is written, the other row as it was.
+TEST_F(FichesPartagees, SavedAfterADeletionKeepsWhatWasTyped)
+{
+    for (const Carte& c : Cartes) {
+        SCOPED_TRACE(c.nom);
+        const Ouverte o = ouvre(c);
+        ASSERT_EQ(ui::caption(o.boiteNom), u("X1"));
+        ui::setCaption(o.boiteTapee, u("TAPE A"));
+        autreProgramme(c, {u("DELETE FROM %1 WHERE %2 = 'X1'").arg(u(c.table), u(c.champNom))});
+        boites_->answer(ui::vbOK);
+        o.valider();
+        const QStringList t = dit();
+        ASSERT_EQ(t.size(), 1);
+        EXPECT_TRUE(t[0].contains(u("supprimé"))) << t[0].toStdString();
+        EXPECT_TRUE(t[0].contains(u("reste affiché"))) << t[0].toStdString();
+        EXPECT_EQ(rangees(c), (QStringList{u("X2 T0 A0")}));
+        EXPECT_EQ(ui::caption(o.boiteNom), u("X1"));
+        EXPECT_EQ(ui::caption(o.boiteTapee), u("TAPE A"));
+        EXPECT_TRUE(boites_->unused().isEmpty());
+    }
+}
+
 // Deleted again: the question names the record; the deletion answered while the other program
 // changes it is refused in words and the record shown as it now is; the second deletion, whose
 // question names it again, deletes it, and nothing else.
@@ -227,6 +250,32 @@ TEST_F(FichesPartagees, DeletedAgainOnlyWhenTheQuestionNamesIt)
             EXPECT_EQ(rangees(c), (QStringList{u("X2 T0 A0")}));
             EXPECT_TRUE(boites_->unused().isEmpty());
         }
+}
+
+// Another program's "n.c." (its default) in a box the user typed in: the typing stays shown,
+// unmentioned by the refusal, and is written by the next "Valider".
+TEST_F(FichesPartagees, AnotherProgramsDefaultNeverGoesOverWhatWasTyped)
+{
+    auto base = db::Database::open(Donnees + u("FOURNIT2.MDB"));
+    base->execute(u("INSERT INTO Fournisseur (Fournisseur, Code_F, Ville) VALUES ('X1', 'C1', 'V0')"));
+    auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
+    f->OuvreFicheFournisseur();
+    f->VilleF->setText(u("PARIS A"));
+    autreecriture::execute(root_.path(), Donnees + u("FOURNIT2.MDB"),
+                           {u("UPDATE Fournisseur SET Ville = 'n.c.', Fax = '02 B'")});
+    boites_->answer(ui::vbOK);
+    EXPECT_FALSE(f->ValideFicheFournisseur());
+    const QStringList t = dit();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains(u("modifié par un autre programme"))) << t[0].toStdString();
+    EXPECT_FALSE(t[0].contains(u("Ville"))) << t[0].toStdString();
+    EXPECT_EQ(f->VilleF->text(), u("PARIS A"));
+    EXPECT_EQ(f->FaxF->text(), u("02 B"));
+    EXPECT_TRUE(f->ValideFicheFournisseur());
+    auto rs = base->openRecordset(u("select Ville, Fax from Fournisseur"));
+    EXPECT_EQ(rs->value(0).toString(), u("PARIS A"));
+    EXPECT_EQ(rs->value(1).toString(), u("02 B"));
+    EXPECT_TRUE(boites_->unused().isEmpty());
 }
 
 // The supplier card's "n.c." beside another program's values: none goes over a value, the box

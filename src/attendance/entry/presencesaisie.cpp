@@ -238,18 +238,24 @@ void Presence::EnregistreJour()
     for (int k = 0; k < ListJr->count(); ++k)
         selection[size_t(k)] = ListJr->item(k)->isSelected();
     SaisieReprise saisie(QStringLiteral("saisie du jour|%1|%2").arg(service).arg(etat_.NumJour));
+    std::vector<LigneRefusee> refusees;
     try {
         saisie.sous([&] {
-            EnregistreJourService(service, vb::CInt(etat_.NumJour), lignes_, selection,
-                                  [&saisie](const QString& prompt, const QString& titre, const QString& defaut) {
-                                      return saisie.inputBox(prompt, titre, defaut);
-                                  });
+            refusees = EnregistreJourService(service, vb::CInt(etat_.NumJour), lignes_, selection,
+                                             [&saisie](const QString& prompt, const QString& titre,
+                                                       const QString& defaut) {
+                                                 return saisie.inputBox(prompt, titre, defaut);
+                                             });
         });
     } catch (const plat::Error& e) {
         // Nothing was written: the entry stays on its list.
         MessageGestion(e);
         return;
     }
+    // Said once the lock is let go: the lines another program changed meanwhile, as they now are.
+    if (!refusees.empty())
+        ui::MsgBox(MessageLignesRefusees(service, refusees), ui::vbExclamation,
+                   QStringLiteral("Perlinor - Gestion des présences"));
     const bool journee = EtatApplication() == QLatin1String("O");
     if (journee && service >= 3 && service <= 6) {
         DrapeauxEtat[size_t(service - 2)] = QStringLiteral("N");

@@ -84,7 +84,7 @@ std::vector<LigneSaisie> LignesSaisie(int service)
             const QByteArray rec = f.read(i);
             const FicheAssiduite fiche = FicheAssiduite::read(rec);
             if (ConcerneParService(fiche, service))
-                lignes.push_back({fiche.NomPrenom.trimmed(), rec.left(TailleCle)});
+                lignes.push_back({fiche.NomPrenom.trimmed(), rec.left(TailleCle), rec});
         }
         f.close();
     } catch (const plat::Error& e) {
@@ -117,8 +117,46 @@ int CodeReponse(const QString& reponse, int service)
     return code >= 1 && code < plafond ? code : 0;
 }
 
-void EnregistreJourService(int service, int numJour, const std::vector<LigneSaisie>& lignes,
-                           const std::vector<bool>& selection, const DemandeCode& demande)
+QString TexteCode(int service, int code)
+{
+    if (service == 3) {
+        switch (code) {
+        case 1: return QStringLiteral("absent le matin");
+        case 2: return QStringLiteral("absent l'après-midi");
+        case 3: return QStringLiteral("absent la journée");
+        case 4: return QStringLiteral("présent");
+        case 5: return QStringLiteral("radié");
+        default: break;
+        }
+    } else {
+        switch (code) {
+        case 1: return QStringLiteral("absent");
+        case 2: return QStringLiteral("présent");
+        case 3: return QStringLiteral("radié");
+        default: break;
+        }
+    }
+    return QStringLiteral("rien d'entré");
+}
+
+QString MessageLignesRefusees(int service, const std::vector<LigneRefusee>& refusees)
+{
+    if (refusees.empty())
+        return {};
+    QString texte = refusees.size() == 1
+                      ? QStringLiteral("Un autre programme a changé ce jour pour cet élève depuis que la liste a été "
+                                       "affichée ; ce que vous aviez choisi pour lui n'a pas été enregistré :")
+                      : QStringLiteral("Un autre programme a changé ce jour pour ces élèves depuis que la liste a "
+                                       "été affichée ; ce que vous aviez choisi pour eux n'a pas été enregistré :");
+    for (const LigneRefusee& r : refusees)
+        texte += QStringLiteral("\n- ") + r.texte + QStringLiteral(" : ") + TexteCode(service, r.code);
+    texte += QStringLiteral("\nLes autres élèves de la liste sont enregistrés. Pour changer ce qui est indiqué "
+                            "ci-dessus, affichez ce jour de nouveau.");
+    return texte;
+}
+
+std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const std::vector<LigneSaisie>& lignes,
+                                                const std::vector<bool>& selection, const DemandeCode& demande)
 {
     if (numJour < 1 || numJour > FicheAssiduite::DernierJour)
         throw plat::Error(9);
@@ -131,8 +169,18 @@ void EnregistreJourService(int service, int numJour, const std::vector<LigneSais
     const int present = service == 3 ? 4 : 2;
     const int radie = service == 3 ? 5 : 3;
 
-    // What the user enters, asked before anything is held: the codes of the lines, by record.
-    std::map<QByteArray, std::deque<int>> codes;
+    const int decalage = DebutJoursDuService(service) + 2 * numJour;
+    auto codeDe = [decalage](const QByteArray& rec) {
+        return rec.size() < decalage + 2 ? 0 : int(qint16(quint8(rec[decalage]) | (quint8(rec[decalage + 1]) << 8)));
+    };
+    // What the user enters, asked before anything is held: the codes of the lines, by record,
+    // each beside the code the list read, which the file must still hold for it to be written.
+    struct Choix {
+        int code;
+        int lu;
+        QString texte;
+    };
+    std::map<QByteArray, std::deque<Choix>> codes;
     for (size_t k = 0; k < lignes.size(); ++k) {
         int code = present;
         if (k < selection.size() && selection[k]) {
@@ -142,7 +190,7 @@ void EnregistreJourService(int service, int numJour, const std::vector<LigneSais
                 code = CodeReponse(demande(prompt, titre, defaut), service);
             while (code == 0);
         }
-        codes[lignes[k].cle].push_back(code);
+        codes[lignes[k].cle].push_back({code, codeDe(lignes[k].lu), lignes[k].texte});
     }
 
     // From the reading to the new file in place, one program at a time: the day's codes land on
@@ -157,7 +205,7 @@ void EnregistreJourService(int service, int numJour, const std::vector<LigneSais
     } catch (const plat::Error& e) {
         throw RefusFichierPresences(chemin.windows(), e);
     }
-    const int decalage = DebutJoursDuService(service) + 2 * numJour;
+    std::vector<LigneRefusee> refusees;
     QByteArray contenu;
     try {
         plat::RecordReader f(chemin, FicheAssiduite::Length);
@@ -174,8 +222,12 @@ void EnregistreJourService(int service, int numJour, const std::vector<LigneSais
                     // Two records alike take their lines in the same order.
                     const auto c = codes.find(rec.left(TailleCle));
                     if (c != codes.end() && !c->second.empty()) {
-                        code = c->second.front();
+                        const Choix choix = c->second.front();
                         c->second.pop_front();
+                        if (codeDe(rec) == choix.lu)
+                            code = choix.code;
+                        else
+                            refusees.push_back({choix.texte, codeDe(rec)});
                     }
                 }
             }
@@ -190,11 +242,13 @@ void EnregistreJourService(int service, int numJour, const std::vector<LigneSais
     } catch (const plat::Error& e) {
         throw RefusFichierPresences(chemin.windows(), e);
     }
+    return refusees;
 }
 
-void EnregistreJourService(int service, int numJour, const std::vector<bool>& selection, const DemandeCode& demande)
+std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const std::vector<bool>& selection,
+                                                const DemandeCode& demande)
 {
     if (numJour < 1 || numJour > FicheAssiduite::DernierJour)
         throw plat::Error(9);
-    EnregistreJourService(service, numJour, LignesSaisie(service), selection, demande);
+    return EnregistreJourService(service, numJour, LignesSaisie(service), selection, demande);
 }

@@ -21,7 +21,19 @@ bool ConcerneParService(const FicheAssiduite& f, int service);
 struct LigneSaisie {
     QString texte;  // the trimmed name the list shows
     QByteArray cle; // the record's first 88 bytes
+    QByteArray lu;  // the whole record as the list read it: each day's code as shown
 };
+// A line the store did not write: another program changed its code for that day since the list
+// was read. code: what the file holds now.
+struct LigneRefusee {
+    QString texte;
+    int code = 0;
+};
+// The words of a day's code of a service ("absent la journée", "présent"…).
+QString TexteCode(int service, int code);
+// What the entry says of the lines refused ("" when none): each pupil named with the code the
+// file now holds, and that the other lines are stored.
+QString MessageLignesRefusees(int service, const std::vector<LigneRefusee>& refusees);
 // The concerned records of ELEVES2.PRS, in file order.
 std::vector<LigneSaisie> LignesSaisie(int service);
 // Their trimmed names.
@@ -39,12 +51,15 @@ using DemandeCode = std::function<QString(const QString& prompt, const QString& 
 // Stores day numJour of the service. The codes of the selected lines are asked first (each box
 // again until its answer is valid), with no lock held while the user answers. Then, under the
 // attendance lock, ELEVES2.PRS is read again and rewritten whole: each line's record, found by
-// its content, takes the line's code (the answer, or present when the line is not selected),
-// every struck-off record registered for the service its struck-off code, and everything else
+// its content, takes the line's code (the answer, or present when the line is not selected)
+// only while its code for that day is still the one the list read; one another program changed
+// meanwhile keeps it and is returned, for the entry to say once the lock is let go. Every
+// struck-off record registered for the service takes its struck-off code, and everything else
 // stays as the file holds it then (another day entered, a rebuild done meanwhile). A line whose
 // record has gone is dropped. selection[k] is line k of lignes. Raises 9 for a day outside
 // 1..160 before anything is asked or written, 53 when the file has gone.
-void EnregistreJourService(int service, int numJour, const std::vector<LigneSaisie>& lignes,
-                           const std::vector<bool>& selection, const DemandeCode& demande);
+std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const std::vector<LigneSaisie>& lignes,
+                                                const std::vector<bool>& selection, const DemandeCode& demande);
 // The same with the lines as the file lists them now.
-void EnregistreJourService(int service, int numJour, const std::vector<bool>& selection, const DemandeCode& demande);
+std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const std::vector<bool>& selection,
+                                                const DemandeCode& demande);

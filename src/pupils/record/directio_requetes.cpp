@@ -215,8 +215,14 @@ void directio::SupprimerSel_Click()
     if (OngletTri->titresel->currentIndex() < 0 || !numero.isValid())
         return; // nothing chosen, nothing deleted
     const QString entree = OngletTri->titresel->currentText();
+    // The entries shown with the same title: twins only their number tells apart.
+    auto titre = [](const QString& e) { return e.mid(e.indexOf(QLatin1String("   - ")) + 5); };
+    int egaux = 0;
+    for (int i = 0; i < OngletTri->titresel->count(); ++i)
+        if (titre(OngletTri->titresel->itemText(i)) == titre(entree))
+            ++egaux;
     const auto issue = plat::writeUnder<GroupeRequetes>(DossierDonnees, [&](const VerrouRequetes& verrou) {
-        return SupprimeRequete(verrou, numero.toInt(), entree);
+        return SupprimeRequete(verrou, numero.toInt(), entree, egaux);
     });
     // Gone meanwhile, the entry is said changed and the list follows the file.
     if (!DitEcriture(issue) && issue.error)

@@ -234,7 +234,12 @@ void directio::supprimer_Click()
 
 void directio::SupprimeFiche()
 {
-    const int reponse = ui::MsgBox(QStringLiteral("Voulez-vous vraiment supprimer cette fiche ?"),
+    // The question names the pupil shown, so that a "Oui" is given to that pupil.
+    QString question = QStringLiteral("Voulez-vous vraiment supprimer cette fiche ?");
+    const QString eleve = vb::Trim(vb::Trim(nom->text()) + QLatin1Char(' ') + vb::Trim(prenom->text()));
+    if (!eleve.isEmpty())
+        question += QStringLiteral("\n\n") + eleve;
+    const int reponse = ui::MsgBox(question,
                                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
                                    QStringLiteral("Supprimer une fiche"));
     if (reponse == ui::vbYes) {

@@ -67,7 +67,7 @@ void AjouteRequete(const VerrouRequetes& verrou, const QString& titre, const QSt
     f.close();
 }
 
-bool SupprimeRequete(const VerrouRequetes& verrou, int numero, const QString& entreeAffichee)
+bool SupprimeRequete(const VerrouRequetes& verrou, int numero, const QString& entreeAffichee, int egauxAffiches)
 {
     const plat::WritePath chemin = verrou.file();
     const QLatin1String separateur("   - ");
@@ -81,7 +81,8 @@ bool SupprimeRequete(const VerrouRequetes& verrou, int numero, const QString& en
     }
     const QList<int> trouve =
         RetrouveChoisis(tout, FicheRequete::Length,
-                        {{numero, [&titre](const QByteArray& rec) { return FicheRequete::read(rec).titre == titre; }}});
+                        {{numero, [&titre](const QByteArray& rec) { return FicheRequete::read(rec).titre == titre; },
+                          egauxAffiches, titre.trimmed()}});
     if (trouve.isEmpty())
         return false;
     tout.remove(qsizetype(trouve.first() - 1) * FicheRequete::Length, FicheRequete::Length);

@@ -47,4 +47,5 @@ void AjouteRequete(const VerrouRequetes& verrou, const QString& titre, const QSt
 // whole under a name of its own, then takes the place of the old one in one rename, so that a
 // failure leaves it whole. False, nothing written, when no record bears the title any more.
 // Raises plat::Error.
-bool SupprimeRequete(const VerrouRequetes& verrou, int numero, const QString& entreeAffichee);
+// egauxAffiches: the entries of the list shown with that title (RetrouveChoisis' egauxLus).
+bool SupprimeRequete(const VerrouRequetes& verrou, int numero, const QString& entreeAffichee, int egauxAffiches = 1);

@@ -265,16 +265,12 @@ public:
         static const QRegularExpression comptes(QStringLiteral("^(finances|comptes|classes|chapitres)\\.f..$"),
                                                 QRegularExpression::CaseInsensitiveOption);
         if (restaure(noms, presences)) {
-            int erreur = 0;
-            remise_ = LitEtapeRemise(&erreur);
+            QString texte;
+            remise_ = LitEtapeRemise(&texte);
             if (remise_ == EtapeRemise::Illisible)
-                throw plat::Error(erreur != 0 ? erreur : plat::PathFileAccessError,
-                                  QStringLiteral("Le fichier ") + CheminJournalRemise()
-                                      + QStringLiteral(", qui dit où en est la remise à zéro des présences, ne peut pas "
-                                                       "être lu par ce compte d'utilisateur (propriétaire : ")
-                                      + CompteProprietaire(CheminJournalRemise())
-                                      + QStringLiteral(") : aucun fichier n'a été restauré. Lancez Perlinor depuis ce "
-                                                       "compte, puis recommencez la restauration."));
+                throw plat::Error(plat::PathFileAccessError,
+                                  texte + QStringLiteral(" Aucun fichier n'a été restauré ; recommencez ensuite la "
+                                                         "restauration."));
         }
         const FichiersFinanciers fichiers(DossierDonnees);
         journalComptes_ = JournalComptes(fichiers);
@@ -401,16 +397,13 @@ private:
 
 } // namespace
 
-QString RestaureDepuis(const QString& source, const QStringList& noms, const RemplacementFichiers::Operations* operations)
+namespace {
+
+QString restaureDepuis(const QString& source, const QStringList& noms, const RemplacementFichiers::Operations* operations)
 {
     // A mixed or unfinished set would put files of two backups side by side.
     if (SauvegardeIncomplete(source))
-        throw plat::Error(plat::PathFileAccessError,
-                          QStringLiteral("La sauvegarde ") + source
-                              + QStringLiteral(" est incomplète : elle a été interrompue avant sa fin (arrêt de "
-                                               "l'ordinateur ou du programme, support plein ou retiré). Aucun "
-                                               "fichier n'a été restauré. Restaurez une autre sauvegarde, ou "
-                                               "refaites celle-ci."));
+        throw plat::Error(plat::PathFileAccessError, RefusSauvegardeIncomplete(source));
     ui::Hourglass sablier;
     JournauxRestaures journaux(noms);
     std::optional<RemplacementFichiers> r;
@@ -438,6 +431,30 @@ QString RestaureDepuis(const QString& source, const QStringList& noms, const Rem
         throw plat::Error(e.number(), causeRemplacement(e));
     }
     return journaux.apres();
+}
+
+} // namespace
+
+QString RestaureDepuis(const QString& source, const QStringList& noms, const RemplacementFichiers::Operations* operations)
+{
+    // An accounts journal set aside, by this restore or before it, is said on every way out: the
+    // accounts may be torn until the repair runs.
+    const auto avis = [](const QString& dit) {
+        const FichiersFinanciers fichiers(DossierDonnees);
+        const QString a = AvisJournalMisDeCote(fichiers);
+        return a.isEmpty() || dit.contains(JournalComptesMisDeCote(fichiers)) ? QString() : a;
+    };
+    QString note;
+    try {
+        note = restaureDepuis(source, noms, operations);
+    } catch (const plat::Error& e) {
+        const QString a = avis(e.description());
+        if (a.isEmpty())
+            throw;
+        throw plat::Error(e.number(), e.description() + QStringLiteral("\n\n") + a);
+    }
+    const QString a = avis(note);
+    return a.isEmpty() ? note : note + (note.isEmpty() ? QString() : QStringLiteral("\n\n")) + a;
 }
 
 QString SuiteRestaurationInterrompue(RepriseRestauration issue, const QStringList& suites)

@@ -106,7 +106,10 @@ TEST(JournauxSauvegarde, ABackupCopiesNoSetAJournalSaysHalfChanged)
          QByteArray(190, 'a'), true},
         {"reset journal no file",
          [](const TestRoot& root) { QDir().mkpath(root.native(CheminJournalRemise())); }, 2,
-         IssueSauvegarde::Echouee, QStringLiteral("ne peut pas être lu par ce compte"), {}, false},
+         IssueSauvegarde::Echouee,
+         QStringLiteral("À la place du journal de la remise à zéro des présences ") + Donnees + QStringLiteral("~RAZDATES.JNL")
+             + QStringLiteral(" se trouve un dossier."),
+         {}, false},
         {"accounts journal set aside earlier",
          [](const TestRoot& root) { root.writeFile(journalComptes() + QStringLiteral(".BAD"), "abime"); }, 3,
          IssueSauvegarde::Faite, QStringLiteral("peuvent ne pas correspondre aux opérations. Lancez la « Réparation"),

@@ -74,12 +74,11 @@ QString majuscule(const QString& s)
 // A Somme journal's text: whole, cut, or damaged.
 FormeJournal scellement(const QByteArray& octets, const JournalProgramme& j, QByteArray& texte)
 {
-    const qsizetype debut = octets.lastIndexOf('\n', octets.size() - 2) + 1;
-    const QByteArray derniere = octets.mid(debut);
-    if (derniere == Fin + somme(octets.left(debut)) + '\n') {
-        texte = octets.left(debut);
+    if (const std::optional<QByteArray> t = TexteScelle(octets)) {
+        texte = *t;
         return FormeJournal::Entier;
     }
+    const QByteArray derniere = octets.mid(octets.lastIndexOf('\n', octets.size() - 2) + 1);
     if (j.ancienEntier && !octets.contains(Fin) && j.ancienEntier(octets))
         return FormeJournal::Ancien;
     // The checksum's line whole but for another text: damaged; missing or cut short: cut.
@@ -122,6 +121,14 @@ const JournalProgramme& JournalNomme(const char* nom)
         if (qstrcmp(j.nom, nom) == 0)
             return j;
     throw std::out_of_range(nom);
+}
+
+std::optional<QByteArray> TexteScelle(const QByteArray& octets)
+{
+    const qsizetype debut = octets.size() - (Fin.size() + LongueurSomme + 1);
+    if (debut < 0 || (debut > 0 && octets[debut - 1] != '\n') || octets.mid(debut) != Fin + somme(octets.left(debut)) + '\n')
+        return std::nullopt;
+    return octets.left(debut);
 }
 
 QByteArray ScelleJournal(const QByteArray& texte)

@@ -8,6 +8,7 @@
 #include "platform/writepath.h"
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
 
 // Where a journal stands.
@@ -83,3 +84,5 @@ LectureJournal LitJournal(const plat::ResolvedPath& chemin, const JournalProgram
 
 // A text with its checksum's line, as every Somme journal is written.
 QByteArray ScelleJournal(const QByteArray& texte);
+// The text of such bytes, nullopt when their last line is not the checksum of what comes before.
+std::optional<QByteArray> TexteScelle(const QByteArray& octets);

@@ -1,5 +1,6 @@
 #include "maintenance/remplacement.h"
 #include "db/database.h"
+#include "kernel/journaux.h"
 #include "kernel/messages.h"
 #include "maintenance/dossiers.h"
 #include "platform/drivemap.h"
@@ -8,7 +9,6 @@
 #include "platform/nativefiles.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,15 +26,9 @@ const QString JournalAnnulation = QStringLiteral("~RESTAUR.ANN");
 // the head "1", no caller's line and no checksum.
 const QByteArray Entete = "PERLINOR RESTAURATION 2";
 const QByteArray EnteteAncienne = "PERLINOR RESTAURATION 1";
-const QByteArray Fin = "FIN ";
 const QByteArray Suite = "SUITE\t";
 constexpr int EchangesMax = 100000;
 constexpr qint64 TailleMaximale = 64 * 1024 * 1024;
-
-QByteArray somme(const QByteArray& octets)
-{
-    return QCryptographicHash::hash(octets, QCryptographicHash::Sha256).toHex();
-}
 
 // What stands at a name, a link never followed: only a plain file can be a journal of ours.
 enum class Sorte { Rien, Fichier, Dossier, Lien, Special };
@@ -171,7 +165,7 @@ QByteArray ecritJournal(const std::vector<Echange>& echanges, const QStringList&
     }
     for (const QString& s : suites)
         t += Suite + s.toUtf8() + '\n';
-    return t + Fin + somme(t) + '\n';
+    return ScelleJournal(t);
 }
 
 bool nomSimple(const QString& nom)
@@ -233,10 +227,10 @@ std::optional<JournalLu> litJournal(const QByteArray& octets)
     if (ancien) {
         corps = octets;
     } else {
-        const qsizetype fin = octets.size() - (Fin.size() + 64 + 1);
-        if (fin <= 0 || octets.mid(fin) != Fin + somme(octets.left(fin)) + '\n')
+        const std::optional<QByteArray> texte = TexteScelle(octets);
+        if (!texte)
             return std::nullopt;
-        corps = octets.left(fin);
+        corps = *texte;
     }
     QList<QByteArray> lignes = corps.split('\n');
     if (lignes.size() < 3 || (lignes.first() != Entete && lignes.first() != EnteteAncienne)
@@ -281,6 +275,7 @@ QString etranger(const QString& chemin, const QString& natif, Sorte sorte, bool 
     case Sorte::Lien:
         return QStringLiteral("À la place du journal de la restauration ") + chemin
             + QStringLiteral(" se trouve un lien vers ") + QFileInfo(natif).symLinkTarget()
+            + (QFileInfo(natif).exists() ? QString() : QStringLiteral(", qui n'existe pas"))
             + QStringLiteral(", qui n'est pas un journal écrit par Perlinor.");
     case Sorte::Special:
         return QStringLiteral("À la place du journal de la restauration ") + chemin

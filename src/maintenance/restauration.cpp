@@ -3,6 +3,7 @@
 #include "attendance/entry/journalremise.h"
 #include "db/database.h"
 #include "kernel/globals.h"
+#include "kernel/journaux.h"
 #include "kernel/messages.h"
 #include "kernel/verroudonnees.h"
 #include "maintenance/dossiers.h"
@@ -300,6 +301,14 @@ public:
             // Left as it is when it acts on none of the files brought back: the accounts' opening
             // says it again.
             if (restaure(noms, comptes) && plat::entryAt(journalComptes_) != plat::Entry::None) {
+                // Only a file is set aside: a folder or a link there is named and left as it stands.
+                const FormeJournal forme = LitJournal(DossierDonnees, JournalNomme("~COMPTES.JNL")).forme;
+                if (forme == FormeJournal::Dossier || forme == FormeJournal::Special || forme == FormeJournal::Lien
+                    || forme == FormeJournal::LienMort) {
+                    note_ += e.description()
+                        + QStringLiteral(" Les fichiers des comptes restaurés sont ceux de la sauvegarde.");
+                    return;
+                }
                 comptesDeCote_ = true;
                 note_ += misDeCoteNonRejoue(journalComptes_, QStringLiteral(" (") + TexteErreur(e) + u')');
             }
@@ -404,6 +413,21 @@ QString restaureDepuis(const QString& source, const QStringList& noms, const Rem
     // A mixed or unfinished set would put files of two backups side by side.
     if (SauvegardeIncomplete(source))
         throw plat::Error(plat::PathFileAccessError, RefusSauvegardeIncomplete(source));
+    // A restore's journal left in the data folder is the start's to settle: never written over.
+    for (const char* nom : {"~RESTAUR.JNL", "~RESTAUR.ANN"}) {
+        const JournalProgramme& journal = JournalNomme(nom);
+        const LectureJournal lu = LitJournal(DossierDonnees, journal);
+        if (!lu.present())
+            continue;
+        const QString constat = lu.constat(journal);
+        throw plat::Error(plat::PathFileAccessError,
+                          (constat.isEmpty() ? QStringLiteral("Une restauration interrompue a laissé son journal ")
+                                                   + lu.chemin + u'.'
+                                             : constat)
+                              + QStringLiteral(" Aucun fichier n'a été restauré. ")
+                              + (constat.isEmpty() ? QStringLiteral("Relancez Perlinor : il la terminera ou l'annulera.")
+                                                   : lu.quoiFaire(journal)));
+    }
     ui::Hourglass sablier;
     JournauxRestaures journaux(noms);
     std::optional<RemplacementFichiers> r;

@@ -861,4 +861,78 @@ TEST(MarqueAnnee, SomethingElseAtItsNameIsSaidAtEveryStartAndLeft)
     }
 }
 
+// An accounts journal a kill left damaged, then a restore: however the restore ends, once the journal
+// is set aside every word that ends it says the accounts may be torn and the repair to run (or that
+// the accounts are the backup's), and the accounts' opening says so as long as it stays aside.
+TEST(JournauxRestauration, EveryWayARestoreEndsSaysTheAccountsJournalSetAside)
+{
+    const QStringList tous = {QStringLiteral("DATES.MDB"), QStringLiteral("ELEVES2.PRS"), QStringLiteral("finances.fin"),
+                              QStringLiteral("comptes.fin"), QStringLiteral("eleves2000.mdb")};
+    const QStringList eleves = {QStringLiteral("eleves2000.mdb")};
+    const auto copie = [](const QString& a, const plat::WritePath& b) { plat::fileCopy(a, b); };
+    const auto remplace = [](const plat::WritePath& a, const plat::WritePath& b) { plat::replaceFile(a, b); };
+    const RemplacementFichiers::Operations fermee{[](const QString&, const plat::WritePath&) { throw plat::Error(70); },
+                                                  remplace};
+    const RemplacementFichiers::Operations pleine{
+        [](const QString&, const plat::WritePath& b) { throw plat::Error::diskFull(b.native(), 61); }, remplace};
+    const RemplacementFichiers::Operations echange{copie, [](const plat::WritePath&, const plat::WritePath&) {
+                                                       throw plat::Error(75);
+                                                   }};
+    const QString reparation = QStringLiteral("Réparation des bases");
+    const QString sauvegardes = QStringLiteral("Les fichiers des comptes restaurés sont ceux de la sauvegarde");
+    enum class Fin { Restauree, Refusee, Echouee, Tuee };
+    const struct {
+        const char* cas;
+        QStringList noms;
+        const RemplacementFichiers::Operations* operations;
+        Fin fin;
+        QString dit; // in what ends it
+    } cas[] = {
+        {"finished, the accounts restored", tous, nullptr, Fin::Restauree, sauvegardes},
+        {"finished, the pupils alone restored", eleves, nullptr, Fin::Restauree, reparation},
+        {"refused: the backup incomplete", tous, nullptr, Fin::Refusee, {}},
+        {"a backup file closed to this account", tous, &fermee, Fin::Echouee, reparation},
+        {"a full disk", tous, &pleine, Fin::Echouee, reparation},
+        {"a swap that fails", tous, &echange, Fin::Echouee, reparation},
+        {"killed in its copies, settled by the next start", tous, nullptr, Fin::Tuee, reparation},
+    };
+    for (const auto& c : cas) {
+        TestRoot root;
+        dossier(root);
+        sauvegarde(root);
+        journalComptesAbime(root);
+        if (c.fin == Fin::Refusee)
+            root.writeFile(Svg + QStringLiteral("~SAUVEG.INC"), "marque");
+        QStringList dit;
+        try {
+            if (c.fin == Fin::Tuee) {
+                // What a kill after the set-aside leaves: the journal aside and the first copies.
+                const FinChangementInterrompu fin = TermineChangementInterrompu(FichiersFinanciers(Donnees));
+                ASSERT_TRUE(fin.journalRefuse) << c.cas;
+                root.writeFile(Donnees + QStringLiteral("~RST1.TMP"), "sauve");
+                ui::ScopedScriptedDialogs d;
+                d->answer(ui::vbOK);
+                EXPECT_TRUE(OuvreSessionDonnees().continuer) << c.cas;
+                QuitteDossierDonnees();
+                dit << d->transcript();
+            } else {
+                dit << RestaureDepuis(Svg, c.noms, c.operations);
+            }
+        } catch (const plat::Error& e) {
+            dit << e.description();
+        }
+        const QString tout = dit.join(u'\n');
+        EXPECT_EQ(c.fin == Fin::Restauree, root.readFile(Donnees + QStringLiteral("eleves2000.mdb")) == "eleves sauve")
+            << c.cas;
+        const bool deCote = plat::entryAt(journalComptes() + QStringLiteral(".BAD")) != plat::Entry::None;
+        // Refused before anything: the journal stays for the accounts' opening to set aside and say.
+        EXPECT_EQ(deCote, c.fin != Fin::Refusee) << c.cas;
+        EXPECT_EQ(plat::fileExists(journalComptes()), c.fin == Fin::Refusee) << c.cas;
+        if (deCote) {
+            EXPECT_TRUE(tout.contains(c.dit)) << c.cas << "\n" << qPrintable(tout);
+            EXPECT_TRUE(AvisJournalMisDeCote(FichiersFinanciers(Donnees)).contains(reparation)) << c.cas;
+        }
+    }
+}
+
 } // namespace

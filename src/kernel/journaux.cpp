@@ -189,6 +189,7 @@ LectureJournal LitJournal(const plat::ResolvedPath& chemin, const JournalProgram
             l.cause = QString::fromUtf8(e.what());
         return l;
     }
+    l.octets = octets;
     if (octets.isEmpty()) {
         l.forme = FormeJournal::Vide;
         return l;

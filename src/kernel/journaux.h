@@ -57,6 +57,7 @@ struct LectureJournal {
     QString chemin;      // the Windows path read
     QByteArray contenu;  // Entier: its text without the checksum's line (DuModule: every byte);
                          // Ancien: every byte
+    QByteArray octets;   // every byte of a plain file read (whole or not)
     QString cible;       // Lien, LienMort: where the link points
     QString proprietaire; // Illisible: the account that owns the file
     bool aCeCompte = false; // Illisible: that account is this one (its rights taken from it)

@@ -1,4 +1,5 @@
 #include "accounts/fichiersfinanciers.h"
+#include "kernel/journaux.h"
 #include "kernel/messages.h"
 #include "kernel/verroudonnees.h"
 #include "platform/etatfichier.h"
@@ -465,6 +466,24 @@ QString JournalComptesMisDeCote(const FichiersFinanciers& fichiers)
     return JournalComptes(fichiers) + QStringLiteral(".BAD");
 }
 
+QString AvisJournalMisDeCote(const FichiersFinanciers& fichiers)
+{
+    const JournalProgramme& deCote = JournalNomme("~COMPTES.JNL.BAD");
+    const LectureJournal lu = LitJournal(fichiers.dossier(), deCote);
+    if (!lu.present())
+        return {};
+    const QString dechire = QStringLiteral("une modification des comptes n'a peut-être été faite qu'en partie : les "
+                                           "soldes des comptes, des classes et des chapitres peuvent ne pas "
+                                           "correspondre aux opérations. Lancez la « Réparation des bases » (menu "
+                                           "Paramètres), qui recalcule leurs soldes");
+    if (lu.entier() || lu.forme == FormeJournal::Vide)
+        return QStringLiteral("Le journal ") + lu.chemin
+            + QStringLiteral(", mis de côté parce qu'il était incomplet ou abîmé, dit qu'") + dechire
+            + QStringLiteral(" et retire ce journal.");
+    return lu.constat(deCote) + QStringLiteral(" Un journal des comptes y a peut-être été mis de côté : ") + dechire
+        + QStringLiteral(". ") + lu.quoiFaire(deCote);
+}
+
 void RetireJournalMisDeCote(const FichiersFinanciers& fichiers, const VerrouComptes& verrou)
 {
     verifieDossier(fichiers, verrou, "RetireJournalMisDeCote");
@@ -485,28 +504,14 @@ qint64 TailleMaximale(const FichiersFinanciers& fichiers)
     return taille;
 }
 
-QString illisible(const QString& journal, const plat::Error& e)
+// A journal not played for what stands at its name: named as it is, with what to do.
+QString nonJoue(const LectureJournal& lu, const JournalProgramme& journal)
 {
-    return QStringLiteral("Le journal des comptes ") + journal
-        + QStringLiteral(" ne peut pas être lu par ce compte d'utilisateur (") + TexteErreur(e)
-        + QStringLiteral(") : une modification des comptes, faite depuis un autre compte, a été interrompue et "
-                         "n'est pas terminée ; les comptes, les classes et les chapitres peuvent ne pas être "
-                         "d'accord avec les opérations. Rien n'a été modifié, et aucune modification des comptes ne "
-                         "sera enregistrée tant que ce journal restera. Lancez Perlinor depuis le compte "
-                         "d'utilisateur ")
-        + CompteProprietaire(journal)
-        + QStringLiteral(", à qui appartient ce fichier, et ouvrez les comptes : la modification y sera terminée. "
-                         "Ou demandez à l'administrateur de l'ordinateur de rendre ce fichier lisible par tous les "
-                         "comptes.");
-}
-
-QString pasUnFichier(const QString& journal)
-{
-    return QStringLiteral("À la place du journal des comptes ") + journal
-        + QStringLiteral(" se trouve autre chose qu'un fichier (un dossier, un lien vers un fichier absent ou un "
-                         "fichier spécial) : Perlinor n'y touche pas, et aucune modification des comptes ne sera "
-                         "enregistrée tant qu'il sera là. Rien n'a été modifié. Demandez à l'administrateur de "
-                         "l'ordinateur de le retirer du dossier des données.");
+    return lu.constat(journal)
+        + QStringLiteral(" Une modification des comptes a peut-être été interrompue : les comptes, les classes et les "
+                         "chapitres peuvent ne pas être d'accord avec les opérations. Rien n'a été modifié, et aucune "
+                         "modification des comptes ne sera enregistrée tant qu'il sera là. ")
+        + lu.quoiFaire(journal);
 }
 
 QString misDeCote(const QString& journal, const QString& bad)
@@ -529,25 +534,29 @@ bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const Verro
 {
     verifieDossier(fichiers, verrou, "TermineChangementInterrompu");
     const QString journal = JournalComptes(fichiers);
-    const plat::Entry entree = plat::entryAt(verrou.file("~COMPTES.JNL"));
-    if (entree == plat::Entry::None)
+    if (plat::entryAt(verrou.file("~COMPTES.JNL")) == plat::Entry::None)
         return false;
+    const JournalProgramme& leJournal = JournalNomme("~COMPTES.JNL");
+    const LectureJournal lu = LitJournal(verrou.file("~COMPTES.JNL"), leJournal, TailleMaximale(fichiers));
     // The lock is held (a group lock not held refuses at its taking): no other program's change
-    // is under way, so the journal is a killed change's.
-    if (entree != plat::Entry::File)
-        throw JournalComptesRefuse(plat::PathFileAccessError, pasUnFichier(journal));
-    ChangementComptes change;
-    bool entier = false;
-    try {
-        if (plat::fileLen(journal) <= TailleMaximale(fichiers)) {
-            const QByteArray octets = plat::readAll(journal);
-            entier = ChangementComptes::lit(octets, change) || ChangementComptes::litAncien(octets, change);
-        }
-    } catch (const plat::Error& e) {
-        if (e.number() == plat::PermissionDenied)
-            throw JournalComptesRefuse(e.number(), illisible(journal, e));
-        throw;
+    // is under way, so the journal is a killed change's. Only a plain file of ours is read; a
+    // link is never followed.
+    switch (lu.forme) {
+    case FormeJournal::Absent:
+        return false;
+    case FormeJournal::Illisible:
+        throw JournalComptesRefuse(plat::PermissionDenied, nonJoue(lu, leJournal));
+    case FormeJournal::Dossier:
+    case FormeJournal::Special:
+    case FormeJournal::Lien:
+    case FormeJournal::LienMort:
+        throw JournalComptesRefuse(plat::PathFileAccessError, nonJoue(lu, leJournal));
+    default:
+        break;
     }
+    ChangementComptes change;
+    bool entier = lu.forme == FormeJournal::Entier
+        && (ChangementComptes::lit(lu.contenu, change) || ChangementComptes::litAncien(lu.contenu, change));
     // Each write and cut lands within the records its file has and those the journal adds: a
     // record numbered past them (with a right checksum) would grow the file by gigabytes.
     if (entier) {
@@ -573,6 +582,19 @@ bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const Verro
     }
     if (!entier) {
         const QString bad = JournalComptesMisDeCote(fichiers);
+        // Only a plain file is replaced by the one set aside: anything else there stays, and the
+        // journal with it.
+        const JournalProgramme& deCote = JournalNomme("~COMPTES.JNL.BAD");
+        const LectureJournal ancien = LitJournal(verrou.file("~COMPTES.JNL.BAD"), deCote);
+        if (ancien.present() && !ancien.entier() && ancien.forme != FormeJournal::Vide)
+            throw JournalComptesRefuse(plat::PathFileAccessError,
+                                       QStringLiteral("Le journal des comptes ") + journal
+                                           + QStringLiteral(" est incomplet ou abîmé : il n'a pas été joué, et il ne "
+                                                            "peut pas être mis de côté. ")
+                                           + ancien.constat(deCote)
+                                           + QStringLiteral(" Rien n'a été modifié, et aucune modification des "
+                                                            "comptes ne sera enregistrée tant qu'il sera là. ")
+                                           + ancien.quoiFaire(deCote));
         plat::replaceFile(verrou.file("~COMPTES.JNL"), verrou.file("~COMPTES.JNL.BAD"));
         plat::syncFolder(fichiers.dossier());
         throw JournalComptesRefuse(plat::PathFileAccessError, misDeCote(journal, bad));

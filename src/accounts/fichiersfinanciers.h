@@ -144,6 +144,10 @@ QString JournalComptesMisDeCote(const FichiersFinanciers& fichiers);
 // The journal set aside removed, once the accounts agree with their operations again (the
 // repair): while it stands, a backup says the accounts it copies may be torn.
 void RetireJournalMisDeCote(const FichiersFinanciers& fichiers, const VerrouComptes& verrou);
+// What the accounts' opening, a backup and a restore say while something stands at the name of the
+// journal set aside: the accounts may be torn and the repair to run (or, for anything but a
+// plain file there, that named and what to do). "" when nothing stands there.
+QString AvisJournalMisDeCote(const FichiersFinanciers& fichiers);
 
 // What a kill left of a change: its journal played again and removed. Every writer of the group
 // calls it first under the lock, so that it reads whole files. Returns true when a change was so

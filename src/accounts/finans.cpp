@@ -220,6 +220,9 @@ void Finans::Form_Load()
             ui::MsgBox(QStringLiteral("Une modification des comptes avait été interrompue (programme arrêté) : elle "
                                       "vient d'être terminée."),
                        ui::vbInformation, QStringLiteral("Comptes"));
+        // Said at each opening until the repair takes it away.
+        if (const QString avis = AvisJournalMisDeCote(f); !avis.isEmpty() && !fin.journalRefuse)
+            ui::MsgBox(avis, ui::vbExclamation, QStringLiteral("Comptes"));
         if (f.existe(Fichier::Finances)) {
             for (QWidget* b : std::initializer_list<QWidget*>{ajouter, precedent, suivant, pointer, supprimer})
                 b->setEnabled(true);

@@ -2,19 +2,27 @@
 #include "attendance/entry/registrejours.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
+#include "kernel/journaux.h"
 #include "kernel/messages.h"
 #include "kernel/verroudonnees.h"
+#include "platform/drivemap.h"
+#include "platform/encoding.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
 #include "ui/dialogs.h"
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
 
 namespace {
 
-const QString Marque = QStringLiteral("~ANNEE.ENC");
+const JournalProgramme& journalMarque()
+{
+    return JournalNomme("~ANNEE.ENC");
+}
+const QString Marque = QString::fromLatin1(journalMarque().nom);
 const QString EnteteMarque = QStringLiteral("Changement d'année scolaire en cours");
 bool marqueDeCetteSession = false;
 
@@ -25,7 +33,10 @@ QString cheminMarque()
 
 void ecritMarque(const OperationDossier& operation, const QString& sauvegarde, int annee)
 {
-    plat::writeLines(operation.fichier(Marque), {EnteteMarque, sauvegarde, vb::Str(annee)});
+    // Checksummed: a byte changed in its year must never be put back into PERLIN32.INI.
+    const QString texte = QStringList{EnteteMarque, sauvegarde, vb::Str(annee)}.join(QStringLiteral("\r\n"))
+        + QStringLiteral("\r\n");
+    plat::writeFileAtomically(operation.fichier(Marque), ScelleJournal(plat::toAnsi(texte)));
     plat::syncFolder(DossierDonnees);
     marqueDeCetteSession = true;
 }
@@ -61,7 +72,8 @@ void RetireCopieDates() noexcept
 
 bool MarqueChangementPresente()
 {
-    return plat::fileExists(cheminMarque());
+    // Whatever stands at its name: a folder or a link there may hide an interrupted change.
+    return plat::entryAt(cheminMarque()) != plat::Entry::None;
 }
 
 QString CheminMarqueChangement()
@@ -69,20 +81,20 @@ QString CheminMarqueChangement()
     return cheminMarque();
 }
 
-std::optional<MarqueChangementAnnee> LitMarqueChangement(int* erreurLecture)
+std::optional<MarqueChangementAnnee> LitMarqueChangement(FormeJournal* forme, QString* texte)
 {
-    if (erreurLecture)
-        *erreurLecture = 0;
-    QStringList lignes;
-    try {
-        if (!MarqueChangementPresente() || plat::fileLen(cheminMarque()) > 4096)
-            return std::nullopt;
-        lignes = plat::readLines(cheminMarque());
-    } catch (const plat::Error& e) {
-        if (erreurLecture)
-            *erreurLecture = e.number();
+    const LectureJournal lu = LitJournal(DossierDonnees, journalMarque());
+    if (forme)
+        *forme = lu.forme;
+    if (texte)
+        *texte = lu.constat(journalMarque());
+    if (!lu.entier())
         return std::nullopt;
-    }
+    QString t = plat::fromAnsi(lu.contenu);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (t.endsWith(u'\n'))
+        t.chop(1);
+    const QStringList lignes = t.split(u'\n');
     static const QRegularExpression dossier(QStringLiteral("^[A-Za-z]:\\\\.*\\\\$"));
     if (lignes.size() != 3 || lignes[0] != EnteteMarque || !dossier.match(lignes[1]).hasMatch())
         return std::nullopt;
@@ -99,7 +111,10 @@ std::optional<MarqueChangementAnnee> LitMarqueChangement(int* erreurLecture)
 
 void EffaceMarqueChangement()
 {
-    if (MarqueChangementPresente())
+    // Only a plain file of ours goes: anything else at its name is left for its owner to take away.
+    QString cible;
+    if (plat::entryAt(cheminMarque(), &cible) == plat::Entry::File
+        && !QFileInfo(plat::DriveMap::instance().resolve(cheminMarque())).isSymLink())
         plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, cheminMarque()));
     marqueDeCetteSession = false;
     // The other programs of the school may open the folder again.

@@ -4,6 +4,7 @@
 // From its first change to the end of the promotion the change is marked in progress in the
 // data folder ("~ANNEE.ENC": the backup it made first and the year it left), so that a start
 // after a kill knows it was interrupted and no second change begins over a half-changed year.
+#include "kernel/journaux.h"
 #include <QString>
 #include <functional>
 #include <optional>
@@ -30,13 +31,15 @@ struct MarqueChangementAnnee {
     QString sauvegarde; // the backup folder, Windows path ending with "\"
     int annee = 0;      // the school year before the change
 };
+// Anything at its name, a plain file or not.
 bool MarqueChangementPresente();
-// The mark as written; nullopt when there is none or it cannot be read as one. erreurLecture,
-// when given, gets the error of a mark that stands but could not be read at all (another
-// account's file this one may not read), 0 otherwise.
-std::optional<MarqueChangementAnnee> LitMarqueChangement(int* erreurLecture = nullptr);
+// The mark as written, read by kernel/journaux (checksummed; an earlier build's unchecked mark
+// when whole); nullopt when there is none or no whole one. forme: what stands at its name;
+// texte: that, in a sentence, when it is not a whole file.
+std::optional<MarqueChangementAnnee> LitMarqueChangement(FormeJournal* forme = nullptr, QString* texte = nullptr);
 QString CheminMarqueChangement();
-// The change has ended (or the user keeps its files as they stand): the mark goes.
+// The change has ended (or the user keeps its files as they stand): the mark goes, when it is a
+// plain file.
 void EffaceMarqueChangement();
 // Whether the mark was written by the change this start module runs now; a load of the start
 // module forgets it (the promotion panel is gone with the form).

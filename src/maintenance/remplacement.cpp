@@ -1,5 +1,6 @@
 #include "maintenance/remplacement.h"
 #include "db/database.h"
+#include "kernel/journaux.h"
 #include "kernel/messages.h"
 #include "maintenance/dossiers.h"
 #include "platform/drivemap.h"
@@ -8,7 +9,6 @@
 #include "platform/nativefiles.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,18 +26,10 @@ const QString JournalAnnulation = QStringLiteral("~RESTAUR.ANN");
 // the head "1", no caller's line and no checksum.
 const QByteArray Entete = "PERLINOR RESTAURATION 2";
 const QByteArray EnteteAncienne = "PERLINOR RESTAURATION 1";
-const QByteArray Fin = "FIN ";
 const QByteArray Suite = "SUITE\t";
 constexpr int EchangesMax = 100000;
 constexpr qint64 TailleMaximale = 64 * 1024 * 1024;
 
-QByteArray somme(const QByteArray& octets)
-{
-    return QCryptographicHash::hash(octets, QCryptographicHash::Sha256).toHex();
-}
-
-// What stands at a name, a link never followed: only a plain file can be a journal of ours.
-enum class Sorte { Rien, Fichier, Dossier, Lien, Special };
 
 using Echange = RemplacementFichiers::Echange;
 
@@ -49,17 +41,6 @@ public:
 
     QString chemin(const QString& nom) const { return natif_ + u'/' + nom; }
     bool existe(const QString& nom) const { return QFileInfo(chemin(nom)).isFile(); }
-    Sorte sorte(const QString& nom) const
-    {
-        const QFileInfo fi(chemin(nom));
-        if (fi.isSymLink())
-            return Sorte::Lien;
-        if (!fi.exists())
-            return Sorte::Rien;
-        if (fi.isDir())
-            return Sorte::Dossier;
-        return fi.isFile() ? Sorte::Fichier : Sorte::Special;
-    }
     void retire(const QString& nom) const
     {
         if (QFileInfo::exists(chemin(nom)) && !QFile::remove(chemin(nom)))
@@ -171,7 +152,7 @@ QByteArray ecritJournal(const std::vector<Echange>& echanges, const QStringList&
     }
     for (const QString& s : suites)
         t += Suite + s.toUtf8() + '\n';
-    return t + Fin + somme(t) + '\n';
+    return ScelleJournal(t);
 }
 
 bool nomSimple(const QString& nom)
@@ -226,18 +207,10 @@ struct JournalLu {
 // The journal as written, or nothing when it is not a whole one: its checksum (none in the
 // earlier format, whose head says it), its count of lines, then every name in it checked
 // against what a restore writes (sain).
-std::optional<JournalLu> litJournal(const QByteArray& octets)
+// corps: the journal's text without its checksum's line, or the whole of an earlier build's.
+std::optional<JournalLu> litJournal(const QByteArray& corps)
 {
-    QByteArray corps;
-    const bool ancien = octets.startsWith(EnteteAncienne + '\n');
-    if (ancien) {
-        corps = octets;
-    } else {
-        const qsizetype fin = octets.size() - (Fin.size() + 64 + 1);
-        if (fin <= 0 || octets.mid(fin) != Fin + somme(octets.left(fin)) + '\n')
-            return std::nullopt;
-        corps = octets.left(fin);
-    }
+    const bool ancien = corps.startsWith(EnteteAncienne + '\n');
     QList<QByteArray> lignes = corps.split('\n');
     if (lignes.size() < 3 || (lignes.first() != Entete && lignes.first() != EnteteAncienne)
         || !lignes.last().isEmpty())
@@ -271,23 +244,23 @@ std::optional<JournalLu> litJournal(const QByteArray& octets)
 }
 
 // What stands at a journal's name when it is no journal of ours to follow, in French.
-QString etranger(const QString& chemin, const QString& natif, Sorte sorte, bool ancien = false)
+QString etranger(const QString& chemin, const QString& natif, FormeJournal forme, const QString& cible,
+                 bool ancien = false)
 {
-    switch (sorte) {
-    case Sorte::Dossier:
-        return QStringLiteral("À la place du journal de la restauration ") + chemin
-            + QStringLiteral(" se trouve un dossier (propriétaire : ") + plat::ownerOf(natif)
-            + QStringLiteral("), qui n'est pas un journal écrit par Perlinor.");
-    case Sorte::Lien:
-        return QStringLiteral("À la place du journal de la restauration ") + chemin
-            + QStringLiteral(" se trouve un lien vers ") + QFileInfo(natif).symLinkTarget()
-            + QStringLiteral(", qui n'est pas un journal écrit par Perlinor.");
-    case Sorte::Special:
-        return QStringLiteral("À la place du journal de la restauration ") + chemin
-            + QStringLiteral(" se trouve un fichier spécial (propriétaire : ") + plat::ownerOf(natif)
-            + QStringLiteral("), qui n'est pas un journal écrit par Perlinor.");
-    case Sorte::Rien:
-    case Sorte::Fichier:
+    const QString aLaPlace = QStringLiteral("À la place du journal de la restauration ") + chemin
+        + QStringLiteral(" se trouve ");
+    const QString pasLeNotre = QStringLiteral(", qui n'est pas un journal écrit par Perlinor.");
+    switch (forme) {
+    case FormeJournal::Dossier:
+        return aLaPlace + QStringLiteral("un dossier (propriétaire : ") + plat::ownerOf(natif) + u')' + pasLeNotre;
+    case FormeJournal::Lien:
+        return aLaPlace + QStringLiteral("un lien vers ") + cible + pasLeNotre;
+    case FormeJournal::LienMort:
+        return aLaPlace + QStringLiteral("un lien vers ") + cible + QStringLiteral(", qui n'existe pas") + pasLeNotre;
+    case FormeJournal::Special:
+        return aLaPlace + QStringLiteral("un fichier spécial (propriétaire : ") + plat::ownerOf(natif) + u')'
+            + pasLeNotre;
+    default:
         break;
     }
     return QStringLiteral("Le journal de la restauration ") + chemin + QStringLiteral(" (propriétaire : ")
@@ -477,30 +450,28 @@ RepriseRestauration ReprendRestauration(const QString& dossier, BlocageRestaurat
         for (const QString& nom : QDir(f.chemin(QString())).entryList(QDir::Files | QDir::System, QDir::Name))
             if (nomDe(nom, "~RST") || nomDe(nom, "~RSV"))
                 rendu.copies << nom;
-        const Sorte enAvant = f.sorte(Journal);
-        const Sorte enArriere = f.sorte(JournalAnnulation);
-        if (enAvant != Sorte::Rien || enArriere != Sorte::Rien) {
-            const bool avant = enAvant != Sorte::Rien;
+        const JournalProgramme& jAvant = JournalNomme("~RESTAUR.JNL");
+        const JournalProgramme& jArriere = JournalNomme("~RESTAUR.ANN");
+        const LectureJournal enAvant = LitJournal(dossier, jAvant);
+        const LectureJournal enArriere = enAvant.present() ? LectureJournal{} : LitJournal(dossier, jArriere);
+        if (enAvant.present() || enArriere.present()) {
+            const bool avant = enAvant.present();
             const QString journal = avant ? Journal : JournalAnnulation;
+            const LectureJournal& lecture = avant ? enAvant : enArriere;
             const QString natif = f.chemin(journal);
             suivi = dossier + journal;
             // Anything but a whole journal of ours names no copy to drop: nothing is touched.
-            const Sorte sorte = avant ? enAvant : enArriere;
-            if (sorte != Sorte::Fichier)
-                return bloque(BlocageRestauration::Cause::Etranger, etranger(suivi, natif, sorte));
-            QFile fichier(natif);
-            if (!fichier.open(QIODevice::ReadOnly))
+            if (lecture.forme == FormeJournal::Illisible)
                 return bloque(BlocageRestauration::Cause::Illisible,
                               QStringLiteral("Le journal de la restauration ") + suivi
                                   + QStringLiteral(" ne peut pas être lu par ce compte d'utilisateur (propriétaire : ")
                                   + plat::ownerOf(natif) + QStringLiteral(")."),
                               plat::ownerOf(natif));
-            const QByteArray octets = fichier.size() > TailleMaximale ? QByteArray() : fichier.readAll();
-            fichier.close();
-            const auto lu = litJournal(octets);
+            const auto lu = lecture.entier() ? litJournal(lecture.contenu) : std::nullopt;
             if (!lu)
                 return bloque(BlocageRestauration::Cause::Etranger,
-                              etranger(suivi, natif, sorte, octets.startsWith(EnteteAncienne + '\n')));
+                              etranger(suivi, natif, lecture.forme, lecture.cible,
+                                       lecture.octets.startsWith(EnteteAncienne + '\n')));
             const std::vector<Echange>& echanges = lu->echanges;
             rendu.suites = lu->suites;
             if (avant) {

@@ -1,6 +1,7 @@
 #include "maintenance/reprise.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
+#include "kernel/journaux.h"
 #include "kernel/messages.h"
 #include "kernel/verroudonnees.h"
 #include "maintenance/changementannee.h"
@@ -164,16 +165,16 @@ bool repriseChangement(bool& arret)
 {
     if (!MarqueChangementPresente() || ChangementDeCetteSession())
         return false;
-    int erreur = 0;
-    const auto marque = LitMarqueChangement(&erreur);
-    if (!marque && erreur != 0) {
-        ui::MsgBox(QStringLiteral("Un changement d'année scolaire commencé n'a pas été terminé, mais ce compte "
-                                  "d'utilisateur ne peut pas lire le fichier ")
-                       + CheminMarqueChangement() + QStringLiteral(" qui le décrit (Erreur n° ") + QString::number(erreur)
-                       + QStringLiteral(") : Perlinor ne touche à rien. Lancez Perlinor depuis le compte d'utilisateur ")
-                       + CompteProprietaire(CheminMarqueChangement())
-                       + QStringLiteral(", à qui appartient ce fichier : il vous proposera d'annuler ce changement ou "
-                                        "de le garder. Le programme s'arrête."),
+    FormeJournal forme = FormeJournal::Absent;
+    QString constat;
+    const auto marque = LitMarqueChangement(&forme, &constat);
+    const JournalProgramme& journal = JournalNomme("~ANNEE.ENC");
+    if (forme == FormeJournal::Illisible) {
+        // Its owner may choose the undo: what this account would enter could be lost by it.
+        ui::MsgBox(QStringLiteral("Un changement d'année scolaire commencé n'a pas été terminé. ") + constat + u' '
+                       + LitJournal(DossierDonnees, journal).quoiFaire(journal)
+                       + QStringLiteral(" Perlinor, qui pourra alors la lire, vous proposera d'annuler ce "
+                                        "changement ou de le garder. Le programme s'arrête."),
                    ui::vbCritical, TitreChangement);
         arret = true;
         return false;
@@ -181,9 +182,24 @@ bool repriseChangement(bool& arret)
     const QString debut = QStringLiteral("Le changement d'année scolaire commencé n'a pas été terminé (arrêt de "
                                          "l'ordinateur ou du programme) : l'année, les présences et les classes "
                                          "des élèves peuvent n'être changées qu'en partie.");
+    const bool fichier = forme == FormeJournal::Entier || forme == FormeJournal::Ancien || forme == FormeJournal::Vide
+        || forme == FormeJournal::Coupe || forme == FormeJournal::Abime;
+    if (!fichier) {
+        // A folder, a device or a link at its name: named, left as it stands, and the session goes
+        // on (the other programs stay refused while it is there).
+        ui::MsgBox(QStringLiteral("Un changement d'année scolaire a peut-être été interrompu : ") + constat + u' '
+                       + LitJournal(DossierDonnees, journal).quoiFaire(journal)
+                       + QStringLiteral(" La sauvegarde faite au début de ce changement n'est pas connue : si "
+                                        "l'année, les présences ou les classes des élèves ne sont changées qu'en "
+                                        "partie, restaurez-la vous-même (onglet Restauration)."),
+                   ui::vbExclamation, TitreChangement);
+        return false;
+    }
     if (!marque) {
-        ui::MsgBox(debut + QStringLiteral(" La sauvegarde faite à son début n'est pas connue : restaurez-la "
-                                          "vous-même si besoin (onglet Restauration)."),
+        // A file of ours, cut or damaged: its year and its backup are not taken from it.
+        ui::MsgBox(debut + (constat.isEmpty() ? QString() : u' ' + constat)
+                       + QStringLiteral(" La sauvegarde faite à son début n'est pas connue : restaurez-la "
+                                        "vous-même si besoin (onglet Restauration)."),
                    ui::vbExclamation, TitreChangement);
         try {
             EffaceMarqueChangement();

@@ -3,6 +3,7 @@
 #include "attendance/entry/journalremise.h"
 #include "db/database.h"
 #include "kernel/globals.h"
+#include "kernel/journaux.h"
 #include "kernel/messages.h"
 #include "kernel/verroudonnees.h"
 #include "maintenance/dossiers.h"
@@ -265,16 +266,12 @@ public:
         static const QRegularExpression comptes(QStringLiteral("^(finances|comptes|classes|chapitres)\\.f..$"),
                                                 QRegularExpression::CaseInsensitiveOption);
         if (restaure(noms, presences)) {
-            int erreur = 0;
-            remise_ = LitEtapeRemise(&erreur);
+            QString texte;
+            remise_ = LitEtapeRemise(&texte);
             if (remise_ == EtapeRemise::Illisible)
-                throw plat::Error(erreur != 0 ? erreur : plat::PathFileAccessError,
-                                  QStringLiteral("Le fichier ") + CheminJournalRemise()
-                                      + QStringLiteral(", qui dit où en est la remise à zéro des présences, ne peut pas "
-                                                       "être lu par ce compte d'utilisateur (propriétaire : ")
-                                      + CompteProprietaire(CheminJournalRemise())
-                                      + QStringLiteral(") : aucun fichier n'a été restauré. Lancez Perlinor depuis ce "
-                                                       "compte, puis recommencez la restauration."));
+                throw plat::Error(plat::PathFileAccessError,
+                                  texte + QStringLiteral(" Aucun fichier n'a été restauré ; recommencez ensuite la "
+                                                         "restauration."));
         }
         const FichiersFinanciers fichiers(DossierDonnees);
         journalComptes_ = JournalComptes(fichiers);
@@ -304,6 +301,14 @@ public:
             // Left as it is when it acts on none of the files brought back: the accounts' opening
             // says it again.
             if (restaure(noms, comptes) && plat::entryAt(journalComptes_) != plat::Entry::None) {
+                // Only a file is set aside: a folder or a link there is named and left as it stands.
+                const FormeJournal forme = LitJournal(DossierDonnees, JournalNomme("~COMPTES.JNL")).forme;
+                if (forme == FormeJournal::Dossier || forme == FormeJournal::Special || forme == FormeJournal::Lien
+                    || forme == FormeJournal::LienMort) {
+                    note_ += e.description()
+                        + QStringLiteral(" Les fichiers des comptes restaurés sont ceux de la sauvegarde.");
+                    return;
+                }
                 comptesDeCote_ = true;
                 note_ += misDeCoteNonRejoue(journalComptes_, QStringLiteral(" (") + TexteErreur(e) + u')');
             }
@@ -401,16 +406,28 @@ private:
 
 } // namespace
 
-QString RestaureDepuis(const QString& source, const QStringList& noms, const RemplacementFichiers::Operations* operations)
+namespace {
+
+QString restaureDepuis(const QString& source, const QStringList& noms, const RemplacementFichiers::Operations* operations)
 {
     // A mixed or unfinished set would put files of two backups side by side.
     if (SauvegardeIncomplete(source))
+        throw plat::Error(plat::PathFileAccessError, RefusSauvegardeIncomplete(source));
+    // A restore's journal left in the data folder is the start's to settle: never written over.
+    for (const char* nom : {"~RESTAUR.JNL", "~RESTAUR.ANN"}) {
+        const JournalProgramme& journal = JournalNomme(nom);
+        const LectureJournal lu = LitJournal(DossierDonnees, journal);
+        if (!lu.present())
+            continue;
+        const QString constat = lu.constat(journal);
         throw plat::Error(plat::PathFileAccessError,
-                          QStringLiteral("La sauvegarde ") + source
-                              + QStringLiteral(" est incomplète : elle a été interrompue avant sa fin (arrêt de "
-                                               "l'ordinateur ou du programme, support plein ou retiré). Aucun "
-                                               "fichier n'a été restauré. Restaurez une autre sauvegarde, ou "
-                                               "refaites celle-ci."));
+                          (constat.isEmpty() ? QStringLiteral("Une restauration interrompue a laissé son journal ")
+                                                   + lu.chemin + u'.'
+                                             : constat)
+                              + QStringLiteral(" Aucun fichier n'a été restauré. ")
+                              + (constat.isEmpty() ? QStringLiteral("Relancez Perlinor : il la terminera ou l'annulera.")
+                                                   : lu.quoiFaire(journal)));
+    }
     ui::Hourglass sablier;
     JournauxRestaures journaux(noms);
     std::optional<RemplacementFichiers> r;
@@ -438,6 +455,30 @@ QString RestaureDepuis(const QString& source, const QStringList& noms, const Rem
         throw plat::Error(e.number(), causeRemplacement(e));
     }
     return journaux.apres();
+}
+
+} // namespace
+
+QString RestaureDepuis(const QString& source, const QStringList& noms, const RemplacementFichiers::Operations* operations)
+{
+    // An accounts journal set aside, by this restore or before it, is said on every way out: the
+    // accounts may be torn until the repair runs.
+    const auto avis = [](const QString& dit) {
+        const FichiersFinanciers fichiers(DossierDonnees);
+        const QString a = AvisJournalMisDeCote(fichiers);
+        return a.isEmpty() || dit.contains(JournalComptesMisDeCote(fichiers)) ? QString() : a;
+    };
+    QString note;
+    try {
+        note = restaureDepuis(source, noms, operations);
+    } catch (const plat::Error& e) {
+        const QString a = avis(e.description());
+        if (a.isEmpty())
+            throw;
+        throw plat::Error(e.number(), e.description() + QStringLiteral("\n\n") + a);
+    }
+    const QString a = avis(note);
+    return a.isEmpty() ? note : note + (note.isEmpty() ? QString() : QStringLiteral("\n\n")) + a;
 }
 
 QString SuiteRestaurationInterrompue(RepriseRestauration issue, const QStringList& suites)

@@ -4,12 +4,15 @@
 #include "db/datafilecopy.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
+#include "kernel/journaux.h"
 #include "kernel/messages.h"
 #include "kernel/verroudonnees.h"
 #include "maintenance/dossiers.h"
 #include "maintenance/remplacement.h"
 #include "platform/drivemap.h"
+#include "platform/encoding.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/folderlock.h"
 #include "platform/steplock.h"
@@ -19,18 +22,27 @@
 #include "ui/dialogs.h"
 #include "ui/form.h"
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const QString Titre = QStringLiteral("Perlinor - Sauvegarde");
 // Written before a backup copies over an older one file by file (no room for both sets), removed
 // once every file is there: a folder holding it is no whole set.
-const QString MarqueIncomplete = QStringLiteral("~SAUVEG.INC");
+const JournalProgramme& journalMarque()
+{
+    return JournalNomme("~SAUVEG.INC");
+}
+const QString MarqueIncomplete = QString::fromLatin1(journalMarque().nom);
 // The step lock of a backup folder: one backup at a time settles, copies and swaps there, so
 // that the copies and the journal in it are the holder's alone.
 const QString EtapeSauvegarde = QStringLiteral("sauvegarde");
@@ -119,8 +131,40 @@ private:
 // The mark of a set no restore may take, in the backup's folder under its own lock.
 void marqueIncomplete(const QString& dossier)
 {
-    plat::writeLines(plat::UngroupedPath(plat::Ungrouped::Backup, dossier + MarqueIncomplete),
-                     {QStringLiteral("Sauvegarde incomplète : elle ne peut pas être restaurée.")});
+    plat::writeFileAtomically(
+        plat::UngroupedPath(plat::Ungrouped::Backup, dossier + MarqueIncomplete),
+        ScelleJournal(plat::toAnsi(QStringLiteral("Sauvegarde incomplète : elle ne peut pas être restaurée.\r\n"))));
+}
+
+// Whether what stands at the mark's name can be taken away once the set is whole: anything but
+// a folder holding something (whose content is no mark of ours). Otherwise the refusal's text.
+QString marqueNonRetirable(const QString& dossier)
+{
+    const LectureJournal lu = LitJournal(dossier, journalMarque());
+    if (lu.forme != FormeJournal::Dossier || QDir(plat::DriveMap::instance().resolve(lu.chemin)).isEmpty())
+        return {};
+    return QStringLiteral("La sauvegarde n'a pas été faite : ") + lu.constat(journalMarque())
+        + QStringLiteral(" Ce dossier n'est pas vide : Perlinor ne le retire pas, et aucune restauration ne prendra "
+                         "cette sauvegarde tant qu'il sera là. Demandez à l'administrateur de l'ordinateur de le "
+                         "retirer, ou choisissez un autre répertoire. Rien n'a été copié.");
+}
+
+// The mark taken away whatever stands at its name, once the set it marks is whole: a plain file,
+// a link (never what it points to), a FIFO, an empty folder. Raises plat::Error naming it.
+void retireMarque(const plat::WritePath& marque)
+{
+    const QByteArray n = QFile::encodeName(marque.native());
+    struct ::stat st {};
+    if (::lstat(n.constData(), &st) != 0 && errno == ENOENT)
+        return;
+    const int fait = S_ISDIR(st.st_mode) ? ::rmdir(n.constData()) : ::unlink(n.constData());
+    if (fait != 0) {
+        const int err = errno;
+        throw plat::Error(plat::PathFileAccessError,
+                          QStringLiteral("la marque de sauvegarde incomplète ") + marque.windows()
+                              + QStringLiteral(" n'a pas pu être retirée (")
+                              + plat::systemCause(err) + QStringLiteral(")."));
+    }
 }
 
 // A set whose swap had begun and whose journal was taken away may be part old, part new: marked
@@ -261,14 +305,9 @@ bool regleComptes(std::optional<VerrouComptes>& verrou, bool& termine, Propos& d
         verrou.emplace(DossierDonnees);
         termine = TermineChangementInterrompu(fichiers, *verrou);
         // A journal set aside earlier says the accounts may be torn: copied, but not in silence.
-        const QString misDeCote = JournalComptesMisDeCote(fichiers);
-        if (plat::entryAt(misDeCote) != plat::Entry::None)
-            dit.avertit(QStringLiteral("Le journal ") + misDeCote
-                    + QStringLiteral(", mis de côté parce qu'il était incomplet ou abîmé, dit qu'une modification "
-                                     "des comptes n'a peut-être été faite qu'en partie : les comptes, les classes et "
-                                     "les chapitres sauvegardés peuvent ne pas correspondre aux opérations. Lancez "
-                                     "la « Réparation des bases » (menu Paramètres), qui recalcule leurs soldes et "
-                                     "retire ce journal, puis refaites la sauvegarde."));
+        if (const QString avis = AvisJournalMisDeCote(fichiers); !avis.isEmpty())
+            dit.avertit(avis + QStringLiteral(" Les fichiers des comptes sauvegardés sont tels qu'ils sont maintenant : "
+                                          "refaites la sauvegarde après la réparation."));
         return true;
     } catch (const plat::Error& e) {
         if (e.number() == plat::GroupRefused) { // another program is changing the accounts
@@ -315,8 +354,8 @@ bool regleComptes(std::optional<VerrouComptes>& verrou, bool& termine, Propos& d
 // refuses the backup: its set would hold days half put aside. false when refused (said).
 bool regleRemise(QStringList& horsCopie, Propos& dit)
 {
-    int erreur = 0;
-    const EtapeRemise etape = LitEtapeRemise(&erreur);
+    QString texte;
+    const EtapeRemise etape = LitEtapeRemise(&texte);
     const QString journal = CheminJournalRemise();
     const QString rien = QStringLiteral(" Rien n'a été copié.");
     switch (etape) {
@@ -326,14 +365,9 @@ bool regleRemise(QStringList& horsCopie, Propos& dit)
         horsCopie += QStringLiteral("ELEVES2.PRS");
         return true;
     case EtapeRemise::Illisible:
-        dit.avertit(QStringLiteral("La sauvegarde n'a pas été faite : le fichier ") + journal
-                + QStringLiteral(", qui dit où en est la remise à zéro des présences, ne peut pas être lu par ce "
-                                 "compte d'utilisateur (")
-                + TexteErreur(plat::Error(erreur)) + QStringLiteral(", propriétaire : ")
-                + CompteProprietaire(journal)
-                + QStringLiteral(").") + rien
-                + QStringLiteral(" Lancez Perlinor depuis ce compte : il terminera la remise à zéro ; puis "
-                                 "recommencez la sauvegarde."));
+        dit.avertit(QStringLiteral("La sauvegarde n'a pas été faite : on ne peut pas savoir où en est la remise à zéro "
+                               "des présences. ")
+                + texte + rien + QStringLiteral(" Puis recommencez la sauvegarde."));
         return false;
     case EtapeRemise::DatesVidees:
         if (plat::entryAt(DossierDonnees + QStringLiteral("ELEVES2.PRS")) == plat::Entry::File)
@@ -459,10 +493,16 @@ struct JeuCopie {
     QStringList copies;   // the names copied
     QStringList manquees; // the files left out, each with its cause
     bool marquee = false; // the folder stays marked incomplete
+    QString marque;       // why a whole set's mark could not go
 };
 JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, QString>>& fichiers, Propos& dit)
 {
     JeuCopie r;
+    if (const QString refus = marqueNonRetirable(cible.chemin); !refus.isEmpty()) {
+        dit.avertit(refus);
+        r.arret = true;
+        return r;
+    }
     ui::Hourglass sablier;
     enum class Fin { Complete, Arret, Plein };
     // faire copies one file.
@@ -511,10 +551,10 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
         if (!plein && !r.arret) {
             // A whole set is there now: the mark an earlier backup cut short left goes.
             try {
-                if (plat::fileExists(cible.chemin + MarqueIncomplete))
-                    plat::kill(plat::UngroupedPath(plat::Ungrouped::Backup, cible.chemin + MarqueIncomplete));
-            } catch (const plat::Error&) {
+                retireMarque(plat::UngroupedPath(plat::Ungrouped::Backup, cible.chemin + MarqueIncomplete));
+            } catch (const plat::Error& e) {
                 r.marquee = true; // still refused by a restore: said with the rest
+                r.marque = e.description();
             }
         }
     }
@@ -545,10 +585,11 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
     if (r.manquees.isEmpty()) {
         try {
             plat::syncFolder(cible.chemin);
-            plat::kill(plat::UngroupedPath(plat::Ungrouped::Backup, cible.chemin + MarqueIncomplete));
+            retireMarque(plat::UngroupedPath(plat::Ungrouped::Backup, cible.chemin + MarqueIncomplete));
             r.marquee = false;
-        } catch (const plat::Error&) {
+        } catch (const plat::Error& e) {
             // the set stays marked: a restore refuses it, the next backup there replaces it
+            r.marque = e.description();
         }
     }
     return r;
@@ -574,6 +615,15 @@ IssueSauvegarde rapport(int typeSauvegarde, const CibleSauvegarde& cible, const 
                                   "présences attend un démarrage de Perlinor seul avec le dossier des données. Elle "
                                   "sera faite de même après une restauration de cette sauvegarde."),
                    ui::vbInformation, Titre);
+    if (jeu.manquees.isEmpty() && !jeu.marque.isEmpty()) {
+        ui::MsgBox(QStringLiteral("La sauvegarde de ") + cible.chemin + QStringLiteral(" est complète, mais ")
+                       + jeu.marque
+                       + QStringLiteral(" Aucune restauration ne la prendra tant que cette marque restera : "
+                                        "refaites-la ensuite, ou demandez à l'administrateur de l'ordinateur de la "
+                                        "retirer."),
+                   ui::vbExclamation, Titre);
+        return IssueSauvegarde::Echouee;
+    }
     if (jeu.manquees.isEmpty())
         return IssueSauvegarde::Faite;
     QString liste = QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n");
@@ -596,6 +646,34 @@ bool SauvegardeIncomplete(const QString& dossier)
         if (plat::entryAt(dossier + nom) != plat::Entry::None)
             return true;
     return false;
+}
+
+QString RefusSauvegardeIncomplete(const QString& dossier)
+{
+    const QString rien = QStringLiteral(" Aucun fichier n'a été restauré.");
+    const QString incomplete = QStringLiteral("La sauvegarde ") + dossier
+        + QStringLiteral(" est incomplète : elle a été interrompue avant sa fin (arrêt de l'ordinateur ou du "
+                         "programme, support plein ou retiré).")
+        + rien + QStringLiteral(" Restaurez une autre sauvegarde, ou refaites celle-ci.");
+    for (const char* nom : {"~SAUVEG.INC", "~RESTAUR.JNL", "~RESTAUR.ANN"}) {
+        const JournalProgramme& journal = JournalNomme(nom);
+        const LectureJournal lu = LitJournal(dossier, journal);
+        if (!lu.present())
+            continue;
+        // A plain file there, whole or not, is a mark or a journal of ours: the set was cut short.
+        if (lu.forme != FormeJournal::Dossier && lu.forme != FormeJournal::Special && lu.forme != FormeJournal::Lien
+            && lu.forme != FormeJournal::LienMort && lu.forme != FormeJournal::Illisible)
+            return incomplete;
+        // What stands there is no mark of ours: the set may be whole or not.
+        const QString quoiFaire = journal.lieu == LieuJournal::DossierSauvegarde
+            ? QStringLiteral(" Refaites-la dans ce répertoire (une sauvegarde complète retire ce qui se trouve à ce nom, "
+                             "sauf un dossier qui contient quelque chose), ou restaurez-en une autre.")
+            : u' ' + lu.quoiFaire(journal) + QStringLiteral(" Ou restaurez une autre sauvegarde.");
+        return QStringLiteral("La sauvegarde ") + dossier + QStringLiteral(" ne peut pas être restaurée : ")
+            + lu.constat(journal) + QStringLiteral(" Perlinor ne peut pas savoir si elle est complète.") + rien
+            + quoiFaire;
+    }
+    return incomplete;
 }
 
 int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees)
@@ -666,7 +744,7 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
         return IssueSauvegarde::Echouee;
     if (dossier)
         *dossier = cible.chemin;
-    JeuCopie jeu{true, {}, {}, false};
+    JeuCopie jeu{true, {}, {}, false, {}};
     JournauxReglees journaux;
     QStringList laisses;
     {

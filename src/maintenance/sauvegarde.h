@@ -38,6 +38,9 @@ int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees);
 // two sets and did not end ("~SAUVEG.INC"), or one whose swap a kill cut short ("~RESTAUR.JNL",
 // "~RESTAUR.ANN", until the start or the next backup there settles it). No restore takes it.
 bool SauvegardeIncomplete(const QString& dossier);
+// Why a restore refuses such a folder, in French: what stands at the name that marks it, named as
+// it is, and what to do.
+QString RefusSauvegardeIncomplete(const QString& dossier);
 
 // The whole backup, its question and messages through the dialog service. typeSauvegarde is
 // 1 or 2; it becomes 10 when the user cancels, and only then. The new set is copied beside the

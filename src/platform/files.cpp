@@ -468,6 +468,12 @@ void WorkingCopy::renameTo(const WritePath& to)
     held_->file.keep();
 }
 
+void WorkingCopy::replace(const WritePath& to)
+{
+    plat::replaceFile(own(), to);
+    held_->file.keep();
+}
+
 bool sameFile(const QString& a, const QString& b)
 {
     const QString na = resolveQuietly(a);

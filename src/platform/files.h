@@ -76,6 +76,8 @@ public:
     void replaceKeeping(const WritePath& to, const WritePath& kept);
     // rename(path(), to): the copy takes the name `to`, which must not exist.
     void renameTo(const WritePath& to);
+    // replaceFile(path(), to): the copy takes `to`'s place in one rename, `to` replaced.
+    void replace(const WritePath& to);
 
 private:
     struct Held;

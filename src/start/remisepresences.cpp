@@ -59,9 +59,9 @@ bool RemiseAZeroPresencesDue()
 
 RemisePresences::RemisePresences(BilanVerification& bilan) : bilan_(bilan) {}
 
-RemisePresences::Etape RemisePresences::etape(int* erreur)
+RemisePresences::Etape RemisePresences::etape(QString* texte)
 {
-    return LitEtapeRemise(erreur);
+    return LitEtapeRemise(texte);
 }
 
 void RemisePresences::passe(Etape vers)
@@ -91,9 +91,9 @@ void RemisePresences::execute(bool exclusif)
         return;
     }
     const bool dates = present(QStringLiteral("DATES.MDB"));
-    int erreur = 0;
+    QString texte;
     bool etranger = false;
-    etape_ = LitEtapeRemise(&erreur, &etranger);
+    etape_ = LitEtapeRemise(&texte, &etranger);
     if (etranger && exclusif)
         bilan_.signale(QStringLiteral("Le fichier ") + donnees(JournalRemise)
                        + QStringLiteral(" ne dit aucune étape de la remise à zéro des présences (endommagé, ou "
@@ -101,17 +101,8 @@ void RemisePresences::execute(bool exclusif)
                                         "faite : rien n'a été vidé ni recopié. Si les présences ne "
                                         "correspondent plus aux jours enregistrés, restaurez une sauvegarde."));
     if (etape_ == Etape::Illisible) {
-        bilan_.signale(QStringLiteral("Le fichier ") + donnees(JournalRemise)
-                       + QStringLiteral(", qui dit où en est la remise à zéro des présences, ne peut pas être lu par "
-                                        "ce compte d'utilisateur (")
-                       + numero(erreur)
-                       + QStringLiteral(") : Perlinor n'y touche pas, pour ne perdre aucun jour de présence, et la "
-                                        "gestion des présences reste fermée. Lancez Perlinor depuis le compte "
-                                        "d'utilisateur ")
-                       + CompteProprietaire(donnees(JournalRemise))
-                       + QStringLiteral(", à qui appartient ce fichier : il terminera la remise à zéro. Ou demandez à "
-                                        "l'administrateur de l'ordinateur de rendre ce fichier lisible par tous les "
-                                        "comptes."));
+        bilan_.signale(texte + QStringLiteral(" Pour ne perdre aucun jour de présence, la remise à zéro des présences "
+                                              "attend, et la gestion des présences reste fermée."));
         return;
     }
     const Etape lue = etape_;

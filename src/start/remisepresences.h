@@ -63,8 +63,8 @@ public:
     // unreadable (the dates database, then kept as it is and replaced).
     explicit RemisePresences(BilanVerification& bilan);
 
-    // The step the journal of the data folder names; its read error in erreur when Illisible.
-    static Etape etape(int* erreur = nullptr);
+    // The step the journal of the data folder names; when Illisible, texte names what stands there.
+    static Etape etape(QString* texte = nullptr);
 
     // The reset, as far as it can go now; exclusif: this start is alone with the data folder.
     void execute(bool exclusif);

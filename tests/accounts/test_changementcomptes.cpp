@@ -288,7 +288,8 @@ TEST_F(JournalComptesTest, AJournalThisAccountCannotReadNamesItsOwner)
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0], messages[1]);
     EXPECT_TRUE(messages[0].startsWith(u("Le journal des comptes C:\\Perlinor\\datas\\~COMPTES.JNL ne peut pas être lu "
-                                         "par ce compte d'utilisateur (Erreur n°")))
+                                         "par ce compte d'utilisateur (propriétaire : ")
+                                       + proprietaire + u(").")))
         << qPrintable(messages[0]);
     EXPECT_TRUE(messages[0].contains(u("Lancez Perlinor depuis le compte d'utilisateur ") + proprietaire
                                      + u(", à qui appartient ce fichier")))

@@ -8,7 +8,11 @@
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
+#include "support/interruption.h"
+#include "support/machineneeds.h"
 #include "support/testroot.h"
+#include "platform/drivemap.h"
+#include "db/schema/schema.h"
 #include "ui/dialogs.h"
 #include <QDir>
 #include <gtest/gtest.h>
@@ -396,6 +400,99 @@ TEST_F(TexteImport, WholeImportEndsOnTheGeneralMessage)
         << qPrintable(d_->transcript().last());
     EXPECT_TRUE(d_->transcript().last().endsWith(u(" Fin de la procédure. -> ok")))
         << qPrintable(d_->transcript().last());
+}
+
+// A conversion that replaces an earlier one, killed at each of its renames and each write of its
+// database's pages: the earlier database stands whole, or the new one with every row.
+constexpr int Lignes = 30;
+
+void prepareConversion()
+{
+    DossierDonnees = Donnees;
+    DossierProgramme = QStringLiteral("C:\\Perlinor\\");
+}
+
+ENTREE_ENFANT(ConversionTexte)
+{
+    const QString racine = qEnvironmentVariable(interruption::Racine);
+    if (racine.isEmpty())
+        return;
+    plat::DriveMap::instance().setRoot(racine);
+    prepareConversion();
+    ui::ScopedScriptedDialogs d;
+    d->setUnexpectedHandler([](const QString&) {});
+    d->answer(ui::vbYes);
+    d->answer(ui::vbOK);
+    d->answer(ui::vbNo);
+    d->answer(ui::vbOK);
+    FiltreCourant f;
+    f.separateur = u(";");
+    f.colonnes[2] = 1;
+    f.colonnes[3] = 2;
+    ConvertitTexte(Texte, f);
+}
+
+int lignesDe(const QString& chemin, QString* nom = nullptr)
+{
+    auto base = db::Database::open(chemin, true);
+    auto rs = base->openRecordset(QStringLiteral("eleves"));
+    int n = 0;
+    for (; !rs->isEOF(); rs->MoveNext(), ++n)
+        if (nom && n == 0)
+            *nom = rs->value(QStringLiteral("Nom")).toString();
+    return n;
+}
+
+TEST(TexteImportInterrompu, KilledAtAnyCallTheEarlierDatabaseOrTheNewOneStandsWhole)
+{
+    if (!interruption::disponible())
+        SKIP_WITHOUT("strace that can trace");
+    QMap<QString, QByteArray> depart;
+    {
+        TestRoot root;
+        prepareConversion();
+        QDir().mkpath(root.native(QStringLiteral("C:\\Perlinor")));
+        QDir().mkpath(root.native(Donnees));
+        db::Database::create(QStringLiteral("C:\\Perlinor\\ELEVES2000.M~B"), db::schema::database(u("eleves2000")))
+            ->close();
+        // The earlier conversion: two pupils.
+        root.writeFile(Texte, "ANCIEN;A\r\nANCIEN;B\r\n");
+        FiltreCourant f;
+        f.separateur = u(";");
+        f.colonnes[2] = 1;
+        f.colonnes[3] = 2;
+        ui::ScopedScriptedDialogs d;
+        d->answer(ui::vbOK);
+        d->answer(ui::vbNo);
+        d->answer(ui::vbOK);
+        ConvertitTexte(Texte, f);
+        ASSERT_EQ(lignesDe(Converti), 2);
+        QByteArray texte;
+        for (int i = 0; i < Lignes; ++i)
+            texte += "NOUVEAU;P" + QByteArray::number(i) + "\r\n";
+        root.writeFile(Texte, texte);
+        depart = interruption::arbre(root.path());
+    }
+    int tues = 0;
+    for (const QString& appel : {u("renameat2"), u("pwrite64")})
+        for (int n = 1; n < 400; ++n) {
+            SCOPED_TRACE("killed at " + appel.toStdString() + " " + std::to_string(n));
+            TestRoot root;
+            interruption::ecrit(root.path(), depart);
+            const interruption::Fin fin = interruption::lance(u("ConversionTexte"), root.path(), n, appel);
+            ASSERT_NE(fin, interruption::Fin::Echoue);
+            prepareConversion();
+            QString nom;
+            const int lignes = lignesDe(Converti, &nom);
+            EXPECT_TRUE((lignes == 2 && nom == u("ANCIEN")) || (lignes == Lignes && nom == u("NOUVEAU")))
+                << lignes << " " << qPrintable(nom);
+            if (fin == interruption::Fin::Fini) {
+                EXPECT_EQ(lignes, Lignes);
+                break;
+            }
+            ++tues;
+        }
+    EXPECT_GE(tues, 2);
 }
 
 } // namespace

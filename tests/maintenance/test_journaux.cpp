@@ -5,7 +5,9 @@
 #include "accounts/fichiersfinanciers.h"
 #include "attendance/entry/journalremise.h"
 #include "kernel/globals.h"
+#include "kernel/journaux.h"
 #include "kernel/verroudonnees.h"
+#include "maintenance/changementannee.h"
 #include "maintenance/reprise.h"
 #include "maintenance/remplacement.h"
 #include "maintenance/restauration.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -106,7 +109,10 @@ TEST(JournauxSauvegarde, ABackupCopiesNoSetAJournalSaysHalfChanged)
          QByteArray(190, 'a'), true},
         {"reset journal no file",
          [](const TestRoot& root) { QDir().mkpath(root.native(CheminJournalRemise())); }, 2,
-         IssueSauvegarde::Echouee, QStringLiteral("ne peut pas être lu par ce compte"), {}, false},
+         IssueSauvegarde::Echouee,
+         QStringLiteral("À la place du journal de la remise à zéro des présences ") + Donnees + QStringLiteral("~RAZDATES.JNL")
+             + QStringLiteral(" se trouve un dossier."),
+         {}, false},
         {"accounts journal set aside earlier",
          [](const TestRoot& root) { root.writeFile(journalComptes() + QStringLiteral(".BAD"), "abime"); }, 3,
          IssueSauvegarde::Faite, QStringLiteral("peuvent ne pas correspondre aux opérations. Lancez la « Réparation"),
@@ -548,6 +554,384 @@ TEST(JournauxRestauration, AJournalThisAccountCannotReadNamesItsOwnerAndNothingI
                 << qPrintable(dit);
         }
         EXPECT_EQ(etat(root.native(d)), avant) << sauvegardeSvg;
+    }
+}
+
+// Every shape a journal or mark of the program may take at its name, as a kill, a damaged disk or
+// someone else leaves it.
+enum class Pose { Vide, Coupe, Abime, Dossier, Fifo, Lien, LienMort };
+const struct {
+    Pose pose;
+    const char* cas;
+    FormeJournal lue;
+    const char* dit; // in what the reader says of it
+} Formes[] = {
+    {Pose::Vide, "empty", FormeJournal::Vide, "est vide"},
+    {Pose::Coupe, "cut", FormeJournal::Coupe, "sa fin manque"},
+    {Pose::Abime, "one byte changed", FormeJournal::Abime, "ne correspond pas à sa somme de contrôle"},
+    {Pose::Dossier, "a folder", FormeJournal::Dossier, "se trouve un dossier"},
+    {Pose::Fifo, "a FIFO", FormeJournal::Special, "se trouve un fichier spécial"},
+    {Pose::Lien, "a link to a whole journal", FormeJournal::Lien, "se trouve un lien vers"},
+    {Pose::LienMort, "a link to nothing", FormeJournal::LienMort, "qui n'existe pas"},
+};
+
+bool horsFichier(Pose p)
+{
+    return p == Pose::Dossier || p == Pose::Fifo || p == Pose::Lien || p == Pose::LienMort;
+}
+
+// Where the journal stands: the data folder, or the backup folder SVG1.
+QString dossierDe(const JournalProgramme& j)
+{
+    return j.lieu == LieuJournal::DossierSauvegarde ? Svg : Donnees;
+}
+
+void pose(const TestRoot& root, const JournalProgramme& j, Pose p)
+{
+    const QString natif = root.native(dossierDe(j) + QString::fromLatin1(j.nom));
+    QDir().mkpath(QFileInfo(natif).path());
+    const QByteArray entier = ScelleJournal("PERLINOR\r\n");
+    switch (p) {
+    case Pose::Vide:
+        ecritA(natif, {});
+        break;
+    case Pose::Coupe:
+        ecritA(natif, entier.chopped(20));
+        break;
+    case Pose::Abime: {
+        QByteArray b = entier;
+        b[1] = 'F';
+        ecritA(natif, b);
+        break;
+    }
+    case Pose::Dossier:
+        QDir().mkpath(natif);
+        break;
+    case Pose::Fifo:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(natif).constData(), 0666), 0);
+        break;
+    case Pose::Lien: {
+        const QString ailleurs = root.path() + QStringLiteral("/ailleurs-") + QString::fromLatin1(j.nom);
+        ecritA(ailleurs, entier);
+        ASSERT_TRUE(QFile::link(ailleurs, natif));
+        break;
+    }
+    case Pose::LienMort:
+        ASSERT_TRUE(QFile::link(natif + QStringLiteral(".absent"), natif));
+        break;
+    }
+}
+
+// What stands at the journal's name, never followed nor opened.
+QByteArray entree(const TestRoot& root, const JournalProgramme& j)
+{
+    const QString nom = QString::fromLatin1(j.nom);
+    return etat(root.native(dossierDe(j))).value(nom, "(rien)");
+}
+
+// Advice that names a way out that does not exist, or no way out at all.
+void sansFausseIssue(const QString& texte, const std::string& ou)
+{
+    EXPECT_FALSE(texte.contains(QStringLiteral("Remettez-le depuis une sauvegarde"))) << ou << qPrintable(texte);
+    EXPECT_FALSE(texte.contains(QStringLiteral("Ouvrez la gestion financière"))) << ou << qPrintable(texte);
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("Erreur n° ?[0-9]+\\)? *$")).match(texte).hasMatch())
+        << ou << qPrintable(texte);
+    if (::geteuid() == 0) {
+        EXPECT_FALSE(texte.contains(QStringLiteral("depuis le compte d'utilisateur « root »"))) << ou << qPrintable(texte);
+    }
+}
+
+// The reader on each journal of the program's list, each shape: told apart and named, with a way out
+// that exists.
+TEST(FormesJournaux, TheReaderTellsEveryShapeOfEveryJournalApart)
+{
+    for (const JournalProgramme& j : JournauxProgramme())
+        for (const auto& f : Formes) {
+            // A journal whose checksum is its owner's: the reader tells only what is no file of ours.
+            if (j.preuve == PreuveJournal::DuModule && (f.pose == Pose::Coupe || f.pose == Pose::Abime))
+                continue;
+            const std::string ou = std::string(j.nom) + ", " + f.cas;
+            TestRoot root;
+            dossier(root);
+            pose(root, j, f.pose);
+            const auto avant = entree(root, j);
+            const LectureJournal lu = LitJournal(dossierDe(j), j);
+            EXPECT_EQ(lu.forme, f.lue) << ou;
+            EXPECT_FALSE(lu.entier()) << ou;
+            const QString constat = lu.constat(j);
+            EXPECT_TRUE(constat.contains(dossierDe(j) + QString::fromLatin1(j.nom))) << ou << qPrintable(constat);
+            EXPECT_TRUE(constat.contains(QString::fromUtf8(f.dit))) << ou << qPrintable(constat);
+            EXPECT_FALSE(lu.quoiFaire(j).isEmpty()) << ou;
+            sansFausseIssue(constat + u' ' + lu.quoiFaire(j), ou);
+            EXPECT_EQ(entree(root, j), avant) << ou;
+        }
+    // A whole one, and the same bytes with their checksum's line cut or changed.
+    const QByteArray texte = "une ligne\r\nune autre\r\n";
+    EXPECT_EQ(TexteScelle(ScelleJournal(texte)), std::optional<QByteArray>(texte));
+    EXPECT_FALSE(TexteScelle(ScelleJournal(texte).chopped(1)));
+    EXPECT_FALSE(TexteScelle(texte + ScelleJournal("x").mid(2)));
+}
+
+// What each journal's owner says of it: its reading, as the program does it.
+QString ditParSonModule(const JournalProgramme& j)
+{
+    const QString nom = QString::fromLatin1(j.nom);
+    if (nom == QLatin1String("~RESTAUR.JNL") || nom == QLatin1String("~RESTAUR.ANN")) {
+        BlocageRestauration b;
+        EXPECT_EQ(ReprendRestauration(Donnees, &b), RepriseRestauration::Bloquee) << j.nom;
+        return b.texte;
+    }
+    if (nom == QLatin1String("~COMPTES.JNL")) {
+        const FinChangementInterrompu fin = TermineChangementInterrompu(FichiersFinanciers(Donnees));
+        EXPECT_TRUE(fin.journalRefuse) << j.nom;
+        return fin.issue.error ? fin.issue.error->description() : QString();
+    }
+    if (nom == QLatin1String("~COMPTES.JNL.BAD"))
+        return AvisJournalMisDeCote(FichiersFinanciers(Donnees));
+    if (nom == QLatin1String("~RAZDATES.JNL")) {
+        QString texte;
+        EXPECT_EQ(LitEtapeRemise(&texte), EtapeRemise::Illisible) << j.nom;
+        return texte;
+    }
+    if (nom == QLatin1String("~ANNEE.ENC")) {
+        QString texte;
+        EXPECT_FALSE(LitMarqueChangement(nullptr, &texte)) << j.nom;
+        return texte;
+    }
+    if (nom == QLatin1String("~SAUVEG.INC"))
+        return RefusSauvegardeIncomplete(Svg);
+    ADD_FAILURE() << j.nom << ": no owner's reading in this table";
+    return {};
+}
+
+// Each journal of the program's list with something else than a file of ours at its name, met by
+// the start, a backup, a restore and its own module: what stands there is left as it is (but a
+// backup's mark, which a whole backup takes away), never followed, and every word said of it names
+// it as it is, with a way out that exists.
+TEST(FormesJournaux, EveryPlaceThatMeetsAJournalNamesItsShapeTrulyAndLeavesIt)
+{
+    enum class Lieu { Demarrage, Sauvegarde, Restauration, Module };
+    const std::pair<Lieu, const char*> lieux[] = {
+        {Lieu::Demarrage, "the start"}, {Lieu::Sauvegarde, "a backup"}, {Lieu::Restauration, "a restore"},
+        {Lieu::Module, "its module"}};
+    const QStringList tous = {QStringLiteral("DATES.MDB"), QStringLiteral("ELEVES2.PRS"), QStringLiteral("finances.fin"),
+                              QStringLiteral("comptes.fin"), QStringLiteral("eleves2000.mdb")};
+    for (const JournalProgramme& j : JournauxProgramme())
+        for (const auto& f : Formes) {
+            if (!horsFichier(f.pose))
+                continue;
+            for (const auto& [lieu, quoi] : lieux) {
+                const std::string ou = std::string(j.nom) + ", " + f.cas + ", " + quoi;
+                TestRoot root;
+                dossier(root);
+                sauvegarde(root);
+                pose(root, j, f.pose);
+                const auto avant = entree(root, j);
+                QStringList dit;
+                ui::ScopedScriptedDialogs d;
+                d->setUnexpectedHandler([](const QString&) {});
+                d->input(Svg);
+                for (int i = 0; i < 8; ++i)
+                    d->answer(ui::vbOK);
+                bool sauvee = false;
+                switch (lieu) {
+                case Lieu::Demarrage:
+                    OuvreSessionDonnees();
+                    QuitteDossierDonnees();
+                    break;
+                case Lieu::Sauvegarde: {
+                    int type = 2;
+                    sauvee = Sauvegarde(type) == IssueSauvegarde::Faite;
+                    break;
+                }
+                case Lieu::Restauration:
+                    try {
+                        dit << RestaureDepuis(Svg, tous);
+                    } catch (const plat::Error& e) {
+                        dit << e.description();
+                    }
+                    break;
+                case Lieu::Module:
+                    dit << ditParSonModule(j);
+                    EXPECT_TRUE(dit.last().contains(QString::fromUtf8(f.dit))) << ou << qPrintable(dit.last());
+                    break;
+                }
+                dit << d->transcript();
+                // A whole backup takes its folder's mark away, whatever stands there (but a folder
+                // that holds something, which it refuses).
+                const bool retiree = lieu == Lieu::Sauvegarde && j.lieu == LieuJournal::DossierSauvegarde;
+                EXPECT_EQ(sauvee && retiree, retiree) << ou << qPrintable(dit.join(u'\n'));
+                EXPECT_EQ(entree(root, j), retiree ? QByteArray("(rien)") : avant) << ou;
+                for (const QString& t : std::as_const(dit)) {
+                    sansFausseIssue(t, ou);
+                    if (t.contains(QString::fromLatin1(j.nom)) && !retiree) {
+                        EXPECT_TRUE(t.contains(QString::fromUtf8(f.dit))
+                                    || (f.pose == Pose::LienMort && t.contains(QStringLiteral("se trouve un lien vers"))))
+                            << ou << qPrintable(t);
+                    }
+                }
+            }
+        }
+}
+
+// A folder that holds something at a backup folder's mark: the backup is refused with the mark
+// named, and nothing in it is touched; an empty one goes with the whole backup.
+TEST(FormesJournaux, ABackupIntoAFolderWhoseMarkIsAFolderHoldingSomethingIsRefused)
+{
+    TestRoot root;
+    dossier(root);
+    sauvegarde(root);
+    root.writeFile(Svg + QStringLiteral("~SAUVEG.INC\\dedans.txt"), "dedans");
+    ui::ScopedScriptedDialogs d;
+    d->input(Svg);
+    d->answer(ui::vbOK);
+    int type = 2;
+    EXPECT_EQ(Sauvegarde(type), IssueSauvegarde::Echouee);
+    ASSERT_FALSE(d->transcript().isEmpty());
+    EXPECT_TRUE(d->transcript().last().contains(QStringLiteral("À la place de la marque de sauvegarde incomplète ")
+                                                    + Svg + QStringLiteral("~SAUVEG.INC se trouve un dossier"),
+                                                Qt::CaseInsensitive))
+        << qPrintable(d->transcript().join(u'\n'));
+    EXPECT_EQ(root.readFile(Svg + QStringLiteral("~SAUVEG.INC\\dedans.txt")), "dedans");
+    EXPECT_EQ(root.readFile(Svg + QStringLiteral("DATES.MDB")), "dates sauve");
+}
+
+// The change of year's mark, written as the change writes it (checksummed), naming SVG1 and 2027.
+QByteArray marqueAnnee(const QByteArray& annee = "2027")
+{
+    return ScelleJournal("Changement d'ann\xe9" "e scolaire en cours\r\n" + Svg.toLatin1() + "\r\n" + annee + "\r\n");
+}
+
+// One byte of the year changed: the mark is not followed, its year never put into PERLIN32.INI, and
+// the damage said; a whole one is read as written.
+TEST(MarqueAnnee, AMarkWhoseYearWasChangedIsNeverFollowed)
+{
+    TestRoot root;
+    dossier(root);
+    const QString marque = Donnees + QStringLiteral("~ANNEE.ENC");
+    root.writeFile(marque, marqueAnnee());
+    const auto lue = LitMarqueChangement();
+    ASSERT_TRUE(lue);
+    EXPECT_EQ(lue->annee, 2027);
+    EXPECT_EQ(lue->sauvegarde, Svg);
+    QByteArray abimee = marqueAnnee();
+    abimee.replace("2027", "2037");
+    root.writeFile(marque, abimee);
+    EXPECT_FALSE(LitMarqueChangement());
+    sauvegarde(root);
+    root.writeFile(Svg + QStringLiteral("PERLIN32.INI"), "copie");
+    const QByteArray config = root.readFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"));
+    ui::ScopedScriptedDialogs d;
+    d->answer(ui::vbOK);
+    EXPECT_TRUE(OuvreSessionDonnees().continuer);
+    QuitteDossierDonnees();
+    ASSERT_EQ(d->transcript().size(), 1);
+    EXPECT_TRUE(d->transcript()[0].contains(QStringLiteral("La marque du changement d'année scolaire ") + marque
+                                            + QStringLiteral(" est abîmée")))
+        << qPrintable(d->transcript()[0]);
+    EXPECT_FALSE(d->transcript()[0].contains(QStringLiteral("2037")));
+    EXPECT_EQ(root.readFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI")), config);
+    EXPECT_EQ(root.readFile(Donnees + QStringLiteral("DATES.MDB")), "dates avant");
+}
+
+// Anything else at its name hides no interrupted change from a start, and stops none: it is said at
+// every start, left as it stands, and the session goes on.
+TEST(MarqueAnnee, SomethingElseAtItsNameIsSaidAtEveryStartAndLeft)
+{
+    for (const auto& f : Formes) {
+        if (!horsFichier(f.pose))
+            continue;
+        TestRoot root;
+        dossier(root);
+        pose(root, JournalNomme("~ANNEE.ENC"), f.pose);
+        const auto avant = entree(root, JournalNomme("~ANNEE.ENC"));
+        for (int demarrage = 0; demarrage < 2; ++demarrage) {
+            const std::string ou = std::string(f.cas) + ", start " + std::to_string(demarrage);
+            ui::ScopedScriptedDialogs d;
+            d->answer(ui::vbOK);
+            EXPECT_TRUE(OuvreSessionDonnees().continuer) << ou;
+            QuitteDossierDonnees();
+            ASSERT_EQ(d->transcript().size(), 1) << ou;
+            EXPECT_TRUE(d->transcript()[0].contains(QStringLiteral("Un changement d'année scolaire a peut-être été "
+                                                                   "interrompu")))
+                << ou << qPrintable(d->transcript()[0]);
+            EXPECT_TRUE(d->transcript()[0].contains(QString::fromUtf8(f.dit))) << ou << qPrintable(d->transcript()[0]);
+            EXPECT_EQ(entree(root, JournalNomme("~ANNEE.ENC")), avant) << ou;
+        }
+    }
+}
+
+// An accounts journal a kill left damaged, then a restore: however the restore ends, once the journal
+// is set aside every word that ends it says the accounts may be torn and the repair to run (or that
+// the accounts are the backup's), and the accounts' opening says so as long as it stays aside.
+TEST(JournauxRestauration, EveryWayARestoreEndsSaysTheAccountsJournalSetAside)
+{
+    const QStringList tous = {QStringLiteral("DATES.MDB"), QStringLiteral("ELEVES2.PRS"), QStringLiteral("finances.fin"),
+                              QStringLiteral("comptes.fin"), QStringLiteral("eleves2000.mdb")};
+    const QStringList eleves = {QStringLiteral("eleves2000.mdb")};
+    const auto copie = [](const QString& a, const plat::WritePath& b) { plat::fileCopy(a, b); };
+    const auto remplace = [](const plat::WritePath& a, const plat::WritePath& b) { plat::replaceFile(a, b); };
+    const RemplacementFichiers::Operations fermee{[](const QString&, const plat::WritePath&) { throw plat::Error(70); },
+                                                  remplace};
+    const RemplacementFichiers::Operations pleine{
+        [](const QString&, const plat::WritePath& b) { throw plat::Error::diskFull(b.native(), 61); }, remplace};
+    const RemplacementFichiers::Operations echange{copie, [](const plat::WritePath&, const plat::WritePath&) {
+                                                       throw plat::Error(75);
+                                                   }};
+    const QString reparation = QStringLiteral("Réparation des bases");
+    const QString sauvegardes = QStringLiteral("Les fichiers des comptes restaurés sont ceux de la sauvegarde");
+    enum class Fin { Restauree, Refusee, Echouee, Tuee };
+    const struct {
+        const char* cas;
+        QStringList noms;
+        const RemplacementFichiers::Operations* operations;
+        Fin fin;
+        QString dit; // in what ends it
+    } cas[] = {
+        {"finished, the accounts restored", tous, nullptr, Fin::Restauree, sauvegardes},
+        {"finished, the pupils alone restored", eleves, nullptr, Fin::Restauree, reparation},
+        {"refused: the backup incomplete", tous, nullptr, Fin::Refusee, {}},
+        {"a backup file closed to this account", tous, &fermee, Fin::Echouee, reparation},
+        {"a full disk", tous, &pleine, Fin::Echouee, reparation},
+        {"a swap that fails", tous, &echange, Fin::Echouee, reparation},
+        {"killed in its copies, settled by the next start", tous, nullptr, Fin::Tuee, reparation},
+    };
+    for (const auto& c : cas) {
+        TestRoot root;
+        dossier(root);
+        sauvegarde(root);
+        journalComptesAbime(root);
+        if (c.fin == Fin::Refusee)
+            root.writeFile(Svg + QStringLiteral("~SAUVEG.INC"), "marque");
+        QStringList dit;
+        try {
+            if (c.fin == Fin::Tuee) {
+                // What a kill after the set-aside leaves: the journal aside and the first copies.
+                const FinChangementInterrompu fin = TermineChangementInterrompu(FichiersFinanciers(Donnees));
+                ASSERT_TRUE(fin.journalRefuse) << c.cas;
+                root.writeFile(Donnees + QStringLiteral("~RST1.TMP"), "sauve");
+                ui::ScopedScriptedDialogs d;
+                d->answer(ui::vbOK);
+                EXPECT_TRUE(OuvreSessionDonnees().continuer) << c.cas;
+                QuitteDossierDonnees();
+                dit << d->transcript();
+            } else {
+                dit << RestaureDepuis(Svg, c.noms, c.operations);
+            }
+        } catch (const plat::Error& e) {
+            dit << e.description();
+        }
+        const QString tout = dit.join(u'\n');
+        EXPECT_EQ(c.fin == Fin::Restauree, root.readFile(Donnees + QStringLiteral("eleves2000.mdb")) == "eleves sauve")
+            << c.cas;
+        const bool deCote = plat::entryAt(journalComptes() + QStringLiteral(".BAD")) != plat::Entry::None;
+        // Refused before anything: the journal stays for the accounts' opening to set aside and say.
+        EXPECT_EQ(deCote, c.fin != Fin::Refusee) << c.cas;
+        EXPECT_EQ(plat::fileExists(journalComptes()), c.fin == Fin::Refusee) << c.cas;
+        if (deCote) {
+            EXPECT_TRUE(tout.contains(c.dit)) << c.cas << "\n" << qPrintable(tout);
+            EXPECT_TRUE(AvisJournalMisDeCote(FichiersFinanciers(Donnees)).contains(reparation)) << c.cas;
+        }
     }
 }
 

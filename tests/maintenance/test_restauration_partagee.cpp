@@ -141,8 +141,8 @@ TEST(RestaurationPartagee, AChangeOfYearMarkThisAccountCannotReadIsLeftAndTheSes
     EXPECT_FALSE(travaux);
     ASSERT_EQ(d->transcript().size(), 1);
     const QString dit = d->transcript()[0];
-    EXPECT_TRUE(dit.contains(QStringLiteral("ce compte d'utilisateur ne peut pas lire le fichier ") + Donnees
-                             + QStringLiteral("~ANNEE.ENC")))
+    EXPECT_TRUE(dit.contains(QStringLiteral("La marque du changement d'année scolaire ") + Donnees
+                             + QStringLiteral("~ANNEE.ENC ne peut pas être lue par ce compte d'utilisateur")))
         << qPrintable(dit);
     EXPECT_TRUE(dit.contains(QStringLiteral("Lancez Perlinor depuis le compte d'utilisateur ")
                              + CompteProprietaire(Donnees + QStringLiteral("~ANNEE.ENC"))))

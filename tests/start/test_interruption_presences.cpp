@@ -3,6 +3,7 @@
 // every moment, and the next start ends the reset with them kept, never with them emptied. A start
 // while another program of the school has the folder open leaves the reset due to the next start
 // alone.
+#include "kernel/journaux.h"
 #include "support/cheminessai.h"
 #include "dossierpresences.h"
 #include "platform/clock.h"
@@ -123,7 +124,7 @@ TEST_F(InterruptionRemise, BesideAnotherProgramTheResetWaitsForAStartAlone)
             SCOPED_TRACE(demarrage);
             ui::ScopedScriptedDialogs d;
             EXPECT_EQ(verifie(), differee);
-            EXPECT_EQ(root_.readFile(Donnees + u("~RAZDATES.JNL")), "REMISE A FAIRE\r\n");
+            EXPECT_EQ(root_.readFile(Donnees + u("~RAZDATES.JNL")), ScelleJournal("REMISE A FAIRE\r\n"));
             EXPECT_EQ(root_.readFile(Donnees + u("DATESVG.SVG")), "une copie plus ancienne");
             EXPECT_EQ(root_.readFile(Donnees + u("Nombre.jrs")), QByteArray::fromHex("0000803f"));
             if (demarrage == 0) {
@@ -202,7 +203,7 @@ TEST_F(InterruptionRemise, AJournalThisAccountCannotReadIsNeverTakenAsALaterStep
         EXPECT_TRUE(verifie().startsWith(u("Les présences n'ont pas été remises à zéro")));
     }
     ::umask(umask);
-    ASSERT_EQ(root_.readFile(Donnees + u("~RAZDATES.JNL")), "REMISE A FAIRE\r\n");
+    ASSERT_EQ(root_.readFile(Donnees + u("~RAZDATES.JNL")), ScelleJournal("REMISE A FAIRE\r\n"));
     ::chmod(QFile::encodeName(journal).constData(), 0600);
     const struct ::passwd* pw = ::getpwuid(Directrice);
     const QString proprietaire = pw ? u("« ") + QString::fromLocal8Bit(pw->pw_name) + u(" »") : u("n° 65534");
@@ -212,8 +213,9 @@ TEST_F(InterruptionRemise, AJournalThisAccountCannotReadIsNeverTakenAsALaterStep
         ASSERT_TRUE(secretaire.actif());
         ui::ScopedScriptedDialogs d;
         const QString dit = verifie();
-        EXPECT_TRUE(dit.startsWith(u("Le fichier C:\\Perlinor\\datas\\~RAZDATES.JNL, qui dit où en est la remise à "
-                                     "zéro des présences, ne peut pas être lu par ce compte d'utilisateur")))
+        EXPECT_TRUE(dit.startsWith(u("Le journal de la remise à zéro des présences C:\\Perlinor\\datas\\~RAZDATES.JNL ne "
+                                     "peut pas être lu par ce compte d'utilisateur (propriétaire : ")
+                                   + proprietaire))
             << qPrintable(dit);
         EXPECT_TRUE(dit.contains(u("Lancez Perlinor depuis le compte d'utilisateur ") + proprietaire)) << qPrintable(dit);
         EXPECT_EQ(jours(root_, u("DATES.MDB")), 1);

@@ -3,6 +3,7 @@
 // and what is said; and a journal this account cannot read.
 #include "support/cheminessai.h"
 #include "dossierpresences.h"
+#include "kernel/journaux.h"
 #include "platform/steplock.h"
 #include "start/bilanverification.h"
 #include "start/remisepresences.h"
@@ -113,7 +114,8 @@ TEST_F(Remise, EachStateOfTheJournalAloneOrNotWithOrWithoutTheAttendanceFile)
         {Avant::Autre, true, false, Absent, 0, 1, Prs::Fraiche, Zero, Etranger, false},
         {Avant::Autre, true, true, Absent, 0, 1, Prs::Marque, Zero, Etranger, false},
         // Beside another program: nothing reset, the reset left due to a start alone.
-        {Avant::Aucun, false, false, AFaire, 1, -1, Prs::Absent, UnJour, Differee, true},
+        // The journal the reset writes carries its checksum; one an earlier build wrote is left as it is.
+        {Avant::Aucun, false, false, ScelleJournal(AFaire), 1, -1, Prs::Absent, UnJour, Differee, true},
         {Avant::Aucun, false, true, Absent, 1, -1, Prs::Marque, UnJour, {}, false},
         {Avant::AFaire, false, false, AFaire, 1, -1, Prs::Absent, UnJour, Differee, true},
         {Avant::AFaire, false, true, AFaire, 1, -1, Prs::Marque, UnJour, Differee, true},
@@ -226,7 +228,7 @@ TEST_F(Remise, AnUnreadableDatesDatabaseIsKeptAsideThenReplaced)
 }
 
 // A journal this account cannot read: no step is known, so nothing of the reset is done, alone
-// or not; the read error's number and the journal's owner are said, the attendance stays closed.
+// or not; the journal's owner is said, the attendance stays closed.
 TEST_F(Remise, AJournalThisAccountCannotReadStopsTheResetInTheOpen)
 {
     if (!pret())
@@ -245,26 +247,31 @@ TEST_F(Remise, AJournalThisAccountCannotReadStopsTheResetInTheOpen)
     } else {
         ::chmod(QFile::encodeName(journal).constData(), 0);
     }
-    int erreur = 0;
-    ASSERT_EQ(RemisePresences::etape(&erreur), Etape::Illisible);
-    EXPECT_NE(erreur, 0);
+    QString texte;
+    ASSERT_EQ(RemisePresences::etape(&texte), Etape::Illisible);
+    EXPECT_FALSE(texte.isEmpty());
     struct ::stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(journal).constData(), &st), 0);
     const struct ::passwd* pw = ::getpwuid(st.st_uid);
     ASSERT_TRUE(pw);
+    const QString proprietaire = u("« %1 »").arg(QString::fromLocal8Bit(pw->pw_name));
+    // Its owner is told to start Perlinor only when that is another account than this one.
+    const QString quoiFaire = st.st_uid == ::geteuid()
+        ? u("Demandez à l'administrateur de l'ordinateur de rendre ce fichier lisible par votre compte, puis relancez "
+            "Perlinor.")
+        : u("Lancez Perlinor depuis le compte d'utilisateur ") + proprietaire
+            + u(", à qui appartient ce fichier, ou demandez à l'administrateur de l'ordinateur de le rendre lisible "
+                "par tous les comptes.");
     for (const bool seul : {true, false}) {
         SCOPED_TRACE(seul);
         BilanVerification bilan;
         RemisePresences(bilan).execute(seul);
         EXPECT_EQ(bilan.message(),
-                  u("Le fichier C:\\Perlinor\\datas\\~RAZDATES.JNL, qui dit où en est la remise à zéro des présences, "
-                    "ne peut pas être lu par ce compte d'utilisateur (Erreur n°")
-                      + u(" %1) : Perlinor n'y touche pas, pour ne perdre aucun jour de présence, et la gestion des "
-                          "présences reste fermée. Lancez Perlinor depuis le compte d'utilisateur « %2 », à qui "
-                          "appartient ce fichier : il terminera la remise à zéro. Ou demandez à l'administrateur de "
-                          "l'ordinateur de rendre ce fichier lisible par tous les comptes.")
-                            .arg(erreur)
-                            .arg(QString::fromLocal8Bit(pw->pw_name)))
+                  u("Le journal de la remise à zéro des présences C:\\Perlinor\\datas\\~RAZDATES.JNL ne peut pas être lu "
+                    "par ce compte d'utilisateur (propriétaire : ")
+                      + proprietaire + u("). Perlinor n'y touche pas. ") + quoiFaire
+                      + u(" Pour ne perdre aucun jour de présence, la remise à zéro des présences attend, et la "
+                          "gestion des présences reste fermée."))
             << qPrintable(bilan.message());
         EXPECT_TRUE(RemiseAZeroPresencesDue());
     }

@@ -1,52 +1,56 @@
 #include "attendance/entry/journalremise.h"
 #include "kernel/globals.h"
+#include "kernel/journaux.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 
 namespace {
 
-const QString RemiseAFaire = QStringLiteral("REMISE A FAIRE");
-const QString JoursGardes = QStringLiteral("JOURS GARDES");
-const QString DatesVidees = QStringLiteral("DATES VIDEES");
-// The reset writes one short line: a longer file is none of its journals.
-constexpr qint64 TailleMaximale = 4096;
+const QByteArray RemiseAFaire = "REMISE A FAIRE";
+const QByteArray JoursGardes = "JOURS GARDES";
+const QByteArray DatesVidees = "DATES VIDEES";
+
+const JournalProgramme& journal()
+{
+    return JournalNomme("~RAZDATES.JNL");
+}
 
 } // namespace
 
 QString CheminJournalRemise()
 {
-    return DossierDonnees + QStringLiteral("~RAZDATES.JNL");
+    return DossierDonnees + QString::fromLatin1(journal().nom);
 }
 
-EtapeRemise LitEtapeRemise(int* erreur, bool* etranger)
+EtapeRemise LitEtapeRemise(QString* texte, bool* etranger)
 {
     if (etranger)
         *etranger = false;
-    const QString chemin = CheminJournalRemise();
-    QStringList lignes;
-    try {
-        switch (plat::entryAt(chemin)) {
-        case plat::Entry::None:
-            return EtapeRemise::Aucune;
-        case plat::Entry::File:
-            break;
-        default:
-            // A folder, a link to nothing or a device: no step can be read from it.
-            throw plat::Error(plat::PathFileAccessError);
-        }
-        if (plat::fileLen(chemin) > TailleMaximale) {
-            if (etranger)
-                *etranger = true;
-            return EtapeRemise::DatesVidees;
-        }
-        lignes = plat::readLines(chemin);
-    } catch (const plat::Error& e) {
-        if (erreur)
-            *erreur = e.number();
+    if (texte)
+        texte->clear();
+    const LectureJournal lu = LitJournal(DossierDonnees, journal());
+    switch (lu.forme) {
+    case FormeJournal::Absent:
+        return EtapeRemise::Aucune;
+    case FormeJournal::Entier:
+    case FormeJournal::Ancien:
+        break;
+    case FormeJournal::Vide:
+    case FormeJournal::Coupe:
+    case FormeJournal::Abime:
+        // A file of ours cut or damaged by a kill or the disk: taken as the last step below.
+        if (etranger)
+            *etranger = true;
+        return EtapeRemise::DatesVidees;
+    default:
+        // No step can be read from a folder, a link or a file closed to this account.
+        if (texte)
+            *texte = lu.constat(journal()) + u' ' + lu.quoiFaire(journal());
         return EtapeRemise::Illisible;
     }
-    const QString premiere = lignes.isEmpty() ? QString() : lignes.first();
+    QByteArray premiere = lu.contenu;
+    premiere = premiere.left(premiere.indexOf('\n')).trimmed();
     if (premiere == RemiseAFaire)
         return EtapeRemise::AFaire;
     if (premiere == JoursGardes)
@@ -61,21 +65,24 @@ EtapeRemise LitEtapeRemise(int* erreur, bool* etranger)
 void EcritEtapeRemise(EtapeRemise etape)
 {
     const QString chemin = CheminJournalRemise();
+    QByteArray ligne;
     switch (etape) {
     case EtapeRemise::Aucune:
-        if (plat::entryAt(chemin) != plat::Entry::None)
+        // Only a file of ours goes: anything else at its name was refused at its reading.
+        if (plat::entryAt(chemin) == plat::Entry::File)
             plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin));
-        break;
+        return;
     case EtapeRemise::AFaire:
-        plat::writeLines(plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin), {RemiseAFaire});
+        ligne = RemiseAFaire;
         break;
     case EtapeRemise::JoursGardes:
-        plat::writeLines(plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin), {JoursGardes});
+        ligne = JoursGardes;
         break;
     case EtapeRemise::DatesVidees:
-        plat::writeLines(plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin), {DatesVidees});
+        ligne = DatesVidees;
         break;
     case EtapeRemise::Illisible:
-        break;
+        return;
     }
+    plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin), ScelleJournal(ligne + "\r\n"));
 }

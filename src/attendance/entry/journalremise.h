@@ -8,11 +8,12 @@ enum class EtapeRemise { Aucune, AFaire, JoursGardes, DatesVidees, Illisible };
 
 QString CheminJournalRemise();
 
-// The journal as it stands. Illisible: this account cannot read it, or something that is no
-// file holds its name (the error's number in *erreur). A journal naming no step of ours, or
-// longer than any the reset writes (not read then), is taken as the last step, which empties
-// and copies nothing; *etranger says so.
-EtapeRemise LitEtapeRemise(int* erreur = nullptr, bool* etranger = nullptr);
+// The journal as it stands (read by kernel/journaux, checksummed). Illisible: this account cannot
+// read it, or something that is no file of ours holds its name (a folder, a link...): *texte names
+// what stands there and what to do. A file of ours naming no step, cut, damaged or longer than
+// any the reset writes is taken as the last step, which empties and copies nothing; *etranger
+// says so.
+EtapeRemise LitEtapeRemise(QString* texte = nullptr, bool* etranger = nullptr);
 
 // The journal moved to etape (Aucune: removed). Raises plat::Error.
 void EcritEtapeRemise(EtapeRemise etape);

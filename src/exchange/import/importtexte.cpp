@@ -12,6 +12,8 @@
 #include "platform/vb.h"
 #include "ui/dialogs.h"
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -203,34 +205,59 @@ void ProposeEnregistrement(const QString& chemin, const FormeTexte& forme, const
 
 namespace {
 
-// The empty pupils' database put at the conversion's name. One already there (an earlier
-// conversion, or one another program made meanwhile) is replaced only when the user says so:
-// false, and nothing written, when he does not.
-bool PrepareBaseConvertie(const QString& cible)
+// Whether the user lets the conversion replace the database at cible; said when he does not.
+bool RemplacementAccepte(const QString& cible)
 {
-    const QString modele = DossierProgramme + QStringLiteral("ELEVES2000.M~B");
-    {
-        const plat::UngroupedPath libre(plat::Ungrouped::MadeWhileMissing, cible);
-        plat::WorkingCopy copie(modele, libre);
-        try {
-            copie.renameTo(libre);
-            return true;
-        } catch (const plat::Error& e) {
-            if (e.number() != plat::FileAlreadyExists)
-                throw;
-        }
-    }
     if (ui::MsgBox(QStringLiteral("Le fichier ") + cible
                        + QStringLiteral(" existe déjà. Voulez-vous le remplacer par le fichier converti ?"),
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Conversion de fichier texte"))
-        != ui::vbYes) {
-        ui::MsgBox(QStringLiteral("La conversion est abandonnée : le fichier ") + cible
-                       + QStringLiteral(" est gardé tel qu'il était. Renommez le fichier texte pour le convertir sous "
-                                        "un autre nom."),
-                   ui::vbInformation, QStringLiteral("Conversion de fichier texte"));
-        return false;
+        == ui::vbYes)
+        return true;
+    ui::MsgBox(QStringLiteral("La conversion est abandonnée : le fichier ") + cible
+                   + QStringLiteral(" est gardé tel qu'il était. Renommez le fichier texte pour le convertir sous "
+                                    "un autre nom."),
+               ui::vbInformation, QStringLiteral("Conversion de fichier texte"));
+    return false;
+}
+
+// The pupils' database of the conversion, built whole by remplit from the empty template under a
+// working name beside cible, then put at cible in one rename: a kill leaves the database that was
+// there or the new one, never one half filled. One already there (an earlier conversion, or one
+// another program made meanwhile) is replaced only when the user says so (accepte: he said so
+// already): false, the earlier one kept and the working copy gone, when he does not. What remplit
+// raises once its walk has begun (entame) comes out once the rows it stored are in place; before,
+// nothing is put in place.
+bool PrepareBaseConvertie(const QString& cible, bool accepte, const std::function<void(const QString&)>& remplit,
+                          const bool& entame)
+{
+    const QString modele = DossierProgramme + QStringLiteral("ELEVES2000.M~B");
+    const plat::UngroupedPath libre(plat::Ungrouped::MadeWhileMissing, cible);
+    plat::WorkingCopy copie(modele, libre);
+    std::optional<plat::Error> echec;
+    try {
+        remplit(copie.path());
+    } catch (const plat::Error& e) {
+        if (!entame)
+            throw;
+        echec = e;
     }
-    plat::fileCopy(modele, plat::UngroupedPath(plat::Ungrouped::UserNamed, cible));
+    const auto remplace = [&] { copie.replace(plat::UngroupedPath(plat::Ungrouped::UserNamed, cible)); };
+    if (accepte) {
+        remplace();
+    } else {
+        try {
+            copie.renameTo(libre);
+        } catch (const plat::Error& e) {
+            if (e.number() != plat::FileAlreadyExists)
+                throw;
+            if (!RemplacementAccepte(cible))
+                return false;
+            remplace();
+        }
+    }
+    plat::syncFolder(DossierDonnees);
+    if (echec)
+        throw *echec;
     return true;
 }
 
@@ -247,11 +274,14 @@ void ConvertitTexte(const QString& chemin, const FiltreCourant& filtre)
         return;
     }
     const QString cible = DossierDonnees + nom;
-    if (!PrepareBaseConvertie(cible))
+    // Asked before anything is written.
+    const bool accepte = plat::entryAt(cible) != plat::Entry::None;
+    if (accepte && !RemplacementAccepte(cible))
         return;
     int erronees = 0;
-    {
-        auto bd = db::Database::open(cible);
+    bool entame = false;
+    const auto remplit = [&](const QString& copie) {
+        auto bd = db::Database::open(copie);
         auto rs = bd->openRecordset(QStringLiteral("Eleves"));
         plat::TextReader r = lecteur(chemin);
         // The dates to check, added to the log at once when the walk ends, whatever the way.
@@ -261,6 +291,7 @@ void ConvertitTexte(const QString& chemin, const FiltreCourant& filtre)
                 plat::appendLines(plat::UngroupedPath(plat::Ungrouped::AppendOnly, DossierDonnees + QStringLiteral("Importation.txt")), std::exchange(journal, {}));
         };
         bd->BeginTrans();
+        entame = true;
         try {
             while (!r.atEnd()) {
                 const QString ligne = r.readLine();
@@ -307,7 +338,9 @@ void ConvertitTexte(const QString& chemin, const FiltreCourant& filtre)
         }
         bd->CommitTrans();
         bd->close();
-    }
+    };
+    if (!PrepareBaseConvertie(cible, accepte, remplit, entame))
+        return;
     ui::MsgBox(QStringLiteral("Les fiches sont converties et sont maintenant compatibles pour Perlinor. Néanmoins, "
                               "vérifiez les dates de naissances et d'inscriptions des élèves notés dans le fichier "
                               "IMPORTATION.TXT. Il peut y avoir ")

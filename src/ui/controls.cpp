@@ -9,11 +9,10 @@
 #include <QAbstractScrollArea>
 #include <QClipboard>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QTextDocument>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -23,6 +22,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>

@@ -2,15 +2,15 @@
 #include "platform/clock.h"
 #include "platform/vb.h"
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
-#include <algorithm>
 #include <QStyleOptionComboBox>
+#include <algorithm>
 #include <stdexcept>
 
 namespace ui {

@@ -30,7 +30,7 @@ FicheCompte FicheSysteme(Fichier f)
 void CreeFichiersFinanciers(const FichiersFinanciers& fichiers)
 {
     FicheCompte premier;
-    SaisieReprise saisie(QStringLiteral("créer les comptes"));
+    SaisieReprise saisie(QStringLiteral("créer les comptes"), QString());
     if (!fichiers.existe(Fichier::Comptes))
         premier = DemandePremierCompte(&saisie);
     saisie.sous([&] {

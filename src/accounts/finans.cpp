@@ -312,7 +312,7 @@ void Finans::MiseAZero_Click()
         if (!CopiesPossibles(f, efface))
             return;
         // The first account asked before the lock is taken: never held while the user types.
-        SaisieReprise saisie(QStringLiteral("remettre les comptes à 0"));
+        SaisieReprise saisie(QStringLiteral("remettre les comptes à 0"), QString());
         const FicheCompte premier = efface[0] ? DemandePremierCompte(&saisie) : FicheCompte{};
         const auto issue = saisie.issue(plat::writeUnder<GroupeComptes>(f.dossier(), [&](const VerrouComptes& verrou) {
             return RemetAZero(f, verrou, efface, premier);

@@ -275,7 +275,7 @@ void Finans::AjouteFiche_Click(Fichier f)
 {
     const Sorte& s = SorteDe(f);
     const QString titre = T(s.titreCreation);
-    SaisieReprise saisie(titre);
+    SaisieReprise saisie(titre, QString());
     const QString nom = nomOuDefaut(saisie.inputBox(T(s.invitationNom), titre, T(s.defaut), {FicheOperation::LongueurNom}), s);
     try {
         if (NomDejaPris(fichiers(), f, nom)) {
@@ -307,7 +307,7 @@ void Finans::ModifieFiche_Click(Fichier f)
     try {
         const QString affiche = item->text();
         const int egaux = int(c.liste->findItems(affiche, Qt::MatchExactly).size());
-        SaisieReprise saisie(T(s.titreModif) + u'|' + affiche);
+        SaisieReprise saisie(T(s.titreModif), affiche);
         const QString nom = nomOuDefaut(
             saisie.inputBox(T(s.invitationModif), T(s.titreModif), vb::RTrim(affiche), {FicheOperation::LongueurNom}), s);
         std::optional<vb::Currency> depart;

@@ -139,6 +139,7 @@ void Finans::construitSaisies(QWidget* p)
     etiquette(saisies, "Label4", "Date", 120, 90, 2070);
     datope = new ui::DatePicker(saisies);
     datope->setObjectName(QStringLiteral("datopé"));
+    datope->setMayBeEmpty(false); // an operation has its day
     ui::place(datope, gauche, 60, 1935, 315);
     ui::setTag(datope, QStringLiteral("La date de l'opération."));
     etiquette(saisies, "Label5", "Référence", 120, 450, 2070);

@@ -2,6 +2,7 @@
 #include "db/jeterror.h"
 #include "db/jetanswer.h"
 #include "platform/clock.h"
+#include "platform/vb.h"
 #include <QLocale>
 #include <QRegularExpression>
 #include <utility>
@@ -93,7 +94,7 @@ int wholeNumber(Kind kind, const QVariant& v)
 int twoDigitYear(int y, int digits)
 {
     if (digits <= 2)
-        return y < 30 ? 2000 + y : 1900 + y;
+        return vb::windowYear(y);
     return y;
 }
 

@@ -2,10 +2,10 @@
 
 namespace {
 
-// Per change, the answers of its last try refused; one run of the program keeps them.
-QHash<QString, QHash<QString, QString>>& reprises()
+// Per change and record, the answers of its last try refused; one run of the program keeps them.
+template <class Reponses> QHash<QString, Reponses>& reprises()
 {
-    static QHash<QString, QHash<QString, QString>> r;
+    static QHash<QString, Reponses> r;
     return r;
 }
 
@@ -16,27 +16,39 @@ QString boite(const QString& question, const QString& titre)
 
 } // namespace
 
-SaisieReprise::SaisieReprise(QString quoi) : quoi_(std::move(quoi)), precedentes_(reprises().take(quoi_)) {}
+QString SaisieReprise::cle(const QString& changement, const QString& fiche)
+{
+    return changement + u'\x1f' + fiche;
+}
+
+SaisieReprise::SaisieReprise(const QString& changement, const QString& fiche)
+    : quoi_(cle(changement, fiche)), precedentes_(reprises<Reponses>().take(quoi_))
+{
+}
 
 SaisieReprise::~SaisieReprise()
 {
     if (refusee_)
-        reprises().insert(quoi_, reponses_);
+        reprises<Reponses>().insert(quoi_, reponses_);
 }
 
 QString SaisieReprise::inputBox(const QString& prompt, const QString& title, const QString& def,
                                 const ui::InputRule& rule)
 {
-    const QString cle = boite(prompt, title);
-    const QString r = ui::InputBox(prompt, title, precedentes_.value(cle, def), rule);
-    reponses_.insert(cle, r);
+    const QString b = boite(prompt, title);
+    const auto avant = precedentes_.constFind(b);
+    const bool reprise = avant != precedentes_.cend() && avant->proposee == def;
+    const QString r = ui::InputBox(prompt, title, reprise ? avant->donnee : def, rule);
+    reponses_.insert(b, {def, r});
     return r;
 }
 
 QString SaisieReprise::fileOpen(ui::FileDialogRequest req)
 {
-    const QString cle = boite(QString(), req.title);
-    const QString fichier = precedentes_.value(cle);
+    const QString b = boite(QString(), req.title);
+    const QString proposee = req.initDir + u'\n' + req.fileName;
+    const auto avant = precedentes_.constFind(b);
+    const QString fichier = avant != precedentes_.cend() && avant->proposee == proposee ? avant->donnee : QString();
     if (!fichier.isEmpty()) {
         // A Windows path: its folder shown, its name proposed.
         const int n = fichier.lastIndexOf(u'\\');
@@ -45,13 +57,14 @@ QString SaisieReprise::fileOpen(ui::FileDialogRequest req)
         req.fileName = fichier.mid(n + 1);
     }
     const QString r = ui::FileOpenDialog(req);
-    reponses_.insert(cle, r);
+    reponses_.insert(b, {proposee, r});
     return r;
 }
 
 void SaisieReprise::retient(const QString& prompt, const QString& title, const QString& answer)
 {
-    reponses_.insert(boite(prompt, title), answer);
+    const QString b = boite(prompt, title);
+    reponses_[b].donnee = answer;
 }
 
 void SaisieReprise::note(const plat::Error& e)

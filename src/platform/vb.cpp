@@ -739,6 +739,11 @@ QString longTime(const QTime& t)
     return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : QString();
 }
 
+int windowYear(int twoDigits)
+{
+    return twoDigits < 30 ? 2000 + twoDigits : 1900 + twoDigits;
+}
+
 std::optional<QDate> parseDate(const QString& text)
 {
     QString s = Trim(text);
@@ -777,7 +782,7 @@ std::optional<QDate> parseDate(const QString& text)
         m = p[1].toInt();
         y = p[2].toInt();
         if (p[2].size() <= 2)
-            y += y < 30 ? 2000 : 1900;
+            y = windowYear(y);
     }
     if (y < 100)
         return std::nullopt;

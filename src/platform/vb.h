@@ -107,7 +107,11 @@ QString shortDate(const QDate& d);   // "12/02/2024"
 bool shortDateInto(const QDate& d, char16_t (&text)[10]);
 QString longDate(const QDate& d);    // "lundi 12 février 2024"
 QString longTime(const QTime& t);    // "14:30:00"
-// "dd/mm/yy" or "dd/mm/yyyy" (also with "-" or "."); yy 00-29 → 20yy, 30-99 → 19yy.
+// A year typed with one or two digits, read in the window Windows gives by default: 0-29 → 2000-2029,
+// 30-99 → 1930-1999. Every reader of a typed date (the boxes, the date pickers, Jet's text dates)
+// goes through it.
+int windowYear(int twoDigits);
+// "dd/mm/yy" or "dd/mm/yyyy" (also with "-" or "."); yy read by windowYear.
 // Also "yyyy-mm-dd"; a time after a blank ("12/02/2024 14:30:00") is allowed and ignored.
 std::optional<QDate> parseDate(const QString& s);
 bool IsDate(const QString& s);

@@ -143,7 +143,7 @@ void OngletBases::Command2_Click()
     if (!b)
         return;
     const QString titre = QString::fromUtf8(b->titre);
-    SaisieReprise reprise(QStringLiteral("ajouter à la base|") + titre);
+    SaisieReprise reprise(QStringLiteral("ajouter à la base"), titre);
     const QString saisie = reprise.inputBox(QString::fromUtf8(b->invite), titre, {},
                                             {numero == Medecins ? FicheMedecin::LongueurNom : b->longueur});
     if (saisie.isEmpty())

@@ -165,7 +165,7 @@ void OngletClasses::RemplitListEns()
 void OngletClasses::AjoutClasse()
 {
     for (;;) {
-        SaisieReprise saisie(QStringLiteral("ajouter une classe"));
+        SaisieReprise saisie(QStringLiteral("ajouter une classe"), QString());
         const QString reponse =
             saisie.inputBox(QStringLiteral("Entrez le nom de la classe (ex: CE1A à ne pas confondre avec le niveau CE1"),
                             QStringLiteral("Classes de l'école"), {}, {FicheClasse::Length});
@@ -200,7 +200,7 @@ void OngletClasses::ModifierClas_Click()
     // The name shown is the one renamed, wherever another program moved it meanwhile.
     const QString affiche = ListClas->item(ligne)->text();
     const int egaux = int(ListClas->findItems(affiche, Qt::MatchExactly).size());
-    SaisieReprise saisie(QStringLiteral("renommer la classe|") + affiche);
+    SaisieReprise saisie(QStringLiteral("renommer la classe"), affiche);
     const QString reponse =
         saisie.inputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), vb::RTrim(affiche),
                         {FicheClasse::Length});

@@ -158,7 +158,7 @@ void OngletLogiciels::AjouterLogExt_Click()
         AfficheErreur(e, ui::vbExclamation);
         return;
     }
-    SaisieReprise saisie(QStringLiteral("ajouter un logiciel"));
+    SaisieReprise saisie(QStringLiteral("ajouter un logiciel"), QString());
     const QString nom = saisie.inputBox(QStringLiteral("Entrez le nom du Logiciel à lier"),
                                         QStringLiteral("Lancement direct de logiciel"), {}, {FicheLogiciel::LongueurNom});
     // No name, no program: the add stops before the file dialog.

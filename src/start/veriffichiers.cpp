@@ -72,7 +72,7 @@ void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
             }
             if (rne->text().isEmpty() || n < 13) {
                 const QString question = QStringLiteral("Entrez le code RNE de votre école sous la forme 2 079 0001 Z ");
-                SaisieReprise saisie(QStringLiteral("code RNE"));
+                SaisieReprise saisie(QStringLiteral("code RNE"), QString()); // the school's own
                 const QString reponse = saisie.inputBox(question, {}, {}, {FicheLibelle::Length});
                 rne->setText(reponse);
                 CodeRne = vb::Trim(reponse);

@@ -43,7 +43,7 @@ void Fournit::MenuTaux(int n)
         TamponTVA = 0;
     }
     const QString propose = ReponseParDefautTaux(TamponTVA);
-    SaisieReprise saisie(QStringLiteral("taux de TVA|%1").arg(n));
+    SaisieReprise saisie(QStringLiteral("taux de TVA"), QString::number(n)); // proposes the rate read now
     const QString reponse
         = saisie.inputBox(QStringLiteral("Entrez le taux n°%1 sous la forme xx.x (exemple: 18.6 pour 18,6%)").arg(n),
                           QStringLiteral("Taux de la TVA"), propose);

@@ -58,7 +58,7 @@ void outils::ChargeDocuments()
 
 void outils::Ajoutdoc_Click()
 {
-    SaisieReprise saisie(QStringLiteral("ajouter un document"));
+    SaisieReprise saisie(QStringLiteral("ajouter un document"), QString());
     const QString nom = saisie.inputBox(QStringLiteral("Entrez le nom que vous souhaitez donner à votre document :"), {}, {},
                                         {FicheDocument::LongueurNom});
     if (nom.isEmpty())

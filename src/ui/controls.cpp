@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QHash>
 #include <QAbstractScrollArea>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -20,6 +22,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
@@ -406,43 +409,176 @@ void sayLengthRefused(QWidget* box, int length)
     QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), lengthRefusedText(length), box, {}, 4000);
 }
 
-bool cutLinesPastLength(QWidget* box, int length)
+namespace {
+
+// A text's length in its field: each line break stored as CR LF.
+int fieldLength(const QString& text)
 {
-    auto* plain = qobject_cast<QPlainTextEdit*>(box);
-    auto* rich = qobject_cast<QTextEdit*>(box);
-    if ((!plain && !rich) || length <= 0)
-        return false;
-    const QString text = plain ? plain->toPlainText() : rich->toPlainText();
-    const QString kept = fieldCutLines(text, length);
-    if (kept.size() == text.size())
-        return false;
-    // What goes past the field is taken off its end, where the typing usually is.
-    QTextCursor c = plain ? plain->textCursor() : rich->textCursor();
-    c.setPosition(int(kept.size()));
-    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    c.removeSelectedText();
-    sayLengthRefused(box, length);
-    return true;
+    return int(toFieldLines(text).size());
 }
+
+// A several-line box held to a length, as a one-line box is held to its maximum: a key that would
+// take its text past is refused and a paste keeps what fits, both said; whatever else would take it
+// past (a drop, the context menu's paste) loses what it adds past, never the box's old text.
+class LinesHeld : public QObject {
+public:
+    explicit LinesHeld(QWidget* box) : QObject(box), box_(box)
+    {
+        box->installEventFilter(this);
+        QTextDocument* doc = document();
+        connect(doc, &QTextDocument::contentsChange, this, [this](int at, int, int added) {
+            changeAt_ = at;
+            changeAdded_ = added;
+        });
+        connect(doc, &QTextDocument::contentsChanged, this, &LinesHeld::trim);
+    }
+    int length = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || length <= 0 || readOnly())
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const bool paste = k->matches(QKeySequence::Paste);
+        QString typed;
+        if (paste)
+            typed = fromFieldLines(QGuiApplication::clipboard()->text());
+        else if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & Qt::ControlModifier))
+            typed = QStringLiteral("\n");
+        else
+            typed = k->text();
+        if (typed.isEmpty() || (!paste && typed != QLatin1String("\n") && !typed.front().isPrint()))
+            return false;
+        QTextCursor c = cursor();
+        QString chosen = c.selectedText();
+        chosen.replace(QChar::ParagraphSeparator, u'\n');
+        const int room = length - (fieldLength(text()) - fieldLength(chosen));
+        if (fieldLength(typed) <= room)
+            return false;
+        if (paste) {
+            const QString fits = room > 0 ? fieldCutLines(typed, room) : QString();
+            if (!fits.isEmpty()) {
+                c.insertText(fits);
+                setCursor(c);
+            }
+        }
+        sayLengthRefused(box_, length);
+        return true;
+    }
+
+private:
+    QTextDocument* document() const
+    {
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(box_))
+            return plain->document();
+        return static_cast<QTextEdit*>(box_)->document();
+    }
+    QString text() const { return document()->toPlainText(); }
+    bool readOnly() const
+    {
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(box_))
+            return plain->isReadOnly();
+        return static_cast<QTextEdit*>(box_)->isReadOnly();
+    }
+    QTextCursor cursor() const
+    {
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(box_))
+            return plain->textCursor();
+        return static_cast<QTextEdit*>(box_)->textCursor();
+    }
+    void setCursor(const QTextCursor& c)
+    {
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(box_))
+            plain->setTextCursor(c);
+        else
+            static_cast<QTextEdit*>(box_)->setTextCursor(c);
+    }
+    // What the last change added past the length is taken off the end of what it added.
+    void trim()
+    {
+        const int at = changeAt_;
+        const int added = changeAdded_;
+        changeAt_ = changeAdded_ = -1;
+        if (length <= 0)
+            return;
+        const QString all = text();
+        int excess = fieldLength(all) - length;
+        if (excess <= 0)
+            return;
+        int end = int(all.size());
+        int first = 0;
+        if (at >= 0 && added > 0) {
+            first = std::min(at, end);
+            end = std::min(at + added, end);
+        }
+        int keep = end;
+        while (keep > first && excess > 0) {
+            int n = 1;
+            if (keep - 2 >= first && all[keep - 1].isLowSurrogate() && all[keep - 2].isHighSurrogate())
+                n = 2;
+            excess -= all[keep - 1] == u'\n' ? 2 : n;
+            keep -= n;
+        }
+        if (excess > 0) // nothing added to take off: the text given is cut to the length
+            return cutEnd(all);
+        QTextCursor c(document());
+        c.setPosition(keep);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        setCursor(c);
+        sayLengthRefused(box_, length);
+    }
+    void cutEnd(const QString& all)
+    {
+        const QString kept = fieldCutLines(all, length);
+        QTextCursor c(document());
+        c.setPosition(int(kept.size()));
+        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        sayLengthRefused(box_, length);
+    }
+
+    QWidget* box_;
+    int changeAt_ = -1;
+    int changeAdded_ = -1;
+};
+
+// The box's hold, if it has one (no Q_OBJECT here: findChild would take any child for it).
+LinesHeld* heldOf(const QWidget* box)
+{
+    for (QObject* c : box->children())
+        if (auto* held = dynamic_cast<LinesHeld*>(c))
+            return held;
+    return nullptr;
+}
+
+} // namespace
 
 void holdToLength(QWidget* box, int length)
 {
     if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
         box = combo->lineEdit();
     if (auto* line = qobject_cast<QLineEdit*>(box)) {
-        line->setMaxLength(length);
+        line->setMaxLength(length > 0 ? length : 32767);
         return;
     }
-    const char* const held = "ui_held_length";
-    const bool heard = box->property(held).isValid();
-    box->setProperty(held, length);
-    if (heard)
+    if (!qobject_cast<QPlainTextEdit*>(box) && !qobject_cast<QTextEdit*>(box))
         return;
-    const auto cut = [box, held] { cutLinesPastLength(box, box->property(held).toInt()); };
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
-        QObject::connect(plain, &QPlainTextEdit::textChanged, box, cut);
-    else if (auto* rich = qobject_cast<QTextEdit*>(box))
-        QObject::connect(rich, &QTextEdit::textChanged, box, cut);
+    LinesHeld* held = heldOf(box);
+    if (!held && length <= 0)
+        return;
+    if (!held)
+        held = new LinesHeld(box);
+    held->length = length;
+}
+
+int heldLength(const QWidget* box)
+{
+    if (auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->maxLength() < 32767 ? line->maxLength() : 0;
+    const LinesHeld* held = box ? heldOf(box) : nullptr;
+    return held ? held->length : 0;
 }
 
 void showRecordText(QWidget* box, const QString& stored, int length)

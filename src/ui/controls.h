@@ -110,12 +110,12 @@ void showPrintNotice(const QString& winDocument);
 // that goes at the next key or after some seconds, never a box to answer at each key.
 QString lengthRefusedText(int length);
 void sayLengthRefused(QWidget* box, int length);
-// A several-line box's text cut to length (each line break counted as the CR LF stored), taken off
-// its end and said; true when something was cut.
-bool cutLinesPastLength(QWidget* box, int length);
-// A box held to length: a one-line box (an editable combo box's included) refuses past it, a
-// several-line box cuts what goes past it; both say so.
+// A box held to length (0: none): a one-line box (an editable combo box's included) and a
+// several-line box (each line break counted as the CR LF stored) refuse the keys that would take
+// the text past it, a paste keeps what fits, and both say so; the box's text is never cut.
 void holdToLength(QWidget* box, int length);
+// The length a box is held to, 0 for none.
+int heldLength(const QWidget* box);
 // A fixed-length record's text shown as the user would type it, without the blanks that pad it,
 // the box held to the record's length: text typed after the blanks was dropped when stored.
 void showRecordText(QWidget* box, const QString& stored, int length);

@@ -884,17 +884,8 @@ void DataControl::widgetChanged(QObject* w)
         if (b.widget == w) {
             b.changed = true;
             marked_ = true;
-            if (b.kind == Kind::Plain || b.kind == Kind::Rich)
-                holdLines(b);
         }
     }
-}
-
-void DataControl::holdLines(const Binding& b)
-{
-    if (!b.typeKnown || b.type != FieldType::Text || b.size <= 0 || heldByItsRule(b.widget.data(), b.size))
-        return;
-    cutLinesPastLength(b.widget.data(), b.size);
 }
 
 QVariant DataControl::widgetValue(const Binding& b) const
@@ -952,6 +943,8 @@ void DataControl::holdToField(Binding& b)
             b.ownMax = e->maxLength();
         b.appliedMax = size > 0 ? std::min(b.ownMax, size) : b.ownMax;
         e->setMaxLength(b.appliedMax);
+    } else if (b.kind == Kind::Plain || b.kind == Kind::Rich) {
+        holdToLength(b.widget.data(), size);
     }
 }
 

@@ -213,7 +213,6 @@ private:
     // A box held to its field's size (again after the record source changed).
     void holdToField(Binding& b);
     // A several-line box's text past its field taken off as it is typed.
-    void holdLines(const Binding& b);
     void widgetChanged(QObject* w);
     // Back the recordset's own Edit, Update, CancelUpdate, Delete and Close.
     void recordsetEdit();

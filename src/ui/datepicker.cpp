@@ -2,10 +2,15 @@
 #include "platform/clock.h"
 #include "platform/vb.h"
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 #include <stdexcept>
 
 namespace ui {
@@ -54,21 +59,92 @@ DatePicker::DatePicker(QWidget* parent)
 
 void DatePicker::updateFocus()
 {
-    // Tab reaches the date, or the tick box while there is none, never both: the picker is one
-    // box on the Tab key's way.
+    // Tab into the picker reaches the date, or the tick box while there is none; the tick box
+    // stays on the Tab key's way (Shift+Tab from the day) so that a date can be taken off by Space.
     const bool on = check_->isChecked();
-    check_->setFocusPolicy(on ? Qt::ClickFocus : Qt::StrongFocus);
+    check_->setVisible(mayBeEmpty_ || !on);
     setFocusProxy(on ? static_cast<QWidget*>(edit_) : check_);
+}
+
+void DatePicker::setMayBeEmpty(bool may)
+{
+    mayBeEmpty_ = may;
+    updateFocus();
+}
+
+std::optional<QDate> DatePicker::typedShortYear() const
+{
+    if (!check_->isChecked())
+        return std::nullopt;
+    const QStringList parts = edit_->text().split(u'/');
+    if (parts.size() != 3)
+        return std::nullopt;
+    const QString year = parts[2].trimmed();
+    // "00" typed shows as "0000" (a year the date edit has not).
+    const bool zeros = !year.isEmpty() && std::all_of(year.begin(), year.end(), [](QChar c) { return c == u'0'; });
+    if (year.isEmpty() || (year.size() > 2 && !zeros)
+        || !std::all_of(year.begin(), year.end(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    const QDate d(vb::windowYear(year.toInt()), parts[1].trimmed().toInt(), parts[0].trimmed().toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+void DatePicker::settleYear()
+{
+    // The date edit would keep the year it had (a year of two digits is none to it).
+    if (const auto d = typedShortYear()) {
+        const int section = edit_->currentSectionIndex();
+        edit_->setDate(*d);
+        edit_->setCurrentSectionIndex(section);
+    }
+}
+
+bool DatePicker::wholeDateSelected() const
+{
+    const auto* line = edit_->findChild<QLineEdit*>();
+    return line && !line->text().isEmpty() && line->selectedText().size() == line->text().size();
+}
+
+void DatePicker::openCalendar()
+{
+    settleYear();
+    // The date edit opens its calendar from its arrow alone: a press there, as the mouse gives it.
+    QStyleOptionComboBox opt;
+    opt.initFrom(edit_);
+    opt.editable = true;
+    opt.subControls = QStyle::SC_All;
+    const QPoint at =
+        edit_->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, edit_).center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(edit_->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit_, &press);
+    // Closed, by a choice or Escape, it gives the focus back to the date.
+    if (auto* calendar = edit_->findChild<QWidget*>(QStringLiteral("qt_datetimedit_calendar"));
+        calendar && !calendar->property("perlinor_heard").toBool()) {
+        calendar->setProperty("perlinor_heard", true);
+        calendar->installEventFilter(this);
+    }
 }
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched != edit_ && watched != check_) {
+        if (e->type() == QEvent::Hide && edit_->isEnabled())
+            edit_->setFocus(Qt::PopupFocusReason);
+        return QWidget::eventFilter(watched, e);
+    }
     if (watched == check_ && e->type() == QEvent::KeyPress) {
-        // A digit typed with no date gives the box its date, from that digit.
-        const QString t = static_cast<QKeyEvent*>(e)->text();
-        if (t.size() != 1 || !t[0].isDigit() || check_->isChecked())
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Space && check_->isChecked() && !mayBeEmpty_)
+            return true;
+        // A digit typed on the tick box gives the box its date, from that digit.
+        const QString t = k->text();
+        if (t.size() != 1 || !t[0].isDigit())
             return false;
-        check_->setChecked(true);
+        if (!check_->isChecked())
+            check_->setChecked(true);
         edit_->setFocus(Qt::TabFocusReason);
         edit_->setCurrentSectionIndex(0);
         // The digit replaces the day shown, as the next ones do on their parts; typed after it,
@@ -78,20 +154,35 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
         return eventFilter(edit_, e);
     }
     if (watched != edit_)
-        return QWidget::eventFilter(watched, e);
+        return false;
     if (e->type() == QEvent::FocusIn) {
         typed_ = moved_ = false;
+        return false;
+    }
+    if (e->type() == QEvent::FocusOut) {
+        settleYear();
         return false;
     }
     if (e->type() != QEvent::KeyPress)
         return false;
     const auto* k = static_cast<QKeyEvent*>(e);
+    const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+    if ((k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier)) || (k->key() == Qt::Key_F4 && plain)) {
+        openCalendar();
+        return true;
+    }
+    if ((k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace) && mayBeEmpty_ && wholeDateSelected()) {
+        check_->setFocus(Qt::OtherFocusReason);
+        check_->setChecked(false);
+        return true;
+    }
     const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
     const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
     const QString t = k->text();
     const bool digit = t.size() == 1 && t[0].isDigit();
     const bool separator = t.size() == 1 && QStringLiteral("/.- ").contains(t[0]);
     if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        settleYear();
         const int section = edit_->currentSectionIndex();
         if (back) {
             moved_ = false;
@@ -116,12 +207,15 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
     }
     if (!digit) {
         moved_ = false;
+        if (!tab)
+            settleYear();
         return false;
     }
     const int before = edit_->currentSectionIndex();
     typed_ = true;
     static_cast<QObject*>(edit_)->event(e); // the date edit types the digit, and moves on once its part is full
     moved_ = edit_->currentSectionIndex() != before;
+    reportChange(); // a year of two digits is a date to the picker, none yet to the date edit
     return true;
 }
 
@@ -149,12 +243,12 @@ bool DatePicker::hasDate() const
 
 QDate DatePicker::date() const
 {
-    return hasDate() ? edit_->date() : QDate();
+    return hasDate() ? typedShortYear().value_or(edit_->date()) : QDate();
 }
 
 QVariant DatePicker::value() const
 {
-    return hasDate() ? QVariant(edit_->date()) : QVariant();
+    return hasDate() ? QVariant(date()) : QVariant();
 }
 
 void DatePicker::setDate(const QDate& d)
@@ -201,7 +295,7 @@ bool DatePicker::setValue(const QVariant& v)
 
 QString DatePicker::text() const
 {
-    return hasDate() ? vb::shortDate(edit_->date()) : QString();
+    return hasDate() ? vb::shortDate(date()) : QString();
 }
 
 bool DatePicker::setText(const QString& text)

@@ -5,11 +5,16 @@
 // Typed as on Windows: the digits with or without separators ("16112026", "16/11/2026"), or
 // each part ended by Tab ("16", Tab, "11", Tab, "2026"); a part filled moves on by itself, and
 // the separator or Tab that follows it is then not a second move. Tab from the year, or from a
-// date not typed into, leaves the box, as Shift+Tab from the day does.
+// date not typed into, leaves the box, as Shift+Tab from the day does. A year of one or two digits
+// is read in Windows' window (vb::windowYear) as soon as it is typed. Alt+Down, or F4 where the form
+// has no key of its own, opens the calendar without changing the date. A date that may be empty is
+// emptied by Delete or Backspace on the whole date, or by Space on the tick box, which Shift+Tab
+// from the day reaches.
 #include "ui/scenariocontrol.h"
 #include <QDate>
 #include <QVariant>
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QDateEdit;
@@ -40,6 +45,11 @@ public:
     // a date leaves the picker as it was and returns false.
     bool setText(const QString& text);
 
+    // Whether the user may leave it without a date (true by default): otherwise the tick box shows
+    // only while there is no date, and no key empties it.
+    void setMayBeEmpty(bool may);
+    bool mayBeEmpty() const { return mayBeEmpty_; }
+
     QString scenarioValue() const override { return text(); }
     // Raises std::invalid_argument for a text that is not a date.
     void scenarioSet(const QString& value) override;
@@ -55,8 +65,14 @@ private:
     void reportChange();
     void leave(bool forward);
     void updateFocus();
+    // The date shown while its year holds one or two digits typed, read in Windows' window.
+    std::optional<QDate> typedShortYear() const;
+    void settleYear();
+    void openCalendar();
+    bool wholeDateSelected() const;
     bool typed_ = false; // a digit typed since the box took the focus
     bool moved_ = false; // the last digit filled its part, which moved on by itself
+    bool mayBeEmpty_ = true;
     QCheckBox* check_;
     QDateEdit* edit_;
     QVariant last_; // the value last reported, so that each change is told once

@@ -6,6 +6,7 @@
 #include "comptesfixture.h"
 #include "kernel/globals.h"
 #include "support/clavier.h"
+#include "support/tabledates.h"
 #include "ui/datepicker.h"
 #include "ui/controls.h"
 #include "ui/forms.h"
@@ -202,4 +203,15 @@ TEST_F(ClavierComptes, NamesAreAskedHeldToTheirThirtyCharacters)
         << boites_->transcript().first().toStdString();
     EXPECT_EQ(boites_->inputRules().value(0).length, 30);
     EXPECT_EQ(lit(Fichier::Chapitres).mid(54, 30), compte("Kermesse 2026", E(0), E(0), E(0)).left(30));
+}
+
+// The operation's date, as every date picker of the program: two-digit years in Windows' window,
+// its calendar by Alt+Down; never empty.
+TEST_F(ClavierComptes, TheOperationsDateReadsTwoDigitYearsAndOpensItsCalendar)
+{
+    auto* f = ui::Forms::load<Finans>(QStringLiteral("Finans"));
+    ASSERT_TRUE(f);
+    f->ajouter->click();
+    EXPECT_FALSE(f->datope->mayBeEmpty());
+    EXPECT_EQ(tabledates::verifie(f), 1);
 }

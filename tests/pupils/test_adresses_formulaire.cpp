@@ -419,3 +419,43 @@ TEST_F(ListesFormulaire, ThePostalCodeIsAskedAsItsFieldHoldsIt)
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("CodeVill.INI")),
               QByteArray("NIORT").leftJustified(30, ' ') + "79000");
 }
+
+// A town typed on one pupil's card and refused by the lock is offered again on that card alone:
+// on another pupil's card "Autre" proposes nothing, so that Enter there stores nothing of it.
+TEST_F(ListesFormulaire, ATownRefusedOnOnePupilsCardIsOfferedOnThatCardAlone)
+{
+    base_->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom) VALUES ('NOM0001', 'Paul')"));
+    directio* f = chargeAvecUnEleve();
+    ASSERT_EQ(f->nom->text(), QStringLiteral("DUPONT"));
+    const auto autre = [&](const QString& ville, const QString& code, bool refusee = false) {
+        boites_->clear();
+        boites_->input(ville);
+        boites_->input(code);
+        if (refusee)
+            boites_->answer(ui::vbOK);
+        f->DVille->setCurrentRow(0);
+        f->DVille_Click();
+        return boites_->transcript();
+    };
+    plat::StepLock::setLongestWait(20);
+    {
+        const VerrouBases tenu(Donnees);
+        autre(QStringLiteral("Brest"), QStringLiteral("29200"), true);
+    }
+    plat::StepLock::setLongestWait(0);
+
+    f->Data1->navigate(ui::vbDataActionMoveNext);
+    ASSERT_EQ(f->nom->text(), QStringLiteral("NOM0001"));
+    QStringList t = autre(QString(), QString());
+    ASSERT_EQ(t.size(), 2);
+    for (const QString& l : t)
+        EXPECT_TRUE(l.endsWith(QStringLiteral("|  -> "))) << l.toStdString();
+
+    f->Data1->navigate(ui::vbDataActionMovePrevious);
+    ASSERT_EQ(f->nom->text(), QStringLiteral("DUPONT"));
+    t = autre(QStringLiteral("Brest"), QStringLiteral("29200"));
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_TRUE(t[0].endsWith(QStringLiteral("| Brest -> Brest"))) << t[0].toStdString();
+    EXPECT_TRUE(t[1].endsWith(QStringLiteral("| 29200 -> 29200"))) << t[1].toStdString();
+    EXPECT_EQ(f->Ville->text(), QStringLiteral("BREST"));
+}

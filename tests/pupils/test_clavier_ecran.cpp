@@ -1,8 +1,8 @@
 // The pupils' form on a real screen (Xvfb), keys typed by xdotool: the town list's arrows move its
 // highlight and choose nothing, Enter chooses and only then is the postal code asked, what is
 // typed next goes where the user means; "Autre" reached by the arrows asks for the new town only
-// on Enter; a birth date typed with Tab after each part stays in its picker. The pupil stored
-// afterwards holds what was typed, each in its own field.
+// on Enter; a birth date typed with Tab after each part, its year of two digits, stays in its
+// picker. The pupil stored afterwards holds what was typed, each in its own field.
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
@@ -175,8 +175,8 @@ TEST(EleveEcranReel, TownListMovesWithArrowsChoosesOnEnterAndDatesAndWhatIsTyped
         ASSERT_EQ(tabJusqua("Confirmer"), u("Confirmer"));
         ASSERT_TRUE(ecranreel::touches(x, {u("Return")}));
     };
-    // The birth date, then the place of birth.
-    date("naissance", {"16", "11", "2019"}, "Lieu", "NIORT");
+    // The birth date, its year of two digits read as Windows reads it, then the place of birth.
+    date("naissance", {"16", "11", "19"}, "Lieu", "NIORT");
 
     // A new pupil: "Ajouter", its answers, then its enrolment date typed with Tab after each part
     // and its département after it.

@@ -6,6 +6,8 @@
 #include "db/recordset.h"
 #include "pupils/record/directio.h"
 #include "support/clavier.h"
+#include "support/tabledates.h"
+#include "ui/datepicker.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
@@ -472,4 +474,37 @@ TEST_F(SaisieClavier, TabReachesEveryBoxOfTheChildsTab)
     EXPECT_EQ(clavier::parcours(f->mail_enf, 3, true),
               (QStringList{"mail_enf", "DNationalité", "département", "inscript"}));
     EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join(u("\n")).toStdString();
+}
+
+// Every date picker of the pupils' card, in both programs: two-digit years in Windows' window, the
+// calendar by Alt+Down, emptied by keyboard; a birth date typed "03" Tab "04" Tab "19" is stored
+// as 2019.
+TEST_F(SaisieClavier, EveryDatePickerTakesDatesAsWindowsDoes)
+{
+    root_.writeFile(u("C:\\ktrep\\perlin32.ini"),
+                    FicheConfig{u("C:\\Perlinor\\datas")}.write() + FicheConfig{u("C:\\Perlinor")}.write());
+    auto diruzo = db::Database::create(Donnees + u("diruzo2000.mdb"), db::schema::database("eleves2000"));
+    eleves(*diruzo);
+    diruzo->close();
+    eleves(*base_);
+    for (const ProfilEleves& profil : {ProfilEleves::perlin2001(), ProfilEleves::enrolpad()}) {
+        SCOPED_TRACE(profil.base.toStdString());
+        directio* f = montre(profil);
+        EXPECT_EQ(tabledates::verifie(f), 2);
+        f->Annulent->click();
+        page(f, 0);
+        ASSERT_EQ(f->nom->text(), u("BERNARD"));
+        clavier::focus(f->naissance);
+        clavier::tape(u("03"));
+        clavier::touche(Qt::Key_Tab);
+        clavier::tape(u("04"));
+        clavier::touche(Qt::Key_Tab);
+        clavier::tape(u("19"));
+        clavier::touche(Qt::Key_Tab);
+        f->Confirmer->click();
+        auto base = profil.base == u("eleves2000.mdb") ? base_ : db::Database::open(Donnees + profil.base);
+        auto rs = base->openRecordset(u("select Naissance from eleves where Nom = 'BERNARD'"));
+        EXPECT_EQ(rs->value(u("Naissance")).toDate(), QDate(2019, 4, 3));
+        ui::Forms::clear();
+    }
 }

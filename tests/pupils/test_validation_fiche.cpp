@@ -722,10 +722,10 @@ TEST_F(FicheValidation, TabGoesFromNomThroughTheRecord)
         for (QWidget* w = f->nom; ordre.size() < 8; w = w->nextInFocusChain())
             if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
                 ordre << w->objectName();
-        // The birth date's picker is one stop: its date, its no-date check box only while it holds
-        // no date (as the next picker's, further on).
-        EXPECT_EQ(ordre, (QStringList{u("nom"), u("ordre"), u("prénom"), u("sexe"), u("ter_élève"), u("date"),
-                                      u("Lieu"), u("check")}));
+        // The birth date's picker: its tick box, on the Tab key's way so that the date can be taken
+        // off by Space, then its date.
+        EXPECT_EQ(ordre, (QStringList{u("nom"), u("ordre"), u("prénom"), u("sexe"), u("ter_élève"), u("check"),
+                                      u("date"), u("Lieu")}));
         ui::Forms::clear();
     }
 }

@@ -13,6 +13,7 @@
 #include "start/depart.h"
 #include "support/clavier.h"
 #include "support/fulldisk.h"
+#include "support/tablelongueurs.h"
 #include "support/testroot.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -250,6 +251,28 @@ TEST_F(Parametres, LabelsShownWithoutTheirPaddingTakeWhatIsTypedAtTheirEnd)
         EXPECT_EQ(apres.mid((c.enregistrement - 1) * 50, 50), rec(c.garde)) << c.garde;
     EXPECT_EQ(apres.mid(5 * 50, 50), QByteArray("05 49 00 00 00") + QByteArray(36, '1'));
     EXPECT_EQ(apres.mid(1 * 50, 50), rec("Jean Moulin")); // untouched
+}
+
+// A full several-line label refuses what is typed before its text, as a one-line box does, and
+// keeps its end: typed before "GROUPE SCOLAIRE", 45 characters are stored as the 35 that fit.
+TEST_F(Parametres, AFullLabelRefusesTheKeysAndKeepsItsEnd)
+{
+    const QString parascol = QStringLiteral("C:\\Perlinor\\datas\\parascol.ini");
+    const QByteArray groupe = QByteArray("GROUPE SCOLAIRE") + QByteArray(35, ' ');
+    root_.writeFile(parascol, groupe + QByteArray(11 * 50, ' ') + QByteArray("2 079 0001 Z") + QByteArray(38, ' '));
+    depart_->ChargeLibelles();
+    OngletLibelles& l = *depart_->Libelles;
+    depart_->show();
+    for (QWidget* w = &l; w; w = w->parentWidget()) // the panel as its menu item shows it
+        w->show();
+    EXPECT_EQ(tablelongueurs::verifie(&l), 4);
+    l.OngletLib->setCurrentIndex(0);
+    clavier::focus(l.Libellecole1);
+    clavier::touche(Qt::Key_Home, Qt::ControlModifier);
+    clavier::tape(QStringLiteral("ECOLE PRIMAIRE PUBLIQUE MIXTE DU CENTRE-VILLE"));
+    ui::ScopedScriptedDialogs d;
+    l.SauveEcole->click();
+    EXPECT_EQ(root_.readFile(parascol).left(50), QByteArray("ECOLE PRIMAIRE PUBLIQUE MIXTE DU CEGROUPE SCOLAIRE"));
 }
 
 TEST_F(Parametres, LabelsOnAFullDiskKeepTheirFiles)

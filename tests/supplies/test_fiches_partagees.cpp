@@ -9,6 +9,8 @@
 #include "supplies/formulaires.h"
 #include "supplies/fournit.h"
 #include "supplies/inventai.h"
+#include "supplies/tva.h"
+#include "platform/steplock.h"
 #include "support/autreecriture.h"
 #include "support/testroot.h"
 #include "ui/controls.h"
@@ -335,3 +337,34 @@ TEST_F(FichesPartagees, SupplierDefaultsNeverGoOverAnotherProgramsValues)
 }
 
 } // namespace
+
+// A VAT rate typed and refused by another program's lock is offered again while the file still
+// holds the rate that try proposed; once another program has set the rate, that rate is proposed,
+// never the earlier answer written over it unseen.
+TEST_F(FichesPartagees, ARefusedVatRateIsNeverOfferedOverAnotherProgramsRate)
+{
+    auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
+    const auto taux = [&](const QString& tape, bool tenu) {
+        boites_->clear();
+        boites_->input(tape);
+        if (tenu) {
+            boites_->answer(ui::vbOK);
+            plat::StepLock::setLongestWait(20);
+            const VerrouTva autre(Donnees);
+            f->MenuTaux(1);
+        } else {
+            f->MenuTaux(1);
+        }
+        plat::StepLock::setLongestWait(0);
+        const QString l = boites_->transcript().value(0);
+        return l.mid(l.lastIndexOf(u" | ") + 3);
+    };
+    EXPECT_EQ(taux(u("10"), true), u(" 20 -> 10"));
+    EXPECT_EQ(taux(u("10"), true), u("10 -> 10")); // the file as it was: the typing offered
+    {
+        const VerrouTva autre(Donnees); // another program sets the rate meanwhile
+        FichierTVA::ecrit(autre, 1, 7.0f);
+    }
+    EXPECT_EQ(taux(u("8"), false), u(" 7 -> 8"));
+    EXPECT_EQ(FichierTVA(Donnees).taux(1), 8.0f);
+}

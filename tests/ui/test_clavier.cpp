@@ -64,8 +64,9 @@ TEST(ClavierFormulaire, TabThroughTheBoxesThenTheButtonsAndOutOfEverySeveralLine
     c.date->setDate(QDate(2020, 1, 1));
     EXPECT_EQ(clavier::parcours(c.nom, 5),
               (QStringList{"Nom", "Date", "Description", "Message", "Valider", "Ajouter"}));
-    EXPECT_EQ(clavier::parcours(c.valider, 4, true),
-              (QStringList{"Valider", "Message", "Description", "Date", "Nom"}));
+    // Back, the date's tick box is on the way, so that a date can be taken off by keyboard.
+    EXPECT_EQ(clavier::parcours(c.valider, 5, true),
+              (QStringList{"Valider", "Message", "Description", "Date", "check", "Nom"}));
 
     for (QWidget* boite : {static_cast<QWidget*>(c.description), static_cast<QWidget*>(c.message)}) {
         for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {

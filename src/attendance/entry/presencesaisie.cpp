@@ -237,7 +237,7 @@ void Presence::EnregistreJour()
     std::vector<bool> selection(size_t(ListJr->count()));
     for (int k = 0; k < ListJr->count(); ++k)
         selection[size_t(k)] = ListJr->item(k)->isSelected();
-    SaisieReprise saisie(QStringLiteral("saisie du jour|%1|%2").arg(service).arg(etat_.NumJour));
+    SaisieReprise saisie(QStringLiteral("saisie du jour"), QStringLiteral("%1|%2").arg(service).arg(etat_.NumJour));
     std::vector<LigneRefusee> refusees;
     try {
         saisie.sous([&] {

@@ -463,6 +463,8 @@ private:
     void chargePhoto(const QString& chemin);
     void connecteEnseignant();
     void connecteAdresses();
+    // The pupil shown, naming the record of the typing kept after a refused change.
+    QString eleveMontre() const;
     // The choices of the street, lieu-dit and doctor lists; false when "Autre" could not store.
     bool drue_Choix();
     bool dlieudit_Choix();

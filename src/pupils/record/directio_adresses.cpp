@@ -5,12 +5,14 @@
 #include "kernel/messages.h"
 #include "kernel/saisiereprise.h"
 #include "platform/error.h"
+#include "db/recordset.h"
 #include "platform/vb.h"
 #include "pupils/record/directio.h"
 #include "pupils/record/listesadresses.h"
 #include "settings/fichelibelle.h"
 #include "settings/fichesbases.h"
 #include "ui/controls.h"
+#include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
 #include "ui/form.h"
@@ -245,7 +247,7 @@ void directio::DVille_Click()
 {
     QString ville = vb::UCase(texteCourant(DVille));
     if (ville == QLatin1String("AUTRE")) {
-        SaisieReprise saisie(QStringLiteral("ajouter une ville"));
+        SaisieReprise saisie(QStringLiteral("ajouter une ville"), eleveMontre());
         const QString nouvelle = vb::UCase(saisie.inputBox(QStringLiteral("Entrez la Nouvelle Ville"),
                                                            QStringLiteral("Perlinor - Villes"), {}, {FicheVille::Length}));
         // Asked even when no town was given.
@@ -307,7 +309,7 @@ void directio::DVille_LostFocus()
     if (code) {
         code_postal->setText(*code);
     } else {
-        SaisieReprise saisie(QStringLiteral("code postal de|") + ville);
+        SaisieReprise saisie(QStringLiteral("code postal de|") + ville, eleveMontre());
         QString tape = saisie.inputBox(QuestionCode, TitreCodeInconnu, {}, ReponseCode);
         if (tape.isEmpty())
             tape = QString(LongueurCode, QLatin1Char(' '));
@@ -325,7 +327,7 @@ void directio::code_postal_DblClick()
     std::optional<PaireCodePostal> paire;
     if (!essaie([&ville, &paire] { paire = PaireExacte(codesPostaux(), ville); }))
         return;
-    SaisieReprise saisie(QStringLiteral("code postal de|") + ville);
+    SaisieReprise saisie(QStringLiteral("code postal de|") + ville, eleveMontre());
     if (paire) {
         const QString tape = saisie.inputBox(QuestionCode, QStringLiteral("Code postal"), paire->code, ReponseCode);
         if (tape.isEmpty())
@@ -341,6 +343,16 @@ void directio::code_postal_DblClick()
     }
 }
 
+QString directio::eleveMontre() const
+{
+    // His row, and his names as shown: a row id alone could be another pupil's by the next try.
+    QString ligne = QStringLiteral("nouveau");
+    if (db::Recordset* rs = Data1 ? Data1->Recordset() : nullptr;
+        rs && rs->editMode() != db::EditMode::AddNew && !rs->isEOF() && !rs->isBOF())
+        ligne = QString::number(rs->bookmark());
+    return ligne + u'|' + nom->text() + u'|' + prenom->text();
+}
+
 // ---- street and lieu-dit ----
 
 namespace {
@@ -349,13 +361,13 @@ namespace {
 // one, stored when it is not blank; an empty answer gives the remembered text back. Nothing
 // when the new entry could not be stored (stocke tells the failure, its write noted by the try).
 std::optional<QString> choixLibelle(QListWidget* liste, const QString& ancien, const QString& question,
-                                    const QString& titre,
+                                    const QString& titre, const QString& fiche,
                                     const std::function<bool(const QString&, SaisieReprise&)>& stocke)
 {
     const QString entree = texteCourant(liste);
     if (entree != Autre)
         return entree;
-    SaisieReprise saisie(titre);
+    SaisieReprise saisie(titre, fiche);
     const QString tape = saisie.inputBox(question, titre, ancien, {FicheLibelle::Length});
     if (!vb::Trim(tape).isEmpty()) {
         if (!stocke(tape, saisie))
@@ -396,7 +408,7 @@ void directio::adresse_KeyPress(int& touche)
 bool directio::drue_Choix()
 {
     const auto choix = choixLibelle(drue, AncienTexte, QStringLiteral("Entrez la nouvelle rue"),
-                                    QStringLiteral("Perlinor - Rue"), [this](const QString& tape, SaisieReprise& saisie) {
+                                    QStringLiteral("Perlinor - Rue"), eleveMontre(), [this](const QString& tape, SaisieReprise& saisie) {
                                         return EcritBases(saisie, [&](const VerrouBases& verrou) {
                                             AjouteLibelle(verrou, "RUE.INI", tape);
                                         });
@@ -464,7 +476,7 @@ void directio::rue_KeyPress(int& touche)
 bool directio::dlieudit_Choix()
 {
     const auto choix = choixLibelle(dlieudit, AncienTexte, QStringLiteral("Entrez le nouveau lieu dit"),
-                                    QStringLiteral("Perlinor - Lieu dit"), [this](const QString& tape, SaisieReprise& saisie) {
+                                    QStringLiteral("Perlinor - Lieu dit"), eleveMontre(), [this](const QString& tape, SaisieReprise& saisie) {
                                         return EcritBases(saisie, [&](const VerrouBases& verrou) {
                                             AjouteLibelle(verrou, "LIEUX.INI", tape);
                                         });
@@ -522,7 +534,7 @@ bool directio::choisitMedecin(bool parEntree)
 {
     QString nom = texteCourant(Dmed);
     if (nom == Autre) {
-        SaisieReprise saisie(QStringLiteral("ajouter un médecin"));
+        SaisieReprise saisie(QStringLiteral("ajouter un médecin"), eleveMontre());
         const QString tape = saisie.inputBox(QStringLiteral("Entrez le nouveau médecin"),
                                              QStringLiteral("Perlinor - Médecin"), AncienTexte, {FicheMedecin::LongueurNom});
         if (!vb::Trim(tape).isEmpty()) {

@@ -164,7 +164,7 @@ void directio::EnregistreRequete()
                    ui::vbExclamation, titreBoite);
         return;
     }
-    SaisieReprise saisie(QStringLiteral("enregistrer la requête|") + ClauseSelection);
+    SaisieReprise saisie(QStringLiteral("enregistrer la requête"), ClauseSelection);
     const QString titre = saisie.inputBox(QStringLiteral("Donnez un titre à votre requête :"), titreBoite, {},
                                           {FicheRequete::LongueurTitre});
     DitEcriture(saisie.issue(plat::writeUnder<GroupeRequetes>(

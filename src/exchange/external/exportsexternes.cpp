@@ -2,6 +2,7 @@
 #include "db/recordset.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "platform/etatfichier.h"
 #include "platform/clock.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
@@ -55,7 +56,7 @@ bool NomFichierValide(const QString& nom)
 QString LitUai()
 {
     const QString chemin = DossierDonnees + QStringLiteral("parascol.ini");
-    if (!plat::fileExists(chemin))
+    if (!plat::readableFile(chemin))
         return {};
     const QString code =
         vb::Trim(FicheLibelle::read(plat::RecordReader(chemin, FicheLibelle::Length).read(13)).texte);

@@ -1,9 +1,11 @@
 #pragma once
-// The one rule of every reading that decides something: what stands at a file's name is absent,
-// a plain file this account can read (within its bound), or one of three states that are never
-// taken as empty nor made again: something else at its name (a link out of its folder or to
-// nothing, a folder, a FIFO or device), a file closed to this account (its owner named where the
-// rights are the cause), a file whose length cannot be right (damaged). By Windows path.
+// The gate every reading of a file goes through: what stands at a file's name is absent, a plain
+// file this account can read (whole records within its bound and the least it must hold), or one
+// of three states that are never taken as empty nor made again: something else at its name (a
+// link out of its folder or to nothing, a folder, a FIFO or device), a file closed to this
+// account (its owner named where the rights are the cause), a file whose length cannot be right
+// (damaged: cut, or past its bound). By Windows path. The platform's readers (readAll, readLines,
+// TextReader, RecordReader, RecordFile) ask it first; tests/readers holds the others to it.
 #include "platform/error.h"
 #include "platform/writepath.h"
 #include <QString>

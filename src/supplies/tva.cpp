@@ -1,4 +1,5 @@
 #include "supplies/tva.h"
+#include "platform/etatfichier.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
@@ -41,7 +42,8 @@ FichierTVA::FichierTVA(const QString& dossierDonnees)
 
 bool FichierTVA::existe() const
 {
-    return plat::fileExists(chemin_);
+    // False only when missing: anything else at its name is named, never priced at no rate.
+    return plat::readableFile(chemin_);
 }
 
 QByteArray FichierTVA::enregistrement(float taux)
@@ -57,7 +59,7 @@ float FichierTVA::lit(const QByteArray& rec)
 void FichierTVA::cree(const VerrouTva& verrou)
 {
     const plat::WritePath chemin = verrou.file();
-    if (plat::fileExists(chemin))
+    if (plat::readableFile(chemin))
         return;
     QByteArray tout;
     for (int n = 1; n <= NombreTaux; ++n)

@@ -2,40 +2,16 @@
 // reader: at the bound it is read; one record (or byte) past it, it is named as damaged before
 // anything is read, never read for a minute or into gigabytes.
 #include "lecteursfichiers.h"
-#include "accounts/fichesfinances.h"
-#include "accounts/fichiersfinanciers.h"
-#include "attendance/entry/ficheassiduite.h"
-#include "attendance/entry/registrejours.h"
-#include "exchange/import/filtreimport.h"
-#include "kernel/ficheimpression.h"
 #include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/etatfichier.h"
-#include "platform/printhandoff.h"
 #include "platform/recordfile.h"
-#include "platform/textfile.h"
-#include "pupils/record/fichecodepostal.h"
-#include "pupils/record/listesadresses.h"
-#include "pupils/selection/ficherequete.h"
-#include "settings/classes.h"
-#include "settings/enseignants.h"
 #include "settings/ficheclasse.h"
-#include "settings/ficheenseignant.h"
-#include "settings/fichelibelle.h"
-#include "settings/fichelogiciel.h"
-#include "settings/fichesbases.h"
-#include "settings/fieldchoice.h"
-#include "settings/gestjour.h"
-#include "settings/parascol.h"
-#include "start/motdepasse.h"
-#include "supplies/tva.h"
 #include "support/cheminessai.h"
 #include "support/testroot.h"
-#include "tools/fichedocument.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {

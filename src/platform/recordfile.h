@@ -24,9 +24,9 @@
 
 namespace plat {
 
-// A record file read only: a missing file is made empty (replacing nothing) or, where it cannot
-// be, reads as no records; nothing is written in it. A file closed to this account raises its
-// error (its owner named).
+// A record file read only: a missing file is made empty (replacing nothing; never one the bounds
+// table says must hold a record) or, where it is not made, reads as no records; nothing is
+// written in it. A file closed to this account raises its error (its owner named).
 class RecordReader {
 public:
     RecordReader(const QString& winPath, int recordLength); // raises plat::Error

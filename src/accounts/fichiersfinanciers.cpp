@@ -113,9 +113,8 @@ QByteArray FichiersFinanciers::contenu(Fichier f) const
     const plat::ResolvedPath p = fichier(f);
     if (!plat::readableFile(p))
         return {};
-    QByteArray tout = plat::readAll(p);
-    tout.truncate(tout.size() - tout.size() % longueur(f));
-    return tout;
+    // Whole records: the gate names a cut file before it is read.
+    return plat::readAll(p);
 }
 
 int FichiersFinanciers::cherche(Fichier f, const QString& nom) const
@@ -411,7 +410,7 @@ void ChangementComptes::joue(const FichiersFinanciers& fichiers, const VerrouCom
         // their names checked when the journal is read.
         const plat::WritePath copie =
             verrou.copyOf(FichiersFinanciers::duGroupe(e.fichier), e.nom.mid(e.nom.lastIndexOf(u'.') + 1));
-        if (!plat::fileExists(copie) && fichiers.existe(e.fichier))
+        if (!plat::readableFile(copie) && fichiers.existe(e.fichier))
             plat::rename(verrou.file(FichiersFinanciers::duGroupe(e.fichier)), copie);
     }
     std::unique_ptr<plat::RecordFile> ouverts[4];

@@ -1,5 +1,6 @@
 #include "kernel/ficheimpression.h"
 #include "kernel/globals.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
@@ -47,10 +48,11 @@ void EcritFicheImpression(const VerrouImpression& verrou, int n, const FicheImpr
 void CreeImpressionIni()
 {
     const QString chemin = FichierImpression();
-    if (plat::fileExists(chemin))
+    // Made only where nothing stands: anything else at its name is named by the gate.
+    if (plat::readableFile(chemin))
         return;
     const VerrouImpression verrou(DossierDonnees);
-    if (plat::fileExists(verrou.file()))
+    if (plat::readableFile(verrou.file()))
         return;
     QByteArray fiches;
     for (int i = 0; i < FicheImpression::NombreFiches; ++i)

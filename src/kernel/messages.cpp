@@ -52,7 +52,9 @@ void AfficheErreurFichier(const QString& fichier, const plat::Error& e, int icon
 
 void ErreurImpression(const plat::Error& e)
 {
-    ui::MsgBox(TexteErreur(e) + QStringLiteral(" Erreur Imprimante ou d'Impression..."), ui::vbExclamation,
+    // A file named with its cause (logicimp.ini emptied, closed…) is no printer's fault.
+    ui::MsgBox(TexteErreur(e) + (e.namesFile() ? QString() : QStringLiteral(" Erreur Imprimante ou d'Impression...")),
+               ui::vbExclamation,
                QStringLiteral("Perlinor - Impression"));
 }
 

@@ -1,14 +1,17 @@
 #pragma once
-// The one rule of every reading that decides something: what stands at a file's name is absent,
-// a plain file this account can read (within its bound), or one of three states that are never
-// taken as empty nor made again: something else at its name (a link out of its folder or to
-// nothing, a folder, a FIFO or device), a file closed to this account (its owner named where the
-// rights are the cause), a file whose length cannot be right (damaged). By Windows path.
+// The gate every reading of a file goes through: what stands at a file's name is absent, a plain
+// file this account can read (whole records within its bound and the least it must hold), or one
+// of three states that are never taken as empty nor made again: something else at its name (a
+// link out of its folder or to nothing, a folder, a FIFO or device), a file closed to this
+// account (its owner named where the rights are the cause), a file whose length cannot be right
+// (damaged: cut, or past its bound). By Windows path. The platform's readers (readAll, readLines,
+// TextReader, RecordReader, RecordFile) ask it first; tests/readers holds the others to it.
 #include "platform/error.h"
 #include "platform/writepath.h"
 #include <QString>
 #include <QtGlobal>
 #include <memory>
+#include <span>
 
 namespace plat {
 
@@ -34,6 +37,34 @@ struct FileMost {
     qint64 bytes() const { return recordLength > 0 ? most * recordLength : most; }
 };
 FileMost mostOf(const QString& winPath);
+
+// A file of the data folder the program reads, as the bounds table (filebounds.cpp) knows it:
+// whole records of recordLength bytes (0: a file of bytes), at least `least` and at most `most`
+// of them (bytes for a file of bytes). Every reading through the gate below applies its entry.
+struct KnownFile {
+    const char* name;
+    int recordLength;
+    qint64 least;
+    qint64 most;
+};
+std::span<const KnownFile> knownFiles();
+const KnownFile* knownFile(const QString& winPath); // by its last name, without case; or null
+
+// The gate every reading of a file of the school goes through: what stands at its name, finer
+// than FileState. Only Missing may be taken as empty or made (where nothing stands); every
+// other state but Whole comes with the error that names the file, its cause and what to do.
+enum class Finding {
+    Missing,
+    Whole,
+    Cut,        // not a whole number of records, or fewer than it must hold (empty among them)
+    PastBound,  // longer than its bound or its name's
+    NotAFile,   // a folder, a FIFO or device, a link to nothing or out of its folder
+    Unreadable, // closed to this account (its owner named) or failing for the system's cause
+};
+Finding examine(const QString& winPath, const FileBound& bound = {}, std::unique_ptr<Error>* why = nullptr);
+Finding examine(const ResolvedPath& path, const FileBound& bound = {}, std::unique_ptr<Error>* why = nullptr);
+// The coarse state of a finding: Cut and PastBound are Damaged, Unreadable Closed.
+FileState stateOf(Finding finding);
 
 // The state, and for the last three the error that names the file, the cause and what to do
 // (70 with the owner when closed to this account, else 75).

@@ -6,15 +6,6 @@ namespace plat {
 
 namespace {
 
-// The most a file of the school can hold, by its name: whole records of its one reader's length
-// times the most records the program writes there, or bytes for a text file. Past it a file
-// is damaged: it is never read for a minute nor into gigabytes, and no write grows it further.
-struct Borne {
-    const char* name;
-    int recordLength; // 0 for a text file
-    qint64 most;      // records, or bytes for a text file
-};
-
 // The lists the user fills an entry at a time: far past any school's (their records were
 // numbered in 16 bits), and read whole in a blink.
 constexpr qint64 Liste = 32767;
@@ -23,55 +14,72 @@ constexpr qint64 Eleves = 20000;
 // A settings file of a few records or lines: a hundred times what the program writes there,
 // room for what an earlier version left after its records.
 constexpr qint64 Reglages = 64 * 1024;
+// The field-choice record as enrolpad writes it (47 flags), the shortest either program writes.
+constexpr qint64 ChoixChamps = 94;
 
-constexpr Borne Bornes[] = {
-    {"classe.ini", 20, Liste},
-    {"listens2.ini", 106, Liste},
-    {"LOGEXT.INI", 80, Liste},
-    {"VILLE.INI", 30, Liste},
-    {"LIEUX.INI", 50, Liste},
-    {"RUE.INI", 50, Liste},
-    {"MEDECIN.INI", 90, Liste},
-    {"CodeVill.INI", 35, Liste},
-    {"requete.ini", 252, Liste},
-    {"Document.ini", 628, Liste},
-    {"filtres.ini", 130, Liste},
-    {"comptes.fin", 54, Liste},
-    {"classes.fin", 54, Liste},
-    {"chapitres.fin", 54, Liste},
+// Each file of the data folder the program reads, by its name: whole records of its one reader's
+// length (or bytes for a text file), at least what the program always writes there (never
+// empty where it writes at least one record), at most what it can write. Under the least it is
+// cut, past the most damaged: it is never read short nor for a minute or into gigabytes, and no
+// write grows it further. A least that depends on other files (the attendance files hold a
+// record a pupil) is given by their reader.
+constexpr KnownFile Bornes[] = {
+    {"classe.ini", 20, 0, Liste},
+    {"listens2.ini", 106, 0, Liste},
+    {"LOGEXT.INI", 80, 0, Liste},
+    {"VILLE.INI", 30, 0, Liste},
+    {"LIEUX.INI", 50, 0, Liste},
+    {"RUE.INI", 50, 0, Liste},
+    {"MEDECIN.INI", 90, 0, Liste},
+    {"CodeVill.INI", 35, 0, Liste},
+    {"requete.ini", 252, 0, Liste},
+    {"Document.ini", 628, 0, Liste},
+    {"filtres.ini", 130, 0, Liste},
+    {"comptes.fin", 54, 0, Liste},
+    {"classes.fin", 54, 0, Liste},
+    {"chapitres.fin", 54, 0, Liste},
     // An operation a line of the accounts book: a school's entries of a century.
-    {"finances.fin", 190, 100000},
-    {"ELEVES2.PRS", 1708, Eleves},
-    {"RADIES.PRS", 1708, Eleves},
-    {"Nombre.jrs", 4, 1},
-    {"PERLINOR.PWD", 6, 1},
-    {"parascol.ini", 0, Reglages},
-    {"LIBEL.INI", 0, Reglages},
-    {"impression.ini", 0, Reglages},
-    {"TVA.ini", 0, Reglages},
-    {"affiche.ini", 0, Reglages},
-    {"export.ini", 0, Reglages},
-    {"impress1.ini", 0, Reglages},
-    {"logicimp.ini", 0, Reglages},
+    {"finances.fin", 190, 0, 100000},
+    {"ELEVES2.PRS", 1708, 0, Eleves},
+    {"RADIES.PRS", 1708, 0, Eleves},
+    // Emptied by the attendance reset.
+    {"Nombre.jrs", 4, 0, 1},
+    {"PERLINOR.PWD", 6, 1, 1},
+    // Thirteen labels, made all at once.
+    {"parascol.ini", 50, 1, Reglages / 50},
+    {"LIBEL.INI", 0, 0, Reglages},
+    {"impression.ini", 52, 1, Reglages / 52},
+    // Five rates, made all at once.
+    {"TVA.ini", 4, 1, Reglages / 4},
+    {"affiche.ini", 0, ChoixChamps, Reglages},
+    {"export.ini", 0, ChoixChamps, Reglages},
+    {"impress1.ini", 0, ChoixChamps, Reglages},
+    // The program and the keys: never written empty.
+    {"logicimp.ini", 0, 1, Reglages},
     // Six short lines.
-    {"GESTJ.INI", 0, 4096},
+    {"GESTJ.INI", 0, 0, 4096},
 };
 
-const Borne* borneDe(const QString& winPath)
+} // namespace
+
+std::span<const KnownFile> knownFiles()
+{
+    return Bornes;
+}
+
+const KnownFile* knownFile(const QString& winPath)
 {
     const qsizetype cut = std::max(winPath.lastIndexOf(u'\\'), winPath.lastIndexOf(u'/'));
     const QString name = winPath.mid(cut + 1);
-    for (const Borne& b : Bornes)
+    for (const KnownFile& b : Bornes)
         if (name.compare(QLatin1String(b.name), Qt::CaseInsensitive) == 0)
             return &b;
     return nullptr;
 }
 
-} // namespace
-
 FileMost mostOf(const QString& winPath)
 {
-    const Borne* b = borneDe(winPath);
+    const KnownFile* b = knownFile(winPath);
     if (!b)
         return {};
     return {b->recordLength, b->most};

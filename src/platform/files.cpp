@@ -190,83 +190,93 @@ Error damagedFile(const QString& winPath, const QString& reason)
 
 namespace {
 
-FileState fileStateAt(const QString& winPath, const QString& native, const FileBound& bound, std::unique_ptr<Error>* why)
+Finding examineAt(const QString& winPath, const QString& native, const FileBound& bound, std::unique_ptr<Error>* why)
 {
-    const auto fails = [why](FileState state, Error e) {
+    const auto fails = [why](Finding finding, Error e) {
         if (why)
             *why = std::make_unique<Error>(std::move(e));
-        return state;
+        return finding;
     };
     // No name names no file (a file dialog cancelled), not the current folder.
     if (winPath.trimmed().isEmpty())
-        return FileState::Absent;
+        return Finding::Missing;
     const QByteArray path = QFile::encodeName(native);
     struct ::stat st {};
     if (::lstat(path.constData(), &st) != 0) {
         const int err = errno;
         if (err == ENOENT)
-            return FileState::Absent;
+            return Finding::Missing;
         // A folder on the way this account may not pass: that folder, with its owner.
         if (err == EACCES)
-            return fails(FileState::Closed, Error::refused(native));
+            return fails(Finding::Unreadable, Error::refused(native));
         if (err == ENOTDIR)
-            return fails(FileState::NotAFile, notAFile(winPath, QStringLiteral("un fichier là où il faut un dossier")));
-        return fails(FileState::Closed, systemFailure(winPath, err));
+            return fails(Finding::NotAFile, notAFile(winPath, QStringLiteral("un fichier là où il faut un dossier")));
+        return fails(Finding::Unreadable, systemFailure(winPath, err));
     }
     if (S_ISLNK(st.st_mode)) {
         const QString target = QFileInfo(native).symLinkTarget();
         if (::stat(path.constData(), &st) != 0)
-            return fails(FileState::NotAFile,
+            return fails(Finding::NotAFile,
                          notAFile(winPath, QStringLiteral("un lien vers ") + target + QStringLiteral(", qui n'existe pas")));
         if (canonicalFolder(QFileInfo(native).canonicalFilePath()) != canonicalFolder(native))
-            return fails(FileState::NotAFile, notAFile(winPath, QStringLiteral("un lien vers ") + target
-                                                                    + QStringLiteral(", hors de son dossier")));
+            return fails(Finding::NotAFile, notAFile(winPath, QStringLiteral("un lien vers ") + target
+                                                                  + QStringLiteral(", hors de son dossier")));
     }
     if (S_ISDIR(st.st_mode))
-        return fails(FileState::NotAFile, notAFile(winPath, QStringLiteral("un dossier")));
+        return fails(Finding::NotAFile, notAFile(winPath, QStringLiteral("un dossier")));
     if (!S_ISREG(st.st_mode))
-        return fails(FileState::NotAFile,
-                     notAFile(winPath, QStringLiteral("un tube ou un périphérique, pas un fichier")));
+        return fails(Finding::NotAFile, notAFile(winPath, QStringLiteral("un tube ou un périphérique, pas un fichier")));
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        return fails(FileState::Closed, err == EACCES || err == EPERM ? Error::refused(native) : systemFailure(winPath, err));
+        return fails(Finding::Unreadable,
+                     err == EACCES || err == EPERM ? Error::refused(native) : systemFailure(winPath, err));
     }
     ::close(fd);
     const qint64 size = st.st_size;
     if (bound.maxBytes > 0 && size > bound.maxBytes)
-        return fails(FileState::Damaged, damagedFile(winPath, QStringLiteral("sa longueur (%1 octets) dépasse les %2 octets "
+        return fails(Finding::PastBound, damagedFile(winPath, QStringLiteral("sa longueur (%1 octets) dépasse les %2 octets "
                                                                              "qu'il peut avoir")
                                                                   .arg(size)
                                                                   .arg(bound.maxBytes)));
-    if (bound.recordLength > 0) {
-        const qint64 count = size / bound.recordLength;
-        if (size % bound.recordLength != 0)
-            return fails(FileState::Damaged,
-                         damagedFile(winPath, QStringLiteral("sa longueur (%1 octets) n'est pas un nombre entier "
-                                                             "d'enregistrements de %2 octets")
-                                                  .arg(size)
-                                                  .arg(bound.recordLength)));
+    // The caller's record and least count, then those of the file's name in the bounds table:
+    // a record file is whole records, never fewer than it must hold.
+    const KnownFile* known = knownFile(winPath);
+    const int recordLength = bound.recordLength > 0 ? bound.recordLength : known ? known->recordLength : 0;
+    const qint64 least = std::max(bound.minRecords, known && known->recordLength == recordLength ? known->least : 0);
+    if (recordLength > 0) {
+        const qint64 count = size / recordLength;
+        if (size % recordLength != 0)
+            return fails(Finding::Cut, damagedFile(winPath, QStringLiteral("sa longueur (%1 octets) n'est pas un nombre "
+                                                                           "entier d'enregistrements de %2 octets")
+                                                                .arg(size)
+                                                                .arg(recordLength)));
         if (bound.maxRecords > 0 && count > bound.maxRecords)
-            return fails(FileState::Damaged,
+            return fails(Finding::PastBound,
                          damagedFile(winPath, QStringLiteral("il contient %1 enregistrements, plus que les %2 que "
                                                              "Perlinor peut y écrire")
                                                   .arg(count)
                                                   .arg(bound.maxRecords)));
-        if (count < bound.minRecords)
-            return fails(FileState::Damaged,
+        if (count < least)
+            return fails(Finding::Cut,
                          damagedFile(winPath, count == 0 ? QStringLiteral("il est vide")
                                                          : QStringLiteral("il ne contient que %1 enregistrement%2 sur "
                                                                           "les %3 qu'il doit avoir")
                                                                .arg(count)
                                                                .arg(count > 1 ? QStringLiteral("s") : QString())
-                                                               .arg(bound.minRecords)));
+                                                               .arg(least)));
+    } else if (known && size < known->least) {
+        return fails(Finding::Cut, damagedFile(winPath, size == 0 ? QStringLiteral("il est vide")
+                                                                  : QStringLiteral("sa longueur (%1 octets) est moindre "
+                                                                                   "que les %2 octets qu'il doit avoir")
+                                                                        .arg(size)
+                                                                        .arg(known->least)));
     }
     // Then the bound of its name: the most the program writes there.
     if (const FileMost most = mostOf(winPath); most.most > 0 && size > most.bytes()) {
         const QString records = most.most > 1 ? QStringLiteral("des %1 enregistrements").arg(most.most)
                                               : QStringLiteral("d'un enregistrement");
-        return fails(FileState::Damaged,
+        return fails(Finding::PastBound,
                      damagedFile(winPath, most.recordLength > 0
                                               ? QStringLiteral("sa longueur (%1 octets) dépasse celle %2 de %3 octets "
                                                                "que Perlinor peut y écrire")
@@ -278,22 +288,50 @@ FileState fileStateAt(const QString& winPath, const QString& native, const FileB
                                                     .arg(size)
                                                     .arg(most.most)));
     }
-    return FileState::Readable;
+    return Finding::Whole;
 }
 
 } // namespace
 
-FileState fileState(const QString& winPath, const FileBound& bound, std::unique_ptr<Error>* why)
+FileState stateOf(Finding finding)
+{
+    switch (finding) {
+    case Finding::Missing:
+        return FileState::Absent;
+    case Finding::Whole:
+        return FileState::Readable;
+    case Finding::Cut:
+    case Finding::PastBound:
+        return FileState::Damaged;
+    case Finding::NotAFile:
+        return FileState::NotAFile;
+    case Finding::Unreadable:
+        return FileState::Closed;
+    }
+    return FileState::Damaged;
+}
+
+Finding examine(const QString& winPath, const FileBound& bound, std::unique_ptr<Error>* why)
 {
     // No name names no file (a file dialog cancelled), not the current folder.
     if (winPath.trimmed().isEmpty())
-        return FileState::Absent;
-    return fileStateAt(winPath, DriveMap::instance().resolve(winPath), bound, why);
+        return Finding::Missing;
+    return examineAt(winPath, DriveMap::instance().resolve(winPath), bound, why);
+}
+
+Finding examine(const ResolvedPath& path, const FileBound& bound, std::unique_ptr<Error>* why)
+{
+    return examineAt(path.windows(), path.native(), bound, why);
+}
+
+FileState fileState(const QString& winPath, const FileBound& bound, std::unique_ptr<Error>* why)
+{
+    return stateOf(examine(winPath, bound, why));
 }
 
 FileState fileState(const ResolvedPath& path, const FileBound& bound, std::unique_ptr<Error>* why)
 {
-    return fileStateAt(path.windows(), path.native(), bound, why);
+    return stateOf(examine(path, bound, why));
 }
 
 namespace {

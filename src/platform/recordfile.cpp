@@ -71,28 +71,40 @@ RecordReader::RecordReader(const ResolvedPath& path, int recordLength) : RecordR
 {
     std::unique_ptr<Error> why;
     const FileState state = fileState(path, {}, &why);
-    openForReading(state, why.get(), path.native());
+    openForReading(state, why.get(), path);
 }
 
-void RecordReader::openForReading(FileState state, const Error* why, const QString& native)
+void RecordReader::openForReading(FileState state, const Error* why, const ResolvedPath& path)
 {
-    // A link out of its folder, a folder or a FIFO at the name is never read through, nor a
-    // file past the bound of its name.
-    if (state == FileState::NotAFile || state == FileState::Damaged)
+    const QString& native = path.native();
+    // Only a missing file is read as empty or made; a cut, odd, closed or overlong one is named.
+    if (state != FileState::Absent && state != FileState::Readable)
         throw *why;
     file_.setFileName(native);
-    const QFileInfo fi(native);
-    if (!fi.exists() && fi.dir().exists()) {
+    if (state == FileState::Absent) {
         // A missing list is made empty as the program has always made it when it reads one
-        // (the forms that follow find it); it replaces nothing.
+        // (the forms that follow find it), only where nothing stands; never a file that must
+        // hold a record, which would then be read as cut.
+        const KnownFile* known = knownFile(path.windows());
+        if (known && known->least > 0) {
+            absent_ = true;
+            return;
+        }
         if (file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::NewOnly)) {
             detail::giveRights(file_.handle(), native, true);
             return;
         }
-        absent_ = true; // not made (a read-only folder): read as empty
-        return;
+        const QFileInfo fi(native);
+        if (!fi.exists() && !fi.isSymLink()) {
+            absent_ = true; // not made (a read-only or missing folder): read as empty
+            return;
+        }
+        // Something took the name meanwhile: it is read as what it is.
+        std::unique_ptr<Error> again;
+        if (fileState(path, {}, &again) != FileState::Readable)
+            throw *again;
     }
-    if (fi.isFile() && file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return;
     detail::raiseOpenError(native, false);
 }
@@ -106,15 +118,16 @@ RecordFile::RecordFile(const WritePath& path, int recordLength)
     : RecordReader(recordLength), winPath_(path.windows()), most_(mostOf(path.windows()).bytes())
 {
     // A link out of its folder, a folder or a FIFO at the name is never opened, written through
-    // nor made a file of, nor a file past its bound; only a missing file is made.
+    // nor made a file of, nor a cut file or one past its bound; only a missing file is made.
     std::unique_ptr<Error> why;
-    if (const FileState state = fileState(path, {}, &why); state == FileState::NotAFile || state == FileState::Damaged)
+    const FileState state = fileState(path, {}, &why);
+    if (state == FileState::NotAFile || state == FileState::Damaged)
         throw *why;
     const QString& native = path.native();
     file_.setFileName(native);
     // Unbuffered: every write reaches the file at once, so its failure is seen at that write
     // and another reader of the same file sees it.
-    const bool made = !QFileInfo::exists(native);
+    const bool made = state == FileState::Absent;
     if (file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         if (made)
             detail::giveRights(file_.handle(), native, true);

@@ -1,8 +1,9 @@
 #pragma once
 // Random-access files of fixed-length records, numbered from 1. Opening reads what stands at the
-// name first (fileState): a link out of its folder or to nothing, a folder, a FIFO or device, or
-// a file longer than the bound of its name (mostOf: damaged) raises its error and is never
-// opened, written through nor made a file of; only a missing file is made, empty. A file closed to
+// name first (fileState, the gate): a link out of its folder or to nothing, a folder, a FIFO or
+// device, a file that is not whole records or holds fewer than its name's least (cut), or one
+// longer than the bound of its name (damaged) raises its error and is never opened, written
+// through nor made a file of; only a missing file is made, empty. A file closed to
 // this account raises Error::refused (its owner named where the rights are the cause); one it may
 // only read opens for reading, and a write to it is refused naming the file. count = length /
 // record length; reading past the end gives zero bytes; writing past the end extends the file, the
@@ -23,8 +24,9 @@
 
 namespace plat {
 
-// A record file read only: a missing file is made empty (replacing nothing) or, where it cannot
-// be, reads as no records; nothing is written in it.
+// A record file read only: a missing file is made empty (replacing nothing; never one the bounds
+// table says must hold a record) or, where it is not made, reads as no records; nothing is
+// written in it. A file closed to this account raises its error (its owner named).
 class RecordReader {
 public:
     RecordReader(const QString& winPath, int recordLength); // raises plat::Error
@@ -41,7 +43,7 @@ public:
 
 protected:
     explicit RecordReader(int recordLength);
-    void openForReading(FileState state, const Error* why, const QString& native);
+    void openForReading(FileState state, const Error* why, const ResolvedPath& path);
     mutable QFile file_;
     int length_;
     bool absent_ = false;

@@ -1,5 +1,6 @@
 #include "settings/classes.h"
 #include "kernel/globals.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/vb.h"
@@ -13,7 +14,7 @@ QString FichierClasses()
 ListesClasses LitListesClasses(const QString& fichier)
 {
     ListesClasses listes;
-    if (!plat::fileExists(fichier))
+    if (!plat::readableFile(fichier))
         return listes;
     plat::RecordReader f(fichier, FicheClasse::Length);
     const int nombre = f.count();

@@ -24,8 +24,8 @@ QByteArray FicheEnseignant::write() const
 QList<FicheEnseignant> LitFichesEnseignants(const QString& cheminListe)
 {
     plat::RecordReader f(cheminListe, FicheEnseignant::Length);
-    // A last record cut short still counts when it holds at least half a record.
-    const int nombre = vb::CInt(double(plat::fileLen(cheminListe)) / FicheEnseignant::Length);
+    // Whole records: the gate names a file cut inside one.
+    const int nombre = f.count();
     QList<FicheEnseignant> fiches;
     for (int n = 1; n <= nombre; ++n)
         fiches << FicheEnseignant::read(f.read(n));

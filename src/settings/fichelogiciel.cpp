@@ -23,7 +23,7 @@ void AjouteLogiciel(const VerrouLogiciels& verrou, const FicheLogiciel& fiche)
 {
     const plat::WritePath fichier = verrou.file();
     plat::RecordFile f(fichier, FicheLogiciel::Length);
-    f.write(vb::CInt(double(plat::fileLen(fichier.windows())) / FicheLogiciel::Length) + 1, fiche.write());
+    f.write(f.count() + 1, fiche.write());
 }
 
 bool RetireLogiciels(const VerrouLogiciels& verrou, const QList<Choisi>& choisis)

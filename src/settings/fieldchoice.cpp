@@ -1,5 +1,6 @@
 #include "settings/fieldchoice.h"
 #include "kernel/globals.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
@@ -83,17 +84,18 @@ void EcritTableChamps(const VerrouChamps& verrou, FichierChamps fichier, const T
 {
     const plat::WritePath winPath = verrou.file(fichier);
     QByteArray bytes = t.write().left(jeu.octets());
-    if (plat::fileExists(winPath))
+    if (plat::readableFile(winPath))
         bytes += plat::readAll(winPath).mid(jeu.octets());
     plat::writeFileAtomically(winPath, bytes);
 }
 
 bool CreeTableChamps(FichierChamps fichier, const TableChamps& creation, const JeuDrapeaux& jeu)
 {
-    if (plat::fileExists(DossierDonnees + QString::fromLatin1(fichier.name())))
+    // Made only where nothing stands: anything else at its name is named by the gate.
+    if (plat::readableFile(DossierDonnees + QString::fromLatin1(fichier.name())))
         return false;
     const VerrouChamps verrou(DossierDonnees);
-    if (plat::fileExists(verrou.file(fichier)))
+    if (plat::readableFile(verrou.file(fichier)))
         return false;
     EcritTableChamps(verrou, fichier, creation, jeu);
     return true;

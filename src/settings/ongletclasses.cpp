@@ -3,6 +3,7 @@
 #include "kernel/messages.h"
 #include "kernel/saisiereprise.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/vb.h"
 #include "settings/classes.h"
@@ -56,12 +57,14 @@ const QString SelectionClasse = QStringLiteral("Sélectionnez une classe, SVP");
 const QString SelectionEnseignant = QStringLiteral("Sélectionnez un Enseignant, SVP");
 const QString Defilement = QStringLiteral("Vous pouvez sélectionner un item ci-dessus et faire défiler");
 
-// A file test that cannot be answered counts as a missing file: the operation does nothing.
+// A missing list leaves the operation nothing to do; anything else than a whole file at its name
+// is named, and the operation does nothing either.
 bool present(const QString& fichier)
 {
     try {
-        return plat::fileExists(fichier);
-    } catch (const plat::Error&) {
+        return plat::readableFile(fichier);
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "settings/ongletlibelles.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "platform/etatfichier.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
@@ -198,7 +199,7 @@ void OngletLibelles::SauveEcole_Click()
     if (!DitEcriture(plat::writeUnder<GroupeLibelles>(DossierDonnees, [&](const VerrouLibelles& verrou) {
             // LIBEL.INI keeps the e-mail as the box holds it while the record is still that one.
             const QString fichier = FichierParascol();
-            if (!changes[12] && plat::fileExists(fichier)
+            if (!changes[12] && plat::readableFile(fichier)
                 && plat::readAll(fichier).mid(11 * FicheLibelle::Length, FicheLibelle::Length)
                     == FicheLibelle{EMail->text()}.write())
                 changes[12] = EMail->text();

@@ -27,12 +27,6 @@ QString fichier()
     return DossierDonnees + QStringLiteral("LOGEXT.INI");
 }
 
-// The record count rounded to a whole number, as the list is numbered.
-int nombre(const QString& f)
-{
-    return vb::CInt(double(plat::fileLen(f)) / FicheLogiciel::Length);
-}
-
 void revientAuProgramme()
 {
     auto& dm = plat::DriveMap::instance();
@@ -85,7 +79,7 @@ void OngletLogiciels::remplit(bool numerote)
     affiches_.clear();
     try {
         plat::RecordReader f(fichier(), FicheLogiciel::Length);
-        const int n = nombre(fichier());
+        const int n = f.count();
         for (int i = 1; i <= n; ++i) {
             affiches_ << f.read(i);
             const QString nom = FicheLogiciel::read(affiches_.last()).nom;
@@ -115,7 +109,7 @@ void OngletLogiciels::ListeLogicielsLancement()
     QStringList noms;
     try {
         plat::RecordReader f(fichier(), FicheLogiciel::Length);
-        const int n = nombre(fichier());
+        const int n = f.count();
         for (int i = 1; i <= n; ++i)
             noms << vb::Trim(FicheLogiciel::read(f.read(i)).nom);
     } catch (const plat::Error& e) {

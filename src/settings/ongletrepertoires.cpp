@@ -2,6 +2,7 @@
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "platform/etatfichier.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -282,7 +283,7 @@ void OngletImpression::LitLogicImp()
     const QString fichier = DossierDonnees + plat::PrintProgramFile;
     try {
         // Made with the defaults where missing; one another program made meanwhile is kept.
-        if (!plat::fileExists(fichier))
+        if (!plat::readableFile(fichier))
             plat::createPrintProgramLines(plat::UngroupedPath(plat::Ungrouped::MadeWhileMissing, fichier),
                                           {plat::DefaultPrintProgram, plat::DefaultPrintKeys});
         AffLogImp->setText(plat::readPrintProgramLines(fichier).program);

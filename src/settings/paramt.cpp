@@ -203,8 +203,9 @@ void Paramt::LitLibellesDivers()
     std::array<QString, 4> legendes;
     try {
         legendes = LegendesDivers(FichierParascol(), disposition(jeu_).diversBlancs);
-    } catch (const plat::Error&) {
-        // captions that cannot be read give way to the default ones; the chooser goes on
+    } catch (const plat::Error& e) {
+        // The file is named; its captions give way to the default ones and the chooser goes on.
+        AfficheErreur(e, ui::vbExclamation);
         for (int i = 0; i < 4; ++i)
             legendes[size_t(i)] = QStringLiteral("Divers %1").arg(i + 1);
     }

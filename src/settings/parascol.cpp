@@ -1,5 +1,6 @@
 #include "settings/parascol.h"
 #include "kernel/globals.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
@@ -23,12 +24,13 @@ QString dossierDe(const QString& fichier)
 
 bool CreeParascol(const QString& fichier)
 {
-    if (plat::fileExists(fichier))
+    // Made only where nothing stands: anything else at its name is named by the gate.
+    if (plat::readableFile(fichier))
         return false;
     // Two programs at their first start: the second finds the first's file and keeps it.
     const VerrouLibelles verrou(dossierDe(fichier));
     const plat::WritePath parascol = verrou.file("parascol.ini");
-    if (plat::fileExists(parascol))
+    if (plat::readableFile(parascol))
         return false;
     QByteArray contenu;
     for (int n = 1; n <= 13; ++n)
@@ -40,7 +42,7 @@ bool CreeParascol(const QString& fichier)
 void EcritLibelles(const VerrouLibelles& verrou, const LibellesChanges& changes)
 {
     const plat::WritePath fichier = verrou.file("parascol.ini");
-    const QByteArray avant = plat::fileExists(fichier) ? plat::readAll(fichier) : QByteArray();
+    const QByteArray avant = plat::readableFile(fichier) ? plat::readAll(fichier) : QByteArray();
     std::array<QString, 14> apres;
     QByteArray contenu;
     for (int n = 1; n <= 13; ++n) {

@@ -10,6 +10,7 @@
 #include "maintenance/changementannee.h"
 #include "maintenance/niveaux.h"
 #include "maintenance/promotion.h"
+#include "platform/etatfichier.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/vb.h"
@@ -270,7 +271,8 @@ void Depart::ChoixClasse_Click()
 {
     QList<FicheEnseignant> enseignants;
     try {
-        if (!plat::fileExists(DossierDonnees + QStringLiteral("listens2.ini"))) {
+        // Missing only: anything else at its name is named by its reading.
+        if (!plat::readableFile(DossierDonnees + QStringLiteral("listens2.ini"))) {
             ui::MsgBox(QStringLiteral("Liste des Enseignants inexistante ! Choisissez l'option Paramètres du menu "
                                       "Fichier"),
                        ui::vbCritical, QStringLiteral("Paramètres manquants"));

@@ -4,6 +4,7 @@
 #include "kernel/messages.h"
 #include "kernel/modules.h"
 #include "maintenance/coherence.h"
+#include "platform/etatfichier.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "settings/gestjour.h"
@@ -113,7 +114,8 @@ void Depart::GestJour_Click()
 {
     bool present = false;
     try {
-        present = plat::fileExists(DossierDonnees + QStringLiteral("GestJ.Ini"));
+        // Anything at its name is read, and named there when it cannot be.
+        present = plat::fileState(DossierDonnees + QStringLiteral("GestJ.Ini")) != plat::FileState::Absent;
     } catch (const plat::Error&) {
         // an unreadable folder holds no options
     }

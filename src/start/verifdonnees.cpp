@@ -1,6 +1,7 @@
 #include "start/verifdonnees.h"
 #include "kernel/globals.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/vb.h"
 
@@ -15,6 +16,15 @@ bool present(const QString& nom)
 {
     try {
         return plat::fileExists(donnees(nom));
+    } catch (const plat::Error&) {
+        return false; // a folder that cannot be read holds nothing the check can use
+    }
+}
+
+bool occupeParQuelqueChose(const QString& nom)
+{
+    try {
+        return plat::fileState(donnees(nom)) != plat::FileState::Absent;
     } catch (const plat::Error&) {
         return false; // a folder that cannot be read holds nothing the check can use
     }

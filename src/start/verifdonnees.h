@@ -9,6 +9,9 @@ QString donnees(const QString& nom);
 // A visible file of that name in the data folder, matched without regard to case; a folder that
 // cannot be read holds none.
 bool present(const QString& nom);
+// Anything at that name, a file or not: a settings file that is not missing is never set up
+// anew; its reading names what stands there.
+bool occupeParQuelqueChose(const QString& nom);
 // "Erreur n° 3044".
 QString numero(int erreur);
 

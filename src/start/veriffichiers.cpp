@@ -29,6 +29,7 @@
 
 using verif::donnees;
 using verif::numero;
+using verif::occupeParQuelqueChose;
 using verif::present;
 
 namespace {
@@ -54,7 +55,7 @@ void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
     QLineEdit* rne = depart.Libelles->RNE;
 
     // The school labels and the school code.
-    if (!present(QStringLiteral("PARASCOL.INI"))) {
+    if (!occupeParQuelqueChose(QStringLiteral("PARASCOL.INI"))) {
         ui::MsgBox(QStringLiteral("Vous allez entrer les libellés de l'école qui pourront paraître dans certaines "
                                   "impressions."),
                    ui::vbInformation, titre);
@@ -63,14 +64,22 @@ void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
     } else {
         EtatApplication() = QStringLiteral("YD");
         const QString fichier = donnees(QStringLiteral("parascol.ini"));
+        // Read first: a file the gate names (cut, empty, not a file, closed) is said as it is,
+        // and no code is asked for nor written over it.
+        int n = 0;
         try {
             plat::RecordReader f(fichier, FicheLibelle::Length);
-            const double n = double(plat::fileLen(fichier)) / FicheLibelle::Length;
+            n = f.count();
             if (n > 12) {
                 CodeRne = vb::Trim(FicheLibelle::read(f.read(13)).texte);
                 rne->setText(CodeRne);
             }
-            if (rne->text().isEmpty() || n < 13) {
+        } catch (const plat::Error& e) {
+            verification.signale(e.description());
+            n = -1;
+        }
+        try {
+            if (n >= 0 && (rne->text().isEmpty() || n < 13)) {
                 const QString question = QStringLiteral("Entrez le code RNE de votre école sous la forme 2 079 0001 Z ");
                 SaisieReprise saisie(QStringLiteral("code RNE"), QString()); // the school's own
                 const QString reponse = saisie.inputBox(question, {}, {}, {FicheLibelle::Length});
@@ -95,7 +104,7 @@ void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
     }
 
     // The teachers' list.
-    if (present(QStringLiteral("LISTENS2.INI"))) {
+    if (occupeParQuelqueChose(QStringLiteral("LISTENS2.INI"))) {
         EtatApplication() = QStringLiteral("YA");
     } else {
         ui::MsgBox(QStringLiteral("Vous allez paramétrer la liste des enseignants, des classes et des niveaux de "
@@ -107,7 +116,7 @@ void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
     }
 
     // The class lists.
-    if (present(QStringLiteral("classe.INI")))
+    if (occupeParQuelqueChose(QStringLiteral("classe.INI")))
         depart.RemplitListesClasses();
 }
 

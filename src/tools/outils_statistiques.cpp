@@ -4,6 +4,7 @@
 #include "kernel/document.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "platform/etatfichier.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -77,14 +78,12 @@ void outils::ecritLignes(const QList<LigneStat>& lignes)
 QStringList LibellesParascol()
 {
     QStringList r;
-    try {
-        if (plat::fileExists(FichierParascol())) {
-            plat::RecordReader f(FichierParascol(), FicheLibelle::Length);
-            for (int n = 1; n <= std::min(13, f.count()); ++n)
-                r << FicheLibelle::read(f.read(n)).texte;
-            f.close();
-        }
-    } catch (const plat::Error&) {
+    // A missing file heads with blanks; anything else at its name is named, never read as blank.
+    if (plat::readableFile(FichierParascol())) {
+        plat::RecordReader f(FichierParascol(), FicheLibelle::Length);
+        for (int n = 1; n <= std::min(13, f.count()); ++n)
+            r << FicheLibelle::read(f.read(n)).texte;
+        f.close();
     }
     while (r.size() < 13)
         r << QString();

@@ -68,9 +68,13 @@ TEST_F(Comptes, CountsAndCompaction)
                                          + compte("D", E(0), E(0), E(0)));
     // Nothing of its own left beside the files.
     EXPECT_EQ(interruption::fichiers(root_.native(Donnees)).keys(), QStringList({u("comptes.fin"), u("finances.fin")}));
-    // 162 bytes, three accounts; a short tail is no record
-    root_.writeFile(fichiers_.chemin(Fichier::Classes), QByteArray(162 + 20, 'x'));
+    // 162 bytes, three accounts; a short tail after them: the file is cut, named, never counted short
+    root_.writeFile(fichiers_.chemin(Fichier::Classes), QByteArray(162, 'x'));
     EXPECT_EQ(fichiers_.nombre(Fichier::Classes), 3);
+    root_.writeFile(fichiers_.chemin(Fichier::Classes), QByteArray(162 + 20, 'x'));
+    EXPECT_TRUE(descriptionOf([this] { fichiers_.nombre(Fichier::Classes); })
+                    .startsWith(QStringLiteral("Le fichier ") + fichiers_.chemin(Fichier::Classes)
+                                + QStringLiteral(" est endommagé : ")));
 }
 
 TEST_F(Comptes, CompactionThatCannotWriteLeavesTheFile)

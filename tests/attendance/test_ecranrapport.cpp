@@ -166,13 +166,15 @@ TEST_F(EtatDuJourTest, FailuresAreSaidAndLeaveTheFilesAsTheyWere)
     ui::ScopedScriptedDialogs boites;
     Presence form;
 
-    // The word processor that cannot be started: the prints' message.
+    // An emptied logicimp.ini: the prints' message names the file, and blames no printer.
     root.writeFile(Donnees + QStringLiteral("logicimp.ini"), {});
     boites->answer(ui::vbOK);
     form.impr_Click();
     ASSERT_EQ(boites->transcript().size(), 1);
-    EXPECT_TRUE(boites->transcript()[0].startsWith(QStringLiteral("MSGBOX Perlinor - Impression | Erreur n° 62 (")));
-    EXPECT_TRUE(boites->transcript()[0].endsWith(QStringLiteral(") Erreur Imprimante ou d'Impression... -> ok")));
+    EXPECT_TRUE(boites->transcript()[0].startsWith(QStringLiteral("MSGBOX Perlinor - Impression | Erreur n° 75 (Le fichier ")
+                                                   + Donnees + QStringLiteral("logicimp.ini est endommagé : il est vide.")))
+        << qPrintable(boites->transcript()[0]);
+    EXPECT_FALSE(boites->transcript()[0].contains(QStringLiteral("Imprimante")));
 
     // A 161st day is refused before anything is written.
     boites->clear();

@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <optional>
@@ -445,6 +446,31 @@ TEST_F(ExportExterne, EmptySelectionRefusedNameAndUnwritableFolder)
         u(" Le Fichier LISTE.TXT n'a pas pu être créé dans le répertoire C:\\absent\\ . -> ok")))
         << t.last().toStdString();
     EXPECT_TRUE(t.last().contains(u("Erreur n°"))) << t.last().toStdString();
+}
+
+// An export.ini that is a folder or cut inside its record is named at once: no export file is asked
+// for nor blamed, and what stood there stays.
+TEST_F(ExportExterne, AChoiceFileThatCannotBeReadIsNamedBeforeAnyExportFile)
+{
+    const QString choix = Donnees + u("export.ini");
+    for (bool dossier : {true, false}) {
+        SCOPED_TRACE(dossier ? "a folder" : "cut");
+        QDir(root_.native(choix)).removeRecursively();
+        QFile::remove(root_.native(choix));
+        if (dossier)
+            ASSERT_TRUE(QDir().mkpath(root_.native(choix)));
+        else
+            root_.writeFile(choix, QByteArray(50, '\0'));
+        const QStringList t = lance([&](ExportsExternes& x) { x.ExportTexte(nomExport_, tableExport_, true); }, {}, 1);
+        ASSERT_EQ(t.size(), 1);
+        EXPECT_TRUE(t[0].startsWith(u("MSGBOX Exportation de données | Erreur n°"))) << t[0].toStdString();
+        EXPECT_TRUE(t[0].contains(choix)) << t[0].toStdString();
+        EXPECT_FALSE(t[0].contains(u("CLASSEME"))) << t[0].toStdString();
+        EXPECT_EQ(QFileInfo(root_.native(choix)).isDir(), dossier);
+        if (!dossier) {
+            EXPECT_EQ(fichier(u("export.ini")), QByteArray(50, '\0'));
+        }
+    }
 }
 
 TEST_F(ExportExterne, ClassFilesForJadeAndCasimir)

@@ -339,7 +339,8 @@ const std::vector<Target>& targets()
                 base->execute(
                     QString::fromUtf8("insert into eleves (ordre, Nom, Prénom) values ('x', 'ÉLODIE', 'Ève')"));
             },
-            readRequests, {}},
+            // 75: a file cut inside a record, named as damaged.
+            readRequests, {75}},
         // 9: a day number out of the register; 62: an empty logicimp.ini; 63: no such record;
         // 53: a configuration file without its folders; 75: a file whose length cannot be right,
         // named as damaged.

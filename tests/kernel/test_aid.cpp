@@ -280,13 +280,14 @@ TEST_F(Visionneuse, MissingAndPlainPagesAndAFailedPrint)
     EXPECT_EQ(aid.Text1->toPlainText(), QStringLiteral("Texte été"));
     EXPECT_EQ(aid.List2->count(), 3);
 
-    // The print hand-off fails: one message with the error's number and text.
+    // The print hand-off fails on an emptied logicimp.ini: one message naming the file.
     root_.writeFile(DossierDonnees + QStringLiteral("logicimp.ini"), QByteArray());
     boites_->clear();
     boites_->answer(ui::vbOK);
     aid.Impression_Click();
     ASSERT_EQ(boites_->transcript().size(), 1);
-    EXPECT_TRUE(boites_->transcript().value(0).startsWith(QStringLiteral("MSGBOX PERLINOR | Erreur n° 62 ")))
+    EXPECT_TRUE(boites_->transcript().value(0).startsWith(QStringLiteral("MSGBOX PERLINOR | Erreur n° 75 Le fichier ")
+                                                          + DossierDonnees + QStringLiteral("logicimp.ini est endommagé : il est vide.")))
         << boites_->transcript().value(0).toStdString();
     EXPECT_TRUE(root_.processes().lines().isEmpty());
 

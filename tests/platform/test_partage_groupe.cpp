@@ -137,7 +137,7 @@ TEST_F(PartageParGroupe, AFileClosedToThisAccountIsNamedWithItsOwner)
     {
         Compte a(comptesgroupe::A, 077);
         ASSERT_TRUE(a.actif());
-        plat::writeLines(CheminEssai(ferme), {QStringLiteral("5,5")});
+        plat::writeLines(CheminEssai(ferme), {QStringLiteral("5,5"), QStringLiteral("6")}); // two records of 4 bytes
         ASSERT_EQ(::chmod(QFile::encodeName(root_.native(ferme)).constData(), 0600), 0);
     }
     plat::DriveMap::instance().mkDir(CheminEssai(prive.chopped(1)));

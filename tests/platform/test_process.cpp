@@ -142,7 +142,7 @@ TEST(PrintHandOff, StartsTheProgramOnTheDocumentThenSendsTheKeys)
          {W("START C:\\WINDOWS\\WRITE.EXE | ") + shown}},
         {"one line: no keys", "C:\\ecrit.exe\r\n", {}, 0, {W("START C:\\ecrit.exe | ") + shown}},
         {"one line, keys line required", "C:\\ecrit.exe\r\n", {true, true}, 62, {}},
-        {"an empty file", "", {}, 62, {}},
+        {"an empty file: named, not a printer fault", "", {}, plat::PathFileAccessError, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

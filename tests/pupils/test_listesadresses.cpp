@@ -6,8 +6,10 @@
 #include "pupils/record/listesadresses.h"
 #include "settings/fichelibelle.h"
 #include "settings/fichesbases.h"
+#include "support/errorof.h"
 #include "support/testroot.h"
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,15 +52,22 @@ TEST(FichesAdresses, RecordBytes)
     EXPECT_EQ(FicheCodePostal::read(paire).code, QStringLiteral("69   "));
 }
 
-TEST_F(ListesAdresses, EntriesAsStoredBlankAndPartialRecordsLeftOut)
+TEST_F(ListesAdresses, EntriesAsStoredBlankLeftOutAndACutFileNamed)
 {
     EXPECT_TRUE(EntreesVilles(villes_).isEmpty()); // missing: created empty
     EXPECT_TRUE(plat::fileExists(villes_));
-    root_.writeFile(rues_, FicheLibelle{QStringLiteral("rue des Lilas")}.write() + FicheLibelle{}.write()
-                               + FicheLibelle{QStringLiteral("Autre")}.write() + QByteArray("place du Ma"));
+    const QByteArray entiers = FicheLibelle{QStringLiteral("rue des Lilas")}.write() + FicheLibelle{}.write()
+        + FicheLibelle{QStringLiteral("Autre")}.write();
+    // Cut inside its last record: named, never read short, nothing appended over it.
+    root_.writeFile(rues_, entiers + QByteArray("place du Ma"));
+    for (const auto& action : std::vector<std::function<void()>>{
+             [&] { EntreesLibelles(rues_); },
+             [&] { AjouteLibelle(VerrouBases(QStringLiteral("C:\\datas\\")), "RUE.INI", QStringLiteral("allée Verte")); }})
+        EXPECT_TRUE(descriptionOf(action).startsWith(QStringLiteral("Le fichier ") + rues_ + QStringLiteral(" est endommagé : ")));
+    EXPECT_EQ(root_.readFile(rues_), entiers + QByteArray("place du Ma"));
+    root_.writeFile(rues_, entiers);
     EXPECT_EQ(EntreesLibelles(rues_),
               (QStringList{QStringLiteral("rue des Lilas").leftJustified(50), QStringLiteral("Autre").leftJustified(50)}));
-    // The next append writes over the partial record.
     AjouteLibelle(VerrouBases(QStringLiteral("C:\\datas\\")), "RUE.INI", QStringLiteral("allée Verte"));
     EXPECT_EQ(plat::fileLen(rues_), 4 * 50);
     EXPECT_EQ(EntreesLibelles(rues_).last(), QStringLiteral("allée Verte").leftJustified(50));
@@ -125,7 +134,7 @@ TEST_F(ListesAdresses, PostalCodesFoundAskedAndCorrected)
 
 TEST_F(ListesAdresses, NewTownAndItsPairOrNeither)
 {
-    root_.writeFile(villes_, QByteArray("LYON") + blancs(26) + QByteArray("PART"));
+    root_.writeFile(villes_, QByteArray("LYON") + blancs(26));
     AjouteVilleEtPaire(VerrouBases(QStringLiteral("C:\\datas\\")), QStringLiteral("BREST"), QStringLiteral("292001"));
     EXPECT_EQ(root_.readFile(villes_), QByteArray("LYON") + blancs(26) + QByteArray("BREST") + blancs(25));
     EXPECT_EQ(root_.readFile(codes_), QByteArray("BREST") + blancs(25) + QByteArray("29200"));

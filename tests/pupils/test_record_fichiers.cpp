@@ -10,8 +10,10 @@
 #include "pupils/record/fichierseleves.h"
 #include "settings/ficheenseignant.h"
 #include "settings/fichelibelle.h"
+#include "support/errorof.h"
 #include "support/testroot.h"
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,17 +77,21 @@ TEST_F(FichiersDonnees, TeachersWithAClassInFileOrder)
     EXPECT_EQ(EnseignantsAvecClasse(liste), (QStringList{QStringLiteral("MARTIN Paul"), QStringLiteral("ARNAUD Éva")}));
 }
 
-TEST_F(FichiersDonnees, TeacherListCountRoundsToTheNearestRecord)
+TEST_F(FichiersDonnees, ATeacherListCutInsideARecordIsNamed)
 {
     const QString liste = QStringLiteral("C:\\datas\\listens2.ini");
     const QByteArray deux = enseignant(QStringLiteral("Paul"), QStringLiteral("MARTIN"), QStringLiteral("CM2"))
         + enseignant(QStringLiteral("Eva"), QStringLiteral("ARNAUD"), QStringLiteral("GS"));
-    // 70 bytes of a third record hold its names and the start of its class: it counts.
-    root_.writeFile(liste, deux + enseignant(QStringLiteral("Léa"), QStringLiteral("ROUX"), QStringLiteral("CP")).left(70));
-    EXPECT_EQ(EnseignantsAvecClasse(liste).size(), 3);
-    // 40 bytes are less than half a record: they do not.
-    root_.writeFile(liste, deux + enseignant(QStringLiteral("Léa"), QStringLiteral("ROUX"), QStringLiteral("CP")).left(40));
+    root_.writeFile(liste, deux);
     EXPECT_EQ(EnseignantsAvecClasse(liste).size(), 2);
+    // A part of a third record, more or less than half of it: the file is named, never counted short.
+    for (int part : {70, 40}) {
+        const QByteArray coupe = deux + enseignant(QStringLiteral("Léa"), QStringLiteral("ROUX"), QStringLiteral("CP")).left(part);
+        root_.writeFile(liste, coupe);
+        EXPECT_TRUE(descriptionOf([&] { EnseignantsAvecClasse(liste); })
+                        .startsWith(QStringLiteral("Le fichier ") + liste + QStringLiteral(" est endommagé : ")));
+        EXPECT_EQ(root_.readFile(liste), coupe);
+    }
 }
 
 TEST_F(FichiersDonnees, MissingTeacherListIsCreatedEmpty)
@@ -99,8 +105,8 @@ TEST_F(FichiersDonnees, MissingTeacherListIsCreatedEmpty)
 TEST_F(FichiersDonnees, FreeFieldCaptionsNeedMoreThanSevenRecords)
 {
     const QString parascol = QStringLiteral("C:\\datas\\parascol.ini");
-    EXPECT_FALSE(LibellesDivers(parascol)); // missing: created empty
-    EXPECT_TRUE(plat::fileExists(parascol));
+    EXPECT_FALSE(LibellesDivers(parascol)); // missing: read as empty, not made (it must hold a record)
+    EXPECT_FALSE(plat::fileExists(parascol));
 
     QByteArray sept;
     for (int i = 1; i <= 7; ++i)
@@ -118,12 +124,11 @@ TEST_F(FichiersDonnees, FreeFieldCaptionsNeedMoreThanSevenRecords)
     EXPECT_EQ((*l)[2], QStringLiteral("Piscine").leftJustified(50));
     EXPECT_EQ((*l)[3], QStringLiteral("Allergies").leftJustified(50));
 
-    // A length of 351 bytes is more than seven records: records 9 to 11 read as nothing.
+    // A length of 351 bytes is seven records and a part of one: named, never read short.
     root_.writeFile(parascol, sept + QByteArray("X"));
-    const auto court = LibellesDivers(parascol);
-    ASSERT_TRUE(court);
-    EXPECT_EQ((*court)[0], QStringLiteral("X"));
-    EXPECT_EQ((*court)[3], QString());
+    EXPECT_TRUE(descriptionOf([&] { LibellesDivers(parascol); })
+                    .startsWith(QStringLiteral("Le fichier ") + parascol + QStringLiteral(" est endommagé : ")));
+    EXPECT_EQ(root_.readFile(parascol), sept + QByteArray("X"));
 }
 
 TEST_F(FichiersDonnees, DataFolderFromTheConfiguration)

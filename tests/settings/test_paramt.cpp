@@ -2,6 +2,7 @@
 // created with, the saved flags and their count.
 #include "kernel/globals.h"
 #include "settings/paramt.h"
+#include "support/errorof.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include "ui/twips.h"
@@ -125,9 +126,6 @@ TEST(FichiersChoix, UnderBothFieldSets)
          {{0, 7}, {20, 1}, {46, 5}}, 4, drapeaux({{0, 7}, {4, 1}, {20, 1}, {46, 5}, {47, 1}, {48, 1}})},
         {"94 bytes, perlin2001", complet, drapeaux({{20, 1}, {46, 5}}, 94), {{20, 1}, {46, 5}}, 47,
          drapeaux({{20, 1}, {46, 5}, {47, 1}})},
-        // A short file reads as zeros past its end and is written to the field set's length.
-        {"10 bytes, enrolpad", preins, drapeaux({{1, 1}}, 10), {{1, 1}}, 45, drapeaux({{1, 1}, {45, 1}}, 94)},
-        {"10 bytes, perlin2001", complet, drapeaux({{1, 1}}, 10), {{1, 1}}, 48, drapeaux({{1, 1}, {48, 1}})},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -142,6 +140,13 @@ TEST(FichiersChoix, UnderBothFieldSets)
         t[c.ajout] = 1;
         EcritTableChamps(VerrouChamps(DossierDonnees), "affiche.ini", t, c.jeu);
         EXPECT_EQ(root.readFile(f), c.apres);
+    }
+    // Shorter than the record either program writes: cut, named by each, and left as it was.
+    for (const JeuDrapeaux& jeu : {preins, complet}) {
+        root.writeFile(f, drapeaux({{1, 1}}, 10));
+        EXPECT_TRUE(descriptionOf([&] { ChargeTableChamps("affiche.ini", TableChamps::parDefaut(), jeu); })
+                        .startsWith(QStringLiteral("Le fichier ") + f + QStringLiteral(" est endommagé : ")));
+        EXPECT_EQ(root.readFile(f), drapeaux({{1, 1}}, 10));
     }
 }
 
@@ -216,7 +221,7 @@ TEST_F(Choix, EnrolpadChooserOnSharedFiles)
 {
     form_ = std::make_unique<Paramt>(JeuDrapeaux::preinscriptions());
     QByteArray parascol = QByteArray(7 * 50, ' ') + QByteArray(50, ' ') + QByteArray(50, '\0') + QByteArray("Piscine")
-        + QByteArray(43, ' ') + QByteArray(" "); // record 11 cut short: blank
+        + QByteArray(43, ' ') + QByteArray(50, ' '); // record 11 blank
     root_.writeFile(Donnees + QStringLiteral("parascol.ini"), parascol);
     root_.writeFile(Donnees + QStringLiteral("affiche.ini"), drapeaux({{20, 1}, {25, 9}, {47, 1}, {48, 1}}));
     ChampsChoisis.fill(0);

@@ -170,7 +170,7 @@ TEST_F(Parametres, LabelsSavedByteForByte)
     const QString parascol = QStringLiteral("C:\\Perlinor\\datas\\parascol.ini");
     const QString libel = QStringLiteral("C:\\Perlinor\\datas\\LIBEL.INI");
     // A 14th record is kept; an old libel.ini gives way to LIBEL.INI.
-    root_.writeFile(parascol, QByteArray(13 * 50, ' ') + QByteArray("quatorze"));
+    root_.writeFile(parascol, QByteArray(13 * 50, ' ') + QByteArray("quatorze").leftJustified(50, ' '));
     root_.writeFile(QStringLiteral("C:\\Perlinor\\datas\\libel.ini"), "ancien\r\n");
     depart_->ChargeLibelles();
     OngletLibelles& l = *depart_->Libelles;
@@ -188,7 +188,7 @@ TEST_F(Parametres, LabelsSavedByteForByte)
     auto rec = [](const QByteArray& t) { return t + QByteArray(50 - t.size(), ' '); };
     const QByteArray attendu = rec("  Ecole publique\r\nmixte ") + rec("") + QByteArray(50, 'a') + rec("") + rec("")
         + rec("05 49 00 00 00") + rec("") + rec("Divers 1") + rec("Piscine") + rec("Divers 3") + rec("Divers 4")
-        + rec(" ecole@exemple.fr ") + rec(" 2 079 0001 Z") + QByteArray("quatorze");
+        + rec(" ecole@exemple.fr ") + rec(" 2 079 0001 Z") + rec("quatorze");
     EXPECT_EQ(root_.readFile(parascol), attendu);
     EXPECT_EQ(root_.readFile(libel), QByteArray("Ecole publique\r\nmixte \r\n ecole@exemple.fr \r\n"));
     EXPECT_EQ(QDir(root_.native(QStringLiteral("C:\\Perlinor\\datas"))).entryList({QStringLiteral("libel.ini")}, QDir::Files,

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -258,6 +259,18 @@ TEST_F(Lanceurs, DailyManagementRefused)
         EXPECT_EQ(CodeModule, 1);
         EXPECT_EQ(charge(), QString());
     }
+    // A FIFO at its name is no missing file: it is named, not offered to be set up, and stays.
+    QFile::remove(root_.native(gestj));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root_.native(gestj)).constData(), 0644), 0);
+    ui::ScopedScriptedDialogs d;
+    d->answer(ui::vbOK);
+    depart_->GestJour->click();
+    ASSERT_EQ(d->transcript().size(), 1);
+    EXPECT_TRUE(d->transcript()[0].contains(QStringLiteral("À la place du fichier C:\\Perlinor\\datas\\GESTJ.INI se trouve un tube")))
+        << qPrintable(d->transcript()[0]);
+    EXPECT_EQ(DrapeauxEtat, avant);
+    EXPECT_EQ(charge(), QString());
+    EXPECT_TRUE(QFileInfo(root_.native(gestj)).exists() && !QFileInfo(root_.native(gestj)).isFile());
 }
 
 TEST_F(Lanceurs, ButtonsFollowTheDataFiles)

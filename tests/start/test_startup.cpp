@@ -230,7 +230,8 @@ TEST_F(Demarrage, FirstRunOverAnExistingFile)
     TestRoot root(QDate(2026, 7, 31));
     QStringList ancien = {"X", "Y", "Z", " 1999", "OUI", "six", "sept"};
     root.writeFile(Ini, fichierConfig(ancien));
-    root.writeFile(QStringLiteral("C:\\Perlinor\\datas\\impression.ini"), "garde");
+    const QByteArray garde = QByteArray("garde").leftJustified(52, ' '); // one whole record
+    root.writeFile(QStringLiteral("C:\\Perlinor\\datas\\impression.ini"), garde);
     ui::ScopedScriptedDialogs d;
     d->input(QStringLiteral("C:\\Perlinor"));
     d->input(QStringLiteral("C:\\Perlinor\\datas"));
@@ -238,7 +239,7 @@ TEST_F(Demarrage, FirstRunOverAnExistingFile)
     ASSERT_TRUE(ConfigInitiale());
     EXPECT_EQ(root.readFile(Ini), fichierConfig({"C:\\Perlinor\\datas", "C:\\Perlinor\\", "Z", " 2026", "OUI",
                                                  "six", "sept"}));
-    EXPECT_EQ(root.readFile(QStringLiteral("C:\\Perlinor\\datas\\impression.ini")), QByteArray("garde"));
+    EXPECT_EQ(root.readFile(QStringLiteral("C:\\Perlinor\\datas\\impression.ini")), garde);
 }
 
 TEST_F(Demarrage, FirstRunDataFolder)

@@ -13,3 +13,14 @@ inline int errorOf(const std::function<void()>& f)
     }
     return 0;
 }
+
+// The description of the plat::Error f raises; empty when it raises none.
+inline QString descriptionOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const plat::Error& e) {
+        return e.description();
+    }
+    return {};
+}

@@ -2,6 +2,7 @@
 #include "db/recordset.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "platform/etatfichier.h"
 #include "platform/clock.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
@@ -55,7 +56,7 @@ bool NomFichierValide(const QString& nom)
 QString LitUai()
 {
     const QString chemin = DossierDonnees + QStringLiteral("parascol.ini");
-    if (!plat::fileExists(chemin))
+    if (!plat::readableFile(chemin))
         return {};
     const QString code =
         vb::Trim(FicheLibelle::read(plat::RecordReader(chemin, FicheLibelle::Length).read(13)).texte);
@@ -174,8 +175,13 @@ bool ExportsExternes::exporteTexte(QString& nomFichierExport, TableChamps& table
         ChargeChampsExport(tableExport, jeu);
         if (!ChoisitUneColonne(ColonnesExport(courriels), ChampsChoisis))
             return false;
-    } catch (const plat::Error&) {
-        choixLu = false; // read again below, where its failure is reported as the file's
+    } catch (const plat::Error& e) {
+        // export.ini named (cut, not a file, closed): said at once, no export file asked for nor blamed.
+        if (e.namesFile()) {
+            dialogues_.msgBox(TexteErreur(e), ui::vbExclamation, TitreExport);
+            return true;
+        }
+        choixLu = false; // read again below, where its failure (a folder gone) is reported as the file's
     }
     nomFichierExport = DemandeNomExport();
     if (refuse(nomFichierExport, TitreExport))

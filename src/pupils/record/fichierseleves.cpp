@@ -64,7 +64,7 @@ QHash<QString, QString> ClassesDesEnseignants(const QString& cheminListe)
 std::optional<std::array<QString, 4>> LibellesDivers(const QString& cheminParascol)
 {
     plat::RecordReader f(cheminParascol, FicheLibelle::Length);
-    if (double(plat::fileLen(cheminParascol)) / FicheLibelle::Length <= 7)
+    if (f.count() <= 7)
         return std::nullopt;
     std::array<QString, 4> libelles;
     for (int i = 0; i < 4; ++i)

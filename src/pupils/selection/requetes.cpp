@@ -1,4 +1,5 @@
 #include "pupils/selection/requetes.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/vb.h"
@@ -88,7 +89,7 @@ QString entreGuillemets(const QString& valeur)
 LibellesChamps LitLibellesChamps(const QString& cheminParascol)
 {
     LibellesChamps l;
-    const bool existe = plat::fileExists(cheminParascol);
+    const bool existe = plat::readableFile(cheminParascol);
     std::optional<plat::RecordReader> f;
     if (existe)
         f.emplace(cheminParascol, FicheLibelle::Length);

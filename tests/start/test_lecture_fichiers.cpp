@@ -1,0 +1,273 @@
+// Every file the bounds table knows, in every state that can stand at its name, read by the module
+// that reads it: a missing file may be made; a whole one is read; anything else is named (the error
+// names the file), never read short, as missing or as defaults; and what stood there is as it was.
+// The rows are the table's own entries, so a new file is covered without a new row.
+#include "lecteursfichiers.h"
+#include "kernel/globals.h"
+#include "platform/error.h"
+#include "platform/etatfichier.h"
+#include "support/autreprogramme.h"
+#include "support/machineneeds.h"
+#include "support/testroot.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using lecteursfichiers::D;
+
+enum class Etat {
+    Manquant,
+    Vide,
+    CoupeAUnEnregistrement,
+    CoupeDansUnEnregistrement,
+    Entier,
+    AuDelaDeSaBorne,
+    Dossier,
+    Tube,
+    LienDehors,
+    LienMort,
+    AutreCompte,
+};
+
+const char* nomEtat(Etat e)
+{
+    switch (e) {
+    case Etat::Manquant: return "missing";
+    case Etat::Vide: return "empty";
+    case Etat::CoupeAUnEnregistrement: return "cut at a record";
+    case Etat::CoupeDansUnEnregistrement: return "cut inside a record";
+    case Etat::Entier: return "whole";
+    case Etat::AuDelaDeSaBorne: return "past its bound";
+    case Etat::Dossier: return "a folder";
+    case Etat::Tube: return "a FIFO";
+    case Etat::LienDehors: return "a link out of the folder";
+    case Etat::LienMort: return "a dangling link";
+    case Etat::AutreCompte: return "another account's file";
+    }
+    return "?";
+}
+
+constexpr Etat Etats[] = {Etat::Manquant,   Etat::Vide,   Etat::CoupeAUnEnregistrement, Etat::CoupeDansUnEnregistrement,
+                          Etat::Entier,     Etat::AuDelaDeSaBorne, Etat::Dossier,       Etat::Tube,
+                          Etat::LienDehors, Etat::LienMort, Etat::AutreCompte};
+
+// The length of a file in a state of bytes, from the table's entry; nothing where the state does
+// not apply to that file (a file of bytes has no record to be cut inside).
+std::optional<qint64> longueur(const plat::KnownFile& k, Etat e)
+{
+    const qint64 r = k.recordLength;
+    // Whole: a record more than it must hold where it may hold one more.
+    const qint64 entier =
+        r > 0 ? std::min(std::max<qint64>(k.least, 1) + 1, k.most) * r : std::max<qint64>(k.least, 2);
+    switch (e) {
+    case Etat::Vide:
+        return 0;
+    case Etat::CoupeAUnEnregistrement:
+        return r > 0 ? std::optional<qint64>(entier - r) : std::nullopt;
+    case Etat::CoupeDansUnEnregistrement:
+        if (r > 0)
+            return entier - 3;
+        return k.least > 1 ? std::optional<qint64>(k.least - 1) : std::nullopt;
+    case Etat::Entier:
+    case Etat::LienDehors:
+    case Etat::AutreCompte:
+        return entier;
+    case Etat::AuDelaDeSaBorne:
+        return (r > 0 ? k.most * r + r : k.most + 1);
+    default:
+        return std::nullopt;
+    }
+}
+
+// Whether the module must read the file whole (else it must name it).
+bool luEntier(const plat::KnownFile& k, Etat e, qint64 octets)
+{
+    switch (e) {
+    case Etat::Vide:
+    case Etat::CoupeAUnEnregistrement:
+    case Etat::CoupeDansUnEnregistrement:
+        if (k.recordLength > 0)
+            return octets % k.recordLength == 0 && octets / k.recordLength >= k.least;
+        return octets >= k.least;
+    case Etat::Entier:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What stands at a name, to see it unchanged: its kind, its link's target, its bytes.
+struct Trace {
+    bool lien = false;
+    QString cible;
+    bool dossier = false;
+    bool tube = false;
+    qint64 taille = -1;
+    QByteArray debut; // a file's first bytes (a file past its bound is sparse and large)
+    bool operator==(const Trace&) const = default;
+};
+
+Trace trace(const QString& natif)
+{
+    Trace t;
+    struct ::stat st {};
+    if (::lstat(QFile::encodeName(natif).constData(), &st) != 0)
+        return t;
+    t.lien = S_ISLNK(st.st_mode);
+    if (t.lien)
+        t.cible = QFileInfo(natif).symLinkTarget();
+    t.dossier = S_ISDIR(st.st_mode);
+    t.tube = S_ISFIFO(st.st_mode);
+    if (S_ISREG(st.st_mode)) {
+        t.taille = st.st_size;
+        QFile f(natif);
+        if (f.open(QIODevice::ReadOnly))
+            t.debut = f.read(4096);
+    }
+    return t;
+}
+
+class LectureFichiers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DossierDonnees = D;
+        QDir().mkpath(root_.native(D));
+        QDir().mkpath(root_.native(QStringLiteral("C:\\Ailleurs")));
+    }
+
+    static void ecrit(const QString& natif, qint64 octets, bool texte)
+    {
+        QFile f(natif);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (texte && octets < (1 << 20)) {
+            QByteArray b(octets, ' ');
+            for (qint64 i = 80; i < octets; i += 81)
+                b[i] = '\n';
+            ASSERT_EQ(f.write(b), octets);
+        } else {
+            ASSERT_TRUE(f.resize(octets));
+        }
+    }
+
+    // Lays the state at the file's name; false where it does not apply to that file.
+    bool pose(const plat::KnownFile& k, Etat e, qint64& octets)
+    {
+        const QString natif = root_.native(D + QString::fromLatin1(k.name));
+        const QString ailleurs = root_.native(QStringLiteral("C:\\Ailleurs\\")) + QString::fromLatin1(k.name);
+        const bool texte = k.recordLength == 0;
+        const std::optional<qint64> n = longueur(k, e);
+        octets = n.value_or(-1);
+        switch (e) {
+        case Etat::Manquant:
+            return true;
+        case Etat::Dossier:
+            return QDir().mkdir(natif);
+        case Etat::Tube:
+            return ::mkfifo(QFile::encodeName(natif).constData(), 0644) == 0;
+        case Etat::LienMort:
+            return QFile::link(ailleurs + QStringLiteral(".rien"), natif);
+        case Etat::LienDehors:
+            ecrit(ailleurs, *n, texte);
+            return QFile::link(ailleurs, natif);
+        default:
+            if (!n)
+                return false;
+            ecrit(natif, *n, texte);
+            return true;
+        }
+    }
+
+    void retire(const plat::KnownFile& k)
+    {
+        const QString natif = root_.native(D + QString::fromLatin1(k.name));
+        if (QFileInfo(natif).isDir() && !QFileInfo(natif).isSymLink())
+            QDir(natif).removeRecursively();
+        else
+            QFile::remove(natif);
+    }
+
+    // One file in one state, read by its module.
+    void cas(const plat::KnownFile& k, Etat e)
+    {
+        SCOPED_TRACE(std::string(k.name) + ", " + nomEtat(e));
+        const lecteursfichiers::Lecteur* l = lecteursfichiers::lecteur(QString::fromLatin1(k.name));
+        ASSERT_NE(l, nullptr);
+        const QString chemin = D + QString::fromLatin1(k.name);
+        const QString natif = root_.native(chemin);
+        qint64 octets = -1;
+        if (!pose(k, e, octets)) {
+            retire(k);
+            return;
+        }
+        const Trace avant = trace(natif);
+        std::optional<QString> erreur;
+        {
+            std::unique_ptr<autreprogramme::SousCompte> compte;
+            if (e == Etat::AutreCompte) {
+                ASSERT_EQ(::chown(QFile::encodeName(natif).constData(), 64991, 64991), 0);
+                ASSERT_EQ(::chmod(QFile::encodeName(natif).constData(), 0600), 0);
+                autreprogramme::ouvreAuxComptes(root_.path(), root_.native(D));
+                compte = std::make_unique<autreprogramme::SousCompte>(64992);
+                ASSERT_TRUE(compte->actif());
+            }
+            try {
+                l->lit(chemin);
+            } catch (const plat::Error& ex) {
+                erreur = ex.description();
+            }
+        }
+        if (e == Etat::Manquant) {
+            // Made or not, nothing but a plain file stands there now.
+            const Trace apres = trace(natif);
+            EXPECT_FALSE(apres.lien || apres.dossier || apres.tube);
+        } else if (luEntier(k, e, octets)) {
+            EXPECT_FALSE(erreur) << "not read whole: " << qPrintable(erreur.value_or(QString()));
+        } else if (!erreur) {
+            ADD_FAILURE() << "read without a word";
+        } else {
+            EXPECT_TRUE(erreur->contains(chemin, Qt::CaseInsensitive)) << "the file is not named: " << qPrintable(*erreur);
+        }
+        if (e != Etat::Manquant) {
+            EXPECT_EQ(trace(natif), avant) << "what stood there was changed";
+        }
+        retire(k);
+    }
+
+    TestRoot root_;
+};
+
+// The map of the modules' readings has an entry for every file the table knows, of its length.
+TEST_F(LectureFichiers, EveryFileOfTheTableHasItsModulesReading)
+{
+    for (const plat::KnownFile& k : plat::knownFiles()) {
+        SCOPED_TRACE(k.name);
+        const lecteursfichiers::Lecteur* l = lecteursfichiers::lecteur(QString::fromLatin1(k.name));
+        ASSERT_NE(l, nullptr) << "no module's reading for this file";
+        EXPECT_EQ(l->longueur, k.recordLength);
+    }
+    EXPECT_EQ(lecteursfichiers::lecteurs().size(), plat::knownFiles().size());
+}
+
+// Every file × every state, by its module; another account's file last, where the machine has one.
+TEST_F(LectureFichiers, EachStateIsReadWholeOrNamedAndLeftAsItWas)
+{
+    for (const plat::KnownFile& k : plat::knownFiles()) {
+        for (Etat e : Etats) {
+            if (e != Etat::AutreCompte)
+                cas(k, e);
+        }
+    }
+    if (::geteuid() != 0)
+        SKIP_WITHOUT("another user account (the test runs as root to be one)");
+    for (const plat::KnownFile& k : plat::knownFiles())
+        cas(k, Etat::AutreCompte);
+}
+
+} // namespace

@@ -440,7 +440,9 @@ TEST_F(ListesFormulaire, ATownRefusedOnOnePupilsCardIsOfferedOnThatCardAlone)
     plat::StepLock::setLongestWait(20);
     {
         const VerrouBases tenu(Donnees);
+        boites_->setLockCheck(false); // the lock held here stands for another program's
         autre(QStringLiteral("Brest"), QStringLiteral("29200"), true);
+        boites_->setLockCheck(true);
     }
     plat::StepLock::setLongestWait(0);
 

@@ -6,6 +6,7 @@
 #include "kernel/globals.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "settings/listesfichiers.h"
 #include "support/interruption.h"
 #include "support/testroot.h"
@@ -19,7 +20,14 @@
 namespace {
 
 const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
-constexpr int Longueur = 20; // the search reads no field: any length serves every file
+constexpr int Longueur = 20; // the search alone reads no field: any length serves
+
+// Each file's own record length, as its reader takes it.
+int longueurDe(const QString& fichier)
+{
+    const int l = plat::mostOf(fichier).recordLength;
+    return l > 0 ? l : Longueur;
+}
 
 using Groupes = std::tuple<GroupeClasses, GroupeEnseignants, GroupeLogiciels, GroupeBases>;
 
@@ -48,7 +56,7 @@ bool retireDans(const QString& fichier, int numero, const QByteArray& vu, int eg
             return false;
         try {
             const plat::GroupLock<Groupe> verrou(Donnees);
-            dit = RetireChoisis(verrou, f, Longueur,
+            dit = RetireChoisis(verrou, f, int(vu.size()),
                                 {{numero, [vu](const QByteArray& rec) { return rec == vu; }, egaux,
                                   QString::fromLatin1(vu.trimmed())}})
                     ? "1"
@@ -67,16 +75,16 @@ bool retireDans(const QString& fichier, int numero, const QByteArray& vu, int eg
     return retireDans<Groupe>(fichier, numero, vu, egaux, dit, std::make_index_sequence<std::size(Groupe::files)>{});
 }
 
-QByteArray fiche(char c)
+QByteArray fiche(char c, int longueur = Longueur)
 {
-    return QByteArray(1, c) + QByteArray(Longueur - 1, ' ');
+    return QByteArray(1, c) + QByteArray(longueur - 1, ' ');
 }
 
-QByteArray liste(const char* fiches)
+QByteArray liste(const char* fiches, int longueur = Longueur)
 {
     QByteArray l;
     for (const char* c = fiches; *c; ++c)
-        l += fiche(*c);
+        l += fiche(*c, longueur);
     return l;
 }
 
@@ -97,10 +105,11 @@ ENTREE_ENFANT(RetireFicheAffichee)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray tout = f.readAll();
     f.close();
-    const QByteArray vu = tout.mid(qsizetype(numero - 1) * Longueur, Longueur);
+    const int longueur = longueurDe(fichier);
+    const QByteArray vu = tout.mid(qsizetype(numero - 1) * longueur, longueur);
     int egaux = 0;
-    for (qsizetype k = 0; k + Longueur <= tout.size(); k += Longueur)
-        egaux += tout.mid(k, Longueur) == vu ? 1 : 0;
+    for (qsizetype k = 0; k + longueur <= tout.size(); k += longueur)
+        egaux += tout.mid(k, longueur) == vu ? 1 : 0;
     if (qEnvironmentVariableIsSet("PERLINOR_ATTEND")) {
         interruption::dit("lu");
         std::string ligne;
@@ -141,7 +150,8 @@ TEST(FichesIdentiques, ARecordIsActedOnOnlyWhereItsIdentityHolds)
             SCOPED_TRACE(fichier.toStdString() + ": " + c.nom);
             TestRoot root;
             QDir().mkpath(root.native(Donnees));
-            root.writeFile(Donnees + fichier, liste(c.avant));
+            const int longueur = longueurDe(fichier);
+            root.writeFile(Donnees + fichier, liste(c.avant, longueur));
             const auto lance = [&](QProcess& p, int numero, bool attend) {
                 QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
                 env.insert(QString::fromLatin1(interruption::Racine), root.path());
@@ -155,7 +165,7 @@ TEST(FichesIdentiques, ARecordIsActedOnOnlyWhereItsIdentityHolds)
             QProcess a;
             lance(a, c.numeroA, true);
             ASSERT_EQ(interruption::ditPar(a), "lu");
-            root.writeFile(Donnees + fichier, liste(c.apresB));
+            root.writeFile(Donnees + fichier, liste(c.apresB, longueur));
             a.write("\n");
             const QByteArray dit = interruption::ditPar(a);
             ASSERT_TRUE(a.waitForFinished(60000));
@@ -163,14 +173,14 @@ TEST(FichesIdentiques, ARecordIsActedOnOnlyWhereItsIdentityHolds)
                 EXPECT_TRUE(dit.contains("plusieurs fiches identiques à « x »")) << dit.toStdString();
             else
                 EXPECT_EQ(dit, c.ditA);
-            EXPECT_EQ(root.readFile(Donnees + fichier), liste(c.apresA));
+            EXPECT_EQ(root.readFile(Donnees + fichier), liste(c.apresA, longueur));
             if (c.numeroRetry == 0)
                 continue;
             QProcess retry;
             lance(retry, c.numeroRetry, false);
             EXPECT_EQ(interruption::ditPar(retry), "1");
             ASSERT_TRUE(retry.waitForFinished(60000));
-            EXPECT_EQ(root.readFile(Donnees + fichier), liste(c.apresRetry));
+            EXPECT_EQ(root.readFile(Donnees + fichier), liste(c.apresRetry, longueur));
         }
     }
 }

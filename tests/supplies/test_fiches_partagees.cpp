@@ -351,7 +351,9 @@ TEST_F(FichesPartagees, ARefusedVatRateIsNeverOfferedOverAnotherProgramsRate)
             boites_->answer(ui::vbOK);
             plat::StepLock::setLongestWait(20);
             const VerrouTva autre(Donnees);
+            boites_->setLockCheck(false); // the lock held here stands for another program's
             f->MenuTaux(1);
+            boites_->setLockCheck(true);
         } else {
             f->MenuTaux(1);
         }

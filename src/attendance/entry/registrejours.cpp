@@ -225,7 +225,7 @@ QString RepareNombreJours()
     }
     Registre registre;
     try {
-        if (!plat::fileExists(cheminDates()))
+        if (!plat::readableFile(cheminDates()))
             return {};
         // Not read-only: a program killed in the middle of a row leaves SQLite a journal that
         // only a writer rolls back.

@@ -22,6 +22,8 @@
 #include "ui/dialogs.h"
 #include "ui/form.h"
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -91,7 +93,15 @@ bool tientDossier(const plat::StepLock& etape, std::optional<plat::FolderLock>& 
     if (!etape.held() || etape.byFolder())
         return etape.held();
     dossier.emplace(chemin);
-    return dossier->lock(plat::FolderLock::Mode::Shared) != plat::FolderLock::Result::HeldExclusive;
+    // A backup this one's step refused takes the folder whole for an instant, to take away the
+    // lock file it made: that instant is waited out, a backup holding the folder whole is not.
+    const QDeadlineTimer fin(2000);
+    while (dossier->lock(plat::FolderLock::Mode::Shared) == plat::FolderLock::Result::HeldExclusive) {
+        if (fin.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 // The backup folder's lock file, which the backup's locks make when it is not there: removed

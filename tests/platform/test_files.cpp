@@ -264,7 +264,7 @@ TEST(Files, OnlyTheLeftoversOfCheckedWritesAreCleaned)
         enCours.write("en cours");
         EXPECT_EQ(plat::removeOwnTemporaries(W("C:\\D")), 2);
         EXPECT_EQ(entries(root, W("C/D")).size(), 5);
-        enCours.replace(root.native(W("C:\\D\\base.mdb")));
+        enCours.replace(CheminEssai(W("C:\\D\\base.mdb")));
     }
     EXPECT_EQ(entries(root, W("C/D")),
               (QStringList{W(".123456"), W(".base.mdb.12345"), W(".cache"), W("base.mdb"), W("base.mdb.123456")}));

@@ -58,7 +58,7 @@ QDIR_METHOD_NAMES = {"remove", "rename", "mkdir", "mkpath", "rmdir", "removeRecu
 PROOF_TYPES = ["GroupLock", "GroupFile", "OperationDossier", "WritePath"]
 # A path made to be written outside every group (its reason in its constructor): where it is made
 # is a write outside every lock, proven only by a lock itself, never by another path.
-UNGROUPED = re.compile(r"\bUngroupedPath\s*(?:\w+\s*)?[({]")
+UNGROUPED = re.compile(r"\bUngroupedPath\s*(?:\w+\s*)?[({](?!\s*const\b)")
 PATH_TYPES = {"WritePath"}
 
 # Under a lock, a write's path comes from the lock (lock.file(…)) or a name holding it, never

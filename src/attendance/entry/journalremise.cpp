@@ -79,3 +79,8 @@ void EcritEtapeRemise(EtapeRemise etape)
         break;
     }
 }
+
+bool NoteRemiseAFaire()
+{
+    return plat::createLines(plat::UngroupedPath(plat::Ungrouped::MadeWhileMissing, CheminJournalRemise()), {RemiseAFaire});
+}

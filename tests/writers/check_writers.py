@@ -589,6 +589,8 @@ def main(argv):
 
     if architecture:
         failed |= check_table(architecture, tags)
+        if os.path.exists(os.path.join(root, "platform", "writepath.h")):
+            failed |= check_rule_tables(root, architecture, sources)
     return 1 if failed else 0
 
 
@@ -630,6 +632,99 @@ def check_table(architecture, tags):
         if tag not in rows:
             print(f"src/{tags[tag]['where']} declares {tag}, which the table of ARCHITECTURE.md leaves out")
             failed = True
+    return failed
+
+
+def table_rows(architecture, header):
+    """The rows of the table of ARCHITECTURE.md whose header row begins with header, as cells."""
+    rows, inside = [], False
+    with open(architecture, encoding="utf-8") as a:
+        for line in a:
+            if not inside and re.match(r"\|\s*" + re.escape(header) + r"\s*\|", line):
+                inside = True
+                continue
+            if inside and not line.startswith("|"):
+                break
+            if inside and not line.startswith("|---"):
+                rows.append([c.strip() for c in line.split("|")[1:-1]])
+    return rows
+
+
+def compare(what, in_table, in_code):
+    failed = False
+    for x in sorted(in_code - in_table):
+        print(f"ARCHITECTURE.md's table of {what} leaves out {x}, which the code has")
+        failed = True
+    for x in sorted(in_table - in_code):
+        print(f"ARCHITECTURE.md's table of {what} names {x}, which the code has not")
+        failed = True
+    return failed
+
+
+def check_rule_tables(root, architecture, sources):
+    """The rule of the data folder's tables against the code: the makers of a path, the reasons,
+    the functions taking a group's lock by hand."""
+    failed = False
+    first = lambda header: {re.sub(r"`", "", r[0]) for r in table_rows(architecture, header)}
+    if not table_rows(architecture, "maker"):
+        print("ARCHITECTURE.md has no table of what makes a path (| maker |)")
+        failed = True
+    platform = {}
+    for d, _, files in os.walk(os.path.join(root, "platform")):
+        for f in files:
+            if f.endswith((".cpp", ".h")):
+                rel = os.path.relpath(os.path.join(d, f), root)
+                platform[rel] = Source(root, rel)
+    # The makers: every function returning a path by value, and the path's own constructor.
+    makers = {"UngroupedPath"}
+    for s in list(sources.values()) + list(platform.values()):
+        for m in re.finditer(r"(?<![\w:<&])(?:plat::)?(?:WritePath|UngroupedPath)\s+(\w+(?:::\w+)?)\s*\(", s.text):
+            name = m.group(1)
+            f = s.enclosing(m.start())
+            if f is not None:
+                # its own definition, or a local path inside another function
+                if f[3].split("::")[-1] != name.split("::")[-1]:
+                    continue
+                name = f[3]
+            elif "::" not in name:
+                cls = s.scope_name(m.start())
+                name = f"{cls}::{name}" if cls and not cls.startswith("(") else name
+            # the lock's own private helper, which file and copyOf call
+            if name.split("::")[-1] != "pathOf":
+                makers.add(name)
+    failed |= compare("what makes a path", first("maker"), makers)
+    # The copies the groups declare, as the row of copyOf names them.
+    declared = set()
+    for s in sources.values():
+        for c in re.finditer(r"copies\[\]\s*=\s*\{([^}]*)\}", s.with_strings):
+            declared |= set(re.findall(r'"([^"]*)"', c.group(1)))
+    row = [r for r in table_rows(architecture, "maker") if r and "copyOf" in r[0]]
+    named = set(re.findall(r"`([^`]+)`", row[0][1])) - {"copies"} if row else set()
+    failed |= compare("what makes a path (the groups' copies)", named, declared)
+    # The reasons: plat::Ungrouped's values.
+    wp = platform.get(os.path.join("platform", "writepath.h"))
+    m = re.search(r"enum\s+class\s+Ungrouped\s*\{([^}]*)\}", wp.text) if wp else None
+    reasons = set(re.findall(r"\b([A-Z]\w*)\s*,", m.group(1) + ",")) if m else set()
+    failed |= compare("the reasons", first("reason"), reasons)
+    # The functions that declare (or emplace) a group's lock of their own.
+    locks = {"GroupLock"}
+    for s in sources.values():
+        for u in re.finditer(r"\busing\s+(\w+)\s*=\s*(?:plat::)?GroupLock\s*<", s.text):
+            locks.add(u.group(1))
+    alt = "|".join(sorted(locks))
+    by_hand = set()
+    for rel, s in sources.items():
+        for d in re.finditer(r"(?<![\w:])(?:const\s+)?(?:plat::)?(?:" + alt + r")(?:\s*<[^;>]*>)?\s+(\w+)\s*[({]", s.text):
+            f = s.enclosing(d.start())
+            if f:
+                by_hand.add(f"{f[3]} {rel}")
+        for o in re.finditer(r"std::optional\s*<\s*(?:plat::)?(?:" + alt + r")(?:\s*<[^;>]*>)?\s*>\s*&?\s*(\w+)", s.text):
+            for e in re.finditer(r"\b" + o.group(1) + r"\s*\.\s*emplace\s*\(", s.text):
+                f = s.enclosing(e.start())
+                if f:
+                    by_hand.add(f"{f[3]} {rel}")
+    table = {f"{r[0]} {r[1]}".replace("`", "") for r in table_rows(architecture, "function") if len(r) > 1}
+    failed |= compare("the functions taking a lock by hand", table, by_hand)
     return failed
 
 

@@ -295,6 +295,32 @@ if [ $? -ne 1 ] || ! grep -qF 'start/motdepasse.cpp CreeFicheCode has 2 definiti
   failures=$((failures + 1))
 fi
 cp "$work/saved" "$copy/src/start/motdepasse.cpp"
+# The rule's tables of ARCHITECTURE.md held to the code: a reason, a lock taken by hand, a maker of a
+# path that the code gains and the tables do not name.
+# claim NAME FILE MESSAGE: FILE of the copy changed already, the check must fail saying MESSAGE.
+claim() {
+  local out
+  out=$(bash "$check" "$copy/src" "$(dirname "$0")/exceptions.txt" "$tree/ARCHITECTURE.md" 2>&1)
+  if [ $? -ne 1 ] || ! grep -qF -- "$3" <<<"$out"; then
+    echo "FAIL claim $1: output:"
+    echo "$out"
+    failures=$((failures + 1))
+  fi
+  cp "$work/saved" "$copy/src/$2"
+}
+cp "$copy/src/platform/writepath.h" "$work/saved"
+sed -i 's/^    MadeWhileMissing,$/    MadeWhileMissing,\n    Nouvelle,/' "$copy/src/platform/writepath.h"
+claim "a reason" platform/writepath.h "table of the reasons leaves out Nouvelle"
+cp "$copy/src/settings/parascol.cpp" "$work/saved"
+printf '%b\n' 'void PlanteVerrou()\n{\n    const VerrouLibelles verrou(DossierDonnees);\n}' >>"$copy/src/settings/parascol.cpp"
+claim "a lock by hand" settings/parascol.cpp "taking a lock by hand leaves out PlanteVerrou settings/parascol.cpp"
+cp "$copy/src/settings/parascol.h" "$work/saved"
+printf '%b\n' 'plat::WritePath PlanteChemin(const VerrouLibelles& verrou);' >>"$copy/src/settings/parascol.h"
+claim "a maker" settings/parascol.h "what makes a path leaves out PlanteChemin"
+cp "$copy/src/settings/parascol.h" "$work/saved"
+printf '%b\n' 'struct GroupePlante {\n    static constexpr const char* copies[] = {"old"};\n};' >>"$copy/src/settings/parascol.h"
+claim "a copy" settings/parascol.h "(the groups' copies) leaves out old"
+
 # Refused by the compiler, not by this check (tests/platform's GroupFile.*DoesNotCompile): a
 # string given to a platform writer, a name outside the group (another group's file under one
 # group's lock), a foreign copy name, a path made by hand, kept or stored past its lock.

@@ -406,10 +406,10 @@ void ChangementComptes::joue(const FichiersFinanciers& fichiers, const VerrouCom
     for (const Etape& e : etapes_) {
         if (e.sorte != Sorte::Copie)
             continue;
-        // The reset's copies (base.fNN) are no file of the group: kept beside it under its lock,
-        // their names checked when the journal is read.
+        // The reset's copies (base.fNN), kept beside the group's files under its lock: their
+        // names checked when the journal is read.
         const plat::WritePath copie =
-            verrou.copyOf(FichiersFinanciers::duGroupe(e.fichier), e.nom.mid(e.nom.lastIndexOf(u'.') + 1));
+            verrou.copyOf(FichiersFinanciers::duGroupe(e.fichier), "f##", e.nom.right(2).toInt());
         if (!plat::readableFile(copie) && fichiers.existe(e.fichier))
             plat::rename(verrou.file(FichiersFinanciers::duGroupe(e.fichier)), copie);
     }

@@ -22,6 +22,8 @@ struct GroupeComptes {
     static constexpr char what[] = "les comptes";
     static constexpr const char* files[] = {"finances.fin", "comptes.fin", "classes.fin", "chapitres.fin", "~COMPTES.JNL",
                                                  "~COMPTES.JNL.BAD"};
+    // The reset's numbered copies, kept beside their file (finances.f00 to finances.f99).
+    static constexpr const char* copies[] = {"f##"};
 };
 using VerrouComptes = plat::GroupLock<GroupeComptes>;
 

@@ -184,7 +184,7 @@ void copyDataFile(const QString& from, const plat::WritePath& to)
     }
     // Every byte is read: the writers may go on while the copy reaches the disk.
     base.reset();
-    out.replace(dst);
+    out.replace(to);
 }
 
 } // namespace db

@@ -131,23 +131,22 @@ void OublieChangementDeCetteSession()
     marqueDeCetteSession = false;
 }
 
-bool ChangementAnneeFichiers(const OperationDossier& operation, const std::function<void()>& conseil,
-                             const QString& sauvegarde)
+namespace {
+
+bool changeAnnee(const OperationDossier& operation, const std::function<void()>& conseil, const QString& sauvegarde,
+                 const plat::WritePath& cheminCopie)
 {
     const QString modele = DossierProgramme + QStringLiteral("Dates.m~b");
     const QString dates = DossierDonnees + QStringLiteral("Dates.mdb");
     const QString copie = copieDates();
-    std::optional<plat::WritePath> cheminCopie;
     try {
-        cheminCopie = operation.fichier(QStringLiteral("~Dates.tmp"));
         if (!plat::fileExists(modele))
             throw plat::Error(53);
-        plat::fileCopy(modele, *cheminCopie);
+        plat::fileCopy(modele, cheminCopie);
     } catch (const plat::Error& e) {
         signale(e, modele);
         try {
-            if (cheminCopie)
-                supprimeSiPresent(*cheminCopie);
+            supprimeSiPresent(cheminCopie);
         } catch (const plat::Error&) {
             // a "~" file is never backed up nor restored: a stale one is harmless
         }
@@ -159,7 +158,7 @@ bool ChangementAnneeFichiers(const OperationDossier& operation, const std::funct
     } catch (const plat::Error& e) {
         signale(e, cheminMarque());
         try {
-            plat::kill(*cheminCopie);
+            plat::kill(cheminCopie);
         } catch (const plat::Error&) {
             // as above
         }
@@ -170,7 +169,7 @@ bool ChangementAnneeFichiers(const OperationDossier& operation, const std::funct
     } catch (const plat::Error& e) {
         signale(e, CheminConfig());
         try {
-            plat::kill(*cheminCopie);
+            plat::kill(cheminCopie);
             EffaceMarqueChangement();
         } catch (const plat::Error&) {
             // as above; a mark left only offers the backup again at the next start
@@ -193,7 +192,7 @@ bool ChangementAnneeFichiers(const OperationDossier& operation, const std::funct
     // One rename over the old file: there is never a moment without the dates database.
     etape(dates, [&] {
         const plat::WritePath cible = operation.fichier(QStringLiteral("Dates.mdb"));
-        plat::replaceFile(*cheminCopie, cible);
+        plat::replaceFile(cheminCopie, cible);
         // The new file takes the name as the change writes it, whatever the old one's case.
         plat::rename(cible, cible);
     });
@@ -209,4 +208,24 @@ bool ChangementAnneeFichiers(const OperationDossier& operation, const std::funct
     if (echec)
         signale(echec->first, echec->second);
     return true;
+}
+
+} // namespace
+
+bool ChangementAnneeFichiers(const OperationDossier& operation, const std::function<void()>& conseil,
+                             const QString& sauvegarde)
+{
+    // The copy's path lives in this scope, under the operation's whole lock: only its own
+    // making is told here, the change's errors are its own.
+    bool fait = false;
+    try {
+        const plat::WritePath cheminCopie = operation.fichier(QStringLiteral("~Dates.tmp"));
+        fait = true;
+        return changeAnnee(operation, conseil, sauvegarde, cheminCopie);
+    } catch (const plat::Error& e) {
+        if (fait)
+            throw;
+        signale(e, DossierProgramme + QStringLiteral("Dates.m~b"));
+        return false;
+    }
 }

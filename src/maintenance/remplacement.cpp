@@ -282,7 +282,7 @@ RemplacementFichiers::RemplacementFichiers(QString dossier, Operations operation
 {
 }
 
-plat::WritePath RemplacementFichiers::fichier(const QString& nom) const
+plat::UngroupedPath RemplacementFichiers::fichier(const QString& nom) const
 {
     return plat::UngroupedPath(raison_, dossier_ + nom);
 }

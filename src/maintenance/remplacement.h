@@ -74,7 +74,7 @@ private:
     };
     QString nomTemporaire(const QString& base);
     void nettoie();
-    plat::WritePath fichier(const QString& nom) const;
+    plat::UngroupedPath fichier(const QString& nom) const;
 
     QString dossier_;
     std::optional<plat::ResolvedFolder> resolu_;

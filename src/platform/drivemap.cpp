@@ -265,9 +265,9 @@ void DriveMap::mkPath(const WritePath& folder)
     }
 }
 
-void DriveMap::rmDir(const QString& winPath)
+void DriveMap::rmDir(const WritePath& folder)
 {
-    const QString native = resolve(winPath);
+    const QString& native = folder.native();
     const QFileInfo fi(native);
     if (!fi.isDir())
         throw Error(PathNotFound);

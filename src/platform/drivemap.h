@@ -42,7 +42,7 @@ public:
     // The folder and every missing parent; nothing when it exists. 68 for a drive that does
     // not exist, 75 when a file stands in the way, 70 when a level cannot be made.
     void mkPath(const WritePath& folder);
-    void rmDir(const QString& winPath);     // 75 when not empty, 76 when missing
+    void rmDir(const WritePath& folder);     // 75 when not empty, 76 when missing
 
 private:
     DriveMap();

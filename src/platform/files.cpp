@@ -392,7 +392,20 @@ void fileCopy(const QString& from, const WritePath& to)
     // place: a full disk leaves the target as it was and no partial copy behind.
     detail::NewFile out = detail::NewFile::beside(to);
     out.copyFrom(in);
-    out.replace(dst);
+    out.replace(to);
+}
+
+bool fileCopyIfMissing(const QString& from, const WritePath& to)
+{
+    const QString src = existingFile(from);
+    if (!QFileInfo(to.native()).dir().exists())
+        throw Error(PathNotFound);
+    QFile in(src);
+    if (!in.open(QIODevice::ReadOnly))
+        detail::raiseOpenError(src, true);
+    detail::NewFile out = detail::NewFile::beside(to);
+    out.copyFrom(in);
+    return out.place(to);
 }
 
 void kill(const WritePath& path)
@@ -549,12 +562,12 @@ void limitSpace(const QString& winFolder, qint64 bytes)
     detail::limitSpace(DriveMap::instance().resolve(winFolder), bytes);
 }
 
-void discardTemporaryFile(const QString& tempWinPath) noexcept
+void discardTemporaryFile(const WritePath& temp) noexcept
 {
     try {
-        QFile::remove(DriveMap::instance().resolve(tempWinPath));
+        QFile::remove(temp.native());
     } catch (...) {
-        // Nothing to tidy when the path does not even resolve.
+        // Its lock gone: nothing is removed outside it.
     }
 }
 

@@ -25,6 +25,9 @@ qint64 fileLen(const ResolvedPath& path);
 // Overwrites the target only once the whole copy is on disk: a failure (61 on a full disk)
 // leaves the target as it was and no partial copy.
 void fileCopy(const QString& from, const WritePath& to);
+// The same copy put at `to` only where nothing stands there: false, nothing written, when
+// something does (a file another program made meanwhile is kept).
+bool fileCopyIfMissing(const QString& from, const WritePath& to);
 void kill(const WritePath& path);         // 53 when missing
 void rename(const WritePath& from, const WritePath& to);   // 58 when the target exists
 // Puts `from` in the place of `to` in one rename, `to` replaced when it exists: there is never a
@@ -51,7 +54,7 @@ QStringList dir(const QString& winPattern, bool folders = false);
 // written whole and checked on disk (removed again when that fails), then put in place by
 // replaceFile.
 void writeTemporaryFile(const WritePath& temp, const QByteArray& bytes);
-void discardTemporaryFile(const QString& tempWinPath) noexcept;
+void discardTemporaryFile(const WritePath& temp) noexcept;
 // A disk that fills up, as scenarios play it: from now on the files written under that folder
 // (its subfolders too) get only `bytes` more bytes in all; a write that does not fit fails as
 // on a full disk, with 61. A new file or copy given up gives its bytes back; the space of

@@ -401,6 +401,10 @@ FolderLock::Result FolderLock::lock(Mode mode, const QString& operation)
         whole_ = r == Result::Taken || r == Result::Checked || r == Result::Unsupported;
     else if (r == Result::Taken)
         whole_ = false;
+    if (!whole_)
+        alive_.reset();
+    else if (!alive_)
+        alive_ = std::make_shared<const bool>(true);
     return r;
 }
 
@@ -410,7 +414,7 @@ WritePath FolderLock::file(const QString& name) const
         throw Error(PermissionDenied, QStringLiteral("Le dossier ") + folder_.windows()
                                           + QStringLiteral(" n'est pas tenu en entier par ce programme : le fichier ")
                                           + name + QStringLiteral(" n'y est pas écrit."));
-    return WritePath(folder_.windowsOf(name), folder_.nativeOf(name));
+    return WritePath(folder_.windowsOf(name), folder_.nativeOf(name), alive_);
 }
 
 FolderLock::Result FolderLock::take(Mode mode, const QString& operation)

@@ -112,6 +112,9 @@ private:
     Mode mode_ = Mode::None;
     int error_ = 0;
     bool whole_ = false;
+    // The token of the paths file() hands out: made as the folder is held whole, gone as it no
+    // longer is (let go, made shared, or the lock ends).
+    std::shared_ptr<const bool> alive_;
 };
 
 } // namespace plat

@@ -493,7 +493,7 @@ void NewFile::keep()
     kept_ = true;
 }
 
-void NewFile::replace(const QString& nativeTarget)
+void NewFile::replaceAt(const QString& nativeTarget)
 {
     finish();
     if (const int err = renameNative(path_, nativeTarget))
@@ -501,7 +501,7 @@ void NewFile::replace(const QString& nativeTarget)
     placed(nativeTarget);
 }
 
-bool NewFile::place(const QString& nativeTarget)
+bool NewFile::placeAt(const QString& nativeTarget)
 {
     finish();
     if (const int err = renameNative(path_, nativeTarget, true)) {

@@ -12,6 +12,9 @@
 namespace plat::detail {
 void keepUnder(const QString& native, const QString& keptNative);
 }
+namespace plat {
+class AtomicFile;
+} // namespace plat
 
 namespace plat::native {
 
@@ -59,10 +62,10 @@ public:
     // finish(), and the file stays.
     void keep();
     // finish(), then the file takes target's place in one rename.
-    void replace(const QString& nativeTarget);
+    void replace(const WritePath& target) { replaceAt(target.native()); }
     // finish(), then the file takes target's name only where nothing stands there: false, the
     // file gone, when something does.
-    bool place(const QString& nativeTarget);
+    bool place(const WritePath& target) { return placeAt(target.native()); }
     // The whole of an open file written in, and checked read to its end (75 otherwise).
     void copyFrom(QFile& in);
     const QString& path() const { return path_; }
@@ -72,6 +75,11 @@ private:
     static NewFile besideNative(const QString& nativeTarget);
     static NewFile namedNative(const QString& native);
     friend void detail::keepUnder(const QString& native, const QString& keptNative);
+    // By native path, for the platform's own writers that found their target's spelling on
+    // disk from its WritePath (an atomic file).
+    void replaceAt(const QString& nativeTarget);
+    bool placeAt(const QString& nativeTarget);
+    friend class plat::AtomicFile;
 
     NewFile(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
     [[noreturn]] void fail(int err);

@@ -261,3 +261,25 @@ bool isLockFileName(const QString& fileName)
 }
 
 } // namespace plat
+
+namespace plat::detail {
+
+QString copyExtension(const char* declared, int number)
+{
+    QString extension = QString::fromLatin1(declared);
+    const qsizetype digits = extension.count(u'#');
+    if (digits == 0)
+        return number < 0 ? extension : QString();
+    if (number < 0)
+        return {};
+    const QString n = QString::number(number).rightJustified(digits, u'0');
+    if (n.size() != digits)
+        return {};
+    qsizetype k = 0;
+    for (QChar& c : extension)
+        if (c == u'#')
+            c = n.at(k++);
+    return extension;
+}
+
+} // namespace plat::detail

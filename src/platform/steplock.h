@@ -123,6 +123,36 @@ private:
     int index_;
 };
 
+// One of the copies a group keeps beside its files, named as the group declares it: the
+// extension it takes in place of its file's own, each '#' a digit of a number given with it
+// ("f##": finances.fin kept as finances.f07). A group declares its copies as its files:
+//     static constexpr const char* copies[] = {"tmp"};
+// so that a copy under a name the group does not keep does not compile.
+template <class Group>
+class GroupCopy {
+public:
+    consteval GroupCopy(const char* extension) : index_(indexOf(extension)) {}
+    const char* extension() const { return Group::copies[index_]; }
+
+private:
+    static consteval int indexOf(const char* extension)
+    {
+        if constexpr (requires { Group::copies; }) {
+            for (int i = 0; i < int(std::size(Group::copies)); ++i)
+                if (detail::sameName(Group::copies[i], extension))
+                    return i;
+        }
+        throw "not a copy of this group";
+    }
+    int index_;
+};
+
+namespace detail {
+// A declared copy's extension with its '#' filled by the number's digits, or empty when the
+// number does not fit (or is given to an extension without '#', or missing from one with).
+QString copyExtension(const char* declared, int number);
+} // namespace detail
+
 // The proof that a group of files is held: the writers of a group take it as a parameter, and
 // their file from it (a WritePath, which the writing functions take), so that a write under no
 // lock, under another group's lock, or of a file outside the group or in another folder, does
@@ -151,11 +181,16 @@ public:
     {
         return pathOf(Group::files[0]);
     }
-    // A copy of one of the group's files kept beside it under the lock: its name with the
-    // extension given in place of its own ("finances.fin" kept as "finances.f01").
-    WritePath copyOf(GroupFile<Group> f, const QString& extension) const
+    // A copy of one of the group's files kept beside it under the lock, under one of the copy
+    // names the group declares: its name with that extension in place of its own, any '#' filled
+    // by number ("finances.fin" kept as "finances.f01"). A number that does not fit raises.
+    WritePath copyOf(GroupFile<Group> f, GroupCopy<Group> copy, int number = -1) const
     {
+        const QString extension = detail::copyExtension(copy.extension(), number);
         const QString n = QString::fromLatin1(f.name());
+        if (extension.isEmpty())
+            throw Error(BadFileName, QStringLiteral("Aucune copie de ") + n + QStringLiteral(" ne porte le numéro ")
+                                                 + QString::number(number) + u'.');
         const qsizetype point = n.lastIndexOf(u'.');
         return pathOf((point < 0 ? n : n.left(point)) + u'.' + extension);
     }
@@ -176,10 +211,12 @@ private:
         return folder;
     }
     WritePath pathOf(const char* name) const { return pathOf(QString::fromLatin1(name)); }
-    WritePath pathOf(const QString& n) const { return WritePath(folder_.windowsOf(n), folder_.nativeOf(n)); }
+    WritePath pathOf(const QString& n) const { return WritePath(folder_.windowsOf(n), folder_.nativeOf(n), alive_); }
 
     StepLock lock_;
     ResolvedFolder folder_;
+    // The token of its paths: gone (before the lock is let go) as the lock ends.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 

@@ -169,12 +169,12 @@ void AtomicFile::complete()
 
 void AtomicFile::commit()
 {
-    d_->file.replace(d_->target);
+    d_->file.replaceAt(d_->target);
 }
 
 bool AtomicFile::commitIfMissing()
 {
-    return d_->file.place(d_->target);
+    return d_->file.placeAt(d_->target);
 }
 
 TextReader::TextReader(const QString& winPath, LineEnds ends) : TextReader(readAll(winPath), ends)

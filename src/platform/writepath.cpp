@@ -1,11 +1,18 @@
 #include "platform/writepath.h"
 #include "platform/drivemap.h"
+#include "platform/error.h"
 
 namespace plat {
 
 UngroupedPath::UngroupedPath(Ungrouped why, const QString& winPath)
     : WritePath(winPath, DriveMap::instance().resolve(winPath)), why_(why)
 {
+}
+
+void WritePath::lockGone() const
+{
+    throw Error(PermissionDenied, QStringLiteral("Le verrou du fichier ") + windows()
+                                      + QStringLiteral(" est déjà rendu : le fichier n'est pas écrit."));
 }
 
 ResolvedPath ResolvedPath::of(const QString& winPath)

@@ -6,7 +6,13 @@
 // written outside every group. A path given as a string does not compile there.
 // A WritePath carries the file's native path, found once: the drive map is not asked again at
 // each use of it.
+// A WritePath lives no longer than the lock that made it: it is neither copied nor moved (kept
+// in a variable of the scope that holds the lock, or passed on by reference), so keeping it past
+// its lock does not compile in the usual spellings; and it holds a weak token of its lock, so that
+// a write through one that escaped anyway (a prvalue returned past the lock's scope) raises
+// before a byte is written.
 #include <QString>
+#include <memory>
 
 namespace plat {
 
@@ -40,8 +46,34 @@ private:
 };
 
 class WritePath : public ResolvedPath {
+public:
+    WritePath(const WritePath&) = delete;
+    WritePath(WritePath&&) = delete;
+    WritePath& operator=(const WritePath&) = delete;
+    WritePath& operator=(WritePath&&) = delete;
+    // Where it is on disk, for a write: raises plat::Error (nothing written) once its lock is
+    // gone. (Read as a ResolvedPath, it is a name like any other.)
+    const QString& native() const
+    {
+        if (bound_ && alive_.expired())
+            lockGone();
+        return ResolvedPath::native();
+    }
+    // Its lock is still held (always true of a path made outside every lock, for a reason).
+    bool live() const { return !bound_ || !alive_.expired(); }
+
 private:
+    // Bound to a lock: valid while the lock's token lives.
+    WritePath(QString win, QString native, std::weak_ptr<const bool> alive)
+        : ResolvedPath(std::move(win), std::move(native)), alive_(std::move(alive)), bound_(true)
+    {
+    }
+    // Bound to no lock: an UngroupedPath, for its reason.
     WritePath(QString win, QString native) : ResolvedPath(std::move(win), std::move(native)) {}
+    [[noreturn]] void lockGone() const;
+
+    std::weak_ptr<const bool> alive_;
+    bool bound_ = false;
     template <class Group>
     friend class GroupLock;
     friend class UngroupedPath;

@@ -113,9 +113,11 @@ void RemisePresences::execute(bool exclusif)
     if (!exclusif) {
         if (!due)
             return;
+        // The folder is shared: the note is made only where none stands.
         if (lue == Etape::Aucune)
             try {
-                passe(Etape::AFaire);
+                if (NoteRemiseAFaire())
+                    etape_ = Etape::AFaire;
             } catch (const plat::Error& e) {
                 bilan_.signale(QStringLiteral("La remise à zéro des présences à faire n'a pas pu être notée dans ")
                                + donnees(JournalRemise) + QStringLiteral(" (") + numero(e.number())

@@ -376,8 +376,11 @@ void VerificationFichiers::ecritEuro()
 {
     if (present(QStringLiteral("Euro.ini")))
         return;
+    // Another program may hold the folder too: the file is put only where none stands, and one
+    // another program made meanwhile is kept.
     try {
-        plat::writeLines(plat::UngroupedPath(plat::Ungrouped::WholeFolder, donnees(QStringLiteral("Euro.ini"))), {QStringLiteral("6,55957")});
+        plat::createLines(plat::UngroupedPath(plat::Ungrouped::MadeWhileMissing, donnees(QStringLiteral("Euro.ini"))),
+                          {QStringLiteral("6,55957")});
     } catch (const plat::Error& e) {
         bilan_.signale(QStringLiteral("Le fichier ") + donnees(QStringLiteral("Euro.ini"))
                        + QStringLiteral(" n'a pas pu être écrit (") + numero(e.number()) + QStringLiteral(")."));

@@ -73,7 +73,7 @@ bool SupprimeDocuments(const VerrouDocuments& verrou, const QList<QByteArray>& a
     if (!RetireChoisis(verrou, "Document.ini", FicheDocument::Length, choisis))
         return false;
     // The leftover of earlier versions' deletions, beside the list and under its lock.
-    const plat::WritePath ancien = verrou.copyOf("Document.ini", QStringLiteral("tmp"));
+    const plat::WritePath ancien = verrou.copyOf("Document.ini", "tmp");
     try {
         if (plat::fileExists(ancien))
             plat::kill(ancien);

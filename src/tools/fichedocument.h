@@ -27,6 +27,8 @@ struct GroupeDocuments {
     static constexpr char step[] = "documents";
     static constexpr char what[] = "la liste des documents";
     static constexpr const char* files[] = {"Document.ini"};
+    // The list as it stood, kept while the new one is put in place (Document.tmp).
+    static constexpr const char* copies[] = {"tmp"};
 };
 using VerrouDocuments = plat::GroupLock<GroupeDocuments>;
 

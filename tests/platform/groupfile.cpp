@@ -1,14 +1,16 @@
 // Built as it is, it compiles; built with one of the faults defined, it must not: a group lock
 // names only its group's files, and the platform writes only a path a lock (or a reason outside
-// every group) made.
+// every group) made, and a path lives no longer than its lock.
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/steplock.h"
 #include "platform/textfile.h"
+#include <optional>
 
 struct GroupeEssai {
     static constexpr char step[] = "essai";
     static constexpr const char* files[] = {"A.INI", "b.ini"};
+    static constexpr const char* copies[] = {"bak", "v##"};
 };
 
 plat::WritePath cheminEssai(const plat::GroupLock<GroupeEssai>& lock)
@@ -19,8 +21,31 @@ plat::WritePath cheminEssai(const plat::GroupLock<GroupeEssai>& lock)
     return lock.file();
 #elif defined(PERLINOR_PATH_MADE)
     return plat::WritePath(lock.folder(), lock.folder());
+#elif defined(PERLINOR_FOREIGN_COPY)
+    return lock.copyOf("b.ini", "tmp");
+#elif defined(PERLINOR_KEPT_PAST_LOCK)
+    // Kept in a variable, then handed out past the lock's scope.
+    const plat::WritePath kept = lock.file("b.ini");
+    return kept;
 #else
     return lock.file("b.ini");
+#endif
+}
+
+// A path kept in an object that outlives the lock.
+struct Garde {
+    std::optional<plat::WritePath> path;
+};
+
+void gardeEssai(const QString& dossier, Garde& garde)
+{
+    const plat::GroupLock<GroupeEssai> lock(dossier);
+#if defined(PERLINOR_STORED_PAST_LOCK)
+    garde.path = lock.file("A.INI");
+#else
+    (void)garde;
+    plat::kill(lock.copyOf("A.INI", "v##", 7));
+    plat::kill(lock.copyOf("b.ini", "bak"));
 #endif
 }
 

@@ -79,8 +79,8 @@ TEST_F(DriveMapTest, FailuresRaiseThePlatformNumbers)
               plat::PathNotFound);
     EXPECT_EQ(errorOf([] { map().mkDir(CheminEssai(QStringLiteral("C:\\Absent\\Sub"))); }), plat::PathNotFound);
     EXPECT_EQ(errorOf([] { map().mkDir(CheminEssai(QStringLiteral("C:\\perlinor"))); }), plat::PathFileAccessError);
-    EXPECT_EQ(errorOf([] { map().rmDir(QStringLiteral("C:\\Absent")); }), plat::PathNotFound);
-    EXPECT_EQ(errorOf([] { map().rmDir(QStringLiteral("C:\\Perlinor\\Datas")); }), plat::PathFileAccessError);
+    EXPECT_EQ(errorOf([] { map().rmDir(CheminEssai(QStringLiteral("C:\\Absent"))); }), plat::PathNotFound);
+    EXPECT_EQ(errorOf([] { map().rmDir(CheminEssai(QStringLiteral("C:\\Perlinor\\Datas"))); }), plat::PathFileAccessError);
     EXPECT_EQ(errorOf([] { map().resolve(QStringLiteral("C:\\a|b")); }), plat::BadFileName);
     EXPECT_EQ(errorOf([] { map().resolve(QStringLiteral("\\\\serveur\\partage")); }), plat::BadFileName);
     // The state is unchanged by a failure.
@@ -115,7 +115,7 @@ TEST_F(DriveMapTest, MakeAndRemoveFolders)
     map().mkDir(CheminEssai(QStringLiteral("C:\\Perlinor\\SVG1")));
     EXPECT_TRUE(QFileInfo(root.path() + QStringLiteral("/C/Perlinor/SVG1")).isDir());
     map().chDir(QStringLiteral("C:\\Perlinor"));
-    map().rmDir(QStringLiteral("svg1"));
+    map().rmDir(CheminEssai(QStringLiteral("svg1")));
     EXPECT_FALSE(QFileInfo::exists(root.path() + QStringLiteral("/C/Perlinor/SVG1")));
 }
 

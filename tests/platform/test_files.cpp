@@ -202,6 +202,22 @@ TEST(Files, CopyReplacesTheTargetWhole)
     EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\P\\MODELE.M~B"), CheminEssai(W("Q:\\x"))); }), plat::DeviceUnavailable);
 }
 
+TEST(Files, ACopyMadeWhileMissingNeverReplaces)
+{
+    TestRoot root;
+    root.writeFile(W("C:\\P\\modele.rtf"), "modele");
+    root.writeFile(W("C:\\D\\autre.rtf"), "celui d'un autre programme");
+    EXPECT_TRUE(plat::fileCopyIfMissing(W("C:\\P\\modele.rtf"), CheminEssai(W("C:\\D\\modele.rtf"))));
+    EXPECT_EQ(root.readFile(W("C:\\D\\modele.rtf")), QByteArray("modele"));
+    // Taken under other letters, or by a folder: nothing written, nothing left.
+    EXPECT_FALSE(plat::fileCopyIfMissing(W("C:\\P\\modele.rtf"), CheminEssai(W("C:\\D\\autre.rtf"))));
+    ASSERT_TRUE(QDir().mkpath(root.native(W("C:\\D")) + W("/dossier.rtf")));
+    EXPECT_FALSE(plat::fileCopyIfMissing(W("C:\\P\\modele.rtf"), CheminEssai(W("C:\\D\\dossier.rtf"))));
+    EXPECT_EQ(root.readFile(W("C:\\D\\autre.rtf")), QByteArray("celui d'un autre programme"));
+    EXPECT_EQ(entries(root, W("C/D")), (QStringList{W("autre.rtf"), W("dossier.rtf"), W("modele.rtf")}));
+    EXPECT_EQ(errorOf([] { plat::fileCopyIfMissing(W("C:\\P\\absent"), CheminEssai(W("C:\\D\\x"))); }), plat::FileNotFound);
+}
+
 TEST(Files, KillAndRename)
 {
     TestRoot root;
@@ -264,7 +280,7 @@ TEST(Files, OnlyTheLeftoversOfCheckedWritesAreCleaned)
         enCours.write("en cours");
         EXPECT_EQ(plat::removeOwnTemporaries(W("C:\\D")), 2);
         EXPECT_EQ(entries(root, W("C/D")).size(), 5);
-        enCours.replace(root.native(W("C:\\D\\base.mdb")));
+        enCours.replace(CheminEssai(W("C:\\D\\base.mdb")));
     }
     EXPECT_EQ(entries(root, W("C/D")),
               (QStringList{W(".123456"), W(".base.mdb.12345"), W(".cache"), W("base.mdb"), W("base.mdb.123456")}));

@@ -4,6 +4,8 @@
 #include "platform/folderlock.h"
 #include "platform/drivemap.h"
 #include "platform/steplock.h"
+#include "platform/files.h"
+#include "platform/textfile.h"
 #include "support/autreprogramme.h"
 #include "support/machineneeds.h"
 #include "support/testroot.h"
@@ -243,7 +245,15 @@ struct GroupeEssai {
     static constexpr char step[] = "essai";
     static constexpr char what[] = "l'essai";
     static constexpr const char* files[] = {"A.INI", "b.ini"};
+    static constexpr const char* copies[] = {"bak", "v##"};
 };
+
+// A path handed out past its lock's scope, as a prvalue (the one spelling the types let through).
+plat::WritePath horsDuVerrou(const QString& dossier)
+{
+    const plat::GroupLock<GroupeEssai> lock(dossier);
+    return lock.file("b.ini");
+}
 
 // The lock gives its group's files in the folder it holds, whatever the folder's last separator:
 // each at its spelling on disk, found in the folder the lock resolved once, not by the drive map
@@ -266,6 +276,62 @@ TEST_F(Etapes, AGroupLockGivesItsGroupsFilesInItsOwnFolder)
             EXPECT_EQ(b.native(), root_.native(Dossier) + QStringLiteral("/b.ini"));
         }
         EXPECT_EQ(rencontre(), F_UNLCK);
+    }
+}
+
+TEST_F(Etapes, APathWhoseLockIsGoneWritesNothing)
+{
+    const auto refus = [](const std::function<void()>& ecrit) {
+        try {
+            ecrit();
+        } catch (const plat::Error& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    {
+        const plat::WritePath perime = horsDuVerrou(Dossier);
+        EXPECT_FALSE(perime.live());
+        EXPECT_EQ(refus([&] { plat::writeFileAtomically(perime, "x"); }), plat::PermissionDenied);
+        EXPECT_FALSE(QFile::exists(root_.native(Dossier) + QStringLiteral("/b.ini")));
+    }
+    // The folder's whole lock: its paths die as it is let go or made shared.
+    plat::FolderLock dossier(Dossier);
+    ASSERT_EQ(dossier.lock(plat::FolderLock::Mode::Exclusive), plat::FolderLock::Result::Taken);
+    const plat::WritePath tenu = dossier.file(QStringLiteral("c.ini"));
+    EXPECT_TRUE(tenu.live());
+    plat::writeFileAtomically(tenu, "x");
+    ASSERT_EQ(dossier.lock(plat::FolderLock::Mode::Shared), plat::FolderLock::Result::Taken);
+    EXPECT_FALSE(tenu.live());
+    EXPECT_EQ(refus([&] { plat::kill(tenu); }), plat::PermissionDenied);
+    EXPECT_TRUE(QFile::exists(root_.native(Dossier) + QStringLiteral("/c.ini")));
+    ASSERT_EQ(dossier.lock(plat::FolderLock::Mode::Exclusive), plat::FolderLock::Result::Taken);
+    EXPECT_FALSE(tenu.live()); // a new holding is not the one it was made under
+    // A path made outside every lock, for its reason, is bound to none.
+    EXPECT_TRUE(plat::UngroupedPath(plat::Ungrouped::UserNamed, Dossier + QStringLiteral("d.ini")).live());
+}
+
+TEST_F(Etapes, ACopyIsNamedAsItsGroupDeclaresIt)
+{
+    const plat::GroupLock<GroupeEssai> lock(Dossier);
+    struct Cas {
+        plat::GroupCopy<GroupeEssai> copie;
+        int numero;
+        const char* nom; // nullptr: refused
+    };
+    const Cas cas[] = {
+        {"bak", -1, "b.bak"}, {"v##", 7, "b.v07"}, {"v##", 0, "b.v00"}, {"v##", 99, "b.v99"},
+        {"v##", 100, nullptr}, {"v##", -1, nullptr}, {"bak", 3, nullptr},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.copie.extension())).arg(c.numero).toStdString());
+        try {
+            const plat::WritePath p = lock.copyOf("b.ini", c.copie, c.numero);
+            EXPECT_EQ(p.windows(), Dossier + QLatin1String(c.nom ? c.nom : "(refused)"));
+        } catch (const plat::Error& e) {
+            EXPECT_EQ(c.nom, nullptr);
+            EXPECT_EQ(e.number(), plat::BadFileName);
+        }
     }
 }
 

@@ -13,7 +13,12 @@ path of another write does not prove. Under a lock, the paths a
 write or a record file takes come from the lock: one made in the call from DossierDonnees or a
 free function (directly, or through a name declared so) fails. Any other write fails unless an
 exception names its file and function, and why; an exception whose function writes no more fails
-too. --list prints every write with its function and what lets it write.
+too, and so does a second overload of an excepted function that writes outside a lock (each has a
+line of its own). The calls that write a file named by a string (the system's, the C and standard
+libraries', Qt's writing classes, statics and devices opened for writing, the platform's own by
+native path: RAW_WRITES) are refused wherever they stand, a lock in scope proving nothing of their
+path, unless an exception says why. The making of a plat::UngroupedPath is found under its
+aliases too. --list prints every write with its function and what lets it write.
 
 The exceptions file: one line "FILE  FUNCTION  why", FILE relative to SRC_DIR, FUNCTION as its
 definition names it (Class::member, or a free function's name; every overload of that name).
@@ -22,7 +27,7 @@ Then the table of ARCHITECTURE.md ("| group, lock | files | ..."): each group ta
 row, named by the tag or its Verrou alias, whose files are the files the tag declares and whose
 lock file is .perlinor-STEP; a row names no tag that is not in src/.
 
-To teach it a new writing primitive, add it to DIRECT_WRITES (or to RECORD_METHOD_NAMES for a
+To teach it a new writing primitive, add it to DIRECT_WRITES (a call by string: RAW_WRITES) (or to RECORD_METHOD_NAMES for a
 method of the record files); a new proof type, to PROOF_TYPES.
 """
 import os
@@ -36,19 +41,49 @@ DIRECT_WRITES = [
     r"plat::(?:writeFileAtomically|writeLines|appendLines|AtomicFile|writeTemporaryFile|fileCopy|kill"
     r"|rename|replaceFile|keepUnder|replaceKeeping|WorkingCopy|writePrintProgramLines|createLines"
     r"|createPrintProgramLines)\b",
-    r"native::(?:NewFile|rename|keepUnder)\b",
+    r"native::NewFile\b",
     r"NewFile::(?:beside|named)\b",
     r"\.\s*mk(?:Dir|Path)\s*\(",                      # a drive map's folders
     r"Q(?:File|Dir|SaveFile)\s*::\s*(?:remove|rename|copy|link)\s*\(",
     r"QDir\s*\([^;]*?\)\s*\.\s*(?:remove|rename|mkdir|mkpath|rmdir|removeRecursively)\s*\(",
     r"\.\s*removeRecursively\s*\(",
     r"\.\s*open\s*\([^;]*\b(?:WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b",
-    r"QSaveFile\b",
-    r"std::(?:ofstream|fstream)\b",
-    r"std::rename\s*\(",
-    r"::(?:rename|renameat2?|unlink|unlinkat|remove|truncate|ftruncate)\s*\(",   # the system's, not a member's
-    r"std::filesystem::(?:remove|remove_all|rename|copy|copy_file|resize_file)\s*\(",
+    r"(?:plat::)?(?:fileCopyIfMissing|discardTemporaryFile)\b",
+    r"\.\s*rmDir\s*\(",
+    r"\bDatabase::create\s*\(",
+    r"\bdb::copyDataFile\s*\(",
 ]
+# Calls that write a file named by a string, refused wherever they stand (a lock in scope proves
+# nothing of a path it did not make): the system's and the C library's, Qt's writing classes and
+# statics, the standard library's, a shell. Outside platform/ a write goes through the platform's
+# typed writers, or an exception says why it may not.
+RAW_WRITES = [
+    # the system's and the C library's, called bare or from the global scope (not a member's)
+    r"(?<![\w.>:])(?:::\s*)?(?:fopen|freopen|fdopen|creat|creat64|open64|pwrite|pwrite64|writev|pwritev|unlink"
+    r"|unlinkat|rmdir|mkdir|mkdirat|mkfifo|mknod|linkat|symlink|symlinkat|renameat|renameat2"
+    r"|ftruncate|fallocate|posix_fallocate|chmod|fchmod|chown|fchown|utime|utimes|futimens|system|popen"
+    r"|execl|execlp|execv|execvp|fwrite|fputs|fputc|fprintf|sendfile|copy_file_range)\s*\(",
+    # names a class's members share (write, rename...): the system's from the global scope, or
+    # called bare in a file that includes the system's or the C library's headers
+    r"(?<![\w.>:])::\s*(?:write|link|rename|remove|truncate)\s*\(",
+    r"(?<![\w.>:])(?P<bare>write|link|rename|remove|truncate)\s*\(",
+    # open and openat from the global scope unless only to read; bare, with a writing flag
+    r"(?<![\w.>:])::\s*(?:open|openat)\s*\((?![^;]*\bO_RDONLY\b)",
+    r"(?<![\w.>:])(?:::\s*)?(?:open|openat)\s*\([^;]*\bO_(?:WRONLY|RDWR|CREAT|TRUNC|APPEND)\b",
+    # Qt's writers: any use of a class that writes on its own, a static, a device opened with any
+    # mode but ReadOnly (a mode in a variable included), through an object or a pointer
+    r"\bQ(?:TemporaryFile|SaveFile|Settings|LockFile)\b",
+    r"\bQ(?:File|Dir|FileDevice|SaveFile|TemporaryFile)\s*::\s*(?:remove|rename|copy|link|resize|setPermissions|moveToTrash)\s*\(",
+    r"(?:\.|->)\s*open\s*\((?![^;)]*\bReadOnly\b)(?=[^;)]*\b(?:QIODevice|QFile|QIODeviceBase|OpenMode|\w*[mM]ode\w*)\b|\s*\w+\s*\))",
+    r"(?:\.|->)\s*(?:setPermissions|moveToTrash|removeRecursively|mkpath|rmpath)\s*\(",
+    # the standard library's
+    r"\bstd::(?:ofstream|fstream|filebuf|rename|remove|fopen|system|tmpfile)\b",
+    r"\bstd::filesystem::(?:remove|remove_all|rename|copy|copy_file|copy_symlink|create_directory|create_directories"
+    r"|create_hard_link|create_symlink|create_directory_symlink|resize_file|permissions|last_write_time)\s*\(",
+    # the platform's own writers by string (native paths), and the database's maker
+    r"\b(?:plat::)?native::(?:rename|keepUnder)\b",
+]
+
 # The writing methods of a record file, and of a QFile or QDir named in the source.
 RECORD_METHOD_NAMES = {"write", "writeRecords", "append", "resize", "put"}
 QFILE_METHOD_NAMES = {"write", "resize", "remove", "rename", "copy", "link"}
@@ -58,7 +93,6 @@ QDIR_METHOD_NAMES = {"remove", "rename", "mkdir", "mkpath", "rmdir", "removeRecu
 PROOF_TYPES = ["GroupLock", "GroupFile", "OperationDossier", "WritePath"]
 # A path made to be written outside every group (its reason in its constructor): where it is made
 # is a write outside every lock, proven only by a lock itself, never by another path.
-UNGROUPED = re.compile(r"\bUngroupedPath\s*(?:\w+\s*)?[({]")
 PATH_TYPES = {"WritePath"}
 
 # Under a lock, a write's path comes from the lock (lock.file(…)) or a name holding it, never
@@ -79,6 +113,10 @@ PATH_SITES = [
 NOT_A_PATH_MAKER = {"QStringLiteral", "QString", "QLatin1String", "QStringView", "QDir", "QFileInfo"}
 IDENT = r"[A-Za-z_]\w*"
 DIRECT_PATTERNS = [re.compile(p) for p in DIRECT_WRITES]
+RAW_PATTERNS = [re.compile(p) for p in RAW_WRITES]
+# A name declared right before a call's bracket is a declaration of that name, not a call.
+DECLARED_BEFORE = re.compile(r"(?:\b(?!return\b|else\b|co_return\b)[A-Za-z_]\w*[\s*&]*|[*&]\s*|(?<!-)>\s*)$")
+SYSTEM_HEADERS = re.compile(r"(?m)^\s*#\s*include\s*<(?:unistd\.h|stdio\.h|cstdio|fcntl\.h|sys/\w+\.h)>")
 PATH_SITE_PATTERNS = [(re.compile(p), indices) for p, indices in PATH_SITES]
 METHOD_CALL = re.compile(r"(?:\.|->)\s*(" + "|".join(sorted(RECORD_METHOD_NAMES | QFILE_METHOD_NAMES | QDIR_METHOD_NAMES)) + r")\s*\(")
 
@@ -231,6 +269,7 @@ class Source:
         self.braces = matching(self.text, "{", "}")
         self.line_starts = [0] + [m.end() for m in re.finditer("\n", self.text)]
         self.raw_lines = raw.split("\n")
+        self.raw = raw
         self.functions = self._functions()
         self._names = {}
 
@@ -381,6 +420,18 @@ def main(argv):
                 if m.group(2) in proofs and m.group(1) not in proofs:
                     proofs.add(m.group(1))
                     grew = True
+    # A path made outside every lock, under its own name or any alias of it.
+    ungrouped_names = {"UngroupedPath"}
+    grew = True
+    while grew:
+        grew = False
+        for s in sources.values():
+            for m in re.finditer(r"\busing\s+(\w+)\s*=\s*(?:const\s+)?(?:plat::)?(\w+)\s*;|\btypedef\s+(?:const\s+)?(?:plat::)?(\w+)\s+(\w+)\s*;", s.text):
+                alias, target = (m.group(1), m.group(2)) if m.group(1) else (m.group(4), m.group(3))
+                if target in ungrouped_names and alias not in ungrouped_names:
+                    ungrouped_names.add(alias)
+                    grew = True
+    ungrouped = re.compile(r"\b(?:" + "|".join(sorted(ungrouped_names)) + r")\s*(?:\w+\s*)?[({](?!\s*const\b)")
     proof = re.compile(r"\b(?:" + "|".join(sorted(proofs)) + r")\b")
     lock_proof = re.compile(r"\b(?:" + "|".join(sorted(proofs - PATH_TYPES)) + r")\b")
 
@@ -395,6 +446,7 @@ def main(argv):
         return seen
 
     writes = []   # (file, line, function, text, proven)
+    definitions = {}   # (file, function): where each of its definitions writing outside a lock starts
     for rel in rels:
         s = sources[rel]
         scope = [sources[h] for h in sorted(headers(rel, {rel}))]
@@ -427,7 +479,7 @@ def main(argv):
                 if p.pattern.startswith("::(") and before and (before.isalnum() or before in "_:.>"):
                     continue
                 hits.add(m.start())
-        made_here = {m.start() for m in UNGROUPED.finditer(s.text)}
+        made_here = {m.start() for m in ungrouped.finditer(s.text)}
         hits |= made_here
         # A method that writes, called on an object named in the source or on a temporary record
         # file, in parentheses or braces.
@@ -439,7 +491,24 @@ def main(argv):
             if (name in records and method in RECORD_METHOD_NAMES) or (name in qfiles and method in QFILE_METHOD_NAMES) \
                     or (name in qdirs and method in QDIR_METHOD_NAMES) or (name == "RecordFile" and method in RECORD_METHOD_NAMES):
                 hits.add(start)
-        seen_lines = set()
+        raw = set()
+        system_headers = bool(SYSTEM_HEADERS.search(s.raw))
+        for p in RAW_PATTERNS:
+            for m in p.finditer(s.text):
+                if m.groupdict().get("bare") and not system_headers:
+                    continue
+                head = s.text[max(0, m.start() - 80):m.start()]
+                if m.group(0)[0].isalpha() and DECLARED_BEFORE.search(head) and not re.search(r"[.>:]\s*$", head) \
+                        and not m.group(0).startswith(("Q", "std", "plat", "native")):
+                    continue
+                raw.add(m.start())
+        for pos in sorted(raw):
+            line = s.line_of(pos)
+            f = s.enclosing(pos)
+            writes.append((rel, line, f[3] if f else s.scope_name(pos), s.raw_lines[line - 1].strip(), "raw"))
+            definitions.setdefault((rel, f[3] if f else s.scope_name(pos)), set()).add(f[0] if f else -1)
+        hits -= raw
+        seen_lines = {(w[1], w[2]) for w in writes if w[0] == rel and w[4] == "raw"}
         for pos in sorted(hits):
             line = s.line_of(pos)
             f = s.enclosing(pos)
@@ -458,6 +527,8 @@ def main(argv):
                         if rest.count("(") >= rest.count(")"):
                             proven = True
             writes.append((rel, line, name, s.raw_lines[line - 1].strip(), "lock" if proven else "none"))
+            if not proven:
+                definitions.setdefault((rel, name), set()).add(f[0] if f else -1)
         # Under a lock, the paths written are the lock's.
         for p, indices in PATH_SITE_PATTERNS:
             for m in p.finditer(s.text):
@@ -475,6 +546,7 @@ def main(argv):
 
     failed = False
     listed = {}
+    lines_of = {}   # an overload that writes outside a lock has a line of its own
     with open(exceptions, encoding="utf-8") as ex:
         for n, line in enumerate(ex, 1):
             if re.match(r"\s*(#|$)", line):
@@ -485,6 +557,7 @@ def main(argv):
                 failed = True
                 continue
             listed[(parts[0], parts[1])] = parts[2].strip()
+            lines_of[(parts[0], parts[1])] = lines_of.get((parts[0], parts[1]), 0) + 1
 
     used = set()
     for rel, line, name, text, status in writes:
@@ -492,13 +565,22 @@ def main(argv):
         if why is not None:
             used.add((rel, name))
         if listing:
-            said = {"lock": "under its lock", "none": "under no lock", "path": "under a lock, a path not from it"}[status]
+            said = {"lock": "under its lock", "none": "under no lock", "path": "under a lock, a path not from it",
+                    "raw": "by a call no typed path bounds"}[status]
             print(f"src/{rel}:{line}: {name}: {said}{', an exception' if why and status != 'lock' else ''}: {text}")
         if status == "none" and why is None:
             print(f"src/{rel}:{line}: {name} writes under no lock and is no exception: {text}")
             failed = True
+        elif status == "raw" and why is None:
+            print(f"src/{rel}:{line}: {name} writes by a call that takes no path of a lock or a reason and is no exception: {text}")
+            failed = True
         elif status == "path" and why is None:
             print(f"src/{rel}:{line}: {name} writes under a lock a path not taken from it and is no exception: {text}")
+            failed = True
+    for (rel, name), starts in sorted(definitions.items()):
+        if (rel, name) in listed and len(starts) > lines_of[(rel, name)]:
+            print(f"{rel} {name} has {len(starts)} definitions writing outside a lock and {lines_of[(rel, name)]} "
+                  f"exception line(s): each overload is excepted on a line of its own, saying why")
             failed = True
     for rel, name in sorted(listed):
         if (rel, name) not in used:
@@ -507,6 +589,8 @@ def main(argv):
 
     if architecture:
         failed |= check_table(architecture, tags)
+        if os.path.exists(os.path.join(root, "platform", "writepath.h")):
+            failed |= check_rule_tables(root, architecture, sources)
     return 1 if failed else 0
 
 
@@ -548,6 +632,99 @@ def check_table(architecture, tags):
         if tag not in rows:
             print(f"src/{tags[tag]['where']} declares {tag}, which the table of ARCHITECTURE.md leaves out")
             failed = True
+    return failed
+
+
+def table_rows(architecture, header):
+    """The rows of the table of ARCHITECTURE.md whose header row begins with header, as cells."""
+    rows, inside = [], False
+    with open(architecture, encoding="utf-8") as a:
+        for line in a:
+            if not inside and re.match(r"\|\s*" + re.escape(header) + r"\s*\|", line):
+                inside = True
+                continue
+            if inside and not line.startswith("|"):
+                break
+            if inside and not line.startswith("|---"):
+                rows.append([c.strip() for c in line.split("|")[1:-1]])
+    return rows
+
+
+def compare(what, in_table, in_code):
+    failed = False
+    for x in sorted(in_code - in_table):
+        print(f"ARCHITECTURE.md's table of {what} leaves out {x}, which the code has")
+        failed = True
+    for x in sorted(in_table - in_code):
+        print(f"ARCHITECTURE.md's table of {what} names {x}, which the code has not")
+        failed = True
+    return failed
+
+
+def check_rule_tables(root, architecture, sources):
+    """The rule of the data folder's tables against the code: the makers of a path, the reasons,
+    the functions taking a group's lock by hand."""
+    failed = False
+    first = lambda header: {re.sub(r"`", "", r[0]) for r in table_rows(architecture, header)}
+    if not table_rows(architecture, "maker"):
+        print("ARCHITECTURE.md has no table of what makes a path (| maker |)")
+        failed = True
+    platform = {}
+    for d, _, files in os.walk(os.path.join(root, "platform")):
+        for f in files:
+            if f.endswith((".cpp", ".h")):
+                rel = os.path.relpath(os.path.join(d, f), root)
+                platform[rel] = Source(root, rel)
+    # The makers: every function returning a path by value, and the path's own constructor.
+    makers = {"UngroupedPath"}
+    for s in list(sources.values()) + list(platform.values()):
+        for m in re.finditer(r"(?<![\w:<&])(?:plat::)?(?:WritePath|UngroupedPath)\s+(\w+(?:::\w+)?)\s*\(", s.text):
+            name = m.group(1)
+            f = s.enclosing(m.start())
+            if f is not None:
+                # its own definition, or a local path inside another function
+                if f[3].split("::")[-1] != name.split("::")[-1]:
+                    continue
+                name = f[3]
+            elif "::" not in name:
+                cls = s.scope_name(m.start())
+                name = f"{cls}::{name}" if cls and not cls.startswith("(") else name
+            # the lock's own private helper, which file and copyOf call
+            if name.split("::")[-1] != "pathOf":
+                makers.add(name)
+    failed |= compare("what makes a path", first("maker"), makers)
+    # The copies the groups declare, as the row of copyOf names them.
+    declared = set()
+    for s in sources.values():
+        for c in re.finditer(r"copies\[\]\s*=\s*\{([^}]*)\}", s.with_strings):
+            declared |= set(re.findall(r'"([^"]*)"', c.group(1)))
+    row = [r for r in table_rows(architecture, "maker") if r and "copyOf" in r[0]]
+    named = set(re.findall(r"`([^`]+)`", row[0][1])) - {"copies"} if row else set()
+    failed |= compare("what makes a path (the groups' copies)", named, declared)
+    # The reasons: plat::Ungrouped's values.
+    wp = platform.get(os.path.join("platform", "writepath.h"))
+    m = re.search(r"enum\s+class\s+Ungrouped\s*\{([^}]*)\}", wp.text) if wp else None
+    reasons = set(re.findall(r"\b([A-Z]\w*)\s*,", m.group(1) + ",")) if m else set()
+    failed |= compare("the reasons", first("reason"), reasons)
+    # The functions that declare (or emplace) a group's lock of their own.
+    locks = {"GroupLock"}
+    for s in sources.values():
+        for u in re.finditer(r"\busing\s+(\w+)\s*=\s*(?:plat::)?GroupLock\s*<", s.text):
+            locks.add(u.group(1))
+    alt = "|".join(sorted(locks))
+    by_hand = set()
+    for rel, s in sources.items():
+        for d in re.finditer(r"(?<![\w:])(?:const\s+)?(?:plat::)?(?:" + alt + r")(?:\s*<[^;>]*>)?\s+(\w+)\s*[({]", s.text):
+            f = s.enclosing(d.start())
+            if f:
+                by_hand.add(f"{f[3]} {rel}")
+        for o in re.finditer(r"std::optional\s*<\s*(?:plat::)?(?:" + alt + r")(?:\s*<[^;>]*>)?\s*>\s*&?\s*(\w+)", s.text):
+            for e in re.finditer(r"\b" + o.group(1) + r"\s*\.\s*emplace\s*\(", s.text):
+                f = s.enclosing(e.start())
+                if f:
+                    by_hand.add(f"{f[3]} {rel}")
+    table = {f"{r[0]} {r[1]}".replace("`", "") for r in table_rows(architecture, "function") if len(r) > 1}
+    failed |= compare("the functions taking a lock by hand", table, by_hand)
     return failed
 
 

@@ -2,7 +2,7 @@
 # The writers' check on small trees: each case lays its files (FILE=TEXT, \n for a line break),
 # its exceptions and its table, and says whether the check passes (0) or fails (1) and what it
 # must print. Then on a copy of src/: it passes as it stands, and fails on each lockless write
-# planted in one of its files, naming that write.
+# planted in one of its files, naming that write: every spelling of a write the types let compile.
 set -uo pipefail
 check=$(dirname "$0")/check_writers.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/perlinor-writers.XXXXXX")
@@ -152,6 +152,178 @@ plant "a free function's path, under a lock" attendance/entry/saisiejour.cpp \
 plant "a free function's path through a name, under a lock" attendance/entry/registrejours.cpp \
   'void PlanteNombre()\n{\n    const QString chemin = CheminPlante();\n    const VerrouPresences verrou(DossierDonnees);\n    plat::RecordFile f(chemin, 4);\n    f.write(1, QByteArray());\n}' \
   'plat::RecordFile f(chemin, 4);'
+
+# The spellings of a write the types cannot refuse (the string-taking calls of the system, the C
+# and standard libraries and Qt, and the platform's own by native path): each planted alone.
+plant "C's fopen" tools/fichedocument.cpp \
+  'void PlanteEcriture0(const QString& chemin)\n{\n    FILE* sortie = std::fopen(chemin.toLocal8Bit().constData(), "w");\n}' \
+  'FILE* sortie = std::fopen(chemin.toLocal8Bit().constData(), "w");'
+plant "C's fopen, bare" tools/fichedocument.cpp \
+  'void PlanteEcriture1(const QString& chemin)\n{\n    FILE* sortie = fopen(nom, mode);\n}' \
+  'FILE* sortie = fopen(nom, mode);'
+plant "C's fwrite" tools/fichedocument.cpp \
+  'void PlanteEcriture2(const QString& chemin)\n{\n    fwrite(octets, 1, 4, sortie);\n}' \
+  'fwrite(octets, 1, 4, sortie);'
+plant "POSIX open for writing" tools/fichedocument.cpp \
+  'void PlanteEcriture3(const QString& chemin)\n{\n    const int fd = ::open(nom, O_WRONLY | O_CREAT | O_TRUNC, 0666);\n}' \
+  'const int fd = ::open(nom, O_WRONLY | O_CREAT | O_TRUNC, 0666);'
+plant "POSIX open with its flags in a variable" tools/fichedocument.cpp \
+  'void PlanteEcriture4(const QString& chemin)\n{\n    const int fd = ::open(nom, drapeaux);\n}' \
+  'const int fd = ::open(nom, drapeaux);'
+plant "POSIX creat" tools/fichedocument.cpp \
+  'void PlanteEcriture5(const QString& chemin)\n{\n    const int fd = creat(nom, 0666);\n}' \
+  'const int fd = creat(nom, 0666);'
+plant "POSIX write" tools/fichedocument.cpp \
+  'void PlanteEcriture6(const QString& chemin)\n{\n    ::write(fd, octets, 4);\n}' \
+  '::write(fd, octets, 4);'
+plant "POSIX pwrite" tools/fichedocument.cpp \
+  'void PlanteEcriture7(const QString& chemin)\n{\n    pwrite(fd, octets, 4, 0);\n}' \
+  'pwrite(fd, octets, 4, 0);'
+plant "POSIX unlink, bare" tools/fichedocument.cpp \
+  'void PlanteEcriture8(const QString& chemin)\n{\n    unlink(nom);\n}' \
+  'unlink(nom);'
+plant "POSIX unlinkat" tools/fichedocument.cpp \
+  'void PlanteEcriture9(const QString& chemin)\n{\n    unlinkat(AT_FDCWD, nom, 0);\n}' \
+  'unlinkat(AT_FDCWD, nom, 0);'
+plant "POSIX rename" tools/fichedocument.cpp \
+  'void PlanteEcriture10(const QString& chemin)\n{\n    ::rename(nom, autre);\n}' \
+  '::rename(nom, autre);'
+plant "POSIX renameat2" tools/fichedocument.cpp \
+  'void PlanteEcriture11(const QString& chemin)\n{\n    renameat2(AT_FDCWD, nom, AT_FDCWD, autre, 0);\n}' \
+  'renameat2(AT_FDCWD, nom, AT_FDCWD, autre, 0);'
+plant "POSIX truncate" tools/fichedocument.cpp \
+  'void PlanteEcriture12(const QString& chemin)\n{\n    ::truncate(nom, 0);\n}' \
+  '::truncate(nom, 0);'
+plant "POSIX ftruncate" tools/fichedocument.cpp \
+  'void PlanteEcriture13(const QString& chemin)\n{\n    ftruncate(fd, 0);\n}' \
+  'ftruncate(fd, 0);'
+plant "POSIX mkdir" tools/fichedocument.cpp \
+  'void PlanteEcriture14(const QString& chemin)\n{\n    mkdir(nom, 0777);\n}' \
+  'mkdir(nom, 0777);'
+plant "POSIX rmdir" tools/fichedocument.cpp \
+  'void PlanteEcriture15(const QString& chemin)\n{\n    rmdir(nom);\n}' \
+  'rmdir(nom);'
+plant "POSIX link" tools/fichedocument.cpp \
+  'void PlanteEcriture16(const QString& chemin)\n{\n    ::link(nom, autre);\n}' \
+  '::link(nom, autre);'
+plant "POSIX symlink" tools/fichedocument.cpp \
+  'void PlanteEcriture17(const QString& chemin)\n{\n    symlink(nom, autre);\n}' \
+  'symlink(nom, autre);'
+plant "POSIX chmod" tools/fichedocument.cpp \
+  'void PlanteEcriture18(const QString& chemin)\n{\n    chmod(nom, 0666);\n}' \
+  'chmod(nom, 0666);'
+plant "a shell" tools/fichedocument.cpp \
+  'void PlanteEcriture19(const QString& chemin)\n{\n    std::system(nom);\n}' \
+  'std::system(nom);'
+plant "std::remove" tools/fichedocument.cpp \
+  'void PlanteEcriture20(const QString& chemin)\n{\n    std::remove(nom);\n}' \
+  'std::remove(nom);'
+plant "std::ofstream" tools/fichedocument.cpp \
+  'void PlanteEcriture21(const QString& chemin)\n{\n    std::ofstream sortie(nom);\n}' \
+  'std::ofstream sortie(nom);'
+plant "std::filesystem::remove_all" tools/fichedocument.cpp \
+  'void PlanteEcriture22(const QString& chemin)\n{\n    std::filesystem::remove_all(nom);\n}' \
+  'std::filesystem::remove_all(nom);'
+plant "QFile::rename" tools/fichedocument.cpp \
+  'void PlanteEcriture23(const QString& chemin)\n{\n    QFile::rename(chemin, chemin + QStringLiteral(".old"));\n}' \
+  'QFile::rename(chemin, chemin + QStringLiteral(".old"));'
+plant "QFile::copy" tools/fichedocument.cpp \
+  'void PlanteEcriture24(const QString& chemin)\n{\n    QFile::copy(chemin, chemin + QStringLiteral(".old"));\n}' \
+  'QFile::copy(chemin, chemin + QStringLiteral(".old"));'
+plant "QFile::link" tools/fichedocument.cpp \
+  'void PlanteEcriture25(const QString& chemin)\n{\n    QFile::link(chemin, chemin + QStringLiteral(".old"));\n}' \
+  'QFile::link(chemin, chemin + QStringLiteral(".old"));'
+plant "QFile::setPermissions" tools/fichedocument.cpp \
+  'void PlanteEcriture26(const QString& chemin)\n{\n    QFile::setPermissions(chemin, QFileDevice::WriteOther);\n}' \
+  'QFile::setPermissions(chemin, QFileDevice::WriteOther);'
+plant "a QFile opened through a pointer" tools/fichedocument.cpp \
+  'void PlanteEcriture27(const QString& chemin)\n{\n    fichierPointe->open(QIODevice::WriteOnly);\n}' \
+  'fichierPointe->open(QIODevice::WriteOnly);'
+plant "a QFile opened with its mode in a variable" tools/fichedocument.cpp \
+  'void PlanteEcriture28(const QString& chemin)\n{\n    fichierMode.open(modeEcriture);\n}' \
+  'fichierMode.open(modeEcriture);'
+plant "a QTemporaryFile" tools/fichedocument.cpp \
+  'void PlanteEcriture29(const QString& chemin)\n{\n    QTemporaryFile provisoire(chemin);\n}' \
+  'QTemporaryFile provisoire(chemin);'
+plant "a QSaveFile made by make_unique" tools/fichedocument.cpp \
+  'void PlanteEcriture30(const QString& chemin)\n{\n    auto sauve = std::make_unique<QSaveFile>(chemin);\n}' \
+  'auto sauve = std::make_unique<QSaveFile>(chemin);'
+plant "QSettings" tools/fichedocument.cpp \
+  'void PlanteEcriture31(const QString& chemin)\n{\n    QSettings reglages(chemin, QSettings::IniFormat);\n}' \
+  'QSettings reglages(chemin, QSettings::IniFormat);'
+plant "a named QDir's mkdir" tools/fichedocument.cpp \
+  'void PlanteEcriture32(const QString& chemin)\n{\n    QDir(chemin).mkdir(QStringLiteral("x"));\n}' \
+  'QDir(chemin).mkdir(QStringLiteral("x"));'
+plant "a QDir's removeRecursively through a pointer" tools/fichedocument.cpp \
+  'void PlanteEcriture33(const QString& chemin)\n{\n    dossierPointe->removeRecursively();\n}' \
+  'dossierPointe->removeRecursively();'
+plant "the platform's native rename" tools/fichedocument.cpp \
+  'void PlanteEcriture34(const QString& chemin)\n{\n    plat::native::rename(chemin, chemin + QStringLiteral(".old"));\n}' \
+  'plat::native::rename(chemin, chemin + QStringLiteral(".old"));'
+plant "the platform's native keepUnder" tools/fichedocument.cpp \
+  'void PlanteEcriture35(const QString& chemin)\n{\n    plat::native::keepUnder(chemin, chemin + QStringLiteral(".old"));\n}' \
+  'plat::native::keepUnder(chemin, chemin + QStringLiteral(".old"));'
+plant "an atomic file made by make_unique" tools/fichedocument.cpp \
+  'void PlanteEcriture36(const QString& chemin)\n{\n    auto fichier = std::make_unique<plat::AtomicFile>(plat::UngroupedPath(plat::Ungrouped::UserNamed, chemin));\n}' \
+  'auto fichier = std::make_unique<plat::AtomicFile>(plat::UngroupedPath(plat::Ungrouped::UserNamed, chemin));'
+plant "a copy made while missing, outside a lock" tools/fichedocument.cpp \
+  'void PlanteEcriture37(const QString& chemin)\n{\n    plat::fileCopyIfMissing(chemin, plat::UngroupedPath(plat::Ungrouped::UserNamed, chemin));\n}' \
+  'plat::fileCopyIfMissing(chemin, plat::UngroupedPath(plat::Ungrouped::UserNamed, chemin));'
+plant "a new database" tools/fichedocument.cpp \
+  'void PlanteEcriture38(const QString& chemin)\n{\n    db::Database::create(chemin, db::schema::database(QStringLiteral("dates")));\n}' \
+  'db::Database::create(chemin, db::schema::database(QStringLiteral("dates")));'
+plant "a folder removed" tools/fichedocument.cpp \
+  'void PlanteEcriture39(const QString& chemin)\n{\n    plat::DriveMap::instance().rmDir(plat::UngroupedPath(plat::Ungrouped::UserNamed, chemin));\n}' \
+  'plat::DriveMap::instance().rmDir(plat::UngroupedPath(plat::Ungrouped::UserNamed, chemin));'
+
+# A path made outside every lock through an alias of its type, in a function a path proves.
+plant "a path made through an alias" tools/fichedocument.cpp \
+  'using CheminLibre = plat::UngroupedPath;\nvoid PlanteAlias(const plat::WritePath& p, const QString& chemin)\n{\n    const CheminLibre libre(plat::Ungrouped::UserNamed, chemin);\n    plat::kill(libre);\n}' \
+  'const CheminLibre libre(plat::Ungrouped::UserNamed, chemin);'
+# A record file emplaced in an optional.
+plant "a record file emplaced" tools/fichedocument.cpp \
+  'void PlanteEmplace(const QString& chemin)\n{\n    std::optional<plat::RecordFile> fichier;\n    fichier.emplace(plat::UngroupedPath(plat::Ungrouped::UserNamed, chemin), 4);\n    fichier->write(1, QByteArray());\n}' \
+  'fichier.emplace(plat::UngroupedPath(plat::Ungrouped::UserNamed, chemin), 4);'
+
+# An overload of an excepted function: the exception names one definition, not the next.
+cp "$copy/src/start/motdepasse.cpp" "$work/saved"
+printf '%b\n' 'bool CreeFicheCode(const QString& winPath, int autre)\n{\n    plat::kill(plat::UngroupedPath(plat::Ungrouped::UserNamed, winPath));\n    return autre > 0;\n}' >>"$copy/src/start/motdepasse.cpp"
+out=$(bash "$check" "$copy/src" "$(dirname "$0")/exceptions.txt" "$tree/ARCHITECTURE.md" 2>&1)
+if [ $? -ne 1 ] || ! grep -qF 'start/motdepasse.cpp CreeFicheCode has 2 definitions writing outside a lock' <<<"$out"; then
+  echo "FAIL planted an overload of an exception: output:"
+  echo "$out"
+  failures=$((failures + 1))
+fi
+cp "$work/saved" "$copy/src/start/motdepasse.cpp"
+# The rule's tables of ARCHITECTURE.md held to the code: a reason, a lock taken by hand, a maker of a
+# path that the code gains and the tables do not name.
+# claim NAME FILE MESSAGE: FILE of the copy changed already, the check must fail saying MESSAGE.
+claim() {
+  local out
+  out=$(bash "$check" "$copy/src" "$(dirname "$0")/exceptions.txt" "$tree/ARCHITECTURE.md" 2>&1)
+  if [ $? -ne 1 ] || ! grep -qF -- "$3" <<<"$out"; then
+    echo "FAIL claim $1: output:"
+    echo "$out"
+    failures=$((failures + 1))
+  fi
+  cp "$work/saved" "$copy/src/$2"
+}
+cp "$copy/src/platform/writepath.h" "$work/saved"
+sed -i 's/^    MadeWhileMissing,$/    MadeWhileMissing,\n    Nouvelle,/' "$copy/src/platform/writepath.h"
+claim "a reason" platform/writepath.h "table of the reasons leaves out Nouvelle"
+cp "$copy/src/settings/parascol.cpp" "$work/saved"
+printf '%b\n' 'void PlanteVerrou()\n{\n    const VerrouLibelles verrou(DossierDonnees);\n}' >>"$copy/src/settings/parascol.cpp"
+claim "a lock by hand" settings/parascol.cpp "taking a lock by hand leaves out PlanteVerrou settings/parascol.cpp"
+cp "$copy/src/settings/parascol.h" "$work/saved"
+printf '%b\n' 'plat::WritePath PlanteChemin(const VerrouLibelles& verrou);' >>"$copy/src/settings/parascol.h"
+claim "a maker" settings/parascol.h "what makes a path leaves out PlanteChemin"
+cp "$copy/src/settings/parascol.h" "$work/saved"
+printf '%b\n' 'struct GroupePlante {\n    static constexpr const char* copies[] = {"old"};\n};' >>"$copy/src/settings/parascol.h"
+claim "a copy" settings/parascol.h "(the groups' copies) leaves out old"
+
+# Refused by the compiler, not by this check (tests/platform's GroupFile.*DoesNotCompile): a
+# string given to a platform writer, a name outside the group (another group's file under one
+# group's lock), a foreign copy name, a path made by hand, kept or stored past its lock.
 
 [ "$failures" -eq 0 ] || exit 1
 echo "all cases pass"

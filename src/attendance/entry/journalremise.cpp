@@ -86,3 +86,8 @@ void EcritEtapeRemise(EtapeRemise etape)
     }
     plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin), ScelleJournal(ligne + "\r\n"));
 }
+
+bool NoteRemiseAFaire()
+{
+    return plat::createLines(plat::UngroupedPath(plat::Ungrouped::MadeWhileMissing, CheminJournalRemise()), {RemiseAFaire});
+}

@@ -15,5 +15,9 @@ QString CheminJournalRemise();
 // says so.
 EtapeRemise LitEtapeRemise(QString* texte = nullptr, bool* etranger = nullptr);
 
-// The journal moved to etape (Aucune: removed). Raises plat::Error.
+// The journal moved to etape (Aucune: removed), under the folder's whole lock. Raises plat::Error.
 void EcritEtapeRemise(EtapeRemise etape);
+// The reset noted as to do while other programs have the folder open: put only where no
+// journal stands, so that one another program wrote meanwhile is kept (false then). Raises
+// plat::Error.
+bool NoteRemiseAFaire();

@@ -289,7 +289,9 @@ private:
 // nothing to the archive and leaves no empty archive behind.
 class Archivage {
 public:
-    explicit Archivage(plat::WritePath chemin) : chemin_(std::move(chemin)) {}
+    explicit Archivage(const plat::WritePath& chemin) : chemin_(chemin) {}
+    // A path made in the call would be gone before the archive is written.
+    explicit Archivage(plat::WritePath&&) = delete;
     void garde(const QByteArray& rec) { gardes_ += rec; }
     void ecrit()
     {
@@ -332,9 +334,10 @@ private:
         }
         fichier_.reset();
         if (!existait)
-            plat::discardTemporaryFile(chemin_.windows());
+            plat::discardTemporaryFile(chemin_);
     }
-    plat::WritePath chemin_;
+    // Under the rebuild's lock, which outlives it.
+    const plat::WritePath& chemin_;
     QByteArray gardes_;
     std::optional<plat::RecordFile> fichier_;
     int avant_ = 0;

@@ -47,11 +47,20 @@ QString ChoisitModele(const QString& message, const QString& motif, const QStrin
     plat::readableFile(choisi);
     if (vb::UCase(vb::Right(choisi, 3)) != QLatin1String("RTF"))
         return tropLong(choisi, longueurMax) ? QString() : choisi;
-    const QString copie = CheminModeleLibre(BaseDuFichier(choisi), extension);
-    if (tropLong(copie, longueurMax))
-        return {};
-    plat::fileCopy(choisi, plat::UngroupedPath(plat::Ungrouped::RunDocument, copie));
-    return copie;
+    // Another program may take the free name between the look and the copy: the copy is put only
+    // where nothing stands, else under the next free name, never over another school's template.
+    for (;;) {
+        const QString copie = CheminModeleLibre(BaseDuFichier(choisi), extension);
+        if (tropLong(copie, longueurMax))
+            return {};
+        if (plat::fileCopyIfMissing(choisi, plat::UngroupedPath(plat::Ungrouped::MadeWhileMissing, copie)))
+            return copie;
+        // Something that is no file (a folder, a link) stands at a name no file takes: said, not
+        // looked past forever.
+        if (!plat::fileExists(copie))
+            throw plat::Error(plat::FileAlreadyExists, QStringLiteral("Le modèle ne peut pas être copié en ") + copie
+                                                           + QStringLiteral(" : un dossier ou un lien porte ce nom."));
+    }
 }
 
 void ConfImp()

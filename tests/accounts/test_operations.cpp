@@ -1,7 +1,12 @@
 // The entry, the walks, pointing and deletion of operations, on the files.
 #include "accounts/operations.h"
 #include "comptesfixture.h"
+#include "platform/drivemap.h"
 #include "support/interruption.h"
+#include <QFileInfo>
+#include <QProcess>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -171,6 +176,109 @@ TEST_F(Comptes, ATwinIsNeverTakenForTheOperationShown)
                 EXPECT_EQ(lit(Fichier::Finances), trente);
             else
                 EXPECT_EQ(lit(Fichier::Finances), operation("Banque", "CP", "Kermesse", E(10), true) + trente);
+        }
+    }
+}
+
+namespace {
+
+// What A's act on the operations came to: "1" made, "0" no longer in the file, else the
+// refusal's words.
+QByteArray agitSurOperation(const FichiersFinanciers& f, bool supprime, const OperationAffichee& o)
+{
+    try {
+        const bool fait = supprime ? SupprimeOperation(f, VerrouComptes(Donnees), o)
+                                   : PointeOperation(f, VerrouComptes(Donnees), o).has_value();
+        return fait ? "1" : "0";
+    } catch (const plat::Error& e) {
+        return e.description().toUtf8();
+    }
+}
+
+} // namespace
+
+// Program A of the accounts: shows operation PERLINOR_VUE, says "lu" and waits; deletes it
+// (PERLINOR_SUPPRIME) or points it, says what came of it and waits; on "encore" shows the list
+// again from its first operation and acts on it, and says it.
+ENTREE_ENFANT(OperationMontree)
+{
+    const QString racine = qEnvironmentVariable(interruption::Racine);
+    if (racine.isEmpty())
+        return;
+    plat::DriveMap::instance().setRoot(racine);
+    const FichiersFinanciers f(Donnees);
+    const bool supprime = qEnvironmentVariableIsSet("PERLINOR_SUPPRIME");
+    const auto montre = [&](int numero) {
+        const QByteArray rec = f.lit(Fichier::Finances, numero);
+        return OperationAffichee{numero, rec, OperationsEgales(f, rec)};
+    };
+    const OperationAffichee affichee = montre(qEnvironmentVariableIntValue("PERLINOR_VUE"));
+    interruption::dit("lu");
+    std::string ligne;
+    std::getline(std::cin, ligne);
+    interruption::dit(agitSurOperation(f, supprime, affichee));
+    std::getline(std::cin, ligne);
+    if (ligne == "encore")
+        interruption::dit(agitSurOperation(f, supprime, montre(1)));
+}
+
+// The twins' cases above with A a program of its own, held between its showing and its act
+// while B deletes the second 10 €: the first act and the retry as there.
+TEST_F(Comptes, ATwinIsNeverTakenByAnotherProgram)
+{
+    const QString programme = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QByteArray dix = operation("Banque", "CP", "Kermesse", E(10));
+    const QByteArray dixPointee = operation("Banque", "CP", "Kermesse", E(10), true);
+    const QByteArray trente = operation("Banque", "CP", "Kermesse", E(30));
+    for (const bool supprime : {true, false}) {
+        for (const int vue : {1, 2}) {
+            SCOPED_TRACE(std::string(supprime ? "deletion" : "pointing") + ", A shows the 10 € number "
+                         + std::to_string(vue));
+            base();
+            ecrit(Fichier::Finances, {dix, dix, trente});
+            QProcess a;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QString::fromLatin1(interruption::Racine), root_.path());
+            env.insert(QStringLiteral("PERLINOR_VUE"), QString::number(vue));
+            if (supprime)
+                env.insert(QStringLiteral("PERLINOR_SUPPRIME"), QStringLiteral("1"));
+            a.setProcessEnvironment(env);
+            a.start(programme, {QStringLiteral("--enfant=OperationMontree")});
+            ASSERT_EQ(interruption::ditPar(a), "lu");
+            {
+                const VerrouComptes b(Donnees);
+                ecrit(Fichier::Finances, {dix, trente});
+            }
+            const QByteArray avant = lit(Fichier::Finances);
+            const QByteArray comptes = lit(Fichier::Comptes);
+            // A's act made on the first 10 €: gone, its amount taken back, or pointed.
+            const auto faite = [&] {
+                if (supprime) {
+                    EXPECT_EQ(lit(Fichier::Finances), trente);
+                    EXPECT_EQ(fiche(Fichier::Comptes, 1).solde, E(90));
+                } else {
+                    EXPECT_EQ(lit(Fichier::Finances), dixPointee + trente);
+                    EXPECT_EQ(lit(Fichier::Comptes), comptes);
+                }
+            };
+            a.write("\n");
+            const QByteArray premier = interruption::ditPar(a);
+            if (vue == 1) {
+                // Still at its number and as read: made on it.
+                EXPECT_EQ(premier, "1");
+                faite();
+                a.write("fin\n");
+            } else {
+                EXPECT_TRUE(premier.contains("plusieurs fiches identiques")) << premier.toStdString();
+                EXPECT_TRUE(QString::fromUtf8(premier).contains(u("10,00 €"))) << premier.toStdString();
+                EXPECT_EQ(lit(Fichier::Finances), avant);
+                EXPECT_EQ(lit(Fichier::Comptes), comptes);
+                a.write("encore\n");
+                EXPECT_EQ(interruption::ditPar(a), "1");
+                faite();
+            }
+            ASSERT_TRUE(a.waitForFinished(60000));
+            EXPECT_EQ(a.exitCode(), 0);
         }
     }
 }

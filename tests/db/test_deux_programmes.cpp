@@ -1,6 +1,7 @@
 // Two programs on one row of every table the forms edit: A, a process of its own, shows a row
 // and is held there (or in its edit) while B (this test, on a connection of its own) changes a
-// field of it, deletes it, adds an equal twin of it or changes its key; then A validates its
+// field of it, deletes it, adds an equal twin of it, changes its key, or deletes it and adds an
+// equal row (which SQLite alone would give its id); then A validates its
 // change or deletes the row, and tries again when refused. Afterwards every row holds what its
 // user saw and chose: a refusal writes nothing and says 3197 where the row changed, 3167 only
 // where it is gone; A's act never goes over B's change, nor to B's twin. The tables, their keys
@@ -147,7 +148,7 @@ QString texte(const Lignes& l)
 }
 
 enum class ActeA { Valide, ValideEnCours, Supprime };
-enum class ActeB { Change, Supprime, Jumeau, ChangeCle };
+enum class ActeB { Change, Supprime, Jumeau, ChangeCle, Remplace };
 
 const char* nom(ActeA a)
 {
@@ -173,6 +174,8 @@ const char* nom(ActeB b)
         return "B adds an equal twin";
     case ActeB::ChangeCle:
         return "B changes the key";
+    case ActeB::Remplace:
+        return "B deletes the row and adds an equal one";
     }
     return "";
 }
@@ -193,7 +196,7 @@ QByteArray issue(const std::function<void()>& acte)
 } // namespace
 
 // Program A: opens PERLINOR_TABLE of the test's database (a dynaset, or a table-type recordset
-// in its first index's order with PERLINOR_TYPE_TABLE), shows its second row, begins its edit
+// in its first index's order with PERLINOR_TYPE_TABLE), shows its last row, begins its edit
 // there for "ValideEnCours", says "montre <bookmark>" and waits; acts, says what came of it,
 // waits; on "encore" acts again on the row as it now is and says it.
 ENTREE_ENFANT(TientLigne)
@@ -212,7 +215,7 @@ ENTREE_ENFANT(TientLigne)
     // A's value: the first row's, read as A reads it.
     rs->MoveFirst();
     const QVariant choisi = rs->value(champA(*t));
-    rs->MoveNext();
+    rs->MoveLast();
     if (acte == ActeA::ValideEnCours) {
         rs->Edit();
         rs->setValue(champA(*t), choisi);
@@ -247,7 +250,7 @@ TEST(DeuxProgrammes, EveryRowHoldsWhatItsUserSawAndChose)
     for (const auto& [cleBase, t] : tables) {
         const QStringList laCle = cle(*t);
         for (const bool typeTable : {false, true}) {
-            for (const ActeB b : {ActeB::Change, ActeB::Supprime, ActeB::Jumeau, ActeB::ChangeCle}) {
+            for (const ActeB b : {ActeB::Change, ActeB::Supprime, ActeB::Jumeau, ActeB::ChangeCle, ActeB::Remplace}) {
                 // A twin cannot stand beside a row under a unique key; a key changes only where
                 // there is one.
                 if ((b == ActeB::Jumeau && !laCle.isEmpty()) || (b == ActeB::ChangeCle && laCle.isEmpty()))
@@ -281,9 +284,9 @@ TEST(DeuxProgrammes, EveryRowHoldsWhatItsUserSawAndChose)
                     const qint64 r = montre.mid(7).toLongLong();
                     const Lignes avant = lignes(*t);
                     ASSERT_EQ(avant.size(), 3u);
-                    ASSERT_EQ(std::next(avant.begin())->first, r);
+                    ASSERT_EQ(avant.rbegin()->first, r);
                     const qint64 premiere = avant.begin()->first;
-                    const qint64 derniere = avant.rbegin()->first;
+                    const qint64 deuxieme = std::next(avant.begin())->first;
 
                     const QByteArray table = id(t->name);
                     const QByteArray ligne = " WHERE rowid = " + QByteArray::number(r);
@@ -291,7 +294,7 @@ TEST(DeuxProgrammes, EveryRowHoldsWhatItsUserSawAndChose)
                     switch (b) {
                     case ActeB::Change:
                         sql = "UPDATE " + table + " SET " + id(champB(*t)) + " = (SELECT " + id(champB(*t)) + " FROM "
-                            + table + " WHERE rowid = " + QByteArray::number(derniere) + ")" + ligne;
+                            + table + " WHERE rowid = " + QByteArray::number(deuxieme) + ")" + ligne;
                         break;
                     case ActeB::Supprime:
                         sql = "DELETE FROM " + table + ligne;
@@ -302,6 +305,11 @@ TEST(DeuxProgrammes, EveryRowHoldsWhatItsUserSawAndChose)
                     case ActeB::ChangeCle:
                         sql = "UPDATE " + table + " SET " + id(laCle.first()) + " = "
                             + cleNeuve(*t->field(laCle.first())) + ligne;
+                        break;
+                    case ActeB::Remplace:
+                        // The last row's id is the one SQLite would give the new row again.
+                        sql = "CREATE TEMP TABLE copie AS SELECT * FROM " + table + ligne + "; DELETE FROM " + table
+                            + ligne + "; INSERT INTO " + table + " SELECT * FROM copie";
                         break;
                     }
                     otherProgramWrites(Base, sql.constData());
@@ -316,7 +324,8 @@ TEST(DeuxProgrammes, EveryRowHoldsWhatItsUserSawAndChose)
                         const int k = t->fieldIndex(champA(*t));
                         faite[r][k] = avant.at(premiere)[k];
                     }
-                    const QByteArray refus = b == ActeB::Supprime ? "3167 supprimé" : "3197 modifié";
+                    const bool partie = b == ActeB::Supprime || b == ActeB::Remplace;
+                    const QByteArray refus = partie ? "3167 supprimé" : "3197 modifié";
                     pa.write("\n");
                     const QByteArray premier = interruption::ditPar(pa);
                     if (b == ActeB::Jumeau) {
@@ -331,7 +340,7 @@ TEST(DeuxProgrammes, EveryRowHoldsWhatItsUserSawAndChose)
                         // the row is gone.
                         pa.write("encore\n");
                         const QByteArray second = interruption::ditPar(pa);
-                        if (b == ActeB::Supprime) {
+                        if (partie) {
                             EXPECT_EQ(second, refus);
                             EXPECT_EQ(texte(lignes(*t)), texte(apresB));
                         } else {

@@ -198,8 +198,8 @@ QByteArray agitSurOperation(const FichiersFinanciers& f, bool supprime, const Op
 } // namespace
 
 // Program A of the accounts: shows operation PERLINOR_VUE, says "lu" and waits; deletes it
-// (PERLINOR_SUPPRIME) or points it, says what came of it and waits; on "encore" shows the list
-// again from its first operation and acts on it, and says it.
+// (PERLINOR_SUPPRIME) or points it, says what came of it and waits; on "encore N" shows the list
+// again, acts on its operation N, and says it.
 ENTREE_ENFANT(OperationMontree)
 {
     const QString racine = qEnvironmentVariable(interruption::Racine);
@@ -218,67 +218,86 @@ ENTREE_ENFANT(OperationMontree)
     std::getline(std::cin, ligne);
     interruption::dit(agitSurOperation(f, supprime, affichee));
     std::getline(std::cin, ligne);
-    if (ligne == "encore")
-        interruption::dit(agitSurOperation(f, supprime, montre(1)));
+    if (ligne.rfind("encore ", 0) == 0)
+        interruption::dit(agitSurOperation(f, supprime, montre(std::stoi(ligne.substr(7)))));
 }
 
-// The twins' cases above with A a program of its own, held between its showing and its act
-// while B deletes the second 10 €: the first act and the retry as there.
+// Two 10 € operations and a 30 €, A a program of its own, held between its showing and its act
+// while B changes the list: A's deletion or pointing is made where the operation shown is found
+// (at its number as read, or as the one record equal to it when it had no twin), refused and said
+// where twins leave it unknown, nothing written; shown the list again, A acts on what it sees.
 TEST_F(Comptes, ATwinIsNeverTakenByAnotherProgram)
 {
     const QString programme = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QByteArray dix = operation("Banque", "CP", "Kermesse", E(10));
-    const QByteArray dixPointee = operation("Banque", "CP", "Kermesse", E(10), true);
-    const QByteArray trente = operation("Banque", "CP", "Kermesse", E(30));
-    for (const bool supprime : {true, false}) {
-        for (const int vue : {1, 2}) {
-            SCOPED_TRACE(std::string(supprime ? "deletion" : "pointing") + ", A shows the 10 € number "
-                         + std::to_string(vue));
-            base();
-            ecrit(Fichier::Finances, {dix, dix, trente});
-            QProcess a;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QString::fromLatin1(interruption::Racine), root_.path());
-            env.insert(QStringLiteral("PERLINOR_VUE"), QString::number(vue));
-            if (supprime)
-                env.insert(QStringLiteral("PERLINOR_SUPPRIME"), QStringLiteral("1"));
-            a.setProcessEnvironment(env);
-            a.start(programme, {QStringLiteral("--enfant=OperationMontree")});
-            ASSERT_EQ(interruption::ditPar(a), "lu");
-            {
-                const VerrouComptes b(Donnees);
-                ecrit(Fichier::Finances, {dix, trente});
-            }
-            const QByteArray avant = lit(Fichier::Finances);
-            const QByteArray comptes = lit(Fichier::Comptes);
-            // A's act made on the first 10 €: gone, its amount taken back, or pointed.
-            const auto faite = [&] {
-                if (supprime) {
-                    EXPECT_EQ(lit(Fichier::Finances), trente);
-                    EXPECT_EQ(fiche(Fichier::Comptes, 1).solde, E(90));
-                } else {
-                    EXPECT_EQ(lit(Fichier::Finances), dixPointee + trente);
-                    EXPECT_EQ(lit(Fichier::Comptes), comptes);
-                }
-            };
-            a.write("\n");
-            const QByteArray premier = interruption::ditPar(a);
-            if (vue == 1) {
-                // Still at its number and as read: made on it.
-                EXPECT_EQ(premier, "1");
-                faite();
-                a.write("fin\n");
-            } else {
-                EXPECT_TRUE(premier.contains("plusieurs fiches identiques")) << premier.toStdString();
-                EXPECT_TRUE(QString::fromUtf8(premier).contains(u("10,00 €"))) << premier.toStdString();
-                EXPECT_EQ(lit(Fichier::Finances), avant);
-                EXPECT_EQ(lit(Fichier::Comptes), comptes);
-                a.write("encore\n");
-                EXPECT_EQ(interruption::ditPar(a), "1");
-                faite();
-            }
-            ASSERT_TRUE(a.waitForFinished(60000));
-            EXPECT_EQ(a.exitCode(), 0);
+    // x a 10 €, p the same pointed, t the 30 €, q the same pointed.
+    const auto liste = [](const char* l) {
+        QByteArray b;
+        for (const char* c = l; *c; ++c)
+            b += operation("Banque", "CP", "Kermesse", E(*c == 't' || *c == 'q' ? 30 : 10), *c == 'p' || *c == 'q');
+        return b;
+    };
+    const struct {
+        const char* nom;
+        bool supprime;      // A deletes, else points
+        int vue;            // the operation A shows of "xxt"
+        const char* apresB; // the list as B leaves it
+        char dit;           // '1' made, '0' no longer there, 'R' refused and said
+        const char* apresA;
+        int reprise;        // the operation A shows when it tries again (0: none)
+        const char* apresReprise;
+    } cas[] = {
+        {"B deletes the other 10 €", true, 1, "xt", '1', "t", 0, ""},
+        {"B deletes the other 10 €", true, 2, "xt", 'R', "xt", 1, "t"},
+        {"B adds a 10 € before", true, 2, "xxxt", '1', "xxt", 0, ""},
+        {"B points the 10 € shown", true, 2, "xpt", 'R', "xpt", 2, "xt"},
+        {"B deletes a 10 € before the 30 € shown", true, 3, "xt", '1', "x", 0, ""},
+        {"B deletes the 30 € shown", true, 3, "xx", '0', "xx", 0, ""},
+        {"B deletes the other 10 €", false, 1, "xt", '1', "pt", 0, ""},
+        {"B deletes the other 10 €", false, 2, "xt", 'R', "xt", 1, "pt"},
+        {"B adds a 10 € before", false, 2, "xxxt", '1', "xpxt", 0, ""},
+        {"B points the 10 € shown", false, 2, "xpt", 'R', "xpt", 2, "xxt"},
+        {"B deletes a 10 € before the 30 € shown", false, 3, "xt", '1', "xq", 0, ""},
+        {"B deletes the 30 € shown", false, 3, "xx", '0', "xx", 0, ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.supprime ? "deletion" : "pointing") + ", A shows number " + std::to_string(c.vue)
+                     + ", " + c.nom);
+        base();
+        root_.writeFile(fichiers_.chemin(Fichier::Finances), liste("xxt"));
+        QProcess a;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(interruption::Racine), root_.path());
+        env.insert(QStringLiteral("PERLINOR_VUE"), QString::number(c.vue));
+        if (c.supprime)
+            env.insert(QStringLiteral("PERLINOR_SUPPRIME"), QStringLiteral("1"));
+        a.setProcessEnvironment(env);
+        a.start(programme, {QStringLiteral("--enfant=OperationMontree")});
+        ASSERT_EQ(interruption::ditPar(a), "lu");
+        {
+            const VerrouComptes b(Donnees);
+            root_.writeFile(fichiers_.chemin(Fichier::Finances), liste(c.apresB));
         }
+        const QByteArray comptes = lit(Fichier::Comptes);
+        a.write("\n");
+        const QByteArray premier = interruption::ditPar(a);
+        if (c.dit == 'R') {
+            EXPECT_TRUE(premier.contains("plusieurs fiches identiques")) << premier.toStdString();
+            EXPECT_TRUE(QString::fromUtf8(premier).contains(u("10,00 €"))) << premier.toStdString();
+        } else {
+            EXPECT_EQ(premier, QByteArray(1, c.dit));
+        }
+        EXPECT_EQ(lit(Fichier::Finances), liste(c.apresA));
+        if (c.dit != '1') {
+            EXPECT_EQ(lit(Fichier::Comptes), comptes);
+        }
+        if (c.reprise) {
+            a.write("encore " + QByteArray::number(c.reprise) + "\n");
+            EXPECT_EQ(interruption::ditPar(a), "1");
+            EXPECT_EQ(lit(Fichier::Finances), liste(c.apresReprise));
+        } else {
+            a.write("fin\n");
+        }
+        ASSERT_TRUE(a.waitForFinished(60000));
+        EXPECT_EQ(a.exitCode(), 0);
     }
 }

@@ -1,7 +1,12 @@
 // The entry, the walks, pointing and deletion of operations, on the files.
 #include "accounts/operations.h"
 #include "comptesfixture.h"
+#include "platform/drivemap.h"
 #include "support/interruption.h"
+#include <QFileInfo>
+#include <QProcess>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -172,5 +177,127 @@ TEST_F(Comptes, ATwinIsNeverTakenForTheOperationShown)
             else
                 EXPECT_EQ(lit(Fichier::Finances), operation("Banque", "CP", "Kermesse", E(10), true) + trente);
         }
+    }
+}
+
+namespace {
+
+// What A's act on the operations came to: "1" made, "0" no longer in the file, else the
+// refusal's words.
+QByteArray agitSurOperation(const FichiersFinanciers& f, bool supprime, const OperationAffichee& o)
+{
+    try {
+        const bool fait = supprime ? SupprimeOperation(f, VerrouComptes(Donnees), o)
+                                   : PointeOperation(f, VerrouComptes(Donnees), o).has_value();
+        return fait ? "1" : "0";
+    } catch (const plat::Error& e) {
+        return e.description().toUtf8();
+    }
+}
+
+} // namespace
+
+// Program A of the accounts: shows operation PERLINOR_VUE, says "lu" and waits; deletes it
+// (PERLINOR_SUPPRIME) or points it, says what came of it and waits; on "encore N" shows the list
+// again, acts on its operation N, and says it.
+ENTREE_ENFANT(OperationMontree)
+{
+    const QString racine = qEnvironmentVariable(interruption::Racine);
+    if (racine.isEmpty())
+        return;
+    plat::DriveMap::instance().setRoot(racine);
+    const FichiersFinanciers f(Donnees);
+    const bool supprime = qEnvironmentVariableIsSet("PERLINOR_SUPPRIME");
+    const auto montre = [&](int numero) {
+        const QByteArray rec = f.lit(Fichier::Finances, numero);
+        return OperationAffichee{numero, rec, OperationsEgales(f, rec)};
+    };
+    const OperationAffichee affichee = montre(qEnvironmentVariableIntValue("PERLINOR_VUE"));
+    interruption::dit("lu");
+    std::string ligne;
+    std::getline(std::cin, ligne);
+    interruption::dit(agitSurOperation(f, supprime, affichee));
+    std::getline(std::cin, ligne);
+    if (ligne.rfind("encore ", 0) == 0)
+        interruption::dit(agitSurOperation(f, supprime, montre(std::stoi(ligne.substr(7)))));
+}
+
+// Two 10 € operations and a 30 €, A a program of its own, held between its showing and its act
+// while B changes the list: A's deletion or pointing is made where the operation shown is found
+// (at its number as read, or as the one record equal to it when it had no twin), refused and said
+// where twins leave it unknown, nothing written; shown the list again, A acts on what it sees.
+TEST_F(Comptes, ATwinIsNeverTakenByAnotherProgram)
+{
+    const QString programme = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    // x a 10 €, p the same pointed, t the 30 €, q the same pointed.
+    const auto liste = [](const char* l) {
+        QByteArray b;
+        for (const char* c = l; *c; ++c)
+            b += operation("Banque", "CP", "Kermesse", E(*c == 't' || *c == 'q' ? 30 : 10), *c == 'p' || *c == 'q');
+        return b;
+    };
+    const struct {
+        const char* nom;
+        bool supprime;      // A deletes, else points
+        int vue;            // the operation A shows of "xxt"
+        const char* apresB; // the list as B leaves it
+        char dit;           // '1' made, '0' no longer there, 'R' refused and said
+        const char* apresA;
+        int reprise;        // the operation A shows when it tries again (0: none)
+        const char* apresReprise;
+    } cas[] = {
+        {"B deletes the other 10 €", true, 1, "xt", '1', "t", 0, ""},
+        {"B deletes the other 10 €", true, 2, "xt", 'R', "xt", 1, "t"},
+        {"B adds a 10 € before", true, 2, "xxxt", '1', "xxt", 0, ""},
+        {"B points the 10 € shown", true, 2, "xpt", 'R', "xpt", 2, "xt"},
+        {"B deletes a 10 € before the 30 € shown", true, 3, "xt", '1', "x", 0, ""},
+        {"B deletes the 30 € shown", true, 3, "xx", '0', "xx", 0, ""},
+        {"B deletes the other 10 €", false, 1, "xt", '1', "pt", 0, ""},
+        {"B deletes the other 10 €", false, 2, "xt", 'R', "xt", 1, "pt"},
+        {"B adds a 10 € before", false, 2, "xxxt", '1', "xpxt", 0, ""},
+        {"B points the 10 € shown", false, 2, "xpt", 'R', "xpt", 2, "xxt"},
+        {"B deletes a 10 € before the 30 € shown", false, 3, "xt", '1', "xq", 0, ""},
+        {"B deletes the 30 € shown", false, 3, "xx", '0', "xx", 0, ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.supprime ? "deletion" : "pointing") + ", A shows number " + std::to_string(c.vue)
+                     + ", " + c.nom);
+        base();
+        root_.writeFile(fichiers_.chemin(Fichier::Finances), liste("xxt"));
+        QProcess a;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(interruption::Racine), root_.path());
+        env.insert(QStringLiteral("PERLINOR_VUE"), QString::number(c.vue));
+        if (c.supprime)
+            env.insert(QStringLiteral("PERLINOR_SUPPRIME"), QStringLiteral("1"));
+        a.setProcessEnvironment(env);
+        a.start(programme, {QStringLiteral("--enfant=OperationMontree")});
+        ASSERT_EQ(interruption::ditPar(a), "lu");
+        {
+            const VerrouComptes b(Donnees);
+            root_.writeFile(fichiers_.chemin(Fichier::Finances), liste(c.apresB));
+        }
+        const QByteArray comptes = lit(Fichier::Comptes);
+        a.write("\n");
+        const QByteArray premier = interruption::ditPar(a);
+        if (c.dit == 'R') {
+            EXPECT_TRUE(premier.contains("plusieurs fiches identiques")) << premier.toStdString();
+            EXPECT_TRUE(QString::fromUtf8(premier).contains(u("10,00 €"))) << premier.toStdString();
+        } else {
+            EXPECT_EQ(premier, QByteArray(1, c.dit));
+        }
+        EXPECT_EQ(lit(Fichier::Finances), liste(c.apresA));
+        if (c.dit != '1') {
+            EXPECT_EQ(lit(Fichier::Comptes), comptes);
+        }
+        if (c.reprise) {
+            a.write("encore " + QByteArray::number(c.reprise) + "\n");
+            EXPECT_EQ(interruption::ditPar(a), "1");
+            EXPECT_EQ(lit(Fichier::Finances), liste(c.apresReprise));
+        } else {
+            a.write("fin\n");
+        }
+        ASSERT_TRUE(a.waitForFinished(60000));
+        EXPECT_EQ(a.exitCode(), 0);
     }
 }

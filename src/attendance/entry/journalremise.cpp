@@ -89,5 +89,8 @@ void EcritEtapeRemise(EtapeRemise etape)
 
 bool NoteRemiseAFaire()
 {
-    return plat::createLines(plat::UngroupedPath(plat::Ungrouped::MadeWhileMissing, CheminJournalRemise()), {RemiseAFaire});
+    const plat::UngroupedPath chemin(plat::Ungrouped::MadeWhileMissing, CheminJournalRemise());
+    plat::AtomicFile f(chemin);
+    f.write(ScelleJournal(RemiseAFaire + "\r\n"));
+    return f.commitIfMissing();
 }

@@ -57,7 +57,7 @@ QString ChoisitModele(const QString& message, const QString& motif, const QStrin
             return copie;
         // Something that is no file (a folder, a link) stands at a name no file takes: said, not
         // looked past forever.
-        if (!plat::fileExists(copie))
+        if (plat::entryAt(copie) != plat::Entry::File)
             throw plat::Error(plat::FileAlreadyExists, QStringLiteral("Le modèle ne peut pas être copié en ") + copie
                                                            + QStringLiteral(" : un dossier ou un lien porte ce nom."));
     }

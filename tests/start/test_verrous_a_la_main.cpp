@@ -11,6 +11,7 @@
 #include "kernel/ficheimpression.h"
 #include "kernel/verroudonnees.h"
 #include "maintenance/changementannee.h"
+#include "maintenance/sauvegarde.h"
 #include "settings/fieldchoice.h"
 #include "settings/parascol.h"
 #include "start/bilanverification.h"
@@ -89,9 +90,14 @@ const std::vector<Operation>& operations()
              boites.input(u("100"));
              CreeFichiersFinanciers(FichiersFinanciers(DossierDonnees));
          }},
-        {"maintenance/sauvegarde.cpp", "Sauvegarde (the backup folder's step, regleComptes)", nullptr,
-         "driven by test_maintenance's backup tests (SauvegardeConcurrente and the backup's own), "
-         "whose fixtures of a backup folder this data folder has not"},
+        {"maintenance/sauvegarde.cpp", "Sauvegarde (the backup folder's step, the accounts' lock: regleComptes)",
+         [](ui::ScriptedDialogs& boites) {
+             boites.input(u("C:\\SVGESSAI"));
+             boites.answer(ui::vbOK); // the folder made
+             boites.answer(ui::vbOK);
+             int type = 2;
+             EXPECT_EQ(Sauvegarde(type), IssueSauvegarde::Faite) << qPrintable(boites.transcript().join(u'\n'));
+         }},
     };
     return liste;
 }

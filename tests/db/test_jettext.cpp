@@ -1,4 +1,6 @@
+#include "db/connection.h"
 #include "db/jettext.h"
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -58,6 +60,29 @@ TEST(JetText, StoredTextsOrderAsTextsPastAnyCommonPart)
     expectSameOrder(QStringLiteral("Dupont"), QStringLiteral("Dupont-Aignan"));
     expectSameOrder(QStringLiteral("cote"), QStringLiteral("côte"));
     expectSameOrder(QStringLiteral("e\u0301a"), QStringLiteral("eb"));
+}
+
+// The length the size constraints check counts UTF-16 units, as Jet's sizes do, whatever the
+// text's length and where its first character beyond ASCII stands.
+TEST(JetText, LengthCountsUtf16UnitsAtEveryPlace)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    db::detail::registerJetFunctions(db);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT length(?)", -1, &st, nullptr), SQLITE_OK);
+    for (const QString& autre : {QStringLiteral("é"), QStringLiteral("€"), QStringLiteral("\U0001F600")})
+        for (int avant = 0; avant <= 20; ++avant)
+            for (int apres = 0; apres <= 9; apres += 9) {
+                const QString texte = QString(avant, u'a') + autre + QString(apres, u'b');
+                const QByteArray utf8 = texte.toUtf8();
+                sqlite3_bind_text(st, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+                EXPECT_EQ(sqlite3_column_int64(st, 0), texte.size()) << qPrintable(texte);
+                sqlite3_reset(st);
+            }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 } // namespace

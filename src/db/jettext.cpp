@@ -2,6 +2,8 @@
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <cstring>
 #include <stdexcept>
 
@@ -47,6 +49,53 @@ char16_t fold(char16_t c)
     return QChar(c).toCaseFolded().unicode();
 }
 
+// The printable ASCII characters' places in the collation, equal ranks for letters told apart by
+// their case alone. In French collation each of them is one weight of its own, not ignorable,
+// in no contraction, with the common accent weight.
+struct PrintableRanks {
+    unsigned char rank[128] = {};
+    PrintableRanks()
+    {
+        std::array<UChar, 95> chars;
+        for (int i = 0; i < 95; ++i)
+            chars[size_t(i)] = UChar(0x20 + i);
+        const auto cmp = [](UChar x, UChar y) { return ucol_strcoll(collator(), &x, 1, &y, 1); };
+        std::sort(chars.begin(), chars.end(), [&](UChar x, UChar y) { return cmp(x, y) == UCOL_LESS; });
+        unsigned char r = 1;
+        for (size_t i = 0; i < chars.size(); ++i) {
+            if (i > 0 && cmp(chars[i - 1], chars[i]) != UCOL_EQUAL)
+                ++r;
+            rank[chars[i]] = r;
+        }
+    }
+};
+
+// Most comparisons of an index's lookup differ, after a common part, in plain ASCII (the digits
+// or letters ending a name): past identical bytes, two tails of printable ASCII compare by their
+// characters' ranks, as the collation would order them; anything else is the collation's.
+std::optional<int> comparePrintableTail(const char* a, int na, const char* b, int nb)
+{
+    static const PrintableRanks ranks;
+    const int n = std::min(na, nb);
+    int i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    const auto printable = [](const char* p, int from, int to) {
+        for (int k = from; k < to; ++k)
+            if (p[k] < 0x20 || p[k] > 0x7E)
+                return false;
+        return true;
+    };
+    if (!printable(a, i, na) || !printable(b, i, nb))
+        return std::nullopt;
+    for (; i < n; ++i) {
+        const unsigned char x = ranks.rank[int(a[i])], y = ranks.rank[int(b[i])];
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return na < nb ? -1 : na > nb ? 1 : 0;
+}
+
 } // namespace
 
 int jetCompare(QStringView a, QStringView b)
@@ -57,6 +106,8 @@ int jetCompare(QStringView a, QStringView b)
 
 int jetCompareUtf8(const char* a, int na, const char* b, int nb)
 {
+    if (const auto r = comparePrintableTail(a, na, b, nb))
+        return *r;
     UErrorCode st = U_ZERO_ERROR;
     const UCollationResult r = ucol_strcollUTF8(collator(), a, na, b, nb, &st);
     if (U_FAILURE(st)) { // ill-formed UTF-8: fall back on the bytes

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/encoding.h"
 #include <cmath>
+#include <cstring>
 
 namespace db::detail {
 
@@ -200,7 +201,17 @@ void lengthFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     const unsigned char* p = sqlite3_value_text(argv[0]);
     const int n = sqlite3_value_bytes(argv[0]);
     qint64 units = 0;
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+    // Eight ASCII bytes at a time: the CHECK constraints of every text column call it on each
+    // row the start's check reads.
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if ((w & 0x8080808080808080ULL) != 0)
+            break;
+        units += 8;
+    }
+    for (; i < n; ++i)
         units += ((p[i] & 0xC0) != 0x80 ? 1 : 0) + (p[i] >= 0xF0 ? 1 : 0);
     sqlite3_result_int64(ctx, units);
 }

@@ -1,0 +1,170 @@
+// The operations that take a lock by hand, each driven once through its usual path with the
+// scripted boxes' lock check on: a box shown while a step or group lock is held fails its row.
+// The list is checked against the code: every source file that takes a lock by hand has its
+// rows here, and no row names a file that takes none.
+#include "dossierpresences.h"
+#include "accounts/creation.h"
+#include "accounts/fichiersfinanciers.h"
+#include "attendance/entry/registrejours.h"
+#include "attendance/entry/saisiejour.h"
+#include "kernel/configuration.h"
+#include "kernel/ficheimpression.h"
+#include "kernel/verroudonnees.h"
+#include "maintenance/changementannee.h"
+#include "maintenance/sauvegarde.h"
+#include "settings/fieldchoice.h"
+#include "settings/parascol.h"
+#include "start/bilanverification.h"
+#include "start/motdepasse.h"
+#include "start/remisepresences.h"
+#include "support/interruption.h"
+#include "ui/dialogs.h"
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <functional>
+#include <set>
+
+namespace {
+
+struct Operation {
+    const char* fichier; // under src/
+    const char* nom;
+    // Its usual path, the answers it asks queued first; null: not driven here, pourquoi says why.
+    std::function<void(ui::ScriptedDialogs&)> mene;
+    const char* pourquoi = nullptr;
+};
+
+const std::vector<Operation>& operations()
+{
+    static const std::vector<Operation> liste = {
+        {"attendance/entry/majfichierpresences.cpp", "fpresences_Click (the rebuild)",
+         [](ui::ScriptedDialogs&) { EXPECT_TRUE(fpresences_Click()); }},
+        {"attendance/entry/registrejours.cpp", "LitNombreJours (the missing counter made)",
+         [](ui::ScriptedDialogs&) {
+             plat::kill(CheminEssai(Donnees + u("Nombre.jrs")));
+             LitNombreJours();
+         }},
+        {"attendance/entry/registrejours.cpp", "RepareNombreJours (the module's opening)",
+         [](ui::ScriptedDialogs&) { RepareNombreJours(); }},
+        {"attendance/entry/registrejours.cpp", "TrouveOuCreeJour (a day created)",
+         [](ui::ScriptedDialogs&) { EXPECT_EQ(TrouveOuCreeJour(QDate(2026, 12, 11), 3).issue, ResultatJour::Cree); }},
+        {"attendance/entry/saisiejour.cpp", "EnregistreJourService (a day's entry)",
+         [](ui::ScriptedDialogs& boites) {
+             MajFichierPresences();
+             boites.input(u("3"));
+             EnregistreJourService(3, 1, {true, false}, [](const QString& invite, const QString& titre,
+                                                          const QString& defaut) {
+                 return ui::InputBox(invite, titre, defaut);
+             });
+         }},
+        {"start/remisepresences.cpp", "RemisePresences::execute (the start's reset)",
+         [](ui::ScriptedDialogs&) {
+             BilanVerification bilan;
+             RemisePresences(bilan).execute(true);
+         }},
+        {"maintenance/changementannee.cpp", "ChangementAnneeFichiers (the change of year)",
+         [](ui::ScriptedDialogs& boites) {
+             const OperationDossier operation(u("Changement d'année scolaire"), u("changement d'année scolaire"));
+             boites.answer(ui::vbOK);
+             EXPECT_TRUE(ChangementAnneeFichiers(
+                 operation, [] { ui::MsgBox(u("Conseil"), ui::vbOKOnly, u("Changement d'année scolaire")); },
+                 u("C:\\Sauvegarde\\")))
+                 << qPrintable(boites.transcript().join(u'\n'));
+         }},
+        {"kernel/ficheimpression.cpp", "CreeImpressionIni (made while missing)",
+         [](ui::ScriptedDialogs&) { CreeImpressionIni(); }},
+        {"settings/parascol.cpp", "CreeParascol (made while missing)",
+         [](ui::ScriptedDialogs&) { EXPECT_TRUE(CreeParascol(DossierDonnees + u("parascol.ini"))); }},
+        {"settings/fieldchoice.cpp", "ChargeTableChamps (made while missing)",
+         [](ui::ScriptedDialogs&) { ChargeTableChamps("affiche.ini", TableChamps::parDefaut(), JeuDrapeaux::complet()); }},
+        {"start/motdepasse.cpp", "EcritProtection, EcritCode (the protection's record)",
+         [](ui::ScriptedDialogs&) {
+             EcritProtection(DossierDonnees + u("PERLINOR.PWD"), FicheCode{});
+             EcritCode(DossierDonnees + u("PERLINOR.PWD"), FicheCode{});
+         }},
+        {"accounts/creation.cpp", "CreeFichiersFinanciers (the accounts' creation)",
+         [](ui::ScriptedDialogs& boites) {
+             boites.input(u("Banque"));
+             boites.answer(ui::vbYes);
+             boites.input(u("100"));
+             CreeFichiersFinanciers(FichiersFinanciers(DossierDonnees));
+         }},
+        {"maintenance/sauvegarde.cpp", "Sauvegarde (the backup folder's step, the accounts' lock: regleComptes)",
+         [](ui::ScriptedDialogs& boites) {
+             boites.input(u("C:\\SVGESSAI"));
+             boites.answer(ui::vbOK); // the folder made
+             boites.answer(ui::vbOK);
+             int type = 2;
+             EXPECT_EQ(Sauvegarde(type), IssueSauvegarde::Faite) << qPrintable(boites.transcript().join(u'\n'));
+         }},
+    };
+    return liste;
+}
+
+// What takes a lock by hand: a lock of a group, of the attendance or a step declared as a local
+// or kept to be made later, outside the platform that defines them.
+std::set<std::string> fichiersAVerrouALaMain()
+{
+    static const QRegularExpression main(
+        QStringLiteral(R"((?:^|[\s(])(?:const\s+)?(?:Verrou\w+|plat::GroupLock<\w+>|plat::StepLock|FichierVerrouFait)\s+\w+\s*\()"
+                       R"(|std::optional<(?:Verrou\w+|plat::GroupLock<\w+>|plat::StepLock)>\s+\w+\s*;)"),
+        QRegularExpression::MultilineOption);
+    const QString src = QStringLiteral(PERLINOR_SOURCE "/src/");
+    std::set<std::string> trouves;
+    QDirIterator it(src, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString chemin = it.next();
+        const QString relatif = chemin.mid(src.size());
+        if (relatif.startsWith(QStringLiteral("platform/")))
+            continue;
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly))
+            ADD_FAILURE() << qPrintable(chemin);
+        if (main.match(QString::fromUtf8(f.readAll())).hasMatch())
+            trouves.insert(relatif.toStdString());
+    }
+    return trouves;
+}
+
+TEST(VerrousALaMain, TheListHoldsEveryFileThatTakesALockByHand)
+{
+    std::set<std::string> listes;
+    for (const Operation& o : operations())
+        listes.insert(o.fichier);
+    EXPECT_EQ(fichiersAVerrouALaMain(), listes);
+}
+
+using VerrousALaMainSansBoite = DossierSansPresences;
+
+TEST_F(VerrousALaMainSansBoite, EachOperationShowsNoBoxUnderItsLock)
+{
+    if (!pret())
+        return;
+    MajFichierPresences();
+    root_.writeFile(CheminConfig(), QByteArray()); // the change of year writes its year there
+    const QString dossier = root_.native(Donnees);
+    const QMap<QString, QByteArray> depart = interruption::arbre(dossier);
+    for (const Operation& o : operations()) {
+        SCOPED_TRACE(o.nom);
+        if (!o.mene) {
+            EXPECT_NE(o.pourquoi, nullptr);
+            continue;
+        }
+        QDir(dossier).removeRecursively();
+        interruption::ecrit(dossier, depart);
+        ui::ScopedScriptedDialogs boites;
+        try {
+            o.mene(*boites);
+        } catch (const ui::UnexpectedDialog& e) {
+            ADD_FAILURE() << e.what();
+        } catch (const plat::Error& e) {
+            ADD_FAILURE() << qPrintable(e.description());
+        }
+        EXPECT_EQ(boites->errors(), QStringList()) << qPrintable(boites->transcript().join(u'\n'));
+        EXPECT_EQ(boites->unused(), QStringList());
+        EXPECT_EQ(plat::StepLock::heldInProcess(), 0);
+    }
+}
+
+} // namespace

@@ -531,6 +531,11 @@ QString misDeCote(const QString& journal, const QString& bad)
 
 bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes& verrou)
 {
+    return TermineChangementInterrompu(fichiers, verrou, JournalAbime::MisDeCote);
+}
+
+bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, JournalAbime abime)
+{
     verifieDossier(fichiers, verrou, "TermineChangementInterrompu");
     const QString journal = JournalComptes(fichiers);
     if (plat::entryAt(verrou.file("~COMPTES.JNL")) == plat::Entry::None)
@@ -579,6 +584,10 @@ bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const Verro
                 && e.numero + std::max<qint64>(nombreEcrit(e) - 1, 0) > borne[indice(e.fichier)])
                 entier = false;
     }
+    if (!entier && abime == JournalAbime::Laisse)
+        throw JournalComptesAbime(plat::PathFileAccessError,
+                                  QStringLiteral("Le journal des comptes ") + journal
+                                      + QStringLiteral(" est incomplet ou abîmé : il n'a pas été joué."));
     if (!entier) {
         const QString bad = JournalComptesMisDeCote(fichiers);
         // Only a plain file is replaced by the one set aside: anything else there stays, and the
@@ -604,12 +613,16 @@ bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const Verro
     return true;
 }
 
-FinChangementInterrompu TermineChangementInterrompu(const FichiersFinanciers& fichiers)
+FinChangementInterrompu TermineChangementInterrompu(const FichiersFinanciers& fichiers, JournalAbime abime)
 {
     FinChangementInterrompu fin;
     fin.issue = plat::writeUnder<GroupeComptes>(fichiers.dossier(), [&](const VerrouComptes& verrou) {
         try {
-            return TermineChangementInterrompu(fichiers, verrou);
+            return TermineChangementInterrompu(fichiers, verrou, abime);
+        } catch (const JournalComptesAbime&) {
+            fin.journalRefuse = true;
+            fin.journalAbime = true;
+            throw;
         } catch (const JournalComptesRefuse&) {
             fin.journalRefuse = true;
             throw;

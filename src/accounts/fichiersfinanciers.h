@@ -75,6 +75,11 @@ private:
 inline constexpr Fichier FichiersDeComptes[3] = {Fichier::Comptes, Fichier::Classes, Fichier::Chapitres};
 
 
+// What is done with a journal that is not whole: set aside as ~COMPTES.JNL.BAD, or left at its
+// name (JournalComptesAbime raised) for the caller to set aside.
+enum class JournalAbime { MisDeCote, Laisse };
+
+
 // A change of the group, made whole or not at all: the records it writes (by number: one past
 // the last is an append), the files it cuts or makes anew, and the numbered copies it puts files
 // aside as. A change of one record in place is written at once. Any other first writes the
@@ -110,7 +115,8 @@ public:
     static bool litAncien(const QByteArray& journal, ChangementComptes& change);
 
 private:
-    friend bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes& verrou);
+    friend bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes& verrou,
+                                            JournalAbime abime);
     enum class Sorte { Copie, Ecrit, Coupe };
     struct Etape {
         Sorte sorte;
@@ -135,6 +141,13 @@ class JournalComptesRefuse : public plat::Error {
 public:
     JournalComptesRefuse(int numero, const QString& message) : plat::Error(numero, message) {}
 };
+// A journal not whole, left at its name for a caller that sets it aside itself (a restore, once
+// its own journal says so).
+class JournalComptesAbime : public JournalComptesRefuse {
+public:
+    using JournalComptesRefuse::JournalComptesRefuse;
+};
+
 
 // For tests: run by a change under the lock once everything it is based on is read, before its
 // first write (a test holds a program there while another one tries the group).
@@ -159,11 +172,14 @@ QString AvisJournalMisDeCote(const FichiersFinanciers& fichiers);
 // put aside as ~COMPTES.JNL.BAD): each raises JournalComptesRefuse, and the writer that called
 // it writes nothing. Other failures raise plat::Error, the journal then kept.
 bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes& verrou);
+bool TermineChangementInterrompu(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, JournalAbime abime);
 // The same under the group's lock taken and let go here, for a caller that says what came of it
 // once the lock is let go: whether a change was finished, or the error, and whether that error
 // is a journal refused (the copy in the outcome no longer says JournalComptesRefuse).
 struct FinChangementInterrompu {
     plat::Outcome<bool> issue;
     bool journalRefuse = false;
+    bool journalAbime = false; // not whole, and left at its name (JournalAbime::Laisse)
 };
-FinChangementInterrompu TermineChangementInterrompu(const FichiersFinanciers& fichiers);
+FinChangementInterrompu TermineChangementInterrompu(const FichiersFinanciers& fichiers,
+                                                    JournalAbime abime = JournalAbime::MisDeCote);

@@ -219,6 +219,8 @@ void verifieBase(const QString& source, const QString& copie, const QString& nom
 // (the attendance files restored over a reset not done), and the accounts' journal set aside.
 const QString SuiteRemise = QStringLiteral("REMISE\t");
 const QString SuiteComptes = QStringLiteral("COMPTES");
+// The accounts' journal was not whole: set aside however the restore ends, never put back.
+const QString SuiteComptesAbime = QStringLiteral("COMPTES\tABIME");
 
 // What a restore of the attendance files over a reset at etape says of it ("" when it had
 // nothing left to do).
@@ -277,17 +279,20 @@ public:
         journalComptes_ = JournalComptes(fichiers);
         if (plat::entryAt(journalComptes_) == plat::Entry::None)
             return;
-        const FinChangementInterrompu fin = TermineChangementInterrompu(fichiers);
+        const FinChangementInterrompu fin = TermineChangementInterrompu(fichiers, JournalAbime::Laisse);
         if (fin.issue.error) {
             const plat::Error& e = *fin.issue.error;
-            // A journal not whole, set aside by its play: what that leaves undone is said here.
-            const bool misDeCote = fin.journalRefuse && plat::entryAt(journalComptes_) == plat::Entry::None;
-            if (misDeCote) {
+            // A journal not whole: set aside by avant(), once this restore's journal says so, so that
+            // a kill from there is settled, and said, by the next start.
+            if (fin.journalAbime) {
+                comptesAbime_ = true;
+                comptesDeCote_ = true;
+                comptesRestaures_ = restaure(noms, comptes);
                 note_ += QStringLiteral("Le journal ") + journalComptes_
                     + QStringLiteral(" d'une modification des comptes interrompue était incomplet ou abîmé : il "
                                      "n'a pas été joué, et il a été mis de côté sous ")
                     + JournalComptesMisDeCote(fichiers)
-                    + (restaure(noms, comptes)
+                    + (comptesRestaures_
                            ? QStringLiteral(". Les fichiers des comptes restaurés sont ceux de la sauvegarde.")
                            : QStringLiteral(". Cette restauration ne ramène pas les fichiers des comptes : la "
                                             "modification qu'il devait terminer n'a peut-être été faite qu'en "
@@ -310,6 +315,7 @@ public:
                     return;
                 }
                 comptesDeCote_ = true;
+                comptesRestaures_ = true;
                 note_ += misDeCoteNonRejoue(journalComptes_, QStringLiteral(" (") + TexteErreur(e) + u')');
             }
         }
@@ -322,8 +328,10 @@ public:
         QStringList l;
         if (remise_ != EtapeRemise::Aucune)
             l << SuiteRemise + QString::number(int(remise_));
-        if (comptesDeCote_)
+        if (comptesDeCote_ && comptesRestaures_)
             l << SuiteComptes;
+        if (comptesAbime_)
+            l << SuiteComptesAbime;
         return l;
     }
 
@@ -357,7 +365,7 @@ public:
     // the undo's journal goes, and again when the swap stops (a second run does nothing more).
     void annule() noexcept
     {
-        if (comptesMis_)
+        if (comptesMis_ && !comptesAbime_)
             try {
                 plat::rename(plat::UngroupedPath(plat::Ungrouped::WholeFolder, journalComptes_ + QStringLiteral(".BAD")), plat::UngroupedPath(plat::Ungrouped::WholeFolder, journalComptes_));
                 comptesMis_ = false;
@@ -365,6 +373,16 @@ public:
                 // still set aside: the accounts' opening finds no journal and the files as they are
             }
         remetRemise();
+    }
+
+    // The restore stopped: a journal not whole that avant() did not reach is set aside now (no swap
+    // is under way), as its play would have; true when it was.
+    bool metDeCoteAbime() const
+    {
+        if (!comptesAbime_ || comptesMis_)
+            return false;
+        return TermineChangementInterrompu(FichiersFinanciers(DossierDonnees)).journalRefuse
+            && plat::entryAt(journalComptes_ + QStringLiteral(".BAD")) != plat::Entry::None;
     }
 
     // The files in place. What was left undone, in French ("" when nothing).
@@ -400,6 +418,8 @@ private:
     bool remiseChangee_ = false;
     QString journalComptes_;
     bool comptesDeCote_ = false;
+    bool comptesAbime_ = false;     // not whole: set aside whatever comes of the restore
+    bool comptesRestaures_ = false; // the accounts files among those restored
     bool comptesMis_ = false; // set aside by avant(), put back by annule()
     QString note_;
 };
@@ -431,28 +451,34 @@ QString restaureDepuis(const QString& source, const QStringList& noms, const Rem
     ui::Hourglass sablier;
     JournauxRestaures journaux(noms);
     std::optional<RemplacementFichiers> r;
-    if (operations)
-        r.emplace(DossierDonnees, *operations);
-    else
-        r.emplace(DossierDonnees);
-    // Each failure carries its cause as its description.
-    for (const QString& nom : noms) {
-        if (!journaux.restaurable(nom))
-            continue;
-        QString copie;
-        try {
-            copie = r->ajoute(source + nom, nom);
-        } catch (const plat::Error& e) {
-            throw plat::Error(e.number(), causeCopie(e, source + nom));
-        }
-        if (nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
-            verifieBase(source + nom, copie, nom);
-    }
     try {
-        r->valide({[&journaux] { journaux.avant(); }, [&journaux] { journaux.annule(); }, journaux.suites()});
-    } catch (const plat::Error& e) {
-        journaux.annule();
-        throw plat::Error(e.number(), causeRemplacement(e));
+        if (operations)
+            r.emplace(DossierDonnees, *operations);
+        else
+            r.emplace(DossierDonnees);
+        // Each failure carries its cause as its description.
+        for (const QString& nom : noms) {
+            if (!journaux.restaurable(nom))
+                continue;
+            QString copie;
+            try {
+                copie = r->ajoute(source + nom, nom);
+            } catch (const plat::Error& e) {
+                throw plat::Error(e.number(), causeCopie(e, source + nom));
+            }
+            if (nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
+                verifieBase(source + nom, copie, nom);
+        }
+        try {
+            r->valide({[&journaux] { journaux.avant(); }, [&journaux] { journaux.annule(); }, journaux.suites()});
+        } catch (const plat::Error& e) {
+            journaux.annule();
+            throw plat::Error(e.number(), causeRemplacement(e));
+        }
+    } catch (const plat::Error&) {
+        r.reset();
+        journaux.metDeCoteAbime();
+        throw;
     }
     return journaux.apres();
 }
@@ -489,12 +515,14 @@ QString SuiteRestaurationInterrompue(RepriseRestauration issue, const QStringLis
         return {};
     std::optional<EtapeRemise> remise;
     bool comptes = false;
+    bool abime = false;
     for (const QString& ligne : suites) {
         bool ok = false;
         const int n = ligne.startsWith(SuiteRemise) ? ligne.mid(SuiteRemise.size()).toInt(&ok) : -1;
         if (ok && n > int(EtapeRemise::Aucune) && n <= int(EtapeRemise::DatesVidees))
             remise = EtapeRemise(n);
         comptes = comptes || ligne == SuiteComptes;
+        abime = abime || ligne == SuiteComptesAbime;
     }
     QStringList notes;
     // The reset's step: none once the restored files are in place, as before the restore once
@@ -519,7 +547,7 @@ QString SuiteRestaurationInterrompue(RepriseRestauration issue, const QStringLis
     const QString deCote = JournalComptesMisDeCote(fichiers);
     // The accounts' journal the restore set aside: set aside when the restored accounts files are
     // in place, put back when the swap is undone (the accounts' opening then plays it).
-    if (comptes && terminee && plat::entryAt(journal) == plat::Entry::File) {
+    if (((comptes && terminee) || (abime && (terminee || annulee))) && plat::entryAt(journal) == plat::Entry::File) {
         try {
             plat::replaceFile(plat::UngroupedPath(plat::Ungrouped::WholeFolder, journal), plat::UngroupedPath(plat::Ungrouped::WholeFolder, deCote));
         } catch (const plat::Error& e) {
@@ -529,7 +557,7 @@ QString SuiteRestaurationInterrompue(RepriseRestauration issue, const QStringLis
                     + QStringLiteral(") : il agirait sur les fichiers des comptes restaurés. Supprimez-le avant "
                                      "d'ouvrir la gestion financière.");
         }
-    } else if (comptes && annulee && plat::entryAt(journal) == plat::Entry::None
+    } else if (comptes && annulee && !abime && plat::entryAt(journal) == plat::Entry::None
                && plat::entryAt(deCote) == plat::Entry::File) {
         try {
             plat::rename(plat::UngroupedPath(plat::Ungrouped::WholeFolder, deCote), plat::UngroupedPath(plat::Ungrouped::WholeFolder, journal));

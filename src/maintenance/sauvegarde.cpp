@@ -104,25 +104,37 @@ bool tientDossier(const plat::StepLock& etape, std::optional<plat::FolderLock>& 
     return true;
 }
 
-// The backup folder's lock file, which the backup's locks make when it is not there: removed
-// once they are let go, so that a backup leaves no file of the program's own in the folder. It
-// goes under the folder held whole, when no other program holds it: none is then left holding a
-// lock on a file gone from the folder. Never the data folder's, which its sessions hold.
+// The backup folder's lock file, which the backup's locks make when it is not there, and the
+// backup's step file (this backup's or a killed one's): removed once they are let go, so that a
+// backup leaves no file of the program's own in the folder. They go under the folder held whole,
+// when no other program holds it, the step's file only while this program holds the step: none
+// is then left holding a lock on a file gone from the folder (one that opened it before takes the
+// lock again on the file at the name). Never the data folder's, which its sessions hold.
 class FichierVerrouFait {
 public:
     explicit FichierVerrouFait(const QString& dossier)
         : dossier_(dossier),
-          fait_(!MemeDossier(dossier, DossierDonnees)
-                && plat::entryAt(dossier + plat::FolderLock::fileName()) == plat::Entry::None)
+          donnees_(MemeDossier(dossier, DossierDonnees)),
+          fait_(!donnees_ && plat::entryAt(dossier + plat::FolderLock::fileName()) == plat::Entry::None)
     {
     }
     ~FichierVerrouFait()
     {
-        if (!fait_)
+        if (donnees_)
             return;
         plat::FolderLock tout(dossier_);
         if (tout.lock(plat::FolderLock::Mode::Exclusive) != plat::FolderLock::Result::Taken)
-            return; // another program holds the folder: the file is its lock now
+            return; // another program holds the folder: the files are its locks now
+        try {
+            const QString etape = dossier_ + plat::StepLock::fileName(EtapeSauvegarde);
+            const plat::StepLock uneALaFois(dossier_, EtapeSauvegarde, plat::StepLock::Wait::None);
+            if (uneALaFois.held() && !uneALaFois.byFolder() && plat::entryAt(etape) == plat::Entry::File)
+                plat::kill(plat::UngroupedPath(plat::Ungrouped::Backup, etape));
+        } catch (const plat::Error&) {
+            // a step file left holds no data: every listing of the folder skips it
+        }
+        if (!fait_)
+            return;
         try {
             if (plat::entryAt(dossier_ + plat::FolderLock::fileName()) == plat::Entry::File)
                 plat::kill(plat::UngroupedPath(plat::Ungrouped::Backup, dossier_ + plat::FolderLock::fileName()));
@@ -135,6 +147,7 @@ public:
 
 private:
     QString dossier_;
+    bool donnees_;
     bool fait_;
 };
 

@@ -322,6 +322,14 @@ int notPlain(int err)
 
 } // namespace
 
+bool stillAtName(int fd, const QByteArray& path)
+{
+    struct ::stat held {};
+    struct ::stat named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
+        && held.st_ino == named.st_ino;
+}
+
 int openLockFile(const QByteArray& path, bool& writable)
 {
     writable = false;

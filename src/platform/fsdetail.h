@@ -64,5 +64,8 @@ using NewFile = plat::native::NewFile;
 // when this account owns it, so that every account that can write the folder may hold the lock
 // whole.
 int openLockFile(const QByteArray& path, bool& writable);
+// Whether the lock file open as fd is still the one at its name (same device and inode): a lock
+// taken on one that was removed or replaced since its opening keeps no one else out.
+bool stillAtName(int fd, const QByteArray& path);
 
 } // namespace plat::detail

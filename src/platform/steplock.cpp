@@ -26,6 +26,7 @@ constexpr int PollMs = 5;
 constexpr int BriefWaitMs = 150;
 
 StepLock::WaitHook attente = nullptr;
+StepLock::WaitHook ouvert = nullptr;
 StepLock::Waiter& attenteFenetre()
 {
     static StepLock::Waiter w;
@@ -92,24 +93,11 @@ StepLock::StepLock(const QString& winFolder, const QString& step, Wait wait, con
 StepLock::StepLock(const ResolvedFolder& folder, const QString& step, Wait wait, const QString& what)
     : winFolder_(folder.windows()), step_(step), what_(what)
 {
-    const QString native = QDir(folder.native()).filePath(fileName(step));
-    bool writable = false;
-    const int fd = detail::openLockFile(QFile::encodeName(native), writable);
-    if (fd < 0) {
-        cannotUse(errno);
+    path_ = QFile::encodeName(QDir(folder.native()).filePath(fileName(step)));
+    if (!opens())
         return;
-    }
-    // A step is only ever held whole, which a file open for reading cannot take; and only a
-    // plain file keeps what another program holds on it.
-    struct ::stat st {};
-    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!plain || !writable) {
-        const int err = plain ? EACCES : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
-        cannotUse(err);
-        return;
-    }
-    waiting_ = fd;
+    if (ouvert)
+        ouvert(step);
     if (tryAgain() || !busy() || wait == Wait::None)
         return;
 
@@ -143,19 +131,51 @@ StepLock::StepLock(const ResolvedFolder& folder, const QString& step, Wait wait,
     }
 }
 
+bool StepLock::opens()
+{
+    bool writable = false;
+    const int fd = detail::openLockFile(path_, writable);
+    if (fd < 0) {
+        cannotUse(errno);
+        return false;
+    }
+    // A step is only ever held whole, which a file open for reading cannot take; and only a
+    // plain file keeps what another program holds on it.
+    struct ::stat st {};
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!plain || !writable) {
+        const int err = plain ? EACCES : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        cannotUse(err);
+        return false;
+    }
+    waiting_ = fd;
+    return true;
+}
+
 bool StepLock::tryAgain()
 {
-    if (waiting_ < 0)
-        return held();
-    const int err = takeWhole(waiting_);
-    if (err == 0) {
-        fd_ = waiting_;
-        waiting_ = -1;
-        counted();
-    } else if (!heldElsewhere(err)) {
-        ::close(waiting_);
-        waiting_ = -1;
-        cannotUse(err);
+    // A holder may take its step's file away as it lets go: the lock is taken again on the file
+    // now at the name (a few times at most, then the step is busy until the next look).
+    for (int essais = 0; waiting_ >= 0; ++essais) {
+        const int err = takeWhole(waiting_);
+        if (err == 0 && !detail::stillAtName(waiting_, path_)) {
+            ::close(waiting_);
+            waiting_ = -1;
+            if (!opens() || essais >= 8)
+                return held();
+            continue;
+        }
+        if (err == 0) {
+            fd_ = waiting_;
+            waiting_ = -1;
+            counted();
+        } else if (!heldElsewhere(err)) {
+            ::close(waiting_);
+            waiting_ = -1;
+            cannotUse(err);
+        }
+        break;
     }
     return held();
 }
@@ -225,6 +245,11 @@ int StepLock::heldInProcess()
 void StepLock::setWaitHook(WaitHook hook)
 {
     attente = hook;
+}
+
+void StepLock::setOpenedHook(WaitHook hook)
+{
+    ouvert = hook;
 }
 
 void StepLock::setWaiter(Waiter waiter)

@@ -69,6 +69,9 @@ public:
     // so that a test knows two programs met at the lock rather than guessing it by a delay.
     using WaitHook = void (*)(const QString& step);
     static void setWaitHook(WaitHook hook);
+    // Tests: called once by a lock that has opened its step's file, before it locks it, so that
+    // a test can remove or replace the file at that instant.
+    static void setOpenedHook(WaitHook hook);
 
     // How many step locks (a group's among them) this process holds now, every thread: a box
     // shown while one is held keeps another program waiting on it (tests look).
@@ -78,10 +81,13 @@ private:
     void counted();
 
     void cannotUse(int err);
+    // The step's file opened (waiting_), or cannotUse() called: false.
+    bool opens();
 
     QString winFolder_;
     QString step_;
     QString what_;
+    QByteArray path_; // the step's file, native
     int fd_ = -1;
     int waiting_ = -1; // the lock file, while another program holds the step
     std::unique_ptr<FolderLock> folder_;

@@ -2,6 +2,7 @@
 // ends the change killed at each write of the pupils' database, then a start: the data folder
 // wholly as before or wholly after, every database sound, nothing left over, the user told.
 #include "support/cheminessai.h"
+#include "accounts/fichiersfinanciers.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -209,6 +210,84 @@ TEST_F(Interruption, ARestoreKilledAtAnyRenameIsFinishedOrUndoneAtTheNextStart)
         EXPECT_GE(tues, 8);
         EXPECT_GE(terminees, 3);
         EXPECT_GE(annulees, 3);
+    }
+}
+
+// An accounts change killed with its journal cut short: never played, set aside by the restore.
+QByteArray journalComptesAbime()
+{
+    ChangementComptes c;
+    c.ecrit(Fichier::Finances, 1, QByteArray(190, 'N'));
+    return c.journal().chopped(30);
+}
+
+QString journalComptes()
+{
+    return JournalComptes(FichiersFinanciers(Donnees));
+}
+
+ENTREE_ENFANT(RestaurationSurJournalComptesAbime)
+{
+    if (!prepareEnfant())
+        return;
+    ui::ScopedScriptedDialogs d;
+    d->input(Svg);
+    d->input(QStringLiteral("1"));
+    d->answer(ui::vbOK);
+    d->answer(ui::vbOK);
+    RestaureFichiers();
+}
+
+// A restore over a damaged accounts journal, killed at each rename around its set-aside: the
+// journal is at its name or set aside, never played nor lost, and once it is set aside the start
+// that settles the restore says so, with the repair to run (or that the accounts are the
+// backup's) — but a restore killed once whole, whose set-aside the accounts' opening says.
+TEST_F(Interruption, ARestoreKilledAroundTheAccountsJournalsSetAsideIsSaidByTheNextStart)
+{
+    const QByteArray abime = journalComptesAbime();
+    for (const bool comptesSauves : {false, true}) {
+        SCOPED_TRACE(comptesSauves ? "the accounts restored" : "the accounts not in the backup");
+        QMap<QString, QByteArray> depart = dossierAvecSauvegarde();
+        {
+            TestRoot root;
+            interruption::ecrit(root.path(), depart);
+            root.writeFile(Donnees + QStringLiteral("finances.fin"), QByteArray(190, 'a'));
+            if (comptesSauves)
+                root.writeFile(Svg + QStringLiteral("finances.fin"), QByteArray(190, 's'));
+            root.writeFile(journalComptes(), abime);
+            depart = interruption::arbre(root.path());
+        }
+        int ditsAuDemarrage = 0;
+        const int tues = aChaqueRenommage("RestaurationSurJournalComptesAbime", depart, [&](const TestRoot& root, bool) {
+            ui::ScopedScriptedDialogs d;
+            d->answer(ui::vbOK);
+            d->answer(ui::vbOK);
+            OuvreSessionDonnees();
+            QuitteDossierDonnees();
+            const QString t = d->transcript().join(u'\n');
+            const QString bad = journalComptes() + QStringLiteral(".BAD");
+            const bool aSonNom = plat::entryAt(journalComptes()) != plat::Entry::None;
+            const bool deCote = plat::entryAt(bad) != plat::Entry::None;
+            ASSERT_NE(aSonNom, deCote) << qPrintable(t);
+            EXPECT_EQ(root.readFile(aSonNom ? journalComptes() : bad), abime);
+            if (!deCote)
+                return;
+            const QString repare = QStringLiteral("Réparation des bases");
+            if (t.isEmpty()) {
+                // Nothing to settle: the restore was whole.
+                EXPECT_EQ(eleves(Donnees + QStringLiteral("eleves2000.mdb")), 5);
+                EXPECT_TRUE(AvisJournalMisDeCote(FichiersFinanciers(Donnees)).contains(repare));
+                return;
+            }
+            ++ditsAuDemarrage;
+            EXPECT_TRUE(t.contains(bad)) << qPrintable(t);
+            EXPECT_TRUE(t.contains(repare)
+                        || (comptesSauves && t.contains(QStringLiteral("les fichiers des comptes sont ceux de la "
+                                                                       "sauvegarde"))))
+                << qPrintable(t);
+        });
+        EXPECT_GE(tues, 8);
+        EXPECT_GE(ditsAuDemarrage, 3);
     }
 }
 

@@ -143,6 +143,7 @@ TEST_F(Sauvegardes, AllFilesIntoTheProposedFolder)
 }
 
 // The folder lock file a backup's locks make in its folder goes with them; one found there stays.
+// The backup's step file goes too, a killed backup's among them.
 TEST_F(Sauvegardes, ABackupOrTheStartsSettlingLeavesNoFolderLockFileItMade)
 {
     int n = 2;
@@ -150,9 +151,12 @@ TEST_F(Sauvegardes, ABackupOrTheStartsSettlingLeavesNoFolderLockFileItMade)
         for (const bool demarrage : {false, true}) {
             const QString svg = QStringLiteral("C:\\PERLINOR\\DATAS\\SVG%1\\").arg(n++);
             const QString verrou = svg + plat::FolderLock::fileName();
+            const QString etape = svg + plat::StepLock::fileName(QStringLiteral("sauvegarde"));
             QDir().mkpath(root_.native(svg));
-            if (deja)
+            if (deja) {
                 root_.writeFile(verrou, "");
+                root_.writeFile(etape, "");
+            }
             if (demarrage) {
                 RetireCopiesSauvegardesInterrompues(Donnees);
             } else {
@@ -160,6 +164,7 @@ TEST_F(Sauvegardes, ABackupOrTheStartsSettlingLeavesNoFolderLockFileItMade)
                 EXPECT_EQ(sauvegarde(type, svg, 1), IssueSauvegarde::Faite);
             }
             EXPECT_EQ(QFileInfo::exists(root_.native(verrou)), deja) << deja << demarrage;
+            EXPECT_FALSE(QFileInfo::exists(root_.native(etape))) << deja << demarrage;
         }
 }
 

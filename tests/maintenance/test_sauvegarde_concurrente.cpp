@@ -213,10 +213,13 @@ TEST_F(SauvegardesConcurrentes, TwoAccountsOneOfWhichCannotUseTheStepFileExclude
     for (const QString& d : {Cible, donnees('A'), donnees('B'), QStringLiteral("C:\\KTREP\\")})
         ASSERT_TRUE(comptesgroupe::partage(root_.path(), root_.native(d), 02770));
     const QString nom = plat::StepLock::fileName(QStringLiteral("sauvegarde"));
-    root_.writeFile(Cible + nom, "");
     const QByteArray etape = QFile::encodeName(root_.native(Cible) + u'/' + nom);
-    ASSERT_EQ(::chown(etape.constData(), 65534, comptesgroupe::A), 0);
-    ASSERT_EQ(::chmod(etape.constData(), 0660), 0);
+    // Laid again before each backup: a backup takes its step file away as it ends.
+    const auto fichierEtape = [&] {
+        root_.writeFile(Cible + nom, "");
+        ASSERT_EQ(::chown(etape.constData(), 65534, comptesgroupe::A), 0);
+        ASSERT_EQ(::chmod(etape.constData(), 0660), 0);
+    };
     for (const bool aDAbord : {true, false}) {
         SCOPED_TRACE(aDAbord ? "the account that can use the file first" : "the one that cannot first");
         const char premier = aDAbord ? 'A' : 'B';
@@ -224,6 +227,7 @@ TEST_F(SauvegardesConcurrentes, TwoAccountsOneOfWhichCannotUseTheStepFileExclude
         const auto compte = [](char j) { return j == 'A' ? comptesgroupe::A : comptesgroupe::B; };
         for (const char* pause : {"dossier", "copies"}) {
             SCOPED_TRACE(pause);
+            fichierEtape();
             Enfant a(root_, premier, pause, compte(premier));
             ASSERT_EQ(a.attend("ETAPE "), QStringLiteral("ETAPE ") + QString::fromLatin1(pause));
             Enfant b(root_, second, "", compte(second));

@@ -101,6 +101,46 @@ TEST_F(Etapes, OneHolderAtATimeTheNextWaitingUntilItLetsGo)
     EXPECT_FALSE(plat::isLockFileName(QStringLiteral(".ELEVES2.PRS.123456")));
 }
 
+// A holder may take its step's file away as it lets go (a backup leaves none in its folder): a
+// lock that opened the old file before locking it takes the lock again on the file now at the
+// name, so that it and one that came meanwhile never hold the step at once.
+std::optional<plat::StepLock> premier;
+std::optional<plat::StepLock> venuEntreTemps;
+QByteArray fichierOte;
+void oteLeFichier(bool refait)
+{
+    plat::StepLock::setOpenedHook(nullptr);
+    ASSERT_EQ(::unlink(fichierOte.constData()), 0);
+    if (refait)
+        venuEntreTemps.emplace(Dossier, Etape, plat::StepLock::Wait::None);
+    premier.reset();
+}
+
+TEST_F(Etapes, ALockOnAFileTakenAwaySinceItsOpeningIsTakenOnTheFileAtTheName)
+{
+    fichierOte = fichier();
+    for (const bool refait : {false, true}) {
+        SCOPED_TRACE(refait ? "another lock on the file made again" : "the file taken away");
+        premier.emplace(Dossier, Etape);
+        ASSERT_TRUE(premier->held());
+        plat::StepLock::setOpenedHook(refait ? [](const QString&) { oteLeFichier(true); }
+                                             : [](const QString&) { oteLeFichier(false); });
+        plat::StepLock second(Dossier, Etape, plat::StepLock::Wait::None);
+        ASSERT_FALSE(premier);
+        if (refait) {
+            ASSERT_TRUE(venuEntreTemps && venuEntreTemps->held());
+            EXPECT_FALSE(second.held());
+            EXPECT_TRUE(second.busy());
+            venuEntreTemps.reset();
+            EXPECT_TRUE(second.tryAgain());
+        }
+        EXPECT_TRUE(second.held());
+        EXPECT_FALSE(second.byFolder());
+        // Held on the file at the name: another open of it meets the lock.
+        EXPECT_EQ(rencontre(), F_WRLCK);
+    }
+}
+
 // A lock file that cannot serve never lets the step go on without a lock: the folder's whole
 // lock stands in for it while no other program has the folder open, else the step is refused,
 // the file named.

@@ -573,11 +573,11 @@ void Finans::annuleSaisie()
 void Finans::ouvreBoites(bool saisie)
 {
     // Browsing, nothing typed here would ever be stored: the texts stay readable and
-    // selectable, the date and the tick box are only shown.
+    // selectable, the date, the tick box and the amount are only shown.
     for (QLineEdit* e : {reference, But, libelle})
         e->setReadOnly(!saisie);
-    datope->setEnabled(saisie);
-    marque->setEnabled(saisie);
+    for (QWidget* w : std::initializer_list<QWidget*>{datope, marque, Seuros, Sfrancs})
+        w->setEnabled(saisie);
 }
 
 QStringList Finans::contenuSaisie() const

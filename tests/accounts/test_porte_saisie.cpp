@@ -200,8 +200,8 @@ TEST_F(PorteSaisie, AnEntryDroppedOnceAgreedEndsAndWritesNothing)
     EXPECT_TRUE(boites_->errors().isEmpty()) << boites_->errors().join(u("\n")).toStdString();
 }
 
-// An operation browsed is only shown: its texts take no keys, its date and tick box none either;
-// an entry opens them.
+// An operation browsed is only shown: its texts take no keys, its date, tick box and amount
+// buttons none either; an entry opens them.
 TEST_F(PorteSaisie, AnOperationBrowsedTakesNoKeys)
 {
     remet();
@@ -216,10 +216,11 @@ TEST_F(PorteSaisie, AnOperationBrowsedTakesNoKeys)
         clavier::touche(Qt::Key_Backspace);
         EXPECT_EQ(e->text(), avant) << e->objectName().toStdString();
     }
-    EXPECT_FALSE(f->datope->isEnabled());
-    EXPECT_FALSE(f->marque->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{f->datope, f->marque, f->Seuros, f->Sfrancs})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     f->ajouter->click();
-    for (QWidget* w : std::initializer_list<QWidget*>{f->reference, f->But, f->libelle, f->datope, f->marque})
+    for (QWidget* w : std::initializer_list<QWidget*>{f->reference, f->But, f->libelle, f->datope, f->marque,
+                                                      f->Seuros, f->Sfrancs})
         EXPECT_TRUE(w->isEnabled() && !(qobject_cast<QLineEdit*>(w) && qobject_cast<QLineEdit*>(w)->isReadOnly()))
             << w->objectName().toStdString();
     EXPECT_TRUE(boites_->errors().isEmpty()) << boites_->errors().join(u("\n")).toStdString();

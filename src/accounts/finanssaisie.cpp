@@ -582,9 +582,9 @@ void Finans::ouvreBoites(bool saisie)
 
 QStringList Finans::contenuSaisie() const
 {
-    return {compte->text(),  Organisme->text(),     Chapitre->text(),
-            reference->text(), But->text(),         libelle->text(),
-            mouvement->caption(), datope->text(),   marque->isChecked() ? QStringLiteral("1") : QString()};
+    return {compte->text(),    Organisme->text(),   Chapitre->text(), reference->text(),
+            But->text(),       libelle->text(),     mouvement->caption(), datope->text(),
+            marque->isChecked() ? QStringLiteral("1") : QString()};
 }
 
 bool Finans::saisieTapee() const

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -229,6 +230,7 @@ void Finans::Form_Load()
             Soldes->hide();
             AffichePremiereOperation();
             AfficheTous->setChecked(true);
+            optionCochee_ = AfficheTous;
             AffichePremiereOperation();
         } else if (plat::fileExists(DossierDonnees + QStringLiteral("finances2.mdb"))
                    || plat::fileExists(DossierDonnees + QStringLiteral("finances.mdb"))) {
@@ -252,16 +254,23 @@ void Finans::CentreCadre()
 
 void Finans::QuitterModule()
 {
-    // Every action of the module closes its files: nothing is open here.
+    // Every action of the module closes its files: nothing is open here. An entry typed is
+    // dropped only once the user agreed.
+    if (!saisieReglee())
+        return;
     RetourDepart();
 }
 
 void Finans::ChangeOnglet()
 {
     const int onglet = Ongletgen->currentIndex();
-    // An entry lives on its tab only: left by any way, it is abandoned.
-    if (ongletPrecedent_ == 0 && onglet != 0 && enSaisie_)
-        annuleSaisie();
+    // An entry lives on its tab only: left by any way, it ends through the gate, and a refusal
+    // brings the entry's tab back with the entry as it was.
+    if (ongletPrecedent_ == 0 && onglet != 0 && !saisieReglee()) {
+        const QSignalBlocker silence(Ongletgen);
+        Ongletgen->setCurrentIndex(0);
+        return;
+    }
     ongletPrecedent_ = onglet;
     switch (onglet) {
     case 0:

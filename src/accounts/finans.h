@@ -9,6 +9,7 @@
 #include "accounts/bilans.h"
 #include "accounts/operations.h"
 #include "kernel/modules.h"
+#include <QStringList>
 
 class QAction;
 class QCheckBox;
@@ -261,6 +262,16 @@ private:
     void choisit(int i, int ligne);
     void etatParcours();
     void annuleSaisie();
+    // The one gate of every action that would end an entry (a tab, an option, leaving): an entry
+    // with nothing typed ends, one with something typed ends only if the user agrees to drop it
+    // ("Non" keeps it). True when no entry is open any more.
+    bool saisieReglee();
+    // Something typed, chosen or ticked since "Ajouter".
+    bool saisieTapee() const;
+    QStringList contenuSaisie() const;
+    // The entry's boxes take the keys only during an entry: an operation browsed is only shown.
+    void ouvreBoites(bool saisie);
+    void choisitOption(QRadioButton* o);
     OptionAffichage option() const;
     void bouge(int pas);
     // After a deletion or a refusal: the operation now at number n under the option, else the
@@ -272,5 +283,7 @@ private:
     QByteArray enregistrementAffiche_; // its record as read: pointing and deletion find it by it
     int egauxAffiche_ = 1;             // the records of the file that were those bytes then
     ChoixSaisie choix_;      // the entry's own record numbers
+    QStringList saisieVide_; // the entry as "Ajouter" left it
+    QRadioButton* optionCochee_ = nullptr; // the display option the operations shown follow
     int ongletPrecedent_ = 0;
 };

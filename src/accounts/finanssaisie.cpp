@@ -88,7 +88,7 @@ void Finans::construitSaisies(QWidget* p)
         o->setObjectName(QString::fromUtf8(nom));
         ui::place(o, x, 60, 2800, 255);
         ui::setTag(o, QString::fromUtf8(aide));
-        handle(o, &QRadioButton::clicked, [this] { AffichePremiereOperation(); });
+        handle(o, &QRadioButton::clicked, [this, o] { choisitOption(o); });
         return o;
     };
     AfficheTous = option("AfficheTous", "Tout afficher", 120, "Cette option fait parcourir toutes les opérations.");
@@ -203,6 +203,9 @@ void Finans::construitSaisies(QWidget* p)
     handle(Seuros, &QPushButton::clicked, [this] { Seuros_Click(); });
     handle(Sfrancs, &QPushButton::clicked, [this] { Sfrancs_Click(); });
     handle(Sortie_module, &QPushButton::clicked, [this] { QuitterModule(); });
+    // Enter on "Annuler" asks before what was typed is dropped; a click drops it at once.
+    ui::guardDrop(Annulop, [this] { return saisieTapee(); });
+    ouvreBoites(false);
     ui::setKeyOrder({compte2, ChoixCt, Organisme2, Choixorg, Chapitre2, ChoixCp, datope, reference, But, libelle,
                      marque, Seuros, Sfrancs},
                     Valider,
@@ -430,6 +433,8 @@ void Finans::NouvelleOperation()
     Soldes->show();
     datope->setDate(plat::Clock::today());
     enSaisie_ = true;
+    ouvreBoites(true);
+    saisieVide_ = contenuSaisie();
     // "Ajouter", now disabled, would hand the focus on to "Quitter": the entry starts at its
     // first box.
     compte2->setFocus();
@@ -537,16 +542,13 @@ void Finans::Valider_Click()
         AfficheErreur(e, ui::vbExclamation);
         return;
     }
-    enSaisie_ = false;
-    for (QWidget* b : std::initializer_list<QWidget*>{Valider, Annulop, compte2, Organisme2, Chapitre2})
-        b->setEnabled(false);
-    for (QWidget* b : std::initializer_list<QWidget*>{ajouter, suivant, precedent, pointer, supprimer})
-        b->setEnabled(true);
+    etatParcours();
 }
 
 void Finans::etatParcours()
 {
     enSaisie_ = false;
+    ouvreBoites(false);
     for (QWidget* b : std::initializer_list<QWidget*>{Annulop, Valider, compte2, Organisme2, Chapitre2})
         b->setEnabled(false);
     for (QWidget* b : std::initializer_list<QWidget*>{precedent, suivant, ajouter, pointer, supprimer})
@@ -566,4 +568,51 @@ void Finans::annuleSaisie()
     Soldes->hide();
     for (QListWidget* l : {ChoixCt, Choixorg, ChoixCp})
         l->hide();
+}
+
+void Finans::ouvreBoites(bool saisie)
+{
+    // Browsing, nothing typed here would ever be stored: the texts stay readable and
+    // selectable, the date, the tick box and the amount are only shown.
+    for (QLineEdit* e : {reference, But, libelle})
+        e->setReadOnly(!saisie);
+    for (QWidget* w : std::initializer_list<QWidget*>{datope, marque, Seuros, Sfrancs})
+        w->setEnabled(saisie);
+}
+
+QStringList Finans::contenuSaisie() const
+{
+    return {compte->text(),    Organisme->text(),   Chapitre->text(), reference->text(),
+            But->text(),       libelle->text(),     mouvement->caption(), datope->text(),
+            marque->isChecked() ? QStringLiteral("1") : QString()};
+}
+
+bool Finans::saisieTapee() const
+{
+    return enSaisie_ && contenuSaisie() != saisieVide_;
+}
+
+bool Finans::saisieReglee()
+{
+    if (!enSaisie_)
+        return true;
+    if (saisieTapee() && !ui::confirmDrop())
+        return false;
+    annuleSaisie();
+    return true;
+}
+
+void Finans::choisitOption(QRadioButton* o)
+{
+    if (!saisieReglee()) {
+        // The entry kept: the option shown before stays the one ticked.
+        for (QRadioButton* r : {AfficheTous, AffichePointes, AfficheNonPointes}) {
+            r->setAutoExclusive(false);
+            r->setChecked(r == optionCochee_);
+            r->setAutoExclusive(true);
+        }
+        return;
+    }
+    optionCochee_ = o;
+    AffichePremiereOperation();
 }

@@ -83,6 +83,8 @@ PanneauEnseignant::PanneauEnseignant(QWidget* parent)
     for (int k = 12; k <= 24; ++k)
         boites << Drapeaux[size_t(k)];
     ui::setKeyOrder(boites, Sauver_, {Annuler_});
+    // Enter on "Annuler" asks before what was typed is dropped; a click drops it at once.
+    ui::guardDrop(Annuler_, [this] { return change(); });
     hide();
 }
 
@@ -94,6 +96,7 @@ void PanneauEnseignant::videPourNouveau()
     ui::holdToLength(NomClasse, FicheEnseignant::LongueurClasse);
     for (int k = 1; k <= FicheEnseignant::NombreDrapeaux; ++k)
         Drapeaux[size_t(k)]->setChecked(k == PositionTitulaireDefinitif);
+    rempli_ = saisie().write();
 }
 
 void PanneauEnseignant::remplitClasses(const QStringList& noms)
@@ -111,6 +114,7 @@ void PanneauEnseignant::montre(const FicheEnseignant& fiche)
     ui::showRecordText(NomClasse, fiche.classe, FicheEnseignant::LongueurClasse);
     for (int k = 1; k <= FicheEnseignant::NombreDrapeaux; ++k)
         Drapeaux[size_t(k)]->setChecked(fiche.drapeau(k));
+    rempli_ = saisie().write();
 }
 
 FicheEnseignant PanneauEnseignant::saisie() const
@@ -119,4 +123,9 @@ FicheEnseignant PanneauEnseignant::saisie() const
     for (int k = 1; k <= FicheEnseignant::NombreDrapeaux; ++k)
         coches[size_t(k - 1)] = Drapeaux[size_t(k)]->isChecked();
     return FicheEnseignant::saisie(NomEns->text(), PrenomEns->text(), NomClasse->currentText(), coches);
+}
+
+bool PanneauEnseignant::change() const
+{
+    return saisie().write() != rempli_;
 }

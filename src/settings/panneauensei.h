@@ -24,6 +24,8 @@ public:
     void montre(const FicheEnseignant& fiche);
     // The record to save from what is typed and ticked.
     FicheEnseignant saisie() const;
+    // Something typed or ticked since the panel was filled.
+    bool change() const;
 
     QLineEdit* NomEns = nullptr;
     QLineEdit* PrenomEns = nullptr;   // "PrénomEns"
@@ -33,4 +35,7 @@ public:
     std::array<QCheckBox*, FicheEnseignant::NombreDrapeaux + 1> Drapeaux{};
     QPushButton* Sauver_ = nullptr;
     QPushButton* Annuler_ = nullptr;
+
+private:
+    QByteArray rempli_; // the record as the panel was filled
 };

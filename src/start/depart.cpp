@@ -128,6 +128,10 @@ void Depart::VerifGestJour()
 void Depart::afficheFond(bool visible)
 {
     Fond->setVisible(visible);
+    // Under the teacher panel the hub offers nothing that would leave it: the panel is left by
+    // "Sauver" or "Annuler", so no module, page or file command drops what is typed there.
+    for (QMenu* m : {fichiers, parametres, module})
+        m->menuAction()->setEnabled(visible);
 }
 
 void Depart::afficheAcces()

@@ -46,6 +46,24 @@ protected:
             base_->close();
     }
 
+    // The configuration enrolpad reads: the data folder, then the program folder.
+    void configurationEnrolpad()
+    {
+        root_.writeFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"),
+                        FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write()
+                            + FicheConfig{QStringLiteral("C:\\Perlinor")}.write());
+    }
+    // base_ becomes the pupils' base of that program: enrolpad's made empty, perlin2001's as
+    // SetUp made it.
+    void prendBaseDe(bool enrolpad)
+    {
+        if (enrolpad)
+            configurationEnrolpad();
+        base_->close();
+        base_ = enrolpad ? db::Database::create(Donnees + QStringLiteral("diruzo2000.mdb"), db::schema::database("eleves2000"))
+                         : db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+    }
+
     // The form of this profile, registered and loaded.
     directio* charge(const ProfilEleves& profil = ProfilEleves::perlin2001())
     {

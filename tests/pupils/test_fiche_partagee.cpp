@@ -23,12 +23,7 @@ protected:
         FormulaireEleves::SetUp();
         CodeModule = 2;
         enrolpad_ = GetParam();
-        if (enrolpad_)
-            root_.writeFile(u("C:\\KTREP\\PERLIN32.INI"),
-                            FicheConfig{u("C:\\Perlinor\\datas")}.write() + FicheConfig{u("C:\\Perlinor")}.write());
-        base_->close();
-        base_ = enrolpad_ ? db::Database::create(Donnees + u("diruzo2000.mdb"), db::schema::database("eleves2000"))
-                          : db::Database::open(Donnees + u("eleves2000.mdb"));
+        prendBaseDe(enrolpad_);
         // In name order, so that the last one shown holds the highest id: the one a new row
         // takes again once it is deleted.
         for (const char* nom : {"ALPHA", "BRAVO", "NOM0199"})

@@ -23,12 +23,7 @@ protected:
         FormulaireEleves::SetUp();
         CodeModule = 2;
         enrolpad_ = GetParam();
-        if (enrolpad_)
-            root_.writeFile(u("C:\\KTREP\\PERLIN32.INI"),
-                            FicheConfig{u("C:\\Perlinor\\datas")}.write() + FicheConfig{u("C:\\Perlinor")}.write());
-        base_->close();
-        base_ = enrolpad_ ? db::Database::create(Donnees + u("diruzo2000.mdb"), db::schema::database("eleves2000"))
-                          : db::Database::open(Donnees + u("eleves2000.mdb"));
+        prendBaseDe(enrolpad_);
         ui::Forms::registerForm(QStringLiteral("Depart"), [] { return new DepartFictif(); });
         remet();
     }

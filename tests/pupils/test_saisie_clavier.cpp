@@ -364,8 +364,7 @@ TEST_F(SaisieClavier, EveryPupilBrowsedThroughEveryTabLeavesThePupilsFileAsItWas
 // enrolpad's form is the same: its guardian's telephone keeps the digits of what was typed.
 TEST_F(SaisieClavier, EnrolpadsGuardiansTelephoneKeepsItsDigits)
 {
-    root_.writeFile(u("C:\\ktrep\\perlin32.ini"),
-                    FicheConfig{u("C:\\Perlinor\\datas")}.write() + FicheConfig{u("C:\\Perlinor")}.write());
+    configurationEnrolpad();
     auto diruzo = db::Database::create(Donnees + u("diruzo2000.mdb"), db::schema::database("eleves2000"));
     eleves(*diruzo);
     diruzo->close();
@@ -481,8 +480,7 @@ TEST_F(SaisieClavier, TabReachesEveryBoxOfTheChildsTab)
 // as 2019.
 TEST_F(SaisieClavier, EveryDatePickerTakesDatesAsWindowsDoes)
 {
-    root_.writeFile(u("C:\\ktrep\\perlin32.ini"),
-                    FicheConfig{u("C:\\Perlinor\\datas")}.write() + FicheConfig{u("C:\\Perlinor")}.write());
+    configurationEnrolpad();
     auto diruzo = db::Database::create(Donnees + u("diruzo2000.mdb"), db::schema::database("eleves2000"));
     eleves(*diruzo);
     diruzo->close();

@@ -2,6 +2,7 @@
 // path whose folders are made), its `eleves` table filled with `pupils` rows whose fields come
 // from the benchmark's own sample.
 #pragma once
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -36,7 +37,7 @@ std::shared_ptr<db::Database> creeBaseEleves(int pupils, Sample sample, const QS
     racineBench();
     plat::DriveMap::instance().mkPath(CheminEssai(chemin.left(chemin.lastIndexOf(QLatin1Char('\\')))));
     const db::schema::DatabaseSchema& s = db::schema::database(QStringLiteral("eleves2000"));
-    auto created = db::Database::create(chemin, s);
+    auto created = BaseEssai(chemin, s);
     const db::schema::Table& t = *s.table(QStringLiteral("eleves"));
     created->BeginTrans();
     auto rs = created->openRecordset(QStringLiteral("eleves"));

@@ -1,6 +1,7 @@
 // The text import of a 10 000-line file of 33 columns through a saved filter (the shape pass
 // and the conversion into a new pupils' database), beside reading and splitting the same file
 // plainly and inserting the same values with one prepared SQLite statement in one transaction.
+#include "support/baseessai.h"
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "exchange/import/importtexte.h"
@@ -36,7 +37,7 @@ struct Racine {
         plat::DriveMap::instance().setRoot(dir.path());
         DossierDonnees = QStringLiteral("C:\\datas\\");
         DossierProgramme = QStringLiteral("C:\\Perlinor\\");
-        db::Database::create(QStringLiteral("C:\\Perlinor\\ELEVES2000.M~B"),
+        BaseEssai(QStringLiteral("C:\\Perlinor\\ELEVES2000.M~B"),
                              db::schema::database(QStringLiteral("eleves2000")))
             ->close();
         QByteArray texte;

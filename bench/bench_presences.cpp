@@ -1,6 +1,7 @@
 // The rebuild of the attendance file for 10 000 pupils (a merge over the file of the same
 // pupils), beside the plain cost of the same work: one SQLite pass over the rows it reads and
 // the writing of the same 1708 x 10 000 bytes.
+#include "support/baseessai.h"
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "db/database.h"
@@ -26,7 +27,7 @@ struct Racine {
         plat::DriveMap::instance().setRoot(dir.path());
         DossierDonnees = Donnees;
         AnneeScolaire = 2027;
-        auto base = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"),
+        auto base = BaseEssai(Donnees + QStringLiteral("eleves2000.mdb"),
                                          db::schema::database(QStringLiteral("eleves2000")));
         sqlite3* h = base->handle();
         sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);

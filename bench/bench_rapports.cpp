@@ -4,6 +4,7 @@
 // reading the same ELEVES2.PRS, looking at the same 160 codes of each record and writing a
 // file of the size of the report's ~Liste.txt.
 #include "attendance/entry/ecranrapport.h"
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/registrejours.h"
@@ -57,7 +58,7 @@ struct Racine {
         QDir(dir.path()).mkpath(QStringLiteral("C/datas"));
         plat::DriveMap::instance().setRoot(dir.path());
         DossierDonnees = Donnees;
-        db::Database::create(Donnees + QStringLiteral("dates.mdb"), db::schema::database(QStringLiteral("dates")));
+        BaseEssai(Donnees + QStringLiteral("dates.mdb"), db::schema::database(QStringLiteral("dates")));
         // School days, entered in a shuffled order: numbers are not in date order.
         for (QDate d(2026, 9, 1); int(dates.size()) < Jours; d = d.addDays(1))
             if (d.dayOfWeek() != 3 && d.dayOfWeek() < 6)

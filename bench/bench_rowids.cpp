@@ -3,6 +3,7 @@
 // the trigger beside a copy of it without, in the same run. Each pass adds its rows in one
 // transaction and rolls it back, so that every pass finds the table as the first did. The cost
 // is read as the ratio of each pair's times.
+#include "support/baseessai.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
@@ -37,7 +38,7 @@ db::Database& base(bool trigger)
         QDir(dir.path()).mkpath(QStringLiteral("C"));
         plat::DriveMap::instance().setRoot(dir.path());
         for (const QString& nom : {Avec, Sans}) {
-            auto d = db::Database::create(nom, db::schema::database(QStringLiteral("blocagen")));
+            auto d = BaseEssai(nom, db::schema::database(QStringLiteral("blocagen")));
             d->BeginTrans();
             for (int i = 0; i < Rows; ++i)
                 d->execute(QStringLiteral("INSERT INTO Agenda (nom, téléphone, adresse) VALUES (?, ?, ?)"), entree(i));

@@ -1,6 +1,7 @@
 // An all-files backup of a data folder holding 10 000 pupils (every field filled), their
 // attendance file and the usual files, beside copying the same files plainly with
 // std::filesystem::copy_file and syncing each to disk, as the backup's copies do.
+#include "support/baseessai.h"
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
@@ -53,7 +54,7 @@ struct Racine {
         plat::DriveMap::instance().setRoot(dir.path());
         DossierDonnees = Donnees;
         const auto& schema = db::schema::database(QStringLiteral("eleves2000"));
-        auto base = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"), schema);
+        auto base = BaseEssai(Donnees + QStringLiteral("eleves2000.mdb"), schema);
         const db::schema::Table& t = *schema.table(QStringLiteral("eleves"));
         QStringList noms, marques;
         std::vector<const db::schema::Field*> champs;
@@ -75,7 +76,7 @@ struct Racine {
         base->CommitTrans();
         base->close();
         for (const char* cle : {"dates", "fournit2", "inventa2", "blocagen"})
-            db::Database::create(Donnees + QString::fromLatin1(cle) + QStringLiteral(".mdb"),
+            BaseEssai(Donnees + QString::fromLatin1(cle) + QStringLiteral(".mdb"),
                                  db::schema::database(QString::fromLatin1(cle)))
                 ->close();
         ecrit(QStringLiteral("C/datas/ELEVES2.PRS"), QByteArray(1708 * Eleves, ' '));

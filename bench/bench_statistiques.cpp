@@ -4,6 +4,7 @@
 // SELECT stepped to its end on the same connection, the fields the report reads looked at,
 // and a file of the report's size written. Target: at most three times the plain pass.
 #include "db/database.h"
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "db/schema/schema.h"
 #include "kernel/document.h"
@@ -67,7 +68,7 @@ struct Racine {
         QDir(dir.path()).mkpath(QStringLiteral("C"));
         plat::DriveMap::instance().setRoot(dir.path());
         const db::schema::DatabaseSchema& s = db::schema::database(QStringLiteral("eleves2000"));
-        base = db::Database::create(Base, s);
+        base = BaseEssai(Base, s);
         const db::schema::Table& t = *s.table(QStringLiteral("eleves"));
         base->BeginTrans();
         auto rs = base->openRecordset(QStringLiteral("eleves"));

@@ -9,11 +9,13 @@
 #include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/nativefiles.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -120,14 +122,19 @@ bool Database::interruptedWriteLocked(const QString& winPath)
         || !peutEcrire(QFileInfo(native).absolutePath());
 }
 
-std::shared_ptr<Database> Database::create(const QString& winPath, const schema::DatabaseSchema& s)
+std::shared_ptr<Database> Database::create(const plat::WritePath& path, const schema::DatabaseSchema& s)
 {
-    const QString native = plat::DriveMap::instance().resolve(winPath);
+    const QString& winPath = path.windows();
+    const QString native = path.native();
     const QFileInfo fi(native);
     if (!fi.absoluteDir().exists())
         raise(3044, QStringLiteral("« %1 » n'est pas un chemin d'accès valide.").arg(winPath));
-    // Built aside and renamed into place, so a failure never leaves half a database.
-    const QString temp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".creating");
+    // Built aside and renamed into place, so a failure never leaves half a database; under a name
+    // of this process and call, so that two makers of one file never build in each other's.
+    static std::atomic<unsigned> made{0};
+    const QString temp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".creating-%1-%2")
+                                                                                       .arg(QCoreApplication::applicationPid())
+                                                                                       .arg(++made);
     QFile::remove(temp);
     {
         Connection c;
@@ -161,7 +168,7 @@ std::shared_ptr<Database> Database::create(const QString& winPath, const schema:
         QFile::remove(temp);
         raise(3044, QStringLiteral("Impossible de créer « %1 ».").arg(winPath));
     }
-    return open(winPath);
+    return open(path);
 }
 
 Database::~Database()

@@ -28,8 +28,10 @@ public:
     // may not write the file, its journal or its folder: SQLite cannot undo that write, so the
     // file cannot be read here, whatever its state.
     static bool interruptedWriteLocked(const QString& winPath);
-    // Creates (or replaces) a database file with every table of a schema, empty.
-    static std::shared_ptr<Database> create(const QString& winPath, const schema::DatabaseSchema& s);
+    // Creates (or replaces) a database file with every table of a schema, empty: built whole under
+    // a hidden name of this process's own, then renamed into place. Its path comes from a lock or a
+    // reason, as every writer's does.
+    static std::shared_ptr<Database> create(const plat::WritePath& path, const schema::DatabaseSchema& s);
     ~Database();
     void close();
     bool isOpen() const;

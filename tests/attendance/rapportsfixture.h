@@ -2,6 +2,7 @@
 // A report screen in memory and a small data folder: days entered out of order, an attendance
 // file, a class list; double-clicks handed to the report procedures as the form hands them.
 #include "attendance/entry/ecranrapport.h"
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/registrejours.h"
@@ -67,7 +68,7 @@ protected:
         QDir().mkpath(root.native(Donnees));
         DossierDonnees = Donnees;
         NombreJours = 0;
-        db::Database::create(Donnees + QStringLiteral("dates.mdb"), db::schema::database(QStringLiteral("dates")));
+        BaseEssai(Donnees + QStringLiteral("dates.mdb"), db::schema::database(QStringLiteral("dates")));
         // Entered out of order: 08/12 is day 1, 10/12 day 2, 09/12 day 3.
         for (const QDate& d : {QDate(2026, 12, 8), QDate(2026, 12, 10), QDate(2026, 12, 9)})
             TrouveOuCreeJour(d, 3);

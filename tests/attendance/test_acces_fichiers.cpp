@@ -3,6 +3,7 @@
 // pupils' table) look their files up a fixed number of times, however many pupils there are.
 // Every file the program opens, tests or lists is found through the drive map, whose count of
 // look-ups is compared for a few pupils and for many.
+#include "support/baseessai.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/saisiejour.h"
 #include "kernel/verroudonnees.h"
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         Rapports::SetUp();
-        db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"), db::schema::database(QStringLiteral("eleves2000")))
+        BaseEssai(Donnees + QStringLiteral("eleves2000.mdb"), db::schema::database(QStringLiteral("eleves2000")))
             ->close();
     }
 

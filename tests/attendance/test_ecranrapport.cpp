@@ -1,6 +1,7 @@
 // The report screen apart from its window: the layout of the panels, the procedure a
 // double-click reaches, and the stored state of one day.
 #include "attendance/entry/ficheassiduite.h"
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "attendance/entry/presence.h"
 #include "attendance/entry/registrejours.h"
@@ -87,7 +88,7 @@ protected:
         QDir().mkpath(root.native(Donnees));
         DossierDonnees = Donnees;
         NombreJours = 0;
-        db::Database::create(Donnees + QStringLiteral("dates.mdb"), db::schema::database(QStringLiteral("dates")));
+        BaseEssai(Donnees + QStringLiteral("dates.mdb"), db::schema::database(QStringLiteral("dates")));
     }
     TestRoot root;
 };

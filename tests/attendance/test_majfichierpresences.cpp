@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/clock.h"
 #include "support/autreecriture.h"
+#include "support/baseessai.h"
 #include "support/fulldisk.h"
 #include "support/interruption.h"
 #include "support/testroot.h"
@@ -233,7 +234,7 @@ class Reconstruction : public ::testing::TestWithParam<Cas> {};
 
 void creeTable(const std::vector<Ligne>& lignes)
 {
-    auto base = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"),
+    auto base = BaseEssai(Donnees + QStringLiteral("eleves2000.mdb"),
                                      db::schema::database(QStringLiteral("eleves2000")));
     auto rs = base->openRecordset(QStringLiteral("eleves"));
     for (const Ligne& l : lignes) {
@@ -480,7 +481,7 @@ TEST(ReconstructionsEnsemble, TwoProgramsRebuildingAtOnceSayNothingAndLeaveOneRe
     constexpr int Eleves = 4000, Partis = Eleves / 500;
     const QString base = Donnees + QStringLiteral("eleves2000.mdb");
     {
-        auto b = db::Database::create(base, db::schema::database(QStringLiteral("eleves2000")));
+        auto b = BaseEssai(base, db::schema::database(QStringLiteral("eleves2000")));
         b->BeginTrans();
         for (int i = 0; i < Eleves; ++i)
             b->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Classe, Sélection) VALUES (?, 'Léa', 'CP', 0)"),

@@ -7,6 +7,7 @@
 #include "attendance/entry/saisiejour.h"
 #include "platform/error.h"
 #include "rapportsfixture.h"
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include <QFile>
 #include <functional>
@@ -28,7 +29,7 @@ protected:
     {
         Rapports::SetUp();
         // Twenty pupils the rebuild wrote in the file, each with day 1 entered in every service.
-        auto base = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"),
+        auto base = BaseEssai(Donnees + QStringLiteral("eleves2000.mdb"),
                                          db::schema::database(QStringLiteral("eleves2000")));
         for (int i = 0; i < Eleves; ++i)
             base->execute(QString::fromUtf8("INSERT INTO eleves (Nom, Prénom, Classe, Cantine, GarderieM, GarderieS, "

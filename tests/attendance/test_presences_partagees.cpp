@@ -2,6 +2,7 @@
 // entered in one never erases what the other stored meanwhile, two appends to the archive keep
 // both, and the day register is whole after a kill at any write, once the module is opened again.
 #include "attendance/entry/ficheassiduite.h"
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/registrejours.h"
@@ -79,7 +80,7 @@ void prepare(const TestRoot& root)
         presences += f.write();
     }
     root.writeFile(Donnees + "ELEVES2.PRS", presences);
-    auto b = db::Database::create(Donnees + u("dates.mdb"), db::schema::database(u("dates")));
+    auto b = BaseEssai(Donnees + u("dates.mdb"), db::schema::database(u("dates")));
     for (int n = 1; n <= 12; ++n)
         b->execute(u("INSERT INTO datalpha (JOURS, Numéro) VALUES (?, ?)"), {QDate(2027, 2, 10).addDays(n), n});
     b->close();
@@ -379,7 +380,7 @@ TEST_F(PresencesPartagees, ARebuildKilledAtEachWriteArchivesItsLeaverOnce)
     if (!interruption::disponible())
         SKIP_WITHOUT("strace that can trace");
     {
-        auto b = db::Database::create(Donnees + u("eleves2000.mdb"), db::schema::database(u("eleves2000")));
+        auto b = BaseEssai(Donnees + u("eleves2000.mdb"), db::schema::database(u("eleves2000")));
         for (const char* nom : {"DUPONT", "ROUX"})
             b->execute(u("INSERT INTO eleves (Nom, Prénom, cours, Sélection) VALUES (?, ?, 'CE1', 1)"),
                        {u(nom), u(nom[0] == 'D' ? "Marie" : "Anna")});

@@ -1,4 +1,5 @@
 // The report frame and the steps of every kind, and the reports of one day, without a window.
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -212,7 +213,7 @@ TEST_F(Rapports, ErrorTailFor53And9AndTheFilesClosed)
         << boites->transcript()[0].toStdString();
 
     // Nothing stays open: the next report rebuilds ~Liste.txt.
-    db::Database::create(Donnees + QStringLiteral("dates.mdb"), db::schema::database(QStringLiteral("dates")));
+    BaseEssai(Donnees + QStringLiteral("dates.mdb"), db::schema::database(QStringLiteral("dates")));
     TrouveOuCreeJour(QDate(2026, 12, 8), 3);
     demarre(10, 3);
     choisit(QStringLiteral("08/12/2026"));

@@ -1,5 +1,6 @@
 // The day register: numbers in the order of creation, walks in the order of dates.
 #include "attendance/entry/registrejours.h"
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "attendance/entry/saisiejour.h"
 #include "db/database.h"
@@ -26,7 +27,7 @@ protected:
         QDir().mkpath(root.native(Donnees));
         DossierDonnees = Donnees;
         NombreJours = 0;
-        db::Database::create(Donnees + QStringLiteral("dates.mdb"), db::schema::database(QStringLiteral("dates")));
+        BaseEssai(Donnees + QStringLiteral("dates.mdb"), db::schema::database(QStringLiteral("dates")));
     }
     QByteArray nombre() const { return root.readFile(Donnees + "Nombre.jrs"); }
     TestRoot root;
@@ -136,7 +137,7 @@ TEST_F(RegistreJours, ADamagedRegisterIsNamedAndGivesNoNumberTwice)
     };
     for (const auto& c : cas) {
         QFile::remove(root.native(Donnees + QStringLiteral("dates.mdb")));
-        auto base = db::Database::create(Donnees + QStringLiteral("dates.mdb"),
+        auto base = BaseEssai(Donnees + QStringLiteral("dates.mdb"),
                                          db::schema::database(QStringLiteral("dates")));
         for (size_t i = 0; i < c.numeros.size(); ++i)
             base->execute(QString::fromUtf8("INSERT INTO datalpha (JOURS, Numéro) VALUES (?, ?)"),

@@ -1,5 +1,6 @@
 // The store of a day's entry: which records a service concerns and the code each one gets.
 #include "attendance/entry/ficheassiduite.h"
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "attendance/entry/saisiejour.h"
 #include "db/database.h"
@@ -217,7 +218,7 @@ TEST_F(SaisieJour, AnAttendanceFileThatCannotHoldThePupilsIsNamed)
 {
     const QString prs = Donnees + QStringLiteral("ELEVES2.PRS");
     {
-        auto base = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"),
+        auto base = BaseEssai(Donnees + QStringLiteral("eleves2000.mdb"),
                                          db::schema::database(QStringLiteral("eleves2000")));
         for (int i = 0; i < 4; ++i)
             base->execute(QString::fromUtf8("INSERT INTO eleves (Nom, Prénom, Sélection) VALUES (?, 'Léa', ?)"),

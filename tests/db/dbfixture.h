@@ -4,6 +4,7 @@
 #include "db/schema/schema.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "support/baseessai.h"
 #include "support/errorof.h"
 #include "support/testroot.h"
 #include <QDate>
@@ -91,7 +92,7 @@ inline std::unique_ptr<db::Recordset> rollView(db::Database& d)
 // C:\eleves2000.mdb holding pupils().
 inline std::shared_ptr<db::Database> pupilsDatabase(const QString& winPath = QStringLiteral("C:\\eleves2000.mdb"))
 {
-    auto d = db::Database::create(winPath, db::schema::database(QStringLiteral("eleves2000")));
+    auto d = BaseEssai(winPath, db::schema::database(QStringLiteral("eleves2000")));
     auto rs = d->openRecordset(QStringLiteral("eleves"));
     for (const Pupil& p : pupils())
         addPupil(*rs, p);

@@ -1,7 +1,9 @@
 // Opening, creating and writing database files: files that are not ours, read-only access,
 // statements run directly, transactions, a closed database.
+#include "support/baseessai.h"
 #include "dbfixture.h"
 #include "db/jeterror.h"
+#include "platform/folderlock.h"
 #include <QDir>
 #include <QFile>
 
@@ -41,14 +43,33 @@ TEST(Database, CreateReplacesAFileWhole)
 {
     TestRoot root;
     root.writeFile(u("C:\\DATAS\\BLOCAGEN.MDB"), "ancien contenu");
-    auto d = db::Database::create(u("C:\\datas\\blocagen.mdb"), db::schema::database(u("blocagen")));
+    auto d = BaseEssai(u("C:\\datas\\blocagen.mdb"), db::schema::database(u("blocagen")));
     EXPECT_EQ(d->tableNames(), (QStringList{u("BLOCNOTES"), u("Agenda")}));
     EXPECT_EQ(QDir(root.native(u("C:\\DATAS"))).entryList(QDir::Files | QDir::Hidden), QStringList{u("BLOCAGEN.MDB")});
-    auto stats = db::Database::create(u("C:\\DATAS\\Stats.m~b"), db::schema::database(u("stats")));
+    auto stats = BaseEssai(u("C:\\DATAS\\Stats.m~b"), db::schema::database(u("stats")));
     EXPECT_TRUE(stats->tableNames().isEmpty()); // a database without tables is still one
     stats->close();
     EXPECT_NO_THROW(db::Database::open(u("C:\\DATAS\\Stats.m~b")));
-    EXPECT_EQ(errorOf([&] { db::Database::create(u("C:\\NULLE\\PART\\X.MDB"), db::schema::database(u("stats"))); }), 3044);
+    EXPECT_EQ(errorOf([&] { BaseEssai(u("C:\\NULLE\\PART\\X.MDB"), db::schema::database(u("stats"))); }), 3044);
+}
+
+// A database is made only through a path whose lock still stands: once the folder's whole lock
+// is let go, nothing is made, not even the hidden file it is built in.
+TEST(Database, CreateThroughAPathWhoseLockIsGoneMakesNothing)
+{
+    TestRoot root;
+    root.writeFile(u("C:\\DATAS\\LISEZ.TXT"), "x");
+    plat::FolderLock dossier(u("C:\\DATAS\\"));
+    ASSERT_EQ(dossier.lock(plat::FolderLock::Mode::Exclusive), plat::FolderLock::Result::Taken);
+    const plat::WritePath tenu = dossier.file(u("blocagen.mdb"));
+    db::Database::create(tenu, db::schema::database(u("blocagen")))->close();
+    EXPECT_NO_THROW(db::Database::open(u("C:\\DATAS\\blocagen.mdb"))->close());
+    const plat::WritePath perime = dossier.file(u("stats.mdb"));
+    ASSERT_EQ(dossier.lock(plat::FolderLock::Mode::Shared), plat::FolderLock::Result::Taken);
+    EXPECT_EQ(errorOf([&] { db::Database::create(perime, db::schema::database(u("stats"))); }), plat::PermissionDenied);
+    const QStringList restent = QDir(root.native(u("C:\\DATAS"))).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_FALSE(restent.contains(u("stats.mdb"), Qt::CaseInsensitive));
+    EXPECT_TRUE(restent.filter(u("stats"), Qt::CaseInsensitive).isEmpty()) << restent.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(Database, ReadOnlyDatabaseOrFile)

@@ -1,6 +1,7 @@
 // A data file copied as one state of it: a database through SQLite (a journal left by a killed
 // writer played back, a write-ahead log taken in), any other file as its bytes; and the write
 // that finds its database replaced under it says so.
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "db/database.h"
 #include "db/datafilecopy.h"
@@ -191,9 +192,9 @@ TEST(FichierRemplace, AWriteIntoADatabaseReplacedUnderItSaysSo)
         QDir().mkpath(root.native(u("C:\\D")));
         QDir().mkpath(root.native(u("C:\\SVG")));
         const auto schema = db::schema::database(u("eleves2000"));
-        const auto ouverte = db::Database::create(u("C:\\D\\diruzo2000.mdb"), schema);
+        const auto ouverte = BaseEssai(u("C:\\D\\diruzo2000.mdb"), schema);
         ouverte->execute(u("INSERT INTO eleves (Nom, Prénom) VALUES ('A', 'a')"));
-        db::Database::create(u("C:\\SVG\\diruzo2000.mdb"), schema)->close();
+        BaseEssai(u("C:\\SVG\\diruzo2000.mdb"), schema)->close();
         plat::replaceFile(CheminEssai(u("C:\\SVG\\diruzo2000.mdb")), CheminEssai(u("C:\\D\\diruzo2000.mdb")));
         try {
             c.ecrit(*ouverte);

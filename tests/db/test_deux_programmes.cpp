@@ -12,6 +12,7 @@
 #include "db/schema/schema.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "support/baseessai.h"
 #include "support/interruption.h"
 #include "support/otherconnection.h"
 #include "support/testroot.h"
@@ -260,7 +261,7 @@ TEST(DeuxProgrammes, EveryRowHoldsWhatItsUserSawAndChose)
                                  + nom(b) + ", " + nom(a));
                     TestRoot root;
                     {
-                        auto base = db::Database::create(Base, db::schema::database(cleBase));
+                        auto base = BaseEssai(Base, db::schema::database(cleBase));
                         auto rs = base->openRecordset(t->name);
                         for (int n = 1; n <= 3; ++n) {
                             rs->AddNew();

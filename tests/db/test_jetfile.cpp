@@ -2,6 +2,7 @@
 // real engine (Jet3 and Jet4).
 #include "db/database.h"
 #include "db/jetfile.h"
+#include "support/baseessai.h"
 #include "support/errorof.h"
 #include "support/jetfixture.h"
 #include "support/testroot.h"
@@ -144,7 +145,7 @@ TEST(SourceDatabase, OpensThisSystemsDatabasesAndRefusesAnyOtherFile)
 {
     TestRoot root;
     root.writeFile(QStringLiteral("C:\\D\\TEXTE.MDB"), "Nom;Prénom\r\nDUPONT;Marie\r\n");
-    db::Database::create(QStringLiteral("C:\\D\\A.MDB"), db::schema::database(QStringLiteral("eleves2000")))->close();
+    BaseEssai(QStringLiteral("C:\\D\\A.MDB"), db::schema::database(QStringLiteral("eleves2000")))->close();
     const auto base = db::SourceDatabase::open(QStringLiteral("C:\\D\\A.MDB"));
     EXPECT_FALSE(base->isJet());
     EXPECT_TRUE(base->openRecordset(QStringLiteral("eleves"))->isEOF());

@@ -1,5 +1,6 @@
 // Every Jet SQL text the program runs, on a few pupils, supplies, inventory items and notes:
 // the rows it gives and their order, or Jet's error number.
+#include "support/baseessai.h"
 #include "dbfixture.h"
 #include <cmath>
 
@@ -185,7 +186,7 @@ TEST(JetSql, MoreSelectionsSortsAndTypedRequests)
 
     // Classification values holding an apostrophe, written twice in the literal; the quantity
     // bounds as the input boxes give them; an empty reference answer made a star.
-    auto f = db::Database::create(u("C:\\FOURNIT2.MDB"), db::schema::database(u("fournit2")));
+    auto f = BaseEssai(u("C:\\FOURNIT2.MDB"), db::schema::database(u("fournit2")));
     f->execute(u("insert into Fournit1 (référence, Classification, fourniture, nombre) values "
                  "('E1', 'Produits d''entretien', 'Éponge', 3)"));
     f->execute(u("insert into Fournit1 (référence, Classification, fourniture, nombre) values "
@@ -199,7 +200,7 @@ TEST(JetSql, MoreSelectionsSortsAndTypedRequests)
                  {"select * from fournit1 where nombre >= 0 and nombre <= 3", l({"Éponge"})},
              },
              u("fourniture"));
-    auto inv = db::Database::create(u("C:\\INVENTA2.MDB"), db::schema::database(u("inventa2")));
+    auto inv = BaseEssai(u("C:\\INVENTA2.MDB"), db::schema::database(u("inventa2")));
     inv->execute(u("insert into INVENTAI (numinv, Classification, Objet) values (7, 'Matériel d''Enseignement', 'Globe')"));
     runCases(*inv,
              {
@@ -214,7 +215,7 @@ TEST(JetSql, SuppliesInventoryAndNotepadQueries)
 {
     TestRoot root;
     {
-        auto f = db::Database::create(u("C:\\FOURNIT2.MDB"), db::schema::database(u("fournit2")));
+        auto f = BaseEssai(u("C:\\FOURNIT2.MDB"), db::schema::database(u("fournit2")));
         auto rs = f->openRecordset(u("Fournit1"));
         const struct {
             const char* ref;
@@ -258,7 +259,7 @@ TEST(JetSql, SuppliesInventoryAndNotepadQueries)
                  u("fourniture"));
     }
     {
-        auto inv = db::Database::create(u("C:\\INVENTA2.MDB"), db::schema::database(u("inventa2")));
+        auto inv = BaseEssai(u("C:\\INVENTA2.MDB"), db::schema::database(u("inventa2")));
         auto rs = inv->openRecordset(u("INVENTAI"));
         const struct {
             int num;
@@ -296,7 +297,7 @@ TEST(JetSql, SuppliesInventoryAndNotepadQueries)
                  u("Objet"));
     }
     {
-        auto b = db::Database::create(u("C:\\BLOCAGEN.MDB"), db::schema::database(u("blocagen")));
+        auto b = BaseEssai(u("C:\\BLOCAGEN.MDB"), db::schema::database(u("blocagen")));
         auto notes = b->openRecordset(u("BLOCNOTES"));
         const struct {
             QDate date;
@@ -334,7 +335,7 @@ TEST(JetSql, SuppliesInventoryAndNotepadQueries)
 TEST(JetSql, LikePatterns)
 {
     TestRoot root;
-    auto b = db::Database::create(u("C:\\BLOCAGEN.MDB"), db::schema::database(u("blocagen")));
+    auto b = BaseEssai(u("C:\\BLOCAGEN.MDB"), db::schema::database(u("blocagen")));
     const QStringList names = {u("Dupont"), u("DUPUIS"), u("dupré"), u("Durand2"), u("École"), u("Ecole"), u("a*b"),
                                u("[x]"), u("Zoé 7")};
     auto agenda = b->openRecordset(u("Agenda"));

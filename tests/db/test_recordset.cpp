@@ -3,6 +3,7 @@
 #include "db/freshness.h"
 #include "dbfixture.h"
 #include "platform/drivemap.h"
+#include "support/baseessai.h"
 #include "support/otherconnection.h"
 #include "support/testclock.h"
 #include <QFile>
@@ -16,7 +17,7 @@ namespace {
 // 300 pupils NOM000 to NOM299 (first name Pn, order n, town Vn), enough for long walks.
 std::shared_ptr<db::Database> numberedPupils()
 {
-    auto d = db::Database::create(u("C:\\eleves2000.mdb"), db::schema::database(u("eleves2000")));
+    auto d = BaseEssai(u("C:\\eleves2000.mdb"), db::schema::database(u("eleves2000")));
     d->BeginTrans();
     auto add = d->openRecordset(u("eleves"));
     for (int i = 0; i < 300; ++i) {
@@ -132,7 +133,7 @@ TEST(Recordset, ValuesOfEveryType)
     EXPECT_EQ(errorOf([&] { rs->CancelUpdate(); }), 3020);
 
     // Currency in ten-thousandths, both ways.
-    auto inv = db::Database::create(u("C:\\INVENTA2.MDB"), db::schema::database(u("inventa2")));
+    auto inv = BaseEssai(u("C:\\INVENTA2.MDB"), db::schema::database(u("inventa2")));
     auto items = inv->openRecordset(u("INVENTAI"));
     items->AddNew();
     items->setValue(u("Valeur"), qint64(125000));
@@ -151,7 +152,7 @@ TEST(Recordset, ValuesOfEveryType)
 TEST(Recordset, NumbersPastTheFieldsRangeGiveItsEnd)
 {
     TestRoot root;
-    db::Database::create(u("C:\\INVENTA2.MDB"), db::schema::database(u("inventa2")))->close();
+    BaseEssai(u("C:\\INVENTA2.MDB"), db::schema::database(u("inventa2")))->close();
     const struct {
         const char* stored;
         QVariant numinv;
@@ -187,7 +188,7 @@ TEST(Recordset, NumbersPastTheFieldsRangeGiveItsEnd)
 TEST(Recordset, CurrencyExactToBothEndsOfItsRange)
 {
     TestRoot root;
-    auto d = db::Database::create(u("C:\\INVENTA2.MDB"), db::schema::database(u("inventa2")));
+    auto d = BaseEssai(u("C:\\INVENTA2.MDB"), db::schema::database(u("inventa2")));
     constexpr qint64 bas = std::numeric_limits<qint64>::min(), haut = std::numeric_limits<qint64>::max();
     constexpr qint64 limite = qint64(1) << 50; // the largest count still kept as a REAL amount
     const struct {
@@ -292,7 +293,7 @@ TEST(Recordset, CollationOfTexts)
 TEST(Recordset, TheTablesSizeCheckCountsAsTheValueCheck)
 {
     TestRoot root;
-    auto d = db::Database::create(u("C:\\eleves2000.mdb"), db::schema::database(u("eleves2000")));
+    auto d = BaseEssai(u("C:\\eleves2000.mdb"), db::schema::database(u("eleves2000")));
     const QString clef = u("𝄞");
     const struct {
         QString nom; // a field of 30
@@ -814,7 +815,7 @@ TEST(Recordset, LeadingZeroWidthNoBreakSpaceIsKept)
 TEST(Recordset, TableTypeWalksItsIndexAndSeeks)
 {
     TestRoot root;
-    auto d = db::Database::create(u("C:\\DATES.MDB"), db::schema::database(u("dates")));
+    auto d = BaseEssai(u("C:\\DATES.MDB"), db::schema::database(u("dates")));
     auto t = d->openTable(u("datalpha"), u("jours"));
     const QDate days[] = {QDate(2026, 9, 3), QDate(2026, 9, 1), QDate(2026, 9, 4), QDate(2026, 9, 2)};
     float number = 0;
@@ -998,7 +999,7 @@ TEST(Recordset, RowDeletedIsGoneEvenUnderAKeylessTable)
                                                       << ", action " << int(action));
                     TestRoot root;
                     const QString file = u(t.file), table = u(t.table), text = u(t.text);
-                    db::Database::create(file, db::schema::database(u(t.base)))->close();
+                    BaseEssai(file, db::schema::database(u(t.base)))->close();
                     if (earlier)
                         asAnEarlierBuildMadeIt(file, db::Database::open(file, true)->tableNames());
                     auto d = db::Database::open(file);
@@ -1045,7 +1046,7 @@ TEST(Recordset, RowDeletedIsGoneEvenUnderAKeylessTable)
 TEST(Recordset, RowIdsAreNeverGivenTwice)
 {
     TestRoot root;
-    auto d = db::Database::create(u("C:\\BLOCAGEN.MDB"), db::schema::database(u("blocagen")));
+    auto d = BaseEssai(u("C:\\BLOCAGEN.MDB"), db::schema::database(u("blocagen")));
     d->execute(u("create table Compteur (Num COUNTER, Libellé TEXT(20))"));
     for (const char* table : {"Agenda", "Compteur"}) {
         SCOPED_TRACE(table);

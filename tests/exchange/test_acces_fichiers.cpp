@@ -9,6 +9,7 @@
 #include "kernel/globals.h"
 #include "platform/drivemap.h"
 #include "platform/files.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -32,13 +33,13 @@ protected:
         QDir().mkpath(root_.native(QStringLiteral("C:\\datas")));
         QDir().mkpath(root_.native(QStringLiteral("C:\\Perlinor")));
         for (const QString& base : {QStringLiteral("C:\\Perlinor\\ELEVES2000.M~B"), Donnees + QStringLiteral("eleves2000.mdb")})
-            db::Database::create(base, db::schema::database(QStringLiteral("eleves2000")))->close();
+            BaseEssai(base, db::schema::database(QStringLiteral("eleves2000")))->close();
     }
 
     // A source of that kind holding pupils of new names.
     void source(const QString& chemin, const char* cle, int nombre)
     {
-        auto base = db::Database::create(chemin, db::schema::database(QString::fromLatin1(cle)));
+        auto base = BaseEssai(chemin, db::schema::database(QString::fromLatin1(cle)));
         auto rs = base->openRecordset(QStringLiteral("eleves"));
         for (int i = 0; i < nombre; ++i) {
             rs->AddNew();

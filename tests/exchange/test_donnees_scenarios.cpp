@@ -3,6 +3,7 @@
 //   test_exchange --gtest_also_run_disabled_tests --gtest_filter='DonneesImport.*'
 // then copy <folder>/C/*.MDB into the roots (diruzo2000.mdb into the data folder, the others
 // into C:\IMPORT).
+#include "support/baseessai.h"
 #include "db/database.h"
 #include "platform/drivemap.h"
 #include <QDate>
@@ -22,7 +23,7 @@ TEST(DonneesImport, DISABLED_EcritSources)
     } bases[] = {{"diruzo2000.mdb", "eleves2000"}, {"ELEVES.MDB", "eleves_old"}, {"ELEVES2.MDB", "eleves298"},
                  {"XCHELE2.MDB", "eleves2000"}};
     for (const auto& b : bases) {
-        auto base = db::Database::create(QStringLiteral("C:\\") + QString::fromLatin1(b.fichier),
+        auto base = BaseEssai(QStringLiteral("C:\\") + QString::fromLatin1(b.fichier),
                                          db::schema::database(QString::fromLatin1(b.cle)));
         const QString ajout = QStringLiteral("INSERT INTO eleves (Nom, Prénom, Sexe, Naissance, Classe, Sélection, "
                                              "Ter_élève) VALUES (?, ?, ?, ?, ?, ?, ?)");

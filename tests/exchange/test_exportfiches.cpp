@@ -7,6 +7,7 @@
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
@@ -56,7 +57,7 @@ protected:
             root_.writeFile(Programme + QString::fromLatin1(modele), f.readAll());
         }
         QDir().mkpath(root_.native(QStringLiteral("C:\\Perlinor\\datas")));
-        source_ = db::Database::create(Eleves, db::schema::database(QStringLiteral("eleves2000")));
+        source_ = BaseEssai(Eleves, db::schema::database(QStringLiteral("eleves2000")));
         data2_ = std::make_unique<ui::DataControl>();
     }
     void TearDown() override

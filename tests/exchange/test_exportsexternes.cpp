@@ -1,3 +1,4 @@
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "db/database.h"
 #include "db/dbf.h"
@@ -65,7 +66,7 @@ protected:
         DossierDonnees = Donnees;
         CodeRne = QStringLiteral("0 791 2345 K");
         ChampsChoisis.fill(0);
-        base_ = db::Database::create(Donnees + u("eleves2000.mdb"), db::schema::database(QStringLiteral("eleves2000")));
+        base_ = BaseEssai(Donnees + u("eleves2000.mdb"), db::schema::database(QStringLiteral("eleves2000")));
     }
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 #include "exchange/import/importfiches.h"
 #include "kernel/globals.h"
 #include "support/autreecriture.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -64,7 +65,7 @@ Fiche fichePleine(const char* cle, const QString& nom, const QString& prenom)
 
 void cree(const QString& chemin, const char* cle, const std::vector<Fiche>& fiches)
 {
-    auto base = db::Database::create(chemin, db::schema::database(QString::fromLatin1(cle)));
+    auto base = BaseEssai(chemin, db::schema::database(QString::fromLatin1(cle)));
     auto rs = base->openRecordset(QStringLiteral("eleves"));
     for (const Fiche& f : fiches) {
         rs->AddNew();

@@ -4,6 +4,7 @@
 #include "db/schema/schema.h"
 #include "exchange/import/importfiches.h"
 #include "kernel/globals.h"
+#include "support/baseessai.h"
 #include "support/jetfixture.h"
 #include "support/jetschema.h"
 #include "support/testroot.h"
@@ -40,7 +41,7 @@ protected:
     {
         DossierDonnees = Donnees;
         QDir().mkpath(root_.native(QStringLiteral("C:\\datas")));
-        auto base = db::Database::create(Eleves, db::schema::database(QStringLiteral("eleves2000")));
+        auto base = BaseEssai(Eleves, db::schema::database(QStringLiteral("eleves2000")));
         auto rs = base->openRecordset(QStringLiteral("eleves"));
         rs->AddNew();
         rs->setValue(u("Nom"), u("DÉJÀ"));
@@ -191,7 +192,7 @@ TEST(ImportJetPreinscriptions, AJetPreEnrolmentFileIsRefused)
     TestRoot root;
     DossierDonnees = Donnees;
     QDir().mkpath(root.native(QStringLiteral("C:\\datas")));
-    db::Database::create(Eleves, db::schema::database(QStringLiteral("eleves2000")))->close();
+    BaseEssai(Eleves, db::schema::database(QStringLiteral("eleves2000")))->close();
     const auto& t = *db::schema::database(QStringLiteral("eleves2000")).table(QStringLiteral("eleves"));
     ASSERT_TRUE(jetfixture::write(jetschema::base(u("jet4"), {jetschema::table(t, {{{u("Nom"), u("A")}, {u("Prénom"), u("a")}}})}),
                                   root.native(Donnees + u("diruzo2000.mdb"))));

@@ -1,4 +1,5 @@
 #include "db/database.h"
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "exchange/import/filtreimport.h"
 #include "exchange/import/importtexte.h"
@@ -41,7 +42,7 @@ protected:
         DossierProgramme = QStringLiteral("C:\\Perlinor\\");
         QDir().mkpath(root_.native(QStringLiteral("C:\\datas")));
         QDir().mkpath(root_.native(QStringLiteral("C:\\Perlinor")));
-        db::Database::create(QStringLiteral("C:\\Perlinor\\ELEVES2000.M~B"),
+        BaseEssai(QStringLiteral("C:\\Perlinor\\ELEVES2000.M~B"),
                              db::schema::database(QStringLiteral("eleves2000")))
             ->close();
     }
@@ -453,7 +454,7 @@ TEST(TexteImportInterrompu, KilledAtAnyCallTheEarlierDatabaseOrTheNewOneStandsWh
         prepareConversion();
         QDir().mkpath(root.native(QStringLiteral("C:\\Perlinor")));
         QDir().mkpath(root.native(Donnees));
-        db::Database::create(QStringLiteral("C:\\Perlinor\\ELEVES2000.M~B"), db::schema::database(u("eleves2000")))
+        BaseEssai(QStringLiteral("C:\\Perlinor\\ELEVES2000.M~B"), db::schema::database(u("eleves2000")))
             ->close();
         // The earlier conversion: two pupils.
         root.writeFile(Texte, "ANCIEN;A\r\nANCIEN;B\r\n");

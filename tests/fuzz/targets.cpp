@@ -1,3 +1,4 @@
+#include "support/baseessai.h"
 #include "targets.h"
 #include "attendance/entry/registrejours.h"
 #include "attendance/entry/saisiejour.h"
@@ -309,7 +310,7 @@ void readJet(const QByteArray& input, const QString&)
 
 void createDatabase(const QString& winPath, const char* schema)
 {
-    db::Database::create(winPath, db::schema::database(QString::fromLatin1(schema)))->close();
+    BaseEssai(winPath, db::schema::database(QString::fromLatin1(schema)))->close();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "kernel/aproposalarmes.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include "ui/uitest.h"
@@ -85,7 +86,7 @@ protected:
 
     void bloc(const std::vector<std::tuple<QVariant, QString, int>>& notes)
     {
-        auto base = db::Database::create(Dossier + QStringLiteral("BLOCAGEN.MDB"), db::schema::database(QStringLiteral("blocagen")));
+        auto base = BaseEssai(Dossier + QStringLiteral("BLOCAGEN.MDB"), db::schema::database(QStringLiteral("blocagen")));
         for (const auto& [date, nom, alarme] : notes)
             base->execute(QStringLiteral("INSERT INTO BLOCNOTES (date, nom, alarme) VALUES (?, ?, ?)"),
                           {date, nom, alarme});

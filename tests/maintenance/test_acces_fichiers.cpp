@@ -9,6 +9,7 @@
 #include "maintenance/niveaux.h"
 #include "maintenance/promotion.h"
 #include "platform/drivemap.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -32,7 +33,7 @@ protected:
         for (const FicheEnseignant& f : {enseignant("DURAND", "Anne", "CP-A", {5}), enseignant("ROUX", "Paul", "CM2", {9})})
             octets += f.write();
         root_.writeFile(Donnees + QStringLiteral("listens2.ini"), octets);
-        base_ = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"),
+        base_ = BaseEssai(Donnees + QStringLiteral("eleves2000.mdb"),
                                      db::schema::database(QStringLiteral("eleves2000")));
     }
     void TearDown() override

@@ -1,5 +1,6 @@
 // The consistency passes of the pupils' file on small tables, answered through the scripted
 // input boxes, and the start of the survey program.
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "db/database.h"
 #include "kernel/globals.h"
@@ -32,7 +33,7 @@ protected:
         DossierDonnees = Donnees;
         DossierProgramme = QStringLiteral("C:\\Perlinor\\");
         QDir().mkpath(root_.native(Donnees));
-        base_ = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"),
+        base_ = BaseEssai(Donnees + QStringLiteral("eleves2000.mdb"),
                                      db::schema::database(QStringLiteral("eleves2000")));
     }
     void TearDown() override

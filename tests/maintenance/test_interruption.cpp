@@ -1,6 +1,7 @@
 // A restore and a change of school year killed at each of their renames, and the promotion that
 // ends the change killed at each write of the pupils' database, then a start: the data folder
 // wholly as before or wholly after, every database sound, nothing left over, the user told.
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "accounts/fichiersfinanciers.h"
 #include "attendance/entry/majfichierpresences.h"
@@ -37,7 +38,7 @@ const QString Config = QStringLiteral("C:\\KTREP\\PERLIN32.INI");
 
 void base(const QString& chemin, const char* cle, const QStringList& noms = {})
 {
-    const auto b = db::Database::create(chemin, db::schema::database(QString::fromLatin1(cle)));
+    const auto b = BaseEssai(chemin, db::schema::database(QString::fromLatin1(cle)));
     for (const QString& n : noms)
         b->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom) VALUES (?, ?)"), {n, QStringLiteral("Léa")});
     b->close();

@@ -11,6 +11,7 @@
 #include "settings/classes.h"
 #include "settings/ficheclasse.h"
 #include "settings/listesfichiers.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -49,7 +50,7 @@ TEST(LiensSortants, NothingIsWrittenThroughALinkOutOfTheDataFolder)
     };
     const auto base = [](const char* schema) {
         return [schema](const TestRoot&, const QString& chemin) {
-            db::Database::create(chemin, db::schema::database(QString::fromLatin1(schema)))->close();
+            BaseEssai(chemin, db::schema::database(QString::fromLatin1(schema)))->close();
         };
     };
     const auto fiches = [](int longueur) {

@@ -8,6 +8,7 @@
 #include "maintenance/promotion.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -31,7 +32,7 @@ protected:
     {
         DossierDonnees = Donnees;
         QDir().mkpath(root_.native(Donnees));
-        base_ = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"),
+        base_ = BaseEssai(Donnees + QStringLiteral("eleves2000.mdb"),
                                      db::schema::database(QStringLiteral("eleves2000")));
     }
     void TearDown() override

@@ -1,4 +1,5 @@
 #include "db/database.h"
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
@@ -440,7 +441,7 @@ TEST_F(Restauration, IntoAFullDataFolderNothingIsReplacedAndTheFailureIsSaid)
 
 TEST_F(Restauration, ADatabaseWhoseCopyDoesNotOpenIsNotRestored)
 {
-    db::Database::create(Svg + QStringLiteral("eleves2000.mdb"), db::schema::DatabaseSchema{});
+    BaseEssai(Svg + QStringLiteral("eleves2000.mdb"), db::schema::DatabaseSchema{});
     const auto avant = filesUnder(root_.native(Donnees));
     // A copy that comes out damaged although no write failed.
     RemplacementFichiers::Operations ops{

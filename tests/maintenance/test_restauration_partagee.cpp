@@ -1,6 +1,7 @@
 // A restore while another program of the school has the data folder open: refused at once,
 // before its questions, nothing replaced, and the other program's pre-enrolment stored.
 #include "db/database.h"
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
@@ -44,7 +45,7 @@ const QString Svg = QStringLiteral("C:\\Perlinor\\datas\\SVG1\\");
 
 void cree(const QString& chemin, const QStringList& noms)
 {
-    const auto b = db::Database::create(chemin, db::schema::database(QStringLiteral("eleves2000")));
+    const auto b = BaseEssai(chemin, db::schema::database(QStringLiteral("eleves2000")));
     for (const QString& n : noms)
         b->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom) VALUES (?, ?)"), {n, QStringLiteral("Léa")});
     b->close();

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/drivemap.h"
 #include "platform/steplock.h"
+#include "support/baseessai.h"
 #include "support/interruption.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
@@ -107,7 +108,7 @@ TEST(SauvegardePendantEcriture, EveryCopyOfTheDatabaseIsSound)
     root.writeFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), QByteArray(128 * 4, 'k'));
     QDir().mkpath(root.native(Donnees));
     {
-        const auto b = db::Database::create(Eleves, db::schema::database(QStringLiteral("eleves2000")));
+        const auto b = BaseEssai(Eleves, db::schema::database(QStringLiteral("eleves2000")));
         b->BeginTrans();
         ajoute(*b, 0, 10000, QStringLiteral("Léa"));
         b->CommitTrans();

@@ -1,6 +1,7 @@
 // Built as it is, it compiles; built with one of the faults defined, it must not: a group lock
 // names only its group's files, and the platform writes only a path a lock (or a reason outside
 // every group) made, and a path lives no longer than its lock.
+#include "db/database.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/steplock.h"
@@ -9,7 +10,7 @@
 
 struct GroupeEssai {
     static constexpr char step[] = "essai";
-    static constexpr const char* files[] = {"A.INI", "b.ini"};
+    static constexpr const char* files[] = {"A.INI", "b.ini", "d.mdb"};
     static constexpr const char* copies[] = {"bak", "v##"};
 };
 
@@ -61,7 +62,10 @@ void ecritEssai(const plat::GroupLock<GroupeEssai>& lock)
     plat::kill(lock.folder() + QStringLiteral("b.ini"));
 #elif defined(PERLINOR_STRING_RENAME)
     plat::rename(lock.file("A.INI"), lock.folder() + QStringLiteral("b.ini"));
+#elif defined(PERLINOR_STRING_DATABASE)
+    db::Database::create(lock.folder() + QStringLiteral("d.mdb"), db::schema::DatabaseSchema{});
 #else
+    db::Database::create(lock.file("d.mdb"), db::schema::DatabaseSchema{});
     plat::writeFileAtomically(lock.file("b.ini"), "x");
     plat::RecordFile(lock.file("A.INI"), 4).write(1, "x");
     plat::rename(lock.file("b.ini"), lock.file("A.INI"));

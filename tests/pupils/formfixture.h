@@ -6,6 +6,7 @@
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "pupils/record/directio.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
@@ -37,7 +38,7 @@ protected:
         ModeAffichage = 0;
         ModeSauvegardeChamps = 0; // as the start module leaves them, whichever test ran before
         SelectionManuelle = 0;
-        base_ = db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"), db::schema::database("eleves2000"));
+        base_ = BaseEssai(Donnees + QStringLiteral("eleves2000.mdb"), db::schema::database("eleves2000"));
     }
     void TearDown() override
     {
@@ -60,7 +61,7 @@ protected:
         if (enrolpad)
             configurationEnrolpad();
         base_->close();
-        base_ = enrolpad ? db::Database::create(Donnees + QStringLiteral("diruzo2000.mdb"), db::schema::database("eleves2000"))
+        base_ = enrolpad ? BaseEssai(Donnees + QStringLiteral("diruzo2000.mdb"), db::schema::database("eleves2000"))
                          : db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
     }
 

@@ -2,6 +2,7 @@
 // A data folder for the printing tests: C:\datas\ with eleves2000.mdb and parascol.ini; the
 // pupils the sheets and the printed list are written for, and one sheet written alone.
 #include "db/database.h"
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
@@ -111,7 +112,7 @@ protected:
         DossierDonnees = QStringLiteral("C:\\datas\\");
         AnneeScolaire = 2027;
         MailEcole.clear();
-        base_ = db::Database::create(DossierDonnees + QStringLiteral("eleves2000.mdb"),
+        base_ = BaseEssai(DossierDonnees + QStringLiteral("eleves2000.mdb"),
                                      db::schema::database("eleves2000"));
     }
     void TearDown() override

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh C:\ELEVES2000.MDB in the folder PERLINOR_SCENARIO_DATA names, for the tests run by
 // hand that write the databases of the scenarios.
+#include "support/baseessai.h"
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "platform/drivemap.h"
@@ -17,5 +18,5 @@ inline std::shared_ptr<db::Database> baseScenario()
     QDir().mkpath(dossier + QStringLiteral("/C"));
     plat::DriveMap::instance().setRoot(dossier);
     QFile::remove(dossier + QStringLiteral("/C/ELEVES2000.MDB"));
-    return db::Database::create(QStringLiteral("C:\\ELEVES2000.MDB"), db::schema::database("eleves2000"));
+    return BaseEssai(QStringLiteral("C:\\ELEVES2000.MDB"), db::schema::database("eleves2000"));
 }

@@ -3,6 +3,7 @@
 // choice and the exports. Every file the program opens, tests or lists is found through the
 // drive map, whose count of look-ups is compared here for a few pupils and for many.
 #include "formfixture.h"
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "db/dbf.h"
 #include "platform/drivemap.h"
@@ -46,7 +47,7 @@ protected:
              {FichierChamps("affiche.ini"), FichierChamps("impress1.ini"), FichierChamps("export.ini")})
             EcritTableChamps(VerrouChamps(DossierDonnees), choix, tous);
         for (const char* modele : {"eleves2000", "eleves_old"})
-            db::Database::create(DossierProgramme + db::schema::database(QString::fromLatin1(modele)).templateName,
+            BaseEssai(DossierProgramme + db::schema::database(QString::fromLatin1(modele)).templateName,
                                  db::schema::database(QString::fromLatin1(modele)))
                 ->close();
         QDir().mkpath(root_.native(QStringLiteral("C:\\ECHANGE")));

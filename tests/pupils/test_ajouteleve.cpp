@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "pupils/record/ajouteleve.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
@@ -40,7 +41,7 @@ TEST(AjoutEleve, SameFamilyAmongTheNamesakes)
 {
     TestRoot root;
     QDir().mkpath(root.native(QStringLiteral("C:\\datas")));
-    auto base = db::Database::create(QStringLiteral("C:\\datas\\eleves2000.mdb"), db::schema::database("eleves2000"));
+    auto base = BaseEssai(QStringLiteral("C:\\datas\\eleves2000.mdb"), db::schema::database("eleves2000"));
     const QString ajout = QStringLiteral(
         "INSERT INTO eleves (Nom, Prénom, Sélection, Ville, Type_Responsable, Contrat, NM) VALUES (?, ?, ?, ?, ?, ?, ?)");
     base->execute(ajout, {QStringLiteral("DUPONT"), QStringLiteral("Marie"), 0, QStringLiteral("Lyon"),

@@ -9,6 +9,7 @@
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "pupils/record/directio.h"
+#include "support/baseessai.h"
 #include "support/ecranreel.h"
 #include "support/interruption.h"
 #include "support/machineneeds.h"
@@ -49,7 +50,7 @@ directio* chargeFormulaire(TestRoot& root, std::initializer_list<const char*> el
                                                  + QByteArray("NIORT").leftJustified(30, ' '));
     root.writeFile(Donnees + u("CodeVill.INI"), QByteArray("LYON").leftJustified(30, ' ') + "69001");
     {
-        auto base = db::Database::create(Donnees + u("eleves2000.mdb"), db::schema::database("eleves2000"));
+        auto base = BaseEssai(Donnees + u("eleves2000.mdb"), db::schema::database("eleves2000"));
         for (const char* eleve : eleves)
             base->execute(u("INSERT INTO eleves ") + u(eleve));
         base->close();

@@ -10,6 +10,7 @@
 #include "pupils/record/fichierseleves.h"
 #include "settings/ficheenseignant.h"
 #include "settings/fichelibelle.h"
+#include "support/baseessai.h"
 #include "support/errorof.h"
 #include "support/testroot.h"
 #include <QDir>
@@ -166,7 +167,7 @@ protected:
     {
         QDir().mkpath(root_.native(QStringLiteral("C:\\datas")));
         AnneeScolaire = 2027;
-        base_ = db::Database::create(QStringLiteral("C:\\datas\\eleves2000.mdb"), db::schema::database("eleves2000"));
+        base_ = BaseEssai(QStringLiteral("C:\\datas\\eleves2000.mdb"), db::schema::database("eleves2000"));
     }
     void ajoute(const char* nom, const QVariant& classe, const QDate& naissance, int selection,
                 const QString& vitesse = {}, int retard = 0)

@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "pupils/record/directio.h"
+#include "support/baseessai.h"
 #include "support/clavier.h"
 #include "support/tabledates.h"
 #include "ui/datepicker.h"
@@ -365,7 +366,7 @@ TEST_F(SaisieClavier, EveryPupilBrowsedThroughEveryTabLeavesThePupilsFileAsItWas
 TEST_F(SaisieClavier, EnrolpadsGuardiansTelephoneKeepsItsDigits)
 {
     configurationEnrolpad();
-    auto diruzo = db::Database::create(Donnees + u("diruzo2000.mdb"), db::schema::database("eleves2000"));
+    auto diruzo = BaseEssai(Donnees + u("diruzo2000.mdb"), db::schema::database("eleves2000"));
     eleves(*diruzo);
     diruzo->close();
     directio* f = montre(ProfilEleves::enrolpad());
@@ -481,7 +482,7 @@ TEST_F(SaisieClavier, TabReachesEveryBoxOfTheChildsTab)
 TEST_F(SaisieClavier, EveryDatePickerTakesDatesAsWindowsDoes)
 {
     configurationEnrolpad();
-    auto diruzo = db::Database::create(Donnees + u("diruzo2000.mdb"), db::schema::database("eleves2000"));
+    auto diruzo = BaseEssai(Donnees + u("diruzo2000.mdb"), db::schema::database("eleves2000"));
     eleves(*diruzo);
     diruzo->close();
     eleves(*base_);

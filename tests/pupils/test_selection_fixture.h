@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
@@ -53,7 +54,7 @@ protected:
     // The database with these pupils, and Data1 on its default selection.
     void ouvre(const std::vector<Eleve>& liste = eleves())
     {
-        auto base = db::Database::create(CheminBase, db::schema::database(QStringLiteral("eleves2000")));
+        auto base = BaseEssai(CheminBase, db::schema::database(QStringLiteral("eleves2000")));
         for (const Eleve& e : liste)
             base->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Sélection, Classe) VALUES (?, ?, ?, ?)"),
                           {u(e.nom), u(e.prenom), e.selection, u(e.classe)});

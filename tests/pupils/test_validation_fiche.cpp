@@ -7,6 +7,7 @@
 #include "kernel/globals.h"
 #include "platform/files.h"
 #include "pupils/record/directio.h"
+#include "support/baseessai.h"
 #include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/controls.h"
@@ -634,7 +635,7 @@ TEST_F(FicheValidation, EnrolpadLeavesByEndingAndKeepsTheParentsNames)
 {
     root_.writeFile(QStringLiteral("C:\\ktrep\\perlin32.ini"), FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write()
                                                                   + FicheConfig{QStringLiteral("C:\\Perlinor")}.write());
-    auto diruzo = db::Database::create(Donnees + QStringLiteral("diruzo2000.mdb"), db::schema::database("eleves2000"));
+    auto diruzo = BaseEssai(Donnees + QStringLiteral("diruzo2000.mdb"), db::schema::database("eleves2000"));
     diruzo->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Classe, Naissance) VALUES ('ADAM', 'Eve', 'CP', #1/1/2020#)"));
     diruzo->close();
     directio* f = charge(ProfilEleves::enrolpad());
@@ -658,7 +659,7 @@ TEST_F(FicheValidation, EnrolpadTakesItsSchoolYearFromRecordFour)
         + FicheConfig{QStringLiteral("C:\\Perlinor")}.write() + FicheConfig{QStringLiteral("Z")}.write()
         + FicheConfig{QStringLiteral("2028")}.write();
     root_.writeFile(QStringLiteral("C:\\ktrep\\perlin32.ini"), config);
-    auto diruzo = db::Database::create(Donnees + QStringLiteral("diruzo2000.mdb"), db::schema::database("eleves2000"));
+    auto diruzo = BaseEssai(Donnees + QStringLiteral("diruzo2000.mdb"), db::schema::database("eleves2000"));
     diruzo->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Classe, Naissance) VALUES ('ADAM', 'Eve', 'CP', #1/1/2020#)"));
     diruzo->close();
     directio* f = charge(ProfilEleves::enrolpad());
@@ -711,7 +712,7 @@ TEST_F(FicheValidation, TabGoesFromNomThroughTheRecord)
 {
     root_.writeFile(QStringLiteral("C:\\ktrep\\perlin32.ini"), FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write()
                                                                   + FicheConfig{QStringLiteral("C:\\Perlinor")}.write());
-    auto diruzo = db::Database::create(Donnees + QStringLiteral("diruzo2000.mdb"), db::schema::database("eleves2000"));
+    auto diruzo = BaseEssai(Donnees + QStringLiteral("diruzo2000.mdb"), db::schema::database("eleves2000"));
     diruzo->execute(
         QStringLiteral("INSERT INTO eleves (Nom, Prénom, Classe, Naissance) VALUES ('ADAM', 'Eve', 'CP', #1/1/2020#)"));
     diruzo->close();

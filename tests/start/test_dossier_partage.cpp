@@ -19,6 +19,7 @@
 #include "start/depart.h"
 #include "start/veriffichiers.h"
 #include "support/autreprogramme.h"
+#include "support/baseessai.h"
 #include "support/interruption.h"
 #include "support/jetfixture.h"
 #include "support/jetschema.h"
@@ -169,7 +170,7 @@ protected:
         ASSERT_TRUE(jetfixture::write(jetschema::base(u("jet4"), {jetschema::table(table, lignes)}),
                                       root_.native(Donnees + u("ELEVES2000.MDB"))));
         jet_ = root_.readFile(Donnees + u("ELEVES2000.MDB"));
-        db::Database::create(Preinscriptions, db::schema::database(u("eleves2000")))->close();
+        BaseEssai(Preinscriptions, db::schema::database(u("eleves2000")))->close();
         DelaiAttenteDossier(0);
     }
     void TearDown() override

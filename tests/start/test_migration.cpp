@@ -1,3 +1,4 @@
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "datafolder.h"
 #include "db/database.h"
@@ -30,7 +31,7 @@ protected:
     void ancienne(const QString& nom, const QString& cle, const QString& table,
                   const std::vector<Ligne>& lignes)
     {
-        auto base = db::Database::create(Donnees + nom, db::schema::database(cle));
+        auto base = BaseEssai(Donnees + nom, db::schema::database(cle));
         auto rs = base->openRecordset(table);
         for (const Ligne& l : lignes) {
             rs->AddNew();
@@ -218,7 +219,7 @@ TEST_F(Migrations, RowRefusedAndMissingFieldsPassedOver)
           {{u("Nom"), db::schema::FieldType::Text, 50}, {u("Prénom"), db::schema::FieldType::Text, 50}},
           {}}}};
     {
-        auto base = db::Database::create(Donnees + u("ELEVES.MDB"), s);
+        auto base = BaseEssai(Donnees + u("ELEVES.MDB"), s);
         auto rs = base->openRecordset(u("eleves"));
         for (const char* nom : {"DUPONT", "dupont", "ZOLA"}) {
             rs->AddNew();

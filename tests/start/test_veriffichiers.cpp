@@ -1,3 +1,4 @@
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "datafolder.h"
 #include "db/database.h"
@@ -100,7 +101,7 @@ protected:
     void ancienneBase(const QString& nom, const QString& cle, const QString& table, const QString& champ,
                       const QString& valeur)
     {
-        auto base = db::Database::create(Donnees + nom, db::schema::database(cle));
+        auto base = BaseEssai(Donnees + nom, db::schema::database(cle));
         auto rs = base->openRecordset(table);
         rs->AddNew();
         rs->setValue(champ, valeur);

@@ -9,6 +9,7 @@
 #include "supplies/formulaires.h"
 #include "supplies/fournit.h"
 #include "supplies/inventai.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
@@ -33,7 +34,7 @@ protected:
         QDir().mkpath(root_.native(Donnees));
         // Rate 1 at 20 %, rate 2 at 5.5 %.
         root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F"));
-        auto base = db::Database::create(Donnees + QStringLiteral("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")));
+        auto base = BaseEssai(Donnees + QStringLiteral("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")));
         for (const char* f : {"Papeterie", "Zèbre"})
             base->execute(QStringLiteral("INSERT INTO Fournisseur (Fournisseur, Adresse1, Code_P, Ville) "
                                          "VALUES (?, '12 rue des Écoles', '79000', 'NIORT')"),
@@ -129,7 +130,7 @@ protected:
         ensureApp();
         DossierDonnees = Donnees;
         QDir().mkpath(root_.native(Donnees));
-        db::Database::create(Donnees + QStringLiteral("INVENTA2.MDB"), db::schema::database(QStringLiteral("inventa2")))
+        BaseEssai(Donnees + QStringLiteral("INVENTA2.MDB"), db::schema::database(QStringLiteral("inventa2")))
             ->close();
         EnregistreFormulairesFournitures();
     }

@@ -6,6 +6,7 @@
 #include "db/recordset.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
+#include "support/baseessai.h"
 #include "support/clavier.h"
 #include "supplies/formulaires.h"
 #include "supplies/fournit.h"
@@ -42,7 +43,7 @@ protected:
         DossierDonnees = Donnees;
         QDir().mkpath(root_.native(Donnees));
         root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F"));
-        auto base = db::Database::create(Donnees + QStringLiteral("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")));
+        auto base = BaseEssai(Donnees + QStringLiteral("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")));
         base->execute(u("INSERT INTO Fournisseur (Fournisseur, Code_F, Adresse1, Code_P, Ville) "
                         "VALUES ('Papeterie', 'P1', '12 rue des Écoles', '79000', 'NIORT')"));
         for (const char* a : {"Crayons", "Gommes", "Règles"})
@@ -50,7 +51,7 @@ protected:
                             "VALUES (?, ?, 'Papeterie', 3, 1)"),
                           {u(a).left(3), u(a)});
         base->close();
-        auto inventaire = db::Database::create(Donnees + QStringLiteral("INVENTA2.MDB"),
+        auto inventaire = BaseEssai(Donnees + QStringLiteral("INVENTA2.MDB"),
                                                db::schema::database(QStringLiteral("inventa2")));
         inventaire->execute(u("INSERT INTO INVENTAI (numinv, Classification, Objet, Valeur, Nombre) "
                               "VALUES (1, 'Mobilier', 'Table', 10, 1)"));

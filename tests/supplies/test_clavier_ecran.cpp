@@ -9,6 +9,7 @@
 #include "kernel/globals.h"
 #include "supplies/formulaires.h"
 #include "supplies/fournit.h"
+#include "support/baseessai.h"
 #include "support/ecranreel.h"
 #include "support/interruption.h"
 #include "support/machineneeds.h"
@@ -53,7 +54,7 @@ ENTREE_ENFANT(FournituresEcran)
     QDir().mkpath(root.native(Donnees));
     root.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F"));
     {
-        auto base = db::Database::create(Donnees + QStringLiteral("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")));
+        auto base = BaseEssai(Donnees + QStringLiteral("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")));
         base->execute(u("INSERT INTO Fournisseur (Fournisseur, Code_F, Adresse1, Code_P, Ville) "
                         "VALUES ('Papeterie', 'P1', '12 rue des Écoles', '79000', 'NIORT')"));
         base->execute(u("INSERT INTO Fournit1 (référence, fourniture, Classification, nombre, Code_TVA) "

@@ -7,6 +7,7 @@
 #include "supplies/formulaires.h"
 #include "supplies/fournit.h"
 #include "support/autreecriture.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
@@ -32,7 +33,7 @@ protected:
         DossierDonnees = Donnees;
         QDir().mkpath(root_.native(Donnees));
         root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F"));
-        db::Database::create(Fournitures, db::schema::database(QStringLiteral("fournit2")))->close();
+        BaseEssai(Fournitures, db::schema::database(QStringLiteral("fournit2")))->close();
         EnregistreFormulairesFournitures();
     }
     void TearDown() override { ui::Forms::clear(); }

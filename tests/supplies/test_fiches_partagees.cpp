@@ -12,6 +12,7 @@
 #include "supplies/tva.h"
 #include "platform/steplock.h"
 #include "support/autreecriture.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -108,8 +109,8 @@ protected:
         DossierDonnees = Donnees;
         QDir().mkpath(root_.native(Donnees));
         root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F"));
-        db::Database::create(Donnees + u("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")))->close();
-        db::Database::create(Donnees + u("inventa2.mdb"), db::schema::database(QStringLiteral("inventa2")))->close();
+        BaseEssai(Donnees + u("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")))->close();
+        BaseEssai(Donnees + u("inventa2.mdb"), db::schema::database(QStringLiteral("inventa2")))->close();
         EnregistreFormulairesFournitures();
     }
     void TearDown() override

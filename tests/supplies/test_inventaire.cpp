@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "supplies/inventai.h"
 #include "supplies/listearticles.h"
+#include "support/baseessai.h"
 #include "support/errorof.h"
 #include "supplies/formulaires.h"
 #include "support/testroot.h"
@@ -117,7 +118,7 @@ protected:
         ensureApp();
         QDir().mkpath(root_.native(QStringLiteral("C:\\Perlinor\\datas")));
         DossierDonnees = Donnees;
-        auto base = db::Database::create(Donnees + QStringLiteral("inventa2.mdb"), db::schema::database("inventa2"));
+        auto base = BaseEssai(Donnees + QStringLiteral("inventa2.mdb"), db::schema::database("inventa2"));
         const QString insere = QStringLiteral("INSERT INTO INVENTAI (numinv, Classification, Objet, "
                                               "Nombre) VALUES (?, ?, ?, ?)");
         base->execute(insere, {3, QStringLiteral("Mobilier"), QStringLiteral("Bureau"), 1});

@@ -9,6 +9,7 @@
 #include "supplies/formulaires.h"
 #include "supplies/fournit.h"
 #include "supplies/inventai.h"
+#include "support/baseessai.h"
 #include "support/clavier.h"
 #include "support/portefiche.h"
 #include "support/testroot.h"
@@ -80,8 +81,8 @@ protected:
         DossierDonnees = Donnees;
         QDir().mkpath(root_.native(Donnees));
         root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F"));
-        db::Database::create(Donnees + u("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")))->close();
-        db::Database::create(Donnees + u("inventa2.mdb"), db::schema::database(QStringLiteral("inventa2")))->close();
+        BaseEssai(Donnees + u("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")))->close();
+        BaseEssai(Donnees + u("inventa2.mdb"), db::schema::database(QStringLiteral("inventa2")))->close();
     }
     void TearDown() override
     {

@@ -1,5 +1,6 @@
 // TVA.ini byte for byte, the typed price made a price, and the price including
 // VAT.
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -215,7 +216,7 @@ TEST(FichierTVA, RatesThatCannotBeReadAreNamedAtTheOpening)
     TestRoot root(QDate(2026, 11, 16));
     DossierDonnees = Donnees;
     QDir().mkpath(root.native(Donnees));
-    db::Database::create(Donnees + QStringLiteral("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")))
+    BaseEssai(Donnees + QStringLiteral("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")))
         ->close();
     EnregistreFormulairesFournitures();
     const QString natif = root.native(CheminTVA);

@@ -3,6 +3,7 @@
 // times, however many pupils there are. Every file the program opens, tests or lists is found
 // through the drive map, whose count of look-ups is compared for a few pupils and for many.
 #include "db/database.h"
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
@@ -43,7 +44,7 @@ protected:
         DossierProgramme = QStringLiteral("C:\\Perlinor\\");
         AnneeScolaire = 2027;
         QDir().mkpath(root_.native(Donnees));
-        db::Database::create(QStringLiteral("C:\\Perlinor\\Stats.m~b"), db::schema::database(QStringLiteral("stats")))
+        BaseEssai(QStringLiteral("C:\\Perlinor\\Stats.m~b"), db::schema::database(QStringLiteral("stats")))
             ->close();
         plat::RecordFile libelles(CheminEssai(Donnees + QStringLiteral("parascol.ini")), FicheLibelle::Length);
         for (int n = 1; n <= 12; ++n)
@@ -58,7 +59,7 @@ protected:
         classes.write(1, FicheClasse{u("CP-A")}.write());
         classes.write(2, FicheClasse{u("CM2")}.write());
         classes.close();
-        db::Database::create(Donnees + QStringLiteral("eleves2000.mdb"), db::schema::database(QStringLiteral("eleves2000")))
+        BaseEssai(Donnees + QStringLiteral("eleves2000.mdb"), db::schema::database(QStringLiteral("eleves2000")))
             ->close();
         EnregistreFormulairesOutils();
     }

@@ -6,6 +6,7 @@
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
 #include "support/autreecriture.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "tools/formulaires.h"
 #include "tools/outils.h"
@@ -39,7 +40,7 @@ public:
         AnneeScolaire = 2027;
         QDir().mkpath(root_.native(Donnees));
         // In date order, so that the last note shown holds the highest id.
-        auto base = db::Database::create(Notes, db::schema::database(QStringLiteral("blocagen")));
+        auto base = BaseEssai(Notes, db::schema::database(QStringLiteral("blocagen")));
         for (const char* n : {"2027-01-10|Réunion", "2027-02-10|Sortie", "2027-03-10|Conseil"}) {
             const QStringList p = u(n).split(u'|');
             base->execute(u("INSERT INTO BLOCNOTES (date, nom, alarme) VALUES (?, ?, 0)"),

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "tools/certificats.h"
 #include "tools/electeurs.h"
@@ -148,7 +149,7 @@ class BaseOutils : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        base_ = db::Database::create(u("C:\\eleves2000.mdb"), db::schema::database(u("eleves2000")));
+        base_ = BaseEssai(u("C:\\eleves2000.mdb"), db::schema::database(u("eleves2000")));
         auto rs = base_->openRecordset(u("eleves"));
         const struct {
             const char* nom;

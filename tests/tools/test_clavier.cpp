@@ -5,6 +5,7 @@
 #include "db/recordset.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
+#include "support/baseessai.h"
 #include "support/clavier.h"
 #include "support/testroot.h"
 #include "tools/certificats.h"
@@ -43,7 +44,7 @@ protected:
         DossierDonnees = Donnees;
         DossierProgramme = QStringLiteral("C:\\Perlinor\\");
         QDir().mkpath(root_.native(Donnees));
-        auto base = db::Database::create(Donnees + QStringLiteral("BLOCAGEN.MDB"),
+        auto base = BaseEssai(Donnees + QStringLiteral("BLOCAGEN.MDB"),
                                          db::schema::database(QStringLiteral("blocagen")));
         base->execute(u("INSERT INTO Agenda (nom, téléphone, adresse) VALUES ('ECOLE', '0549000000', 'RUE')"));
         base->close();

@@ -6,6 +6,7 @@
 #include "db/recordset.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
+#include "support/baseessai.h"
 #include "support/ecranreel.h"
 #include "support/interruption.h"
 #include "support/machineneeds.h"
@@ -38,7 +39,7 @@ ENTREE_ENFANT(AgendaEcran)
     DossierProgramme = u("C:\\Perlinor\\");
     QDir().mkpath(root.native(Donnees));
     {
-        auto base = db::Database::create(Donnees + u("BLOCAGEN.MDB"), db::schema::database(u("blocagen")));
+        auto base = BaseEssai(Donnees + u("BLOCAGEN.MDB"), db::schema::database(u("blocagen")));
         base->execute(u("INSERT INTO Agenda (nom, téléphone, adresse) VALUES ('ECOLE', '0549000000', 'RUE')"));
         base->close();
     }

@@ -3,6 +3,7 @@
 // Run by hand when the pupils' table changes, with PERLINOR_SCENARIO_DATA naming a folder:
 //   test_tools --gtest_also_run_disabled_tests --gtest_filter='DonneesOutils.*'
 // then copy <folder>/C/ELEVES2000.MDB into the roots' data folders.
+#include "support/baseessai.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema/schema.h"
@@ -18,7 +19,7 @@ TEST(DonneesOutils, DISABLED_EcritEleves)
         GTEST_SKIP() << "PERLINOR_SCENARIO_DATA is not set";
     QDir().mkpath(dossier + QStringLiteral("/C"));
     plat::DriveMap::instance().setRoot(dossier);
-    auto base = db::Database::create(QStringLiteral("C:\\ELEVES2000.MDB"),
+    auto base = BaseEssai(QStringLiteral("C:\\ELEVES2000.MDB"),
                                      db::schema::database(QStringLiteral("eleves2000")));
     const char* champs[] = {"Nom",      "Prénom", "Sexe", "Ter_élève",        "Naissance",       "Classe",
                             "Enseignant", "Sélection", "électeur", "NP", "NM", "Type_Responsable", "Nom_Responsable",

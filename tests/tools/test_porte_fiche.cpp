@@ -6,6 +6,7 @@
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
 #include "platform/process.h"
+#include "support/baseessai.h"
 #include "support/clavier.h"
 #include "support/portefiche.h"
 #include "support/testroot.h"
@@ -70,7 +71,7 @@ protected:
 
     void remet()
     {
-        auto base = db::Database::create(Base, db::schema::database(QStringLiteral("blocagen")));
+        auto base = BaseEssai(Base, db::schema::database(QStringLiteral("blocagen")));
         for (const char* n : {"2027-01-10|Réunion", "2027-02-10|Sortie", "2027-03-10|Conseil"}) {
             const QStringList p = u(n).split(u'|');
             base->execute(u("INSERT INTO BLOCNOTES (date, nom, alarme) VALUES (?, ?, 0)"),

@@ -8,6 +8,7 @@
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
 #include "support/autreecriture.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "tools/formulaires.h"
 #include "tools/outils.h"
@@ -123,7 +124,7 @@ public:
     outils* ouvre(const Formulaire& f)
     {
         ui::Forms::clear();
-        auto base = db::Database::create(Base, db::schema::database(QStringLiteral("blocagen")));
+        auto base = BaseEssai(Base, db::schema::database(QStringLiteral("blocagen")));
         for (const QString& l : f.lignes)
             base->execute(l);
         base->close();

@@ -2,6 +2,7 @@
 #include "db/recordset.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "tools/fichedocument.h"
 #include "tools/registres.h"
@@ -69,7 +70,7 @@ TEST(Agenda, SearchPatterns)
 {
     TestRoot root;
     root.writeFile(Dossier + QStringLiteral("vide.txt"), {});
-    auto base = db::Database::create(Dossier + QStringLiteral("BLOCAGEN.MDB"),
+    auto base = BaseEssai(Dossier + QStringLiteral("BLOCAGEN.MDB"),
                                      db::schema::database(QStringLiteral("blocagen")));
     for (const char* nom : {"DUPONT", "MONTEL", "D'ARTAGNAN", "MAIRIE", "PONTE*"})
         base->execute(QStringLiteral("INSERT INTO Agenda (nom, téléphone) VALUES (?, '1')"), {QString::fromUtf8(nom)});

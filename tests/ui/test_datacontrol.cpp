@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "platform/error.h"
+#include "support/baseessai.h"
 #include "support/clavier.h"
 #include "support/errorof.h"
 #include "support/testroot.h"
@@ -42,7 +43,7 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(root.path() + QStringLiteral("/C/DATA"));
-        auto db = db::Database::create(DbPath, db::schema::database(QStringLiteral("eleves2000")));
+        auto db = BaseEssai(DbPath, db::schema::database(QStringLiteral("eleves2000")));
         const QString insert = QStringLiteral(
             "INSERT INTO eleves (Nom, Prénom, Sexe, Naissance, Cantine, Observ, département, Sélection) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");

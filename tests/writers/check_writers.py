@@ -104,6 +104,7 @@ PATH_SITES = [
     (r"plat::(?:replaceFile|rename|keepUnder)\s*\(", [0, 1]),
     (r"plat::replaceKeeping\s*\(", [0, 1, 2]),
     (r"(?:plat::fileCopy|db::copyDataFile)\s*\(", [1]),
+    (r"\bDatabase::create\s*\(", [0]),
     (r"\.\s*mk(?:Dir|Path)\s*\(", [0]),
     (r"plat::(?:AtomicFile|RecordFile)\s*(?:\w+\s*)?[({]", [0]),
     (r"plat::(?:AtomicFile|RecordFile)>\s*\(", [0]),

@@ -8,6 +8,7 @@
 #include "db/schema/schema.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "platform/writepath.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -64,7 +65,8 @@ void writeTemplates(const QString& outDir)
         if (s.templateName.isEmpty())
             continue;
         const QString winPath = QStringLiteral("C:\\") + s.templateName;
-        db::Database::create(winPath, s)->close();
+        // Made whole in the tool's own scratch folder, following no reading.
+        db::Database::create(plat::UngroupedPath(plat::Ungrouped::WholeRewrite, winPath), s)->close();
         writeWhole(outDir + QLatin1Char('/') + s.templateName,
                    readWhole(plat::DriveMap::instance().resolve(winPath)));
     }

@@ -251,7 +251,11 @@ IssueReprise RepriseApresInterruption()
 
 void RetireFichiersDeTravail() noexcept
 {
-    plat::removeOwnTemporaries(DossierDonnees);
+    try {
+        plat::removeOwnTemporaries(plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees));
+    } catch (const plat::Error&) {
+        // a folder the drive map cannot find: the next start tries again
+    }
     for (const QString& motif : {QStringLiteral("ELEVES2.PR$"), QStringLiteral("*.$$$"), QStringLiteral("~ficimp.tmp"),
                                  QStringLiteral("~requ.tmp")})
         try {

@@ -468,7 +468,7 @@ bool regleJournaux(const CibleSauvegarde& cible, int typeSauvegarde, JournauxReg
 {
     // A backup killed on the way left its hidden copies there: on a small key they would take
     // the room this one needs. A set it had begun to swap in is finished, or dropped.
-    plat::removeOwnTemporaries(cible.chemin);
+    plat::removeOwnTemporaries(plat::UngroupedPath(plat::Ungrouped::Backup, cible.chemin));
     BlocageRestauration blocage;
     const RepriseRestauration reprise = ReprendRestauration(cible.chemin, &blocage);
     marqueSiMelangee(reprise, cible.chemin);
@@ -717,7 +717,8 @@ int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees)
             std::optional<plat::FolderLock> dossier;
             if (!tientDossier(uneALaFois, dossier, dossierDonnees + nom + u'\\'))
                 continue; // held by another backup, or by none this account can tell: left as it is
-            retirees += plat::removeOwnTemporaries(dossierDonnees + nom + u'\\');
+            retirees += plat::removeOwnTemporaries(
+                plat::UngroupedPath(plat::Ungrouped::Backup, dossierDonnees + nom + u'\\'));
             // A set half swapped in: finished, or dropped with the older one left whole.
             marqueSiMelangee(ReprendRestauration(dossierDonnees + nom + u'\\'), dossierDonnees + nom + u'\\');
         }

@@ -539,10 +539,9 @@ void syncFolder(const QString& winFolder) noexcept
         detail::syncFolder(native);
 }
 
-int removeOwnTemporaries(const QString& winFolder) noexcept
+int removeOwnTemporaries(const WritePath& folder) noexcept
 {
-    const QString native = resolveQuietly(winFolder);
-    return native.isEmpty() ? 0 : detail::removeOwnTemporaries(native);
+    return folder.live() ? detail::removeOwnTemporaries(folder.native()) : 0;
 }
 
 void writeTemporaryFile(const WritePath& temp, const QByteArray& bytes)

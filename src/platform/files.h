@@ -45,8 +45,9 @@ bool sameFile(const QString& a, const QString& b);
 // The renames made in the folder forced to the disk (nothing when that cannot be done).
 void syncFolder(const QString& winFolder) noexcept;
 // Removes from the folder the hidden copies the program's checked writes leave when killed
-// (".NAME.nnnnnn"), none that a running write still holds; how many went.
-int removeOwnTemporaries(const QString& winFolder) noexcept;
+// (".NAME.nnnnnn"), none that a running write still holds; how many went (none once the folder's
+// lock is gone).
+int removeOwnTemporaries(const WritePath& folder) noexcept;
 // Names (not paths) of the files matching a pattern with * and ?, matched without case,
 // sorted; "C:\data\SVG*" lists folders too when folders is true.
 QStringList dir(const QString& winPattern, bool folders = false);

@@ -237,7 +237,7 @@ TEST_F(JournalComptesTest, AJournalPlayedTwiceGivesTheSameFiles)
         const QMap<QString, QByteArray> apres = dossier();
         remet();
         ASSERT_EQ(interruption::lance(u("ChangeComptes"), root_.path(), c.n, u(c.appel)), interruption::Fin::Tue);
-        plat::removeOwnTemporaries(Donnees);
+        plat::removeOwnTemporaries(CheminEssai(Donnees));
         QMap<QString, QByteArray> tue = dossier();
         const QByteArray journal = tue.take(u("~COMPTES.JNL"));
         ASSERT_FALSE(journal.isEmpty());

@@ -7,6 +7,7 @@
 #include "comptesfixture.h"
 #include "platform/drivemap.h"
 #include "platform/files.h"
+#include "support/cheminessai.h"
 #include "support/interruption.h"
 #include "support/machineneeds.h"
 #include <QProcess>
@@ -226,7 +227,7 @@ TEST_F(GroupeComptesTest, EachChangeKilledAtEveryStepIsWholeAfterTheNextOpening)
                 const interruption::Fin f = interruption::lance(u("ChangeComptes"), root_.path(), n, u(appel));
                 ASSERT_NE(f, interruption::Fin::Echoue);
                 // The next start's cleaning, then the module's opening.
-                plat::removeOwnTemporaries(Donnees);
+                plat::removeOwnTemporaries(CheminEssai(Donnees));
                 TermineChangementInterrompu(fichiers_, VerrouComptes(Donnees));
                 const QMap<QString, QByteArray> maintenant = interruption::fichiers(dossier);
                 EXPECT_TRUE(maintenant == avant || maintenant == apres) << maintenant.keys().join(u' ').toStdString();

@@ -5,6 +5,7 @@
 #include "platform/error.h"
 #include "platform/drivemap.h"
 #include "platform/files.h"
+#include "platform/folderlock.h"
 #include "platform/recordfile.h"
 #include "platform/fsdetail.h"
 #include "platform/textfile.h"
@@ -278,13 +279,21 @@ TEST(Files, OnlyTheLeftoversOfCheckedWritesAreCleaned)
         // A write still going on keeps its copy.
         plat::detail::NewFile enCours = plat::detail::NewFile::beside(CheminEssai(W("C:\\D\\base.mdb")));
         enCours.write("en cours");
-        EXPECT_EQ(plat::removeOwnTemporaries(W("C:\\D")), 2);
+        EXPECT_EQ(plat::removeOwnTemporaries(CheminEssai(W("C:\\D"))), 2);
         EXPECT_EQ(entries(root, W("C/D")).size(), 5);
         enCours.replace(CheminEssai(W("C:\\D\\base.mdb")));
     }
     EXPECT_EQ(entries(root, W("C/D")),
               (QStringList{W(".123456"), W(".base.mdb.12345"), W(".cache"), W("base.mdb"), W("base.mdb.123456")}));
-    EXPECT_EQ(plat::removeOwnTemporaries(W("C:\\Absent")), 0);
+    EXPECT_EQ(plat::removeOwnTemporaries(CheminEssai(W("C:\\Absent"))), 0);
+    // A folder whose lock is gone keeps them.
+    root.writeFile(W("C:\\D\\SOUS\\.base.mdb.012345"), "x");
+    plat::FolderLock dossier(W("C:\\D"));
+    ASSERT_EQ(dossier.lock(plat::FolderLock::Mode::Exclusive), plat::FolderLock::Result::Taken);
+    const plat::WritePath sous = dossier.file(W("SOUS"));
+    ASSERT_EQ(dossier.lock(plat::FolderLock::Mode::Shared), plat::FolderLock::Result::Taken);
+    EXPECT_EQ(plat::removeOwnTemporaries(sous), 0);
+    EXPECT_EQ(entries(root, W("C/D/SOUS")), QStringList{W(".base.mdb.012345")});
 }
 
 TEST(Files, DirectoryListingWithWildcards)

@@ -9,6 +9,7 @@
 #include "settings/classes.h"
 #include "settings/enseignants.h"
 #include "settings/ficheclasse.h"
+#include "support/cheminessai.h"
 #include "support/errorof.h"
 #include "support/fulldisk.h"
 #include "support/interruption.h"
@@ -340,7 +341,7 @@ TEST_F(Listes, ADeleteKilledLeavesTheListAndALeftoverTheStartRemoves)
     ASSERT_EQ(interruption::lance(QStringLiteral("SupprimeUneClasse"), root_.path(), 1), interruption::Fin::Tue);
     EXPECT_EQ(root_.readFile(classes_), avant);
     EXPECT_EQ(restesCaches(root_).size(), 1);
-    EXPECT_EQ(plat::removeOwnTemporaries(Donnees), 1);
+    EXPECT_EQ(plat::removeOwnTemporaries(CheminEssai(Donnees)), 1);
     EXPECT_EQ(restesCaches(root_), QStringList());
     ASSERT_EQ(interruption::lance(QStringLiteral("SupprimeUneClasse"), root_.path(), 0), interruption::Fin::Fini);
     EXPECT_EQ(root_.readFile(classes_), classe("A") + classe("C"));

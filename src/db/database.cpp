@@ -132,9 +132,8 @@ std::shared_ptr<Database> Database::create(const plat::WritePath& path, const sc
     // Built aside and renamed into place, so a failure never leaves half a database; under a name
     // of this process and call, so that two makers of one file never build in each other's.
     static std::atomic<unsigned> made{0};
-    const QString temp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".creating-%1-%2")
-                                                                                       .arg(QCoreApplication::applicationPid())
-                                                                                       .arg(++made);
+    const QString temp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".creating-")
+        + QString::number(QCoreApplication::applicationPid()) + u'-' + QString::number(++made);
     QFile::remove(temp);
     {
         Connection c;

@@ -8,7 +8,9 @@
 // asks for.
 // The lock file is made writable by every account (0666 whatever the umask), so that every
 // account that can write the folder can hold the lock whole; a file found otherwise is mended
-// where this account owns it.
+// where this account owns it. Once its lock is taken, the file opened must still be the one at
+// the name (same device and inode), else the lock is taken again on the file now there: a program
+// holding a backup folder whole removes the lock file it made there as it lets go.
 // Beside the file, the folder itself is locked, which needs only the right to read it: every
 // session holds an OFD lock on the folder shared, and every whole-folder operation holds a flock
 // on the folder exclusive. An operation takes its flock first and then looks for any other
@@ -100,6 +102,10 @@ public:
     // Tests: the folder's own locks fail with this errno from now on, as on a folder that takes
     // none (0 lifts it).
     static void simulateFolderRefusal(int err);
+    // Tests: called each time the process opens a folder's lock file, before it locks it, so
+    // that a test can remove or replace the file at that instant.
+    using OpenedHook = void (*)();
+    static void setOpenedHook(OpenedHook hook);
 
     struct Entry;
 

@@ -8,6 +8,7 @@
 #include "kernel/messages.h"
 #include "kernel/verroudonnees.h"
 #include "maintenance/dossiers.h"
+#include "maintenance/propos.h"
 #include "maintenance/remplacement.h"
 #include "platform/drivemap.h"
 #include "platform/encoding.h"
@@ -60,30 +61,6 @@ void etape(const char* nom)
     if (crochet())
         crochet()(nom);
 }
-
-// What the backup's parts have to say, kept in the order said and shown by Sauvegarde once it
-// has let go of its locks: another backup into that folder, or a program changing the accounts,
-// never waits on a box.
-class Propos {
-public:
-    Propos() = default;
-    Propos(const Propos&) = delete;
-    Propos& operator=(const Propos&) = delete;
-    void boite(std::function<void()> b) { boites_.push_back(std::move(b)); }
-    void avertit(const QString& texte)
-    {
-        boite([texte] { ui::MsgBox(texte, ui::vbExclamation, Titre); });
-    }
-    // Each box shown once, in the order said.
-    void montre()
-    {
-        for (const auto& b : std::exchange(boites_, {}))
-            b();
-    }
-
-private:
-    std::vector<std::function<void()>> boites_;
-};
 
 // Beside the step's file, the folder held shared: a backup of an account that cannot use that
 // file holds the folder whole in its place, which it cannot while another backup holds the step
@@ -756,7 +733,7 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
         return IssueSauvegarde::Annulee;
     }
     const CibleSauvegarde cible = CheminCible(reponse);
-    Propos dit;
+    Propos dit(Titre);
     const bool prete = prepareCible(cible, dit);
     dit.montre();
     if (!prete)

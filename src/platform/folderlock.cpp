@@ -5,6 +5,7 @@
 #include "platform/fsdetail.h"
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -20,6 +21,7 @@ namespace {
 const char* const LockName = ".perlinor-verrou";
 int refusal = 0;
 int folderRefusal = 0;
+std::atomic<int> tenusEnEntier{0};
 FolderLock::OpenedHook ouvert = nullptr;
 // A lock file taken away and made again more often than this while the lock is taken: another
 // program is busy with it, the folder counts as held.
@@ -130,13 +132,20 @@ struct FolderLock::Entry {
             ::close(dirFd);
     }
     Mode wanted() const { return exclusive > 0 ? Mode::Exclusive : shared > 0 ? Mode::Shared : Mode::None; }
-    void count(Mode m, int delta)
+    int acrossUsersWork = 0; // exclusive holders that keep the folder across the user's work
+    void count(Mode m, int delta, bool longue)
     {
         if (m == Mode::Shared)
             shared += delta;
-        else if (m == Mode::Exclusive)
+        else if (m == Mode::Exclusive) {
             exclusive += delta;
+            if (longue)
+                acrossUsersWork += delta;
+        }
     }
+    // Held whole by a holder that lets go once its steps are done: a box shown meanwhile would
+    // keep other programs waiting on it.
+    bool wholeForAnInstant() const { return held == Mode::Exclusive && exclusive > acrossUsersWork; }
     QByteArray lockFile() const { return folder + '/' + LockName; }
     // The file given up (its locks go with its descriptor): the folder's locks alone.
     void dropFile(int err)
@@ -438,6 +447,31 @@ QString FolderLock::fileName()
     return QLatin1String(LockName);
 }
 
+int FolderLock::heldWholeInProcess()
+{
+    return tenusEnEntier;
+}
+
+void FolderLock::recount(bool before, const Entry& e)
+{
+    const bool now = e.wholeForAnInstant();
+    if (before != now)
+        tenusEnEntier += now ? 1 : -1;
+}
+
+void FolderLock::keepAcrossUsersWork()
+{
+    if (acrossUsersWork_)
+        return;
+    acrossUsersWork_ = true;
+    if (!entry_)
+        return;
+    const bool before = entry_->wholeForAnInstant();
+    if (mode_ == Mode::Exclusive)
+        ++entry_->acrossUsersWork;
+    recount(before, *entry_);
+}
+
 void FolderLock::simulateRefusal(int err)
 {
     refusal = err;
@@ -510,8 +544,9 @@ FolderLock::Result FolderLock::take(Mode mode, const QString& operation)
         }
     }
     Entry& e = *entry_;
-    e.count(mode_, -1);
-    e.count(mode, +1);
+    const bool avant = e.wholeForAnInstant();
+    e.count(mode_, -1, acrossUsersWork_);
+    e.count(mode, +1, acrossUsersWork_);
     const Mode target = e.wanted();
     Result r = Result::Taken;
     int err = 0;
@@ -529,13 +564,15 @@ FolderLock::Result FolderLock::take(Mode mode, const QString& operation)
     }
     checkContract(e);
     if (r != Result::Taken && r != Result::Checked) {
-        e.count(mode, -1);
-        e.count(mode_, +1);
+        e.count(mode, -1, acrossUsersWork_);
+        e.count(mode_, +1, acrossUsersWork_);
+        recount(avant, e);
         if (r == Result::Unsupported || r == Result::Unusable)
             error_ = err;
         return r;
     }
     mode_ = mode;
+    recount(avant, e);
     if (mode_ == Mode::None)
         entry_.reset();
     if (r == Result::Checked)

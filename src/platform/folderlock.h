@@ -95,6 +95,14 @@ public:
 
     // The lock file's name in the folder: it holds no data.
     static QString fileName();
+    // How many folders this process holds whole now, every thread, for an operation's steps (not
+    // across the user's work): a box shown meanwhile keeps every other program's start and backup
+    // waiting on it (tests look).
+    static int heldWholeInProcess();
+    // This holder keeps the folder whole across the user's work, by design (the change of school
+    // year, to the end of its promotion): the other programs wait for the whole operation, not
+    // for a box in it, and heldWholeInProcess() does not count it.
+    void keepAcrossUsersWork();
 
     // Tests: every lock taken from now on fails with this errno as on a file system without
     // locks (0 lifts it).
@@ -111,6 +119,7 @@ public:
 
 private:
     Result take(Mode mode, const QString& operation);
+    static void recount(bool before, const Entry& e);
 
     std::shared_ptr<Entry> entry_;
     QString native_;
@@ -118,6 +127,7 @@ private:
     Mode mode_ = Mode::None;
     int error_ = 0;
     bool whole_ = false;
+    bool acrossUsersWork_ = false;
     // The token of the paths file() hands out: made as the folder is held whole, gone as it no
     // longer is (let go, made shared, or the lock ends).
     std::shared_ptr<const bool> alive_;

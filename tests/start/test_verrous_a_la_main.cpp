@@ -65,7 +65,8 @@ const std::vector<Operation>& operations()
          }},
         {"maintenance/changementannee.cpp", "ChangementAnneeFichiers (the change of year)",
          [](ui::ScriptedDialogs& boites) {
-             const OperationDossier operation(u("Changement d'année scolaire"), u("changement d'année scolaire"));
+             const OperationDossier operation(u("Changement d'année scolaire"), u("changement d'année scolaire"),
+                                              OperationDossier::Duree::JusquAuPassage);
              boites.answer(ui::vbOK);
              EXPECT_TRUE(ChangementAnneeFichiers(
                  operation, [] { ui::MsgBox(u("Conseil"), ui::vbOKOnly, u("Changement d'année scolaire")); },

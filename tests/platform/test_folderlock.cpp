@@ -157,6 +157,45 @@ TEST_F(VerrouDossier, ALockOnAFileTakenAwaySinceItsOpeningIsTakenOnTheFileAtTheN
             }
 }
 
+// The folders this process holds whole for an operation's steps are counted (the scripted boxes
+// fail a box shown meanwhile); one held across the user's work by design is not.
+TEST_F(VerrouDossier, TheFoldersHeldWholeAreCountedButNotOneKeptAcrossTheUsersWork)
+{
+    plat::FolderLock session(Dossier);
+    ASSERT_EQ(session.lock(Mode::Shared), Result::Taken);
+    EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 0);
+    {
+        plat::FolderLock operation(Dossier);
+        plat::FolderLock autre(Dossier);
+        ASSERT_EQ(operation.lock(Mode::Exclusive), Result::Taken);
+        ASSERT_EQ(autre.lock(Mode::Exclusive), Result::Taken);
+        EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 1); // one folder
+        operation.unlock();
+        EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 1);
+    }
+    EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 0);
+    for (const bool avant : {true, false}) {
+        SCOPED_TRACE(avant ? "kept before it is taken" : "kept once taken");
+        plat::FolderLock changement(Dossier);
+        if (avant)
+            changement.keepAcrossUsersWork();
+        ASSERT_EQ(changement.lock(Mode::Exclusive), Result::Taken);
+        if (!avant) {
+            EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 1);
+            changement.keepAcrossUsersWork();
+        }
+        EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 0);
+        {
+            plat::FolderLock etapes(Dossier);
+            ASSERT_EQ(etapes.lock(Mode::Exclusive), Result::Taken);
+            EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 1);
+        }
+        EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 0);
+        EXPECT_FALSE(autrePeut(Mode::Shared)); // still held whole
+    }
+    EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 0);
+}
+
 TEST_F(VerrouDossier, TheSystemReleasesTheLockOfAProgramThatDies)
 {
     autreprogramme::Programme autre(root_.path(), Dossier, Mode::Exclusive);

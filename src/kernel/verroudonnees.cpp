@@ -8,6 +8,7 @@
 #include "ui/waitwindow.h"
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <utility>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -196,6 +197,22 @@ QString texteVerrouParLeDossier(const QString& dossier, int erreur)
     }
 }
 
+// What the lock leaves to say while this program holds the folder whole: said once it no longer
+// does, so that no other program's start waits on the box.
+QStringList& enAttente()
+{
+    static QStringList textes;
+    return textes;
+}
+
+void ditCeQuiAttend()
+{
+    if (plat::FolderLock::heldWholeInProcess() > 0)
+        return;
+    for (const QString& texte : std::exchange(enAttente(), {}))
+        ui::MsgBox(texte, ui::vbExclamation, Titre);
+}
+
 // Told once a session for each folder.
 void ditUneFois(const QString& dossier, const QString& texte)
 {
@@ -203,7 +220,8 @@ void ditUneFois(const QString& dossier, const QString& texte)
     if (texte.isEmpty() || dits.contains(dossier.toUpper()))
         return;
     dits.insert(dossier.toUpper());
-    ui::MsgBox(texte, ui::vbExclamation, Titre);
+    enAttente() << texte;
+    ditCeQuiAttend();
 }
 
 void signaleSansVerrou(const QString& dossier, R r, int erreur)
@@ -385,6 +403,7 @@ void PartageDossierDonnees()
     Session& s = session();
     if (s.verrou && s.verrou->mode() == plat::FolderLock::Mode::Exclusive)
         s.verrou->lock(plat::FolderLock::Mode::Shared);
+    ditCeQuiAttend();
 }
 
 void QuitteDossierDonnees()
@@ -393,15 +412,18 @@ void QuitteDossierDonnees()
     Session& s = session();
     s.verrou.reset();
     s.dossier.clear();
+    ditCeQuiAttend();
 }
 
-OperationDossier::OperationDossier(const QString& titre, const QString& nom)
+OperationDossier::OperationDossier(const QString& titre, const QString& nom, Duree duree)
 {
     if (!dossierPresent(DossierDonnees)) {
         obtenue_ = true;
         return;
     }
     verrou_ = std::make_unique<plat::FolderLock>(DossierDonnees);
+    if (duree == Duree::JusquAuPassage)
+        verrou_->keepAcrossUsersWork();
     const auto r = verrou_->lock(plat::FolderLock::Mode::Exclusive, nom);
     if (r == R::Unusable) {
         ui::MsgBox(texteVerrouInutilisable(DossierDonnees, verrou_->error()), ui::vbExclamation, titre);
@@ -438,6 +460,12 @@ void GardeOperationDossier(std::unique_ptr<OperationDossier> operation)
 void RelacheOperationDossier()
 {
     operationGardee().reset();
+    ditCeQuiAttend();
+}
+
+void DitCeQueLeVerrouAttendait()
+{
+    ditCeQuiAttend();
 }
 
 QString CompteProprietaire(const QString& fichier)

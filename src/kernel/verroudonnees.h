@@ -87,7 +87,10 @@ QString TexteDossierOuvertAilleurs();
 // refusal is shown, under the title given. nom says what it does to a program that waits.
 class OperationDossier {
 public:
-    OperationDossier(const QString& titre, const QString& nom);
+    // Whether the folder stays whole across the user's work (the change of school year, to the
+    // end of its promotion: its boxes come under it, as the other programs wait for the change).
+    enum class Duree { Etapes, JusquAuPassage };
+    OperationDossier(const QString& titre, const QString& nom, Duree duree = Duree::Etapes);
     ~OperationDossier();
     OperationDossier(const OperationDossier&) = delete;
     OperationDossier& operator=(const OperationDossier&) = delete;
@@ -109,6 +112,10 @@ bool OperationPossible(const QString& titre);
 // of its promotion): kept until RelacheOperationDossier.
 void GardeOperationDossier(std::unique_ptr<OperationDossier> operation);
 void RelacheOperationDossier();
+// What the folder's lock found to say (a lock file that cannot serve, a folder without locks)
+// while this program held the folder whole, said now that it no longer does; kept otherwise.
+// PartageDossierDonnees, QuitteDossierDonnees and RelacheOperationDossier say it themselves.
+void DitCeQueLeVerrouAttendait();
 
 // The user account that owns a file, as told to the user ("« nom »", or "n° 1001" for an
 // account without a name here): the one to start Perlinor where only it may read the file.

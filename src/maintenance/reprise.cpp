@@ -6,6 +6,7 @@
 #include "kernel/verroudonnees.h"
 #include "maintenance/changementannee.h"
 #include "maintenance/dossiers.h"
+#include "maintenance/propos.h"
 #include "maintenance/remplacement.h"
 #include "maintenance/restauration.h"
 #include "maintenance/sauvegarde.h"
@@ -57,34 +58,35 @@ QString quoiFaire(const BlocageRestauration& b, const QStringList& copies)
                           "d'accès, disque plein), puis relancez Perlinor : il essaiera de nouveau.");
 }
 
-// false when the session must stop. suite: what the journals of the restore left to say.
+// false when the session must stop. suite: what the journals of the restore left to say. What
+// the settling says goes to dit, shown once the folder is no longer held whole.
 bool signaleRestauration(RepriseRestauration r, const BlocageRestauration& blocage, const CompteRenduReprise& rendu,
-                         const QString& suite)
+                         const QString& suite, Propos& dit)
 {
     const QString apres = suite.isEmpty() ? QString() : QStringLiteral("\n\n") + suite;
     switch (r) {
     case RepriseRestauration::Aucune:
         return true;
     case RepriseRestauration::Terminee:
-        ui::MsgBox(Interrompue + QStringLiteral(" Elle vient d'être terminée : tous les fichiers de la sauvegarde "
+        dit.dit(Interrompue + QStringLiteral(" Elle vient d'être terminée : tous les fichiers de la sauvegarde "
                                                 "sont en place dans ")
                        + DossierDonnees + QLatin1Char('.') + apres,
                    ui::vbInformation, TitreRestauration);
         return true;
     case RepriseRestauration::Annulee:
-        ui::MsgBox(Interrompue + QStringLiteral(" Elle a été annulée : les fichiers de ") + DossierDonnees
+        dit.dit(Interrompue + QStringLiteral(" Elle a été annulée : les fichiers de ") + DossierDonnees
                        + QStringLiteral(" sont tous tels qu'ils étaient avant elle. Vous pouvez la recommencer.")
                        + apres,
                    ui::vbInformation, TitreRestauration);
         return true;
     case RepriseRestauration::CopiesRetirees:
-        ui::MsgBox(Interrompue + QStringLiteral(" Elle a été annulée : elle n'avait remplacé aucun fichier de ")
+        dit.dit(Interrompue + QStringLiteral(" Elle a été annulée : elle n'avait remplacé aucun fichier de ")
                        + DossierDonnees + QStringLiteral(", et ses copies (") + listeCopies(rendu.copies)
                        + QStringLiteral(") ont été retirées. Vous pouvez la recommencer.") + apres,
                    ui::vbInformation, TitreRestauration);
         return true;
     case RepriseRestauration::SansJournal:
-        ui::MsgBox(Interrompue + QStringLiteral(" Son journal manque, mais les copies qu'elle a laissées dans ")
+        dit.dit(Interrompue + QStringLiteral(" Son journal manque, mais les copies qu'elle a laissées dans ")
                        + DossierDonnees + QStringLiteral(" (") + listeCopies(rendu.copies)
                        + QStringLiteral(") montrent qu'elle avait commencé à remplacer des fichiers : ceux de ce "
                                         "dossier peuvent être en partie ceux d'avant la restauration et en partie "
@@ -93,7 +95,7 @@ bool signaleRestauration(RepriseRestauration r, const BlocageRestauration& bloca
                    ui::vbExclamation, TitreRestauration);
         return true;
     case RepriseRestauration::Bloquee:
-        ui::MsgBox(Interrompue + QStringLiteral(" Elle n'a pu être ni terminée ni annulée dans ") + DossierDonnees
+        dit.dit(Interrompue + QStringLiteral(" Elle n'a pu être ni terminée ni annulée dans ") + DossierDonnees
                        + QStringLiteral(".\n\n") + blocage.texte + quoiFaire(blocage, rendu.copies)
                        + QStringLiteral("\n\nLe programme s'arrête, pour que rien ne soit saisi dans un dossier "
                                         "fait peut-être en partie de la sauvegarde et en partie des fichiers "
@@ -105,7 +107,7 @@ bool signaleRestauration(RepriseRestauration r, const BlocageRestauration& bloca
 }
 
 // The backup's files put back, and the year the change left.
-bool remetAvantChangement(const MarqueChangementAnnee& m)
+bool remetAvantChangement(const MarqueChangementAnnee& m, Propos& dit)
 {
     QStringList noms;
     QString note;
@@ -131,7 +133,7 @@ bool remetAvantChangement(const MarqueChangementAnnee& m)
             throw plat::Error(plat::FileNotFound);
         note = RestaureDepuis(m.sauvegarde, noms);
     } catch (const plat::Error& e) {
-        ui::MsgBox(QStringLiteral("La sauvegarde ") + m.sauvegarde + QStringLiteral(" n'a pas pu être restaurée (")
+        dit.dit(QStringLiteral("La sauvegarde ") + m.sauvegarde + QStringLiteral(" n'a pas pu être restaurée (")
                        + TexteErreur(e)
                        + QStringLiteral(") : vos fichiers sont restés tels qu'ils étaient. Si elle est sur un "
                                         "support amovible, mettez-le en place et relancez Perlinor."),
@@ -155,13 +157,20 @@ bool remetAvantChangement(const MarqueChangementAnnee& m)
     }
     if (!note.isEmpty())
         texte += QStringLiteral("\n\n") + note;
-    ui::MsgBox(texte, ui::vbInformation, TitreChangement);
+    dit.dit(texte, ui::vbInformation, TitreChangement);
     return true;
+}
+
+QString debutChangementInterrompu()
+{
+    return QStringLiteral("Le changement d'année scolaire commencé n'a pas été terminé (arrêt de l'ordinateur ou du "
+                          "programme) : l'année, les présences et les classes des élèves peuvent n'être changées "
+                          "qu'en partie.");
 }
 
 // arret: the mark stands but this account cannot read it; said, nothing done, and the session
 // stops (what it would enter could be lost by the undo its owner may choose).
-bool repriseChangement(bool& arret)
+bool repriseChangement(bool& arret, Propos& dit, std::optional<MarqueChangementAnnee>* aDemander)
 {
     if (!MarqueChangementPresente() || ChangementDeCetteSession())
         return false;
@@ -171,7 +180,7 @@ bool repriseChangement(bool& arret)
     const JournalProgramme& journal = JournalNomme("~ANNEE.ENC");
     if (forme == FormeJournal::Illisible) {
         // Its owner may choose the undo: what this account would enter could be lost by it.
-        ui::MsgBox(QStringLiteral("Un changement d'année scolaire commencé n'a pas été terminé. ") + constat + u' '
+        dit.dit(QStringLiteral("Un changement d'année scolaire commencé n'a pas été terminé. ") + constat + u' '
                        + LitJournal(DossierDonnees, journal).quoiFaire(journal)
                        + QStringLiteral(" Perlinor, qui pourra alors la lire, vous proposera d'annuler ce "
                                         "changement ou de le garder. Le programme s'arrête."),
@@ -179,15 +188,13 @@ bool repriseChangement(bool& arret)
         arret = true;
         return false;
     }
-    const QString debut = QStringLiteral("Le changement d'année scolaire commencé n'a pas été terminé (arrêt de "
-                                         "l'ordinateur ou du programme) : l'année, les présences et les classes "
-                                         "des élèves peuvent n'être changées qu'en partie.");
+    const QString debut = debutChangementInterrompu();
     const bool fichier = forme == FormeJournal::Entier || forme == FormeJournal::Ancien || forme == FormeJournal::Vide
         || forme == FormeJournal::Coupe || forme == FormeJournal::Abime;
     if (!fichier) {
         // A folder, a device or a link at its name: named, left as it stands, and the session goes
         // on (the other programs stay refused while it is there).
-        ui::MsgBox(QStringLiteral("Un changement d'année scolaire a peut-être été interrompu : ") + constat + u' '
+        dit.dit(QStringLiteral("Un changement d'année scolaire a peut-être été interrompu : ") + constat + u' '
                        + LitJournal(DossierDonnees, journal).quoiFaire(journal)
                        + QStringLiteral(" La sauvegarde faite au début de ce changement n'est pas connue : si "
                                         "l'année, les présences ou les classes des élèves ne sont changées qu'en "
@@ -197,7 +204,7 @@ bool repriseChangement(bool& arret)
     }
     if (!marque) {
         // A file of ours, cut or damaged: its year and its backup are not taken from it.
-        ui::MsgBox(debut + (constat.isEmpty() ? QString() : u' ' + constat)
+        dit.dit(debut + (constat.isEmpty() ? QString() : u' ' + constat)
                        + QStringLiteral(" La sauvegarde faite à son début n'est pas connue : restaurez-la "
                                         "vous-même si besoin (onglet Restauration)."),
                    ui::vbExclamation, TitreChangement);
@@ -208,17 +215,39 @@ bool repriseChangement(bool& arret)
         }
         return false;
     }
-    const int r = ui::MsgBox(debut + QStringLiteral("\n\nRemet-on vos fichiers tels qu'ils étaient avant lui, depuis "
-                                                    "la sauvegarde ")
-                                 + marque->sauvegarde
-                                 + QStringLiteral(" ? (= oui)\nOu les garde-t-on tels qu'ils sont ? (= non)"),
-                             ui::vbYesNo + ui::vbQuestion, TitreChangement);
-    if (r == ui::vbYes)
-        return remetAvantChangement(*marque);
+    // Asked once the folder is shared again, then looked at anew under the whole lock.
+    *aDemander = *marque;
+    return false;
+}
+
+// The question of the undo, asked while the folder is only shared: another program's start is then
+// refused at once by the mark, and never waits on the box.
+bool demandeRemise(const MarqueChangementAnnee& marque)
+{
+    return ui::MsgBox(debutChangementInterrompu()
+                          + QStringLiteral("\n\nRemet-on vos fichiers tels qu'ils étaient avant lui, depuis la "
+                                           "sauvegarde ")
+                          + marque.sauvegarde
+                          + QStringLiteral(" ? (= oui)\nOu les garde-t-on tels qu'ils sont ? (= non)"),
+                      ui::vbYesNo + ui::vbQuestion, TitreChangement)
+        == ui::vbYes;
+}
+
+// The answer applied under the whole lock taken again, only to the mark it was given about: a mark
+// gone or changed meanwhile is left to the next start. true when the year was put back.
+bool appliqueRemise(const MarqueChangementAnnee& demandee, bool remettre, Propos& dit)
+{
+    if (!MarqueChangementPresente() || ChangementDeCetteSession())
+        return false;
+    const auto marque = LitMarqueChangement();
+    if (!marque || marque->sauvegarde != demandee.sauvegarde || marque->annee != demandee.annee)
+        return false;
+    if (remettre)
+        return remetAvantChangement(*marque, dit);
     try {
         EffaceMarqueChangement();
     } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
+        dit.boite([e] { AfficheErreur(e, ui::vbExclamation); });
     }
     return false;
 }
@@ -227,23 +256,24 @@ struct IssueReprise {
     bool anneeRemise = false; // the school year was put back (the caller shows the year again)
     bool arret = false;       // a restore could be neither finished nor undone: said to the user;
                               // nothing may be read or entered over the mixed folder
+    std::optional<MarqueChangementAnnee> aDemander; // a change of year to undo or keep: asked
 };
 
 // Only under the exclusive lock, from OuvreSessionDonnees.
-IssueReprise RepriseApresInterruption()
+IssueReprise RepriseApresInterruption(Propos& dit)
 {
     IssueReprise issue;
     BlocageRestauration blocage;
     CompteRenduReprise rendu;
     const RepriseRestauration reprise = ReprendRestauration(DossierDonnees, &blocage, &rendu);
-    if (!signaleRestauration(reprise, blocage, rendu, SuiteRestaurationInterrompue(reprise, rendu.suites))) {
+    if (!signaleRestauration(reprise, blocage, rendu, SuiteRestaurationInterrompue(reprise, rendu.suites), dit)) {
         issue.arret = true;
         return issue;
     }
     RetireFichiersDeTravail();
     RetireCopiesSauvegardesInterrompues(DossierDonnees);
     RetireCopieDates();
-    issue.anneeRemise = repriseChangement(issue.arret);
+    issue.anneeRemise = repriseChangement(issue.arret, dit, &issue.aDemander);
     return issue;
 }
 
@@ -285,17 +315,31 @@ EntreeSession OuvreSessionDonnees(const std::function<void(bool exclusif)>& prem
         return entree;
     }
     const bool exclusif = acces == AccesDossier::Exclusif;
+    Propos dit;
     if (exclusif) {
-        const IssueReprise r = RepriseApresInterruption();
+        const IssueReprise r = RepriseApresInterruption(dit);
         if (r.arret) {
             QuitteDossierDonnees();
+            dit.montre();
             entree.continuer = false;
             return entree;
         }
         entree.anneeRemise = r.anneeRemise;
+        if (r.aDemander) {
+            PartageDossierDonnees();
+            dit.montre();
+            const bool remettre = demandeRemise(*r.aDemander);
+            if (EntreeDossierDonnees(refus) != AccesDossier::Exclusif) {
+                QuitteDossierDonnees(); // refused, said: another program came meanwhile
+                entree.continuer = false;
+                return entree;
+            }
+            entree.anneeRemise = appliqueRemise(*r.aDemander, remettre, dit);
+        }
     }
     if (premiersTravaux)
         premiersTravaux(exclusif);
     PartageDossierDonnees();
+    dit.montre();
     return entree;
 }

@@ -657,6 +657,8 @@ void RestaureFichiers(const RemplacementFichiers::Operations* operations)
             if (!commence())
                 return;
             const QString note = RestaureDepuis(*source, {nom}, operations);
+            operation.reset(); // said once the folder is let go: no other program waits on a box
+            DitCeQueLeVerrouAttendait();
             ui::MsgBox(QStringLiteral("Restauration effectuée"));
             if (!note.isEmpty())
                 ui::MsgBox(note, ui::vbInformation, Titre);
@@ -667,6 +669,8 @@ void RestaureFichiers(const RemplacementFichiers::Operations* operations)
         if (!commence())
             return;
         const QString note = RestaureDepuis(*source, noms, operations);
+        operation.reset();
+        DitCeQueLeVerrouAttendait();
         if (mode == 2)
             ui::MsgBox(QStringLiteral("Les fichiers suivants ont été rajoutés à votre répertoire de travail\n\n")
                        + ajoutes);
@@ -675,6 +679,8 @@ void RestaureFichiers(const RemplacementFichiers::Operations* operations)
         if (!note.isEmpty())
             ui::MsgBox(note, ui::vbInformation, Titre);
     } catch (const plat::Error& e) {
+        operation.reset();
+        DitCeQueLeVerrouAttendait();
         erreurRestauration(e.description());
     }
 }

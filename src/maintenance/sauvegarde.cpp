@@ -8,6 +8,7 @@
 #include "kernel/messages.h"
 #include "kernel/verroudonnees.h"
 #include "maintenance/dossiers.h"
+#include "maintenance/propos.h"
 #include "maintenance/remplacement.h"
 #include "platform/drivemap.h"
 #include "platform/encoding.h"
@@ -61,30 +62,6 @@ void etape(const char* nom)
         crochet()(nom);
 }
 
-// What the backup's parts have to say, kept in the order said and shown by Sauvegarde once it
-// has let go of its locks: another backup into that folder, or a program changing the accounts,
-// never waits on a box.
-class Propos {
-public:
-    Propos() = default;
-    Propos(const Propos&) = delete;
-    Propos& operator=(const Propos&) = delete;
-    void boite(std::function<void()> b) { boites_.push_back(std::move(b)); }
-    void avertit(const QString& texte)
-    {
-        boite([texte] { ui::MsgBox(texte, ui::vbExclamation, Titre); });
-    }
-    // Each box shown once, in the order said.
-    void montre()
-    {
-        for (const auto& b : std::exchange(boites_, {}))
-            b();
-    }
-
-private:
-    std::vector<std::function<void()>> boites_;
-};
-
 // Beside the step's file, the folder held shared: a backup of an account that cannot use that
 // file holds the folder whole in its place, which it cannot while another backup holds the step
 // by its file, nor this one after it. false when such a backup holds the folder now.
@@ -104,18 +81,17 @@ bool tientDossier(const plat::StepLock& etape, std::optional<plat::FolderLock>& 
     return true;
 }
 
-// The backup folder's lock file, which the backup's locks make when it is not there, and the
+// The backup folder's lock file (made by the backup's locks, or left by a killed backup) and the
 // backup's step file (this backup's or a killed one's): removed once they are let go, so that a
 // backup leaves no file of the program's own in the folder. They go under the folder held whole,
-// when no other program holds it, the step's file only while this program holds the step: none
-// is then left holding a lock on a file gone from the folder (one that opened it before takes the
-// lock again on the file at the name). Never the data folder's, which its sessions hold.
+// taken without waiting: a backup running there now (another program's) holds it, and its files
+// are its locks. The step's file goes only while this program holds the step: none is then left
+// holding a lock on a file gone from the folder (one that opened it before takes the lock again
+// on the file at the name). Never the data folder's, which its sessions hold.
 class FichierVerrouFait {
 public:
     explicit FichierVerrouFait(const QString& dossier)
-        : dossier_(dossier),
-          donnees_(MemeDossier(dossier, DossierDonnees)),
-          fait_(!donnees_ && plat::entryAt(dossier + plat::FolderLock::fileName()) == plat::Entry::None)
+        : dossier_(dossier), donnees_(MemeDossier(dossier, DossierDonnees))
     {
     }
     ~FichierVerrouFait()
@@ -133,8 +109,6 @@ public:
         } catch (const plat::Error&) {
             // a step file left holds no data: every listing of the folder skips it
         }
-        if (!fait_)
-            return;
         try {
             if (plat::entryAt(dossier_ + plat::FolderLock::fileName()) == plat::Entry::File)
                 plat::kill(plat::UngroupedPath(plat::Ungrouped::Backup, dossier_ + plat::FolderLock::fileName()));
@@ -148,7 +122,6 @@ public:
 private:
     QString dossier_;
     bool donnees_;
-    bool fait_;
 };
 
 // The mark of a set no restore may take, in the backup's folder under its own lock.
@@ -761,7 +734,7 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
         return IssueSauvegarde::Annulee;
     }
     const CibleSauvegarde cible = CheminCible(reponse);
-    Propos dit;
+    Propos dit(Titre);
     const bool prete = prepareCible(cible, dit);
     dit.montre();
     if (!prete)

@@ -5,6 +5,7 @@
 #include "platform/fsdetail.h"
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -20,6 +21,11 @@ namespace {
 const char* const LockName = ".perlinor-verrou";
 int refusal = 0;
 int folderRefusal = 0;
+std::atomic<int> tenusEnEntier{0};
+FolderLock::OpenedHook ouvert = nullptr;
+// A lock file taken away and made again more often than this while the lock is taken: another
+// program is busy with it, the folder counts as held.
+constexpr int MostReopenings = 8;
 constexpr qint64 LongestName = 512;
 using detail::openLockFile;
 
@@ -126,22 +132,46 @@ struct FolderLock::Entry {
             ::close(dirFd);
     }
     Mode wanted() const { return exclusive > 0 ? Mode::Exclusive : shared > 0 ? Mode::Shared : Mode::None; }
-    void count(Mode m, int delta)
+    int acrossUsersWork = 0; // exclusive holders that keep the folder across the user's work
+    void count(Mode m, int delta, bool longue)
     {
         if (m == Mode::Shared)
             shared += delta;
-        else if (m == Mode::Exclusive)
+        else if (m == Mode::Exclusive) {
             exclusive += delta;
+            if (longue)
+                acrossUsersWork += delta;
+        }
     }
+    // Held whole by a holder that lets go once its steps are done: a box shown meanwhile would
+    // keep other programs waiting on it.
+    bool wholeForAnInstant() const { return held == Mode::Exclusive && exclusive > acrossUsersWork; }
     QByteArray lockFile() const { return folder + '/' + LockName; }
     // The file given up (its locks go with its descriptor): the folder's locks alone.
     void dropFile(int err)
     {
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         fd = -1;
         writable = false;
         fileError = err;
     }
+    // The lock file opened anew at its name (the one open taken away or replaced since its
+    // opening: its locks go with its descriptor). false when no file there serves now.
+    bool reopen()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = detail::openLockFile(lockFile(), writable);
+        fileError = fd < 0 ? errno : 0;
+        if (fd >= 0 && ouvert)
+            ouvert();
+        return fd >= 0;
+    }
+    // Whether the locked descriptor's file is still the one at the name: a program that takes the
+    // folder whole may remove the file (a backup folder's), and one that opened it before its
+    // removal would otherwise hold a lock no newcomer meets.
+    bool stillAtName() const { return detail::stillAtName(fd, lockFile()); }
     // The folder given up (its locks go with its descriptor): the file's lock alone.
     void dropFolder()
     {
@@ -278,12 +308,25 @@ R heldBy(const Entry& e)
 R enter(Entry& e, int& err)
 {
     err = 0;
-    if (e.fd >= 0 && (err = setLock(e.fd, F_RDLCK)) != 0) {
-        if (heldElsewhere(err))
-            return heldBy(e);
-        if (e.dirFd < 0)
-            return R::Unsupported;
-        e.dropFile(err);
+    if (e.fd < 0 && e.dirFd < 0 && !e.reopen())
+        return nothingServes(e, err);
+    for (int essais = 0; e.fd >= 0; ++essais) {
+        if ((err = setLock(e.fd, F_RDLCK)) != 0) {
+            if (heldElsewhere(err))
+                return heldBy(e);
+            if (e.dirFd < 0)
+                return R::Unsupported;
+            e.dropFile(err);
+            break;
+        }
+        if (e.stillAtName())
+            break;
+        if (essais >= MostReopenings) {
+            setLock(e.fd, F_UNLCK);
+            return R::HeldExclusive;
+        }
+        if (!e.reopen() && e.dirFd < 0)
+            return nothingServes(e, err);
     }
     if (e.dirFd >= 0 && setLock(e.dirFd, F_RDLCK) != 0) {
         if (e.fd < 0)
@@ -316,17 +359,42 @@ R takeWhole(Entry& e, const QString& operation, int& err)
         e.dropFolder();
         err = 0;
     }
-    if (e.fd >= 0) {
+    // Whether the lock file's descriptor is one opened since the locks held before were taken.
+    bool anew = false;
+    if (e.fd < 0 && e.dirFd < 0) {
+        if (!e.reopen())
+            return nothingServes(e, err);
+        anew = true;
+    }
+    for (int essais = 0; e.fd >= 0; ++essais) {
         if (e.writable) {
             err = setLock(e.fd, F_WRLCK);
         } else {
-            if (before == FolderLock::Mode::None)
+            if (before == FolderLock::Mode::None || anew)
                 err = setLock(e.fd, F_RDLCK);
             if (err == 0) {
                 const short o = otherLock(e.fd);
                 err = o < 0 ? errno : o != F_UNLCK ? EAGAIN : 0;
             }
         }
+        if (err != 0 || e.stillAtName())
+            break;
+        if (essais >= MostReopenings) {
+            err = EAGAIN;
+            break;
+        }
+        anew = true;
+        if (!e.reopen()) {
+            err = e.dirFd >= 0 ? 0 : e.fileError; // the folder's locks alone, where it takes them
+            break;
+        }
+    }
+    if (e.fd < 0 && err != 0 && e.dirFd < 0) {
+        if (before == FolderLock::Mode::None)
+            release(e);
+        return nothingServes(e, err);
+    }
+    if (e.fd >= 0) {
         if (err != 0 && !heldElsewhere(err) && e.dirFd >= 0) {
             e.dropFile(err); // the folder's locks alone
             err = 0;
@@ -342,7 +410,7 @@ R takeWhole(Entry& e, const QString& operation, int& err)
         if (before == FolderLock::Mode::None) {
             release(e);
         } else {
-            if (e.writable)
+            if (e.fd >= 0 && (e.writable || anew))
                 setLock(e.fd, F_RDLCK);
             if (e.dirFd >= 0)
                 ::flock(e.dirFd, LOCK_UN);
@@ -379,6 +447,31 @@ QString FolderLock::fileName()
     return QLatin1String(LockName);
 }
 
+int FolderLock::heldWholeInProcess()
+{
+    return tenusEnEntier;
+}
+
+void FolderLock::recount(bool before, const Entry& e)
+{
+    const bool now = e.wholeForAnInstant();
+    if (before != now)
+        tenusEnEntier += now ? 1 : -1;
+}
+
+void FolderLock::keepAcrossUsersWork()
+{
+    if (acrossUsersWork_)
+        return;
+    acrossUsersWork_ = true;
+    if (!entry_)
+        return;
+    const bool before = entry_->wholeForAnInstant();
+    if (mode_ == Mode::Exclusive)
+        ++entry_->acrossUsersWork;
+    recount(before, *entry_);
+}
+
 void FolderLock::simulateRefusal(int err)
 {
     refusal = err;
@@ -387,6 +480,11 @@ void FolderLock::simulateRefusal(int err)
 void FolderLock::simulateFolderRefusal(int err)
 {
     folderRefusal = err;
+}
+
+void FolderLock::setOpenedHook(OpenedHook hook)
+{
+    ouvert = hook;
 }
 
 int FolderLock::fileError() const
@@ -431,6 +529,8 @@ FolderLock::Result FolderLock::take(Mode mode, const QString& operation)
             n->folder = QFile::encodeName(native_);
             n->fd = openLockFile(n->lockFile(), n->writable);
             n->fileError = n->fd < 0 ? errno : 0;
+            if (n->fd >= 0 && ouvert)
+                ouvert();
             n->dirFd = ::open(n->folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (n->dirFd >= 0 && folderTakesLocks(n->dirFd, n->folder) != 0)
                 n->dropFolder();
@@ -444,8 +544,9 @@ FolderLock::Result FolderLock::take(Mode mode, const QString& operation)
         }
     }
     Entry& e = *entry_;
-    e.count(mode_, -1);
-    e.count(mode, +1);
+    const bool avant = e.wholeForAnInstant();
+    e.count(mode_, -1, acrossUsersWork_);
+    e.count(mode, +1, acrossUsersWork_);
     const Mode target = e.wanted();
     Result r = Result::Taken;
     int err = 0;
@@ -463,13 +564,15 @@ FolderLock::Result FolderLock::take(Mode mode, const QString& operation)
     }
     checkContract(e);
     if (r != Result::Taken && r != Result::Checked) {
-        e.count(mode, -1);
-        e.count(mode_, +1);
+        e.count(mode, -1, acrossUsersWork_);
+        e.count(mode_, +1, acrossUsersWork_);
+        recount(avant, e);
         if (r == Result::Unsupported || r == Result::Unusable)
             error_ = err;
         return r;
     }
     mode_ = mode;
+    recount(avant, e);
     if (mode_ == Mode::None)
         entry_.reset();
     if (r == Result::Checked)

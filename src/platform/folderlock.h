@@ -8,7 +8,9 @@
 // asks for.
 // The lock file is made writable by every account (0666 whatever the umask), so that every
 // account that can write the folder can hold the lock whole; a file found otherwise is mended
-// where this account owns it.
+// where this account owns it. Once its lock is taken, the file opened must still be the one at
+// the name (same device and inode), else the lock is taken again on the file now there: a program
+// holding a backup folder whole removes the lock file it made there as it lets go.
 // Beside the file, the folder itself is locked, which needs only the right to read it: every
 // session holds an OFD lock on the folder shared, and every whole-folder operation holds a flock
 // on the folder exclusive. An operation takes its flock first and then looks for any other
@@ -93,6 +95,14 @@ public:
 
     // The lock file's name in the folder: it holds no data.
     static QString fileName();
+    // How many folders this process holds whole now, every thread, for an operation's steps (not
+    // across the user's work): a box shown meanwhile keeps every other program's start and backup
+    // waiting on it (tests look).
+    static int heldWholeInProcess();
+    // This holder keeps the folder whole across the user's work, by design (the change of school
+    // year, to the end of its promotion): the other programs wait for the whole operation, not
+    // for a box in it, and heldWholeInProcess() does not count it.
+    void keepAcrossUsersWork();
 
     // Tests: every lock taken from now on fails with this errno as on a file system without
     // locks (0 lifts it).
@@ -100,11 +110,16 @@ public:
     // Tests: the folder's own locks fail with this errno from now on, as on a folder that takes
     // none (0 lifts it).
     static void simulateFolderRefusal(int err);
+    // Tests: called each time the process opens a folder's lock file, before it locks it, so
+    // that a test can remove or replace the file at that instant.
+    using OpenedHook = void (*)();
+    static void setOpenedHook(OpenedHook hook);
 
     struct Entry;
 
 private:
     Result take(Mode mode, const QString& operation);
+    static void recount(bool before, const Entry& e);
 
     std::shared_ptr<Entry> entry_;
     QString native_;
@@ -112,6 +127,7 @@ private:
     Mode mode_ = Mode::None;
     int error_ = 0;
     bool whole_ = false;
+    bool acrossUsersWork_ = false;
     // The token of the paths file() hands out: made as the folder is held whole, gone as it no
     // longer is (let go, made shared, or the lock ends).
     std::shared_ptr<const bool> alive_;

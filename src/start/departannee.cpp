@@ -215,7 +215,8 @@ void Depart::ChangementAnnee()
                        ui::vbExclamation, QStringLiteral("Changement d'année scolaire"));
         return;
     }
-    auto operation = std::make_unique<OperationDossier>(titre, QStringLiteral("changement d'année scolaire"));
+    auto operation = std::make_unique<OperationDossier>(titre, QStringLiteral("changement d'année scolaire"),
+                                                        OperationDossier::Duree::JusquAuPassage);
     if (!operation->obtenue()) {
         EtatApplication() = etat;
         return;

@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "platform/folderlock.h"
 #include "platform/steplock.h"
 #include "ui/boundvalue.h"
 #include "ui/controls.h"
@@ -549,6 +550,8 @@ void ScriptedDialogs::checkNoLock(const QString& box)
 {
     if (lockCheck_ && plat::StepLock::heldInProcess() > 0)
         fail(QStringLiteral("%1 shown while this program holds a step or group lock").arg(box));
+    if (lockCheck_ && plat::FolderLock::heldWholeInProcess() > 0)
+        fail(QStringLiteral("%1 shown while this program holds a data folder whole").arg(box));
 }
 
 void ScriptedDialogs::fail(const QString& what)

@@ -146,8 +146,8 @@ public:
     void setLineSink(std::function<void(const QString&)> sink) { sink_ = std::move(sink); }
     // Called with the error text instead of throwing (the scenario runner stops the run).
     void setUnexpectedHandler(std::function<void(const QString&)> h) { unexpected_ = std::move(h); }
-    // A box shown while this program holds a step or group lock is an error (on by default):
-    // another program needing that lock would wait on the user. A test that holds a lock itself
+    // A box shown while this program holds a step or group lock, or a data folder whole, is an
+    // error (on by default): another program needing that lock would wait on the user. A test that holds a lock itself
     // in another program's place turns it off.
     void setLockCheck(bool on) { lockCheck_ = on; }
 

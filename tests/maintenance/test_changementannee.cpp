@@ -37,7 +37,8 @@ protected:
     bool change() const
     {
         const OperationDossier operation(QStringLiteral("Changement d'année scolaire"),
-                                         QStringLiteral("changement d'année scolaire"));
+                                         QStringLiteral("changement d'année scolaire"),
+                                         OperationDossier::Duree::JusquAuPassage);
         return ChangementAnneeFichiers(operation, conseil_, Svg);
     }
     QStringList donnees() const

@@ -446,7 +446,8 @@ ENTREE_ENFANT(ChangementAnnee)
     ASSERT_EQ(Sauvegarde(type, &dossier), IssueSauvegarde::Faite);
     {
         const OperationDossier operation(QStringLiteral("Changement d'année scolaire"),
-                                         QStringLiteral("changement d'année scolaire"));
+                                         QStringLiteral("changement d'année scolaire"),
+                                         OperationDossier::Duree::JusquAuPassage);
         ASSERT_TRUE(ChangementAnneeFichiers(operation, [] {}, dossier));
     }
 }

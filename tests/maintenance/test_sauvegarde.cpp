@@ -5,12 +5,14 @@
 #include "platform/files.h"
 #include "platform/folderlock.h"
 #include "platform/steplock.h"
+#include "support/autreprogramme.h"
 #include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,30 +144,44 @@ TEST_F(Sauvegardes, AllFilesIntoTheProposedFolder)
     EXPECT_EQ(root_.readFile(svg + "PERLIN32.INI"), QByteArray(128 * 4, 'k'));
 }
 
-// The folder lock file a backup's locks make in its folder goes with them; one found there stays.
-// The backup's step file goes too, a killed backup's among them.
+// The folder lock file and the backup's step file go from a backup folder with the backup's
+// locks, those a killed backup left among them; a backup running there now (another program
+// holding the folder) keeps both.
 TEST_F(Sauvegardes, ABackupOrTheStartsSettlingLeavesNoFolderLockFileItMade)
 {
     int n = 2;
     for (const bool deja : {false, true})
-        for (const bool demarrage : {false, true}) {
-            const QString svg = QStringLiteral("C:\\PERLINOR\\DATAS\\SVG%1\\").arg(n++);
-            const QString verrou = svg + plat::FolderLock::fileName();
-            const QString etape = svg + plat::StepLock::fileName(QStringLiteral("sauvegarde"));
-            QDir().mkpath(root_.native(svg));
-            if (deja) {
-                root_.writeFile(verrou, "");
-                root_.writeFile(etape, "");
+        for (const bool demarrage : {false, true})
+            for (const bool autreEnCours : {false, true}) {
+                if (autreEnCours && !(deja && demarrage))
+                    continue; // a running backup's files stand there; the start settles beside it
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                                 .arg(deja ? "left by a killed backup" : "none there")
+                                 .arg(demarrage ? "the start's settling" : "a backup")
+                                 .arg(autreEnCours ? "another backup running there" : "")
+                                 .toStdString());
+                const QString svg = QStringLiteral("C:\\PERLINOR\\DATAS\\SVG%1\\").arg(n++);
+                const QString verrou = svg + plat::FolderLock::fileName();
+                const QString etape = svg + plat::StepLock::fileName(QStringLiteral("sauvegarde"));
+                QDir().mkpath(root_.native(svg));
+                if (deja) {
+                    root_.writeFile(verrou, "");
+                    root_.writeFile(etape, "");
+                }
+                std::optional<autreprogramme::Programme> autre;
+                if (autreEnCours) {
+                    autre.emplace(root_.path(), svg, plat::FolderLock::Mode::Shared);
+                    ASSERT_TRUE(autre->tient());
+                }
+                if (demarrage) {
+                    RetireCopiesSauvegardesInterrompues(Donnees);
+                } else {
+                    int type = 2;
+                    EXPECT_EQ(sauvegarde(type, svg, 1), IssueSauvegarde::Faite);
+                }
+                EXPECT_EQ(QFileInfo::exists(root_.native(verrou)), autreEnCours);
+                EXPECT_EQ(QFileInfo::exists(root_.native(etape)), autreEnCours);
             }
-            if (demarrage) {
-                RetireCopiesSauvegardesInterrompues(Donnees);
-            } else {
-                int type = 2;
-                EXPECT_EQ(sauvegarde(type, svg, 1), IssueSauvegarde::Faite);
-            }
-            EXPECT_EQ(QFileInfo::exists(root_.native(verrou)), deja) << deja << demarrage;
-            EXPECT_FALSE(QFileInfo::exists(root_.native(etape))) << deja << demarrage;
-        }
 }
 
 TEST_F(Sauvegardes, PupilsFileAloneIntoAnExistingFolderEndsOnAnEmptyBox)

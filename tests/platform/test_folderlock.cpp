@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -106,6 +107,93 @@ TEST_F(VerrouDossier, TheHoldersOfOneProcessShareOneLock)
     EXPECT_EQ(session.mode(), Mode::Shared);
     EXPECT_TRUE(autrePeut(Mode::Shared));
     EXPECT_FALSE(autrePeut(Mode::Exclusive));
+}
+
+// A program holding the folder whole may take its lock file away (a backup folder's): a lock that
+// opened the old file before locking it takes the lock again on the file now at the name, so that
+// it and a program that came meanwhile never both hold the folder. On a folder that takes no lock
+// of its own, the file alone keeps them apart.
+std::optional<autreprogramme::Programme> venuEntreTemps;
+QString racineOte;
+QByteArray fichierOte;
+bool refaitParUnAutre = false;
+void oteLeFichierVerrou()
+{
+    plat::FolderLock::setOpenedHook(nullptr);
+    ASSERT_EQ(::unlink(fichierOte.constData()), 0);
+    if (refaitParUnAutre)
+        venuEntreTemps.emplace(racineOte, Dossier, Mode::Exclusive);
+}
+
+TEST_F(VerrouDossier, ALockOnAFileTakenAwaySinceItsOpeningIsTakenOnTheFileAtTheName)
+{
+    racineOte = root_.path();
+    fichierOte = QFile::encodeName(root_.native(Dossier) + u'/' + plat::FolderLock::fileName());
+    for (const bool dossierSansVerrou : {false, true})
+        for (const Mode mode : {Mode::Shared, Mode::Exclusive})
+            for (const bool refait : {false, true}) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                                 .arg(dossierSansVerrou ? "folder without locks" : "folder locked")
+                                 .arg(mode == Mode::Shared ? "shared" : "whole")
+                                 .arg(refait ? "another program on the file made again" : "the file taken away")
+                                 .toStdString());
+                plat::FolderLock::simulateFolderRefusal(dossierSansVerrou ? ENOLCK : 0);
+                refaitParUnAutre = refait;
+                plat::FolderLock::setOpenedHook(oteLeFichierVerrou);
+                plat::FolderLock verrou(Dossier);
+                Result r = verrou.lock(mode);
+                if (refait) {
+                    ASSERT_TRUE(venuEntreTemps && venuEntreTemps->tient());
+                    EXPECT_EQ(r, Result::HeldExclusive);
+                    EXPECT_TRUE(venuEntreTemps->termine());
+                    venuEntreTemps.reset();
+                    r = verrou.lock(mode);
+                }
+                EXPECT_EQ(r, Result::Taken);
+                EXPECT_EQ(verrou.fileError(), 0);
+                // Held on the file at the name: another program meets it there.
+                EXPECT_FALSE(autrePeut(Mode::Exclusive));
+                EXPECT_EQ(autrePeut(Mode::Shared), mode == Mode::Shared);
+            }
+}
+
+// The folders this process holds whole for an operation's steps are counted (the scripted boxes
+// fail a box shown meanwhile); one held across the user's work by design is not.
+TEST_F(VerrouDossier, TheFoldersHeldWholeAreCountedButNotOneKeptAcrossTheUsersWork)
+{
+    plat::FolderLock session(Dossier);
+    ASSERT_EQ(session.lock(Mode::Shared), Result::Taken);
+    EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 0);
+    {
+        plat::FolderLock operation(Dossier);
+        plat::FolderLock autre(Dossier);
+        ASSERT_EQ(operation.lock(Mode::Exclusive), Result::Taken);
+        ASSERT_EQ(autre.lock(Mode::Exclusive), Result::Taken);
+        EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 1); // one folder
+        operation.unlock();
+        EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 1);
+    }
+    EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 0);
+    for (const bool avant : {true, false}) {
+        SCOPED_TRACE(avant ? "kept before it is taken" : "kept once taken");
+        plat::FolderLock changement(Dossier);
+        if (avant)
+            changement.keepAcrossUsersWork();
+        ASSERT_EQ(changement.lock(Mode::Exclusive), Result::Taken);
+        if (!avant) {
+            EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 1);
+            changement.keepAcrossUsersWork();
+        }
+        EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 0);
+        {
+            plat::FolderLock etapes(Dossier);
+            ASSERT_EQ(etapes.lock(Mode::Exclusive), Result::Taken);
+            EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 1);
+        }
+        EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 0);
+        EXPECT_FALSE(autrePeut(Mode::Shared)); // still held whole
+    }
+    EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 0);
 }
 
 TEST_F(VerrouDossier, TheSystemReleasesTheLockOfAProgramThatDies)

@@ -1,7 +1,8 @@
-// The operations that take a lock by hand, each driven once through its usual path with the
-// scripted boxes' lock check on: a box shown while a step or group lock is held fails its row.
-// The list is checked against the code: every source file that takes a lock by hand has its
-// rows here, and no row names a file that takes none.
+// The operations that take a lock by hand, and those that take the data folder whole, each driven
+// once through its usual path with the scripted boxes' lock check on: a box shown while a step or
+// group lock is held, or the folder held whole, fails its row. Each list is checked against the
+// code: every source file that takes such a lock has its rows here, and no row names one that
+// takes none.
 #include "dossierpresences.h"
 #include "accounts/creation.h"
 #include "accounts/fichiersfinanciers.h"
@@ -11,7 +12,10 @@
 #include "kernel/ficheimpression.h"
 #include "kernel/verroudonnees.h"
 #include "maintenance/changementannee.h"
+#include "maintenance/reprise.h"
+#include "maintenance/restauration.h"
 #include "maintenance/sauvegarde.h"
+#include "platform/folderlock.h"
 #include "settings/fieldchoice.h"
 #include "settings/parascol.h"
 #include "start/bilanverification.h"
@@ -65,7 +69,8 @@ const std::vector<Operation>& operations()
          }},
         {"maintenance/changementannee.cpp", "ChangementAnneeFichiers (the change of year)",
          [](ui::ScriptedDialogs& boites) {
-             const OperationDossier operation(u("Changement d'année scolaire"), u("changement d'année scolaire"));
+             const OperationDossier operation(u("Changement d'année scolaire"), u("changement d'année scolaire"),
+                                              OperationDossier::Duree::JusquAuPassage);
              boites.answer(ui::vbOK);
              EXPECT_TRUE(ChangementAnneeFichiers(
                  operation, [] { ui::MsgBox(u("Conseil"), ui::vbOKOnly, u("Changement d'année scolaire")); },
@@ -164,6 +169,117 @@ TEST_F(VerrousALaMainSansBoite, EachOperationShowsNoBoxUnderItsLock)
         EXPECT_EQ(boites->errors(), QStringList()) << qPrintable(boites->transcript().join(u'\n'));
         EXPECT_EQ(boites->unused(), QStringList());
         EXPECT_EQ(plat::StepLock::heldInProcess(), 0);
+    }
+}
+
+// A backup of the data folder into C:\SVGESSAI, its boxes answered.
+void sauvegardeEssai(ui::ScriptedDialogs& boites)
+{
+    boites.input(u("C:\\SVGESSAI"));
+    boites.answer(ui::vbOK); // the folder made
+    boites.answer(ui::vbOK);
+    int type = 2;
+    ASSERT_EQ(Sauvegarde(type), IssueSauvegarde::Faite) << qPrintable(boites.transcript().join(u'\n'));
+}
+
+const std::vector<Operation>& operationsDossierEntier()
+{
+    static const std::vector<Operation> liste = {
+        {"maintenance/restauration.cpp", "RestaureFichiers (the restore)",
+         [](ui::ScriptedDialogs& boites) {
+             sauvegardeEssai(boites);
+             boites.input(u("C:\\SVGESSAI\\"));
+             boites.input(u("1"));
+             boites.answer(ui::vbOK);
+             RestaureFichiers();
+         }},
+        {"maintenance/reprise.cpp", "OuvreSessionDonnees (the start's settling: a change of year taken back)",
+         [](ui::ScriptedDialogs& boites) {
+             sauvegardeEssai(boites);
+             AnneeScolaire = 2026;
+             {
+                 const OperationDossier operation(u("Changement d'année scolaire"), u("changement d'année scolaire"),
+                                                  OperationDossier::Duree::JusquAuPassage);
+                 ASSERT_TRUE(ChangementAnneeFichiers(operation, [] {}, u("C:\\SVGESSAI\\")));
+             }
+             OublieChangementDeCetteSession(); // as after a kill
+             boites.answer(ui::vbYes);
+             boites.answer(ui::vbOK);
+             EXPECT_TRUE(OuvreSessionDonnees().continuer);
+             EXPECT_FALSE(MarqueChangementPresente());
+             QuitteDossierDonnees();
+         }},
+        {"maintenance/sauvegarde.cpp", "Sauvegarde (a backup folder's lock file taken away under it)",
+         [](ui::ScriptedDialogs& boites) { sauvegardeEssai(boites); }},
+        {"start/veriffichiers.cpp", "perlin2001's start (its settling, conversions, attendance reset, migrations)",
+         nullptr, "its settling is OuvreSessionDonnees's row; the start's own tests drive the rest, the check on"},
+        {"enrolment/preinscriptions.cpp", "enrolpad's start", nullptr, "its settling is OuvreSessionDonnees's row"},
+        {"start/departannee.cpp", "the change of school year", nullptr,
+         "keeps the folder whole across its promotion by design (OperationDossier::Duree::JusquAuPassage), "
+         "its boxes among it; its files' change is a row of the locks taken by hand"},
+    };
+    return liste;
+}
+
+// What takes the data folder whole: a whole-folder operation made, a session opened (the start's
+// settling), or the folder's lock asked exclusive, outside the code that defines them.
+std::set<std::string> fichiersADossierEntier()
+{
+    static const QRegularExpression entier(QStringLiteral(
+        R"(OperationDossier>\s*[({]|optional<OperationDossier>|OperationDossier\s+\w+\s*\(|\bOuvreSessionDonnees\(|FolderLock::Mode::Exclusive)"));
+    const QString src = QStringLiteral(PERLINOR_SOURCE "/src/");
+    std::set<std::string> trouves;
+    QDirIterator it(src, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString chemin = it.next();
+        const QString relatif = chemin.mid(src.size());
+        if (relatif.startsWith(QStringLiteral("platform/")) || relatif == QStringLiteral("kernel/verroudonnees.cpp"))
+            continue;
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly))
+            ADD_FAILURE() << qPrintable(chemin);
+        if (entier.match(QString::fromUtf8(f.readAll())).hasMatch())
+            trouves.insert(relatif.toStdString());
+    }
+    return trouves;
+}
+
+TEST(VerrousALaMain, TheListHoldsEveryFileThatTakesTheFolderWhole)
+{
+    std::set<std::string> listes;
+    for (const Operation& o : operationsDossierEntier())
+        listes.insert(o.fichier);
+    EXPECT_EQ(fichiersADossierEntier(), listes);
+}
+
+TEST_F(VerrousALaMainSansBoite, EachWholeFolderOperationShowsNoBoxUnderIt)
+{
+    if (!pret())
+        return;
+    MajFichierPresences();
+    root_.writeFile(CheminConfig(), QByteArray()); // the change of year writes its year there
+    const QString dossier = root_.native(Donnees);
+    const QMap<QString, QByteArray> depart = interruption::arbre(dossier);
+    for (const Operation& o : operationsDossierEntier()) {
+        SCOPED_TRACE(o.nom);
+        if (!o.mene) {
+            EXPECT_NE(o.pourquoi, nullptr);
+            continue;
+        }
+        QDir(dossier).removeRecursively();
+        QDir(root_.native(u("C:\\SVGESSAI"))).removeRecursively();
+        interruption::ecrit(dossier, depart);
+        ui::ScopedScriptedDialogs boites;
+        try {
+            o.mene(*boites);
+        } catch (const ui::UnexpectedDialog& e) {
+            ADD_FAILURE() << e.what();
+        } catch (const plat::Error& e) {
+            ADD_FAILURE() << qPrintable(e.description());
+        }
+        EXPECT_EQ(boites->errors(), QStringList()) << qPrintable(boites->transcript().join(u'\n'));
+        EXPECT_EQ(boites->unused(), QStringList()) << qPrintable(boites->transcript().join(u'\n'));
+        EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 0);
     }
 }
 

@@ -40,7 +40,7 @@ import sys
 DIRECT_WRITES = [
     r"plat::(?:writeFileAtomically|writeLines|appendLines|AtomicFile|writeTemporaryFile|fileCopy|kill"
     r"|rename|replaceFile|keepUnder|replaceKeeping|WorkingCopy|writePrintProgramLines|createLines"
-    r"|createPrintProgramLines)\b",
+    r"|createFile|createPrintProgramLines)\b",
     r"native::NewFile\b",
     r"NewFile::(?:beside|named)\b",
     r"\.\s*mk(?:Dir|Path)\s*\(",                      # a drive map's folders
@@ -100,7 +100,7 @@ PATH_TYPES = {"WritePath"}
 # constructions that take a path, and which of their arguments are paths.
 PATH_SITES = [
     (r"plat::(?:writeFileAtomically|writeLines|appendLines|writeTemporaryFile|kill|writePrintProgramLines|createLines"
-     r"|createPrintProgramLines)\s*\(", [0]),
+     r"|createFile|createPrintProgramLines)\s*\(", [0]),
     (r"plat::(?:replaceFile|rename|keepUnder)\s*\(", [0, 1]),
     (r"plat::replaceKeeping\s*\(", [0, 1, 2]),
     (r"(?:plat::fileCopy|db::copyDataFile)\s*\(", [1]),
@@ -420,8 +420,9 @@ def main(argv):
                 if m.group(2) in proofs and m.group(1) not in proofs:
                     proofs.add(m.group(1))
                     grew = True
-    # A path made outside every lock, under its own name or any alias of it.
-    ungrouped_names = {"UngroupedPath"}
+    # A path made outside every lock, under its own name or any alias of it: a reason's path, a
+    # file made while missing, a run's document.
+    ungrouped_names = {"UngroupedPath", "NewOnlyPath", "runDocumentFile"}
     grew = True
     while grew:
         grew = False
@@ -676,9 +677,9 @@ def check_rule_tables(root, architecture, sources):
                 rel = os.path.relpath(os.path.join(d, f), root)
                 platform[rel] = Source(root, rel)
     # The makers: every function returning a path by value, and the path's own constructor.
-    makers = {"UngroupedPath"}
+    makers = {"UngroupedPath", "NewOnlyPath"}
     for s in list(sources.values()) + list(platform.values()):
-        for m in re.finditer(r"(?<![\w:<&])(?:plat::)?(?:WritePath|UngroupedPath)\s+(\w+(?:::\w+)?)\s*\(", s.text):
+        for m in re.finditer(r"(?<![\w:<&])(?<!friend )(?:plat::)?(?:WritePath|UngroupedPath)\s+(\w+(?:::\w+)?)\s*\(", s.text):
             name = m.group(1)
             f = s.enclosing(m.start())
             if f is not None:

@@ -5,6 +5,7 @@
 #include "kernel/document.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "platform/rundocuments.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/printhandoff.h"
@@ -110,7 +111,7 @@ void Presence::terminer_Click()
     const QString titres = FichierDocument(QStringLiteral("~ficimp.tmp"));
     try {
         if (plat::fileExists(titres))
-            plat::kill(plat::UngroupedPath(plat::Ungrouped::RunDocument, titres));
+            plat::kill(plat::runDocumentFile(titres));
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

@@ -53,7 +53,7 @@ QString ChoisitModele(const QString& message, const QString& motif, const QStrin
         const QString copie = CheminModeleLibre(BaseDuFichier(choisi), extension);
         if (tropLong(copie, longueurMax))
             return {};
-        if (plat::fileCopyIfMissing(choisi, plat::UngroupedPath(plat::Ungrouped::MadeWhileMissing, copie)))
+        if (plat::fileCopyIfMissing(choisi, plat::NewOnlyPath(copie)))
             return copie;
         // Something that is no file (a folder, a link) stands at a name no file takes: said, not
         // looked past forever.

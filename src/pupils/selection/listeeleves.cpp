@@ -3,6 +3,7 @@
 #include "db/recordset.h"
 #include "kernel/document.h"
 #include "kernel/globals.h"
+#include "platform/rundocuments.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
@@ -543,7 +544,7 @@ constexpr qsizetype Morceau = 64 * 1024;
 EcritureListe::EcritureListe(const QString& titre)
 {
     try {
-        fichier_ = std::make_unique<plat::AtomicFile>(plat::UngroupedPath(plat::Ungrouped::RunDocument, FichierListe()));
+        fichier_ = std::make_unique<plat::AtomicFile>(plat::runDocumentFile(FichierListe()));
     } catch (...) {
         echec_ = std::current_exception();
         return;

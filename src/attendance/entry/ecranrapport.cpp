@@ -5,10 +5,10 @@
 #include "kernel/document.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
-#include "platform/rundocuments.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
+#include "platform/rundocuments.h"
 #include "platform/vb.h"
 #include "ui/dialogs.h"
 #include <cmath>

@@ -2,8 +2,8 @@
 #include "db/recordset.h"
 #include "kernel/document.h"
 #include "kernel/globals.h"
-#include "platform/rundocuments.h"
 #include "platform/files.h"
+#include "platform/rundocuments.h"
 #include "ui/dialogs.h"
 
 namespace {

@@ -8,7 +8,8 @@ a plat::RecordFile however it is reached, QFile writes, removals, renames and co
 with the function around it. A write passes when that function holds a lock proof where the
 write stands: a parameter or local of a proof type (PROOF_TYPES, and every alias of them the
 sources declare; a plat::WritePath is one, for only a lock or a reason makes it), or the write
-inside the call of plat::writeUnder. The making of a plat::UngroupedPath counts as a write, which a
+inside the call of plat::writeUnder. The making of a path outside every lock (a plat::UngroupedPath,
+a plat::NewOnlyPath, plat::runDocumentFile) counts as a write, which a
 path of another write does not prove. Under a lock, the paths a
 write or a record file takes come from the lock: one made in the call from DossierDonnees or a
 free function (directly, or through a name declared so) fails. Any other write fails unless an

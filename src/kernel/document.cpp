@@ -12,7 +12,7 @@ DocumentTexte::DocumentTexte(const QString& winPath, Ouverture ouverture) : chem
     QByteArray present;
     if (ouverture == Ouverture::Ajoute && plat::fileExists(winPath))
         present = plat::readAll(winPath);
-    fichier_ = std::make_unique<plat::AtomicFile>(plat::UngroupedPath(plat::Ungrouped::RunDocument, winPath));
+    fichier_ = std::make_unique<plat::AtomicFile>(plat::runDocumentFile(winPath));
     tampon_ = present;
     vide();
 }

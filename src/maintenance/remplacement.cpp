@@ -124,7 +124,7 @@ private:
 // that replaces the database, the journal would be played into that file. A journal SQLite
 // leaves then is one it does not play (cut before its head was written): it goes. Raises
 // plat::Error when the database cannot be put back.
-void reprendJournaux(const QString& dossier, plat::Ungrouped raison, const QStringList& presents,
+void reprendJournaux(const QString& dossier, plat::UngroupedPath::Reason raison, const QStringList& presents,
                      const std::vector<Echange>& echanges)
 {
     for (const Echange& e : echanges)
@@ -272,12 +272,12 @@ QString etranger(const QString& chemin, const QString& natif, FormeJournal forme
 
 } // namespace
 
-RemplacementFichiers::RemplacementFichiers(QString dossier, plat::Ungrouped raison)
+RemplacementFichiers::RemplacementFichiers(QString dossier, plat::UngroupedPath::Reason raison)
     : RemplacementFichiers(std::move(dossier), Operations{&plat::fileCopy, &plat::replaceFile}, raison)
 {
 }
 
-RemplacementFichiers::RemplacementFichiers(QString dossier, Operations operations, plat::Ungrouped raison)
+RemplacementFichiers::RemplacementFichiers(QString dossier, Operations operations, plat::UngroupedPath::Reason raison)
     : dossier_(std::move(dossier)), raison_(raison), ops_(std::move(operations))
 {
 }

@@ -31,9 +31,9 @@ public:
 
     // dossier: a Windows path ending with "\"; raison: why its files are written outside every
     // group (the data folder held whole, or a backup's folder under the backup's lock).
-    explicit RemplacementFichiers(QString dossier, plat::Ungrouped raison = plat::Ungrouped::WholeFolder);
+    explicit RemplacementFichiers(QString dossier, plat::UngroupedPath::Reason raison = plat::Ungrouped::WholeFolder);
     RemplacementFichiers(QString dossier, Operations operations,
-                         plat::Ungrouped raison = plat::Ungrouped::WholeFolder);
+                         plat::UngroupedPath::Reason raison = plat::Ungrouped::WholeFolder);
     // The copies not put in place are removed.
     ~RemplacementFichiers();
     RemplacementFichiers(const RemplacementFichiers&) = delete;
@@ -78,7 +78,7 @@ private:
 
     QString dossier_;
     std::optional<plat::ResolvedFolder> resolu_;
-    plat::Ungrouped raison_;
+    plat::UngroupedPath::Reason raison_;
     Operations ops_;
     std::vector<Entree> entrees_;
     QStringList reserves_;

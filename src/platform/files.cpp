@@ -395,8 +395,9 @@ void fileCopy(const QString& from, const WritePath& to)
     out.replace(to);
 }
 
-bool fileCopyIfMissing(const QString& from, const WritePath& to)
+bool fileCopyIfMissing(const QString& from, const NewOnlyPath& newOnly)
 {
+    const WritePath& to = newOnly.path();
     const QString src = existingFile(from);
     if (!QFileInfo(to.native()).dir().exists())
         throw Error(PathNotFound);

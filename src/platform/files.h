@@ -27,7 +27,7 @@ qint64 fileLen(const ResolvedPath& path);
 void fileCopy(const QString& from, const WritePath& to);
 // The same copy put at `to` only where nothing stands there: false, nothing written, when
 // something does (a file another program made meanwhile is kept).
-bool fileCopyIfMissing(const QString& from, const WritePath& to);
+bool fileCopyIfMissing(const QString& from, const NewOnlyPath& to);
 void kill(const WritePath& path);         // 53 when missing
 void rename(const WritePath& from, const WritePath& to);   // 58 when the target exists
 // Puts `from` in the place of `to` in one rename, `to` replaced when it exists: there is never a
@@ -71,6 +71,7 @@ void keepRunningPastFileSizeLimit();
 class WorkingCopy {
 public:
     WorkingCopy(const QString& from, const WritePath& target);
+    WorkingCopy(const QString& from, const NewOnlyPath& target) : WorkingCopy(from, target.path()) {}
     ~WorkingCopy();
     WorkingCopy(const WorkingCopy&) = delete;
     WorkingCopy& operator=(const WorkingCopy&) = delete;
@@ -80,6 +81,7 @@ public:
     void replaceKeeping(const WritePath& to, const WritePath& kept);
     // rename(path(), to): the copy takes the name `to`, which must not exist.
     void renameTo(const WritePath& to);
+    void renameTo(const NewOnlyPath& to) { renameTo(to.path()); }
     // replaceFile(path(), to): the copy takes `to`'s place in one rename, `to` replaced.
     void replace(const WritePath& to);
 

@@ -48,6 +48,7 @@ public:
     // Created beside target under a unique hidden name (".NAME.nnnnnn"), with the rights target
     // has, or the folder gives (giveRights); locked while it is written, so that no cleaning takes it.
     static NewFile beside(const WritePath& target) { return besideNative(target.native()); }
+    static NewFile beside(const NewOnlyPath& target) { return beside(target.path()); }
     // Created (emptied when present) under the caller's name; a new one with the folder's rights.
     static NewFile named(const WritePath& path) { return namedNative(path.native()); }
     NewFile(NewFile&& other) noexcept;
@@ -66,6 +67,7 @@ public:
     // finish(), then the file takes target's name only where nothing stands there: false, the
     // file gone, when something does.
     bool place(const WritePath& target) { return placeAt(target.native()); }
+    bool place(const NewOnlyPath& target) { return place(target.path()); }
     // The whole of an open file written in, and checked read to its end (75 otherwise).
     void copyFrom(QFile& in);
     const QString& path() const { return path_; }

@@ -70,6 +70,11 @@ bool createPrintProgramLines(const WritePath& file, const PrintProgramLines& lin
     return createLines(file, {lines.program, lines.keys});
 }
 
+bool createPrintProgramLines(const NewOnlyPath& file, const PrintProgramLines& lines)
+{
+    return createLines(file, {lines.program, lines.keys});
+}
+
 void handOffDocument(const QString& dataFolder, const QString& winDocument, const HandOffOptions& options)
 {
     const PrintProgram p = readPrintProgram(dataFolder, options);

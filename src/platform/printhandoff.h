@@ -43,6 +43,7 @@ PrintProgramLines readPrintProgramLines(const QString& winFile);
 void writePrintProgramLines(const WritePath& file, const PrintProgramLines& lines);
 // The same, only where no logicimp.ini stands (createLines): false when one does.
 bool createPrintProgramLines(const WritePath& file, const PrintProgramLines& lines);
+bool createPrintProgramLines(const NewOnlyPath& file, const PrintProgramLines& lines);
 
 // Starts the print program on the document (a Windows path, one separate argument, so a
 // folder with blanks is no trouble) in a maximised window, then sends the keys when there are

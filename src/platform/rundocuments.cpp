@@ -1,5 +1,6 @@
 #include "platform/rundocuments.h"
 #include "platform/drivemap.h"
+#include "platform/error.h"
 #include "platform/fsdetail.h"
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,19 @@ QHash<QString, Run>& runs()
     return r;
 }
 
+// The Windows paths runDocument gave in this run, case folded.
+QSet<QString>& given()
+{
+    static QSet<QString> g;
+    return g;
+}
+
+QString gives(const QString& winPath)
+{
+    given().insert(winPath.toCaseFolded());
+    return winPath;
+}
+
 } // namespace
 
 void setRunDocuments(bool on)
@@ -116,7 +130,7 @@ QString runDocument(const QString& winFolder, const QString& name)
                 run.number = number;
         }
         if (run.fd < 0)
-            return winFolder + name;
+            return gives(winFolder + name);
         removeEndedRuns(native, run.number);
     }
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -129,7 +143,15 @@ QString runDocument(const QString& winFolder, const QString& name)
             && detail::writeAll(run.fd, {}, line.constData(), line.size(), st.st_size) == 0)
             run.named.insert(own.toCaseFolded());
     }
-    return winFolder + own;
+    return gives(winFolder + own);
+}
+
+UngroupedPath runDocumentFile(const QString& winPath)
+{
+    if (enabled && !given().contains(winPath.toCaseFolded()))
+        throw Error(PathFileAccessError, QStringLiteral("Le fichier ") + winPath
+                                             + QStringLiteral(" n'est pas un document de ce programme : il n'est pas écrit."));
+    return UngroupedPath(UngroupedPath::ByItsMaker{}, Ungrouped::RunDocument, winPath);
 }
 
 } // namespace plat

@@ -8,6 +8,7 @@
 // document of a run there removes the documents listed by the runs that no longer live, and
 // their files. Within a run a document is rewritten or removed under its name as the fixed names
 // were.
+#include "platform/writepath.h"
 #include <QString>
 
 namespace plat {
@@ -15,6 +16,11 @@ namespace plat {
 // The Windows path of this run's document `name` ("~liste.txt") in winFolder (ending with "\").
 // Where no number can be held (a read-only folder, a file system without locks), the name itself.
 QString runDocument(const QString& winFolder, const QString& name);
+
+// The path to write (or remove) the run's document at winPath, a name runDocument gave in this
+// run: the only maker of a path for that reason. Another name raises plat::Error, nothing
+// written (while run documents are off, every name is the name itself, and taken).
+UngroupedPath runDocumentFile(const QString& winPath);
 
 // Tests and scenarios check documents under their plain names: off, runDocument gives the name
 // itself. On by default.

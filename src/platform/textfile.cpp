@@ -115,9 +115,24 @@ void appendLines(const WritePath& path, const QStringList& lines)
 
 bool createLines(const WritePath& path, const QStringList& lines)
 {
+    return createFile(path, linesBytes(lines));
+}
+
+bool createLines(const NewOnlyPath& path, const QStringList& lines)
+{
+    return createFile(path, linesBytes(lines));
+}
+
+bool createFile(const WritePath& path, const QByteArray& bytes)
+{
     AtomicFile f(path);
-    f.write(linesBytes(lines));
+    f.write(bytes);
     return f.commitIfMissing();
+}
+
+bool createFile(const NewOnlyPath& path, const QByteArray& bytes)
+{
+    return createFile(path.path(), bytes);
 }
 
 void writeFileAtomically(const WritePath& path, const QByteArray& bytes)

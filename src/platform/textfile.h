@@ -22,6 +22,10 @@ void appendLines(const WritePath& path, const QStringList& lines);
 // Makes the file with these lines only where nothing stands at its name, as writeLines would;
 // false, nothing written, when something does (another program made it meanwhile).
 bool createLines(const WritePath& path, const QStringList& lines);
+bool createLines(const NewOnlyPath& path, const QStringList& lines);
+// The same with these bytes.
+bool createFile(const WritePath& path, const QByteArray& bytes);
+bool createFile(const NewOnlyPath& path, const QByteArray& bytes);
 // Rewrites a file whole with these bytes: a temporary file of its own name, checked on disk,
 // then rename.
 void writeFileAtomically(const WritePath& path, const QByteArray& bytes);

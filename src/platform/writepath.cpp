@@ -4,7 +4,12 @@
 
 namespace plat {
 
-UngroupedPath::UngroupedPath(Ungrouped why, const QString& winPath)
+UngroupedPath::UngroupedPath(Reason why, const QString& winPath)
+    : WritePath(winPath, DriveMap::instance().resolve(winPath)), why_(why.why())
+{
+}
+
+UngroupedPath::UngroupedPath(ByItsMaker, Ungrouped why, const QString& winPath)
     : WritePath(winPath, DriveMap::instance().resolve(winPath)), why_(why)
 {
 }

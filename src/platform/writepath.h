@@ -23,6 +23,10 @@ class WorkingCopy;
 class FolderLock;
 
 class ResolvedFolder;
+class NewOnlyPath;
+namespace native {
+class NewFile;
+}
 
 // A file's Windows path and its native path, found once (in a folder resolved once): the reading
 // functions given one do not ask the drive map again.
@@ -110,15 +114,68 @@ enum class Ungrouped {
     MadeWhileMissing,
 };
 
+// What the compiler answers when a reason is given elsewhere than by its own maker: these are
+// declared only, never defined, so that naming them in a constant evaluation fails with their
+// name.
+void runDocumentIsNamedOnlyByPlatRunDocumentFile();
+void madeWhileMissingIsGivenOnlyByPlatNewOnlyPath();
+
+UngroupedPath runDocumentFile(const QString& winPath);
+
 // A file written outside every group's lock, for the reason given: the reason is the contract
 // its writer keeps, and names it where it is made.
 class UngroupedPath : public WritePath {
 public:
-    UngroupedPath(Ungrouped why, const QString& winPath);
+    // A reason given by a caller, checked by the compiler: a run's document is named only by
+    // plat::runDocumentFile (rundocuments.h), and a file made while missing is a NewOnlyPath,
+    // which the replacing writers do not take.
+    class Reason {
+    public:
+        consteval Reason(Ungrouped why) : why_(why)
+        {
+            if (why == Ungrouped::RunDocument)
+                runDocumentIsNamedOnlyByPlatRunDocumentFile();
+            if (why == Ungrouped::MadeWhileMissing)
+                madeWhileMissingIsGivenOnlyByPlatNewOnlyPath();
+        }
+        Ungrouped why() const { return why_; }
+
+    private:
+        Ungrouped why_;
+    };
+    UngroupedPath(Reason why, const QString& winPath);
     Ungrouped why() const { return why_; }
 
 private:
+    // For the makers of the reasons no caller gives.
+    struct ByItsMaker {};
+    UngroupedPath(ByItsMaker, Ungrouped why, const QString& winPath);
+    friend UngroupedPath runDocumentFile(const QString& winPath);
+    friend class NewOnlyPath;
+
     Ungrouped why_;
+};
+
+// A file made while missing (a default file, a chosen template's copy, a note): put at its name
+// only where none stands, so it never replaces a file another program made meanwhile. It is no
+// WritePath to its users: only the writers that never replace take it (the friends below), and
+// a replacing writer given one does not compile.
+class NewOnlyPath : private UngroupedPath {
+public:
+    explicit NewOnlyPath(const QString& winPath)
+        : UngroupedPath(ByItsMaker{}, Ungrouped::MadeWhileMissing, winPath)
+    {
+    }
+    using ResolvedPath::windows;
+    using UngroupedPath::why;
+    const QString& native() const { return WritePath::native(); }
+
+private:
+    const WritePath& path() const { return *this; }
+    friend bool fileCopyIfMissing(const QString& from, const NewOnlyPath& to);
+    friend bool createFile(const NewOnlyPath& path, const QByteArray& bytes);
+    friend class WorkingCopy;
+    friend class native::NewFile;
 };
 
 // A folder's native path, found once, and its files' paths found in it by one look at that

@@ -284,7 +284,7 @@ void OngletImpression::LitLogicImp()
     try {
         // Made with the defaults where missing; one another program made meanwhile is kept.
         if (!plat::readableFile(fichier))
-            plat::createPrintProgramLines(plat::UngroupedPath(plat::Ungrouped::MadeWhileMissing, fichier),
+            plat::createPrintProgramLines(plat::NewOnlyPath(fichier),
                                           {plat::DefaultPrintProgram, plat::DefaultPrintKeys});
         AffLogImp->setText(plat::readPrintProgramLines(fichier).program);
     } catch (const plat::Error& e) {

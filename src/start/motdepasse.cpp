@@ -42,7 +42,7 @@ std::optional<FicheCode> LitFicheCode(const QString& winPath)
 
 bool CreeFicheCode(const QString& winPath, const FicheCode& fiche)
 {
-    const plat::UngroupedPath cible(plat::Ungrouped::MadeWhileMissing, winPath);
+    const plat::NewOnlyPath cible(winPath);
     const QString& natif = cible.native();
     plat::native::NewFile f = plat::native::NewFile::beside(cible);
     f.write(fiche.write());

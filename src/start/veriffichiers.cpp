@@ -352,7 +352,7 @@ void VerificationFichiers::recree(const QString& fichier, const QString& modele)
     // a full disk leaves the file missing, not half written, and the next check tries again;
     // another program of the school that made it meanwhile keeps its own, and what it wrote.
     try {
-        const plat::UngroupedPath cible(plat::Ungrouped::MadeWhileMissing, donnees(fichier));
+        const plat::NewOnlyPath cible(donnees(fichier));
         plat::WorkingCopy copie(DossierProgramme + modele, cible);
         copie.renameTo(cible);
     } catch (const plat::Error& e) {
@@ -379,7 +379,7 @@ void VerificationFichiers::ecritEuro()
     // Another program may hold the folder too: the file is put only where none stands, and one
     // another program made meanwhile is kept.
     try {
-        plat::createLines(plat::UngroupedPath(plat::Ungrouped::MadeWhileMissing, donnees(QStringLiteral("Euro.ini"))),
+        plat::createLines(plat::NewOnlyPath(donnees(QStringLiteral("Euro.ini"))),
                           {QStringLiteral("6,55957")});
     } catch (const plat::Error& e) {
         bilan_.signale(QStringLiteral("Le fichier ") + donnees(QStringLiteral("Euro.ini"))

@@ -4,6 +4,7 @@
 #include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/rundocuments.h"
 #include "platform/vb.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
@@ -79,7 +80,7 @@ bool ListeArticles::construit(ui::DataControl& donnees, const Ligne& ligne)
     const QString chemin = FichierDocument(QStringLiteral("~liste.txt"));
     etape([&] {
         if (plat::fileExists(chemin))
-            plat::kill(plat::UngroupedPath(plat::Ungrouped::RunDocument, chemin));
+            plat::kill(plat::runDocumentFile(chemin));
     });
     // Whatever the deletion left is kept in front of the new lines.
     etape([&] { fichier_ = std::make_unique<DocumentTexte>(chemin, DocumentTexte::Ouverture::Ajoute); });

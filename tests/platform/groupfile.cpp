@@ -1,9 +1,12 @@
 // Built as it is, it compiles; built with one of the faults defined, it must not: a group lock
 // names only its group's files, and the platform writes only a path a lock (or a reason outside
-// every group) made, and a path lives no longer than its lock.
+// every group) made, and a path lives no longer than its lock; a run's document is named only by
+// its maker, and a file made while missing only by the writers that never replace.
 #include "db/database.h"
 #include "platform/files.h"
+#include "platform/nativefiles.h"
 #include "platform/recordfile.h"
+#include "platform/rundocuments.h"
 #include "platform/steplock.h"
 #include "platform/textfile.h"
 #include <optional>
@@ -71,4 +74,33 @@ void ecritEssai(const plat::GroupLock<GroupeEssai>& lock)
     plat::rename(lock.file("b.ini"), lock.file("A.INI"));
     plat::kill(lock.file("A.INI"));
 #endif
+}
+
+// The reasons only their makers give, and the writers a file made while missing goes to.
+bool ecritHorsGroupe(const QString& dossier)
+{
+    const QString nom = dossier + QStringLiteral("n.ini");
+#if defined(PERLINOR_RUN_DOCUMENT_MADE)
+    plat::kill(plat::UngroupedPath(plat::Ungrouped::RunDocument, nom));
+#elif defined(PERLINOR_MISSING_MADE)
+    plat::kill(plat::UngroupedPath(plat::Ungrouped::MadeWhileMissing, nom));
+#elif defined(PERLINOR_NEW_ONLY_REWRITTEN)
+    plat::writeFileAtomically(plat::NewOnlyPath(nom), "x");
+#elif defined(PERLINOR_NEW_ONLY_REPLACED)
+    plat::replaceFile(plat::UngroupedPath(plat::Ungrouped::UserNamed, dossier), plat::NewOnlyPath(nom));
+#elif defined(PERLINOR_NEW_ONLY_COPIED_OVER)
+    plat::fileCopy(dossier, plat::NewOnlyPath(nom));
+#elif defined(PERLINOR_NEW_ONLY_COMMITTED)
+    plat::AtomicFile f{plat::NewOnlyPath(nom)};
+    f.commit();
+#else
+    plat::kill(plat::runDocumentFile(plat::runDocument(dossier, QStringLiteral("~liste.txt"))));
+    const plat::NewOnlyPath neuf(nom);
+    plat::WorkingCopy copie(dossier, neuf);
+    copie.renameTo(neuf);
+    plat::native::NewFile f = plat::native::NewFile::beside(neuf);
+    return f.place(neuf) && plat::fileCopyIfMissing(dossier, neuf) && plat::createFile(neuf, "x")
+        && plat::createLines(neuf, {nom});
+#endif
+    return false;
 }

@@ -208,15 +208,15 @@ TEST(Files, ACopyMadeWhileMissingNeverReplaces)
     TestRoot root;
     root.writeFile(W("C:\\P\\modele.rtf"), "modele");
     root.writeFile(W("C:\\D\\autre.rtf"), "celui d'un autre programme");
-    EXPECT_TRUE(plat::fileCopyIfMissing(W("C:\\P\\modele.rtf"), CheminEssai(W("C:\\D\\modele.rtf"))));
+    EXPECT_TRUE(plat::fileCopyIfMissing(W("C:\\P\\modele.rtf"), plat::NewOnlyPath(W("C:\\D\\modele.rtf"))));
     EXPECT_EQ(root.readFile(W("C:\\D\\modele.rtf")), QByteArray("modele"));
     // Taken under other letters, or by a folder: nothing written, nothing left.
-    EXPECT_FALSE(plat::fileCopyIfMissing(W("C:\\P\\modele.rtf"), CheminEssai(W("C:\\D\\autre.rtf"))));
+    EXPECT_FALSE(plat::fileCopyIfMissing(W("C:\\P\\modele.rtf"), plat::NewOnlyPath(W("C:\\D\\autre.rtf"))));
     ASSERT_TRUE(QDir().mkpath(root.native(W("C:\\D")) + W("/dossier.rtf")));
-    EXPECT_FALSE(plat::fileCopyIfMissing(W("C:\\P\\modele.rtf"), CheminEssai(W("C:\\D\\dossier.rtf"))));
+    EXPECT_FALSE(plat::fileCopyIfMissing(W("C:\\P\\modele.rtf"), plat::NewOnlyPath(W("C:\\D\\dossier.rtf"))));
     EXPECT_EQ(root.readFile(W("C:\\D\\autre.rtf")), QByteArray("celui d'un autre programme"));
     EXPECT_EQ(entries(root, W("C/D")), (QStringList{W("autre.rtf"), W("dossier.rtf"), W("modele.rtf")}));
-    EXPECT_EQ(errorOf([] { plat::fileCopyIfMissing(W("C:\\P\\absent"), CheminEssai(W("C:\\D\\x"))); }), plat::FileNotFound);
+    EXPECT_EQ(errorOf([] { plat::fileCopyIfMissing(W("C:\\P\\absent"), plat::NewOnlyPath(W("C:\\D\\x"))); }), plat::FileNotFound);
 }
 
 TEST(Files, KillAndRename)

@@ -1,5 +1,7 @@
 // The documents of a program's run: names of its own in the folder, kept while it lives, and
 // those of the runs that have ended removed, nothing but the documents they listed.
+#include "platform/error.h"
+#include "platform/files.h"
 #include "platform/rundocuments.h"
 #include "platform/steplock.h"
 #include "support/testroot.h"
@@ -44,6 +46,14 @@ TEST(DocumentsDuLancement, NamesOfTheRunAndTheEndedRunsDocumentsRemoved)
     // This run's own list: what the next run will remove once it has ended.
     EXPECT_EQ(root.readFile(Dossier + restes.first()),
               QStringLiteral("~liste-%1.txt\n~Liste-%1.rtf\n~ficimp-%1.tmp\n").arg(numero).toUtf8());
+
+    // A run's document is written only at a name the run gave (in any letters): another run's
+    // document or a data file is refused, nothing removed.
+    EXPECT_EQ(plat::runDocumentFile(texte.toUpper()).why(), plat::Ungrouped::RunDocument);
+    for (const char* autre : {"~liste-654321.txt", "ELEVES2000.MDB"}) {
+        EXPECT_THROW(plat::kill(plat::runDocumentFile(Dossier + QString::fromLatin1(autre))), plat::Error) << autre;
+        EXPECT_EQ(root.readFile(Dossier + QString::fromLatin1(autre)), "x") << autre;
+    }
 
     // Off for tests and scenarios: the name itself.
     plat::setRunDocuments(false);

@@ -194,6 +194,45 @@ TEST_F(ModeImpression, TemplateNamesAndCopies)
     EXPECT_EQ(ChoisitModele(QStringLiteral("m"), QStringLiteral("*.rtf;*.z01"), QStringLiteral(".z01")), loin);
 }
 
+// Two programs choose templates of one name at once: the other takes the free name between this
+// one's look and its copy. Each keeps its own copy under a name of its own and uses it; neither's
+// file is replaced, and no working copy is left.
+TEST_F(ModeImpression, TwoProgramsChoosingOneNameEachKeepTheirOwnCopy)
+{
+    root_.writeFile(QStringLiteral("C:\\Ecole A\\Lettre.rtf"), "modele de A");
+    root_.writeFile(QStringLiteral("C:\\Ecole B\\Lettre.rtf"), "modele de B");
+    const auto choisit = [&](const char* modele) {
+        boites_->answer(ui::vbOK);
+        boites_->file(u(modele));
+        return ChoisitModele(QStringLiteral("m"), QStringLiteral("*.rtf;*.z01"), QStringLiteral(".z01"));
+    };
+    struct Crochet {
+        ~Crochet() { CrochetModeleLibre({}); }
+    } rendu;
+    QStringList vusParA;
+    QString deB;
+    bool dansB = false;
+    CrochetModeleLibre([&](const QString& libre) {
+        if (dansB)
+            return;
+        vusParA << libre;
+        if (vusParA.size() == 1) {
+            // The other program, between this one's look and its copy.
+            dansB = true;
+            deB = choisit("C:\\Ecole B\\Lettre.rtf");
+            dansB = false;
+        }
+    });
+    const QString deA = choisit("C:\\Ecole A\\Lettre.rtf");
+    EXPECT_EQ(vusParA, (QStringList{Dossier + QStringLiteral("Lettre.z01"), Dossier + QStringLiteral("Lettre0.z01")}));
+    EXPECT_EQ(deB, Dossier + QStringLiteral("Lettre.z01"));
+    EXPECT_EQ(deA, Dossier + QStringLiteral("Lettre0.z01"));
+    EXPECT_EQ(root_.readFile(deB), QByteArray("modele de B"));
+    EXPECT_EQ(root_.readFile(deA), QByteArray("modele de A"));
+    EXPECT_EQ(QDir(root_.native(Dossier)).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("Lettre.z01"), QStringLiteral("Lettre0.z01")}));
+}
+
 // The command line and keys of each logicimp.ini: as the recording service sees them.
 TEST_F(ModeImpression, HandOffOfEachPrintProgramFile)
 {

@@ -8,7 +8,8 @@ a plat::RecordFile however it is reached, QFile writes, removals, renames and co
 with the function around it. A write passes when that function holds a lock proof where the
 write stands: a parameter or local of a proof type (PROOF_TYPES, and every alias of them the
 sources declare; a plat::WritePath is one, for only a lock or a reason makes it), or the write
-inside the call of plat::writeUnder. The making of a plat::UngroupedPath counts as a write, which a
+inside the call of plat::writeUnder. The making of a path outside every lock (a plat::UngroupedPath,
+a plat::NewOnlyPath, plat::runDocumentFile) counts as a write, which a
 path of another write does not prove. Under a lock, the paths a
 write or a record file takes come from the lock: one made in the call from DossierDonnees or a
 free function (directly, or through a name declared so) fails. Any other write fails unless an
@@ -40,7 +41,7 @@ import sys
 DIRECT_WRITES = [
     r"plat::(?:writeFileAtomically|writeLines|appendLines|AtomicFile|writeTemporaryFile|fileCopy|kill"
     r"|rename|replaceFile|keepUnder|replaceKeeping|WorkingCopy|writePrintProgramLines|createLines"
-    r"|createPrintProgramLines)\b",
+    r"|createFile|createPrintProgramLines)\b",
     r"native::NewFile\b",
     r"NewFile::(?:beside|named)\b",
     r"\.\s*mk(?:Dir|Path)\s*\(",                      # a drive map's folders
@@ -100,7 +101,7 @@ PATH_TYPES = {"WritePath"}
 # constructions that take a path, and which of their arguments are paths.
 PATH_SITES = [
     (r"plat::(?:writeFileAtomically|writeLines|appendLines|writeTemporaryFile|kill|writePrintProgramLines|createLines"
-     r"|createPrintProgramLines)\s*\(", [0]),
+     r"|createFile|createPrintProgramLines)\s*\(", [0]),
     (r"plat::(?:replaceFile|rename|keepUnder)\s*\(", [0, 1]),
     (r"plat::replaceKeeping\s*\(", [0, 1, 2]),
     (r"(?:plat::fileCopy|db::copyDataFile)\s*\(", [1]),
@@ -422,8 +423,9 @@ def main(argv):
                 if m.group(2) in proofs and m.group(1) not in proofs:
                     proofs.add(m.group(1))
                     grew = True
-    # A path made outside every lock, under its own name or any alias of it.
-    ungrouped_names = {"UngroupedPath"}
+    # A path made outside every lock, under its own name or any alias of it: a reason's path, a
+    # file made while missing, a run's document.
+    ungrouped_names = {"UngroupedPath", "NewOnlyPath", "runDocumentFile"}
     grew = True
     while grew:
         grew = False
@@ -678,9 +680,9 @@ def check_rule_tables(root, architecture, sources):
                 rel = os.path.relpath(os.path.join(d, f), root)
                 platform[rel] = Source(root, rel)
     # The makers: every function returning a path by value, and the path's own constructor.
-    makers = {"UngroupedPath"}
+    makers = {"UngroupedPath", "NewOnlyPath"}
     for s in list(sources.values()) + list(platform.values()):
-        for m in re.finditer(r"(?<![\w:<&])(?:plat::)?(?:WritePath|UngroupedPath)\s+(\w+(?:::\w+)?)\s*\(", s.text):
+        for m in re.finditer(r"(?<![\w:<&])(?<!friend )(?:plat::)?(?:WritePath|UngroupedPath)\s+(\w+(?:::\w+)?)\s*\(", s.text):
             name = m.group(1)
             f = s.enclosing(m.start())
             if f is not None:

@@ -280,6 +280,14 @@ plant "a folder removed" tools/fichedocument.cpp \
 plant "a path made through an alias" tools/fichedocument.cpp \
   'using CheminLibre = plat::UngroupedPath;\nvoid PlanteAlias(const plat::WritePath& p, const QString& chemin)\n{\n    const CheminLibre libre(plat::Ungrouped::UserNamed, chemin);\n    plat::kill(libre);\n}' \
   'const CheminLibre libre(plat::Ungrouped::UserNamed, chemin);'
+# A file made while missing, or a run's document, named outside every lock in a function a path
+# proves: its making is the write.
+plant "a file made while missing" tools/fichedocument.cpp \
+  'void PlanteNeuf(const plat::WritePath& p, const QString& chemin)\n{\n    const plat::NewOnlyPath neuf(chemin);\n    plat::kill(p);\n}' \
+  'const plat::NewOnlyPath neuf(chemin);'
+plant "a run's document" tools/fichedocument.cpp \
+  'void PlanteDocument(const plat::WritePath& p, const QString& chemin)\n{\n    plat::kill(plat::runDocumentFile(chemin));\n}' \
+  'plat::kill(plat::runDocumentFile(chemin));'
 # A record file emplaced in an optional.
 plant "a record file emplaced" tools/fichedocument.cpp \
   'void PlanteEmplace(const QString& chemin)\n{\n    std::optional<plat::RecordFile> fichier;\n    fichier.emplace(plat::UngroupedPath(plat::Ungrouped::UserNamed, chemin), 4);\n    fichier->write(1, QByteArray());\n}' \

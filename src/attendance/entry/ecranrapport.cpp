@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
+#include "platform/rundocuments.h"
 #include "platform/vb.h"
 #include "ui/dialogs.h"
 #include <cmath>
@@ -46,8 +47,8 @@ std::unique_ptr<plat::RecordFile> OuvreFichierTitre()
 {
     const QString titre = FichierDocument(QStringLiteral("~ficimp.tmp"));
     if (plat::fileExists(titre))
-        plat::kill(plat::UngroupedPath(plat::Ungrouped::RunDocument, titre));
-    return std::make_unique<plat::RecordFile>(plat::UngroupedPath(plat::Ungrouped::RunDocument, titre), 50);
+        plat::kill(plat::runDocumentFile(titre));
+    return std::make_unique<plat::RecordFile>(plat::runDocumentFile(titre), 50);
 }
 
 QStringList LignesEtatDuJour(int numJour)

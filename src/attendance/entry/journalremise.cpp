@@ -89,8 +89,5 @@ void EcritEtapeRemise(EtapeRemise etape)
 
 bool NoteRemiseAFaire()
 {
-    const plat::UngroupedPath chemin(plat::Ungrouped::MadeWhileMissing, CheminJournalRemise());
-    plat::AtomicFile f(chemin);
-    f.write(ScelleJournal(RemiseAFaire + "\r\n"));
-    return f.commitIfMissing();
+    return plat::createFile(plat::NewOnlyPath(CheminJournalRemise()), ScelleJournal(RemiseAFaire + "\r\n"));
 }

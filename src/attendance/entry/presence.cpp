@@ -5,6 +5,7 @@
 #include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/rundocuments.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
@@ -398,7 +399,7 @@ void Presence::QuitterModule()
     try {
         const QString titres = FichierDocument(QStringLiteral("~ficimp.tmp"));
         if (plat::fileExists(titres))
-            plat::kill(plat::UngroupedPath(plat::Ungrouped::RunDocument, titres));
+            plat::kill(plat::runDocumentFile(titres));
     } catch (const plat::Error&) {
         // a leftover title file is rewritten by the next report
     }

@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/printhandoff.h"
+#include "platform/rundocuments.h"
 #include "platform/vb.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -110,7 +111,7 @@ void Presence::terminer_Click()
     const QString titres = FichierDocument(QStringLiteral("~ficimp.tmp"));
     try {
         if (plat::fileExists(titres))
-            plat::kill(plat::UngroupedPath(plat::Ungrouped::RunDocument, titres));
+            plat::kill(plat::runDocumentFile(titres));
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

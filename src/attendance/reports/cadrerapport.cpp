@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
+#include "platform/rundocuments.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
 #include "settings/ficheclasse.h"
@@ -33,8 +34,8 @@ Sortie::Sortie() : chemin_(cheminSortie())
 {
     const QString ancienne = FichierDocument(QStringLiteral("~liste.txt"));
     if (plat::fileExists(ancienne))
-        plat::kill(plat::UngroupedPath(plat::Ungrouped::RunDocument, ancienne));
-    plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::RunDocument, chemin_), {});
+        plat::kill(plat::runDocumentFile(ancienne));
+    plat::writeFileAtomically(plat::runDocumentFile(chemin_), {});
 }
 
 void Sortie::ligne(const QString& texte)
@@ -55,7 +56,7 @@ void Sortie::ferme()
         return;
     ferme_ = true;
     if (!octets_.isEmpty())
-        plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::RunDocument, chemin_), octets_);
+        plat::writeFileAtomically(plat::runDocumentFile(chemin_), octets_);
 }
 
 QString TexteQueueErreur(const plat::Error& e)

@@ -231,7 +231,7 @@ bool PrepareBaseConvertie(const QString& cible, bool accepte, const std::functio
                           const bool& entame)
 {
     const QString modele = DossierProgramme + QStringLiteral("ELEVES2000.M~B");
-    const plat::UngroupedPath libre(plat::Ungrouped::MadeWhileMissing, cible);
+    const plat::NewOnlyPath libre(cible);
     plat::WorkingCopy copie(modele, libre);
     std::optional<plat::Error> echec;
     try {

@@ -3,6 +3,7 @@
 #include "kernel/document.h"
 #include "kernel/globals.h"
 #include "platform/files.h"
+#include "platform/rundocuments.h"
 #include "ui/dialogs.h"
 
 namespace {
@@ -43,7 +44,7 @@ void EffaceSortiesImpression()
 {
     for (const QString& nom : {QStringLiteral("~liste.txt"), QStringLiteral("~liste.rtf")})
         if (plat::fileExists(FichierDocument(nom)))
-            plat::kill(plat::UngroupedPath(plat::Ungrouped::RunDocument, FichierDocument(nom)));
+            plat::kill(plat::runDocumentFile(FichierDocument(nom)));
 }
 
 QString EcritFiches(db::Recordset& rs, FormeImpression forme, const Coches* coches, const EcrivainsFiche& ecrivains)

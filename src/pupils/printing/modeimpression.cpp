@@ -20,6 +20,12 @@ QString CheminModeleLibre(const QString& base, const QString& extension)
 
 namespace {
 
+std::function<void(const QString&)>& crochet()
+{
+    static std::function<void(const QString&)> c;
+    return c;
+}
+
 bool tropLong(const QString& chemin, int longueurMax)
 {
     if (longueurMax <= 0 || chemin.size() <= longueurMax)
@@ -53,7 +59,9 @@ QString ChoisitModele(const QString& message, const QString& motif, const QStrin
         const QString copie = CheminModeleLibre(BaseDuFichier(choisi), extension);
         if (tropLong(copie, longueurMax))
             return {};
-        if (plat::fileCopyIfMissing(choisi, plat::UngroupedPath(plat::Ungrouped::MadeWhileMissing, copie)))
+        if (crochet())
+            crochet()(copie);
+        if (plat::fileCopyIfMissing(choisi, plat::NewOnlyPath(copie)))
             return copie;
         // Something that is no file (a folder, a link) stands at a name no file takes: said, not
         // looked past forever.
@@ -61,6 +69,11 @@ QString ChoisitModele(const QString& message, const QString& motif, const QStrin
             throw plat::Error(plat::FileAlreadyExists, QStringLiteral("Le modèle ne peut pas être copié en ") + copie
                                                            + QStringLiteral(" : un dossier ou un lien porte ce nom."));
     }
+}
+
+void CrochetModeleLibre(std::function<void(const QString& copie)> c)
+{
+    crochet() = std::move(c);
 }
 
 void ConfImp()

@@ -2,6 +2,7 @@
 // The print mode of the pupils' module: the dialog that writes record 1 of impression.ini,
 // and the choice of an RTF template, copied into the data folder under a free name.
 #include <QString>
+#include <functional>
 
 // The first of base, base0, base01, base012… + extension that does not exist in the data
 // folder, as a full path.
@@ -14,6 +15,10 @@ QString CheminModeleLibre(const QString& base, const QString& extension);
 // anything is copied. A failed copy raises plat::Error.
 QString ChoisitModele(const QString& message, const QString& motif, const QString& extension,
                       int longueurMax = 0);
+
+// Tests: called by ChoisitModele with each free name it found, before its copy is put there;
+// none when empty.
+void CrochetModeleLibre(std::function<void(const QString& copie)> crochet);
 
 // "&Choisir le mode d'Impression": asks for 1 (the predefined print), 2 (a template kept) or 3
 // (a template chosen at each print) until the answer is one of them, then rewrites record 1

@@ -1,6 +1,7 @@
 #include "pupils/printing/publipostage.h"
 #include "kernel/fusion.h"
 #include "kernel/globals.h"
+#include "platform/rundocuments.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
 #include <QDate>
@@ -93,6 +94,6 @@ QByteArray VariablesImpression(const LectureFiche& e, const LibellesFiche& ecole
 
 void VariablesPublipostage(const QString& mode, const QString& modele, const LectureFiche& eleve)
 {
-    plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::RunDocument, FichierVariables()), VariablesImpression(eleve, LibellesFiche::lis()));
+    plat::writeFileAtomically(plat::runDocumentFile(FichierVariables()), VariablesImpression(eleve, LibellesFiche::lis()));
     FusionImprime(mode, modele);
 }

@@ -5,6 +5,7 @@
 #include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/rundocuments.h"
 #include "pupils/printing/impressionfiches.h"
 #include "pupils/printing/lancedocument.h"
 #include "pupils/printing/listeimprimee.h"
@@ -262,7 +263,7 @@ void CadreImpression::ImprimeListe()
         for (size_t n = 1; n < choix.size(); ++n)
             ChampsChoisis[n] = choix[n];
         if (plat::fileExists(FichierDocument(QStringLiteral("~liste.txt"))))
-            plat::kill(plat::UngroupedPath(plat::Ungrouped::RunDocument, FichierDocument(QStringLiteral("~liste.txt"))));
+            plat::kill(plat::runDocumentFile(FichierDocument(QStringLiteral("~liste.txt"))));
         const std::vector<bool> c = coches();
         {
             const ui::DataControl::Walk parcours(*form_.Data1);

@@ -164,7 +164,7 @@ void directio::lisDossiers()
     if (!plat::fileExists(DossierDonnees + profil_.base)) {
         // Put at its name only while it is free: one another program made meanwhile is kept.
         try {
-            const plat::UngroupedPath base(plat::Ungrouped::MadeWhileMissing, DossierDonnees + profil_.base);
+            const plat::NewOnlyPath base(DossierDonnees + profil_.base);
             plat::WorkingCopy copie(DossierProgramme + ModeleEleves, base);
             copie.renameTo(base);
         } catch (const plat::Error& e) {

@@ -6,6 +6,7 @@
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
+#include "platform/rundocuments.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
 #include "settings/colonneseleves.h"
@@ -543,7 +544,7 @@ constexpr qsizetype Morceau = 64 * 1024;
 EcritureListe::EcritureListe(const QString& titre)
 {
     try {
-        fichier_ = std::make_unique<plat::AtomicFile>(plat::UngroupedPath(plat::Ungrouped::RunDocument, FichierListe()));
+        fichier_ = std::make_unique<plat::AtomicFile>(plat::runDocumentFile(FichierListe()));
     } catch (...) {
         echec_ = std::current_exception();
         return;

@@ -1,12 +1,16 @@
 #include "platform/writepath.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "platform/folderlock.h"
 
 namespace plat {
 
 UngroupedPath::UngroupedPath(Ungrouped why, const QString& winPath)
     : WritePath(winPath, DriveMap::instance().resolve(winPath)), why_(why)
 {
+    if (why == Ungrouped::WholeFolder && !FolderLock::heldWholeAbove(*this))
+        throw Error(PermissionDenied, QStringLiteral("Le fichier ") + winPath
+                                          + QStringLiteral(" n'est pas écrit : son dossier n'est pas tenu en entier par ce programme."));
 }
 
 void WritePath::lockGone() const

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,12 +156,13 @@ namespace {
 using Entry = FolderLock::Entry;
 
 // The folders this process holds whole, by their native path as a FolderLock resolves it: how
-// many of its FolderLocks hold each.
+// many of its FolderLocks hold each. Asked by any thread that writes (under wholeMutex).
 std::map<QString, int>& wholeFolders()
 {
     static std::map<QString, int> map;
     return map;
 }
+std::mutex wholeMutex;
 
 QString nativeFolder(const QString& winFolder)
 {
@@ -425,6 +427,7 @@ void FolderLock::setWhole(bool whole)
     if (whole == whole_)
         return;
     whole_ = whole;
+    const std::lock_guard<std::mutex> guard(wholeMutex);
     auto& map = wholeFolders();
     if (whole) {
         ++map[native_];
@@ -435,21 +438,25 @@ void FolderLock::setWhole(bool whole)
 
 bool FolderLock::heldWhole(const QString& winFolder)
 {
-    const auto& map = wholeFolders();
-    return !map.empty() && map.count(nativeFolder(winFolder)) > 0;
+    const QString native = nativeFolder(winFolder);
+    const std::lock_guard<std::mutex> guard(wholeMutex);
+    return wholeFolders().count(native) > 0;
 }
 
 bool FolderLock::heldWholeAbove(const ResolvedPath& file)
 {
-    const auto& map = wholeFolders();
-    if (map.empty())
-        return false;
-    const auto under = [&map](const QString& folder) {
-        for (const auto& [held, count] : map)
+    const auto under = [](const QString& folder) {
+        const std::lock_guard<std::mutex> guard(wholeMutex);
+        for (const auto& [held, count] : wholeFolders())
             if (folder == held || folder.startsWith(held.endsWith(u'/') ? held : held + u'/'))
                 return true;
         return false;
     };
+    {
+        const std::lock_guard<std::mutex> guard(wholeMutex);
+        if (wholeFolders().empty())
+            return false;
+    }
     const QString folder = QFileInfo(file.native()).absolutePath();
     if (under(folder))
         return true;

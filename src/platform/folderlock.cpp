@@ -156,11 +156,12 @@ namespace {
 using Entry = FolderLock::Entry;
 
 // The folders this process holds whole, by their native path as a FolderLock resolves it: how
-// many of its FolderLocks hold each. Asked by any thread that writes (under wholeMutex).
+// many of its FolderLocks hold each. Asked by any thread that writes (under wholeMutex). Never
+// destroyed: a FolderLock kept in a static lets go at the exit, after this would be.
 std::map<QString, int>& wholeFolders()
 {
-    static std::map<QString, int> map;
-    return map;
+    static auto* const map = new std::map<QString, int>;
+    return *map;
 }
 std::mutex wholeMutex;
 

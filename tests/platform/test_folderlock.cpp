@@ -83,6 +83,7 @@ TEST_F(VerrouDossier, AWriteForTheWholeFolderIsTakenOnlyWhileThisProcessHoldsItW
     const QString sous = Dossier + QStringLiteral("SVG1\\");
     QDir().mkpath(root_.native(autre));
     QDir().mkpath(root_.native(sous));
+    ASSERT_TRUE(QFile::link(root_.native(Dossier), root_.native(QStringLiteral("C:\\Lien"))));
     using Verrous = std::list<plat::FolderLock>;
     const auto tient = [](Verrous& v, const QString& dossier, Mode mode) -> plat::FolderLock& {
         v.emplace_back(dossier).lock(mode);
@@ -101,6 +102,8 @@ TEST_F(VerrouDossier, AWriteForTheWholeFolderIsTakenOnlyWhileThisProcessHoldsItW
          QStringLiteral("C:\\perlinor\\DATAS\\A.TXT"), true},
         {"a subfolder of the folder held whole", [&](Verrous& v) { tient(v, Dossier, Mode::Exclusive); },
          sous + "A.TXT", true},
+        {"the folder held whole reached through a link", [&](Verrous& v) { tient(v, Dossier, Mode::Exclusive); },
+         QStringLiteral("C:\\Lien\\A.TXT"), true},
         {"no lock to take: held whole as far as can be",
          [&](Verrous& v) {
              plat::FolderLock::simulateRefusal(ENOLCK);

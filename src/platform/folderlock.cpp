@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,6 +184,23 @@ struct FolderLock::Entry {
 namespace {
 
 using Entry = FolderLock::Entry;
+
+// The folders this process holds whole, by their native path as a FolderLock resolves it: how
+// many of its FolderLocks hold each. Asked by any thread that writes (under wholeMutex). Never
+// destroyed: a FolderLock kept in a static lets go at the exit, after this would be.
+std::map<QString, int>& wholeFolders()
+{
+    static auto* const map = new std::map<QString, int>;
+    return *map;
+}
+std::mutex wholeMutex;
+
+QString nativeFolder(const QString& winFolder)
+{
+    const QFileInfo fi(DriveMap::instance().resolve(winFolder));
+    return fi.exists() ? fi.canonicalFilePath() : fi.absoluteFilePath();
+}
+
 using R = FolderLock::Result;
 
 std::map<QString, std::weak_ptr<Entry>>& entries()
@@ -430,11 +448,8 @@ R takeWhole(Entry& e, const QString& operation, int& err)
 
 } // namespace
 
-FolderLock::FolderLock(const QString& winFolder) : folder_(winFolder)
+FolderLock::FolderLock(const QString& winFolder) : native_(nativeFolder(winFolder)), folder_(winFolder)
 {
-    QString native = DriveMap::instance().resolve(winFolder);
-    const QFileInfo fi(native);
-    native_ = fi.exists() ? fi.canonicalFilePath() : fi.absoluteFilePath();
 }
 
 FolderLock::~FolderLock()
@@ -496,14 +511,65 @@ FolderLock::Result FolderLock::lock(Mode mode, const QString& operation)
 {
     const Result r = take(mode, operation);
     if (mode == Mode::Exclusive)
-        whole_ = r == Result::Taken || r == Result::Checked || r == Result::Unsupported;
+        setWhole(r == Result::Taken || r == Result::Checked || r == Result::Unsupported);
     else if (r == Result::Taken)
-        whole_ = false;
+        setWhole(false);
     if (!whole_)
         alive_.reset();
     else if (!alive_)
         alive_ = std::make_shared<const bool>(true);
     return r;
+}
+
+void FolderLock::setWhole(bool whole)
+{
+    if (whole == whole_)
+        return;
+    whole_ = whole;
+    const std::lock_guard<std::mutex> guard(wholeMutex);
+    auto& map = wholeFolders();
+    if (whole) {
+        ++map[native_];
+    } else if (const auto it = map.find(native_); it != map.end() && --it->second <= 0) {
+        map.erase(it);
+    }
+}
+
+bool FolderLock::heldWhole(const QString& winFolder)
+{
+    const QString native = nativeFolder(winFolder);
+    const std::lock_guard<std::mutex> guard(wholeMutex);
+    return wholeFolders().count(native) > 0;
+}
+
+bool FolderLock::heldWholeAbove(const ResolvedPath& file)
+{
+    const auto under = [](const QString& folder) {
+        const std::lock_guard<std::mutex> guard(wholeMutex);
+        for (const auto& [held, count] : wholeFolders())
+            if (folder == held || folder.startsWith(held.endsWith(u'/') ? held : held + u'/'))
+                return true;
+        return false;
+    };
+    {
+        const std::lock_guard<std::mutex> guard(wholeMutex);
+        if (wholeFolders().empty())
+            return false;
+    }
+    const QString folder = QFileInfo(file.native()).absolutePath();
+    if (under(folder))
+        return true;
+    // Spelled through a link: the held folders are known by their canonical path.
+    QString existing = folder;
+    QString rest;
+    while (!QFileInfo::exists(existing)) {
+        const qsizetype cut = existing.lastIndexOf(u'/');
+        if (cut <= 0)
+            return false;
+        rest = existing.mid(cut) + rest;
+        existing.truncate(cut);
+    }
+    return under(QFileInfo(existing).canonicalFilePath() + rest);
 }
 
 WritePath FolderLock::file(const QString& name) const

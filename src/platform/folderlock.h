@@ -104,6 +104,13 @@ public:
     // for a box in it, and heldWholeInProcess() does not count it.
     void keepAcrossUsersWork();
 
+    // Whether a FolderLock of this process holds the folder (a Windows path) whole now, as
+    // file() would hand out its files.
+    static bool heldWhole(const QString& winFolder);
+    // Whether the folder holding the file, or one above it (a whole-folder operation writes its
+    // folder's subfolders too), is held whole by this process. Asks the drive map nothing.
+    static bool heldWholeAbove(const ResolvedPath& file);
+
     // Tests: every lock taken from now on fails with this errno as on a file system without
     // locks (0 lifts it).
     static void simulateRefusal(int err);
@@ -128,6 +135,7 @@ private:
     int error_ = 0;
     bool whole_ = false;
     bool acrossUsersWork_ = false;
+    void setWhole(bool whole);
     // The token of the paths file() hands out: made as the folder is held whole, gone as it no
     // longer is (let go, made shared, or the lock ends).
     std::shared_ptr<const bool> alive_;

@@ -1,6 +1,7 @@
 #include "platform/writepath.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "platform/folderlock.h"
 
 namespace plat {
 
@@ -12,6 +13,9 @@ UngroupedPath::UngroupedPath(Reason why, const QString& winPath)
 UngroupedPath::UngroupedPath(ByItsMaker, Ungrouped why, const QString& winPath)
     : WritePath(winPath, DriveMap::instance().resolve(winPath)), why_(why)
 {
+    if (why == Ungrouped::WholeFolder && !FolderLock::heldWholeAbove(*this))
+        throw Error(PermissionDenied, QStringLiteral("Le fichier ") + winPath
+                                          + QStringLiteral(" n'est pas écrit : son dossier n'est pas tenu en entier par ce programme."));
 }
 
 void WritePath::lockGone() const

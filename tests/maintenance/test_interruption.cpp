@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/folderlock.h"
 #include "platform/steplock.h"
+#include "support/dossierentier.h"
 #include "support/interruption.h"
 #include "support/machineneeds.h"
 #include "support/testroot.h"
@@ -516,6 +517,8 @@ ENTREE_ENFANT(Promotion)
 {
     if (!prepareEnfant())
         return;
+    // The change of year's session holds the folder whole to the end of its promotion.
+    const DossierEntier entier(Donnees);
     AnneeScolaire = 2028;
     const QStringList entrees = EntreesPromotion();
     QList<int> toutes;

@@ -15,6 +15,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "support/autreprogramme.h"
+#include "support/dossierentier.h"
 #include "support/interruption.h"
 #include "support/machineneeds.h"
 #include "support/testroot.h"
@@ -70,7 +71,10 @@ void journalComptesAbime(const TestRoot& root)
 
 std::function<void(const TestRoot&)> remise(EtapeRemise etape)
 {
-    return [etape](const TestRoot&) { EcritEtapeRemise(etape); };
+    return [etape](const TestRoot&) {
+        const DossierEntier entier(Donnees);
+        EcritEtapeRemise(etape);
+    };
 }
 
 bool dit(const QStringList& transcript, const QString& texte)
@@ -101,7 +105,7 @@ TEST(JournauxSauvegarde, ABackupCopiesNoSetAJournalSaysHalfChanged)
          refus + QStringLiteral(" : la remise à zéro des présences a été commencée"), {}, false},
         {"reset emptied the dates, no attendance file yet",
          [](const TestRoot& root) {
-             EcritEtapeRemise(EtapeRemise::DatesVidees);
+             remise(EtapeRemise::DatesVidees)(root);
              QFile::remove(root.native(Donnees + QStringLiteral("ELEVES2.PRS")));
          },
          2, IssueSauvegarde::Echouee, QStringLiteral("n'est pas terminée"), {}, false},
@@ -218,6 +222,7 @@ TEST(JournauxRestauration, WhatARestoreBringsBackStays)
         QString note;
         bool restaure = true;
         try {
+            const DossierEntier entier(Donnees);
             note = RestaureDepuis(Svg, c.noms, c.operations);
         } catch (const plat::Error&) {
             restaure = false;
@@ -746,6 +751,7 @@ TEST(FormesJournaux, EveryPlaceThatMeetsAJournalNamesItsShapeTrulyAndLeavesIt)
                 }
                 case Lieu::Restauration:
                     try {
+                        const DossierEntier entier(Donnees);
                         dit << RestaureDepuis(Svg, tous);
                     } catch (const plat::Error& e) {
                         dit << e.description();
@@ -916,6 +922,7 @@ TEST(JournauxRestauration, EveryWayARestoreEndsSaysTheAccountsJournalSetAside)
                 QuitteDossierDonnees();
                 dit << d->transcript();
             } else {
+                const DossierEntier entier(Donnees);
                 dit << RestaureDepuis(Svg, c.noms, c.operations);
             }
         } catch (const plat::Error& e) {

@@ -9,8 +9,10 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/folderlock.h"
+#include "platform/steplock.h"
 #include "platform/textfile.h"
 #include "support/autreprogramme.h"
+#include "support/dossierentier.h"
 #include "support/fulldisk.h"
 #include "support/machineneeds.h"
 #include "support/testroot.h"
@@ -468,19 +470,26 @@ TEST(Remplacement, NamesDifferingOnlyByCaseAreReplacedAsOne)
     root.writeFile(QStringLiteral("C:\\D\\NOTES.TXT"), "1");
     root.writeFile(QStringLiteral("C:\\D\\notes.txt"), "2");
     root.writeFile(QStringLiteral("C:\\S\\Notes.txt"), "3");
+    // A restore replaces the files of a folder it holds whole.
+    const DossierEntier entier(QStringLiteral("C:\\D\\"));
+    const auto fichiers = [&root] {
+        QStringList l = QDir(root.native(QStringLiteral("C:\\D"))).entryList(QDir::Files | QDir::Hidden);
+        l.removeIf(plat::isLockFileName);
+        return l;
+    };
     {
         RemplacementFichiers r(QStringLiteral("C:\\D\\"));
         r.ajoute(QStringLiteral("C:\\S\\Notes.txt"), QStringLiteral("Notes.txt"));
         r.valide();
     }
-    EXPECT_EQ(QDir(root.native(QStringLiteral("C:\\D"))).entryList(QDir::Files | QDir::Hidden), QStringList{"Notes.txt"});
+    EXPECT_EQ(fichiers(), QStringList{"Notes.txt"});
     EXPECT_EQ(root.readFile(QStringLiteral("C:\\D\\Notes.txt")), "3");
     {
         // Not validated: the copies go with the object.
         RemplacementFichiers r(QStringLiteral("C:\\D\\"));
         r.ajoute(QStringLiteral("C:\\S\\Notes.txt"), QStringLiteral("Autre.txt"));
     }
-    EXPECT_EQ(QDir(root.native(QStringLiteral("C:\\D"))).entryList(QDir::Files | QDir::Hidden), QStringList{"Notes.txt"});
+    EXPECT_EQ(fichiers(), QStringList{"Notes.txt"});
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // shared or exclusive, the system releases it when a holder dies, one process holds one lock
 // whatever number of holders it has, and a file system without locks is said so.
 #include "platform/folderlock.h"
+#include "platform/textfile.h"
 #include "support/autreprogramme.h"
+#include "support/errorof.h"
 #include "support/interruption.h"
 #include "support/machineneeds.h"
 #include "support/testroot.h"
@@ -11,6 +13,8 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <fcntl.h>
@@ -70,6 +74,84 @@ TEST_F(VerrouDossier, WhatThisProgramGetsFollowsWhatTheOtherHolds)
         EXPECT_EQ(verrou.mode(), c.attendu == Result::Taken ? c.demande : Mode::None);
         EXPECT_TRUE(autre.termine());
     }
+}
+
+// A file given for the whole folder is written only while a lock of this process holds its
+// folder (or a folder above it) whole; anything else refuses it, naming it, nothing written.
+TEST_F(VerrouDossier, AWriteForTheWholeFolderIsTakenOnlyWhileThisProcessHoldsItWhole)
+{
+    const QString autre = QStringLiteral("C:\\Autre\\");
+    const QString sous = Dossier + QStringLiteral("SVG1\\");
+    QDir().mkpath(root_.native(autre));
+    QDir().mkpath(root_.native(sous));
+    ASSERT_TRUE(QFile::link(root_.native(Dossier), root_.native(QStringLiteral("C:\\Lien"))));
+    using Verrous = std::list<plat::FolderLock>;
+    const auto tient = [](Verrous& v, const QString& dossier, Mode mode) -> plat::FolderLock& {
+        v.emplace_back(dossier).lock(mode);
+        return v.back();
+    };
+    struct Cas {
+        const char* cas;
+        std::function<void(Verrous&)> prepare;
+        QString fichier;
+        bool ecrit;
+    };
+    const Cas cas[] = {
+        {"held whole", [&](Verrous& v) { tient(v, Dossier, Mode::Exclusive); }, Dossier + "A.TXT", true},
+        {"held whole, spelt in other letters",
+         [&](Verrous& v) { tient(v, QStringLiteral("c:\\PERLINOR\\Datas"), Mode::Exclusive); },
+         QStringLiteral("C:\\perlinor\\DATAS\\A.TXT"), true},
+        {"a subfolder of the folder held whole", [&](Verrous& v) { tient(v, Dossier, Mode::Exclusive); },
+         sous + "A.TXT", true},
+        {"the folder held whole reached through a link", [&](Verrous& v) { tient(v, Dossier, Mode::Exclusive); },
+         QStringLiteral("C:\\Lien\\A.TXT"), true},
+        {"no lock to take: held whole as far as can be",
+         [&](Verrous& v) {
+             plat::FolderLock::simulateRefusal(ENOLCK);
+             EXPECT_EQ(v.emplace_back(Dossier).lock(Mode::Exclusive), Result::Unsupported);
+             plat::FolderLock::simulateRefusal(0);
+         },
+         Dossier + "A.TXT", true},
+        {"one of two holders let go",
+         [&](Verrous& v) {
+             tient(v, Dossier, Mode::Exclusive);
+             tient(v, Dossier, Mode::Exclusive).unlock();
+         },
+         Dossier + "A.TXT", true},
+        {"held shared", [&](Verrous& v) { tient(v, Dossier, Mode::Shared); }, Dossier + "A.TXT", false},
+        {"not held", [&](Verrous& v) { v.emplace_back(Dossier); }, Dossier + "A.TXT", false},
+        {"another folder held whole", [&](Verrous& v) { tient(v, autre, Mode::Exclusive); }, Dossier + "A.TXT",
+         false},
+        {"only a subfolder held whole", [&](Verrous& v) { tient(v, sous, Mode::Exclusive); }, Dossier + "A.TXT",
+         false},
+        {"let go", [&](Verrous& v) { tient(v, Dossier, Mode::Exclusive).unlock(); }, Dossier + "A.TXT", false},
+        {"made shared again", [&](Verrous& v) { tient(v, Dossier, Mode::Exclusive).lock(Mode::Shared); },
+         Dossier + "A.TXT", false},
+        {"its lock gone", [&](Verrous& v) { tient(v, Dossier, Mode::Exclusive); v.clear(); }, Dossier + "A.TXT",
+         false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.cas);
+        Verrous verrous;
+        c.prepare(verrous);
+        const QString ecrit = descriptionOf([&] {
+            plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::WholeFolder, c.fichier), "x");
+        });
+        // Every case that writes holds the data folder whole, and none that refuses.
+        EXPECT_EQ(plat::FolderLock::heldWhole(Dossier), c.ecrit);
+        const QString natif = root_.native(c.fichier);
+        if (c.ecrit) {
+            EXPECT_EQ(ecrit, QString());
+            EXPECT_EQ(root_.readFile(c.fichier), "x");
+            QFile::remove(natif);
+        } else {
+            EXPECT_EQ(ecrit, QStringLiteral("Le fichier ") + c.fichier
+                                 + QStringLiteral(" n'est pas écrit : son dossier n'est pas tenu en entier par ce "
+                                                  "programme."));
+            EXPECT_FALSE(QFileInfo::exists(natif));
+        }
+    }
+    EXPECT_FALSE(plat::FolderLock::heldWhole(Dossier));
 }
 
 TEST_F(VerrouDossier, AnUpgradeRefusedKeepsTheSharedLockAndAnUpgradeTakenGoesBack)

@@ -4,12 +4,14 @@
 #include "kernel/globals.h"
 #include "platform/clock.h"
 #include "platform/drivemap.h"
+#include "support/dossierentier.h"
 #include "support/interruption.h"
 #include "support/testroot.h"
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <optional>
 
 inline QString u(const char* s)
 {
@@ -69,4 +71,17 @@ protected:
     virtual QStringList modeles(const QString& image) const { return QDir(image).entryList(QDir::Files); }
 
     TestRoot root_{QDate(2026, 12, 12)};
+};
+
+// The same, the folder held whole as the start holds it while it converts, migrates and resets:
+// for the tests of those steps run alone.
+class DossiersModelesEntiers : public DossiersModeles {
+protected:
+    void SetUp() override
+    {
+        DossiersModeles::SetUp();
+        if (pret())
+            entier_.emplace(Donnees);
+    }
+    std::optional<DossierEntier> entier_;
 };

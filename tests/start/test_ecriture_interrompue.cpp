@@ -10,6 +10,7 @@
 #include "maintenance/reprise.h"
 #include "start/veriffichiers.h"
 #include "platform/folderlock.h"
+#include "platform/steplock.h"
 #include "support/autreprogramme.h"
 #include "support/interruption.h"
 #include "support/machineneeds.h"
@@ -160,9 +161,12 @@ TEST_F(EcritureInterrompue, ADatabaseLockedPastTheWaitIsSaidBusyAndLeftAsItIs)
 
     // The attendance file gone too: the reset would begin with the dates database.
     VerificationFichiers v;
-    v.commence();
-    v.conversions();
-    v.remiseAZeroPresences();
+    {
+        const DossierEntier entier(Donnees);
+        v.commence();
+        v.conversions();
+        v.remiseAZeroPresences();
+    }
     autre.closeWriteChannel();
     ASSERT_TRUE(autre.waitForFinished(60000));
     EXPECT_EQ(v.bilan(), u("Les fichiers suivants sont utilisés par un autre programme ; ils n'ont pas pu être "
@@ -171,8 +175,9 @@ TEST_F(EcritureInterrompue, ADatabaseLockedPastTheWaitIsSaidBusyAndLeftAsItIs)
                              + u("Les présences n'ont pas été remises à zéro : le fichier des dates ") + Donnees
                              + u("DATES.MDB est utilisé par un autre programme. Fermez-le, puis relancez Perlinor."));
     EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), dates);
-    EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({u("DATES.MDB"), u("ELEVES2000.MDB")}));
+    QStringList restes = QDir(root_.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    restes.removeIf(plat::isLockFileName);
+    EXPECT_EQ(restes, QStringList({u("DATES.MDB"), u("ELEVES2000.MDB")}));
 }
 
 // The pupils' database as a save leaves it when killed midway: its journal hot beside it (the

@@ -253,8 +253,11 @@ TEST_F(FichiersEndommages, ACatalogueWithoutTablesIsNeverConvertedToAnEmptyFile)
     const QByteArray octets = jetfixture::damagedFile(u("empty-catalogue-ELEVES2000.mdb"));
     root_.writeFile(Donnees + u("ELEVES2000.MDB"), octets);
     VerificationFichiers v;
-    v.commence();
-    v.conversions();
+    {
+        const DossierEntier entier(Donnees);
+        v.commence();
+        v.conversions();
+    }
     EXPECT_EQ(v.bilan(), NonRepris + Donnees + u("ELEVES2000.MDB (illisible, Erreur n° 3343)"));
     EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2000.MDB")), octets);
     EXPECT_TRUE(plat::dir(Donnees + u("*.jet")).isEmpty());

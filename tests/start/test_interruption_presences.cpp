@@ -20,6 +20,7 @@
 #include "start/lanceurs.h"
 #include "start/veriffichiers.h"
 #include "support/autreprogramme.h"
+#include "support/dossierentier.h"
 #include "support/interruption.h"
 #include "support/machineneeds.h"
 #include "ui/dialogs.h"
@@ -300,7 +301,10 @@ TEST_F(InterruptionRemise, ARestoreKilledAtAnyRenameOverABegunResetLeavesTheJour
     root_.writeFile(Svg + u("DATESVG.SVG"), "les jours gardés de la sauvegarde");
     // The reset begun: the day kept aside.
     root_.writeFile(Donnees + u("DATESVG.SVG"), root_.readFile(Donnees + u("DATES.MDB")));
-    EcritEtapeRemise(EtapeRemise::JoursGardes);
+    {
+        const DossierEntier entier(Donnees);
+        EcritEtapeRemise(EtapeRemise::JoursGardes);
+    }
     const QMap<QString, QByteArray> depart = interruption::arbre(root_.path());
 
     for (const char* enfant : {"RestaurationSurRemise", "RestaurationSurRemiseEchouee"}) {

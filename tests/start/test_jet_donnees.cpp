@@ -28,7 +28,7 @@ const db::schema::Table& tableDe(const char* cle, const char* table)
     return *db::schema::database(QString::fromLatin1(cle)).table(QString::fromLatin1(table));
 }
 
-class JetDonnees : public DossiersModeles, public ::testing::WithParamInterface<const char*> {
+class JetDonnees : public DossiersModelesEntiers, public ::testing::WithParamInterface<const char*> {
 protected:
     QString format() const { return QString::fromLatin1(GetParam()); }
 
@@ -473,7 +473,7 @@ TEST_P(JetDonnees, AmountsKeptExactlyToBothEndsOfTheCurrencyRange)
 
 INSTANTIATE_TEST_SUITE_P(Jet, JetDonnees, ::testing::Values("jet3", "jet4"));
 
-class JetEndommages : public DossiersModeles {};
+class JetEndommages : public DossiersModelesEntiers {};
 
 // Damaged files that once froze or crashed every start: each conversion and each migration ends
 // with its line "illisible" in the closing message, the files keep their bytes, no temporary

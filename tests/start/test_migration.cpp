@@ -20,7 +20,7 @@ namespace {
 using Ligne = std::vector<std::pair<QString, QVariant>>;
 
 // Only the templates of the databases migrated.
-class Migrations : public DossiersModeles {
+class Migrations : public DossiersModelesEntiers {
 protected:
     QStringList modeles(const QString&) const override
     {

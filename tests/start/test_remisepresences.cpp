@@ -8,9 +8,11 @@
 #include "start/bilanverification.h"
 #include "start/remisepresences.h"
 #include "support/autreprogramme.h"
+#include "support/dossierentier.h"
 #include "support/machineneeds.h"
 #include <QDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,7 +142,12 @@ TEST_F(Remise, EachStateOfTheJournalAloneOrNotWithOrWithoutTheAttendanceFile)
         }
 
         BilanVerification bilan;
+        // Alone, the start holds the folder whole; beside another program, only shared.
+        std::optional<DossierEntier> entier;
+        if (c.seul)
+            entier.emplace(Donnees);
         RemisePresences(bilan).execute(c.seul);
+        entier.reset();
 
         EXPECT_EQ(bilan.message(), c.dit) << qPrintable(bilan.message());
         EXPECT_EQ(lit(Journal), c.journal);
@@ -213,7 +220,10 @@ TEST_F(Remise, AnUnreadableDatesDatabaseIsKeptAsideThenReplaced)
         return;
     BilanVerification bilan;
     bilan.illisible(u("DATES.MDB"), 3343);
-    RemisePresences(bilan).execute(true);
+    {
+        const DossierEntier entier(Donnees);
+        RemisePresences(bilan).execute(true);
+    }
     EXPECT_EQ(bilan.message(),
               u("Le fichier des dates C:\\Perlinor\\datas\\DATES.MDB était illisible (Erreur n° 3343) : il est gardé "
                 "tel quel sous DATES.jet, et un fichier des dates vide le remplace pour la "

@@ -26,7 +26,9 @@ definition names it (Class::member, or a free function's name; every overload of
 
 Then the table of ARCHITECTURE.md ("| group, lock | files | ..."): each group tag of src/ has its
 row, named by the tag or its Verrou alias, whose files are the files the tag declares and whose
-lock file is .perlinor-STEP; a row names no tag that is not in src/.
+lock file is .perlinor-STEP; a row names no tag that is not in src/. Every spelling of
+Ungrouped::WholeFolder outside platform/ stands in a function that takes the folder's lock exclusive,
+or in one ARCHITECTURE.md's table of the whole-folder writers names.
 
 To teach it a new writing primitive, add it to DIRECT_WRITES (a call by string: RAW_WRITES) (or to RECORD_METHOD_NAMES for a
 method of the record files); a new proof type, to PROOF_TYPES.
@@ -729,6 +731,21 @@ def check_rule_tables(root, architecture, sources):
                     by_hand.add(f"{f[3]} {rel}")
     table = {f"{r[0]} {r[1]}".replace("`", "") for r in table_rows(architecture, "function") if len(r) > 1}
     failed |= compare("the functions taking a lock by hand", table, by_hand)
+    # Every spelling of the whole-folder reason stands in a function that takes the folder's lock
+    # exclusive itself (an OperationDossier, a FolderLock locked Mode::Exclusive), or in one the
+    # table of the whole-folder writers names with the operation that holds the folder around it.
+    whole = set()
+    for rel, s in sources.items():
+        for w in re.finditer(r"\bWholeFolder\b", s.text):
+            f = s.enclosing(w.start())
+            if f:
+                live = s.live(f[0], w.start())
+                if re.search(r"\bOperationDossier\b", live) or (re.search(r"\bFolderLock\b", live)
+                                                                 and re.search(r"\bMode::Exclusive\b", live)):
+                    continue
+            whole.add(f"{f[3] if f else s.scope_name(w.start())} {rel}")
+    table = {f"{r[0]} {r[1]}".replace("`", "") for r in table_rows(architecture, "whole-folder writer") if len(r) > 1}
+    failed |= compare("the whole-folder writers", table, whole)
     return failed
 
 

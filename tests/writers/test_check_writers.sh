@@ -328,6 +328,20 @@ claim "a maker" settings/parascol.h "what makes a path leaves out PlanteChemin"
 cp "$copy/src/settings/parascol.h" "$work/saved"
 printf '%b\n' 'struct GroupePlante {\n    static constexpr const char* copies[] = {"old"};\n};' >>"$copy/src/settings/parascol.h"
 claim "a copy" settings/parascol.h "(the groups' copies) leaves out old"
+# The whole-folder reason, however spelt, in a function that does not take the folder's lock
+# exclusive and that the table of the whole-folder writers does not name; one that takes it
+# needs no row.
+cp "$copy/src/settings/parascol.cpp" "$work/saved"
+printf '%b\n' 'void PlanteEntier(const QString& chemin)\n{\n    using enum plat::Ungrouped;\n    plat::kill(plat::UngroupedPath(WholeFolder, chemin));\n}' >>"$copy/src/settings/parascol.cpp"
+claim "a whole-folder writer" settings/parascol.cpp "the whole-folder writers leaves out PlanteEntier settings/parascol.cpp"
+printf '%b\n' 'void PlanteEntierTenu(const QString& chemin)\n{\n    plat::FolderLock dossier(DossierDonnees);\n    dossier.lock(plat::FolderLock::Mode::Exclusive);\n    plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin));\n}' >>"$copy/src/settings/parascol.cpp"
+out=$(bash "$check" "$copy/src" "$(dirname "$0")/exceptions.txt" "$tree/ARCHITECTURE.md" 2>&1)
+if grep -qF "whole-folder writers" <<<"$out"; then
+  echo "FAIL a whole-folder writer that takes the lock itself: output:"
+  echo "$out"
+  failures=$((failures + 1))
+fi
+cp "$work/saved" "$copy/src/settings/parascol.cpp"
 
 # Refused by the compiler, not by this check (tests/platform's GroupFile.*DoesNotCompile): a
 # string given to a platform writer, a name outside the group (another group's file under one

@@ -3,6 +3,7 @@
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/fsdetail.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
@@ -556,6 +557,9 @@ bool FolderLock::heldWholeAbove(const ResolvedPath& file)
         if (wholeFolders().empty())
             return false;
     }
+    // The folder itself (its leftovers cleaned), or a file or folder under it.
+    if (under(QDir::cleanPath(file.native())))
+        return true;
     const QString folder = QFileInfo(file.native()).absolutePath();
     if (under(folder))
         return true;

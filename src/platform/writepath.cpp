@@ -8,14 +8,14 @@ namespace plat {
 UngroupedPath::UngroupedPath(Reason why, const QString& winPath)
     : WritePath(winPath, DriveMap::instance().resolve(winPath)), why_(why.why())
 {
+    if (why_ == Ungrouped::WholeFolder && !FolderLock::heldWholeAbove(*this))
+        throw Error(PermissionDenied, QStringLiteral("Le fichier ") + winPath
+                                          + QStringLiteral(" n'est pas écrit : son dossier n'est pas tenu en entier par ce programme."));
 }
 
 UngroupedPath::UngroupedPath(ByItsMaker, Ungrouped why, const QString& winPath)
     : WritePath(winPath, DriveMap::instance().resolve(winPath)), why_(why)
 {
-    if (why == Ungrouped::WholeFolder && !FolderLock::heldWholeAbove(*this))
-        throw Error(PermissionDenied, QStringLiteral("Le fichier ") + winPath
-                                          + QStringLiteral(" n'est pas écrit : son dossier n'est pas tenu en entier par ce programme."));
 }
 
 void WritePath::lockGone() const

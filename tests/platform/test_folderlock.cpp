@@ -152,6 +152,13 @@ TEST_F(VerrouDossier, AWriteForTheWholeFolderIsTakenOnlyWhileThisProcessHoldsItW
         }
     }
     EXPECT_FALSE(plat::FolderLock::heldWhole(Dossier));
+    // The folder itself, as the cleaning of its leftovers names it.
+    {
+        plat::FolderLock entier(Dossier);
+        ASSERT_EQ(entier.lock(Mode::Exclusive), Result::Taken);
+        EXPECT_NO_THROW(plat::UngroupedPath(plat::Ungrouped::WholeFolder, Dossier));
+    }
+    EXPECT_THROW(plat::UngroupedPath(plat::Ungrouped::WholeFolder, Dossier), plat::Error);
 }
 
 TEST_F(VerrouDossier, AnUpgradeRefusedKeepsTheSharedLockAndAnUpgradeTakenGoesBack)

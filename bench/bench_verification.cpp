@@ -8,7 +8,8 @@
 // changed since (its time of change moved before each run, outside the time measured), checked
 // whole. The ratios are printed at the end, on the medians of the CPU time. Targets: under a
 // second at 10 000 pupils; the usual start (an unchanged file) within 1.1x of the start without
-// the indexes' check.
+// the indexes' check. Every database is opened read-only, as the start opens one that no killed
+// write left a journal beside.
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
@@ -66,18 +67,18 @@ bool pragmaOk(sqlite3* db, const char* pragma)
     return ok;
 }
 
-enum class Depart { AvecIndex, SansIndex, DeuxLectures };
+enum class Sorte { AvecIndex, SansIndex, DeuxLectures };
 
-void BM_Depart(benchmark::State& state, int eleves, Depart sorte)
+void BM_Depart(benchmark::State& state, int eleves, Sorte sorte)
 {
     for (auto _ : state) {
-        const auto base = db::Database::open(chemin(eleves));
+        const auto base = db::Database::open(chemin(eleves), true);
         benchmark::DoNotOptimize(base->tableNames());
         bool sain = true;
         switch (sorte) {
-        case Depart::AvecIndex: sain = base->check().verdict == db::Database::Check::Sound; break;
-        case Depart::SansIndex: sain = base->check(0).verdict == db::Database::Check::Sound; break;
-        case Depart::DeuxLectures:
+        case Sorte::AvecIndex: sain = base->check().verdict == db::Database::Check::Sound; break;
+        case Sorte::SansIndex: sain = base->check(0).verdict == db::Database::Check::Sound; break;
+        case Sorte::DeuxLectures:
             sain = pragmaOk(base->handle(), "PRAGMA quick_check(1)")
                 && pragmaOk(base->handle(), "PRAGMA integrity_check(100)");
             break;
@@ -90,7 +91,7 @@ void BM_Depart(benchmark::State& state, int eleves, Depart sorte)
 
 void BM_QuickCheck(benchmark::State& state, int eleves)
 {
-    const auto base = db::Database::open(chemin(eleves));
+    const auto base = db::Database::open(chemin(eleves), true);
     for (auto _ : state)
         if (!pragmaOk(base->handle(), "PRAGMA quick_check"))
             state.SkipWithError("the benchmark's database is damaged");
@@ -164,9 +165,9 @@ int main(int argc, char** argv)
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true);
         };
-        inscrit("DepartAvecIndex", [n](benchmark::State& s) { BM_Depart(s, n, Depart::AvecIndex); });
-        inscrit("DepartSansIndex", [n](benchmark::State& s) { BM_Depart(s, n, Depart::SansIndex); });
-        inscrit("DepartDeuxLectures", [n](benchmark::State& s) { BM_Depart(s, n, Depart::DeuxLectures); });
+        inscrit("DepartAvecIndex", [n](benchmark::State& s) { BM_Depart(s, n, Sorte::AvecIndex); });
+        inscrit("DepartSansIndex", [n](benchmark::State& s) { BM_Depart(s, n, Sorte::SansIndex); });
+        inscrit("DepartDeuxLectures", [n](benchmark::State& s) { BM_Depart(s, n, Sorte::DeuxLectures); });
         inscrit("QuickCheck", [n](benchmark::State& s) { BM_QuickCheck(s, n); });
         inscrit("DepartFichierInchange", [n](benchmark::State& s) { BM_DepartFichierInchange(s, n); });
         inscrit("DepartFichierChange", [n](benchmark::State& s) { BM_DepartFichierChange(s, n); });

@@ -257,7 +257,8 @@ void VerificationFichiers::verifieBase(const QString& nom, const QString& modele
         };
         const std::optional<EmpreinteBase> avant = empreinte();
         const ExamenBase sorte = verifiees_.examen(nom, avant, interrompue);
-        const db::Database::Check examen = base->check(sorte == ExamenBase::Complet ? db::Database::IndexCheckSteps : 0);
+        const db::Database::Check examen =
+            base->check(sorte == ExamenBase::Complet ? db::Database::IndexCheckSteps : 0);
         const bool inchangee = avant && empreinte() == avant;
         base->close();
         saine = examen.verdict == db::Database::Check::Sound && inchangee;

@@ -10,6 +10,7 @@
 #include "maintenance/reprise.h"
 #include "start/veriffichiers.h"
 #include "platform/folderlock.h"
+#include "platform/textfile.h"
 #include "support/autreprogramme.h"
 #include "support/interruption.h"
 #include "support/machineneeds.h"
@@ -172,7 +173,9 @@ TEST_F(EcritureInterrompue, ADatabaseLockedPastTheWaitIsSaidBusyAndLeftAsItIs)
                              + u("DATES.MDB est utilisé par un autre programme. Fermez-le, puis relancez Perlinor."));
     EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), dates);
     EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({u("DATES.MDB"), u("ELEVES2000.MDB")}));
+              QStringList({u("DATES.MDB"), u("ELEVES2000.MDB"), DernieresVerifications::Nom}));
+    // The busy file has no good check to its name: the next start checks it whole.
+    EXPECT_FALSE(plat::readLines(Donnees + DernieresVerifications::Nom).join(QLatin1Char('|')).contains(u("DATES.MDB")));
 }
 
 // The pupils' database as a save leaves it when killed midway: its journal hot beside it (the

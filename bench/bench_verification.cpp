@@ -2,17 +2,30 @@
 // names of its tables and SQLite's checks, as the check of the data folder runs them at each
 // start; with the check of the indexes (the start as it is), without it (the pages' quick check
 // alone), and the two checks one after the other (how the start ran them before the pages were
-// read once), beside a plain quick check of the open file. The ratios are printed at the end,
-// on the medians of the CPU time. Target: under a second at 10 000 pupils.
+// read once), beside a plain quick check of the open file. Then the start's check of the data
+// folder as it runs (VerificationFichiers::conversions, the last good check kept in the folder):
+// on an unchanged file, whose last good check spares it the indexes' check, and on a file
+// changed since (its time of change moved before each run, outside the time measured), checked
+// whole. The ratios are printed at the end, on the medians of the CPU time. Targets: under a
+// second at 10 000 pupils; the usual start (an unchanged file) within 1.1x of the start without
+// the indexes' check. Every database is opened read-only, as the start opens one that no killed
+// write left a journal beside.
 #include "db/database.h"
 #include "db/schema/schema.h"
+#include "kernel/globals.h"
+#include "platform/drivemap.h"
+#include "start/veriffichiers.h"
 #include "baseeleves.h"
 #include <QDate>
+#include <QFile>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <ctime>
 
 namespace {
 
@@ -54,18 +67,18 @@ bool pragmaOk(sqlite3* db, const char* pragma)
     return ok;
 }
 
-enum class Depart { AvecIndex, SansIndex, DeuxLectures };
+enum class Sorte { AvecIndex, SansIndex, DeuxLectures };
 
-void BM_Depart(benchmark::State& state, int eleves, Depart sorte)
+void BM_Depart(benchmark::State& state, int eleves, Sorte sorte)
 {
     for (auto _ : state) {
-        const auto base = db::Database::open(chemin(eleves));
+        const auto base = db::Database::open(chemin(eleves), true);
         benchmark::DoNotOptimize(base->tableNames());
         bool sain = true;
         switch (sorte) {
-        case Depart::AvecIndex: sain = base->check().verdict == db::Database::Check::Sound; break;
-        case Depart::SansIndex: sain = base->check(0).verdict == db::Database::Check::Sound; break;
-        case Depart::DeuxLectures:
+        case Sorte::AvecIndex: sain = base->check().verdict == db::Database::Check::Sound; break;
+        case Sorte::SansIndex: sain = base->check(0).verdict == db::Database::Check::Sound; break;
+        case Sorte::DeuxLectures:
             sain = pragmaOk(base->handle(), "PRAGMA quick_check(1)")
                 && pragmaOk(base->handle(), "PRAGMA integrity_check(100)");
             break;
@@ -78,11 +91,48 @@ void BM_Depart(benchmark::State& state, int eleves, Depart sorte)
 
 void BM_QuickCheck(benchmark::State& state, int eleves)
 {
-    const auto base = db::Database::open(chemin(eleves));
+    const auto base = db::Database::open(chemin(eleves), true);
     for (auto _ : state)
         if (!pragmaOk(base->handle(), "PRAGMA quick_check"))
             state.SkipWithError("the benchmark's database is damaged");
     base->close();
+}
+
+QString dossier(int eleves)
+{
+    const QString c = chemin(eleves);
+    return c.left(c.lastIndexOf(QLatin1Char('\\')) + 1);
+}
+
+// The start's check of the data folder on its databases, as a start alone runs it.
+void verifieDossier(benchmark::State& state, int eleves)
+{
+    DossierDonnees = dossier(eleves);
+    VerificationFichiers v;
+    v.conversions();
+    if (!v.bilan().isEmpty())
+        state.SkipWithError(qPrintable(v.bilan()));
+}
+
+void BM_DepartFichierInchange(benchmark::State& state, int eleves)
+{
+    verifieDossier(state, eleves); // the last good check, kept
+    for (auto _ : state)
+        verifieDossier(state, eleves);
+}
+
+void BM_DepartFichierChange(benchmark::State& state, int eleves)
+{
+    const QByteArray natif = QFile::encodeName(plat::DriveMap::instance().resolve(chemin(eleves)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Another time of change: what a write of another program leaves.
+        const timespec maintenant[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+        if (::utimensat(AT_FDCWD, natif.constData(), maintenant, 0) != 0)
+            state.SkipWithError("the database's time of change cannot be set");
+        state.ResumeTiming();
+        verifieDossier(state, eleves);
+    }
 }
 
 // The console's report, each median's CPU time kept by name for the ratios.
@@ -115,10 +165,12 @@ int main(int argc, char** argv)
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true);
         };
-        inscrit("DepartAvecIndex", [n](benchmark::State& s) { BM_Depart(s, n, Depart::AvecIndex); });
-        inscrit("DepartSansIndex", [n](benchmark::State& s) { BM_Depart(s, n, Depart::SansIndex); });
-        inscrit("DepartDeuxLectures", [n](benchmark::State& s) { BM_Depart(s, n, Depart::DeuxLectures); });
+        inscrit("DepartAvecIndex", [n](benchmark::State& s) { BM_Depart(s, n, Sorte::AvecIndex); });
+        inscrit("DepartSansIndex", [n](benchmark::State& s) { BM_Depart(s, n, Sorte::SansIndex); });
+        inscrit("DepartDeuxLectures", [n](benchmark::State& s) { BM_Depart(s, n, Sorte::DeuxLectures); });
         inscrit("QuickCheck", [n](benchmark::State& s) { BM_QuickCheck(s, n); });
+        inscrit("DepartFichierInchange", [n](benchmark::State& s) { BM_DepartFichierInchange(s, n); });
+        inscrit("DepartFichierChange", [n](benchmark::State& s) { BM_DepartFichierChange(s, n); });
     }
     benchmark::Initialize(&argc, argv);
     Medianes rapport;
@@ -134,6 +186,9 @@ int main(int argc, char** argv)
         ratio("DepartAvecIndex", "DepartSansIndex", n);
         ratio("DepartDeuxLectures", "DepartSansIndex", n);
         ratio("DepartAvecIndex", "QuickCheck", n);
+        ratio("DepartFichierInchange", "DepartSansIndex", n);
+        ratio("DepartFichierChange", "DepartSansIndex", n);
+        ratio("DepartFichierInchange", "QuickCheck", n);
     }
     return 0;
 }

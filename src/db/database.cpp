@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -21,6 +22,7 @@
 #include <exception>
 #include <optional>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -442,6 +444,25 @@ Database::Check Database::check(qint64 indexCheckSteps) const
         if (!aboutIndex(f))
             return {Check::Damaged, f};
     return {Check::Index, whole->first()};
+}
+
+std::optional<Database::Stamp> Database::stamp() const
+{
+    if (!db_)
+        return std::nullopt;
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return std::nullopt;
+    sqlite3_int64 size = 0;
+    unsigned char counter[4] = {};
+    if (f->pMethods->xFileSize(f, &size) != SQLITE_OK || size < 28
+        || f->pMethods->xRead(f, counter, sizeof counter, 24) != SQLITE_OK)
+        return std::nullopt;
+    const char* name = sqlite3_db_filename(db_, "main");
+    struct stat st {};
+    if (!name || !*name || ::stat(name, &st) != 0)
+        return std::nullopt;
+    return Stamp{size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, qFromBigEndian<quint32>(counter)};
 }
 
 } // namespace db

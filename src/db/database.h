@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 
@@ -73,6 +74,17 @@ public:
     };
     static constexpr qint64 IndexCheckSteps = 200000;
     Check check(qint64 indexCheckSteps = IndexCheckSteps) const;
+    // What tells one state of the file from another without reading its pages: its length, the
+    // time of its last change (nanoseconds) and SQLite's change counter (header bytes 24..27,
+    // raised by every transaction that writes it), read through the connection's own file.
+    // nullopt when any of them cannot be read.
+    struct Stamp {
+        qint64 size = 0;
+        qint64 modified = 0;
+        quint32 changeCounter = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::optional<Stamp> stamp() const;
 
     sqlite3* handle() const { return db_; }
 

@@ -22,6 +22,7 @@
 #include "start/verifdonnees.h"
 #include "ui/dialogs.h"
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -195,6 +196,7 @@ void VerificationFichiers::conversions(const std::function<void(const QString&)>
 {
     for (const BaseAConvertir& b : BasesAConvertir())
         RetireProvisoire(b.nom);
+    verifiees_ = DernieresVerifications::lis();
     for (const BaseAConvertir& b : BasesAConvertir()) {
         if (occupes_.occupe(b.nom))
             continue; // a pipe would hold the reading of its first bytes
@@ -208,6 +210,7 @@ void VerificationFichiers::conversions(const std::function<void(const QString&)>
             verifieBase(b.nom, b.modele);
         bilan_.conversion(b.nom, b.modele, r);
     }
+    verifiees_.ecrit();
 }
 
 namespace {
@@ -232,15 +235,35 @@ void VerificationFichiers::verifieBase(const QString& nom, const QString& modele
     // A write killed midway is undone by SQLite from its journal, which a read-only connection
     // cannot do; SQLite plays a journal back only when no connection is writing it.
     // A damaged page is found by SQLite's quick check, as a file cut short is by its reading, and
-    // an index that no longer matches its table by the integrity check. Damage in the free pages
-    // alone leaves every row whole: the file is used, so it is not called unreadable either, only
-    // said (SQLite refuses a write that would take a damaged free page).
+    // an index that no longer matches its table by the integrity check, run where it may find
+    // one: after a killed write of the file, or on a file changed since its last good check.
+    // Damage in the free pages alone leaves every row whole: the file is used, so it is not called
+    // unreadable either, only said (SQLite refuses a write that would take a damaged free page).
+    // Only a whole check of a file unchanged while it ran is kept as good.
     QStringList introuvables;
+    bool saine = false;
+    const auto oubli = qScopeGuard([&] {
+        if (!saine)
+            verifiees_.oublie(nom);
+    });
     try {
-        const auto base = db::Database::open(donnees(nom), !ecritureInterrompue(nom));
+        const bool interrompue = ecritureInterrompue(nom);
+        const auto base = db::Database::open(donnees(nom), !interrompue);
         introuvables = TablesIntrouvables(base->tableNames(), TablesDuModele(modele));
-        const db::Database::Check examen = base->check();
+        const auto empreinte = [&base]() -> std::optional<EmpreinteBase> {
+            if (const auto s = base->stamp())
+                return EmpreinteBase{*s, DernieresVerifications::programme()};
+            return std::nullopt;
+        };
+        const std::optional<EmpreinteBase> avant = empreinte();
+        const ExamenBase sorte = verifiees_.examen(nom, avant, interrompue);
+        const db::Database::Check examen =
+            base->check(sorte == ExamenBase::Complet ? db::Database::IndexCheckSteps : 0);
+        const bool inchangee = avant && empreinte() == avant;
         base->close();
+        saine = examen.verdict == db::Database::Check::Sound && inchangee;
+        if (saine)
+            verifiees_.bonne(nom, *avant);
         if (examen.verdict == db::Database::Check::Damaged || examen.verdict == db::Database::Check::Index) {
             bilan_.endommagee(nom, examen.verdict == db::Database::Check::Index);
             return;

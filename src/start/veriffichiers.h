@@ -4,6 +4,7 @@
 // from their templates in the program folder, older databases carried into the current format,
 // the attendance data reset when the attendance file has gone.
 #include "start/bilanverification.h"
+#include "start/dernieresverifications.h"
 #include "start/nomsoccupes.h"
 #include "start/remisepresences.h"
 #include <QString>
@@ -53,6 +54,8 @@ public:
     // database only under its own hidden name, which the start removes.
     // Every other database of the folder that is no database this system can read is named, and
     // kept as it is.
+    // Each is checked whole (its indexes too) after a write of it was killed or when it changed
+    // since its last good check (DernieresVerifications), else by the quick check of its pages.
     void conversions(const std::function<void(const QString&)>& annonce = {},
                      const std::function<void()>& patiente = {});
     // Steps 2 and 3: the dates database looked for, and the attendance reset (RemisePresences,
@@ -78,6 +81,7 @@ private:
     void migre(Migration& m);
 
     QString message_; // the list of missing files
+    DernieresVerifications verifiees_; // the databases a whole check last found sound
     bool manquants_ = false;
     NomsOccupes occupes_;
     BilanVerification bilan_;

@@ -280,6 +280,7 @@ TEST_F(DossierPartage, TwoStartsTogetherOnAWindowsFolderConvertEveryPupilOnce)
         EXPECT_EQ(compte(Donnees + u("ELEVES2000.MDB")), Eleves);
         QStringList restes = QDir(root.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         restes.removeAll(plat::FolderLock::fileName());
+        restes.removeAll(DernieresVerifications::Nom); // there once a start's check found the databases sound
         QStringList attendus = avant + QStringList{u("ELEVES2000.jet")};
         attendus.sort();
         EXPECT_EQ(restes, attendus) << restes.join(u(" ")).toStdString() << " / " << attendus.join(u(" ")).toStdString();

@@ -11,6 +11,7 @@
 #include "start/veriffichiers.h"
 #include "platform/folderlock.h"
 #include "platform/steplock.h"
+#include "platform/textfile.h"
 #include "support/autreprogramme.h"
 #include "support/interruption.h"
 #include "support/machineneeds.h"
@@ -177,7 +178,9 @@ TEST_F(EcritureInterrompue, ADatabaseLockedPastTheWaitIsSaidBusyAndLeftAsItIs)
     EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), dates);
     QStringList restes = QDir(root_.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     restes.removeIf(plat::isLockFileName);
-    EXPECT_EQ(restes, QStringList({u("DATES.MDB"), u("ELEVES2000.MDB")}));
+    EXPECT_EQ(restes, QStringList({u("DATES.MDB"), u("ELEVES2000.MDB"), DernieresVerifications::Nom}));
+    // The busy file has no good check to its name: the next start checks it whole.
+    EXPECT_FALSE(plat::readLines(Donnees + DernieresVerifications::Nom).join(QLatin1Char('|')).contains(u("DATES.MDB")));
 }
 
 // The pupils' database as a save leaves it when killed midway: its journal hot beside it (the

@@ -82,6 +82,7 @@ TEST_F(InterruptionConversion, KilledAtAnyRenameTheNextCheckEndsWithEveryPupilAn
         base->close();
         QStringList restes = QDir(root.native(Donnees)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         restes.removeAll(plat::FolderLock::fileName());
+        restes.removeAll(DernieresVerifications::Nom); // there once a check found the new database sound
         EXPECT_EQ(restes, QStringList({u("ELEVES2000.MDB"), u("ELEVES2000.jet")}));
         EXPECT_EQ(root.readFile(Donnees + u("ELEVES2000.jet")), jet);
         if (fin == interruption::Fin::Fini)

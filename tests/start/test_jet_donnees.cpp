@@ -218,7 +218,9 @@ TEST_P(JetDonnees, TheCheckConvertsTheFoldersJetDatabasesOnce)
     encore.conversions();
     EXPECT_EQ(encore.bilan(), u("Les anciens fichiers suivants n'ont pas pu être repris entièrement ; ils restent "
                                 "tels quels :\n\nC:\\Perlinor\\datas\\DATES.MDB (illisible, Erreur n° 3343)"));
-    EXPECT_EQ(QDir(root_.native(Donnees)).entryList(QDir::Files).size(), 6);
+    QStringList fichiers = QDir(root_.native(Donnees)).entryList(QDir::Files);
+    EXPECT_TRUE(fichiers.removeOne(DernieresVerifications::Nom)); // the databases' last good check
+    EXPECT_EQ(fichiers.size(), 6);
 }
 
 // What the new database holds is counted against what was read: a row it drops without an error

@@ -1,0 +1,67 @@
+#pragma once
+// The last good check of each database of the data folder, kept so that the start compares the
+// indexes with their tables (the costly part of SQLite's check) only where it may find
+// something: after a write of the file was killed, or on a file changed since its last good
+// check. Elsewhere the quick check of the pages runs alone.
+// Kept in the data folder, beside the files it speaks of, so that a check made by one account
+// or program of the school spares the others theirs; named with a "~" so that no backup takes
+// it. Read and written only under the folder's exclusive lock, where the start checks. It is
+// never trusted blindly: an entry holds only for the same length, time of change, SQLite change
+// counter and build of the program; anything at its name but a whole file of ours (missing,
+// damaged, a folder, a link, a FIFO, unreadable) means "check again", never a message.
+#include "db/database.h"
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the start runs on a database.
+enum class ExamenBase {
+    Pages,   // the quick check of the pages alone
+    Complet, // the pages and the indexes against their tables
+};
+
+// A database as a good check left it, and the build that checked it.
+struct EmpreinteBase {
+    db::Database::Stamp fichier;
+    QString programme;
+    bool operator==(const EmpreinteBase&) const = default;
+};
+
+// The fields of an entry after the database's name, in the order of its line.
+enum class ChampEmpreinte { Taille, Modification, Compteur, Programme };
+inline constexpr ChampEmpreinte ChampsEmpreinte[] = {ChampEmpreinte::Taille, ChampEmpreinte::Modification,
+                                                      ChampEmpreinte::Compteur, ChampEmpreinte::Programme};
+
+class DernieresVerifications {
+public:
+    // Its name in the data folder.
+    static const QString Nom;
+    // The most it can hold: a line a database of the folder, far past it.
+    static constexpr qint64 TailleMax = 16 * 1024;
+
+    // Read from DossierDonnees; anything but a whole file of ours there is taken as no good
+    // check at all.
+    static DernieresVerifications lis();
+    // The check due on the database of that name, stamped so now (nullopt: its stamp could not
+    // be read), its write killed or not (its journal beside it).
+    ExamenBase examen(const QString& base, const std::optional<EmpreinteBase>& maintenant, bool interrompue) const;
+    // A whole check found the file sound as stamped.
+    void bonne(const QString& base, const EmpreinteBase& empreinte);
+    // A check found something, or could not run: the next start checks it whole.
+    void oublie(const QString& base);
+    // Written back when changed, only over a file of ours or where nothing stands; a failure
+    // loses nothing but the next start's saving (it checks whole), and is not said.
+    void ecrit() const;
+
+    // The build of this program: a new build checks every file whole again.
+    static QString programme();
+    // The line of an entry, and an entry read from one (nullopt for anything not whole).
+    static QString ligne(const QString& base, const EmpreinteBase& e);
+    static std::optional<std::pair<QString, EmpreinteBase>> lue(const QString& ligne);
+
+private:
+    QHash<QString, EmpreinteBase> bonnes_; // by the database's name in upper case
+    bool inscriptible_ = false;            // missing or whole: it may be written
+    bool change_ = false;
+};

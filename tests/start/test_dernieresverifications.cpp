@@ -1,0 +1,249 @@
+// The last good check of the databases kept in the data folder: which check the start runs on a
+// database for every way its file can stand, and a damaged index caught at the start after the
+// file changed.
+#include "datafolder.h"
+#include "platform/textfile.h"
+#include "start/dernieresverifications.h"
+#include "start/veriffichiers.h"
+#include "support/autreprogramme.h"
+#include "ui/dialogs.h"
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <fcntl.h>
+#include <functional>
+#include <initializer_list>
+
+namespace {
+
+const QString Base = QStringLiteral("ELEVES2000.MDB");
+
+// A stamp of the database as it stands now.
+EmpreinteBase empreinte()
+{
+    return {{123456, 1765790000123456789, 42}, DernieresVerifications::programme()};
+}
+
+// The same with one field of the line changed.
+EmpreinteBase autre(ChampEmpreinte champ)
+{
+    EmpreinteBase e = empreinte();
+    switch (champ) {
+    case ChampEmpreinte::Taille: e.fichier.size += 4096; break;
+    case ChampEmpreinte::Modification: e.fichier.modified += 1; break;
+    case ChampEmpreinte::Compteur: e.fichier.changeCounter += 1; break;
+    case ChampEmpreinte::Programme: e.programme += u("-1"); break;
+    }
+    return e;
+}
+
+class EtatVerifications : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(root_.native(Donnees));
+        dossiersGlobaux();
+    }
+    QString natif() const { return root_.native(Donnees + DernieresVerifications::Nom); }
+    void ecritEtat(const QByteArray& octets) const { root_.writeFile(Donnees + DernieresVerifications::Nom, octets); }
+    static QByteArray ligne(const EmpreinteBase& e)
+    {
+        return DernieresVerifications::ligne(Base, e).toLatin1() + "\r\n";
+    }
+
+    TestRoot root_{QDate(2026, 12, 12)};
+};
+
+TEST_F(EtatVerifications, TheIndexesAreCheckedUnlessAWholeMatchingStateSaysGood)
+{
+    struct Cas {
+        QString quoi;
+        std::function<void()> prepare;
+        ExamenBase attendu;
+        bool interrompue = false;
+        bool gardeTelQuel = false; // what stands at its name is never written over
+    };
+    const QByteArray bonne = ligne(empreinte());
+    std::vector<Cas> cas = {
+        {u("missing"), [] {}, ExamenBase::Complet},
+        {u("whole and matching"), [&] { ecritEtat(u("AUTRE.MDB\t1\t2\t3\tx\r\n").toLatin1() + bonne); },
+         ExamenBase::Pages},
+        {u("matching, its write killed"), [&] { ecritEtat(bonne); }, ExamenBase::Complet, true},
+        {u("lines of nothing"), [&] { ecritEtat("\x01\x02garbage\r\n\t\t\t\t\r\n"); }, ExamenBase::Complet},
+        {u("its line cut"), [&] { ecritEtat(bonne.left(bonne.size() - 6)); }, ExamenBase::Complet},
+        {u("its line with a field more"), [&] { ecritEtat(bonne.chopped(2) + "\t0\r\n"); }, ExamenBase::Complet},
+        {u("past its bound"),
+         [&] { ecritEtat(bonne + QByteArray(DernieresVerifications::TailleMax, '#')); }, ExamenBase::Complet, false,
+         true},
+        {u("a folder"), [&] { QDir().mkpath(natif()); }, ExamenBase::Complet, false, true},
+        {u("a FIFO"), [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(natif()).constData(), 0644), 0); },
+         ExamenBase::Complet, false, true},
+        {u("a link to nothing"), [&] { ASSERT_TRUE(QFile::link(natif() + u(".gone"), natif())); },
+         ExamenBase::Complet, false, true},
+        {u("a link to a matching state out of the folder"),
+         [&] {
+             root_.writeFile(u("C:\\ailleurs.eta"), bonne);
+             ASSERT_TRUE(QFile::link(root_.native(u("C:\\ailleurs.eta")), natif()));
+         },
+         ExamenBase::Complet, false, true},
+    };
+    for (const ChampEmpreinte champ : ChampsEmpreinte)
+        cas.push_back({u("stale on field %1").arg(int(champ)), [&, champ] { ecritEtat(ligne(autre(champ))); },
+                       ExamenBase::Complet});
+
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(qPrintable(c.quoi));
+        QDir(root_.native(Donnees)).removeRecursively();
+        QDir().mkpath(root_.native(Donnees));
+        c.prepare();
+        const QFileInfo avant(natif());
+        DernieresVerifications etat = DernieresVerifications::lis();
+        EXPECT_EQ(etat.examen(Base, empreinte(), c.interrompue), c.attendu);
+        // Its stamp unread, a database is checked whole whatever the state.
+        EXPECT_EQ(etat.examen(Base, std::nullopt, false), ExamenBase::Complet);
+
+        // The start's check then found it good.
+        etat.bonne(Base, empreinte());
+        etat.ecrit();
+        const QFileInfo apres(natif());
+        if (c.gardeTelQuel) {
+            EXPECT_EQ(apres.isSymLink(), avant.isSymLink());
+            EXPECT_EQ(apres.isDir(), avant.isDir());
+            EXPECT_EQ(apres.size(), avant.size());
+            EXPECT_EQ(DernieresVerifications::lis().examen(Base, empreinte(), false), ExamenBase::Complet);
+        } else {
+            EXPECT_EQ(DernieresVerifications::lis().examen(Base, empreinte(), false), ExamenBase::Pages);
+            EXPECT_EQ(DernieresVerifications::lis().examen(u("eleves2000.mdb"), empreinte(), false),
+                      ExamenBase::Pages);
+        }
+        // A failed check takes the good state away.
+        DernieresVerifications suite = DernieresVerifications::lis();
+        suite.oublie(Base);
+        suite.ecrit();
+        EXPECT_EQ(DernieresVerifications::lis().examen(Base, empreinte(), false), ExamenBase::Complet);
+    }
+}
+
+TEST_F(EtatVerifications, AStateThisAccountCannotReadIsNoGoodCheck)
+{
+    ecritEtat(ligne(empreinte()));
+    ASSERT_EQ(::chmod(QFile::encodeName(natif()).constData(), 0600), 0);
+    autreprogramme::ouvreAuxComptes(root_.path(), root_.native(Donnees));
+    std::optional<autreprogramme::SousCompte> compte;
+    if (::geteuid() == 0) {
+        compte.emplace(65534);
+        ASSERT_TRUE(compte->actif());
+    }
+    const DernieresVerifications etat = DernieresVerifications::lis();
+    EXPECT_EQ(etat.examen(Base, empreinte(), false), ExamenBase::Complet);
+    etat.ecrit();
+    compte.reset();
+    EXPECT_EQ(root_.readFile(Donnees + DernieresVerifications::Nom), ligne(empreinte()));
+}
+
+class VerificationsSuccessives : public DossiersModeles {
+protected:
+    void dossierSain()
+    {
+        for (const auto& [fichier, modele] :
+             std::vector<std::pair<const char*, const char*>>{{"ELEVES2000.MDB", "ELEVES2000.M~B"},
+                                                              {"DATES.MDB", "DATES.M~B"},
+                                                              {"FOURNIT2.MDB", "FOURNIT.M~B"},
+                                                              {"INVENTA2.MDB", "INVENTAI.M~B"},
+                                                              {"REQUETE.INI", "REQUETE.I~I"},
+                                                              {"BLOCAGEN.MDB", "BLOCAGEN.M~B"}})
+            root_.writeFile(Donnees + u(fichier), root_.readFile(Programme + u(modele)));
+        root_.writeFile(Donnees + u("ELEVES2.PRS"), QByteArray());
+        root_.writeFile(Donnees + u("Euro.ini"), "6,55957\r\n");
+    }
+    // The whole check, as a start runs it; the closing box, answered.
+    QStringList verifie()
+    {
+        ui::ScopedScriptedDialogs boites;
+        boites->answer(ui::vbOK);
+        VerificationFichiers v;
+        v.execute({[] { return true; }, [] {}, {}, {}, {}});
+        return boites->transcript();
+    }
+    // SQLite run on the pupils' database, as another program would.
+    void sql(std::initializer_list<const char*> textes)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(root_.native(Donnees + Base)).constData(), &db), SQLITE_OK);
+        for (const char* texte : textes)
+            EXPECT_EQ(sqlite3_exec(db, texte, nullptr, nullptr, nullptr), SQLITE_OK) << texte;
+        sqlite3_close(db);
+    }
+    // The sound folder, its pupils' database given a table of rows and an index on them.
+    void dossierAvecIndex()
+    {
+        dossierSain();
+        sql({"CREATE TABLE abime (a, b)",
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+             "INSERT INTO abime SELECT i, 100 - i FROM n",
+             "CREATE INDEX abime_a ON abime (a)"});
+    }
+    // That index said to be of the other column, its entries left as they are: a write of the
+    // schema's page alone. Then, when asked, the file put back to the time of change and change
+    // counter it had, as if nothing had written it.
+    void abimeIndex(bool masque)
+    {
+        const QByteArray chemin = QFile::encodeName(root_.native(Donnees + Base));
+        struct stat avant {};
+        ASSERT_EQ(::stat(chemin.constData(), &avant), 0);
+        const QByteArray compteur = root_.readFile(Donnees + Base).mid(24, 4);
+        sql({"PRAGMA writable_schema = ON",
+             "UPDATE sqlite_master SET sql = 'CREATE INDEX abime_a ON abime (b)' WHERE name = 'abime_a'"});
+        if (!masque)
+            return;
+        QByteArray octets = root_.readFile(Donnees + Base);
+        ASSERT_EQ(octets.size(), avant.st_size);
+        octets.replace(24, 4, compteur);
+        root_.writeFile(Donnees + Base, octets);
+        const timespec temps[2] = {avant.st_atim, avant.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, chemin.constData(), temps, 0), 0);
+    }
+    static QString boite(const QString& texte)
+    {
+        return u("MSGBOX Perlinor - Vérification des fichiers | ") + QString(texte).replace(QLatin1Char('\n'), u("\\n"))
+            + u(" -> ok");
+    }
+    const QString IndexAbime =
+        boite(u("Les fichiers suivants ne sont pas des bases de données que le logiciel peut lire ; ils restent "
+                "tels quels :\n\n")
+              + Donnees
+              + u("ELEVES2000.MDB (endommagé : un index du fichier ne correspond plus à ses fiches, Erreur n° 3343)"));
+};
+
+TEST_F(VerificationsSuccessives, AnIndexDamagedByAWriteIsCaughtAtTheNextStart)
+{
+    if (!pret())
+        return;
+    dossierAvecIndex();
+    EXPECT_TRUE(verifie().isEmpty());
+    EXPECT_TRUE(plat::readLines(Donnees + DernieresVerifications::Nom).join(u("|")).contains(Base));
+    EXPECT_TRUE(verifie().isEmpty());
+
+    abimeIndex(false);
+    EXPECT_EQ(verifie(), QStringList{IndexAbime});
+    // Found again at every start until the file is mended.
+    EXPECT_EQ(verifie(), QStringList{IndexAbime});
+}
+
+// Where the file is as its last good check left it, the indexes are not read again; a write of
+// it killed (its journal beside it) has them read whatever the state says.
+TEST_F(VerificationsSuccessives, AnUnchangedFileIsSparedTheIndexesUnlessAWriteOfItWasKilled)
+{
+    if (!pret())
+        return;
+    dossierAvecIndex();
+    EXPECT_TRUE(verifie().isEmpty());
+    abimeIndex(true);
+    EXPECT_TRUE(verifie().isEmpty());
+
+    root_.writeFile(Donnees + Base + u("-journal"), QByteArray());
+    EXPECT_EQ(verifie(), QStringList{IndexAbime});
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "start/dernieresverifications.h"
 #include "start/veriffichiers.h"
 #include "support/autreprogramme.h"
+#include "support/dossierentier.h"
 #include "ui/dialogs.h"
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -96,6 +97,7 @@ TEST_F(EtatVerifications, TheIndexesAreCheckedUnlessAWholeMatchingStateSaysGood)
         SCOPED_TRACE(qPrintable(c.quoi));
         QDir(root_.native(Donnees)).removeRecursively();
         QDir().mkpath(root_.native(Donnees));
+        const DossierEntier entier(Donnees); // as the start holds it while it checks
         c.prepare();
         const QFileInfo avant(natif());
         DernieresVerifications etat = DernieresVerifications::lis();

@@ -107,6 +107,26 @@ const std::vector<Operation>& operations()
     return liste;
 }
 
+// The source files of src/ outside the platform (and the one file named) where the pattern stands.
+std::set<std::string> fichiersOu(const QRegularExpression& motif, const QString& horsDe = {})
+{
+    const QString src = QStringLiteral(PERLINOR_SOURCE "/src/");
+    std::set<std::string> trouves;
+    QDirIterator it(src, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString chemin = it.next();
+        const QString relatif = chemin.mid(src.size());
+        if (relatif.startsWith(QStringLiteral("platform/")) || relatif == horsDe)
+            continue;
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly))
+            ADD_FAILURE() << qPrintable(chemin);
+        if (motif.match(QString::fromUtf8(f.readAll())).hasMatch())
+            trouves.insert(relatif.toStdString());
+    }
+    return trouves;
+}
+
 // What takes a lock by hand: a lock of a group, of the attendance or a step declared as a local
 // or kept to be made later, outside the platform that defines them.
 std::set<std::string> fichiersAVerrouALaMain()
@@ -115,21 +135,7 @@ std::set<std::string> fichiersAVerrouALaMain()
         QStringLiteral(R"((?:^|[\s(])(?:const\s+)?(?:Verrou\w+|plat::GroupLock<\w+>|plat::StepLock|FichierVerrouFait)\s+\w+\s*\()"
                        R"(|std::optional<(?:Verrou\w+|plat::GroupLock<\w+>|plat::StepLock)>\s+\w+\s*;)"),
         QRegularExpression::MultilineOption);
-    const QString src = QStringLiteral(PERLINOR_SOURCE "/src/");
-    std::set<std::string> trouves;
-    QDirIterator it(src, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString chemin = it.next();
-        const QString relatif = chemin.mid(src.size());
-        if (relatif.startsWith(QStringLiteral("platform/")))
-            continue;
-        QFile f(chemin);
-        if (!f.open(QIODevice::ReadOnly))
-            ADD_FAILURE() << qPrintable(chemin);
-        if (main.match(QString::fromUtf8(f.readAll())).hasMatch())
-            trouves.insert(relatif.toStdString());
-    }
-    return trouves;
+    return fichiersOu(main);
 }
 
 TEST(VerrousALaMain, TheListHoldsEveryFileThatTakesALockByHand)
@@ -227,21 +233,7 @@ std::set<std::string> fichiersADossierEntier()
 {
     static const QRegularExpression entier(QStringLiteral(
         R"(OperationDossier>\s*[({]|optional<OperationDossier>|OperationDossier\s+\w+\s*\(|\bOuvreSessionDonnees\(|FolderLock::Mode::Exclusive)"));
-    const QString src = QStringLiteral(PERLINOR_SOURCE "/src/");
-    std::set<std::string> trouves;
-    QDirIterator it(src, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString chemin = it.next();
-        const QString relatif = chemin.mid(src.size());
-        if (relatif.startsWith(QStringLiteral("platform/")) || relatif == QStringLiteral("kernel/verroudonnees.cpp"))
-            continue;
-        QFile f(chemin);
-        if (!f.open(QIODevice::ReadOnly))
-            ADD_FAILURE() << qPrintable(chemin);
-        if (entier.match(QString::fromUtf8(f.readAll())).hasMatch())
-            trouves.insert(relatif.toStdString());
-    }
-    return trouves;
+    return fichiersOu(entier, QStringLiteral("kernel/verroudonnees.cpp"));
 }
 
 TEST(VerrousALaMain, TheListHoldsEveryFileThatTakesTheFolderWhole)

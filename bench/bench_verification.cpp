@@ -6,23 +6,27 @@
 // folder as it runs (VerificationFichiers::conversions, the last good check kept in the folder):
 // on an unchanged file, whose last good check spares it the indexes' check, and on a file
 // changed since (its time of change moved before each run, outside the time measured), checked
-// whole. The ratios are printed at the end, on the medians of the CPU time. Targets: under a
-// second at 10 000 pupils; the usual start (an unchanged file) within 1.1x of the start without
+// whole. The cases run interleaved. The ratios are printed at the end, on the medians of the CPU
+// time. Targets: under a second at 10 000 pupils; the usual start (an unchanged file) within 1.1x of the start without
 // the indexes' check. Every database is opened read-only, as the start opens one that no killed
 // write left a journal beside.
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
 #include "platform/drivemap.h"
+#include "platform/folderlock.h"
+#include "start/dernieresverifications.h"
 #include "start/veriffichiers.h"
 #include "baseeleves.h"
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <ctime>
@@ -114,15 +118,29 @@ void verifieDossier(benchmark::State& state, int eleves)
         state.SkipWithError(qPrintable(v.bilan()));
 }
 
+// The folder held whole, as the start that checks holds it: the last good check is written only so.
+struct DossierTenu {
+    explicit DossierTenu(benchmark::State& state, int eleves) : verrou(dossier(eleves))
+    {
+        if (verrou.lock(plat::FolderLock::Mode::Exclusive) != plat::FolderLock::Result::Taken)
+            state.SkipWithError("the data folder cannot be held whole");
+    }
+    plat::FolderLock verrou;
+};
+
 void BM_DepartFichierInchange(benchmark::State& state, int eleves)
 {
+    const DossierTenu tenu(state, eleves);
     verifieDossier(state, eleves); // the last good check, kept
+    if (!QFileInfo::exists(plat::DriveMap::instance().resolve(dossier(eleves) + DernieresVerifications::Nom)))
+        state.SkipWithError("the last good check was not kept");
     for (auto _ : state)
         verifieDossier(state, eleves);
 }
 
 void BM_DepartFichierChange(benchmark::State& state, int eleves)
 {
+    const DossierTenu tenu(state, eleves);
     const QByteArray natif = QFile::encodeName(plat::DriveMap::instance().resolve(chemin(eleves)));
     for (auto _ : state) {
         state.PauseTiming();
@@ -172,7 +190,13 @@ int main(int argc, char** argv)
         inscrit("DepartFichierInchange", [n](benchmark::State& s) { BM_DepartFichierInchange(s, n); });
         inscrit("DepartFichierChange", [n](benchmark::State& s) { BM_DepartFichierChange(s, n); });
     }
-    benchmark::Initialize(&argc, argv);
+    // Interleaved: run one after the other, each case's figure depended on the one run before it
+    // (up to 1.2x on the same work). A flag given on the command line still wins.
+    std::vector<char*> arguments(argv, argv + argc);
+    char entrelace[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, entrelace);
+    int nombre = int(arguments.size());
+    benchmark::Initialize(&nombre, arguments.data());
     Medianes rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();

@@ -229,7 +229,13 @@ QString demande(const Xvfb& x, QProcess& enfant, const QString& touche)
 
 QString focusSur(const Xvfb& x, QProcess& enfant)
 {
-    return demande(x, enfant, QStringLiteral("F10"));
+    // A window just made active again (a box closed over it) gets its focus back only once the
+    // X server's activation has reached Qt: until then no control has it, and each asking is one
+    // more turn of the child's events.
+    QString sur = demande(x, enfant, QStringLiteral("F10"));
+    for (int i = 0; i < 200 && sur == QStringLiteral("-"); ++i)
+        sur = demande(x, enfant, QStringLiteral("F10"));
+    return sur;
 }
 
 QString toucheJusqua(const Xvfb& x, QProcess& enfant, const QString& nom, const QString& touche)

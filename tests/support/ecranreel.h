@@ -72,7 +72,8 @@ private:
 // pressed; its answer, answers to earlier requests passed over. A line that is no answer (a box
 // shown, the child's end) is given as it is, for the test to see it.
 QString demande(const Xvfb& x, QProcess& enfant, const QString& touche);
-// The name of the control with the focus in the child, as its Temoin says it.
+// The name of the control with the focus in the child, as its Temoin says it, once a control has
+// it (a window made active again gives it back a moment later).
 QString focusSur(const Xvfb& x, QProcess& enfant);
 // Tab (or the key named) pressed until the child's focus is on the control named, forty times at
 // most: the name of the control it is on.

@@ -146,36 +146,46 @@ TEST(VerrousALaMain, TheListHoldsEveryFileThatTakesALockByHand)
     EXPECT_EQ(fichiersAVerrouALaMain(), listes);
 }
 
-using VerrousALaMainSansBoite = DossierSansPresences;
+// Each operation of the list driven from the same data folder, its boxes scripted: none shown
+// under a lock (the scripted dialogs fail one), none left unanswered, no lock kept after it.
+class VerrousALaMainSansBoite : public DossierSansPresences {
+protected:
+    void meneSansBoite(const std::vector<Operation>& liste)
+    {
+        MajFichierPresences();
+        root_.writeFile(CheminConfig(), QByteArray()); // the change of year writes its year there
+        const QString dossier = root_.native(Donnees);
+        const QMap<QString, QByteArray> depart = interruption::arbre(dossier);
+        for (const Operation& o : liste) {
+            SCOPED_TRACE(o.nom);
+            if (!o.mene) {
+                EXPECT_NE(o.pourquoi, nullptr);
+                continue;
+            }
+            QDir(dossier).removeRecursively();
+            QDir(root_.native(u("C:\\SVGESSAI"))).removeRecursively();
+            interruption::ecrit(dossier, depart);
+            ui::ScopedScriptedDialogs boites;
+            try {
+                o.mene(*boites);
+            } catch (const ui::UnexpectedDialog& e) {
+                ADD_FAILURE() << e.what();
+            } catch (const plat::Error& e) {
+                ADD_FAILURE() << qPrintable(e.description());
+            }
+            EXPECT_EQ(boites->errors(), QStringList()) << qPrintable(boites->transcript().join(u'\n'));
+            EXPECT_EQ(boites->unused(), QStringList()) << qPrintable(boites->transcript().join(u'\n'));
+            EXPECT_EQ(plat::StepLock::heldInProcess(), 0);
+            EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 0);
+        }
+    }
+};
 
 TEST_F(VerrousALaMainSansBoite, EachOperationShowsNoBoxUnderItsLock)
 {
     if (!pret())
         return;
-    MajFichierPresences();
-    root_.writeFile(CheminConfig(), QByteArray()); // the change of year writes its year there
-    const QString dossier = root_.native(Donnees);
-    const QMap<QString, QByteArray> depart = interruption::arbre(dossier);
-    for (const Operation& o : operations()) {
-        SCOPED_TRACE(o.nom);
-        if (!o.mene) {
-            EXPECT_NE(o.pourquoi, nullptr);
-            continue;
-        }
-        QDir(dossier).removeRecursively();
-        interruption::ecrit(dossier, depart);
-        ui::ScopedScriptedDialogs boites;
-        try {
-            o.mene(*boites);
-        } catch (const ui::UnexpectedDialog& e) {
-            ADD_FAILURE() << e.what();
-        } catch (const plat::Error& e) {
-            ADD_FAILURE() << qPrintable(e.description());
-        }
-        EXPECT_EQ(boites->errors(), QStringList()) << qPrintable(boites->transcript().join(u'\n'));
-        EXPECT_EQ(boites->unused(), QStringList());
-        EXPECT_EQ(plat::StepLock::heldInProcess(), 0);
-    }
+    meneSansBoite(operations());
 }
 
 // A backup of the data folder into C:\SVGESSAI, its boxes answered.
@@ -248,31 +258,7 @@ TEST_F(VerrousALaMainSansBoite, EachWholeFolderOperationShowsNoBoxUnderIt)
 {
     if (!pret())
         return;
-    MajFichierPresences();
-    root_.writeFile(CheminConfig(), QByteArray()); // the change of year writes its year there
-    const QString dossier = root_.native(Donnees);
-    const QMap<QString, QByteArray> depart = interruption::arbre(dossier);
-    for (const Operation& o : operationsDossierEntier()) {
-        SCOPED_TRACE(o.nom);
-        if (!o.mene) {
-            EXPECT_NE(o.pourquoi, nullptr);
-            continue;
-        }
-        QDir(dossier).removeRecursively();
-        QDir(root_.native(u("C:\\SVGESSAI"))).removeRecursively();
-        interruption::ecrit(dossier, depart);
-        ui::ScopedScriptedDialogs boites;
-        try {
-            o.mene(*boites);
-        } catch (const ui::UnexpectedDialog& e) {
-            ADD_FAILURE() << e.what();
-        } catch (const plat::Error& e) {
-            ADD_FAILURE() << qPrintable(e.description());
-        }
-        EXPECT_EQ(boites->errors(), QStringList()) << qPrintable(boites->transcript().join(u'\n'));
-        EXPECT_EQ(boites->unused(), QStringList()) << qPrintable(boites->transcript().join(u'\n'));
-        EXPECT_EQ(plat::FolderLock::heldWholeInProcess(), 0);
-    }
+    meneSansBoite(operationsDossierEntier());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // and of the imports.
 #include "exchange/import/importfiches.h"
 #include "exchange/import/importtexte.h"
+#include "start/entreeseleves.h"
 #include "kernel/globals.h"
 #include "maintenance/restauration.h"
 #include "start/depart.h"
@@ -160,25 +161,25 @@ void Depart::Restaure_Click()
 
 void Depart::ImpPre_Click()
 {
-    AjoutFichesDiruzo();
+    FaitEntrerEleves(VoieEleve::Preinscriptions);
 }
 
 void Depart::Command5_Click()
 {
-    AjoutFichesV1();
+    FaitEntrerEleves(VoieEleve::Version1);
 }
 
 void Depart::Command3_Click()
 {
-    AjoutFiches298();
+    FaitEntrerEleves(VoieEleve::Version298);
 }
 
 void Depart::Command6_Click()
 {
-    AjoutFiches2000();
+    FaitEntrerEleves(VoieEleve::Version2000);
 }
 
 void Depart::ImpFicExtnonXch_Click()
 {
-    ImportTexte();
+    FaitEntrerEleves(VoieEleve::Texte);
 }

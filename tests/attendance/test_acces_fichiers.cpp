@@ -34,7 +34,7 @@ protected:
         for (int i = 0; i < nombre; ++i, ++eleves_) {
             const QString nom = QStringLiteral("NOM%1").arg(eleves_, 4, 10, QLatin1Char('0'));
             base->execute(QString::fromUtf8("INSERT INTO eleves (Nom, Prénom, cours, Classe, Cantine, Sélection) "
-                                            "VALUES (?, 'Léa', 'CP', 'CP', True, 0)"),
+                                            "VALUES (?, 'Léa', 'CP', 'CP', True, 1)"),
                           {nom});
             noms.push_back((nom + QStringLiteral(" Léa")).toUtf8());
         }

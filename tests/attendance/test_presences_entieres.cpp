@@ -99,8 +99,7 @@ TEST_F(PresencesEntieres, EveryReaderNamesACutFileAndLeavesItAsItWas)
         {QStringLiteral("the start's menu command"),
          [this] {
              boites->clear();
-             // Short of pupils, it asks whether they were added from another file: Non.
-             boites->answer(PresencesCourtes() ? ui::vbNo : ui::vbOK);
+             boites->answer(ui::vbOK);
              const bool refait = fpresences_Click();
              EXPECT_EQ(refait, boites->transcript().isEmpty());
              return boites->transcript().join(u'\n');
@@ -166,9 +165,11 @@ TEST_F(PresencesEntieres, EveryReaderNamesACutFileAndLeavesItAsItWas)
 TEST_F(PresencesEntieres, TheRebuildNeverRewritesMarksItCouldNotRead)
 {
     root.writeFile(Prs, entier.left(10 * FicheAssiduite::Length));
-    // As the pupils' module runs it: where to go if the pupils were added from another file.
-    EXPECT_TRUE(dit([] { MajFichierPresences(); return QString(); })
-                    .contains(QStringLiteral("« Mise à jour du Fichier des Présences » du module de départ")));
+    // Damage, not pupils to add: no way offered that would give them blank records.
+    const QString refus = dit([] { MajFichierPresences(); return QString(); });
+    EXPECT_TRUE(refus.contains(QStringLiteral(" est endommagé : il ne contient que 10 enregistrements sur les 20")))
+        << qPrintable(refus);
+    EXPECT_FALSE(refus.contains(QStringLiteral("Mise à jour du Fichier des Présences"))) << qPrintable(refus);
     EXPECT_EQ(root.readFile(Prs), entier.left(10 * FicheAssiduite::Length));
     root.writeFile(Prs, entier);
     MajFichierPresences();
@@ -203,40 +204,83 @@ TEST_F(PresencesEntieres, TheRebuildNamesACutArchive)
     EXPECT_EQ(root.readFile(Prs), entier);
 }
 
-// Pupils added from another installation's file come marked as in the attendance file: the
-// menu's rebuild names the file short of them and, told Oui, gives them their records, every
-// mark read kept; the default answer leaves the file as it was.
-TEST_F(PresencesEntieres, PupilsAddedFromAnotherFileGetTheirRecordsWhenTheUserSaysSo)
+// Pupils marked as in the file without a record there: the file lost them. The menu's rebuild
+// names it, asks nothing and writes nothing; pupils brought in since, marked as not yet in it,
+// are still given their records once the file is whole again.
+TEST_F(PresencesEntieres, AFileShortOfItsPupilsIsNamedAndNeverCompletedWithBlankRecords)
 {
     {
         auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
-        for (const char* nom : {"AJOUT1", "AJOUT2"})
+        for (const char* nom : {"PERDU1", "PERDU2"})
             base->execute(QString::fromUtf8("INSERT INTO eleves (Nom, Prénom, Classe, Retard_scol, Sélection) "
                                             "VALUES (?, 'Léo', 'CP', 0, 1)"),
                           {QString::fromUtf8(nom)});
     }
     boites->clear();
-    boites->answer(ui::vbNo);
+    boites->answer(ui::vbOK);
     EXPECT_FALSE(fpresences_Click());
     ASSERT_EQ(boites->transcript().size(), 1);
     EXPECT_TRUE(boites->transcript()[0].contains(
         Prs + QStringLiteral(" est endommagé : il ne contient que 20 enregistrements sur les 22 qu'il doit avoir.")))
         << qPrintable(boites->transcript()[0]);
     EXPECT_EQ(root.readFile(Prs), entier);
+    // The day's list and a report say the same, and write nothing either.
+    EXPECT_TRUE(dit([] { ListeSaisie(3); return QString(); }).contains(QStringLiteral("sur les 22")));
+    EXPECT_TRUE(rapport(10, 3).contains(QStringLiteral("sur les 22")));
+    EXPECT_EQ(root.readFile(Prs), entier);
+}
 
-    boites->clear();
-    boites->answer(ui::vbYes);
-    EXPECT_TRUE(fpresences_Click());
-    const QByteArray apres = root.readFile(Prs);
-    ASSERT_EQ(apres.size(), 22 * FicheAssiduite::Length);
-    for (int i = 0; i < 22; ++i) {
-        const FicheAssiduite f = FicheAssiduite::read(apres.mid(i * FicheAssiduite::Length, FicheAssiduite::Length));
-        EXPECT_EQ(f.NomPrenom.trimmed(), i < Eleves ? nomEleve(i) : QStringLiteral("AJOUT%1 Léo").arg(i - Eleves + 1));
-        EXPECT_EQ(f.JoursClasse[1], i == 0 ? 3 : i < Eleves ? 4 : FicheAssiduite::PasEncoreDansLeFichier) << i;
+// A pupil on the roll without a record, and a rebuild that cannot add him (the archive cut): the
+// day's list and a report say exactly that, with the command that adds him, and write nothing.
+TEST_F(PresencesEntieres, APupilTheRebuildCannotAddIsNamedWithTheCommandThatAddsHim)
+{
+    {
+        auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+        base->execute(QString::fromUtf8("INSERT INTO eleves (Nom, Prénom, Classe, Retard_scol, Sélection) "
+                                        "VALUES ('NOUVEAU', 'Léo', 'CP', 0, 0)"));
     }
-    // Whole again, it is read by every reader.
-    EXPECT_FALSE(PresencesCourtes());
-    EXPECT_EQ(ListeSaisie(3).size(), 22);
+    const QByteArray coupee = entier.left(FicheAssiduite::Length + 5);
+    root.writeFile(Radies, coupee);
+    for (const auto& [nom, lit] : std::vector<std::pair<const char*, std::function<QString()>>>{
+             {"the entry's list", [] { ListeSaisie(3); return QString(); }},
+             {"a report", [this] { return rapport(10, 3); }}}) {
+        SCOPED_TRACE(nom);
+        ecran.affpres.clear();
+        const QString texte = dit(lit);
+        EXPECT_TRUE(texte.contains(QStringLiteral("Un élève inscrit au fichier des élèves n'a pas encore de fiche "
+                                                  "dans le fichier des présences")))
+            << qPrintable(texte);
+        EXPECT_TRUE(texte.contains(Radies + QStringLiteral(" est endommagé"))) << qPrintable(texte);
+        EXPECT_TRUE(texte.contains(QStringLiteral("« Mise à jour du Fichier des Présences »"))) << qPrintable(texte);
+        EXPECT_TRUE(ecran.affpres.isEmpty());
+        EXPECT_EQ(root.readFile(Prs), entier);
+        EXPECT_EQ(root.readFile(Radies), coupee);
+    }
+}
+
+// The pupils' file unreadable while the attendance file is cut: the count of the pupils in it
+// is refused, never taken as 0, and the cut file is not read short.
+TEST_F(PresencesEntieres, APupilsFileThatCannotBeReadStopsTheEntryAndTheReports)
+{
+    root.writeFile(Prs, entier.left(10 * FicheAssiduite::Length));
+    const QString eleves = Donnees + QStringLiteral("eleves2000.mdb");
+    const QByteArray base = root.readFile(eleves);
+    root.writeFile(eleves, QByteArray(4096, 'x'));
+    const std::vector<std::pair<const char*, std::function<QString()>>> lecteurs = {
+        {"the entry's list", [] { ListeSaisie(3); return QString(); }},
+        {"the day's state", [] { LignesEtatDuJour(1); return QString(); }},
+        {"the rebuild", [] { MajFichierPresences(); return QString(); }},
+        {"a report", [this] { return rapport(10, 3); }},
+    };
+    for (const auto& [nom, lit] : lecteurs) {
+        SCOPED_TRACE(nom);
+        ecran.affpres.clear();
+        const QString texte = dit(lit);
+        EXPECT_TRUE(texte.contains(QStringLiteral("eleves2000.mdb"), Qt::CaseInsensitive)) << qPrintable(texte);
+        EXPECT_TRUE(ecran.affpres.isEmpty()) << qPrintable(ecran.affpres.join(u'\n'));
+    }
+    root.writeFile(eleves, base);
+    EXPECT_EQ(root.readFile(Prs), entier.left(10 * FicheAssiduite::Length));
 }
 
 } // namespace

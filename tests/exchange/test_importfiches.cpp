@@ -167,7 +167,7 @@ TEST_F(Import, EachFormatFieldByField)
          {{u("Ter_élève"), un}, {u("Ter_Responsable"), un}, {u("NP"), nc}, {u("NM"), nc},
           {u("Vitesse"), u("Standard")}}, 52},
         {"2000", Format2000(), "eleves2000",
-         {{u("Ter_élève"), un}, {u("Ter_Responsable"), un}, {u("Sélection"), 1}}, 59},
+         {{u("Ter_élève"), un}, {u("Ter_Responsable"), un}, {u("Sélection"), 0}}, 59},
     };
     for (const auto& c : cas) {
         // Version 1 and 2/98 sources of the later sets hold what the fixed values replace.
@@ -217,7 +217,7 @@ TEST_F(Import, NullsAndEndings)
                 EXPECT_TRUE(n[u("Naissance")].isNull());
                 EXPECT_TRUE(n[u("inscript")].isNull());
                 EXPECT_EQ(n[u("département")].toInt(), 0);
-                EXPECT_EQ(n[u("Sélection")].toInt(), 1);
+                EXPECT_EQ(n[u("Sélection")].toInt(), 0);
             }
         } else {
             EXPECT_EQ(f[1][u("Ter_élève")], QStringLiteral(" "));

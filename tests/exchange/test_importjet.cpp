@@ -138,7 +138,7 @@ TEST_P(ImportJet, VersionOneAndTwoThousandFormats)
     EXPECT_EQ(l[1].at(u("Ter_élève")), u("e"));
     EXPECT_EQ(l[1].at(u("NumPere")), u("12"));
     EXPECT_EQ(l[1].at(u("Lieu")), u("   "));
-    EXPECT_EQ(l[1].at(u("Sélection")), 1);
+    EXPECT_EQ(l[1].at(u("Sélection")), 0);
 }
 
 // A truncated Jet file, and one without a table eleves: the general message, nothing added,

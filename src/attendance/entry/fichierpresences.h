@@ -9,23 +9,24 @@
 #include "platform/recordfile.h"
 #include "platform/writepath.h"
 #include <memory>
-#include <optional>
 
 // The least number of records the attendance file of that folder must hold: the pupils marked
-// as written in it. A pupils' file that cannot be read sets none (the start names it).
+// as written in it; 0 when there is no pupils' file. Raises the error that names the pupils'
+// file when it cannot be read: a count taken as 0 would let a cut attendance file be read short
+// in silence.
 qint64 ElevesDansLeFichier(const plat::ResolvedFolder& dossier);
 
-// Pupils added from another installation's file arrive marked as in the attendance file before
-// the rebuild has given them a record: the file is then short of them as a file cut at a record
-// would be. Only the user knows which; the rebuild from the start's menu asks.
-// The error that names the data folder's attendance file as short of pupils when it is whole
-// records this account can read, fewer than the pupils marked as in it; nothing otherwise.
-std::optional<plat::Error> PresencesCourtes();
+// The pupils on the roll (not struck off) not yet marked as in the attendance file: each way a
+// pupil comes in leaves him so until a rebuild gives him his record. Raises as above.
+qint64 ElevesHorsPresences(const plat::ResolvedFolder& dossier);
 
 // true for a whole file, false for a missing one; raises the error that names the file otherwise
 // (the caller hands it to RefusFichierPresences).
 bool PresencesEntieres(const plat::ResolvedFolder& dossier, const plat::ResolvedPath& presences);
 
 // The data folder's attendance file opened for reading once known whole (a missing one made
-// empty, as RecordReader does). Raises the error that names the file.
-std::unique_ptr<plat::RecordReader> OuvrePresences();
+// empty, as RecordReader does). suivreRole: pupils of the roll that have no record yet are
+// given theirs first (PresencesSuiventLeRole); a reader that finds records by a number it
+// listed before goes without, so that the numbers stay those it listed. Raises the error that
+// names the file.
+std::unique_ptr<plat::RecordReader> OuvrePresences(bool suivreRole = true);

@@ -8,6 +8,7 @@
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "kernel/procgen2.h"
+#include "kernel/verroudonnees.h"
 #include "platform/drivemap.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
@@ -162,9 +163,10 @@ struct Marque {
     bool retard = false;
 };
 
+// A pupil with no mark at all is on the roll as one with 0 is.
 std::optional<int> selectionMarquee(const Eleve& e)
 {
-    if (e.selection == 0)
+    if (!e.selection || e.selection == 0)
         return 1;
     if (e.selection == 10)
         return 11;
@@ -366,7 +368,7 @@ void setAvantMarques(std::function<void()> avant)
     avantMarques() = std::move(avant);
 }
 
-void MajFichierPresences(bool completer)
+void MajFichierPresences()
 {
     const QString dossier = DossierDonnees;
     // From the reading of the old file to the new one in place, one program at a time: two
@@ -390,21 +392,9 @@ void MajFichierPresences(bool completer)
     const plat::WritePath archive = uneALaFois.file("RADIES.PRS");
     const plat::WritePath compte = uneALaFois.file("Nombre.jrs");
     verifie(compte, [&] { return plat::readableFile(compte, {4, 0, 0, 0}); });
-    // Short of pupils, the file may have been cut or the pupils added from another file: the
-    // refusal says where the user who added them can give them their records.
-    if (!completer)
-        if (const std::optional<plat::Error> court = PresencesCourtes())
-            throw plat::Error::aboutFile(
-                court->number(),
-                court->description()
-                    + QStringLiteral(" Si des élèves ont été ajoutés depuis un fichier externe, ils n'y ont pas "
-                                     "encore de fiche : la commande « Mise à jour du Fichier des Présences » du "
-                                     "module de départ (menu Fichiers, Sauvegarder / Mise à Jour) propose de les y "
-                                     "ajouter."));
-    verifie(fichier, [&] {
-        return completer ? plat::readableFile(fichier, {FicheAssiduite::Length, 0, 0, 0})
-                         : PresencesEntieres(resolu, fichier);
-    });
+    // Every way a pupil comes in leaves him not yet marked as in the file: a file shorter than
+    // the pupils marked in it was cut, and the marks it lost are never rewritten as new.
+    verifie(fichier, [&] { return PresencesEntieres(resolu, fichier); });
     verifie(archive, [&] { return plat::readableFile(archive, {FicheAssiduite::Length, 0, 0, 0}); });
     {
         plat::RecordFile nombre(compte, 4);
@@ -457,6 +447,10 @@ void MajFichierPresences(bool completer)
             if (appartient(f, e)) {
                 inscriptions(f, e);
                 nouveau.ajoute(f.write());
+                // Found in his record, he is marked as in the file again (a card validated since
+                // put him back to 0): the least count of the file stays that of its pupils.
+                if (const auto s = selectionMarquee(e))
+                    marques.emplace_back(rs->bookmark(), e, s);
                 ++i;
                 aLire = true;
                 rs->MoveNext();
@@ -515,24 +509,39 @@ void MajFichierPresences(bool completer)
         base->CommitTrans();
 }
 
+qint64 PresencesSuiventLeRole()
+{
+    const plat::ResolvedFolder dossier = DossierDonneesResolu();
+    // Missing, the file is the start's to make (with the day register's reset); odd or cut, its
+    // reader names it.
+    if (plat::fileState(dossier.file(QStringLiteral("ELEVES2.PRS")), {FicheAssiduite::Length, 0, 0, 0})
+        != plat::FileState::Readable)
+        return 0;
+    const qint64 manquants = ElevesHorsPresences(dossier);
+    if (manquants == 0)
+        return 0;
+    try {
+        MajFichierPresences();
+    } catch (const plat::Error& e) {
+        throw plat::Error::aboutFile(
+            e.number(),
+            (manquants == 1 ? QStringLiteral("Un élève inscrit au fichier des élèves n'a pas encore de fiche")
+                            : QStringLiteral("%1 élèves inscrits au fichier des élèves n'ont pas encore de fiche")
+                                  .arg(manquants))
+                + QStringLiteral(" dans le fichier des présences, et la mise à jour qui "
+                                 "l'y ajoute n'a pas pu "
+                                 "se faire : ")
+                + e.description()
+                + QStringLiteral("\nUne fois la cause levée, lancez « Mise à jour du Fichier des Présences » (module "
+                                 "de départ, menu Fichiers, Sauvegarder / Mise à Jour)."));
+    }
+    return manquants;
+}
+
 bool fpresences_Click()
 {
     try {
-        // Asked before anything is held: the rebuild takes its lock once the user has answered.
-        bool completer = false;
-        if (const std::optional<plat::Error> court = PresencesCourtes()) {
-            if (ui::MsgBox(court->description()
-                               + QStringLiteral("\n\nSi des élèves ont été ajoutés depuis un fichier externe, ils "
-                                                "n'y ont pas encore de fiche : répondez Oui pour les y ajouter. Si "
-                                                "le fichier a été abîmé, répondez Non : il reste tel quel, et les "
-                                                "présences qu'il a perdues se retrouvent dans une sauvegarde."),
-                           ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
-                           QStringLiteral("Mise à jour du Fichier des Présences"))
-                != ui::vbYes)
-                return false;
-            completer = true;
-        }
-        MajFichierPresences(completer);
+        MajFichierPresences();
         return true;
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);

@@ -1,5 +1,6 @@
 #include "attendance/entry/saisiejour.h"
 #include "attendance/entry/fichierpresences.h"
+#include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/registrejours.h"
 #include "attendance/entry/verroupresences.h"
 #include "db/database.h"
@@ -73,6 +74,8 @@ bool ConcerneParService(const FicheAssiduite& f, int service)
 std::vector<LigneSaisie> LignesSaisie(int service)
 {
     std::vector<LigneSaisie> lignes;
+    // No pupil of the roll is left out of the day: those brought in since get their records.
+    PresencesSuiventLeRole();
     try {
         const plat::ResolvedFolder dossier = DossierDonneesResolu();
         const plat::ResolvedPath presences = dossier.file(QStringLiteral("ELEVES2.PRS"));

@@ -152,7 +152,8 @@ void ParcoursFiches(const std::function<void(const FicheAssiduite&, int)>& f)
 
 FicheAssiduite LitFiche(int numero)
 {
-    const auto fichier = OuvrePresences();
+    // The number is that of the list the user chose from, read with the file as it stood.
+    const auto fichier = OuvrePresences(false);
     if (numero < 1 || numero > fichier->count())
         throw plat::Error(63);
     return FicheAssiduite::read(fichier->read(numero));

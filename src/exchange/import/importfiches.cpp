@@ -30,12 +30,17 @@ bool estTerminaison(const QString& champ)
     return champ == QStringLiteral("Ter_élève") || champ == QStringLiteral("Ter_Responsable");
 }
 
-// The fields of a set copied as stored, an empty ending given one blank.
+// The fields of a set copied as stored, an empty ending given one blank, the mark of the
+// attendance file taken off.
 std::vector<ChampImporte> copies(const QStringList& champs)
 {
     std::vector<ChampImporte> v;
     for (const QString& c : champs)
-        v.push_back({c, estTerminaison(c) ? RegleChamp::Garnie : RegleChamp::Copie, {}});
+        v.push_back({c,
+                     estTerminaison(c)                    ? RegleChamp::Garnie
+                     : c == QStringLiteral("Sélection") ? RegleChamp::HorsPresences
+                                                          : RegleChamp::Copie,
+                     {}});
     return v;
 }
 
@@ -85,6 +90,11 @@ QVariant valeurImportee(const ChampImporte& c, const db::Recordset& source)
         return v.isNull() ? QVariant(QStringLiteral(" ")) : v;
     case RegleChamp::UnBlancOuVide:
         return v.isNull() || v.toString().isEmpty() ? QVariant(QStringLiteral(" ")) : v;
+    case RegleChamp::HorsPresences:
+        // 1 and 11 said "in the attendance file" of the source's school, not of this one.
+        if (!v.isNull() && (v.toInt() == 1 || v.toInt() == 11))
+            return v.toInt() - 1;
+        return v;
     default:
         return v;
     }
@@ -230,8 +240,9 @@ const FormatImport& Format2000()
                 r = RegleChamp::SiNonNul;
             f.champs.push_back({n, r, {}});
         }
-        // Every pupil taken in is counted in the attendance file.
-        fixe(f, "Sélection", 1);
+        // Every pupil taken in is on the roll, not yet in the attendance file: the rebuild that
+        // follows the import gives him his record.
+        fixe(f, "Sélection", 0);
         f.erreurGenerale = Debut + Verifiez;
         return f;
     }();

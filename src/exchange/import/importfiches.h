@@ -17,6 +17,7 @@ enum class RegleChamp {
     UnBlancOuVide, // as stored; Null and the empty text give " "
     SiNonNul,      // as stored; Null leaves the new record's default
     DeSexe,        // "e" when the source's Sexe upper-cased is "F", else " "
+    HorsPresences, // Sélection: 1 and 11 (in the attendance file) become 0 and 10, the rest as stored
 };
 
 struct ChampImporte {
@@ -35,7 +36,7 @@ struct FormatImport {
 const FormatImport& FormatPreinscriptions(); // 55 fields as stored
 const FormatImport& FormatVersion1();        // 47 copied, 8 fixed
 const FormatImport& Format298();             // 52 copied, 3 fixed
-const FormatImport& Format2000();            // 58 read with their Null rules, Sélection 1
+const FormatImport& Format2000();            // 58 read with their Null rules, Sélection 0
 
 // How a record is named in the question: its Nom when not Null, then a blank and its Prénom
 // when that is not Null.

@@ -23,9 +23,19 @@ QString BaseEleves()
     return DossierDonnees + QStringLiteral("Eleves2000.mdb");
 }
 
+const QString MarqueRadie = QStringLiteral("   (radié)");
+
 QString EntreePromotion(const db::Recordset& rs)
 {
-    return texte(rs, "Nom") + QLatin1Char(' ') + texte(rs, "Prénom") + QLatin1Char(' ') + texte(rs, "Classe");
+    const QVariant s = rs.value(QStringLiteral("Sélection"));
+    const bool radie = !s.isNull() && s.toInt() == 2;
+    return texte(rs, "Nom") + QLatin1Char(' ') + texte(rs, "Prénom") + QLatin1Char(' ') + texte(rs, "Classe")
+         + (radie ? MarqueRadie : QString());
+}
+
+bool EntreeRadiee(const QString& entree)
+{
+    return entree.endsWith(MarqueRadie);
 }
 
 QStringList EntreesPromotion()
@@ -99,7 +109,7 @@ QList<int> ParcoursPromotion(const QStringList& entrees, const QList<int>& chois
 }
 
 void PromeutLigne(db::Recordset& rs, const QString& cle, const QString& niveau,
-                  const QList<FicheEnseignant>& enseignants)
+                  const QList<FicheEnseignant>& enseignants, bool remetDansEffectif)
 {
     const QString scolarite = QStringLiteral("Scolarité");
     const QString selection = QStringLiteral("Sélection");
@@ -109,7 +119,7 @@ void PromeutLigne(db::Recordset& rs, const QString& cle, const QString& niveau,
         rs.setValue(QStringLiteral("Enseignant"), cle);
         rs.setValue(QStringLiteral("Classe"), niveau);
         const QVariant s = rs.value(selection);
-        if (!s.isNull() && s.toInt() == 2)
+        if (remetDansEffectif && !s.isNull() && s.toInt() == 2)
             rs.setValue(selection, 0);
         if (const auto classe = ClasseEnseignant(enseignants, cle))
             rs.setValue(QStringLiteral("cours"), *classe);

@@ -17,8 +17,12 @@ class Recordset;
 // DossierDonnees & "Eleves2000.mdb".
 QString BaseEleves();
 
-// "Nom Prénom Classe", each trimmed, a Null as an empty text.
+// "Nom Prénom Classe", each trimmed, a Null as an empty text; a struck-off pupil's (Sélection 2)
+// followed by MarqueRadie, so that the list shows who left.
 QString EntreePromotion(const db::Recordset& rs);
+extern const QString MarqueRadie;
+// Whether an entry is a struck-off pupil's.
+bool EntreeRadiee(const QString& entree);
 
 // One entry per row of eleves, struck-off pupils included, in the table's order. Raises
 // plat::Error when the database cannot be opened or read.
@@ -38,7 +42,8 @@ QList<int> ParcoursPromotion(const QStringList& entrees, const QList<int>& chois
                              const std::function<bool(db::Recordset&)>& traite);
 
 // The promotion of the current row, written once: the former level into Scolarité, the teacher
-// key, the level, a struck-off pupil back on the roll, the teacher's class name (the last record
-// of the key). Raises plat::Error with the row left as it was.
+// key, the level, the teacher's class name (the last record of the key). A struck-off pupil is
+// put back on the roll only when remetDansEffectif (the user's choice); otherwise she stays
+// struck off. Raises plat::Error with the row left as it was.
 void PromeutLigne(db::Recordset& rs, const QString& cle, const QString& niveau,
-                  const QList<FicheEnseignant>& enseignants);
+                  const QList<FicheEnseignant>& enseignants, bool remetDansEffectif);

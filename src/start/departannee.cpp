@@ -343,9 +343,37 @@ void Depart::PassageMAJE_Click()
         AfficheErreur(e, ui::vbExclamation);
         return;
     }
+    // A pupil who left comes back only by the user's choice, asked with "Non" first.
+    QStringList radies;
+    for (int i = 0; i < ListAnc->count(); ++i)
+        if (ListAnc->item(i)->isSelected() && EntreeRadiee(ListAnc->item(i)->text()))
+            radies << ListAnc->item(i)->text().chopped(MarqueRadie.size());
+    bool remet = false;
+    if (!radies.isEmpty()) {
+        const bool un = radies.size() == 1;
+        remet = ui::MsgBox((un ? QStringLiteral("Parmi les élèves choisis, cet élève a été radié (il a quitté l'école) :")
+                               : QStringLiteral("Parmi les élèves choisis, ces élèves ont été radiés (ils ont quitté "
+                                                "l'école) :"))
+                               + QStringLiteral("\n- ") + radies.join(QStringLiteral("\n- "))
+                               + (un ? QStringLiteral("\n\nLe remettre dans l'effectif de la nouvelle année, dans la "
+                                                      "classe choisie ?\nOui : il revient dans l'effectif (présences, "
+                                                      "cantine, listes).\nNon : il reste radié, sans changer de "
+                                                      "classe ; les autres élèves choisis changent de classe.")
+                                     : QStringLiteral("\n\nLes remettre dans l'effectif de la nouvelle année, dans la "
+                                                      "classe choisie ?\nOui : ils reviennent dans l'effectif "
+                                                      "(présences, cantine, listes).\nNon : ils restent radiés, sans "
+                                                      "changer de classe ; les autres élèves choisis changent de "
+                                                      "classe.")),
+                           ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, TitrePromotion)
+              == ui::vbYes;
+        if (!remet)
+            for (int i = 0; i < ListAnc->count(); ++i)
+                if (EntreeRadiee(ListAnc->item(i)->text()))
+                    ListAnc->item(i)->setSelected(false);
+    }
     parcoursMAJE([&](db::Recordset& rs) {
         try {
-            PromeutLigne(rs, cle, niveau, enseignants);
+            PromeutLigne(rs, cle, niveau, enseignants, remet);
         } catch (const plat::Error& e) {
             ErreurLigne(e, rs);
             return false;

@@ -7,6 +7,7 @@
 #include "attendance/entry/registrejours.h"
 #include "db/database.h"
 #include "kernel/globals.h"
+#include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -259,11 +261,28 @@ TEST_F(EtatDuJourTest, EntryOpensWithTheDateBoxFocusedAndTabsToItsButtons)
     form.DebutSaisie();
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), form.Jour3);
-    clavier::tape(QStringLiteral("111226"));
+    // Four digits of year, as in every date box.
+    clavier::tape(QStringLiteral("11122026"));
     clavier::touche(Qt::Key_Return);
     EXPECT_TRUE(boites->transcript().isEmpty()) << boites->transcript().join(u'\n').toStdString();
-    EXPECT_EQ(JoursParDate().size(), 1u);
+    EXPECT_FALSE(form.CadreListJR->isHidden());
     EXPECT_EQ(clavier::parcours(form.ListJr, 2), (QStringList{"ListJr", "Valide3", "Command3D1"}));
+    // Typed, not stored: "Annuler" leaves no day registered, and the same date gives its list again.
+    EXPECT_TRUE(JoursParDate().empty());
+    form.Command3D1->click();
+    EXPECT_TRUE(JoursParDate().empty());
+    form.DebutSaisie();
+    form.Jour3->setFocus();
+    clavier::tape(QStringLiteral("111226"));
+    clavier::touche(Qt::Key_Return);
+    EXPECT_FALSE(form.CadreListJR->isHidden());
+    EXPECT_TRUE(form.grillaffiche->isHidden());
+    form.Valide3->click();
+    EXPECT_TRUE(boites->transcript().isEmpty()) << boites->transcript().join(u'\n').toStdString();
+    const std::vector<JourRegistre> jours = JoursParDate();
+    ASSERT_EQ(jours.size(), 1u);
+    EXPECT_EQ(jours[0].jour, QDate(2026, 12, 11));
+    EXPECT_EQ(jours[0].numero, 1);
 }
 
 } // namespace
@@ -314,6 +333,68 @@ TEST_F(EtatDuJourTest, EnterOrSpaceOnADayOpensItsReport)
         EXPECT_EQ(ouverts, QStringList{QString::fromUtf8(c.ouvert)}) << c.cas;
     }
     EnregistreExecutantRapports({});
+}
+
+// The day box as the user types it, digits only, around today: two digits of year or four give the
+// day typed, stored once "Enregistrer les absents" is pressed; a day to come, outside the school
+// year or no day at all is refused with its words and registers nothing.
+TEST_F(EtatDuJourTest, TheDayBoxStoresTheDayTypedOrRefusesItWithAWord)
+{
+    ui::ScopedScriptedDialogs boites;
+    root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), {});
+    Presence form;
+    CodeModule = 3;
+    EtatApplication() = QStringLiteral("N");
+    form.show();
+    form.activateWindow();
+    const QDate t = plat::Clock::today();
+    const auto chiffres = [](const QDate& d, bool quatre) {
+        return d.toString(quatre ? QStringLiteral("ddMMyyyy") : QStringLiteral("ddMMyy"));
+    };
+    const struct {
+        QString tape;
+        QDate jour;      // stored; null: refused
+        const char* mot; // the refusal's words
+    } cas[] = {
+        {chiffres(t, false), t, ""},
+        {chiffres(t.addDays(-1), true), t.addDays(-1), ""},
+        {QStringLiteral("08092026"), QDate(2026, 9, 8), ""},
+        {QStringLiteral("010826"), QDate(2026, 8, 1), ""},
+        {chiffres(t.addDays(1), true), {}, "Nous ne sommes pas encore arrivés à cette date..."},
+        {chiffres(t.addDays(1), false), {}, "Nous ne sommes pas encore arrivés à cette date..."},
+        {QStringLiteral("080920"), {}, "Le 08/09/2020 n'est pas dans l'année scolaire 2026 - 2027"},
+        {QStringLiteral("31072026"), {}, "Le 31/07/2026 n'est pas dans l'année scolaire 2026 - 2027"},
+        {QStringLiteral("310226"), {}, "Date non reconnue ou inexistante"},
+        {QStringLiteral("11122"), {}, "Date non reconnue ou inexistante"},
+    };
+    std::vector<QDate> stockes;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.tape.toStdString());
+        boites->clear();
+        form.DebutSaisie();
+        QCoreApplication::processEvents();
+        form.Jour3->setFocus();
+        clavier::tape(c.tape);
+        if (!c.jour.isValid())
+            boites->answer(ui::vbOK);
+        clavier::touche(Qt::Key_Return);
+        if (c.jour.isValid()) {
+            EXPECT_TRUE(boites->transcript().isEmpty()) << boites->transcript().join(u'\n').toStdString();
+            ASSERT_FALSE(form.CadreListJR->isHidden());
+            form.Valide3->click();
+            stockes.push_back(c.jour);
+        } else {
+            ASSERT_EQ(boites->transcript().size(), 1);
+            EXPECT_TRUE(boites->transcript()[0].contains(QString::fromUtf8(c.mot))) << qPrintable(boites->transcript()[0]);
+            EXPECT_TRUE(form.CadreListJR->isHidden());
+            form.Command3D1->click();
+        }
+        std::vector<QDate> jours;
+        for (const JourRegistre& j : JoursParDate())
+            jours.push_back(j.jour);
+        std::sort(stockes.begin(), stockes.end());
+        EXPECT_EQ(jours, stockes);
+    }
 }
 
 } // namespace

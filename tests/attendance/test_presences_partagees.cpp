@@ -101,28 +101,34 @@ QString attente()
     return qEnvironmentVariable(interruption::Racine) + u("/attente");
 }
 
-// Enters day PERLINOR_JOUR with line PERLINOR_LIGNE absent. With PERLINOR_RENDEZVOUS the
-// teacher "types" until the parent says so: the box waits for the file reprise.
+// Enters day PERLINOR_JOUR with line PERLINOR_LIGNE absent; with PERLINOR_NOUVEAU (yyyy-MM-dd)
+// that date, not registered when the list is read (day 0 in the names below). With
+// PERLINOR_RENDEZVOUS the teacher "types" until the parent says so: the box waits for the file
+// reprise.
 ENTREE_ENFANT(SaisitJour)
 {
     enfant();
-    const int jour = qEnvironmentVariableIntValue("PERLINOR_JOUR");
+    const QDate nouveau = QDate::fromString(qEnvironmentVariable("PERLINOR_NOUVEAU"), Qt::ISODate);
+    const int jour = nouveau.isValid() ? 0 : qEnvironmentVariableIntValue("PERLINOR_JOUR");
     const int ligne = qEnvironmentVariableIntValue("PERLINOR_LIGNE");
     const bool rendezVous = qEnvironmentVariableIsSet("PERLINOR_RENDEZVOUS");
     const std::vector<LigneSaisie> lignes = LignesSaisie(3);
     std::vector<bool> selection(lignes.size());
     selection[size_t(ligne)] = true;
-    const std::vector<LigneRefusee> refusees = EnregistreJourService(3, jour, lignes, selection, [&](auto&&...) {
+    const auto demande = [&](auto&&...) {
         if (rendezVous) {
             marque(attente() + u("/demande"));
             EXPECT_TRUE(attendFichier(attente() + u("/reprise")));
         }
         return u("3");
-    });
+    };
+    const std::vector<LigneRefusee> refusees = nouveau.isValid()
+        ? EnregistreNouveauJour(nouveau, lignes, selection, demande).refusees
+        : EnregistreJourService(3, jour, lignes, selection, demande);
     // The lines refused, as the entry would say them, for the parent to read.
     QFile dit(attente() + u("/refus-") + QString::number(jour) + u("-") + QString::number(ligne));
     ASSERT_TRUE(dit.open(QIODevice::WriteOnly));
-    dit.write(MessageLignesRefusees(3, refusees).toUtf8());
+    dit.write(MessageLignesRefusees(3, refusees, lignes.size()).toUtf8());
 }
 
 // Says when it begins to wait for the attendance lock, then enters day 13 with no one absent.
@@ -145,9 +151,7 @@ ENTREE_ENFANT(AjouteRadie)
 ENTREE_ENFANT(EntreeDuJour)
 {
     enfant();
-    const ResultatJour r = TrouveOuCreeJour(QDate(2027, 3, 15), 3);
-    ASSERT_EQ(r.issue, ResultatJour::Cree);
-    EnregistreJourService(3, r.numero, {true, false, false}, [](auto&&...) { return u("3"); });
+    EnregistreNouveauJour(QDate(2027, 3, 15), LignesSaisie(3), {true, false, false}, [](auto&&...) { return u("3"); });
 }
 
 ENTREE_ENFANT(Reconstruction)
@@ -209,8 +213,9 @@ TEST_F(PresencesPartagees, TwoDaysEnteredAtOnceKeepBoth)
 }
 
 // A day shown for its correction while another program corrects the same day, or enters
-// another: A's store writes its lines only where the file still holds what A's list read; a line
-// B changed meanwhile keeps B's code and is said with its pupil's name and that code.
+// another: A's store writes its lines where the file still holds what A's list read; a line B
+// changed meanwhile to another code than A's keeps B's code and is said with its pupil's name and
+// that code, and the closing words count the others stored.
 TEST_F(PresencesPartagees, ACorrectionKeepsTheLinesAnotherProgramChangedAndSaysThem)
 {
     struct Cas {
@@ -221,7 +226,8 @@ TEST_F(PresencesPartagees, ACorrectionKeepsTheLinesAnotherProgramChangedAndSaysT
     };
     const Cas cas[] = {
         {"B marks another pupil absent", 13, 2, {3, 4, 3}, {0, 0, 0}, "ROUX Anna : absent la journée"},
-        {"B marks the same pupil absent", 13, 0, {3, 4, 4}, {0, 0, 0}, "DUPONT Marie : absent la journée"},
+        // B stored what A chose: nothing to refuse.
+        {"B marks the same pupil absent", 13, 0, {3, 4, 4}, {0, 0, 0}, ""},
         {"B enters the next day", 14, 1, {3, 4, 4}, {4, 3, 4}, ""},
     };
     const QByteArray depart = root.readFile(Donnees + "ELEVES2.PRS");
@@ -251,10 +257,38 @@ TEST_F(PresencesPartagees, ACorrectionKeepsTheLinesAnotherProgramChangedAndSaysT
         if (*c.refus) {
             EXPECT_TRUE(dit.contains(u("\n- ") + u(c.refus) + u("\n"))) << dit.toStdString();
             EXPECT_EQ(dit.count(u("\n- ")), 1) << dit.toStdString();
+            EXPECT_TRUE(dit.contains(u("\nLes 2 autres élèves de la liste sont enregistrés."))) << dit.toStdString();
         } else {
             EXPECT_EQ(dit, QString());
         }
     }
+}
+
+// Two programs enter the same new date at once, A's list read before B registers it: the day is
+// registered once, with B's codes; A's lines go into it where they agree or the file holds what
+// A read, and only the lines B stored otherwise are named, the others counted as stored.
+TEST_F(PresencesPartagees, TheSameNewDayEnteredTwiceAtOnceIsRegisteredOnce)
+{
+    Programme a(root, "SaisitJour", {{u("PERLINOR_NOUVEAU"), u("2027-03-12")}, {u("PERLINOR_LIGNE"), u("0")},
+                                     {u("PERLINOR_RENDEZVOUS"), u("1")}});
+    ASSERT_TRUE(attendFichier(attente() + u("demande")));
+    EXPECT_EQ(ChercheJour(Aujourdhui), std::nullopt); // typed, not stored: not registered
+    Programme b(root, "SaisitJour", {{u("PERLINOR_NOUVEAU"), u("2027-03-12")}, {u("PERLINOR_LIGNE"), u("1")}});
+    ASSERT_TRUE(b.fini());
+    marque(attente() + u("reprise"));
+    ASSERT_TRUE(a.fini());
+    EXPECT_EQ(ChercheJour(Aujourdhui), 13);
+    EXPECT_EQ(JoursParDate().size(), 13u);
+    EXPECT_EQ(LitNombreJours(), 13.0f);
+    const QByteArray f = root.readFile(Donnees + "ELEVES2.PRS");
+    EXPECT_EQ((std::array<int, Eleves>{code(f, 0, 13), code(f, 1, 13), code(f, 2, 13)}),
+              (std::array<int, Eleves>{4, 3, 4}));
+    QFile refus(attente() + u("refus-0-0"));
+    ASSERT_TRUE(refus.open(QIODevice::ReadOnly));
+    const QString dit = QString::fromUtf8(refus.readAll());
+    EXPECT_TRUE(dit.contains(u("\n- DUPONT Marie : présent\n- MARTIN Léo : absent la journée\n"))) << dit.toStdString();
+    EXPECT_EQ(dit.count(u("\n- ")), 2) << dit.toStdString();
+    EXPECT_TRUE(dit.contains(u("\nL'autre élève de la liste est enregistré."))) << dit.toStdString();
 }
 
 // A store that finds the lock held waits, then reads the file as the holder left it: what the
@@ -331,7 +365,8 @@ TEST_F(PresencesPartagees, TwoAppendsAtOnceKeepBoth)
 
 // The entry of a new day killed at each of its writes, then the module opened again: the count
 // is the register's highest number (put right and said when the kill came between the day's row
-// and its count), the day's codes are all there or none, and the next day takes the next number.
+// and its count), the day's codes are all there or none, the day is registered only with them,
+// and the next day takes the next number.
 TEST_F(PresencesPartagees, AnEntryKilledAtEachWriteLeavesTheRegisterWhole)
 {
     if (!interruption::disponible())
@@ -362,7 +397,7 @@ TEST_F(PresencesPartagees, AnEntryKilledAtEachWriteLeavesTheRegisterWhole)
             const std::vector<int> attendu = saisi ? std::vector<int>{3, 4, 4} : std::vector<int>{0, 0, 0};
             const std::vector<int> codes = {code(f, 0, 13), code(f, 1, 13), code(f, 2, 13)};
             EXPECT_EQ(codes, attendu);
-            EXPECT_TRUE(!saisi || jour15);
+            EXPECT_TRUE(!jour15 || saisi);
             const ResultatJour suivant = TrouveOuCreeJour(QDate(2027, 3, 16), 3);
             EXPECT_EQ(suivant.numero, int(jours.size()) + 1);
             if (fin == interruption::Fin::Fini)

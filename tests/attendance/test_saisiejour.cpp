@@ -6,9 +6,13 @@
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
+#include "attendance/entry/registrejours.h"
+#include "platform/clock.h"
 #include "platform/error.h"
+#include "support/fulldisk.h"
 #include "platform/recordfile.h"
 #include "support/comptesgroupe.h"
+#include "support/errorof.h"
 #include "support/testroot.h"
 #include <QDir>
 #include <QFile>
@@ -192,6 +196,63 @@ TEST_F(SaisieJour, EachLineFindsItsRecordInTheFileAsItIsAtTheStore)
     }
 }
 
+// The day box's texts, around today: the day typed with two digits of year or four, or the
+// refusal's words.
+TEST(DateTapee, TypedTextsGiveTheDayOrTheRefusalWord)
+{
+    const TestRoot root(QDate(2026, 12, 15));
+    AnneeScolaire = 2027;
+    const QDate t = plat::Clock::today();
+    const auto court = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yy")); };
+    const auto long_ = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    const QDate rentree(2026, 8, 1);
+    const QString future = QStringLiteral("pas encore arrivés");
+    const QString horsAnnee = QStringLiteral("n'est pas dans l'année scolaire 2026 - 2027 (du 01/08/2026 au "
+                                             "31/07/2027)");
+    const struct {
+        QString texte;
+        QDate jour;       // the day stored; null: refused
+        QString mot;      // a part of the refusal's words; "" for no date at all
+    } cas[] = {
+        {court(t), t, {}},
+        {long_(t), t, {}},
+        {court(t.addDays(-1)), t.addDays(-1), {}},
+        {long_(t.addDays(-100)), t.addDays(-100), {}},
+        {QStringLiteral("08/09/2026"), QDate(2026, 9, 8), {}},
+        {long_(rentree), rentree, {}},
+        {court(rentree), rentree, {}},
+        {long_(t.addDays(1)), {}, future},
+        {court(t.addDays(1)), {}, future},
+        {long_(t.addYears(1)), {}, future},
+        {long_(rentree.addDays(-1)), {}, horsAnnee},
+        {QStringLiteral("08/09/20"), {}, QStringLiteral("Le 08/09/2020 ") + horsAnnee},
+        {QStringLiteral("11/12/79"), {}, QStringLiteral("Le 11/12/1979 ") + horsAnnee},
+        {QStringLiteral("11/12/1926"), {}, horsAnnee},
+        {QStringLiteral("31/02/26"), {}, {}},
+        {QStringLiteral("08/09/202"), {}, {}},
+        {QStringLiteral("//"), {}, {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte.toStdString());
+        const DateTapee d = LitDateTapee(c.texte);
+        if (c.jour.isValid()) {
+            EXPECT_EQ(d.issue, DateTapee::Jour);
+            EXPECT_EQ(d.jour, c.jour);
+        } else if (c.mot.isEmpty()) {
+            EXPECT_EQ(d.issue, DateTapee::NonReconnue);
+        } else {
+            EXPECT_NE(d.issue, DateTapee::Jour);
+            EXPECT_TRUE(MotDateRefusee(d).contains(c.mot)) << MotDateRefusee(d).toStdString();
+        }
+    }
+    // The year not changed yet: the first days of the next one are refused, the change named.
+    AnneeScolaire = 2026;
+    const DateTapee d = LitDateTapee(court(t));
+    EXPECT_EQ(d.issue, DateTapee::HorsAnnee);
+    EXPECT_TRUE(MotDateRefusee(d).contains(QStringLiteral("faites d'abord le changement d'année scolaire")));
+    AnneeScolaire = 0;
+}
+
 TEST(CodeReponse, AnswersTable)
 {
     const struct {
@@ -276,6 +337,54 @@ TEST_F(SaisieJour, AnAttendanceFileThatCannotHoldThePupilsIsNamed)
     } catch (const plat::Error& e) {
         EXPECT_TRUE(e.description().contains(prs + QStringLiteral(" n'est pas accessible à ce compte (propriétaire : ")))
             << qPrintable(e.description());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A new day is registered only once its codes are written, in one act: a disk full at any point of
+// the store leaves it unregistered (its number not counted) and says so; the day stored again then
+// takes that number with its codes.
+TEST_F(SaisieJour, ANewDayStandsOnlyWithItsCodes)
+{
+    BaseEssai(Donnees + QStringLiteral("dates.mdb"), db::schema::database(QStringLiteral("dates")));
+    ecrit({{"DUPONT Marie", false, true, nullptr, -1}, {"MARTIN Léo", false, true, nullptr, -1}}, 3);
+    LitNombreJours(); // the count made, holding 0
+    const QDate jour(2026, 12, 11);
+    const auto codes = [&](int numero) {
+        const QByteArray f = root.readFile(Donnees + QStringLiteral("ELEVES2.PRS"));
+        std::vector<int> c;
+        for (int e = 0; e < 2; ++e)
+            c.push_back(FicheAssiduite::read(f.mid(e * FicheAssiduite::Length, FicheAssiduite::Length))
+                            .JoursClasse[size_t(numero)]);
+        return c;
+    };
+    const auto enregistre = [&] {
+        return EnregistreNouveauJour(jour, LignesSaisie(3), {true, false}, [](auto&&...) { return QStringLiteral("3"); });
+    };
+    const QMap<QString, QByteArray> depart = filesUnder(root.native(Donnees));
+    // File-size limits: nothing, the count's record, the attendance file but no page of the register.
+    for (const qint64 octets : {qint64(0), qint64(4), qint64(2 * FicheAssiduite::Length)}) {
+        SCOPED_TRACE(octets);
+        QDir(root.native(Donnees)).removeRecursively();
+        QDir().mkpath(root.native(Donnees));
+        for (auto f = depart.cbegin(); f != depart.cend(); ++f)
+            root.writeFile(Donnees + f.key(), f.value());
+        {
+            DiskFull plein(FullDisk::FileSizeLimit, Donnees, octets);
+            EXPECT_NE(errorOf([&] { enregistre(); }), 0);
+        }
+        EXPECT_EQ(ChercheJour(jour), std::nullopt);
+        EXPECT_TRUE(JoursParDate().empty());
+        EXPECT_EQ(root.readFile(Donnees + QStringLiteral("Nombre.jrs")), depart.value(QStringLiteral("Nombre.jrs")));
+        const JourEnregistre r = enregistre();
+        EXPECT_EQ(r.numero, 1);
+        EXPECT_TRUE(r.refusees.empty());
+        EXPECT_EQ(ChercheJour(jour), 1);
+        EXPECT_EQ(codes(1), (std::vector<int>{3, 4}));
+        EXPECT_EQ(root.readFile(Donnees + QStringLiteral("Nombre.jrs")).toHex(), QByteArray("0000803f"));
     }
 }
 

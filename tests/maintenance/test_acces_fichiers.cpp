@@ -76,7 +76,7 @@ protected:
                  const QList<FicheEnseignant> ens = LitListeEnseignants();
                  EXPECT_EQ(ParcoursPromotion(entrees, choisies,
                                              [&](db::Recordset& rs) {
-                                                 PromeutLigne(rs, QStringLiteral("ROUX Paul"), QStringLiteral("CM2"), ens);
+                                                 PromeutLigne(rs, QStringLiteral("ROUX Paul"), QStringLiteral("CM2"), ens, true);
                                                  return true;
                                              })
                                .size(),

@@ -525,7 +525,7 @@ ENTREE_ENFANT(Promotion)
     for (int i = 0; i < entrees.size(); ++i)
         toutes << i;
     const QList<int> faites = ParcoursPromotion(entrees, toutes, [](db::Recordset& rs) {
-        PromeutLigne(rs, QStringLiteral("A"), QStringLiteral("CE2"), {});
+        PromeutLigne(rs, QStringLiteral("A"), QStringLiteral("CE2"), {}, true);
         return true;
     });
     ASSERT_EQ(faites.size(), entrees.size());

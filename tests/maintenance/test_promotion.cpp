@@ -62,11 +62,11 @@ protected:
         return rs->isEOF() ? QVariant(QStringLiteral("<absent>")) : rs->value(champ);
     }
     // The walk with a promotion of every selected row.
-    QList<int> promeut(const QList<int>& choisies, const QString& cle, const QString& niveau)
+    QList<int> promeut(const QList<int>& choisies, const QString& cle, const QString& niveau, bool remet = false)
     {
         const QList<FicheEnseignant> ens = LitListeEnseignants();
         return ParcoursPromotion(EntreesPromotion(), choisies, [&](db::Recordset& rs) {
-            PromeutLigne(rs, cle, niveau, ens);
+            PromeutLigne(rs, cle, niveau, ens, remet);
             return true;
         });
     }
@@ -138,9 +138,14 @@ TEST_F(Promotion, EntriesAndPromotedRows)
             {"PETIT", "Zoé", QStringLiteral("CP"), QStringLiteral("GS"), 10},
             {"ROUX", "Tom", QStringLiteral("CP"), QVariant(), 11},
             {"LEROY", "Paul", QStringLiteral("CM2"), QVariant(), 0}});
-    EXPECT_EQ(EntreesPromotion(), QStringList({"DUPONT Jean GS", "MARTIN Léa ", "PETIT Zoé CP", "ROUX Tom CP",
-                                               "LEROY Paul CM2"}));
-    EXPECT_EQ(promeut({0, 1, 2, 3}, QStringLiteral("DURAND Anne"), QStringLiteral("CE1")), QList<int>({0, 1, 2, 3}));
+    // The struck-off pupil is marked as having left.
+    EXPECT_EQ(EntreesPromotion(), QStringList({"DUPONT Jean GS   (radié)", "MARTIN Léa ", "PETIT Zoé CP",
+                                               "ROUX Tom CP", "LEROY Paul CM2"}));
+    EXPECT_TRUE(EntreeRadiee(EntreesPromotion().value(0)));
+    EXPECT_FALSE(EntreeRadiee(EntreesPromotion().value(1)));
+    // Put back on the roll by the user's choice.
+    EXPECT_EQ(promeut({0, 1, 2, 3}, QStringLiteral("DURAND Anne"), QStringLiteral("CE1"), true),
+              QList<int>({0, 1, 2, 3}));
     struct Attendu {
         const char* nom;
         const char* prenom;
@@ -165,6 +170,20 @@ TEST_F(Promotion, EntriesAndPromotedRows)
     EXPECT_EQ(champ(QStringLiteral("LEROY"), QStringLiteral("Paul"), QStringLiteral("Classe")).toString(),
               QStringLiteral("CM2"));
     EXPECT_TRUE(champ(QStringLiteral("LEROY"), QStringLiteral("Paul"), QStringLiteral("Enseignant")).isNull());
+}
+
+// Promoted without the user's choice to bring her back, a pupil who left stays struck off.
+TEST_F(Promotion, AStruckOffPupilStaysOffTheRollUnlessBroughtBack)
+{
+    liste({enseignant("DURAND", "Anne", "CP-A", {6})});
+    for (const bool remet : {false, true}) {
+        SCOPED_TRACE(remet);
+        base_->execute(QStringLiteral("DELETE FROM eleves"));
+        ajoute({{"DUPONT", "Jean", QStringLiteral("CP"), QVariant(), 2}});
+        EXPECT_EQ(promeut({0}, QStringLiteral("DURAND Anne"), QStringLiteral("CE1"), remet), QList<int>({0}));
+        EXPECT_EQ(champ(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("Sélection")).toInt(),
+                  remet ? 0 : 2);
+    }
 }
 
 TEST_F(Promotion, WalkFindsEqualEntriesOnceEachAndWrapsAround)
@@ -225,7 +244,7 @@ TEST_F(Promotion, RowRefusedStaysAsItWas)
     int erreur = 0;
     const QList<int> traitees = ParcoursPromotion(EntreesPromotion(), {0}, [&](db::Recordset& rs) {
         try {
-            PromeutLigne(rs, cle, QStringLiteral("CM2"), ens);
+            PromeutLigne(rs, cle, QStringLiteral("CM2"), ens, false);
         } catch (const plat::Error& e) {
             erreur = e.number();
             return false;

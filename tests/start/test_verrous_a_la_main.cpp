@@ -62,6 +62,18 @@ const std::vector<Operation>& operations()
                  return ui::InputBox(invite, titre, defaut);
              });
          }},
+        {"attendance/entry/saisiejour.cpp", "EnregistreNouveauJour (a new day registered with its codes)",
+         [](ui::ScriptedDialogs& boites) {
+             MajFichierPresences();
+             boites.input(u("3"));
+             const std::vector<LigneSaisie> lignes = LignesSaisie(3);
+             std::vector<bool> selection(lignes.size());
+             selection.front() = true;
+             EnregistreNouveauJour(QDate(2026, 12, 10), lignes, selection,
+                                   [](const QString& invite, const QString& titre, const QString& defaut) {
+                                       return ui::InputBox(invite, titre, defaut);
+                                   });
+         }},
         {"start/remisepresences.cpp", "RemisePresences::execute (the start's reset)",
          [](ui::ScriptedDialogs&) {
              BilanVerification bilan;

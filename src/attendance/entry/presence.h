@@ -9,6 +9,7 @@
 #include "kernel/modules.h"
 #include <QRect>
 #include <array>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -179,6 +180,8 @@ private:
     EtatRapport etat_;
     // The records of the lines of ListJr, as listed: the store finds them again by them.
     std::vector<LigneSaisie> lignes_;
+    // The date of a class day the list was read for, not registered yet: the store registers it.
+    std::optional<QDate> jourNouveau_;
 };
 
 // Declares the attendance forms to the registry (called once by the program).

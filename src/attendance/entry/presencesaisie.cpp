@@ -24,7 +24,8 @@
 
 namespace {
 
-const QString MasqueDate = QStringLiteral("99/99/99");
+// Two digits of year, or four, as every date box takes them.
+const QString MasqueDate = QStringLiteral("99/99/9900");
 
 // Enter in a box, whatever its mask says of the text typed so far.
 class ToucheEntree : public QObject {
@@ -66,7 +67,7 @@ void Presence::construitSaisie()
     Jour3 = new QLineEdit(Panel3D1);
     Jour3->setObjectName(QStringLiteral("Jour3"));
     Jour3->setInputMask(MasqueDate);
-    ui::place(Jour3, 2640, 75, 1455, 345);
+    ui::place(Jour3, 2400, 75, 1695, 345);
     Jour3->installEventFilter(new ToucheEntree(Jour3, [this] {
         ui::HandlerScope scope(this);
         Jour3_KeyPress();
@@ -128,38 +129,34 @@ void Presence::EcranSaisie()
 
 void Presence::Jour3_KeyPress()
 {
-    QDate jour;
-    try {
-        // An incomplete date is no date.
-        const std::optional<QDate> d = Jour3->hasAcceptableInput() ? vb::parseDate(Jour3->text()) : std::nullopt;
-        if (!d)
-            throw plat::Error(13);
-        jour = *d;
-    } catch (const plat::Error& e) {
-        // A file or a disk that refused is the cause said: the date is not blamed after it.
-        const bool causeDite = e.namesFile()
-                            || e.description().contains(QStringLiteral("fichier"), Qt::CaseInsensitive)
-                            || e.description().contains(QStringLiteral("répertoire"), Qt::CaseInsensitive);
-        ui::MsgBox(TexteErreur(e) + (causeDite ? QString() : QStringLiteral(" Date non reconnue ou inexistante")),
+    // An incomplete date is no date.
+    const DateTapee d = Jour3->hasAcceptableInput() ? LitDateTapee(Jour3->text()) : DateTapee{};
+    switch (d.issue) {
+    case DateTapee::Jour:
+        TrouveJourSaisie(d.jour, true);
+        return;
+    case DateTapee::NonReconnue:
+        ui::MsgBox(TexteErreur(plat::Error(13)) + QStringLiteral(" Date non reconnue ou inexistante"),
                    ui::vbExclamation, QStringLiteral("Problème de Date"));
-        VideDate();
-        return;
+        break;
+    case DateTapee::Future:
+    case DateTapee::HorsAnnee:
+        ui::MsgBox(MotDateRefusee(d), ui::vbExclamation, QStringLiteral("Perlinor - Dates"));
+        break;
     }
-    if (jour < QDate(1980, 1, 1)) {
-        VideDate();
-        return;
-    }
-    if (jour > plat::Clock::today()) {
-        ui::MsgBox(QStringLiteral("Nous ne sommes pas encore arrivés à cette date..."), ui::vbExclamation,
-                   QStringLiteral("Perlinor - Dates"));
-        VideDate();
-        return;
-    }
-    TrouveJourSaisie(jour, true);
+    VideDate();
 }
 
 void Presence::SaisieAujourdhui()
 {
+    // Today outside the school year (its change not made yet): no day of one year in the other's
+    // register; the run stops on this service.
+    const DateTapee d = ControleJourSaisi(plat::Clock::today());
+    if (d.issue != DateTapee::Jour) {
+        ui::MsgBox(MotDateRefusee(d), ui::vbExclamation, QStringLiteral("Perlinor - Dates"));
+        Saisie_3->hide();
+        return;
+    }
     // The class list of a daily run comes while the form is still loading: no focus to move.
     TrouveJourSaisie(plat::Clock::today(), CodeModule != 3);
 }
@@ -176,8 +173,10 @@ void Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
         VideDate();
         return;
     }
+    jourNouveau_.reset();
     try {
-        const ResultatJour r = TrouveOuCreeJour(jour, CodeModule);
+        // Nothing is registered here: a new day is, with its codes, when they are stored.
+        const ResultatJour r = TrouveJour(jour, CodeModule);
         switch (r.issue) {
         case ResultatJour::Complet:
             ui::MsgBox(QStringLiteral("Le registre compte déjà 160 jours : aucun jour ne peut plus être ajouté."),
@@ -201,6 +200,9 @@ void Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
             break;
         case ResultatJour::Cree:
             etat_.NumJour = float(r.numero);
+            break;
+        case ResultatJour::Nouveau:
+            jourNouveau_ = jour;
             break;
         }
         MontreLignes(std::move(lignes));
@@ -237,25 +239,45 @@ void Presence::EnregistreJour()
     std::vector<bool> selection(size_t(ListJr->count()));
     for (int k = 0; k < ListJr->count(); ++k)
         selection[size_t(k)] = ListJr->item(k)->isSelected();
-    SaisieReprise saisie(QStringLiteral("saisie du jour"), QStringLiteral("%1|%2").arg(service).arg(etat_.NumJour));
+    const std::optional<QDate> nouveau = jourNouveau_;
+    SaisieReprise saisie(QStringLiteral("saisie du jour"),
+                         nouveau ? QStringLiteral("%1|%2").arg(service).arg(vb::shortDate(*nouveau))
+                                 : QStringLiteral("%1|%2").arg(service).arg(etat_.NumJour));
+    const DemandeCode demande = [&saisie](const QString& prompt, const QString& titre, const QString& defaut) {
+        return saisie.inputBox(prompt, titre, defaut);
+    };
     std::vector<LigneRefusee> refusees;
+    QString note;
     try {
         saisie.sous([&] {
-            refusees = EnregistreJourService(service, vb::CInt(etat_.NumJour), lignes_, selection,
-                                             [&saisie](const QString& prompt, const QString& titre,
-                                                       const QString& defaut) {
-                                                 return saisie.inputBox(prompt, titre, defaut);
-                                             });
+            if (nouveau) {
+                const JourEnregistre r = EnregistreNouveauJour(*nouveau, lignes_, selection, demande);
+                refusees = r.refusees;
+                note = r.note;
+                etat_.NumJour = float(r.numero);
+                etat_.DateDebut = *nouveau;
+                jourNouveau_.reset();
+            } else {
+                refusees = EnregistreJourService(service, vb::CInt(etat_.NumJour), lignes_, selection, demande);
+            }
         });
     } catch (const plat::Error& e) {
-        // Nothing was written: the entry stays on its list.
-        MessageGestion(e);
+        // Nothing was written: the entry stays on its list, to be stored again.
+        if (nouveau)
+            ui::MsgBox(TexteErreur(e) + QStringLiteral("\n\nLe jour du ") + vb::shortDate(*nouveau)
+                           + QStringLiteral(" n'a pas été enregistré, ni aucune de ses présences ; la liste reste "
+                                            "affichée pour que vous l'enregistriez de nouveau."),
+                       ui::vbExclamation, QStringLiteral("Perlinor - Gestion des présences"));
+        else
+            MessageGestion(e);
         return;
     }
     // Said once the lock is let go: the lines another program changed meanwhile, as they now are.
     if (!refusees.empty())
-        ui::MsgBox(MessageLignesRefusees(service, refusees), ui::vbExclamation,
+        ui::MsgBox(MessageLignesRefusees(service, refusees, lignes_.size()), ui::vbExclamation,
                    QStringLiteral("Perlinor - Gestion des présences"));
+    if (!note.isEmpty())
+        ui::MsgBox(note, ui::vbExclamation, QStringLiteral("Perlinor - Gestion des présences"));
     const bool journee = EtatApplication() == QLatin1String("O");
     if (journee && service >= 3 && service <= 6) {
         DrapeauxEtat[size_t(service - 2)] = QStringLiteral("N");
@@ -283,6 +305,8 @@ void Presence::EnregistreJour()
 
 void Presence::Command3D1_Click()
 {
+    // A new day typed is registered only by its store: nothing stands of it.
+    jourNouveau_.reset();
     Saisie_3->hide();
     CadreListJR->hide();
     saisiejour->setVisible(true);
@@ -301,6 +325,7 @@ void Presence::modifier_Click()
 
 void Presence::ListeCorrection()
 {
+    jourNouveau_.reset();
     try {
         ListeEleves(3);
     } catch (const plat::Error& e) {

@@ -285,6 +285,37 @@ std::optional<int> ChercheJour(const QDate& jour)
     return numeroCourant(*rs);
 }
 
+namespace {
+
+// One above the stored count and above every number the register holds (a count a kill left
+// behind); a count or a number outside the day arrays gives no number. 0 once 160 days stand.
+int numeroSuivant(db::Database& base, const Compte& compte)
+{
+    const int numero = qMax(int(compte.valeur), litRegistre(base).haut) + 1;
+    return numero > FicheAssiduite::DernierJour ? 0 : numero;
+}
+
+Compte compteStocke()
+{
+    return plat::fileExists(cheminNombre()) ? litCompte() : Compte{};
+}
+
+void ajouteJour(db::Recordset& rs, const QDate& jour, int numero)
+{
+    try {
+        rs.AddNew();
+        rs.setValue(QStringLiteral("JOURS"), jour);
+        rs.setValue(QStringLiteral("Numéro"), float(numero));
+        rs.Update();
+    } catch (const std::exception&) {
+        if (rs.editMode() != db::EditMode::None)
+            rs.CancelUpdate();
+        throw;
+    }
+}
+
+} // namespace
+
 ResultatJour TrouveOuCreeJour(const QDate& jour, int codeService)
 {
     // Only class attendance creates days: it looks the day up and adds it under the lock, so
@@ -300,29 +331,80 @@ ResultatJour TrouveOuCreeJour(const QDate& jour, int codeService)
     if (codeService != 3)
         return {ResultatJour::Absent};
 
-    // One above the stored count, whatever day was looked at before, and above every number
-    // the register holds (a count a kill left behind); a 161st day would have no element in
-    // the day arrays. A damaged count, or a number outside the arrays, gives no number.
-    const Compte compte = plat::fileExists(cheminNombre()) ? litCompte() : Compte{};
-    const int numero = qMax(int(compte.valeur), litRegistre(*base).haut) + 1;
-    if (numero > FicheAssiduite::DernierJour)
+    const Compte compte = compteStocke();
+    const int numero = numeroSuivant(*base, compte);
+    if (numero == 0)
         return {ResultatJour::Complet};
     // The count written back as it stands first: a count that cannot be written (a full disk)
     // refuses the day before its row. Then the row, then the new count: the count is never
     // ahead of the days.
     EcritNombreJours(*verrou, compte.valeur);
-    try {
-        rs->AddNew();
-        rs->setValue(QStringLiteral("JOURS"), jour);
-        rs->setValue(QStringLiteral("Numéro"), float(numero));
-        rs->Update();
-    } catch (const std::exception&) {
-        if (rs->editMode() != db::EditMode::None)
-            rs->CancelUpdate();
-        throw;
-    }
+    ajouteJour(*rs, jour, numero);
     EcritNombreJours(*verrou, float(numero));
     return {ResultatJour::Cree, numero};
+}
+
+ResultatJour TrouveJour(const QDate& jour, int codeService)
+{
+    // Not read-only: a journal a killed writer left is rolled back before the day is looked for.
+    auto base = ouvreDates();
+    auto rs = ouvreJours(*base);
+    rs->Seek(QStringLiteral("="), {jour});
+    if (!rs->NoMatch())
+        return {ResultatJour::Trouve, numeroCourant(*rs)};
+    if (codeService != 3)
+        return {ResultatJour::Absent};
+    const int numero = numeroSuivant(*base, compteStocke());
+    return numero == 0 ? ResultatJour{ResultatJour::Complet} : ResultatJour{ResultatJour::Nouveau, numero};
+}
+
+JourInscrit InscritJourAvecSesCodes(const VerrouPresences& verrou, const QDate& jour,
+                                    const std::function<void(int numero)>& ecritCodes)
+{
+    auto base = ouvreDates();
+    {
+        auto rs = ouvreJours(*base);
+        rs->Seek(QStringLiteral("="), {jour});
+        if (!rs->NoMatch()) {
+            const int numero = numeroCourant(*rs);
+            rs->Close();
+            ecritCodes(numero);
+            return {numero, false, {}};
+        }
+    }
+    const Compte compte = compteStocke();
+    const int numero = numeroSuivant(*base, compte);
+    if (numero == 0)
+        throw plat::Error(9, QStringLiteral("Le registre compte déjà 160 jours : aucun jour ne peut plus être "
+                                            "ajouté."));
+    // The count written back as it stands first: a count that cannot be written (a full disk)
+    // refuses the day before anything else.
+    EcritNombreJours(verrou, compte.valeur);
+    base->BeginTrans();
+    try {
+        auto rs = ouvreJours(*base);
+        ajouteJour(*rs, jour, numero);
+        rs->Close();
+        ecritCodes(numero);
+        base->CommitTrans();
+    } catch (...) {
+        try {
+            base->Rollback();
+        } catch (const plat::Error&) {
+            // The transaction already undone by SQLite (its commit failed): nothing stands of it.
+        }
+        throw;
+    }
+    QString note;
+    try {
+        EcritNombreJours(verrou, float(numero));
+    } catch (const plat::Error& e) {
+        note = QStringLiteral("Le jour est enregistré avec ses présences, mais le compteur des jours n'a pas pu "
+                              "être mis à jour : ")
+             + TexteErreur(e)
+             + QStringLiteral(" Il sera remis à jour à la prochaine ouverture de la gestion des présences.");
+    }
+    return {numero, true, note};
 }
 
 std::vector<JourRegistre> JoursParDate(const QDate& depuis)

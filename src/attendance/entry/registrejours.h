@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct ResultatJour {
     enum Issue {
         Trouve,  // the day was registered: numero is its number
         Cree,    // a new day: numero is count + 1, the count and the row written
+        Nouveau, // not registered, for class attendance: numero is the number it would take now;
+                 // nothing written (the store registers it with its codes)
         Absent,  // not registered, and only class attendance creates days: nothing written
         Complet, // not registered, and the register already holds its 160 days: nothing written
     };
@@ -44,13 +47,35 @@ struct ResultatJour {
     int numero = 0;
 };
 
-// Finds the day of an entry, or creates it when the service is class attendance (3), under
-// the attendance lock: the new number is one above both the count and the register's highest
+// Finds a day, or creates it alone, without codes, when the service is class attendance (3) (the
+// entry registers a new day only with its codes: InscritJourAvecSesCodes), under the attendance
+// lock: the new number is one above both the count and the register's highest
 // number (a count or a number outside 1 to 160 taken for none, so that no number is given
 // twice); the row is stored first, then the count. A kill between the two leaves the count
 // behind, which the next day created, and the next opening, put right: never a count ahead of
 // the days, never a number given twice.
 ResultatJour TrouveOuCreeJour(const QDate& jour, int codeService);
+
+// The day of an entry looked up, nothing written: Trouve, Absent, Complet as above, or Nouveau for
+// a class day not yet registered.
+ResultatJour TrouveJour(const QDate& jour, int codeService);
+
+struct JourInscrit {
+    int numero = 0;
+    bool cree = false; // registered by this call; otherwise another program registered it first
+    QString note;      // what could not follow once the day stood (the count), "" when nothing
+};
+// A class day registered only with its codes, under the lock held: the date looked up again
+// (another program may have registered it meanwhile: ecritCodes writes into its number and nothing
+// else is written). Otherwise the day's row is added inside a transaction, ecritCodes writes the
+// codes at the new number, and only then is the row committed, then the count. A failure before
+// the commit leaves the day unregistered (codes written at a number no day holds are overwritten
+// by the next day created, and read by nothing meanwhile); raises it. A failure of the count
+// after the commit is said in note: the day stands with its codes, the next opening mends the
+// count, and the next number is above the register's highest. Raises plat::Error(9) when the
+// register already holds its 160 days.
+JourInscrit InscritJourAvecSesCodes(const VerrouPresences& verrou, const QDate& jour,
+                                    const std::function<void(int numero)>& ecritCodes);
 
 struct JourRegistre {
     QDate jour;

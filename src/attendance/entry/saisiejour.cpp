@@ -4,8 +4,10 @@
 #include "attendance/entry/registrejours.h"
 #include "attendance/entry/verroupresences.h"
 #include "db/database.h"
+#include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/verroudonnees.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/error.h"
 #include "platform/etatfichier.h"
@@ -142,7 +144,43 @@ QString TexteCode(int service, int code)
     return QStringLiteral("rien d'entré");
 }
 
-QString MessageLignesRefusees(int service, const std::vector<LigneRefusee>& refusees)
+DateTapee LitDateTapee(const QString& texte)
+{
+    const std::optional<QDate> d = vb::parseDate(texte);
+    if (!d)
+        return {DateTapee::NonReconnue, {}};
+    return ControleJourSaisi(*d);
+}
+
+DateTapee ControleJourSaisi(const QDate& jour)
+{
+    if (jour > plat::Clock::today())
+        return {DateTapee::Future, jour};
+    const int annee = AnneeScolaireValide(AnneeScolaire) ? AnneeScolaire : AnneeScolaireDuJour();
+    if (jour < QDate(annee - 1, 8, 1) || jour > QDate(annee, 7, 31))
+        return {DateTapee::HorsAnnee, jour};
+    return {DateTapee::Jour, jour};
+}
+
+QString MotDateRefusee(const DateTapee& d)
+{
+    if (d.issue == DateTapee::Future)
+        return QStringLiteral("Nous ne sommes pas encore arrivés à cette date...");
+    if (d.issue != DateTapee::HorsAnnee)
+        return {};
+    const int annee = AnneeScolaireValide(AnneeScolaire) ? AnneeScolaire : AnneeScolaireDuJour();
+    QString mot = QStringLiteral("Le %1 n'est pas dans l'année scolaire %2 - %3 (du 01/08/%2 au 31/07/%3) : ses "
+                                 "présences ne peuvent pas y être saisies.")
+                      .arg(vb::shortDate(d.jour))
+                      .arg(annee - 1)
+                      .arg(annee);
+    if (d.jour > QDate(annee, 7, 31))
+        mot += QStringLiteral(" Si la nouvelle année scolaire a commencé, faites d'abord le changement d'année "
+                              "scolaire (onglet Fichiers).");
+    return mot;
+}
+
+QString MessageLignesRefusees(int service, const std::vector<LigneRefusee>& refusees, size_t nombreLignes)
 {
     if (refusees.empty())
         return {};
@@ -152,17 +190,33 @@ QString MessageLignesRefusees(int service, const std::vector<LigneRefusee>& refu
                       : QStringLiteral("Un autre programme a changé ce jour pour ces élèves depuis que la liste a "
                                        "été affichée ; ce que vous aviez choisi pour eux n'a pas été enregistré :");
     for (const LigneRefusee& r : refusees)
-        texte += QStringLiteral("\n- ") + r.texte + QStringLiteral(" : ") + TexteCode(service, r.code);
-    texte += QStringLiteral("\nLes autres élèves de la liste sont enregistrés. Pour changer ce qui est indiqué "
-                            "ci-dessus, affichez ce jour de nouveau.");
+        texte += QStringLiteral("\n- ") + r.texte + QStringLiteral(" : ")
+               + (r.code < 0 ? QStringLiteral("n'est plus dans le fichier des présences") : TexteCode(service, r.code));
+    const size_t enregistres = nombreLignes > refusees.size() ? nombreLignes - refusees.size() : 0;
+    if (enregistres == 0)
+        texte += QStringLiteral("\nAucun autre élève de la liste n'a été enregistré.");
+    else if (enregistres == 1)
+        texte += QStringLiteral("\nL'autre élève de la liste est enregistré.");
+    else
+        texte += QStringLiteral("\nLes %1 autres élèves de la liste sont enregistrés.").arg(enregistres);
+    texte += QStringLiteral(" Pour changer ce qui est indiqué ci-dessus, affichez ce jour de nouveau.");
     return texte;
 }
 
-std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const std::vector<LigneSaisie>& lignes,
-                                                const std::vector<bool>& selection, const DemandeCode& demande)
+namespace {
+
+// What the user chose for a line, asked before anything is held, beside the record as the list
+// read it, whose code for the day the file must still hold for the choice to be written.
+struct Choix {
+    int code;
+    QByteArray lu;
+    QString texte;
+};
+using ChoixParFiche = std::map<QByteArray, std::deque<Choix>>;
+
+ChoixParFiche demandeCodes(int service, const std::vector<LigneSaisie>& lignes, const std::vector<bool>& selection,
+                           const DemandeCode& demande)
 {
-    if (numJour < 1 || numJour > FicheAssiduite::DernierJour)
-        throw plat::Error(9);
     const QString prompt = service == 3 ? QStringLiteral("Présent : tapez 4 + entrée\n"
                                                          " Absent le matin : taper 1 + entrée\n"
                                                          " Absent la soirée : tapez 2 + entrée\n"
@@ -170,20 +224,7 @@ std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const 
                                         : QStringLiteral("Absent : tapez 1 + entrée\nPrésent : tapez 2 + entrée");
     const QString defaut = service == 3 ? QStringLiteral("3") : QStringLiteral("1");
     const int present = service == 3 ? 4 : 2;
-    const int radie = service == 3 ? 5 : 3;
-
-    const int decalage = DebutJoursDuService(service) + 2 * numJour;
-    auto codeDe = [decalage](const QByteArray& rec) {
-        return rec.size() < decalage + 2 ? 0 : int(qint16(quint8(rec[decalage]) | (quint8(rec[decalage + 1]) << 8)));
-    };
-    // What the user enters, asked before anything is held: the codes of the lines, by record,
-    // each beside the code the list read, which the file must still hold for it to be written.
-    struct Choix {
-        int code;
-        int lu;
-        QString texte;
-    };
-    std::map<QByteArray, std::deque<Choix>> codes;
+    ChoixParFiche codes;
     for (size_t k = 0; k < lignes.size(); ++k) {
         int code = present;
         if (k < selection.size() && selection[k]) {
@@ -193,13 +234,23 @@ std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const 
                 code = CodeReponse(demande(prompt, titre, defaut), service);
             while (code == 0);
         }
-        codes[lignes[k].cle].push_back({code, codeDe(lignes[k].lu), lignes[k].texte});
+        codes[lignes[k].cle].push_back({code, lignes[k].lu, lignes[k].texte});
     }
+    return codes;
+}
 
-    // From the reading to the new file in place, one program at a time: the day's codes land on
-    // the file as it is now.
-    const plat::ResolvedFolder dossier = DossierDonneesResolu();
-    const VerrouPresences verrou(dossier);
+// Writes day numJour's codes into ELEVES2.PRS as it is now, under the lock held; returns the
+// lines refused.
+std::vector<LigneRefusee> ecritCodes(const VerrouPresences& verrou, const plat::ResolvedFolder& dossier, int service,
+                                     int numJour, ChoixParFiche codes)
+{
+    if (numJour < 1 || numJour > FicheAssiduite::DernierJour)
+        throw plat::Error(9);
+    const int radie = service == 3 ? 5 : 3;
+    const int decalage = DebutJoursDuService(service) + 2 * numJour;
+    auto codeDe = [decalage](const QByteArray& rec) {
+        return rec.size() < decalage + 2 ? 0 : int(qint16(quint8(rec[decalage]) | (quint8(rec[decalage + 1]) << 8)));
+    };
     const plat::WritePath chemin = verrou.file("ELEVES2.PRS");
     try {
         // Gone meanwhile: nothing to store the day in (53, named).
@@ -227,10 +278,11 @@ std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const 
                     if (c != codes.end() && !c->second.empty()) {
                         const Choix choix = c->second.front();
                         c->second.pop_front();
-                        if (codeDe(rec) == choix.lu)
+                        const int maintenant = codeDe(rec);
+                        if (maintenant == codeDe(choix.lu))
                             code = choix.code;
-                        else
-                            refusees.push_back({choix.texte, codeDe(rec)});
+                        else if (maintenant != choix.code)
+                            refusees.push_back({choix.texte, maintenant});
                     }
                 }
             }
@@ -245,7 +297,43 @@ std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const 
     } catch (const plat::Error& e) {
         throw RefusFichierPresences(chemin.windows(), e);
     }
+    // The lines whose record left the file meanwhile: not stored, and said.
+    for (const auto& [cle, restants] : codes)
+        for (const Choix& choix : restants)
+            refusees.push_back({choix.texte, -1});
     return refusees;
+}
+
+} // namespace
+
+std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const std::vector<LigneSaisie>& lignes,
+                                                const std::vector<bool>& selection, const DemandeCode& demande)
+{
+    if (numJour < 1 || numJour > FicheAssiduite::DernierJour)
+        throw plat::Error(9);
+    ChoixParFiche codes = demandeCodes(service, lignes, selection, demande);
+    // From the reading to the new file in place, one program at a time: the day's codes land on
+    // the file as it is now.
+    const plat::ResolvedFolder dossier = DossierDonneesResolu();
+    const VerrouPresences verrou(dossier);
+    return ecritCodes(verrou, dossier, service, numJour, std::move(codes));
+}
+
+JourEnregistre EnregistreNouveauJour(const QDate& jour, const std::vector<LigneSaisie>& lignes,
+                                     const std::vector<bool>& selection, const DemandeCode& demande)
+{
+    ChoixParFiche codes = demandeCodes(3, lignes, selection, demande);
+    const plat::ResolvedFolder dossier = DossierDonneesResolu();
+    // The day's row, its codes and the count, one program at a time: no one sees the day
+    // registered before its codes are written.
+    const VerrouPresences verrou(dossier);
+    JourEnregistre r;
+    const JourInscrit inscrit = InscritJourAvecSesCodes(verrou, jour, [&](int numero) {
+        r.refusees = ecritCodes(verrou, dossier, 3, numero, std::move(codes));
+    });
+    r.numero = inscrit.numero;
+    r.note = inscrit.note;
+    return r;
 }
 
 std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const std::vector<bool>& selection,

@@ -3,6 +3,7 @@
 // (the k-th concerned record is line k of the entry's list), and the store of the day's codes.
 #include "attendance/entry/ficheassiduite.h"
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,16 +25,35 @@ struct LigneSaisie {
     QByteArray lu;  // the whole record as the list read it: each day's code as shown
 };
 // A line the store did not write: another program changed its code for that day since the list
-// was read. code: what the file holds now.
+// was read, to another than the one chosen. code: what the file holds now; -1 when its record
+// has left the file.
 struct LigneRefusee {
     QString texte;
     int code = 0;
 };
+
+// The day typed in the entry's date box: "jj/mm/aa" (the year in vb::windowYear's window, as in
+// every date box) or "jj/mm/aaaa".
+struct DateTapee {
+    enum Issue {
+        Jour,        // jour is the day typed
+        NonReconnue, // incomplete, or no day (the 31st of February)
+        Future,      // after today
+        HorsAnnee,   // outside the school year AnneeScolaire (1 August to 31 July)
+    };
+    Issue issue = NonReconnue;
+    QDate jour;
+};
+DateTapee LitDateTapee(const QString& texte);
+// The same checks for a day given (today's, in the daily management).
+DateTapee ControleJourSaisi(const QDate& jour);
+// The words of a refusal (Future, HorsAnnee), without its title.
+QString MotDateRefusee(const DateTapee& d);
 // The words of a day's code of a service ("absent la journée", "présent"…).
 QString TexteCode(int service, int code);
 // What the entry says of the lines refused ("" when none): each pupil named with the code the
-// file now holds, and that the other lines are stored.
-QString MessageLignesRefusees(int service, const std::vector<LigneRefusee>& refusees);
+// file now holds, and how many of the list's nombreLignes lines are stored.
+QString MessageLignesRefusees(int service, const std::vector<LigneRefusee>& refusees, size_t nombreLignes);
 // The concerned records of ELEVES2.PRS, in file order.
 std::vector<LigneSaisie> LignesSaisie(int service);
 // Their trimmed names.
@@ -52,14 +72,27 @@ using DemandeCode = std::function<QString(const QString& prompt, const QString& 
 // again until its answer is valid), with no lock held while the user answers. Then, under the
 // attendance lock, ELEVES2.PRS is read again and rewritten whole: each line's record, found by
 // its content, takes the line's code (the answer, or present when the line is not selected)
-// only while its code for that day is still the one the list read; one another program changed
-// meanwhile keeps it and is returned, for the entry to say once the lock is let go. Every
-// struck-off record registered for the service takes its struck-off code, and everything else
-// stays as the file holds it then (another day entered, a rebuild done meanwhile). A line whose
-// record has gone is dropped. selection[k] is line k of lignes. Raises 9 for a day outside
-// 1..160 before anything is asked or written, 53 when the file has gone.
+// while its code for that day is still the one the list read; a record that already holds the
+// line's code is stored as it is; one another program changed meanwhile to another code keeps
+// it and is returned, for the entry to say once the lock is let go, as is a line whose record
+// has gone. Every struck-off record registered for the service takes its struck-off code, and
+// everything else stays as the file holds it then (another day entered, a rebuild done
+// meanwhile). selection[k] is line k of lignes. Raises 9 for a day outside 1..160 before
+// anything is asked or written, 53 when the file has gone.
 std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const std::vector<LigneSaisie>& lignes,
                                                 const std::vector<bool>& selection, const DemandeCode& demande);
 // The same with the lines as the file lists them now.
 std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const std::vector<bool>& selection,
                                                 const DemandeCode& demande);
+
+struct JourEnregistre {
+    int numero = 0;
+    std::vector<LigneRefusee> refusees;
+    QString note; // see JourInscrit
+};
+// Stores the class day dated jour, not registered when the list was read: the codes asked as
+// above, then under the lock the day registered only with its codes (InscritJourAvecSesCodes);
+// when another program registered that date meanwhile, the lines go into its number as into a
+// day found. A failure leaves the day unregistered and raises.
+JourEnregistre EnregistreNouveauJour(const QDate& jour, const std::vector<LigneSaisie>& lignes,
+                                     const std::vector<bool>& selection, const DemandeCode& demande);

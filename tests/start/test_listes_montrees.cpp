@@ -508,8 +508,9 @@ TEST(ListesMontrees, TheActLandsOnTheRowShownOrIsRefused)
                 const Acte a = p.montre(acte, 1);
                 p.ecrit(c.apresB);
                 EXPECT_EQ(a(), c.attendu);
-                if (c.attendu == 'R')
+                if (c.attendu == 'R') {
                     EXPECT_EQ(p.lettres(), QByteArray(c.apresB)) << "nothing written";
+                }
             }
         }
     }

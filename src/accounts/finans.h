@@ -281,7 +281,7 @@ private:
     bool enSaisie_ = false;
     bool affichee_ = false;  // an operation of the file is shown
     QByteArray enregistrementAffiche_; // its record as read: pointing and deletion find it by it
-    int egauxAffiche_ = 1;             // the records of the file that were those bytes then
+    LigneMontree ligneAffichee_;       // its twins in the file then
     ChoixSaisie choix_;      // the entry's own record numbers
     QStringList saisieVide_; // the entry as "Ajouter" left it
     QRadioButton* optionCochee_ = nullptr; // the display option the operations shown follow

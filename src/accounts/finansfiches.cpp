@@ -262,12 +262,23 @@ void Finans::ClicListe(Fichier f)
     // The first record belongs to the system (or is the first account): never changed here.
     c.modifie->setEnabled(*c.ligne != 0);
     c.supprime->setEnabled(*c.ligne != 0);
+    if (*c.ligne < 0)
+        return;
     try {
-        const FicheCompte fiche = fichiers().fiche(f, *c.ligne + 1);
+        // The record of the name shown, wherever another program moved it meanwhile.
+        const FichiersFinanciers lus = fichiers();
+        const int n = RetrouveFiche(lus, f, LigneSurListe(*c.liste, *c.ligne), c.liste->item(*c.ligne)->text());
+        if (n == 0) {
+            ListeChangee();
+            ChargeListe(f);
+            return;
+        }
+        const FicheCompte fiche = lus.fiche(f, n);
         ui::setCaption(c.nom, fiche.nom);
         c.somme->setText(vb::Format(fiche.depart, QStringLiteral("##,##0.00 €")));
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
+        ChargeListe(f);
     }
 }
 
@@ -306,7 +317,7 @@ void Finans::ModifieFiche_Click(Fichier f)
         return;
     try {
         const QString affiche = item->text();
-        const int egaux = int(c.liste->findItems(affiche, Qt::MatchExactly).size());
+        const LigneMontree montree = LigneSurListe(*c.liste, ligne);
         SaisieReprise saisie(T(s.titreModif), affiche);
         const QString nom = nomOuDefaut(
             saisie.inputBox(T(s.invitationModif), T(s.titreModif), vb::RTrim(affiche), {FicheOperation::LongueurNom}), s);
@@ -315,7 +326,7 @@ void Finans::ModifieFiche_Click(Fichier f)
             == ui::vbYes)
             depart = DemandeMontant(T(s.sommeEuros), T(s.sommeFrancs), T(s.titreSommeModif), &saisie);
         if (!DitEcriture(saisie.issue(plat::writeUnder<GroupeComptes>(DossierDonnees, [&](const VerrouComptes& verrou) {
-                return ModifieFiche(fichiers(), verrou, f, ligne, affiche, nom, depart, egaux);
+                return ModifieFiche(fichiers(), verrou, f, montree, affiche, nom, depart);
             })))) {
             ChargeListe(f);
             return;
@@ -352,9 +363,9 @@ void Finans::SupprimeFiche_Click(Fichier f)
             != ui::vbYes)
             return;
         const QString affiche = item->text();
-        const int egaux = int(c.liste->findItems(affiche, Qt::MatchExactly).size());
+        const LigneMontree montree = LigneSurListe(*c.liste, ligne);
         const auto issue = plat::writeUnder<GroupeComptes>(DossierDonnees, [&](const VerrouComptes& verrou) {
-            return SupprimeFiche(fichiers(), verrou, f, ligne, affiche, egaux);
+            return SupprimeFiche(fichiers(), verrou, f, montree, affiche);
         });
         if (issue.error)
             throw *issue.error;

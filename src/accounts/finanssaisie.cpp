@@ -3,6 +3,7 @@
 #include "accounts/fichesfinances.h"
 #include "accounts/finans.h"
 #include "accounts/montant.h"
+#include "accounts/parametrage.h"
 #include "kernel/messages.h"
 #include "platform/clock.h"
 #include "platform/error.h"
@@ -261,7 +262,7 @@ void Finans::AffichePremiereOperation()
         } else {
             NumOperation = n;
             enregistrementAffiche_ = f.lit(Fichier::Finances, n);
-            egauxAffiche_ = OperationsEgales(f, enregistrementAffiche_);
+            ligneAffichee_ = LigneOperation(f, NumOperation, enregistrementAffiche_);
             AfficheOperation(FicheOperation::read(enregistrementAffiche_));
             affichee_ = true;
         }
@@ -298,7 +299,7 @@ void Finans::bouge(int pas)
         }
         NumOperation = n;
         enregistrementAffiche_ = f.lit(Fichier::Finances, n);
-        egauxAffiche_ = OperationsEgales(f, enregistrementAffiche_);
+        ligneAffichee_ = LigneOperation(f, NumOperation, enregistrementAffiche_);
         AfficheOperation(FicheOperation::read(enregistrementAffiche_));
         affichee_ = true;
     } catch (const plat::Error& e) {
@@ -323,7 +324,7 @@ void Finans::pointer_Click()
     try {
         const FichiersFinanciers f = fichiers();
         const auto issue = plat::writeUnder<GroupeComptes>(f.resolu(), [&](const VerrouComptes& verrou) {
-            return PointeOperation(f, verrou, {NumOperation, enregistrementAffiche_, egauxAffiche_});
+            return PointeOperation(f, verrou, {ligneAffichee_, enregistrementAffiche_});
         });
         if (issue.error) {
             AfficheErreur(*issue.error, ui::vbExclamation);
@@ -338,7 +339,7 @@ void Finans::pointer_Click()
         }
         NumOperation = pointee->first;
         enregistrementAffiche_ = f.lit(Fichier::Finances, NumOperation);
-        egauxAffiche_ = OperationsEgales(f, enregistrementAffiche_);
+        ligneAffichee_ = LigneOperation(f, NumOperation, enregistrementAffiche_);
         AfficheOperation(pointee->second);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
@@ -360,7 +361,7 @@ void Finans::supprimer_Click()
         // nothing is deleted.
         const FichiersFinanciers f = fichiers();
         DitEcriture(plat::writeUnder<GroupeComptes>(f.resolu(), [&](const VerrouComptes& verrou) {
-            return SupprimeOperation(f, verrou, {NumOperation, enregistrementAffiche_, egauxAffiche_});
+            return SupprimeOperation(f, verrou, {ligneAffichee_, enregistrementAffiche_});
         }));
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
@@ -387,7 +388,7 @@ void Finans::AfficheProche(int n)
         }
         NumOperation = k;
         enregistrementAffiche_ = f.lit(Fichier::Finances, k);
-        egauxAffiche_ = OperationsEgales(f, enregistrementAffiche_);
+        ligneAffichee_ = LigneOperation(f, NumOperation, enregistrementAffiche_);
         AfficheOperation(FicheOperation::read(enregistrementAffiche_));
         affichee_ = true;
     } catch (const plat::Error& e) {
@@ -453,8 +454,19 @@ void Finans::choisit(int i, int ligne)
     if (i == 1)
         ChoixCt->hide();
     try {
-        const FicheCompte c = fichiers().fiche(FichiersDeComptes[i], ligne + 1);
-        choix_.numeros[i] = ligne + 1;
+        // The record of the name shown, wherever another program moved it meanwhile.
+        const FichiersFinanciers lus = fichiers();
+        const Fichier f = FichiersDeComptes[i];
+        LigneMontree montree = LigneSurListe(*listes[i], ligne);
+        const int n = RetrouveFiche(lus, f, montree, nom);
+        if (n == 0) {
+            ListeChangee();
+            RemplitListesChoix();
+            return;
+        }
+        const FicheCompte c = lus.fiche(f, n);
+        montree.numero = n;
+        choix_.lignes[i] = montree;
         switch (i) {
         case 0:
             compte->setText(nom);
@@ -531,7 +543,7 @@ void Finans::Valider_Click()
         }
         NumOperation = r.numOperation;
         enregistrementAffiche_ = op.write();
-        egauxAffiche_ = OperationsEgales(f, enregistrementAffiche_);
+        ligneAffichee_ = LigneOperation(f, NumOperation, enregistrementAffiche_);
         affichee_ = true;
         SolCom->setCaption(vb::Format(r.fiches[0].solde, FormatSolde));
         SolOrg->setCaption(vb::Format(r.fiches[1].solde, FormatSolde));

@@ -1,4 +1,5 @@
 #include "accounts/operations.h"
+#include "accounts/parametrage.h"
 #include "platform/vb.h"
 #include "settings/listesfichiers.h"
 #include <optional>
@@ -50,18 +51,11 @@ ResultatSaisie EnregistreOperation(const FichiersFinanciers& fichiers, const Ver
     // Every record is found before anything is written, so a lost name writes nothing.
     for (int i = 0; i < 3; ++i) {
         const Fichier f = FichiersDeComptes[i];
-        const QString nom = NomSur30(nomDans(op, i));
-        int& n = choix.numeros[i];
-        std::optional<FicheCompte> fiche;
-        if (n >= 1 && n <= fichiers.nombre(f))
-            fiche = fichiers.fiche(f, n);
-        if (!fiche || NomSur30(fiche->nom) != nom) {
-            n = fichiers.cherche(f, nom);
-            if (n == 0)
-                return r;
-            fiche = fichiers.fiche(f, n);
-        }
-        r.fiches[i] = *fiche;
+        const int n = RetrouveFiche(fichiers, f, choix.lignes[i], nomDans(op, i));
+        if (n == 0)
+            return r;
+        choix.lignes[i].numero = n;
+        r.fiches[i] = fichiers.fiche(f, n);
     }
     // The operation appended and three records in place: the change costs what it writes,
     // whatever the number of operations.
@@ -72,7 +66,7 @@ ResultatSaisie EnregistreOperation(const FichiersFinanciers& fichiers, const Ver
         FicheCompte& c = r.fiches[i];
         c.bilan += op.montant;
         c.solde += op.montant;
-        change.ecrit(FichiersDeComptes[i], choix.numeros[i], c.write());
+        change.ecrit(FichiersDeComptes[i], choix.lignes[i].numero, c.write());
     }
     change.applique(fichiers, verrou);
     r.ecrit = true;
@@ -83,8 +77,8 @@ int RetrouveOperation(const FichiersFinanciers& fichiers, const OperationAffiche
 {
     const QList<int> n = RetrouveChoisis(
         fichiers.contenu(Fichier::Finances), FicheOperation::Length,
-        {{affichee.numero, [&affichee](const QByteArray& rec) { return rec == affichee.enregistrement; },
-          affichee.egaux, NomOperation(FicheOperation::read(affichee.enregistrement))}});
+        {{Liste::Operations, affichee.ligne, [&affichee](const QByteArray& rec) { return rec == affichee.enregistrement; },
+          NomOperation(FicheOperation::read(affichee.enregistrement))}});
     return n.isEmpty() ? 0 : n.first();
 }
 
@@ -95,14 +89,20 @@ QString NomOperation(const FicheOperation& op)
          + vb::RTrim(op.compte);
 }
 
-int OperationsEgales(const FichiersFinanciers& fichiers, const QByteArray& enregistrement)
+LigneMontree LigneOperation(const FichiersFinanciers& fichiers, int numero, const QByteArray& enregistrement)
 {
     const QByteArray tout = fichiers.contenu(Fichier::Finances);
+    LigneMontree l(numero, 0, 0);
     int n = 0;
-    for (qsizetype k = 0; k + FicheOperation::Length <= tout.size(); k += FicheOperation::Length)
-        if (tout.mid(k, FicheOperation::Length) == enregistrement)
-            ++n;
-    return n;
+    for (qsizetype k = 0; k + FicheOperation::Length <= tout.size(); k += FicheOperation::Length) {
+        ++n;
+        if (tout.mid(k, FicheOperation::Length) == enregistrement) {
+            ++l.egaux;
+            if (n <= numero)
+                ++l.rang;
+        }
+    }
+    return l;
 }
 
 std::optional<std::pair<int, FicheOperation>> PointeOperation(const FichiersFinanciers& fichiers,

@@ -3,6 +3,7 @@
 // walks through the operations of a display option, pointing and deletion. Failures of the
 // files raise plat::Error.
 #include "accounts/fichiersfinanciers.h"
+#include "settings/listesfichiers.h"
 #include <array>
 #include <optional>
 #include <utility>
@@ -16,9 +17,10 @@ bool ConvientA(const FicheOperation& op, OptionAffichage option);
 // the option; 0 when none does. No record outside 1 to the count is read.
 int ChercheOperation(const FichiersFinanciers& fichiers, OptionAffichage option, int debut, int pas);
 
-// The records an entry is charged to, by number, kept by the entry itself.
+// The records an entry is charged to, as the lists showed them when chosen, kept by the entry
+// itself: account, class, chapter.
 struct ChoixSaisie {
-    std::array<int, 3> numeros{}; // account, class, chapter
+    std::array<LigneMontree, 3> lignes{};
 };
 
 struct ResultatSaisie {
@@ -27,10 +29,10 @@ struct ResultatSaisie {
     std::array<FicheCompte, 3> fiches; // account, class, chapter as written
 };
 
-// Appends the operation and adds its amount to the three records chosen, each only while it
-// still bears the name the operation carries; one that no longer does gives way to the first
-// record of that name (choix is updated). When a name is in no record, nothing is written.
-// The four files change as one (ChangementComptes).
+// Appends the operation and adds its amount to the three records chosen, each found again by the
+// name the operation carries (RetrouveFiche; choix is updated to where each stands now). When a
+// name is in no record, nothing is written; raises RefusFichesIdentiques, nothing written, when a
+// chosen record cannot be told from a twin. The four files change as one (ChangementComptes).
 ResultatSaisie EnregistreOperation(const FichiersFinanciers& fichiers, const VerrouComptes& verrou,
                                    const FicheOperation& op, ChoixSaisie& choix);
 
@@ -41,15 +43,15 @@ ResultatSaisie EnregistreOperation(const FichiersFinanciers& fichiers, const Ver
 // deleted or changed it). Raises RefusFichesIdentiques when twins leave it unknown: a twin is
 // never taken for it.
 struct OperationAffichee {
-    int numero = 0;
+    LigneMontree ligne;
     QByteArray enregistrement;
-    int egaux = 1;
 };
 int RetrouveOperation(const FichiersFinanciers& fichiers, const OperationAffichee& affichee);
 // The operation as the user knows it, for a question or a refusal: date, amount and account.
 QString NomOperation(const FicheOperation& op);
-// The records of finances.fin that are these bytes.
-int OperationsEgales(const FichiersFinanciers& fichiers, const QByteArray& enregistrement);
+// Operation numero of finances.fin as now read, enregistrement, as a row shown: the records that
+// are these bytes and which of them it is.
+LigneMontree LigneOperation(const FichiersFinanciers& fichiers, int numero, const QByteArray& enregistrement);
 
 // Switches the pointed flag of the operation shown and writes it back in place; returns it as
 // written, with its number, or nothing when it is no longer in the file.

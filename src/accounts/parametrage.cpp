@@ -39,23 +39,25 @@ int AjouteFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou,
     return n;
 }
 
-int RetrouveFiche(const FichiersFinanciers& fichiers, Fichier f, int ligne, const QString& nomAffiche,
-                  int egauxAffiches)
+Liste ListeDe(Fichier f)
 {
-    const QString voulu = NomSur30(nomAffiche);
-    const QList<int> n =
-        RetrouveChoisis(fichiers.contenu(f), FicheCompte::Length,
-                        {{ligne + 1, [&voulu](const QByteArray& rec) { return NomSur30(FicheCompte::read(rec).nom) == voulu; },
-                          egauxAffiches, vb::RTrim(nomAffiche)}});
-    return n.isEmpty() ? 0 : n.first();
+    return f == Fichier::Classes ? Liste::ClassesComptes : f == Fichier::Chapitres ? Liste::Chapitres : Liste::Comptes;
 }
 
-bool ModifieFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f, int ligne,
-                  const QString& nomAffiche, const QString& nom, std::optional<vb::Currency> depart,
-                  int egauxAffiches)
+int RetrouveFiche(const FichiersFinanciers& fichiers, Fichier f, LigneMontree ligne, const QString& nomAffiche)
+{
+    const QString voulu = NomSur30(nomAffiche);
+    return RetrouveChoisi(fichiers.contenu(f), FicheCompte::Length,
+                          {ListeDe(f), ligne,
+                           [voulu](const QByteArray& rec) { return NomSur30(FicheCompte::read(rec).nom) == voulu; },
+                           vb::RTrim(nomAffiche)});
+}
+
+bool ModifieFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f, LigneMontree ligne,
+                  const QString& nomAffiche, const QString& nom, std::optional<vb::Currency> depart)
 {
     TermineChangementInterrompu(fichiers, verrou);
-    const int n = RetrouveFiche(fichiers, f, ligne, nomAffiche, egauxAffiches);
+    const int n = RetrouveFiche(fichiers, f, ligne, nomAffiche);
     if (n == 0)
         return false;
     std::array<QByteArray, 3> avant;
@@ -90,10 +92,10 @@ int OperationsDe(const FichiersFinanciers& fichiers, Fichier f, const QString& n
 }
 
 std::optional<int> SupprimeFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f,
-                                 int ligne, const QString& nomAffiche, int egauxAffiches)
+                                 LigneMontree ligne, const QString& nomAffiche)
 {
     TermineChangementInterrompu(fichiers, verrou);
-    const int n = RetrouveFiche(fichiers, f, ligne, nomAffiche, egauxAffiches);
+    const int n = RetrouveFiche(fichiers, f, ligne, nomAffiche);
     if (n == 0)
         return std::nullopt;
     const QByteArray tout = fichiers.contenu(f);

@@ -3,6 +3,7 @@
 // any of the three kinds. Failures raise plat::Error; every rewrite goes through the file's
 // temporary file, so a failure leaves the file as it was.
 #include "accounts/fichiersfinanciers.h"
+#include "settings/listesfichiers.h"
 #include <QStringList>
 #include <optional>
 
@@ -17,19 +18,18 @@ int NomDejaPris(const FichiersFinanciers& fichiers, Fichier f, const QString& no
 int AjouteFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f, const QString& nom,
                 vb::Currency depart);
 
-// A record chosen on a tab's list is found again by the name shown: at its line n (from 0) when
-// that record still bears it, else the one other record that does (all 30 characters), when the
-// list showed that name once (egauxAffiches: the lines that bore it). 0 when none does any
-// more; raises RefusFichesIdentiques when twins leave it unknown.
-int RetrouveFiche(const FichiersFinanciers& fichiers, Fichier f, int ligne, const QString& nomAffiche,
-                  int egauxAffiches = 1);
+// The list of the program each file of accounts, classes or chapters is shown in.
+Liste ListeDe(Fichier f);
+// A record chosen on a list of names of the file (a tab's list or the entry's choice) is found
+// again by the name shown, all 30 characters (RetrouveChoisis). 0 when none bears it any more;
+// raises RefusFichesIdentiques when a twin cannot be told from it.
+int RetrouveFiche(const FichiersFinanciers& fichiers, Fichier f, LigneMontree ligne, const QString& nomAffiche);
 
 // Renames the record chosen, and sets its depart when one is given; then every solde and bilan
 // of the three files recomputed from the operations, all as one change. False, nothing
 // written, when the record is no longer in the list (RetrouveFiche).
-bool ModifieFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f, int ligne,
-                  const QString& nomAffiche, const QString& nom, std::optional<vb::Currency> depart,
-                  int egauxAffiches = 1);
+bool ModifieFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f, LigneMontree ligne,
+                  const QString& nomAffiche, const QString& nom, std::optional<vb::Currency> depart);
 
 // The operations charged to the name (all 30 characters, case and blanks counting).
 int OperationsDe(const FichiersFinanciers& fichiers, Fichier f, const QString& nom);
@@ -39,4 +39,4 @@ int OperationsDe(const FichiersFinanciers& fichiers, Fichier f, const QString& n
 // Returns the operations charged to it (0: dropped; more: refused, nothing written), or nothing
 // when the record is no longer in the list.
 std::optional<int> SupprimeFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f,
-                                 int ligne, const QString& nomAffiche, int egauxAffiches = 1);
+                                 LigneMontree ligne, const QString& nomAffiche);

@@ -68,22 +68,21 @@ QString LitClasse(const QString& fichier, int numero)
 
 namespace {
 
-Choisi classeAffichee(int numero, const QString& nomAffiche, int egauxAffiches)
+Choisi classeAffichee(LigneMontree ligne, const QString& nomAffiche)
 {
-    return {numero, [nomAffiche](const QByteArray& rec) { return FicheClasse::read(rec).nom == nomAffiche; },
-            egauxAffiches, vb::RTrim(nomAffiche)};
+    return {Liste::Classes, ligne, [nomAffiche](const QByteArray& rec) { return FicheClasse::read(rec).nom == nomAffiche; },
+            vb::RTrim(nomAffiche)};
 }
 
 } // namespace
 
-bool RenommeClasse(const VerrouClasses& verrou, int numero, const QString& nomAffiche, const QString& reponse,
-                   int egauxAffiches)
+bool RenommeClasse(const VerrouClasses& verrou, LigneMontree ligne, const QString& nomAffiche, const QString& reponse)
 {
     plat::RecordFile f(verrou.file(), FicheClasse::Length);
     QByteArray tout;
     for (int n = 1; n <= f.count(); ++n)
         tout += f.read(n);
-    const QList<int> trouve = RetrouveChoisis(tout, FicheClasse::Length, {classeAffichee(numero, nomAffiche, egauxAffiches)});
+    const QList<int> trouve = RetrouveChoisis(tout, FicheClasse::Length, {classeAffichee(ligne, nomAffiche)});
     if (trouve.isEmpty())
         return false;
     QString nom = reponse.left(FicheClasse::Length);
@@ -94,8 +93,8 @@ bool RenommeClasse(const VerrouClasses& verrou, int numero, const QString& nomAf
     return true;
 }
 
-bool SupprimeClasse(const VerrouClasses& verrou, int numero, const QString& nomAffiche, int egauxAffiches)
+bool SupprimeClasse(const VerrouClasses& verrou, LigneMontree ligne, const QString& nomAffiche)
 {
     return RetireChoisis(verrou, "classe.ini", FicheClasse::Length,
-                         {classeAffichee(numero, nomAffiche, egauxAffiches)});
+                         {classeAffichee(ligne, nomAffiche)});
 }

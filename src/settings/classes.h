@@ -30,13 +30,11 @@ bool ClasseExiste(const QString& fichier, const QString& saisie);
 bool AjouteClasse(const VerrouClasses& verrou, const QString& saisie);
 // The stored name of record n, trailing blanks kept.
 QString LitClasse(const QString& fichier, int numero);
-// The changes chosen on ListClas name the line (from 1) and its stored name as shown; the record
-// is found again by that name (RetrouveChoisis). False, nothing written, when no record holds it
+// The changes chosen on ListClas name the line and its stored name as shown; the record is found
+// again by that name (RetrouveChoisis). False, nothing written, when no record holds it
 // any more.
 // Writes the answer (cut or padded to 20, upper case, leading blanks kept) over the record; a
 // blank answer leaves the stored name.
-// egauxAffiches: the lines of the list shown that bore that name (RetrouveChoisis' egauxLus).
-bool RenommeClasse(const VerrouClasses& verrou, int numero, const QString& nomAffiche, const QString& reponse,
-                   int egauxAffiches = 1);
+bool RenommeClasse(const VerrouClasses& verrou, LigneMontree ligne, const QString& nomAffiche, const QString& reponse);
 // Removes the record, the list rewritten whole.
-bool SupprimeClasse(const VerrouClasses& verrou, int numero, const QString& nomAffiche, int egauxAffiches = 1);
+bool SupprimeClasse(const VerrouClasses& verrou, LigneMontree ligne, const QString& nomAffiche);

@@ -34,34 +34,64 @@ FicheEnseignant LitEnseignant(const QString& fichier, int numero)
     return FicheEnseignant::read(f.read(numero), false);
 }
 
-bool EcritEnseignant(const VerrouEnseignants& verrou, int numero, const FicheEnseignant& lu,
-                     const FicheEnseignant& fiche, int egauxAffiches)
+namespace {
+
+Choisi enseignantLu(LigneMontree ligne, const FicheEnseignant& lu)
+{
+    return {Liste::Enseignants, ligne,
+            [vu = lu.write()](const QByteArray& rec) { return FicheEnseignant::read(rec, false).write() == vu; },
+            LigneEnseignant(lu)};
+}
+
+Choisi enseignantAffiche(LigneMontree ligne, const QString& ligneAffichee)
+{
+    return {Liste::Enseignants, ligne,
+            [ligneAffichee](const QByteArray& rec) { return LigneEnseignant(FicheEnseignant::read(rec)) == ligneAffichee; },
+            ligneAffichee.trimmed()};
+}
+
+} // namespace
+
+std::optional<EnseignantOuvert> OuvreEnseignant(const QString& fichier, LigneMontree ligne, const QString& ligneAffichee)
+{
+    if (!plat::readableFile(fichier))
+        return std::nullopt;
+    plat::RecordReader f(fichier, FicheEnseignant::Length);
+    QList<QByteArray> lus;
+    for (int n = 1; n <= f.count(); ++n)
+        lus << f.read(n);
+    f.close();
+    const QList<int> trouve = RetrouveChoisis(int(lus.size()), [&lus](int n) { return lus[n - 1]; },
+                                              {enseignantAffiche(ligne, ligneAffichee)});
+    if (trouve.isEmpty())
+        return std::nullopt;
+    // Its twins from here on are the records the same as it, whole.
+    const FicheEnseignant fiche = FicheEnseignant::read(lus[trouve.first() - 1], false);
+    QList<QByteArray> entiers;
+    for (const QByteArray& rec : lus)
+        entiers << FicheEnseignant::read(rec, false).write();
+    return EnseignantOuvert{LigneSurListe(entiers, trouve.first() - 1), fiche};
+}
+
+bool EcritEnseignant(const VerrouEnseignants& verrou, LigneMontree ligne, const FicheEnseignant& lu,
+                     const FicheEnseignant& fiche)
 {
     plat::RecordFile f(verrou.file(), FicheEnseignant::Length);
-    if (numero == NouvelEnseignant) {
+    if (ligne.numero == NouvelEnseignant) {
         f.append(fiche.write());
         return true;
     }
     QByteArray tout;
     for (int n = 1; n <= f.count(); ++n)
         tout += f.read(n);
-    const QByteArray vu = lu.write();
-    const QList<int> trouve = RetrouveChoisis(
-        tout, FicheEnseignant::Length,
-        {{numero, [&vu](const QByteArray& rec) { return FicheEnseignant::read(rec, false).write() == vu; },
-          egauxAffiches, LigneEnseignant(lu)}});
+    const QList<int> trouve = RetrouveChoisis(tout, FicheEnseignant::Length, {enseignantLu(ligne, lu)});
     if (trouve.isEmpty())
         return false;
     f.write(trouve.first(), fiche.write());
     return true;
 }
 
-bool SupprimeEnseignant(const VerrouEnseignants& verrou, int numero, const QString& ligneAffichee, int egauxAffiches)
+bool SupprimeEnseignant(const VerrouEnseignants& verrou, LigneMontree ligne, const QString& ligneAffichee)
 {
-    return RetireChoisis(
-        verrou, "listens2.ini", FicheEnseignant::Length,
-        {{numero, [&ligneAffichee](const QByteArray& rec) {
-              return LigneEnseignant(FicheEnseignant::read(rec)) == ligneAffichee;
-          },
-          egauxAffiches, ligneAffichee.trimmed()}});
+    return RetireChoisis(verrou, "listens2.ini", FicheEnseignant::Length, {enseignantAffiche(ligne, ligneAffichee)});
 }

@@ -6,6 +6,7 @@
 #include "settings/listesfichiers.h"
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 QString FichierEnseignants(); // DossierDonnees + "listens2.ini"
 
@@ -18,13 +19,20 @@ QString LigneEnseignant(const FicheEnseignant& fiche);
 QStringList LignesEnseignants(const QString& fichier);
 // Record n as stored (trailing blanks kept).
 FicheEnseignant LitEnseignant(const QString& fichier, int numero);
-// Appends the record when n is NouvelEnseignant (a missing file is created); else writes it over
-// the teacher opened in the panel, found again by the record as it was read then (lu) at its
-// number n or elsewhere in the list: false, nothing written, when no record is that one any more.
-// egauxAffiches, here and below: the lines of ListEns shown like it (RetrouveChoisis' egauxLus).
-bool EcritEnseignant(const VerrouEnseignants& verrou, int numero, const FicheEnseignant& lu,
-                     const FicheEnseignant& fiche, int egauxAffiches = 1);
-// Removes the teacher of line n (from 1) of ListEns, found again by the line shown: false,
-// nothing written, when no record shows that line any more.
-bool SupprimeEnseignant(const VerrouEnseignants& verrou, int numero, const QString& ligneAffichee,
-                        int egauxAffiches = 1);
+// The teacher of a line chosen on ListEns, found again by the line shown in the list as it is
+// now, as stored, with the line it is now (its number and its twins by the whole record, for
+// EcritEnseignant); nothing when no record shows that line any more. Raises RefusFichesIdentiques
+// when a twin cannot be told from it, plat::Error on a file error.
+struct EnseignantOuvert {
+    LigneMontree ligne;
+    FicheEnseignant fiche;
+};
+std::optional<EnseignantOuvert> OuvreEnseignant(const QString& fichier, LigneMontree ligne, const QString& ligneAffichee);
+// Appends the record when the line's number is NouvelEnseignant (a missing file is created);
+// else writes it over the teacher opened in the panel, found again by the record as it was read
+// then (lu): false, nothing written, when no record is that one any more.
+bool EcritEnseignant(const VerrouEnseignants& verrou, LigneMontree ligne, const FicheEnseignant& lu,
+                     const FicheEnseignant& fiche);
+// Removes the teacher of a line of ListEns, found again by the line shown: false, nothing
+// written, when no record shows that line any more.
+bool SupprimeEnseignant(const VerrouEnseignants& verrou, LigneMontree ligne, const QString& ligneAffichee);

@@ -1,4 +1,5 @@
 #include "settings/fichelogiciel.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/vb.h"
@@ -29,4 +30,24 @@ void AjouteLogiciel(const VerrouLogiciels& verrou, const FicheLogiciel& fiche)
 bool RetireLogiciels(const VerrouLogiciels& verrou, const QList<Choisi>& choisis)
 {
     return RetireChoisis(verrou, "LOGEXT.INI", FicheLogiciel::Length, choisis);
+}
+
+Choisi LogicielAffiche(const QList<QByteArray>& affiches, qsizetype ligne)
+{
+    return EnregistrementAffiche(Liste::Logiciels, affiches, ligne, vb::Trim(FicheLogiciel::read(affiches[ligne]).nom));
+}
+
+std::optional<FicheLogiciel> LogicielChoisi(const QString& fichier, const Choisi& choisi)
+{
+    if (!plat::readableFile(fichier))
+        return std::nullopt;
+    plat::RecordReader f(fichier, FicheLogiciel::Length);
+    QList<QByteArray> lus;
+    for (int n = 1; n <= f.count(); ++n)
+        lus << f.read(n);
+    f.close();
+    const QList<int> n = RetrouveChoisis(int(lus.size()), [&lus](int k) { return lus[k - 1]; }, {choisi});
+    if (n.isEmpty())
+        return std::nullopt;
+    return FicheLogiciel::read(lus[n.first() - 1]);
 }

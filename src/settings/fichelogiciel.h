@@ -4,6 +4,7 @@
 #include "settings/listesfichiers.h"
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 struct FicheLogiciel {              // LOGEXT.INI
     static constexpr int Length = 80;
@@ -20,3 +21,8 @@ struct FicheLogiciel {              // LOGEXT.INI
 // one is no longer there).
 void AjouteLogiciel(const VerrouLogiciels& verrou, const FicheLogiciel& fiche);
 bool RetireLogiciels(const VerrouLogiciels& verrou, const QList<Choisi>& choisis);
+// The program of row `ligne` (from 0) of the list shown as `affiches` (its records, in order).
+Choisi LogicielAffiche(const QList<QByteArray>& affiches, qsizetype ligne);
+// The chosen program found again in the list `fichier` as it is now: nothing when it is gone.
+// Raises RefusFichesIdentiques when a twin cannot be told from it, plat::Error on a file error.
+std::optional<FicheLogiciel> LogicielChoisi(const QString& fichier, const Choisi& choisi);

@@ -3,52 +3,82 @@
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
+#include <QListWidget>
+#include <algorithm>
 #include <vector>
 
 plat::Error RefusFichesIdentiques(const QString& nom)
 {
-    return plat::Error(3197, QStringLiteral("Il y a plusieurs fiches identiques à « ") + nom
-                                 + QStringLiteral(" » et celle que vous aviez choisie n'est plus à sa place : un "
-                                                  "autre programme a changé la liste depuis son affichage. Rien "
-                                                  "n'a été changé. Choisissez de nouveau la fiche dans la liste "
-                                                  "telle qu'elle est maintenant."));
+    return plat::Error(3197, QStringLiteral("Un autre programme a changé la liste depuis son affichage et plusieurs "
+                                            "fiches identiques à « ")
+                                 + nom
+                                 + QStringLiteral(" » y ont figuré : rien ne permet de savoir laquelle vous aviez "
+                                                  "choisie. Rien n'a été changé. Choisissez de nouveau la fiche dans "
+                                                  "la liste telle qu'elle est maintenant."));
+}
+
+LigneMontree LigneSurListe(const QListWidget& liste, int ligne)
+{
+    QStringList textes;
+    for (int i = 0; i < liste.count(); ++i)
+        textes << liste.item(i)->text();
+    return LigneSurListe(textes, ligne);
+}
+
+Choisi EnregistrementAffiche(Liste liste, const QList<QByteArray>& affiches, qsizetype ligne, const QString& nom)
+{
+    return {liste, LigneSurListe(affiches, ligne), [vu = affiches[ligne]](const QByteArray& rec) { return rec == vu; },
+            nom};
+}
+
+QList<int> RetrouveChoisis(int nombre, const std::function<QByteArray(int n)>& enregistrement,
+                           const QList<Choisi>& choisis)
+{
+    std::vector<QByteArray> lus(size_t(std::max(nombre, 0)) + 1);
+    for (int n = 1; n <= nombre; ++n)
+        lus[size_t(n)] = enregistrement(n);
+    std::vector<bool> pris(lus.size(), false);
+    QList<int> trouves(choisis.size(), 0);
+    for (qsizetype i = 0; i < choisis.size(); ++i) {
+        const Choisi& c = choisis[i];
+        QList<int> egaux;
+        for (int n = 1; n <= nombre; ++n)
+            if (c.estCelui(lus[size_t(n)]))
+                egaux << n;
+        if (egaux.isEmpty())
+            return {};
+        int trouve = 0;
+        if (c.ligne.egaux > 1) {
+            // A twin gone or come leaves the one shown unknown: the one left at its number may be
+            // the twin that slid there.
+            if (egaux.size() != c.ligne.egaux || c.ligne.rang < 1 || c.ligne.rang > egaux.size())
+                throw RefusFichesIdentiques(c.nom);
+            trouve = egaux[c.ligne.rang - 1];
+        } else if (egaux.contains(c.ligne.numero)) {
+            trouve = c.ligne.numero;
+        } else if (egaux.size() == 1) {
+            trouve = egaux.first();
+        } else {
+            throw RefusFichesIdentiques(c.nom);
+        }
+        if (pris[size_t(trouve)])
+            throw RefusFichesIdentiques(c.nom);
+        pris[size_t(trouve)] = true;
+        trouves[i] = trouve;
+    }
+    return trouves;
 }
 
 QList<int> RetrouveChoisis(const QByteArray& tout, int longueur, const QList<Choisi>& choisis)
 {
-    const int nombre = int(tout.size() / longueur);
-    std::vector<bool> pris(size_t(nombre) + 1, false);
-    auto enregistrement = [&](int n) { return tout.mid(qsizetype(n - 1) * longueur, longueur); };
-    // Those still at their number first, so that a record moved up is not taken for another.
-    QList<int> trouves(choisis.size(), 0);
-    for (qsizetype i = 0; i < choisis.size(); ++i) {
-        const int n = choisis[i].numero;
-        if (n >= 1 && n <= nombre && !pris[size_t(n)] && choisis[i].estCelui(enregistrement(n))) {
-            pris[size_t(n)] = true;
-            trouves[i] = n;
-        }
-    }
-    // Moved, a record is known again only when it stands alone as it stood alone when read: a
-    // twin left where the one shown has gone is not the one shown.
-    for (qsizetype i = 0; i < choisis.size(); ++i) {
-        if (trouves[i] != 0)
-            continue;
-        int seul = 0;
-        int egaux = 0;
-        for (int n = 1; n <= nombre; ++n) {
-            if (!pris[size_t(n)] && choisis[i].estCelui(enregistrement(n))) {
-                seul = n;
-                ++egaux;
-            }
-        }
-        if (egaux == 0)
-            return {};
-        if (egaux > 1 || choisis[i].egauxLus > 1)
-            throw RefusFichesIdentiques(choisis[i].nom);
-        pris[size_t(seul)] = true;
-        trouves[i] = seul;
-    }
-    return trouves;
+    return RetrouveChoisis(int(tout.size() / longueur),
+                           [&](int n) { return tout.mid(qsizetype(n - 1) * longueur, longueur); }, choisis);
+}
+
+int RetrouveChoisi(const QByteArray& tout, int longueur, const Choisi& choisi)
+{
+    const QList<int> n = RetrouveChoisis(tout, longueur, {choisi});
+    return n.isEmpty() ? 0 : n.first();
 }
 
 bool EcrituresListe::retire(const plat::WritePath& fichier, int longueur, const QList<Choisi>& choisis)

@@ -7,8 +7,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <array>
 #include <functional>
 #include <type_traits>
+
+class QListWidget;
 
 // The lock of each list (the step lock ".perlinor-NAME" of the data folder). A writer of a list
 // takes its proof, so that a write under no lock, or another list's, does not compile.
@@ -38,27 +41,115 @@ using VerrouLogiciels = plat::GroupLock<GroupeLogiciels>;
 using VerrouBases = plat::GroupLock<GroupeBases>;
 using FichierBase = plat::GroupFile<GroupeBases>;
 
-// A record chosen on a list, as the list showed it: its number then, how to know it again, how
-// many records of the list as read it equalled (itself included), and its name for the user.
-// A record has no identity of its own beside its number: two equal ones are told apart by it
-// alone.
+// Every list of the program whose chosen rows are found again by RetrouveChoisis, with the acts
+// it offers on a chosen row: each search names its list, so that a list added here is one the
+// tests of the search cover.
+enum class Liste {
+    Classes,
+    Enseignants,
+    Logiciels,
+    Villes,
+    LieuxDits,
+    Rues,
+    Medecins,
+    Documents,
+    Requetes,
+    Eleves,
+    Operations,
+    Comptes,
+    ClassesComptes,
+    Chapitres, // the last: ListesEnOrdre
+};
+struct ListeMontree {
+    Liste liste;
+    const char* nom;
+    std::array<const char*, 3> actes; // the unused ones null
+};
+inline constexpr ListeMontree ListesMontrees[] = {
+    {Liste::Classes, "classes", {"Modifier", "Supprimer"}},
+    {Liste::Enseignants, "enseignants", {"Modifier", "Sauver", "Supprimer"}},
+    {Liste::Logiciels, "logiciels", {"Lancer", "Retirer"}},
+    {Liste::Villes, "villes", {"Supprimer"}},
+    {Liste::LieuxDits, "lieux-dits", {"Supprimer"}},
+    {Liste::Rues, "rues", {"Supprimer"}},
+    {Liste::Medecins, "médecins", {"Supprimer"}},
+    {Liste::Documents, "documents", {"Ouvrir", "Supprimer"}},
+    {Liste::Requetes, "requêtes enregistrées", {"Choisir", "Supprimer"}},
+    {Liste::Eleves, "liste des élèves", {"Ouvrir"}},
+    {Liste::Operations, "opérations", {"Pointer", "Supprimer"}},
+    {Liste::Comptes, "comptes", {"Choisir", "Modifier", "Supprimer"}},
+    {Liste::ClassesComptes, "classes des comptes", {"Choisir", "Modifier", "Supprimer"}},
+    {Liste::Chapitres, "chapitres", {"Choisir", "Modifier", "Supprimer"}},
+};
+// Each list once, in the order of Liste, so that a list added to Liste without its acts does
+// not compile.
+constexpr bool ListesEnOrdre()
+{
+    for (size_t i = 0; i < std::size(ListesMontrees); ++i)
+        if (ListesMontrees[i].liste != Liste(i))
+            return false;
+    return std::size(ListesMontrees) == size_t(Liste::Chapitres) + 1;
+}
+static_assert(ListesEnOrdre());
+
+// A row chosen on a list, as the list showed it: its number then (from 1), how many rows of the
+// list showed the same (itself included) and which of them it was (from 1, in the list's order).
+// A record has no identity of its own beside these: a twin is told from it only while every
+// twin stands as it stood.
+struct LigneMontree {
+    // A number alone: a row shown with no twin.
+    constexpr LigneMontree(int n = 0, int e = 1, int r = 1) : numero(n), egaux(e), rang(r) {}
+    int numero;
+    int egaux;
+    int rang;
+};
+// The row `ligne` (from 0) of a list shown as `affiches`, one entry a row (equal entries for
+// equal records).
+template <class Affiche>
+LigneMontree LigneSurListe(const QList<Affiche>& affiches, qsizetype ligne)
+{
+    LigneMontree l(int(ligne + 1), 0, 0);
+    for (qsizetype k = 0; k < affiches.size(); ++k) {
+        if (affiches[k] == affiches[ligne]) {
+            ++l.egaux;
+            if (k <= ligne)
+                ++l.rang;
+        }
+    }
+    return l;
+}
+// The row `ligne` (from 0) of a list box, by the texts of its rows.
+LigneMontree LigneSurListe(const QListWidget& liste, int ligne);
+
+// A record chosen on a list: its list, the row that showed it, how to know it again, and its
+// name for the user.
 struct Choisi {
-    int numero = 0;
+    Liste liste;
+    LigneMontree ligne;
     std::function<bool(const QByteArray& enregistrement)> estCelui;
-    int egauxLus = 1;
     QString nom;
 };
 
-// Raised when a chosen record is no longer at its number and the list holds (or held when read)
-// another record equal to it: which of them was shown cannot be told.
+// The record of row `ligne` (from 0) of a list shown as its records `affiches`, known again by
+// its bytes.
+Choisi EnregistrementAffiche(Liste liste, const QList<QByteArray>& affiches, qsizetype ligne, const QString& nom);
+
+// Raised when a chosen record cannot be told from an equal one: it is no longer at its number
+// or one of its twins has gone or come since the list was read.
 plat::Error RefusFichesIdentiques(const QString& nom);
 
-// The numbers of the chosen records in the list as it is now (tout, records of longueur bytes):
-// each at its own number when that record is still the one shown; else the one record of the
-// list equal to it, when it had no equal when read either, never one record for two choices.
-// Empty when one of them is no longer in the list; raises RefusFichesIdentiques when one is not
-// at its number and equal records stand, or stood, beside it.
+// The one search of every list: the numbers of the chosen records in the list as it is now
+// (records 1 to nombre, each given by enregistrement(n)). A record that had no twin when read is
+// found at its number, else as the one record of the list equal to it; one that had twins only
+// while as many equal records stand as stood, as the same one of them. Never one record for two
+// choices. Empty when one of them is no longer in the list; raises RefusFichesIdentiques when
+// one cannot be told from a twin.
+QList<int> RetrouveChoisis(int nombre, const std::function<QByteArray(int n)>& enregistrement,
+                           const QList<Choisi>& choisis);
+// The same in a list of records of longueur bytes.
 QList<int> RetrouveChoisis(const QByteArray& tout, int longueur, const QList<Choisi>& choisis);
+// The one chosen record's number, 0 when it is gone.
+int RetrouveChoisi(const QByteArray& tout, int longueur, const Choisi& choisi);
 
 // One of a group's files, given by its name where the group is known from the lock.
 template <class Groupe>

@@ -25,15 +25,16 @@ struct Base {
     int longueur;
     const char* invite;
     const char* titre;
+    Liste liste;
 };
 
 // Indexed by BaseAffichee - 2.
 const Base Bases[] = {
-    {"Villes", "VILLE.INI", FicheVille::Length, "Entrez la nouvelle Ville", "Perlinor - Villes"},
-    {"Lieux dits", "LIEUX.INI", FicheLibelle::Length, "Entrez le nouveau lieu dit", "Perlinor - Lieux dits"},
-    {"Rues", "RUE.INI", FicheLibelle::Length, "Entrez la nouvelle rue", "Perlinor - Rues"},
+    {"Villes", "VILLE.INI", FicheVille::Length, "Entrez la nouvelle Ville", "Perlinor - Villes", Liste::Villes},
+    {"Lieux dits", "LIEUX.INI", FicheLibelle::Length, "Entrez le nouveau lieu dit", "Perlinor - Lieux dits", Liste::LieuxDits},
+    {"Rues", "RUE.INI", FicheLibelle::Length, "Entrez la nouvelle rue", "Perlinor - Rues", Liste::Rues},
     {"Médecins", "MEDECIN.INI", FicheMedecin::Length, "Entrez le nom du Nouveau Médecin",
-     "Perlinor - Médecins"},
+     "Perlinor - Médecins", Liste::Medecins},
 };
 constexpr int Medecins = 5;
 
@@ -173,8 +174,7 @@ void OngletBases::Command1_Click()
     QList<Choisi> choisis;
     for (int i = 0; i < List1->count() && i < affiches_.size(); ++i) {
         if (List1->item(i)->isSelected())
-            choisis.append({i + 1, [vu = affiches_[i]](const QByteArray& rec) { return rec == vu; },
-                            int(affiches_.count(affiches_[i])), List1->item(i)->text().trimmed()});
+            choisis.append(EnregistrementAffiche(b->liste, affiches_, i, List1->item(i)->text().trimmed()));
     }
     DitEcriture(plat::writeUnder<GroupeBases>(DossierDonnees, [&](const VerrouBases& verrou) {
         return RetireEntreesBase(verrou, b->fichier, b->longueur, choisis);

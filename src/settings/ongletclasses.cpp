@@ -202,13 +202,13 @@ void OngletClasses::ModifierClas_Click()
     }
     // The name shown is the one renamed, wherever another program moved it meanwhile.
     const QString affiche = ListClas->item(ligne)->text();
-    const int egaux = int(ListClas->findItems(affiche, Qt::MatchExactly).size());
+    const LigneMontree montree = LigneSurListe(*ListClas, ligne);
     SaisieReprise saisie(QStringLiteral("renommer la classe"), affiche);
     const QString reponse =
         saisie.inputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), vb::RTrim(affiche),
                         {FicheClasse::Length});
     DitEcriture(saisie.issue(plat::writeUnder<GroupeClasses>(DossierDonnees, [&](const VerrouClasses& verrou) {
-        return RenommeClasse(verrou, ligne + 1, affiche, reponse, egaux);
+        return RenommeClasse(verrou, montree, affiche, reponse);
     })));
     RemplitListesClasses();
 }
@@ -224,9 +224,9 @@ void OngletClasses::SupprimerClas_Click()
         return;
     }
     const QString affiche = ListClas->item(ligne)->text();
-    const int egaux = int(ListClas->findItems(affiche, Qt::MatchExactly).size());
+    const LigneMontree montree = LigneSurListe(*ListClas, ligne);
     DitEcriture(plat::writeUnder<GroupeClasses>(DossierDonnees, [&](const VerrouClasses& verrou) {
-        return SupprimeClasse(verrou, ligne + 1, affiche, egaux);
+        return SupprimeClasse(verrou, montree, affiche);
     }));
     RemplitListesClasses();
 }
@@ -255,20 +255,27 @@ void OngletClasses::ModifEns_Click()
         AucuneSelection(SelectionEnseignant);
         return;
     }
-    // A record that cannot be read opens nothing: saving a panel left as it was would write
+    // The teacher of the line shown, wherever another program moved it meanwhile. A record that
+    // cannot be read or told from a twin opens nothing: saving a panel left as it was would write
     // another teacher over this one.
-    FicheEnseignant fiche;
+    std::optional<EnseignantOuvert> ouvert;
     try {
-        fiche = LitEnseignant(fichier, ligne + 1);
+        ouvert = OuvreEnseignant(fichier, LigneSurListe(*ListEns, ligne), ListEns->item(ligne)->text());
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
+        RemplitListEns();
+        return;
+    }
+    if (!ouvert) {
+        ListeChangee();
+        RemplitListEns();
         return;
     }
     ouvrePanneau(true);
-    panneau_.montre(fiche);
-    depart_.NumeroEnseignant = ligne + 1;
-    enseignantOuvert_ = fiche;
-    egauxEnseignant_ = int(ListEns->findItems(ListEns->item(ligne)->text(), Qt::MatchExactly).size());
+    panneau_.montre(ouvert->fiche);
+    depart_.NumeroEnseignant = ouvert->ligne.numero;
+    enseignantOuvert_ = ouvert->fiche;
+    ligneEnseignant_ = ouvert->ligne;
 }
 
 void OngletClasses::SupprEns_Click()
@@ -282,9 +289,9 @@ void OngletClasses::SupprEns_Click()
         return;
     }
     const QString affiche = ListEns->item(ligne)->text();
-    const int egaux = int(ListEns->findItems(affiche, Qt::MatchExactly).size());
+    const LigneMontree montree = LigneSurListe(*ListEns, ligne);
     DitEcriture(plat::writeUnder<GroupeEnseignants>(DossierDonnees, [&](const VerrouEnseignants& verrou) {
-        return SupprimeEnseignant(verrou, ligne + 1, affiche, egaux);
+        return SupprimeEnseignant(verrou, montree, affiche);
     }));
     RemplitListEns();
 }
@@ -297,7 +304,9 @@ void OngletClasses::Sauver__Click()
     }
     const FicheEnseignant saisie = panneau_.saisie();
     const auto issue = plat::writeUnder<GroupeEnseignants>(DossierDonnees, [&](const VerrouEnseignants& verrou) {
-        return EcritEnseignant(verrou, depart_.NumeroEnseignant, enseignantOuvert_, saisie, egauxEnseignant_);
+        const LigneMontree ligne = depart_.NumeroEnseignant == NouvelEnseignant ? LigneMontree(NouvelEnseignant)
+                                                                                 : ligneEnseignant_;
+        return EcritEnseignant(verrou, ligne, enseignantOuvert_, saisie);
     });
     // A refusal or an error leaves the panel open with what was typed: the list behind it shows
     // the teachers as they now are.

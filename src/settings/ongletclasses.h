@@ -4,6 +4,7 @@
 // module keeps the shared state (NumeroEnseignant, the main panel hidden while the teacher
 // panel is open); the files' work is done by classes.h and enseignants.h.
 #include "settings/ficheenseignant.h"
+#include "settings/listesfichiers.h"
 #include <QWidget>
 
 class HoteParametres;
@@ -55,5 +56,5 @@ private:
     PanneauEnseignant& panneau_;
     // The teacher opened in the panel as read then: the save finds it again by it.
     FicheEnseignant enseignantOuvert_;
-    int egauxEnseignant_ = 1; // the lines of ListEns shown like it when it was opened
+    LigneMontree ligneEnseignant_; // the teacher opened, as it was read then
 };

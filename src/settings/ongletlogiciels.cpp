@@ -130,12 +130,24 @@ void OngletLogiciels::ListLogExt_DblClick()
         return;
     ui::Hourglass sablier;
     const int ligne = ListLogExt->currentRow();
-    if (ligne >= 0) {
+    if (ligne >= 0 && ligne < affiches_.size()) {
+        // The program of the line shown, wherever another program moved it meanwhile; one gone
+        // or not told from a twin is not started, and said.
+        std::optional<FicheLogiciel> choisi;
         try {
-            plat::RecordReader f(fichier(), FicheLogiciel::Length);
-            const QString chemin = vb::Trim(FicheLogiciel::read(f.read(ligne + 1)).chemin);
-            f.close();
-            plat::processes().start(chemin, {}, plat::WindowStyle::Maximized);
+            choisi = LogicielChoisi(fichier(), LogicielAffiche(affiches_, ligne));
+        } catch (const plat::Error& e) {
+            AfficheErreur(e, ui::vbExclamation);
+            remplit(false);
+            return;
+        }
+        if (!choisi) {
+            ListeChangee();
+            remplit(false);
+            return;
+        }
+        try {
+            plat::processes().start(vb::Trim(choisi->chemin), {}, plat::WindowStyle::Maximized);
         } catch (const plat::Error&) {
             // a program that cannot be started is passed over, as the list allows
         }
@@ -191,8 +203,7 @@ void OngletLogiciels::RetirerLogExt_Click()
         QList<Choisi> choisis;
         for (int i = 0; i < ListLogExt->count() && i < affiches_.size(); ++i) {
             if (ListLogExt->item(i)->isSelected())
-                choisis.append({i + 1, [vu = affiches_[i]](const QByteArray& rec) { return rec == vu; },
-                                int(affiches_.count(affiches_[i])), ListLogExt->item(i)->text().trimmed()});
+                choisis.append(LogicielAffiche(affiches_, i));
         }
         DitEcriture(plat::writeUnder<GroupeLogiciels>(
             DossierDonnees, [&](const VerrouLogiciels& verrou) { return RetireLogiciels(verrou, choisis); }));

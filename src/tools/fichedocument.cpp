@@ -61,13 +61,33 @@ void AjouteDocument(const VerrouDocuments& verrou, const FicheDocument& fiche)
     AjouteEnregistrement(verrou, "Document.ini", FicheDocument::Length, fiche.write());
 }
 
+namespace {
+
+Choisi documentAffiche(const QList<QByteArray>& affiches, int entree)
+{
+    return EnregistrementAffiche(Liste::Documents, affiches, entree, FicheDocument::read(affiches[entree]).Nom.trimmed());
+}
+
+} // namespace
+
+std::optional<FicheDocument> DocumentChoisi(const QString& fichier, const QList<QByteArray>& affiches, int entree)
+{
+    if (entree < 0 || entree >= affiches.size())
+        return std::nullopt;
+    const QList<QByteArray> lus = EnregistrementsDocuments(fichier);
+    const QList<int> n =
+        RetrouveChoisis(int(lus.size()), [&lus](int k) { return lus[k - 1]; }, {documentAffiche(affiches, entree)});
+    if (n.isEmpty())
+        return std::nullopt;
+    return FicheDocument::read(lus[n.first() - 1]);
+}
+
 bool SupprimeDocuments(const VerrouDocuments& verrou, const QList<QByteArray>& affiches, const QList<int>& entrees)
 {
     QList<Choisi> choisis;
     for (const int entree : entrees)
         if (entree >= 0 && entree < affiches.size())
-            choisis.append({entree + 1, [vu = affiches[entree]](const QByteArray& rec) { return rec == vu; },
-                            int(affiches.count(affiches[entree])), FicheDocument::read(affiches[entree]).Nom.trimmed()});
+            choisis.append(documentAffiche(affiches, entree));
     // The kept records replace the file in one rename: a leftover of an older deletion can
     // bring nothing back.
     if (!RetireChoisis(verrou, "Document.ini", FicheDocument::Length, choisis))

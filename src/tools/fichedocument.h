@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct FicheDocument {              // Document.ini
     static constexpr int Length = 628;
@@ -49,6 +50,10 @@ void AjouteDocument(const VerrouDocuments& verrou, const FicheDocument& fiche);
 // no part. false, and nothing written, when one of them is no longer there. Raises plat::Error
 // and then leaves the file as it was.
 bool SupprimeDocuments(const VerrouDocuments& verrou, const QList<QByteArray>& affiches, const QList<int>& entrees);
+// The document of row `entree` (from 0) of the list shown as `affiches`, found again in the list
+// as it is now: nothing when it is gone. Raises RefusFichesIdentiques when a twin cannot be told
+// from it, plat::Error on a file error.
+std::optional<FicheDocument> DocumentChoisi(const QString& fichier, const QList<QByteArray>& affiches, int entree);
 // Starts the program, maximised and without waiting, with the document as its one argument
 // (blanks in either path are no trouble). Raises plat::Error (53: no such program).
 void OuvreDocument(const FicheDocument& fiche);

@@ -86,11 +86,25 @@ void outils::ListDoc_DblClick()
     const int entree = ListDoc->currentRow();
     if (entree < 0 || !ListDoc->item(entree)->isSelected())
         return;
-    // The document shown, wherever another program moved it meanwhile.
+    // The document shown, wherever another program moved it meanwhile; one gone or not told
+    // from a twin is not opened, and said.
     if (entree >= documentsAffiches_.size())
         return;
+    std::optional<FicheDocument> choisi;
     try {
-        OuvreDocument(FicheDocument::read(documentsAffiches_[entree]));
+        choisi = DocumentChoisi(FichierDocuments(), documentsAffiches_, entree);
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        ChargeDocuments();
+        return;
+    }
+    if (!choisi) {
+        ListeChangee();
+        ChargeDocuments();
+        return;
+    }
+    try {
+        OuvreDocument(*choisi);
     } catch (const plat::Error& e) {
         ui::MsgBox(TexteLogicielNonLance(e.number(), e.description()), ui::vbExclamation,
                    QStringLiteral("Logiciel non lancé"));

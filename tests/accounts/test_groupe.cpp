@@ -91,7 +91,7 @@ ENTREE_ENFANT(ChangeComptes)
     } else if (cas == "reparation") {
         RecalculeBases(f, VerrouComptes(Donnees));
     } else if (cas == "modification") {
-        ASSERT_TRUE(ModifieFiche(f, VerrouComptes(Donnees), Fichier::Classes, 1, u("CP"), u("CP B"), E(500)));
+        ASSERT_TRUE(ModifieFiche(f, VerrouComptes(Donnees), Fichier::Classes, LigneMontree(2), u("CP"), u("CP B"), E(500)));
     }
 }
 

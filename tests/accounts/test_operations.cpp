@@ -43,15 +43,26 @@ TEST_F(Comptes, EntryAddsToTheThreeRecords)
 TEST_F(Comptes, EntryFollowsTheNamesNotStaleNumbers)
 {
     base();
-    // The chosen class's line now holds another name: the first "CP" is used instead.
+    // The chosen class's line now holds another name: the one "CP" is found where it stands.
     ecrit(Fichier::Classes, {compte("Sans classe", E(0), E(0), E(0)), compte("CE1", E(0), E(0), E(0)),
-                             compte("CP", E(300), E(300), E(0)), compte("CP", E(9), E(9), E(0))});
+                             compte("CP", E(300), E(300), E(0))});
     ChoixSaisie choix{{1, 2, 2}};
     ResultatSaisie r = EnregistreOperation(fichiers_, VerrouComptes(Donnees), nouvelle("Banque", "CP", "Kermesse", E(10)), choix);
     ASSERT_TRUE(r.ecrit);
-    EXPECT_EQ(choix.numeros[1], 3);
+    EXPECT_EQ(choix.lignes[1].numero, 3);
     EXPECT_EQ(fiche(Fichier::Classes, 2).bilan, E(0));
     EXPECT_EQ(fiche(Fichier::Classes, 3).solde, E(310));
+    // Another "CP" where the list showed one: which was chosen cannot be told, and the first of
+    // the name is not taken for it; nothing is written.
+    ecrit(Fichier::Classes, {compte("Sans classe", E(0), E(0), E(0)), compte("CP", E(9), E(9), E(0)),
+                             compte("CE1", E(0), E(0), E(0)), compte("CP", E(310), E(310), E(0))});
+    const QByteArray deux = lit(Fichier::Finances) + lit(Fichier::Classes);
+    choix = {{1, 3, 2}};
+    EXPECT_THROW(EnregistreOperation(fichiers_, VerrouComptes(Donnees), nouvelle("Banque", "CP", "Kermesse", E(10)), choix),
+                 plat::Error);
+    EXPECT_EQ(lit(Fichier::Finances) + lit(Fichier::Classes), deux);
+    ecrit(Fichier::Classes, {compte("Sans classe", E(0), E(0), E(0)), compte("CE1", E(0), E(0), E(0)),
+                             compte("CP", E(310), E(310), E(0))});
     // A chapter that no longer exists anywhere: nothing is written at all.
     const QByteArray avant = lit(Fichier::Finances) + lit(Fichier::Comptes) + lit(Fichier::Classes);
     choix = {{1, 3, 2}};
@@ -62,7 +73,7 @@ TEST_F(Comptes, EntryFollowsTheNamesNotStaleNumbers)
     choix = {{7, 3, 2}};
     r = EnregistreOperation(fichiers_, VerrouComptes(Donnees), nouvelle("Caisse", "CP", "Kermesse", E(1)), choix);
     ASSERT_TRUE(r.ecrit);
-    EXPECT_EQ(choix.numeros[0], 2);
+    EXPECT_EQ(choix.lignes[0].numero, 2);
 }
 
 TEST_F(Comptes, WalksUnderEachOption)
@@ -144,8 +155,8 @@ TEST_F(Comptes, ATwinIsNeverTakenForTheOperationShown)
         for (const int vue : {1, 2}) {
             SCOPED_TRACE(std::string(a.nom) + ", A shows the 10 € number " + std::to_string(vue));
             ecrit(Fichier::Finances, {dix, dix, trente});
-            const OperationAffichee affichee{vue, dix, OperationsEgales(fichiers_, dix)};
-            ASSERT_EQ(affichee.egaux, 2);
+            const OperationAffichee affichee{LigneOperation(fichiers_, vue, dix), dix};
+            ASSERT_EQ(affichee.ligne.egaux, 2);
             // B deletes the second 10 €.
             ecrit(Fichier::Finances, {dix, trente});
             const QByteArray avant = lit(Fichier::Finances);
@@ -155,12 +166,7 @@ TEST_F(Comptes, ATwinIsNeverTakenForTheOperationShown)
                     return SupprimeOperation(fichiers_, VerrouComptes(Donnees), o);
                 return PointeOperation(fichiers_, VerrouComptes(Donnees), o).has_value();
             };
-            if (vue == 1) {
-                // Still at its number and as read: A's act is made on it.
-                EXPECT_TRUE(agit(affichee));
-                EXPECT_NE(lit(Fichier::Finances), avant);
-                continue;
-            }
+            // Whether the one left is the one shown or its twin slid to its number, nothing tells.
             try {
                 agit(affichee);
                 ADD_FAILURE() << "acted on a twin";
@@ -171,7 +177,7 @@ TEST_F(Comptes, ATwinIsNeverTakenForTheOperationShown)
             EXPECT_EQ(lit(Fichier::Finances), avant);
             EXPECT_EQ(lit(Fichier::Comptes), comptes);
             // The retry, from the file as it now is.
-            EXPECT_TRUE(agit({1, dix, OperationsEgales(fichiers_, dix)}));
+            EXPECT_TRUE(agit({LigneOperation(fichiers_, 1, dix), dix}));
             if (a.supprime)
                 EXPECT_EQ(lit(Fichier::Finances), trente);
             else
@@ -210,7 +216,7 @@ ENTREE_ENFANT(OperationMontree)
     const bool supprime = qEnvironmentVariableIsSet("PERLINOR_SUPPRIME");
     const auto montre = [&](int numero) {
         const QByteArray rec = f.lit(Fichier::Finances, numero);
-        return OperationAffichee{numero, rec, OperationsEgales(f, rec)};
+        return OperationAffichee{LigneOperation(f, numero, rec), rec};
     };
     const OperationAffichee affichee = montre(qEnvironmentVariableIntValue("PERLINOR_VUE"));
     interruption::dit("lu");
@@ -224,8 +230,9 @@ ENTREE_ENFANT(OperationMontree)
 
 // Two 10 € operations and a 30 €, A a program of its own, held between its showing and its act
 // while B changes the list: A's deletion or pointing is made where the operation shown is found
-// (at its number as read, or as the one record equal to it when it had no twin), refused and said
-// where twins leave it unknown, nothing written; shown the list again, A acts on what it sees.
+// (at its number as read, or as the one record equal to it when it had no twin; among twins only
+// while they all stand as they stood), refused and said where a twin gone or come leaves it
+// unknown, nothing written; shown the list again, A acts on what it sees.
 TEST_F(Comptes, ATwinIsNeverTakenByAnotherProgram)
 {
     const QString programme = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
@@ -246,15 +253,15 @@ TEST_F(Comptes, ATwinIsNeverTakenByAnotherProgram)
         int reprise;        // the operation A shows when it tries again (0: none)
         const char* apresReprise;
     } cas[] = {
-        {"B deletes the other 10 €", true, 1, "xt", '1', "t", 0, ""},
+        {"B deletes the 10 € shown, its twin slides there", true, 1, "xt", 'R', "xt", 1, "t"},
         {"B deletes the other 10 €", true, 2, "xt", 'R', "xt", 1, "t"},
-        {"B adds a 10 € before", true, 2, "xxxt", '1', "xxt", 0, ""},
+        {"B adds a 10 € before", true, 2, "xxxt", 'R', "xxxt", 2, "xxt"},
         {"B points the 10 € shown", true, 2, "xpt", 'R', "xpt", 2, "xt"},
         {"B deletes a 10 € before the 30 € shown", true, 3, "xt", '1', "x", 0, ""},
         {"B deletes the 30 € shown", true, 3, "xx", '0', "xx", 0, ""},
-        {"B deletes the other 10 €", false, 1, "xt", '1', "pt", 0, ""},
+        {"B deletes the 10 € shown, its twin slides there", false, 1, "xt", 'R', "xt", 1, "pt"},
         {"B deletes the other 10 €", false, 2, "xt", 'R', "xt", 1, "pt"},
-        {"B adds a 10 € before", false, 2, "xxxt", '1', "xpxt", 0, ""},
+        {"B adds a 10 € before", false, 2, "xxxt", 'R', "xxxt", 2, "xpxt"},
         {"B points the 10 € shown", false, 2, "xpt", 'R', "xpt", 2, "xxt"},
         {"B deletes a 10 € before the 30 € shown", false, 3, "xt", '1', "xq", 0, ""},
         {"B deletes the 30 € shown", false, 3, "xx", '0', "xx", 0, ""},

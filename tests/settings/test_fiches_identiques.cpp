@@ -1,8 +1,8 @@
 // Records with no identity of their own beside their number, acted on by one program while
 // another changes the list: the record shown is found at its number, or as the one record equal
-// to it when it had no twin; where twins leave it unknown the act is refused and said, never
-// applied to the twin. Every list file of every list group, each act of the other program, the
-// first act and its retry.
+// to it when it had no twin, or among twins that all stand as they stood; where a twin gone or
+// come leaves it unknown the act is refused and said, never applied to the twin. Every list file
+// of every list group, each act of the other program, the first act and its retry.
 #include "kernel/globals.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
@@ -48,7 +48,7 @@ QStringList fichiersDesGroupes()
 // Removes record numero as shown (vu), under its group's lock; "1" removed, "0" gone, else the
 // refusal's words.
 template <class Groupe, std::size_t... I>
-bool retireDans(const QString& fichier, int numero, const QByteArray& vu, int egaux, QByteArray& dit,
+bool retireDans(const QString& fichier, LigneMontree ligne, const QByteArray& vu, QByteArray& dit,
                 std::index_sequence<I...>)
 {
     const auto retire = [&](const char* nom, FichierDe<Groupe> f) {
@@ -57,7 +57,7 @@ bool retireDans(const QString& fichier, int numero, const QByteArray& vu, int eg
         try {
             const plat::GroupLock<Groupe> verrou(Donnees);
             dit = RetireChoisis(verrou, f, int(vu.size()),
-                                {{numero, [vu](const QByteArray& rec) { return rec == vu; }, egaux,
+                                {{Liste::Classes, ligne, [vu](const QByteArray& rec) { return rec == vu; },
                                   QString::fromLatin1(vu.trimmed())}})
                     ? "1"
                     : "0";
@@ -70,9 +70,9 @@ bool retireDans(const QString& fichier, int numero, const QByteArray& vu, int eg
 }
 
 template <class Groupe>
-bool retireDans(const QString& fichier, int numero, const QByteArray& vu, int egaux, QByteArray& dit)
+bool retireDans(const QString& fichier, LigneMontree ligne, const QByteArray& vu, QByteArray& dit)
 {
-    return retireDans<Groupe>(fichier, numero, vu, egaux, dit, std::make_index_sequence<std::size(Groupe::files)>{});
+    return retireDans<Groupe>(fichier, ligne, vu, dit, std::make_index_sequence<std::size(Groupe::files)>{});
 }
 
 QByteArray fiche(char c, int longueur = Longueur)
@@ -106,10 +106,11 @@ ENTREE_ENFANT(RetireFicheAffichee)
     const QByteArray tout = f.readAll();
     f.close();
     const int longueur = longueurDe(fichier);
-    const QByteArray vu = tout.mid(qsizetype(numero - 1) * longueur, longueur);
-    int egaux = 0;
+    QList<QByteArray> affiches;
     for (qsizetype k = 0; k + longueur <= tout.size(); k += longueur)
-        egaux += tout.mid(k, longueur) == vu ? 1 : 0;
+        affiches << tout.mid(k, longueur);
+    const QByteArray vu = affiches[numero - 1];
+    const LigneMontree ligne = LigneSurListe(affiches, numero - 1);
     if (qEnvironmentVariableIsSet("PERLINOR_ATTEND")) {
         interruption::dit("lu");
         std::string ligne;
@@ -117,7 +118,7 @@ ENTREE_ENFANT(RetireFicheAffichee)
     }
     QByteArray dit;
     const bool trouve = std::apply(
-        [&](auto... g) { return (retireDans<decltype(g)>(fichier, numero, vu, egaux, dit) || ...); }, Groupes{});
+        [&](auto... g) { return (retireDans<decltype(g)>(fichier, ligne, vu, dit) || ...); }, Groupes{});
     ASSERT_TRUE(trouve);
     interruption::dit(dit);
 }
@@ -138,6 +139,8 @@ TEST(FichesIdentiques, ARecordIsActedOnOnlyWhereItsIdentityHolds)
     } cas[] = {
         {"B changes the record shown", "axb", 2, "ayb", "0", "ayb", 2, "ab"},
         {"B deletes one of two twins", "xxb", 2, "xb", "R", "xb", 1, "b"},
+        {"B deletes the twin shown, the other slides to its number", "xxb", 1, "xb", "R", "xb", 1, "b"},
+        {"B deletes a record before two twins", "axxb", 3, "xxb", "1", "xb", 0, ""},
         {"B deletes a record before it", "axb", 2, "xb", "1", "b", 0, ""},
         {"B adds an equal twin before it", "ax", 2, "xax", "R", "xax", 3, "xa"},
         {"B adds an equal twin after it", "ax", 2, "axx", "1", "ax", 0, ""},
@@ -185,15 +188,18 @@ TEST(FichesIdentiques, ARecordIsActedOnOnlyWhereItsIdentityHolds)
     }
 }
 
-// The search alone, several records chosen at once: twins chosen together are each taken at
-// their number; a moved one with its twin still standing is refused.
+// The search alone, several records chosen at once: twins chosen together are each taken as the
+// one of them they were; a moved one with its twin still standing is refused.
 TEST(FichesIdentiques, SeveralChosenAtOnce)
 {
-    auto choix = [](int n, char c, int egaux) {
-        return Choisi{n, [c](const QByteArray& rec) { return rec == fiche(c); }, egaux, QString(QChar(c))};
+    auto choix = [](int n, char c, int egaux, int rang = 1) {
+        return Choisi{Liste::Classes, {n, egaux, rang}, [c](const QByteArray& rec) { return rec == fiche(c); },
+                      QString(QChar(c))};
     };
-    EXPECT_EQ(RetrouveChoisis(liste("xxa"), Longueur, {choix(1, 'x', 2), choix(2, 'x', 2)}), (QList<int>{1, 2}));
+    EXPECT_EQ(RetrouveChoisis(liste("xxa"), Longueur, {choix(1, 'x', 2, 1), choix(2, 'x', 2, 2)}), (QList<int>{1, 2}));
+    EXPECT_EQ(RetrouveChoisis(liste("axxb"), Longueur, {choix(2, 'x', 2, 2), choix(1, 'x', 2, 1)}), (QList<int>{3, 2}));
     EXPECT_EQ(RetrouveChoisis(liste("axb"), Longueur, {choix(1, 'a', 1), choix(3, 'x', 1)}), (QList<int>{1, 2}));
     EXPECT_EQ(RetrouveChoisis(liste("ab"), Longueur, {choix(1, 'a', 1), choix(2, 'x', 1)}), QList<int>());
     EXPECT_THROW(RetrouveChoisis(liste("xax"), Longueur, {choix(2, 'x', 1)}), plat::Error);
+    EXPECT_THROW(RetrouveChoisis(liste("xa"), Longueur, {choix(1, 'x', 2, 1)}), plat::Error);
 }

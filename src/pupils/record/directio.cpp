@@ -15,6 +15,7 @@
 #include "pupils/record/onglettri.h"
 #include "pupils/selection/listeeleves.h"
 #include "settings/fieldchoice.h"
+#include "settings/parascol.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
@@ -306,20 +307,40 @@ void directio::PasseEnModeListe()
 void directio::ListeDesEleves_DblClick()
 {
     const int r = ListeDesEleves->currentRow();
-    essaie([this, r] {
+    const LignesListe montrees = ListeDesEleves->lignes();
+    bool perdue = false;
+    const bool ouverte = essaie([this, r, &montrees, &perdue] {
         Data1->Refresh();
         db::Recordset* rs = Data1->Recordset();
         if (vide(rs))
             return; // the heading row of an empty list: nothing to open
         {
             const ui::DataControl::Walk parcours(*Data1);
+            // The pupil of the line shown, wherever another program's change moved it meanwhile.
+            int n = 1;
+            if (r >= 1 && r <= montrees.size()) {
+                ListeEleves maintenant;
+                ConstruitListe(*rs, ChampsChoisis, LitTitresDivers(), [](QStringView) { return 0; }, maintenant);
+                n = RetrouveLigneEleve(montrees, r, maintenant.lignes);
+                if (n == 0) {
+                    perdue = true;
+                    return;
+                }
+            }
             rs->MoveFirst();
-            for (int i = 1; i < r && !rs->isEOF(); ++i)
+            for (int i = 1; i < n && !rs->isEOF(); ++i)
                 rs->MoveNext();
         }
         if (!rs->isEOF())
             rs->Edit();
     });
+    if (!ouverte || perdue) {
+        // Chosen again from the list as it now is.
+        if (perdue)
+            ListeChangee();
+        essaie([this] { AfficheListe(); });
+        return;
+    }
     // Not refreshed again: the pupil reached stays current.
     preparePanneauFiche();
     nom->setFocus();

@@ -52,6 +52,15 @@ void remplitTitres(OngletTri& p, const QList<FicheRequete>& requetes)
     p.titresel->setCurrentIndex(-1);
 }
 
+// The entries of titresel, in order.
+QStringList entreesRequetes(const OngletTri& p)
+{
+    QStringList entrees;
+    for (int i = 0; i < p.titresel->count(); ++i)
+        entrees << p.titresel->itemText(i);
+    return entrees;
+}
+
 } // namespace
 
 void directio::connecteRequetes()
@@ -190,15 +199,25 @@ void directio::titresel_Click()
     if (!numero.isValid())
         return;
     OngletUtilise = 3;
-    FicheRequete requete;
-    if (!essaie([&requete, &numero] { requete = LitRequete(FichierRequetes(), numero.toInt()); })) {
+    // The request of the entry shown, wherever another program moved it meanwhile.
+    std::optional<FicheRequete> requete;
+    const LigneMontree ligne = LigneRequete(entreesRequetes(*OngletTri), OngletTri->titresel->currentIndex());
+    const QString entree = OngletTri->titresel->currentText();
+    const bool lue = essaie([&] { requete = RequeteChoisie(FichierRequetes(), ligne, entree); });
+    if (!lue || !requete) {
+        if (lue)
+            ListeChangee();
+        // Chosen again from the entries as the file now holds them.
+        QList<FicheRequete> requetes;
+        if (essaie([&requetes] { requetes = LitRequetes(FichierRequetes()); }))
+            remplitTitres(*OngletTri, requetes);
         ActivePanneaux();
         ActiveMenus();
         if (ModeImpression == 1 || ModeImpression == 2)
             CadreImpression->show();
         return;
     }
-    ClauseSelection = requete.clause;
+    ClauseSelection = requete->clause;
     OngletTri->affSel->setPlainText(ClauseSelection);
     OngletTri->SupprimerSel->setEnabled(true);
 }
@@ -215,14 +234,9 @@ void directio::SupprimerSel_Click()
     if (OngletTri->titresel->currentIndex() < 0 || !numero.isValid())
         return; // nothing chosen, nothing deleted
     const QString entree = OngletTri->titresel->currentText();
-    // The entries shown with the same title: twins only their number tells apart.
-    auto titre = [](const QString& e) { return e.mid(e.indexOf(QLatin1String("   - ")) + 5); };
-    int egaux = 0;
-    for (int i = 0; i < OngletTri->titresel->count(); ++i)
-        if (titre(OngletTri->titresel->itemText(i)) == titre(entree))
-            ++egaux;
+    const LigneMontree ligne = LigneRequete(entreesRequetes(*OngletTri), OngletTri->titresel->currentIndex());
     const auto issue = plat::writeUnder<GroupeRequetes>(DossierDonnees, [&](const VerrouRequetes& verrou) {
-        return SupprimeRequete(verrou, numero.toInt(), entree, egaux);
+        return SupprimeRequete(verrou, ligne, entree);
     });
     // Gone meanwhile, the entry is said changed and the list follows the file.
     if (!DitEcriture(issue) && issue.error)

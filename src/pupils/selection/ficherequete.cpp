@@ -67,22 +67,56 @@ void AjouteRequete(const VerrouRequetes& verrou, const QString& titre, const QSt
     f.close();
 }
 
-bool SupprimeRequete(const VerrouRequetes& verrou, int numero, const QString& entreeAffichee, int egauxAffiches)
+namespace {
+
+QString titreEntree(const QString& entree)
+{
+    const QLatin1String separateur("   - ");
+    const qsizetype at = entree.indexOf(separateur);
+    return at < 0 ? entree : entree.mid(at + separateur.size());
+}
+
+Choisi requeteAffichee(LigneMontree ligne, const QString& entreeAffichee)
+{
+    const QString titre = titreEntree(entreeAffichee);
+    return {Liste::Requetes, ligne, [titre](const QByteArray& rec) { return FicheRequete::read(rec).titre == titre; },
+            titre.trimmed()};
+}
+
+template <class Chemin>
+QByteArray toutes(const Chemin& chemin)
+{
+    QByteArray tout;
+    plat::RecordReader source(chemin, FicheRequete::Length);
+    for (int i = 1; i <= source.count(); ++i)
+        tout += source.read(i);
+    return tout;
+}
+
+} // namespace
+
+LigneMontree LigneRequete(const QStringList& entrees, int ligne)
+{
+    QStringList titres;
+    for (const QString& e : entrees)
+        titres << titreEntree(e);
+    return LigneSurListe(titres, ligne);
+}
+
+std::optional<FicheRequete> RequeteChoisie(const QString& chemin, LigneMontree ligne, const QString& entreeAffichee)
+{
+    const QByteArray tout = toutes(chemin);
+    const int n = RetrouveChoisi(tout, FicheRequete::Length, requeteAffichee(ligne, entreeAffichee));
+    if (n == 0)
+        return std::nullopt;
+    return FicheRequete::read(tout.mid(qsizetype(n - 1) * FicheRequete::Length, FicheRequete::Length));
+}
+
+bool SupprimeRequete(const VerrouRequetes& verrou, LigneMontree ligne, const QString& entreeAffichee)
 {
     const plat::WritePath chemin = verrou.file();
-    const QLatin1String separateur("   - ");
-    const qsizetype at = entreeAffichee.indexOf(separateur);
-    const QString titre = at < 0 ? entreeAffichee : entreeAffichee.mid(at + separateur.size());
-    QByteArray tout;
-    {
-        plat::RecordReader source(chemin, FicheRequete::Length);
-        for (int i = 1; i <= source.count(); ++i)
-            tout += source.read(i);
-    }
-    const QList<int> trouve =
-        RetrouveChoisis(tout, FicheRequete::Length,
-                        {{numero, [&titre](const QByteArray& rec) { return FicheRequete::read(rec).titre == titre; },
-                          egauxAffiches, titre.trimmed()}});
+    QByteArray tout = toutes(chemin);
+    const QList<int> trouve = RetrouveChoisis(tout, FicheRequete::Length, {requeteAffichee(ligne, entreeAffichee)});
     if (trouve.isEmpty())
         return false;
     tout.remove(qsizetype(trouve.first() - 1) * FicheRequete::Length, FicheRequete::Length);

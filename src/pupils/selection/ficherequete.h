@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 // The lock of requete.ini: its writers hold it from the reading they are based on to their write.
 struct GroupeRequetes {
@@ -41,11 +43,14 @@ bool ClauseEnregistrable(const QString& clause);
 // Appends a request numbered after the records there now; the title is cut to 50 characters.
 // Raises plat::Error.
 void AjouteRequete(const VerrouRequetes& verrou, const QString& titre, const QString& clause);
-// Deletes the request of the entry shown (EntreeRequete: its number then and its title), found
-// again by its title: at that number when the record there still bears it, else the first other
-// record that does. Every other record keeps its bytes, number included; the file is written
-// whole under a name of its own, then takes the place of the old one in one rename, so that a
-// failure leaves it whole. False, nothing written, when no record bears the title any more.
-// Raises plat::Error.
-// egauxAffiches: the entries of the list shown with that title (RetrouveChoisis' egauxLus).
-bool SupprimeRequete(const VerrouRequetes& verrou, int numero, const QString& entreeAffichee, int egauxAffiches = 1);
+// The entry `ligne` (from 0) of the list shown as `entrees`, its twins those of the same title.
+LigneMontree LigneRequete(const QStringList& entrees, int ligne);
+// The request of the entry shown (EntreeRequete: its number then and its title), found again by
+// its title in the file as it is now (RetrouveChoisis): nothing when no record bears the title
+// any more. Raises RefusFichesIdentiques when a twin cannot be told from it, plat::Error.
+std::optional<FicheRequete> RequeteChoisie(const QString& chemin, LigneMontree ligne, const QString& entreeAffichee);
+// Deletes the request of the entry shown, found again so. Every other record keeps its bytes,
+// number included; the file is written whole under a name of its own, then takes the place of
+// the old one in one rename, so that a failure leaves it whole. False, nothing written, when no
+// record bears the title any more. Raises plat::Error.
+bool SupprimeRequete(const VerrouRequetes& verrou, LigneMontree ligne, const QString& entreeAffichee);

@@ -12,6 +12,7 @@
 #include "settings/colonneseleves.h"
 #include "settings/fichelibelle.h"
 #include "settings/fieldchoice.h"
+#include "settings/listesfichiers.h"
 #include "settings/parascol.h"
 #include "ui/textwidths.h"
 #include "ui/twips.h"
@@ -422,6 +423,21 @@ int ModeleListe::rowCount(const QModelIndex& parent) const
 int ModeleListe::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(titres_.size());
+}
+
+int RetrouveLigneEleve(const LignesListe& montrees, int rang, const LignesListe& maintenant)
+{
+    if (rang < 1 || rang > montrees.size())
+        return 0;
+    const QStringList vues = montrees.toStringList();
+    const QString vue = vues[rang - 1];
+    // The pupil named by the line's first cells, as the user read them.
+    const QString nom = QString(vue).replace(QLatin1Char('\t'), QLatin1Char(' ')).simplified().left(60);
+    const QStringList lignes = maintenant.toStringList();
+    const QList<int> n = RetrouveChoisis(
+        int(lignes.size()), [&lignes](int k) { return lignes[k - 1].toUtf8(); },
+        {{Liste::Eleves, LigneSurListe(vues, rang - 1), [vu = vue.toUtf8()](const QByteArray& l) { return l == vu; }, nom}});
+    return n.isEmpty() ? 0 : n.first();
 }
 
 QString ModeleListe::texte(int rang, int colonne) const

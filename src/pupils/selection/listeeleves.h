@@ -115,6 +115,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     QString texte(int rang, int colonne) const;
+    const LignesListe& lignes() const { return lignes_; }
 
 private:
     QStringList titres_;
@@ -132,6 +133,7 @@ public:
     int rowCount() const { return modele_.rowCount(); }
     int columnCount() const { return modele_.columnCount(); }
     QString text(int rang, int colonne) const { return modele_.texte(rang, colonne); }
+    const LignesListe& lignes() const { return modele_.lignes(); }
     int currentRow() const; // -1 when none
     void setCurrentCell(int rang, int colonne);
 
@@ -142,6 +144,11 @@ private:
     void regleHauteurLignes();
     ModeleListe modele_;
 };
+
+// The pupil of row `rang` (from 1) of a list shown as `montrees`, found again among the lines of
+// the selection as it is now (RetrouveChoisis, by the whole line): its number there, 0 when no
+// line shows it any more. Raises RefusFichesIdentiques when a twin cannot be told from it.
+int RetrouveLigneEleve(const LignesListe& montrees, int rang, const LignesListe& maintenant);
 
 // The widths (twips) a build starts from: columns 0 and 1 keep the width they have in the
 // grid, the others start again from the grid's default width.

@@ -1,0 +1,517 @@
+// Every list of the program whose rows are chosen (ListesMontrees, so that a list added there is
+// covered) × what another program does between the showing and the act × each act the list
+// offers: the act lands on the row shown, or is refused and said when a twin could be taken for
+// it, nothing written.
+#include "accounts/fichesfinances.h"
+#include "accounts/fichiersfinanciers.h"
+#include "accounts/operations.h"
+#include "accounts/parametrage.h"
+#include "kernel/globals.h"
+#include "platform/error.h"
+#include "platform/recordfile.h"
+#include "pupils/selection/ficherequete.h"
+#include "pupils/selection/listeeleves.h"
+#include "settings/classes.h"
+#include "settings/enseignants.h"
+#include "settings/ficheclasse.h"
+#include "settings/fichelibelle.h"
+#include "settings/fichelogiciel.h"
+#include "settings/fichesbases.h"
+#include "settings/listesfichiers.h"
+#include "support/testroot.h"
+#include "tools/fichedocument.h"
+#include <QDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+
+namespace {
+
+const QString Dossier = QStringLiteral("C:\\Perlinor\\datas\\");
+
+// What A's act came to: the letter of the record it reached, 'R' refused and said (a twin could
+// be taken for it), '0' no longer there.
+using Acte = std::function<char()>;
+
+struct Pilote {
+    // The list as these records, one a letter, in its order.
+    std::function<void(const QByteArray& lettres)> ecrit;
+    // The list as it is now; a record changed by an act shows another letter (upper case when
+    // pointed).
+    std::function<QByteArray()> lettres;
+    // A shows the list and chooses row `ligne` (from 0 among the letters) for the act named;
+    // the act is made when called.
+    std::function<Acte(const std::string& acte, int ligne)> montre;
+};
+
+char refus(const plat::Error& e)
+{
+    return e.number() == 3197 && e.description().contains(QStringLiteral("plusieurs fiches identiques")) ? 'R' : '?';
+}
+
+// A writing act: the letter of the record it removed or changed, from the list before and after.
+char ecrite(const Pilote& p, const std::function<bool()>& ecrire)
+{
+    const QByteArray avant = p.lettres();
+    try {
+        if (!ecrire())
+            return '0';
+    } catch (const plat::Error& e) {
+        return refus(e);
+    }
+    const QByteArray apres = p.lettres();
+    for (qsizetype i = 0; i < avant.size(); ++i)
+        if (i >= apres.size() || apres[i] != avant[i])
+            return avant[i];
+    return '-';
+}
+
+// A finding act: the letter of the record found.
+char trouvee(const std::function<std::optional<char>()>& trouve)
+{
+    try {
+        const std::optional<char> c = trouve();
+        return c ? *c : '0';
+    } catch (const plat::Error& e) {
+        return refus(e);
+    }
+}
+
+char lettre(const QString& s)
+{
+    return s.trimmed().isEmpty() ? ' ' : s.trimmed().at(0).toLatin1();
+}
+
+QString texte(char c)
+{
+    return QString(QChar::fromLatin1(c));
+}
+
+// A list of fixed records in one file of the data folder.
+QList<QByteArray> lus(const QString& fichier, int longueur)
+{
+    QList<QByteArray> l;
+    plat::RecordReader f(fichier, longueur);
+    for (int n = 1; n <= f.count(); ++n)
+        l << f.read(n);
+    return l;
+}
+
+template <class Fiche>
+QList<QByteArray> lus(const QString& fichier)
+{
+    return lus(fichier, Fiche::Length);
+}
+
+void ecritFichier(const TestRoot& root, const QString& nom, const QByteArray& contenu)
+{
+    root.writeFile(Dossier + nom, contenu);
+}
+
+template <class Lettre>
+QByteArray toutes(const QByteArray& lettres, Lettre enregistrement)
+{
+    QByteArray b;
+    for (const char c : lettres)
+        b += enregistrement(c);
+    return b;
+}
+
+// The four lookup bases: records of raw bytes, known again by them.
+template <class Groupe>
+Pilote base(const TestRoot& root, Liste liste, FichierDe<Groupe> fichier, int longueur)
+{
+    const QString nom = QString::fromLatin1(fichier.name());
+    const auto rec = [longueur](char c) { return QByteArray(1, c) + QByteArray(longueur - 1, ' '); };
+    Pilote p;
+    p.ecrit = [&root, nom, rec](const QByteArray& l) { ecritFichier(root, nom, toutes(l, rec)); };
+    p.lettres = [nom, longueur] {
+        QByteArray l;
+        for (const QByteArray& r : lus(Dossier + nom, longueur))
+            l += r.at(0);
+        return l;
+    };
+    p.montre = [p, liste, fichier, nom, longueur](const std::string&, int ligne) -> Acte {
+        const QList<QByteArray> affiches = lus(Dossier + nom, longueur);
+        const Choisi choisi = EnregistrementAffiche(liste, affiches, ligne, texte(affiches[ligne].at(0)));
+        return [p, choisi, fichier, longueur] {
+            return ecrite(p, [&] {
+                return RetireEntreesBase(VerrouBases(Dossier), fichier, longueur, {choisi});
+            });
+        };
+    };
+    return p;
+}
+
+Pilote classes(const TestRoot& root)
+{
+    Pilote p;
+    p.ecrit = [&root](const QByteArray& l) {
+        ecritFichier(root, "classe.ini", toutes(l, [](char c) { return FicheClasse{texte(c)}.write(); }));
+    };
+    p.lettres = [] {
+        QByteArray l;
+        for (const QByteArray& r : lus<FicheClasse>(FichierClasses()))
+            l += lettre(FicheClasse::read(r).nom);
+        return l;
+    };
+    p.montre = [p](const std::string& acte, int ligne) -> Acte {
+        QStringList noms;
+        for (const QByteArray& r : lus<FicheClasse>(FichierClasses()))
+            noms << FicheClasse::read(r).nom;
+        const LigneMontree montree = LigneSurListe(noms, ligne);
+        const QString nom = noms[ligne];
+        if (acte == "Modifier")
+            return [p, montree, nom] {
+                return ecrite(p, [&] { return RenommeClasse(VerrouClasses(Dossier), montree, nom, QStringLiteral("z")); });
+            };
+        return [p, montree, nom] { return ecrite(p, [&] { return SupprimeClasse(VerrouClasses(Dossier), montree, nom); }); };
+    };
+    return p;
+}
+
+FicheEnseignant enseignant(char c)
+{
+    FicheEnseignant f;
+    f.nom = texte(c);
+    f.prenom = QStringLiteral("Paul");
+    f.classe = QStringLiteral("CP");
+    return f;
+}
+
+Pilote enseignants(const TestRoot& root)
+{
+    Pilote p;
+    p.ecrit = [&root](const QByteArray& l) {
+        ecritFichier(root, "listens2.ini", toutes(l, [](char c) { return enseignant(c).write(); }));
+    };
+    p.lettres = [] {
+        QByteArray l;
+        for (const QString& ligne : LignesEnseignants(FichierEnseignants()))
+            l += lettre(ligne);
+        return l;
+    };
+    p.montre = [p](const std::string& acte, int ligne) -> Acte {
+        const QStringList lignes = LignesEnseignants(FichierEnseignants());
+        const LigneMontree montree = LigneSurListe(lignes, ligne);
+        const QString affiche = lignes[ligne];
+        if (acte == "Modifier")
+            return [montree, affiche] {
+                return trouvee([&]() -> std::optional<char> {
+                    const auto ouvert = OuvreEnseignant(FichierEnseignants(), montree, affiche);
+                    return ouvert ? std::optional<char>(lettre(ouvert->fiche.nom)) : std::nullopt;
+                });
+            };
+        if (acte == "Sauver") {
+            // The panel opened at the showing, saved after the other program's change.
+            const auto ouvert = OuvreEnseignant(FichierEnseignants(), montree, affiche);
+            return [p, ouvert] {
+                return ecrite(p, [&] {
+                    return EcritEnseignant(VerrouEnseignants(Dossier), ouvert->ligne, ouvert->fiche, enseignant('z'));
+                });
+            };
+        }
+        return [p, montree, affiche] {
+            return ecrite(p, [&] { return SupprimeEnseignant(VerrouEnseignants(Dossier), montree, affiche); });
+        };
+    };
+    return p;
+}
+
+Pilote logiciels(const TestRoot& root)
+{
+    Pilote p;
+    p.ecrit = [&root](const QByteArray& l) {
+        ecritFichier(root, "LOGEXT.INI", toutes(l, [](char c) {
+                         return FicheLogiciel{texte(c), QStringLiteral("C:\\Programmes\\") + texte(c)}.write();
+                     }));
+    };
+    const auto fichier = [] { return DossierDonnees + QStringLiteral("LOGEXT.INI"); };
+    p.lettres = [fichier] {
+        QByteArray l;
+        for (const QByteArray& r : lus<FicheLogiciel>(fichier()))
+            l += lettre(FicheLogiciel::read(r).nom);
+        return l;
+    };
+    p.montre = [p, fichier](const std::string& acte, int ligne) -> Acte {
+        const Choisi choisi = LogicielAffiche(lus<FicheLogiciel>(fichier()), ligne);
+        if (acte == "Lancer")
+            return [choisi, fichier] {
+                return trouvee([&]() -> std::optional<char> {
+                    const auto l = LogicielChoisi(fichier(), choisi);
+                    return l ? std::optional<char>(l->chemin.trimmed().back().toLatin1()) : std::nullopt;
+                });
+            };
+        return [p, choisi] { return ecrite(p, [&] { return RetireLogiciels(VerrouLogiciels(Dossier), {choisi}); }); };
+    };
+    return p;
+}
+
+Pilote documents(const TestRoot& root)
+{
+    Pilote p;
+    p.ecrit = [&root](const QByteArray& l) {
+        ecritFichier(root, "Document.ini", toutes(l, [](char c) {
+                         return FicheDocument{texte(c), QStringLiteral("C:\\Docs\\") + texte(c), QStringLiteral("C:\\ed")}
+                             .write();
+                     }));
+    };
+    p.lettres = [] {
+        QByteArray l;
+        for (const QString& n : NomsDocuments(FichierDocuments()))
+            l += lettre(n);
+        return l;
+    };
+    p.montre = [p](const std::string& acte, int ligne) -> Acte {
+        const QList<QByteArray> affiches = EnregistrementsDocuments(FichierDocuments());
+        if (acte == "Ouvrir")
+            return [affiches, ligne] {
+                return trouvee([&]() -> std::optional<char> {
+                    const auto d = DocumentChoisi(FichierDocuments(), affiches, ligne);
+                    return d ? std::optional<char>(lettre(d->Nom)) : std::nullopt;
+                });
+            };
+        return [p, affiches, ligne] {
+            return ecrite(p, [&] { return SupprimeDocuments(VerrouDocuments(Dossier), affiches, {ligne}); });
+        };
+    };
+    return p;
+}
+
+Pilote requetes(const TestRoot& root)
+{
+    Pilote p;
+    p.ecrit = [&root](const QByteArray& l) {
+        QByteArray b;
+        for (qsizetype i = 0; i < l.size(); ++i) {
+            FicheRequete r;
+            r.numero = qint16(i + 1);
+            r.titre = texte(l[i]);
+            r.clause = QStringLiteral("Classe = '") + texte(l[i]) + QStringLiteral("'");
+            b += r.write();
+        }
+        ecritFichier(root, "requete.ini", b);
+    };
+    p.lettres = [] {
+        QByteArray l;
+        for (const FicheRequete& r : LitRequetes(FichierRequetes()))
+            l += lettre(r.titre);
+        return l;
+    };
+    p.montre = [p](const std::string& acte, int ligne) -> Acte {
+        QStringList entrees;
+        const QList<FicheRequete> requetes = LitRequetes(FichierRequetes());
+        for (qsizetype i = 0; i < requetes.size(); ++i)
+            entrees << EntreeRequete(int(i + 1), requetes[i].titre);
+        const LigneMontree montree = LigneRequete(entrees, ligne);
+        const QString entree = entrees[ligne];
+        if (acte == "Choisir")
+            return [montree, entree] {
+                return trouvee([&]() -> std::optional<char> {
+                    // The clause run is the one of the request shown.
+                    const auto r = RequeteChoisie(FichierRequetes(), montree, entree);
+                    return r ? std::optional<char>(r->clause.at(10).toLatin1()) : std::nullopt;
+                });
+            };
+        return [p, montree, entree] {
+            return ecrite(p, [&] { return SupprimeRequete(VerrouRequetes(Dossier), montree, entree); });
+        };
+    };
+    return p;
+}
+
+// The pupils' list: the lines of the selection as built now, the pupil's name in the first cell.
+Pilote eleves()
+{
+    auto selection = std::make_shared<QStringList>();
+    Pilote p;
+    p.ecrit = [selection](const QByteArray& l) {
+        selection->clear();
+        for (const char c : l)
+            *selection << texte(c) + QStringLiteral("\tMarie\tCP\t");
+    };
+    p.lettres = [selection] {
+        QByteArray l;
+        for (const QString& s : *selection)
+            l += lettre(s);
+        return l;
+    };
+    p.montre = [selection](const std::string&, int ligne) -> Acte {
+        const LignesListe montrees(*selection);
+        return [selection, montrees, ligne] {
+            return trouvee([&]() -> std::optional<char> {
+                const int n = RetrouveLigneEleve(montrees, ligne + 1, LignesListe(*selection));
+                return n ? std::optional<char>(lettre((*selection)[n - 1])) : std::nullopt;
+            });
+        };
+    };
+    return p;
+}
+
+QByteArray fiche(const char* nom)
+{
+    FicheCompte c;
+    c.nom = NomSur30(QString::fromLatin1(nom));
+    return c.write();
+}
+
+// The accounts' folder: one account, class and chapter, besides the list driven.
+void comptes(const TestRoot& root, const FichiersFinanciers& f)
+{
+    root.writeFile(f.chemin(Fichier::Comptes), fiche("Banque"));
+    root.writeFile(f.chemin(Fichier::Classes), fiche("Sans classe"));
+    root.writeFile(f.chemin(Fichier::Chapitres), fiche("Sans chapitre"));
+}
+
+Pilote operations(const TestRoot& root)
+{
+    const FichiersFinanciers f(Dossier);
+    Pilote p;
+    p.ecrit = [&root, f](const QByteArray& l) {
+        comptes(root, f);
+        root.writeFile(f.chemin(Fichier::Finances), toutes(l, [](char c) {
+                           FicheOperation op;
+                           op.compte = QStringLiteral("Banque");
+                           op.classe = QStringLiteral("Sans classe");
+                           op.chapitre = QStringLiteral("Sans chapitre");
+                           op.libelle = texte(c);
+                           op.montant = vb::Currency(100000);
+                           op.setJour(QDate(2026, 9, 2));
+                           return op.write();
+                       }));
+    };
+    p.lettres = [f] {
+        QByteArray l;
+        for (int n = 1; n <= f.nombre(Fichier::Finances); ++n) {
+            const FicheOperation op = f.operation(n);
+            l += op.pointee ? char(lettre(op.libelle) - 'a' + 'A') : lettre(op.libelle);
+        }
+        return l;
+    };
+    p.montre = [p, f](const std::string& acte, int ligne) -> Acte {
+        const QByteArray rec = f.lit(Fichier::Finances, ligne + 1);
+        const OperationAffichee affichee{LigneOperation(f, ligne + 1, rec), rec};
+        if (acte == "Pointer")
+            return [p, f, affichee] {
+                return ecrite(p, [&] { return PointeOperation(f, VerrouComptes(Dossier), affichee).has_value(); });
+            };
+        return [p, f, affichee] { return ecrite(p, [&] { return SupprimeOperation(f, VerrouComptes(Dossier), affichee); }); };
+    };
+    return p;
+}
+
+// A list of accounts, classes or chapters: its first record stands first, never chosen.
+Pilote fiches(const TestRoot& root, Fichier fichier)
+{
+    const FichiersFinanciers f(Dossier);
+    Pilote p;
+    p.ecrit = [&root, f, fichier](const QByteArray& l) {
+        comptes(root, f);
+        root.writeFile(f.chemin(fichier), fiche("Premier") + toutes(l, [](char c) { return fiche(QByteArray(1, c)); }));
+    };
+    p.lettres = [f, fichier] {
+        QByteArray l;
+        for (const QString& n : NomsDesFiches(f, fichier).mid(1))
+            l += lettre(n);
+        return l;
+    };
+    p.montre = [p, f, fichier](const std::string& acte, int ligne) -> Acte {
+        const QStringList noms = NomsDesFiches(f, fichier);
+        const LigneMontree montree = LigneSurListe(noms, ligne + 1);
+        const QString nom = noms[ligne + 1];
+        if (acte == "Choisir")
+            return [f, fichier, montree, nom] {
+                return trouvee([&]() -> std::optional<char> {
+                    const int n = RetrouveFiche(f, fichier, montree, nom);
+                    return n ? std::optional<char>(lettre(f.fiche(fichier, n).nom)) : std::nullopt;
+                });
+            };
+        if (acte == "Modifier")
+            return [p, f, fichier, montree, nom] {
+                return ecrite(p, [&] {
+                    return ModifieFiche(f, VerrouComptes(Dossier), fichier, montree, nom, QStringLiteral("z"), std::nullopt);
+                });
+            };
+        return [p, f, fichier, montree, nom] {
+            return ecrite(p, [&] {
+                const std::optional<int> r = SupprimeFiche(f, VerrouComptes(Dossier), fichier, montree, nom);
+                return r && *r == 0;
+            });
+        };
+    };
+    return p;
+}
+
+Pilote pilote(Liste liste, const TestRoot& root)
+{
+    switch (liste) {
+    case Liste::Classes:
+        return classes(root);
+    case Liste::Enseignants:
+        return enseignants(root);
+    case Liste::Logiciels:
+        return logiciels(root);
+    case Liste::Villes:
+        return base<GroupeBases>(root, liste, "VILLE.INI", FicheVille::Length);
+    case Liste::LieuxDits:
+        return base<GroupeBases>(root, liste, "LIEUX.INI", FicheLibelle::Length);
+    case Liste::Rues:
+        return base<GroupeBases>(root, liste, "RUE.INI", FicheLibelle::Length);
+    case Liste::Medecins:
+        return base<GroupeBases>(root, liste, "MEDECIN.INI", FicheMedecin::Length);
+    case Liste::Documents:
+        return documents(root);
+    case Liste::Requetes:
+        return requetes(root);
+    case Liste::Eleves:
+        return eleves();
+    case Liste::Operations:
+        return operations(root);
+    case Liste::Comptes:
+        return fiches(root, Fichier::Comptes);
+    case Liste::ClassesComptes:
+        return fiches(root, Fichier::Classes);
+    case Liste::Chapitres:
+        return fiches(root, Fichier::Chapitres);
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(ListesMontrees, TheActLandsOnTheRowShownOrIsRefused)
+{
+    const struct {
+        const char* nom;
+        const char* avant; // A shows row 1 (from 0): c
+        const char* apresB;
+        char attendu;      // the letter reached, 'R' refused
+    } cas[] = {
+        {"the other program adds a row sorting first", "bcd", "abcd", 'c'},
+        {"the other program deletes the row before", "bcd", "cd", 'c'},
+        {"the other program deletes the row shown while its twin stands", "bccd", "bcd", 'R'},
+    };
+    for (const ListeMontree& l : ListesMontrees) {
+        for (const char* acte : l.actes) {
+            if (!acte)
+                continue;
+            for (const auto& c : cas) {
+                SCOPED_TRACE(std::string(l.nom) + ", " + acte + ": " + c.nom);
+                TestRoot root;
+                QDir().mkpath(root.native(Dossier));
+                DossierDonnees = Dossier;
+                const Pilote p = pilote(l.liste, root);
+                ASSERT_TRUE(p.montre) << "no driver for this list";
+                p.ecrit(c.avant);
+                ASSERT_EQ(p.lettres(), QByteArray(c.avant));
+                const Acte a = p.montre(acte, 1);
+                p.ecrit(c.apresB);
+                EXPECT_EQ(a(), c.attendu);
+                if (c.attendu == 'R') {
+                    EXPECT_EQ(p.lettres(), QByteArray(c.apresB)) << "nothing written";
+                }
+            }
+        }
+    }
+}

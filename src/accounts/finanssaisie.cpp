@@ -496,6 +496,9 @@ void Finans::Seuros_Click()
     const QString reponse = ui::InputBox(QStringLiteral("Entrez la somme de départ de votre compte en € (EUROS). "
                                                         "S'il s'agit d'un débit, mettez le signe - avant."),
                                          QStringLiteral("Création de compte"));
+    // Cancelled (the box cannot tell it from an empty answer): the amount shown stays.
+    if (reponse.isEmpty())
+        return;
     if (const std::optional<vb::Currency> m = LitMontantNettoye(reponse))
         mouvement->setCaption(vb::Format(*m, FormatMontant));
 }
@@ -505,6 +508,9 @@ void Finans::Sfrancs_Click()
     const QString reponse = ui::InputBox(QStringLiteral("Entrez la somme de départ de votre compte en F (FRANCS). "
                                                         "S'il s'agit d'un débit, mettez le signe - avant."),
                                          QStringLiteral("Création de compte"));
+    // Cancelled (the box cannot tell it from an empty answer): the amount shown stays.
+    if (reponse.isEmpty())
+        return;
     if (const std::optional<vb::Currency> m = LitMontantFrancs(reponse))
         mouvement->setCaption(vb::Format(*m, FormatMontant));
 }

@@ -6,6 +6,7 @@
 #include "supplies/controles.h"
 #include "supplies/tva.h"
 #include "ui/controls.h"
+#include "supplies/refus.h"
 #include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
@@ -426,8 +427,12 @@ void Fournit::DisposePanneaux()
 
 void Fournit::QuitterModule()
 {
-    // Each close that fails is told by its bare number; the module is left in any
-    // case.
+    // What is typed on either card is written on its record first; a refusal is said in words,
+    // the box at fault named, and the user stays on the card with his typing.
+    for (ui::DataControl* d : {Data1, Data2})
+        if (!fournitures::FicheReglee(*d, ui::vbDataActionUnload))
+            return;
+    // Any other close that fails is told by its bare number; the module is left in any case.
     for (ui::DataControl* d : {Data1, Data2}) {
         try {
             d->Close();

@@ -227,7 +227,9 @@ private:
     // The card's buttons and navigator enabled again after a store or a failed
     // one; an empty table keeps them off.
     void boutonsActifs();
-    void erreurValidation(int numero, const QString& description);
+    // A refused Valider said, followed by the words naming the box at fault (CaseFautive); the
+    // card stays as it was, with what was typed.
+    void erreurValidation(int numero, const QString& description, const QString& caseFautive);
     bool articleCourant() const;
     // While a walk moves Data1 over the articles, the card is not priced (a normalised price
     // would be written by the next move).

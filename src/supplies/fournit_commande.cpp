@@ -12,6 +12,7 @@
 #include "settings/parascol.h"
 #include "supplies/boncommande.h"
 #include "supplies/fournit.h"
+#include "supplies/refus.h"
 #include "supplies/tva.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
@@ -61,6 +62,9 @@ QList<ArticleCommande> articlesACommander(db::Recordset& rs)
 
 void Fournit::PasserCommande()
 {
+    // The order walks the articles: what is typed on the one shown is written there first.
+    if (!fournitures::FicheReglee(*Data1))
+        return;
     // Nothing to order: said at once, before any question or document.
     try {
         auto rs = Data1->Database()->openRecordset(QStringLiteral("select * from fournit1 where nb_commande > 0"));
@@ -150,6 +154,9 @@ void Fournit::BonCommande(bool rtf)
 
 void Fournit::MouvementCommandes(bool stocker)
 {
+    // The walk over the articles shows none: what is typed on the one shown is written there first.
+    if (!fournitures::FicheReglee(*Data1))
+        return;
     saisie->setEnabled(false);
     cadreListe->setEnabled(false);
     {

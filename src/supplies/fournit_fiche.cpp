@@ -91,11 +91,11 @@ void Fournit::C_valider_Click()
         db::Recordset* rs = Data1->Recordset();
         if (!rs)
             throw plat::Error(3021);
-        if (AjoutFourniture == 0)
+        // An edit a refused Valider left open is written as it stands.
+        if (AjoutFourniture == 0 && rs->editMode() == db::EditMode::None)
             rs->Edit();
-        else
-            AjoutFourniture = 0;
         rs->Update();
+        AjoutFourniture = 0;
         Data1->Refresh();
         boutonsActifs();
     } catch (const plat::Error& e) {
@@ -105,28 +105,22 @@ void Fournit::C_valider_Click()
             ui::MsgBox(fournitures::TexteRefus(e), ui::vbExclamation, QStringLiteral("Perlinor"));
             return;
         }
-        erreurValidation(e.number(), e.description());
+        erreurValidation(e.number(), e.description(), fournitures::CaseFautive(e, *Data1));
     }
 }
 
-void Fournit::erreurValidation(int numero, const QString& description)
+void Fournit::erreurValidation(int numero, const QString& description, const QString& caseFautive)
 {
     QString texte = description;
     if (numero == ErreurConversion) {
         numero = TypeIncompatible;
         texte = plat::errorText(TypeIncompatible);
     }
-    ui::MsgBox(QStringLiteral("Erreur n°") + vb::Str(numero) + QStringLiteral(" (") + texte + QStringLiteral(") ")
-                   + TexteDeLErreur(numero),
-               ui::vbExclamation, QStringLiteral("Perlinor"));
-    AjoutFourniture = 0;
-    // The refusal said, the card goes back to what the table holds.
-    try {
-        Data1->Refresh(ui::DataControl::Pending::Drop);
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
-    }
-    boutonsActifs();
+    QString message = QStringLiteral("Erreur n°") + vb::Str(numero) + QStringLiteral(" (") + texte
+        + QStringLiteral(") ") + TexteDeLErreur(numero);
+    // The refusal said, the card stays on the article with what was typed, for the user to put
+    // right: a new article stays one, never written over another.
+    ui::MsgBox(message + caseFautive, ui::vbExclamation, QStringLiteral("Perlinor"));
 }
 
 bool Fournit::supprimeFiche(ui::DataControl* donnees, const QString& nom, const QString& precision)

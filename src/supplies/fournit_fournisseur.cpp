@@ -205,11 +205,12 @@ bool Fournit::ValideFicheFournisseur()
             rs->setBookmark(rs->lastModified());
     } catch (const plat::Error& e) {
         // Changed meanwhile: the supplier is shown as it now is, with only what the user typed.
-        const bool change = db::rowRefusal(e) == db::RowRefusal::Changed;
-        if (change)
+        // Any refusal but a deletion (nothing left to write to) keeps the card with the typing.
+        const db::RowRefusal refus = db::rowRefusal(e);
+        if (refus == db::RowRefusal::Changed)
             parDefaut.undo();
         ui::MsgBox(fournitures::TexteRefus(e), ui::vbExclamation, QStringLiteral("Perlinor"));
-        return !change;
+        return refus == db::RowRefusal::Deleted;
     }
     return true;
 }

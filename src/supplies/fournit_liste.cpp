@@ -112,7 +112,7 @@ void Fournit::ListeTout()
     TypeListe = 0;
     try {
         Data1->setRecordSource(QStringLiteral("Fournit1"));
-        Data1->Refresh();
+        Data1->Refresh(ui::DataControl::Pending::Settle, ui::DataControl::Shown::Kept);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
@@ -126,7 +126,7 @@ void Fournit::RetourFormulaire()
     ModeListe = 1;
     cadreListe->hide();
     try {
-        Data1->Refresh();
+        Data1->Refresh(ui::DataControl::Pending::Settle, ui::DataControl::Shown::Kept);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
@@ -145,7 +145,7 @@ void Fournit::Selection(const QString& source, const QVariantList& parametres)
         return;
     try {
         Data1->setRecordSource(source, parametres);
-        Data1->Refresh();
+        Data1->Refresh(ui::DataControl::Pending::Settle, ui::DataControl::Shown::Kept);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

@@ -294,11 +294,11 @@ void inventai::DisposePanneaux()
 
 void inventai::QuitterModule()
 {
+    // What is typed, a new item's too, is written as a move writes it (a new item left blank is
+    // no item); refused, the user stays on the card with his typing.
+    if (!fournitures::FicheReglee(*Data1, ui::vbDataActionUnload))
+        return;
     try {
-        // A new item not yet validated is dropped, not written by the closing.
-        db::Recordset* rs = Data1->Recordset();
-        if (rs && rs->editMode() == db::EditMode::AddNew)
-            rs->CancelUpdate();
         Data1->Close();
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
@@ -306,9 +306,10 @@ void inventai::QuitterModule()
     RetourDepart();
 }
 
-void inventai::rafraichit(bool abandonne)
+void inventai::rafraichit(bool abandonne, bool garde)
 {
-    Data1->Refresh(abandonne ? ui::DataControl::Pending::Drop : ui::DataControl::Pending::Settle);
+    Data1->Refresh(abandonne ? ui::DataControl::Pending::Drop : ui::DataControl::Pending::Settle,
+                   garde ? ui::DataControl::Shown::Kept : ui::DataControl::Shown::First);
     etatNavigation();
 }
 
@@ -359,32 +360,18 @@ void inventai::Valider_Click()
             Supprimer->setEnabled(true);
             Nouveau->setEnabled(true);
         } else {
-            rs->Edit();
+            // An edit a refused Valider left open is written as it stands.
+            if (rs->editMode() == db::EditMode::None)
+                rs->Edit();
             rs->Update();
             Data1->Refresh();
         }
     } catch (const plat::Error& e) {
-        QString texte = fournitures::TexteRefus(e);
         // Changed meanwhile: the item stays on the card as it now is, with only what the user
         // typed, for the user to check and validate again; deleted, what he typed stays shown
-        // until he moves, as the refusal says.
-        ui::MsgBox(texte, ui::vbExclamation, QStringLiteral("Perlinor"));
-        if (db::rowRefusal(e) != db::RowRefusal::None)
-            return;
-        // A new item whose value the table refuses stays as typed, for the user to put right:
-        // nothing was written. Other failures take the card back to what the table holds, the
-        // refusal said above.
-        const db::Recordset* rs = Data1->Recordset();
-        // A database that cannot be opened was just named: a refresh would only say it again.
-        if (!rs)
-            return;
-        if (AjoutEnCours == 1 && rs->editMode() == db::EditMode::AddNew && e.number() == ErreurConversion)
-            return;
-        try {
-            rafraichit(true);
-        } catch (const plat::Error& e2) {
-            AfficheErreur(e2, ui::vbExclamation);
-        }
+        // until he moves, as the refusal says. Any other refusal leaves the card as it was, with
+        // what was typed and the box at fault named: nothing is written, nothing dropped.
+        ui::MsgBox(fournitures::TexteRefus(e), ui::vbExclamation, QStringLiteral("Perlinor"));
     }
 }
 
@@ -471,7 +458,7 @@ void inventai::VueFormulaire()
     ModeListe = 1;
     cadreListe->hide();
     try {
-        rafraichit();
+        rafraichit(false, true);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

@@ -149,6 +149,8 @@ private:
     // Data1 run again; a new item it drops puts the card back in its browsing
     // state.
     // abandonne: what is typed is dropped (a refusal said), not written first.
-    void rafraichit(bool abandonne = false);
+    // garde: a change of view or of selection, which leaves the item shown on the card when the
+    // new set still holds it.
+    void rafraichit(bool abandonne = false, bool garde = false);
     void etatNavigation();
 };

@@ -141,7 +141,7 @@ void inventai::ChangeSource(const QString& source)
         return;
     Data1->setRecordSource(source);
     try {
-        rafraichit();
+        rafraichit(false, true);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

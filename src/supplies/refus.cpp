@@ -13,6 +13,13 @@ QString TexteRefus(const plat::Error& e)
     return db::rowRefusal(e) == db::RowRefusal::None ? TexteErreur(e) : e.description();
 }
 
+QString CaseFautive(const plat::Error& e, const ui::DataControl& donnees)
+{
+    if (db::rowRefusal(e) != db::RowRefusal::None || donnees.refusedBox().isEmpty())
+        return {};
+    return QStringLiteral("\n\nCase « %1 » : corrigez-la, puis validez à nouveau.").arg(donnees.refusedBox());
+}
+
 QString TexteRefusSuppression(const plat::Error& e)
 {
     if (db::rowRefusal(e) == db::RowRefusal::Changed)
@@ -31,10 +38,10 @@ QString QuestionSuppression(const QString& nom, const QString& precision)
     return question + QStringLiteral("\n\n") + fiche;
 }
 
-bool FicheReglee(ui::DataControl& donnees)
+bool FicheReglee(ui::DataControl& donnees, int action)
 {
     try {
-        return !donnees.Recordset() || donnees.settleShown(ui::vbDataActionMoveFirst);
+        return !donnees.Recordset() || donnees.settleShown(action);
     } catch (const plat::Error& e) {
         ui::MsgBox(TexteRefus(e), ui::vbExclamation, QStringLiteral("Perlinor"));
         return false;

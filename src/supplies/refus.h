@@ -2,18 +2,19 @@
 // A write or a deletion the supplies' and inventory's cards could not make, in words: a record
 // deleted (3167) or changed (3197) by another program since it was shown says what became of
 // it, as every other error its number and text.
+#include "ui/datacontrol.h"
 #include <QString>
 
 namespace plat {
 class Error;
 }
-namespace ui {
-class DataControl;
-}
 
 namespace fournitures {
 
 QString TexteRefus(const plat::Error& e);
+// The words naming the box at fault when a write of the card `donnees` shows was refused for a
+// value of that box (empty otherwise), for a message that does not name its field already.
+QString CaseFautive(const plat::Error& e, const ui::DataControl& donnees);
 // The same for a deletion, which, refused for a record changed meanwhile, shows it as it now is.
 QString TexteRefusSuppression(const plat::Error& e);
 
@@ -25,6 +26,7 @@ QString QuestionSuppression(const QString& nom, const QString& precision);
 // What is typed on the record the card shows, written there before another record or another
 // selection is shown; a refusal is said in the words above and the card stays on that record
 // with the typing: false then.
-bool FicheReglee(ui::DataControl& donnees);
+// `action` is what Validate is told (a move by default, the close when the card is left).
+bool FicheReglee(ui::DataControl& donnees, int action = ui::vbDataActionMoveFirst);
 
 } // namespace fournitures

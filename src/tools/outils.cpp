@@ -228,14 +228,26 @@ bool outils::ficheReglee(ui::DataControl* data)
     }
 }
 
-bool outils::changementEnCours() const
+bool outils::fichesReglees()
 {
-    return (!blocN->isHidden() && Data3->DataChanged()) || (!telep->isHidden() && Data2->DataChanged());
+    for (ui::DataControl* d : {Data3, Data2}) {
+        const db::Recordset* rs = d->Recordset();
+        // A note or an entry being added is stored only by its "Valider": asked, "Non" keeps it.
+        if (rs && rs->editMode() == db::EditMode::AddNew) {
+            if (d->DataChanged() && !ui::confirmDrop())
+                return false;
+            continue;
+        }
+        // A change of the note or entry shown is written on it, as a move writes it.
+        if (!ficheReglee(d))
+            return false;
+    }
+    return true;
 }
 
 bool outils::fermePanneauOuvert()
 {
-    if (changementEnCours() && !ui::confirmDrop())
+    if (!fichesReglees())
         return false;
     // An edit begun in the notepad or the phone book is dropped, their buttons at rest again.
     if (!blocN->isHidden() && (Data3->DataChanged() || B_Annuler->isEnabled()))
@@ -274,11 +286,12 @@ void outils::fermePanneau(QWidget* panneau)
 
 void outils::QuitterModule()
 {
-    // Every way out (the window's close box included) asks before a change typed is dropped.
-    if (changementEnCours() && !ui::confirmDrop())
+    // Every way out (the window's close box included) writes a change typed on its note or
+    // entry, and asks before an addition is dropped.
+    if (!fichesReglees())
         return;
-    // Nothing is saved on leaving: a note or an entry being added or changed is dropped once the
-    // user agreed. A control that was never bound has nothing to close.
+    // A note or an entry being added is dropped once the user agreed. A control that was never
+    // bound has nothing to close.
     for (ui::DataControl* d : {Data1, Data2, Data3, Data4}) {
         try {
             if (db::Recordset* rs = d->Recordset()) {

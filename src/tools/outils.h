@@ -234,14 +234,16 @@ private:
     // A closer: the tool's panel hidden, the choice shown again.
     void fermePanneau(QWidget* panneau);
     // The tool's panel that is open closed by its own closer, the focus on the choice's button
-    // that opens it; a change pending in the notepad or the phone book dropped only when the
-    // user agrees. false when the user keeps it (the panel stays as it was).
+    // that opens it, once the notepad's and phone book's typing is settled (fichesReglees);
+    // false when the user stays on it (the panel stays as it was).
     bool fermePanneauOuvert();
     // What is typed on the note or entry shown, written there (a refusal said) before another is
     // shown: false when the user stays on it with his typing.
     static bool ficheReglee(ui::DataControl* data);
-    // Whether the notepad or the phone book is open with a change pending.
-    bool changementEnCours() const;
+    // The notepad's and the phone book's typing settled before a panel or the module is left:
+    // a change of the note or entry shown written there, an addition dropped only when the user
+    // agrees; false when he stays on it with his typing (a refusal said).
+    bool fichesReglees();
     // The notepad's buttons after a store or a cancel, and with no note left.
     void blocNotesAuRepos();
     void noteModifiee(); // "Valider" lit by a change of the note shown

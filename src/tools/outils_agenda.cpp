@@ -84,12 +84,12 @@ void outils::construitAgenda()
     T_Quitter = bouton(telep, QStringLiteral("T_Quitter"), QString(), 7665, 4920, 735, 735);
     T_Quitter->setIcon(ui::standardIcon(nullptr, QStyle::SP_DialogCloseButton));
 
-    // Tab leaves the address as any box; Enter on a button that drops the entry shown asks
-    // first once it was changed ("Ajouter" and the search write it first, as a move does).
+    // Tab leaves the address as any box; Enter on "Annuler", which drops the entry shown, asks
+    // first once it was changed ("Ajouter", the search and the close write it first, as a move
+    // does).
     ui::setKeyOrder({NomTelep, NumTelep, T_Adresse}, T_Valider,
                     {T_Annuler, T_Ajouter, modif, T_Supprimer, T_rechercher, T_Quitter});
-    for (QWidget* b : {T_Annuler, T_Quitter})
-        ui::guardDrop(b, [this] { return Data2->DataChanged(); });
+    ui::guardDrop(T_Annuler, [this] { return Data2->DataChanged(); });
     handle(modif, &QPushButton::clicked, [this] { modif_Click(); });
     handle(T_Ajouter, &QPushButton::clicked, [this] { T_Ajouter_Click(); });
     handle(T_Valider, &QPushButton::clicked, [this] { T_Valider_Click(); });
@@ -388,6 +388,9 @@ void outils::T_rechercher_Click()
 
 void outils::T_Quitter_Click()
 {
+    // What is typed on the one shown is written there first; refused, the panel stays open.
+    if (!ficheReglee(Data2))
+        return;
     fermePanneau(telep);
     Numtel->setFocus();
 }

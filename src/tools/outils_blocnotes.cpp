@@ -54,11 +54,10 @@ void outils::construitBlocNotes()
     B_Quitter = bouton(blocN, QStringLiteral("B_Quitter"), QString(), 7557, 4620, 735, 735);
     B_Quitter->setIcon(ui::standardIcon(nullptr, QStyle::SP_DialogCloseButton));
 
-    // Tab leaves the message as any box; Enter on a button that drops the note shown asks
-    // first once it was changed ("Ajouter" writes it first, as a move does).
+    // Tab leaves the message as any box; Enter on "Annuler", which drops the note shown, asks
+    // first once it was changed ("Ajouter" and the close write it first, as a move does).
     ui::setKeyOrder({B_Date, B_Alarme, B_Nom}, B_Valider, {B_Annuler, B_Ajouter, B_Supprimer, B_Alerte, B_Quitter});
-    for (QWidget* b : {B_Annuler, B_Quitter})
-        ui::guardDrop(b, [this] { return Data3->DataChanged(); });
+    ui::guardDrop(B_Annuler, [this] { return Data3->DataChanged(); });
     // A stored note changed, typed or clicked, can be validated at once.
     handle(B_Date, &QLineEdit::textChanged, [this] { noteModifiee(); });
     handle(B_Nom, &QPlainTextEdit::textChanged, [this] { noteModifiee(); });
@@ -262,6 +261,9 @@ void outils::B_Alerte_Click()
 
 void outils::B_Quitter_Click()
 {
+    // What is typed on the one shown is written there first; refused, the panel stays open.
+    if (!ficheReglee(Data3))
+        return;
     fermePanneau(blocN);
     blocnotes->setFocus();
 }

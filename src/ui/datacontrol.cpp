@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QValidator>
 #include <QToolButton>
+#include <optional>
 #include <stdexcept>
 
 namespace ui {
@@ -258,8 +259,21 @@ db::Recordset& DataControl::inner() const
     return *rs_;
 }
 
-bool DataControl::Refresh(Pending pending)
+bool DataControl::Refresh(Pending pending, Shown shown)
 {
+    // The row shown, to be shown again from the new set when it is still there: a row id means
+    // that row only in the same table of the same database.
+    std::optional<qint64> kept;
+    if (shown == Shown::Kept && rs_ && rs_->editMode() != EditMode::AddNew && !rs_->isEOF() && !rs_->isBOF()
+        && openedName_ == databaseName_
+        && sourceTable(openedSource_).compare(sourceTable(recordSource_), Qt::CaseInsensitive) == 0
+        && !sourceTable(recordSource_).isEmpty()) {
+        try {
+            kept = rs_->bookmark();
+        } catch (const plat::Error&) {
+            // Deleted meanwhile: there is no row to keep, the first is shown.
+        }
+    }
     if (rs_) {
         // The record source asked for waits while the user stays on his row.
         bool settled = false;
@@ -277,6 +291,10 @@ bool DataControl::Refresh(Pending pending)
         }
     }
     const bool inBox = focusInBox();
+    // The row kept, the user goes on typing where he was in its box.
+    QPointer<QLineEdit> line = inBox ? qobject_cast<QLineEdit*>(QApplication::focusWidget()) : nullptr;
+    const QString lineText = line ? line->text() : QString();
+    const int cursor = line ? line->cursorPosition() : 0;
     std::shared_ptr<db::Database> db = db_;
     if (!db || !db->isOpen() || openedName_ != databaseName_)
         db = db::Database::open(databaseName_);
@@ -292,7 +310,16 @@ bool DataControl::Refresh(Pending pending)
     openedName_ = databaseName_;
     openedSource_ = recordSource_;
     openedParams_ = recordParams_;
-    if (!rs_->isEOF())
+    bool same = false;
+    if (kept) {
+        try {
+            rs_->setBookmark(*kept);
+            same = true;
+        } catch (const plat::Error&) {
+            // No longer in the set (3159), or deleted since: the set shows its first row.
+        }
+    }
+    if (!same && !rs_->isEOF())
         rs_->MoveFirst();
     for (Binding& b : bindings_) {
         resolveType(b);
@@ -301,8 +328,10 @@ bool DataControl::Refresh(Pending pending)
     clearChanged();
     showRow();
     emit Reposition();
-    if (inBox)
+    if (inBox && !same)
         focusFirstBox();
+    else if (same && line && line->text() == lineText)
+        line->setCursorPosition(cursor);
     return true;
 }
 
@@ -344,9 +373,12 @@ void DataControl::focusFirstBox()
             continue;
         if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly())
             continue;
-        w->setFocus(Qt::TabFocusReason);
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->selectAll();
+        // Nothing selected: a key typed next must not replace the new row's text unseen.
+        w->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->deselect();
+            e->setCursorPosition(0);
+        }
         return;
     }
 }
@@ -376,12 +408,12 @@ void DataControl::Close()
     std::exception_ptr failure;
     if (rs_ && !closeRecordset(failure))
         return;
+    if (failure)
+        std::rethrow_exception(failure);
     if (db_)
         db_->close();
     db_.reset();
     openedName_.clear();
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 bool DataControl::closeRecordset(std::exception_ptr& failure)
@@ -393,7 +425,9 @@ bool DataControl::closeRecordset(std::exception_ptr& failure)
         try {
             writeRow();
         } catch (...) {
+            // Refused, the row stays open and shown with what was typed, for the user to see.
             failure = std::current_exception();
+            return true;
         }
     }
     clearChanged();
@@ -554,6 +588,7 @@ void DataControl::copyChanges()
         } catch (const plat::Error& e) {
             // Among some sixty boxes, the user is shown the one at fault.
             showBox(b.widget);
+            refusedBox_ = labelOf(b);
             QString text = e.description();
             if (e.number() == TooLong && b.size > 0)
                 text += QStringLiteral(" Champ « %1 » : %2 caractères au plus.").arg(b.field).arg(b.size);
@@ -566,6 +601,7 @@ void DataControl::copyChanges()
 
 void DataControl::writeRow()
 {
+    refusedBox_.clear();
     db::Recordset& rs = inner();
     const bool begun = rs.editMode() == EditMode::None;
     if (begun)
@@ -589,6 +625,7 @@ void DataControl::writeRow()
 
 void DataControl::recordsetEdit()
 {
+    refusedBox_.clear();
     try {
         inner().Edit();
     } catch (const plat::Error& e) {
@@ -664,7 +701,9 @@ DataControl::Walk::~Walk()
     if (!dc_->rowNotShown_)
         return;
     try {
-        dc_->showRow();
+        // Typing still marked is what a refused write left: the walk never moved off its row,
+        // which is shown as it now is, with the typing.
+        dc_->showRow(dc_->anyChanged());
         emit dc_->Reposition();
     } catch (const std::exception&) {
         // Only the widgets' look is at stake here; the job's own failure, if any, is on its way.

@@ -89,8 +89,11 @@ public:
     // typing and the record source shown, when a Validate handler kept the user on his row; a
     // refused write, a database or SQL error is raised as plat::Error and leaves the control as
     // it was.
+    // With Shown::Kept, the row shown stays shown when the new set still holds it (a display
+    // change, a requery), and the focus stays where it was; else, or when it is gone, the first.
     enum class Pending { Settle, Drop };
-    bool Refresh(Pending pending = Pending::Settle);
+    enum class Shown { First, Kept };
+    bool Refresh(Pending pending = Pending::Settle, Shown shown = Shown::First);
     // The one gate every change of the row shown goes through (moves, AddNew, a Refresh, a new
     // record source): Validate raised with `action`, then what is typed on the row shown is
     // written there as a move writes it (the table's checks and refusals: a refused write is
@@ -106,10 +109,13 @@ public:
     // raising Validate; errors (3022, 3058, 3163, 3421...) are raised, the widgets keep
     // their text.
     void UpdateRecord();
+    // The box whose value the last write refused, as named to the user (empty when the
+    // refusal named no box): a form's own words about the refusal name it too.
+    QString refusedBox() const { return refusedBox_; }
     // Shows the current row again, dropping the widgets' changes.
     void UpdateControls();
     // Validate (10), the widgets' changes written, then the recordset and the database
-    // closed. A failed write is raised after everything is closed.
+    // closed. A refused write is raised with nothing closed: the row shown, the typing kept.
     void Close();
 
     // The buttons' moves: 1 first, 2 previous, 3 next, 4 last; previous stops on the first
@@ -226,18 +232,20 @@ private:
     void recordsetDelete();
     void recordsetClose();
     // Validate (10), the changes written, the recordset closed; false when the handler
-    // cancelled. A failed write comes back in failure, after the closing.
+    // cancelled. A failed write comes back in failure, the recordset left open.
     bool closeRecordset(std::exception_ptr& failure);
     db::Recordset& inner() const;
     const Binding& bindingOf(const QWidget* box) const;
 
     QString databaseName_;
+    QString refusedBox_;
     QString recordSource_;
     QVariantList recordParams_;
     QString openedName_; // the database name db_ was opened under
     QString openedSource_; // the record source rs_ was opened from, and its parameters
     QVariantList openedParams_;
-    // After a Refresh: a focus left in a bound box goes to the first box of the row shown.
+    // After a Refresh: a focus left in a bound box goes to the first box of the row shown, at its
+    // start, nothing selected.
     void focusFirstBox();
     bool focusInBox() const;
     std::shared_ptr<db::Database> db_;

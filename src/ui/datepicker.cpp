@@ -1,12 +1,14 @@
 #include "ui/datepicker.h"
 #include "platform/clock.h"
 #include "platform/vb.h"
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
@@ -29,6 +31,11 @@ DatePicker::DatePicker(QWidget* parent)
     edit_->setObjectName(QStringLiteral("date"));
     edit_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     edit_->setCalendarPopup(true);
+    // The calendar speaks the school's language, whatever the machine's: months, days, Monday first.
+    const QLocale francais(QLocale::French, QLocale::France);
+    edit_->setLocale(francais);
+    edit_->calendarWidget()->setLocale(francais);
+    edit_->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     // The dates a Jet date field holds.
     edit_->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     edit_->setDate(QDate(2000, 1, 1));
@@ -55,6 +62,9 @@ DatePicker::DatePicker(QWidget* parent)
     connect(edit_, &QDateEdit::dateChanged, this, [this] { reportChange(); });
     edit_->installEventFilter(this);
     check_->installEventFilter(this);
+    // A click in the date, as a key, first takes a year of two digits typed for what it means.
+    if (auto* line = edit_->findChild<QLineEdit*>())
+        line->installEventFilter(this);
 }
 
 void DatePicker::updateFocus()
@@ -130,6 +140,14 @@ void DatePicker::openCalendar()
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* e)
 {
+    const bool line = watched != edit_ && watched == edit_->findChild<QLineEdit*>();
+    if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+        && (watched == edit_ || line)) {
+        settleYear();
+        return false;
+    }
+    if (line)
+        return false;
     if (watched != edit_ && watched != check_) {
         if (e->type() == QEvent::Hide && edit_->isEnabled())
             edit_->setFocus(Qt::PopupFocusReason);

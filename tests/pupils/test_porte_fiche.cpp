@@ -1,8 +1,12 @@
-// The pupils' card of perlin2001 and of enrolpad: every menu item (with its key) and every button
-// the card offers, pressed with "-Anne" typed on the second pupil's first name. Afterwards the
-// file holds "Marie-Anne" on that pupil, or a question was asked and answered; never on another
-// pupil, and the card never shows another pupil under the typing.
+// The pupils' card of perlin2001 and of enrolpad: every menu item (with its key), every button
+// the card offers, its close box and Esc, pressed with "-Anne" typed on the second pupil's first
+// name, the pupil as read, or changed meanwhile by another program (its place of birth), which
+// refuses the write. Afterwards the file holds "Marie-Anne" on that pupil, or a question was asked
+// and answered, or (refused) the card is still there on that pupil with the typing; never on
+// another pupil, and the card never shows another pupil under the typing.
 #include "formfixture.h"
+#include "db/recordset.h"
+#include "platform/error.h"
 #include "support/clavier.h"
 #include "platform/process.h"
 #include "support/portefiche.h"
@@ -16,13 +20,14 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-class PorteFiche : public FormulaireEleves, public ::testing::WithParamInterface<bool> {
+class PorteFiche : public FormulaireEleves, public ::testing::WithParamInterface<std::tuple<bool, bool>> {
 protected:
     void SetUp() override
     {
         FormulaireEleves::SetUp();
         CodeModule = 2;
-        enrolpad_ = GetParam();
+        enrolpad_ = std::get<0>(GetParam());
+        refusee_ = std::get<1>(GetParam());
         prendBaseDe(enrolpad_);
         ui::Forms::registerForm(QStringLiteral("Depart"), [] { return new DepartFictif(); });
         remet();
@@ -59,6 +64,14 @@ protected:
         ASSERT_EQ(f->prenom->text(), u("Marie-Anne"));
     }
 
+    // Another program changes DUPONT's place of birth, under the typing: a write of the card is
+    // then refused.
+    void changeAilleurs()
+    {
+        if (refusee_)
+            base_->execute(u("UPDATE eleves SET Lieu = 'Lyon' WHERE Nom = 'DUPONT'"));
+    }
+
     QMap<QString, QString> prenoms()
     {
         QMap<QString, QString> m;
@@ -69,6 +82,7 @@ protected:
     }
 
     bool enrolpad_ = false;
+    bool refusee_ = false;
 };
 
 } // namespace
@@ -90,6 +104,7 @@ TEST_P(PorteFiche, NoActionOfTheCardDropsOrMovesWhatIsTyped)
         QPointer<directio> f = ouvre();
         ASSERT_TRUE(f);
         tapeSurLeDeuxieme(f);
+        changeAilleurs();
         portefiche::Portier portier;
         bool pressee = true;
         try {
@@ -102,16 +117,29 @@ TEST_P(PorteFiche, NoActionOfTheCardDropsOrMovesWhatIsTyped)
             continue;
         }
         ++pressees;
+        const QString transcript = portier.reponses().transcript.join(u("\n"));
         // Not written yet, what was typed is still on the pupil it was typed on, and stays his.
         if (f && prenoms().value(u("DUPONT")) != u("Marie-Anne") && f->Data1->DataChanged()) {
             EXPECT_EQ(f->nom->text(), u("DUPONT"));
             if (f->nom->text() == u("DUPONT")) {
-                EXPECT_NO_THROW(f->Data1->settleShown(ui::vbDataActionMoveFirst));
+                // Changed meanwhile and not yet said, the first write says so; the next is written.
+                try {
+                    f->Data1->settleShown(ui::vbDataActionMoveFirst);
+                } catch (const plat::Error& e) {
+                    EXPECT_TRUE(refusee_ && db::rowRefusal(e) == db::RowRefusal::Changed) << e.description().toStdString();
+                    EXPECT_NO_THROW(f->Data1->settleShown(ui::vbDataActionMoveFirst));
+                }
             }
         }
         const QMap<QString, QString> p = prenoms();
         if (!portier.reponses().questionPosee) {
-            EXPECT_EQ(p.value(u("DUPONT")), u("Marie-Anne")) << portier.reponses().transcript.join(u("\n")).toStdString();
+            if (!refusee_) {
+                EXPECT_EQ(p.value(u("DUPONT")), u("Marie-Anne")) << transcript.toStdString();
+            } else if (p.value(u("DUPONT")) != u("Marie-Anne")) {
+                // Refused: the user is still on the card, on that pupil, with his typing.
+                EXPECT_TRUE(f && f->isVisible() && f->Data1->Recordset()) << transcript.toStdString();
+                EXPECT_TRUE(!f || f->prenom->text() == u("Marie-Anne")) << transcript.toStdString();
+            }
         }
         EXPECT_EQ(p.value(u("BERNARD")), u("Léa"));
         EXPECT_EQ(p.value(u("MARTIN")), u("Paul"));
@@ -120,23 +148,37 @@ TEST_P(PorteFiche, NoActionOfTheCardDropsOrMovesWhatIsTyped)
     EXPECT_GT(pressees, 15);
 }
 
-INSTANTIATE_TEST_SUITE_P(LesDeuxProgrammes, PorteFiche, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) {
-                             return std::string(i.param ? "enrolpad" : "perlin2001");
+INSTANTIATE_TEST_SUITE_P(LesDeuxProgrammes, PorteFiche, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& i) {
+                             return std::string(std::get<0>(i.param) ? "enrolpad" : "perlin2001")
+                                 + (std::get<1>(i.param) ? "_refusee" : "_acceptee");
                          });
 
-// F4 with "-Anne" typed on the second pupil: written on him, the first pupil shown with the focus
-// in its name, selected, so that what is typed next is never added to another pupil's text.
-TEST_P(PorteFiche, F4WritesTheEditThenShowsTheFirstPupilFromItsName)
+// F4 with "-Anne" typed on the second pupil: written on him, or refused as another program changed
+// him meanwhile; either way the card stays on him, the focus where it was, nothing selected, so
+// that what is typed next goes on his first name and never replaces another pupil's text.
+TEST_P(PorteFiche, F4KeepsThePupilShownAndTheTyping)
 {
     directio* f = ouvre();
     ASSERT_TRUE(f);
     tapeSurLeDeuxieme(f);
+    changeAilleurs();
+    if (refusee_)
+        boites_->answer(ui::vbOK);
     f->formeleve->trigger();
-    EXPECT_EQ(prenoms().value(u("DUPONT")), u("Marie-Anne"));
-    EXPECT_EQ(f->nom->text(), u("BERNARD"));
-    EXPECT_EQ(QApplication::focusWidget(), f->nom);
+    EXPECT_TRUE(boites_->errors().isEmpty()) << boites_->errors().join(u("\n")).toStdString();
+    if (refusee_) {
+        ASSERT_EQ(boites_->transcript().size(), 1);
+        EXPECT_TRUE(boites_->transcript()[0].contains(u("affiché tel qu'il est"))) << boites_->transcript()[0].toStdString();
+    }
+    EXPECT_EQ(prenoms().value(u("DUPONT")), refusee_ ? u("Marie") : u("Marie-Anne"));
+    EXPECT_EQ(f->nom->text(), u("DUPONT"));
+    EXPECT_EQ(f->prenom->text(), u("Marie-Anne"));
+    if (refusee_) {
+        EXPECT_EQ(f->Lieu->text(), u("Lyon")) << "shown as it now is";
+    }
+    EXPECT_EQ(QApplication::focusWidget(), f->prenom);
     clavier::tape(u("X"));
-    EXPECT_EQ(f->nom->text(), u("X")) << "what is typed replaces the name, selected";
-    EXPECT_EQ(f->prenom->text(), u("Léa"));
+    EXPECT_EQ(f->prenom->text(), u("Marie-AnneX"));
+    EXPECT_EQ(f->nom->text(), u("DUPONT"));
 }

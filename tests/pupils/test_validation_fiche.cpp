@@ -355,6 +355,34 @@ TEST_F(FicheValidation, StrikeOffAndDeletion)
     EXPECT_EQ(f->nom->text(), u("BERNARD"));
 }
 
+// A strike-off refused as another program changed the pupil meanwhile: said, the card still on
+// that pupil, as he now is, with what was typed; the next "Radier" strikes him off, never the
+// first pupil of the selection.
+TEST_F(FicheValidation, ARefusedStrikeOffKeepsThePupilShown)
+{
+    directio* f = charge();
+    f->Data1->navigate(ui::vbDataActionMoveNext); // DUPONT
+    f->telephone->setText(u("0102030405"));
+    base_->execute(u("UPDATE eleves SET Lieu = 'Lyon' WHERE Nom = 'DUPONT'"));
+    boites_->answer(ui::vbOK);
+    f->Radier->click();
+    const QStringList t = boites();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains(u("affiché tel qu'il est"))) << qPrintable(t[0]);
+    EXPECT_EQ(f->nom->text(), u("DUPONT"));
+    EXPECT_EQ(f->Lieu->text(), u("Lyon"));
+    EXPECT_EQ(f->telephone->text(), u("0102030405"));
+    EXPECT_EQ(champ("DUPONT", "Marie", "Sélection"), 11);
+    EXPECT_EQ(champ("BERNARD", "Léa", "Sélection"), 1);
+
+    f->Radier->click();
+    EXPECT_TRUE(boites().isEmpty());
+    EXPECT_EQ(champ("DUPONT", "Marie", "Sélection"), 2);
+    EXPECT_EQ(champ("DUPONT", "Marie", "Téléphone"), u("0102030405"));
+    EXPECT_EQ(champ("DUPONT", "Marie", "Lieu"), u("Lyon"));
+    EXPECT_EQ(champ("BERNARD", "Léa", "Sélection"), 1);
+}
+
 TEST_F(FicheValidation, LengthRules)
 {
     directio* f = charge();

@@ -1,7 +1,9 @@
 // The supplies' article card, the supplier card and the inventory's card: every menu item and
-// button of their window pressed with a change typed on the second record. Afterwards the file
-// holds the change on it, or a question was asked and answered; never on another record, and the
-// card never shows another record under the typing.
+// button of their window, its close box and Esc, pressed with a change typed on the second record,
+// the record as read or changed meanwhile by another program, which refuses the write. Afterwards
+// the file holds the change on it, or a question was asked and answered, or (refused) the card is
+// still there on that record with the typing; never on another record, and the card never shows
+// another record under the typing.
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
@@ -10,6 +12,8 @@
 #include "supplies/fournit.h"
 #include "supplies/inventai.h"
 #include "support/baseessai.h"
+#include "db/recordset.h"
+#include "platform/error.h"
 #include "support/clavier.h"
 #include "support/portefiche.h"
 #include "support/testroot.h"
@@ -45,26 +49,27 @@ struct Carte {
     const char* table;
     const char* champNom;
     const char* champTape;
-    const char* insertion; // a row named %1, its typed field 'T0'
+    const char* insertion; // a row named %1, its typed field 'T0', its other field champAutre 'A0'
+    const char* champAutre;
     std::function<Ouverte(std::unique_ptr<QWidget>&)> ouvre;
 };
 
 const Carte Cartes[] = {
     {"article", "FOURNIT2.MDB", "Fournit1", "fourniture", "Réf_F",
-     "INSERT INTO Fournit1 (référence, fourniture, Réf_F, Code_F, nombre) VALUES ('R%1', '%1', 'T0', 'A0', 1)",
+     "INSERT INTO Fournit1 (référence, fourniture, Réf_F, Code_F, nombre) VALUES ('R%1', '%1', 'T0', 'A0', 1)", "Code_F",
      [](std::unique_ptr<QWidget>&) {
          auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
          return Ouverte{f, f->Data1, f->Ref_F};
      }},
     {"supplier", "FOURNIT2.MDB", "Fournisseur", "Fournisseur", "téléphone",
-     "INSERT INTO Fournisseur (Fournisseur, Code_F, téléphone, Fax) VALUES ('%1', 'C%1', 'T0', 'A0')",
+     "INSERT INTO Fournisseur (Fournisseur, Code_F, téléphone, Fax) VALUES ('%1', 'C%1', 'T0', 'A0')", "Fax",
      [](std::unique_ptr<QWidget>&) {
          auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
          f->OuvreFicheFournisseur();
          return Ouverte{f, f->Data2, f->TelephoneF};
      }},
     {"inventory", "inventa2.mdb", "INVENTAI", "Objet", "Classification",
-     "INSERT INTO INVENTAI (numinv, Objet, Classification, Description) VALUES (%2, '%1', 'T0', 'A0')",
+     "INSERT INTO INVENTAI (numinv, Objet, Classification, Description) VALUES (%2, '%1', 'T0', 'A0')", "Description",
      [](std::unique_ptr<QWidget>& garde) {
          auto* f = new inventai();
          garde.reset(f);
@@ -73,7 +78,7 @@ const Carte Cartes[] = {
      }},
 };
 
-class PorteFournitures : public ::testing::TestWithParam<int> {
+class PorteFournitures : public ::testing::TestWithParam<std::tuple<int, bool>> {
 protected:
     void SetUp() override
     {
@@ -104,6 +109,13 @@ protected:
         o.fenetre->show();
         return o;
     }
+    // Another program changes the other field of X2, under the typing.
+    void changeAilleurs(const Carte& c)
+    {
+        auto base = db::Database::open(Donnees + u(c.base));
+        base->execute(u("UPDATE %1 SET %2 = 'B0' WHERE %3 = 'X2'").arg(u(c.table), u(c.champAutre), u(c.champNom)));
+        base->close();
+    }
     QMap<QString, QString> lus(const Carte& c)
     {
         QMap<QString, QString> m;
@@ -121,7 +133,8 @@ protected:
 
 TEST_P(PorteFournitures, NoActionOfTheWindowDropsOrMovesWhatIsTyped)
 {
-    const Carte& c = Cartes[GetParam()];
+    const auto [carte, refusee] = GetParam();
+    const Carte& c = Cartes[carte];
     const QList<portefiche::Action> actions = portefiche::actionsDe(ouvre(c).fenetre);
     ASSERT_GT(actions.size(), 10);
     const QMap<QString, QString> avant{{u("X1"), u("T0")}, {u("X2"), u("T0")}, {u("X3"), u("T0")}};
@@ -131,6 +144,7 @@ TEST_P(PorteFournitures, NoActionOfTheWindowDropsOrMovesWhatIsTyped)
         const Ouverte o = ouvre(c);
         QPointer<QWidget> fenetre = o.fenetre;
         QPointer<ui::DataControl> donnees = o.donnees;
+        QPointer<QLineEdit> tapee = o.tapee;
         ASSERT_EQ(lus(c), avant);
         donnees->navigate(ui::vbDataActionMoveNext);
         ASSERT_EQ(o.tapee->text(), u("T0"));
@@ -138,6 +152,8 @@ TEST_P(PorteFournitures, NoActionOfTheWindowDropsOrMovesWhatIsTyped)
         clavier::touche(Qt::Key_End);
         clavier::tape(u("Z"));
         ASSERT_EQ(o.tapee->text(), u("T0Z"));
+        if (refusee)
+            changeAilleurs(c);
 
         portefiche::Portier portier;
         bool pressee = true;
@@ -148,14 +164,27 @@ TEST_P(PorteFournitures, NoActionOfTheWindowDropsOrMovesWhatIsTyped)
         if (!pressee)
             continue;
         ++pressees;
+        const std::string transcript = portier.reponses().transcript.join(u("\n")).toStdString();
         // Not written yet, what was typed is still on the record it was typed on, and stays its own.
         if (fenetre && donnees && lus(c).value(u("X2")) != u("T0Z") && donnees->DataChanged()) {
             EXPECT_EQ(o.tapee->text(), u("T0Z"));
             if (o.tapee->text() == u("T0Z")) {
-                EXPECT_NO_THROW(donnees->settleShown(ui::vbDataActionMoveFirst));
+                // Changed meanwhile and not yet said, the first write says so; the next is written.
+                try {
+                    donnees->settleShown(ui::vbDataActionMoveFirst);
+                } catch (const plat::Error& e) {
+                    EXPECT_TRUE(refusee && db::rowRefusal(e) == db::RowRefusal::Changed) << e.description().toStdString();
+                    EXPECT_NO_THROW(donnees->settleShown(ui::vbDataActionMoveFirst));
+                }
             }
         }
         const QMap<QString, QString> apres = lus(c);
+        if (refusee && !portier.reponses().questionPosee && apres.value(u("X2")) == u("T0")) {
+            // Refused: the user is still on the card, with his typing.
+            EXPECT_TRUE(fenetre && fenetre->isVisible() && donnees && donnees->Recordset()) << transcript;
+            EXPECT_TRUE(!tapee || tapee->text() == u("T0Z")) << transcript;
+            continue;
+        }
         QMap<QString, QString> attendu = avant;
         if (!portier.reponses().questionPosee || apres.value(u("X2")) != u("T0"))
             attendu[u("X2")] = u("T0Z");
@@ -166,10 +195,14 @@ TEST_P(PorteFournitures, NoActionOfTheWindowDropsOrMovesWhatIsTyped)
         for (auto i = apres.cbegin(); i != apres.cend(); ++i)
             if (!attendu.contains(i.key()) && !i.value().contains(u("Z")))
                 attendu.insert(i.key(), i.value());
-        EXPECT_EQ(apres, attendu) << portier.reponses().transcript.join(u("\n")).toStdString();
+        EXPECT_EQ(apres, attendu) << transcript;
     }
     EXPECT_GT(pressees, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cartes, PorteFournitures, ::testing::Range(0, int(std::size(Cartes))),
-                         [](const ::testing::TestParamInfo<int>& i) { return std::string(Cartes[i.param].nom); });
+INSTANTIATE_TEST_SUITE_P(Cartes, PorteFournitures,
+                         ::testing::Combine(::testing::Range(0, int(std::size(Cartes))), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& i) {
+                             return std::string(Cartes[std::get<0>(i.param)].nom)
+                                 + (std::get<1>(i.param) ? "_refusee" : "_acceptee");
+                         });

@@ -51,16 +51,29 @@ QList<Action> actionsDe(QWidget* fenetre)
     QList<Action> l;
     const QList<QAction*> items = menuItems(fenetre);
     for (int i = 0; i < items.size(); ++i)
-        l << Action{false, i, nomDe(items[i])};
+        l << Action{Action::Sorte::Menu, i, nomDe(items[i])};
     const QList<QAbstractButton*> boutons = fenetre->findChildren<QAbstractButton*>();
     for (int i = 0; i < boutons.size(); ++i)
-        l << Action{true, i, nomDe(boutons[i])};
+        l << Action{Action::Sorte::Bouton, i, nomDe(boutons[i])};
+    l << Action{Action::Sorte::CaseFermeture, 0, QStringLiteral("case de fermeture")}
+      << Action{Action::Sorte::Echap, 0, QStringLiteral("Échap")};
     return l;
 }
 
 bool presse(QWidget* fenetre, const Action& a)
 {
-    if (!a.bouton) {
+    if (a.sorte == Action::Sorte::CaseFermeture) {
+        // As the window manager asks it: a close the window may refuse.
+        fenetre->close();
+        QCoreApplication::processEvents();
+        return true;
+    }
+    if (a.sorte == Action::Sorte::Echap) {
+        clavier::touche(Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        return true;
+    }
+    if (a.sorte == Action::Sorte::Menu) {
         const QList<QAction*> items = menuItems(fenetre);
         if (a.rang >= items.size() || nomDe(items[a.rang]) != a.nom)
             throw std::logic_error("the window's menu items changed since they were listed: " + a.nom.toStdString());

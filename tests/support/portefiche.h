@@ -15,17 +15,20 @@ class QTimer;
 namespace portefiche {
 
 struct Action {
-    bool bouton = false; // else a menu item
+    enum class Sorte { Menu, Bouton, CaseFermeture, Echap };
+    Sorte sorte = Sorte::Menu;
     int rang = 0;        // among the window's items of its kind, in findChildren order
     QString nom;         // object name, text and key, for the failure message
 };
 
-// The window's menu items (submenus and separators left out) and buttons.
+// The window's menu items (submenus and separators left out) and buttons, then its close box and
+// Esc pressed where the typing was done.
 QList<Action> actionsDe(QWidget* fenetre);
 
 // Presses it as a user does (the window must be as it was listed: std::logic_error otherwise): a button with the focus by Enter (a button that asks before it
 // drops the record asks then), one that takes no focus by a click, a menu item (its key) by
-// triggering it. False when it is disabled or hidden: a user cannot press it.
+// triggering it, the close box as the window manager closes the window, Esc on the focused
+// control. False when it is disabled or hidden: a user cannot press it.
 bool presse(QWidget* fenetre, const Action& a);
 
 // Every box answered by its default button ("Non" where a change would be dropped), every

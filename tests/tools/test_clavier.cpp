@@ -193,51 +193,40 @@ TEST_F(ClavierOutils, CtrlEndAndCtrlHomeInABoxKeepTheNoteOrEntryShown)
 }
 
 // The notepad's and the phone book's close button reached by Tab and pressed by Enter with a note
-// or an entry changed asks first, "Non" the default: "Non" keeps the panel and the change, "Oui"
-// closes it, the file as it was; unchanged, it closes at once.
-TEST_F(ClavierOutils, EnterOnTheCloseButtonAsksBeforeDroppingAChange)
+// or an entry changed writes the change on it, as a move does, and closes; nothing is asked.
+TEST_F(ClavierOutils, EnterOnTheCloseButtonWritesTheChange)
 {
     {
         auto base = db::Database::open(Donnees + QStringLiteral("BLOCAGEN.MDB"));
         base->execute(u("INSERT INTO BLOCNOTES (date, nom, alarme) VALUES (#11/1/2026#, 'Réunion', 0)"));
     }
-    const QString question = u("MSGBOX Annulation de fiche | Voulez-vous abandonner les changements de cette fiche ? -> ");
     const struct {
         std::function<void()> ouvre;
         QWidget* panneau;
         QWidget* boite;
         QPushButton* fermer;
         const char* requete;
-        const char* garde;
     } cas[] = {
-        {[this] { f->OuvreBlocNotes(); }, f->blocN, f->B_Nom, f->B_Quitter, "select nom from BLOCNOTES", "Réunion"},
-        {[this] { f->OuvreAgenda(); }, f->telep, f->NomTelep, f->T_Quitter, "select nom from Agenda", "ECOLE"},
+        {[this] { f->OuvreBlocNotes(); }, f->blocN, f->B_Nom, f->B_Quitter, "select nom from BLOCNOTES"},
+        {[this] { f->OuvreAgenda(); }, f->telep, f->NomTelep, f->T_Quitter, "select nom from Agenda"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.fermer->objectName().toStdString());
-        boites_->clear();
         c.ouvre();
         clavier::focus(c.boite);
         clavier::touche(Qt::Key_A, Qt::ControlModifier);
         clavier::tape(u("X"));
         c.fermer->setFocus(Qt::TabFocusReason);
-        boites_->answer(ui::vbNo);
-        clavier::touche(Qt::Key_Return);
-        EXPECT_EQ(ui::defaultAnswerOf(boites_->lastStyle()), ui::vbNo);
-        EXPECT_TRUE(c.panneau->isVisible());
-        EXPECT_EQ(ui::caption(c.boite), u("X"));
-        boites_->answer(ui::vbYes);
         clavier::touche(Qt::Key_Return);
         EXPECT_FALSE(c.panneau->isVisible());
-        EXPECT_EQ(boites_->transcript(), QStringList({question + u("no"), question + u("yes")}));
-        EXPECT_EQ(lignes(u(c.requete)), QStringList{u(c.garde)});
+        EXPECT_EQ(lignes(u(c.requete)), QStringList{u("X")});
         // Unchanged: closed at once.
         c.ouvre();
         c.fermer->setFocus(Qt::TabFocusReason);
         clavier::touche(Qt::Key_Return);
         EXPECT_FALSE(c.panneau->isVisible());
-        EXPECT_EQ(boites_->transcript().size(), 2);
     }
+    EXPECT_TRUE(boites_->transcript().isEmpty());
 }
 
 // The electors' choice is left by Escape, back to the tools with nothing printed.
@@ -288,8 +277,9 @@ TEST_F(ClavierOutils, EveryPanelIsLeftByEscape)
 }
 
 // One panel at a time: a panel opened by its key while another is open takes its place, the focus
-// on its first list or box; a change pending in the one open is dropped only when the user agrees
-// ("Non" the default, which keeps it and opens nothing). Escape with a change asks the same.
+// on its first list or box; a change of the note shown is written on it first, an entry being
+// added is dropped only when the user agrees ("Non" the default, which keeps it and opens
+// nothing). Escape asks the same.
 TEST_F(ClavierOutils, APanelOpenedByItsKeyTakesThePlaceOfTheOneOpen)
 {
     {
@@ -312,22 +302,30 @@ TEST_F(ClavierOutils, APanelOpenedByItsKeyTakesThePlaceOfTheOneOpen)
     clavier::touche(Qt::Key_End, Qt::ControlModifier);
     clavier::tape(u(" du conseil"));
 
-    boites_->answer(ui::vbNo);
-    f->T_Tele->trigger();
-    EXPECT_EQ(ui::defaultAnswerOf(boites_->lastStyle()), ui::vbNo);
-    EXPECT_EQ(ouverts(), QList<QWidget*>{f->blocN});
-    EXPECT_EQ(f->B_Nom->toPlainText(), u("Réunion du conseil"));
-    boites_->answer(ui::vbNo);
-    clavier::focus(f->B_Nom);
-    clavier::touche(Qt::Key_Escape);
-    EXPECT_EQ(ouverts(), QList<QWidget*>{f->blocN});
-
-    boites_->answer(ui::vbYes);
     f->T_Tele->trigger();
     EXPECT_EQ(ouverts(), QList<QWidget*>{f->telep});
     EXPECT_TRUE(f->GrilleTelep->hasFocus());
+    EXPECT_EQ(lignes(u("select nom from BLOCNOTES")), QStringList{u("Réunion du conseil")});
+    EXPECT_TRUE(boites_->transcript().isEmpty());
+
+    // An entry being added.
+    f->T_Ajouter->click();
+    clavier::focus(f->NomTelep);
+    clavier::tape(u("MAIRIE"));
+    boites_->answer(ui::vbNo);
+    f->Noter2->trigger();
+    EXPECT_EQ(ui::defaultAnswerOf(boites_->lastStyle()), ui::vbNo);
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->telep});
+    EXPECT_EQ(f->NomTelep->text(), u("MAIRIE"));
+    boites_->answer(ui::vbNo);
+    clavier::focus(f->NomTelep);
+    clavier::touche(Qt::Key_Escape);
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->telep});
+    boites_->answer(ui::vbYes);
+    f->Noter2->trigger();
+    EXPECT_EQ(ouverts(), QList<QWidget*>{f->blocN});
     EXPECT_EQ(boites_->transcript(), QStringList({question + u("no"), question + u("no"), question + u("yes")}));
-    EXPECT_EQ(lignes(u("select nom from BLOCNOTES")), QStringList{u("Réunion")});
+    EXPECT_EQ(lignes(u("select nom from Agenda")), QStringList{u("ECOLE")});
 
     // Nothing changed: replaced without a question, each on its first control.
     f->mbulletins->trigger();
@@ -340,18 +338,19 @@ TEST_F(ClavierOutils, APanelOpenedByItsKeyTakesThePlaceOfTheOneOpen)
     EXPECT_EQ(ouverts(), QList<QWidget*>{f->blocN});
     // The notepad opened again is at rest, its note as stored.
     EXPECT_TRUE(f->B_Ajouter->isEnabled());
-    EXPECT_EQ(f->B_Nom->toPlainText(), u("Réunion"));
+    EXPECT_EQ(f->B_Nom->toPlainText(), u("Réunion du conseil"));
     EXPECT_EQ(boites_->transcript().size(), 3);
 }
 
-// The tools window's own close asks before a change typed in the notepad or the phone book is
-// dropped: "Non" keeps the module, the panel and the change; "Oui" leaves, the file as it was.
-TEST_F(ClavierOutils, TheWindowsCloseAsksBeforeDroppingAChange)
+// The tools window's own close asks before an entry being added in the phone book is dropped:
+// "Non" keeps the module, the panel and the typing. A change of the entry shown is written on it,
+// and the module left.
+TEST_F(ClavierOutils, TheWindowsCloseAsksBeforeDroppingAnAdditionAndWritesAChange)
 {
     const QString question = u("MSGBOX Annulation de fiche | Voulez-vous abandonner les changements de cette fiche ? -> ");
     f->OuvreAgenda();
+    f->T_Ajouter->click();
     clavier::focus(f->NomTelep);
-    clavier::touche(Qt::Key_A, Qt::ControlModifier);
     clavier::tape(u("MAIRIE"));
     boites_->answer(ui::vbNo);
     f->close();
@@ -360,9 +359,12 @@ TEST_F(ClavierOutils, TheWindowsCloseAsksBeforeDroppingAChange)
     EXPECT_EQ(f->NomTelep->text(), u("MAIRIE"));
     EXPECT_EQ(boites_->transcript(), QStringList{question + u("no")});
 
-    boites_->answer(ui::vbYes);
+    f->T_Annuler->click();
+    clavier::focus(f->NomTelep);
+    clavier::touche(Qt::Key_A, Qt::ControlModifier);
+    clavier::tape(u("ECOLE PUBLIQUE"));
     boites_->answer(ui::vbOK); // the start module, not part of this test
     f->close();
-    EXPECT_EQ(boites_->transcript().value(1), question + u("yes"));
-    EXPECT_EQ(lignes(u("select nom from Agenda")), QStringList{u("ECOLE")});
+    EXPECT_EQ(boites_->transcript().size(), 2);
+    EXPECT_EQ(lignes(u("select nom from Agenda")), QStringList{u("ECOLE PUBLIQUE")});
 }

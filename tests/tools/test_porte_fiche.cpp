@@ -1,12 +1,15 @@
-// The notepad and the phone book: every menu item and button of the tools' window pressed with a
-// change typed on the second note or entry. Afterwards the file holds the change on it, or a
-// question was asked and answered; never on another, and the card never shows another under the
-// typing.
+// The notepad and the phone book: every menu item and button of the tools' window, its close box
+// and Esc, pressed with a change typed on the second note or entry, as read or changed meanwhile by
+// another program, which refuses the write. Afterwards the file holds the change on it, or a
+// question was asked and answered, or (refused) the card is still there on it with the typing;
+// never on another, and the card never shows another under the typing.
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
 #include "platform/process.h"
 #include "support/baseessai.h"
+#include "db/recordset.h"
+#include "platform/error.h"
 #include "support/clavier.h"
 #include "support/portefiche.h"
 #include "support/testroot.h"
@@ -45,18 +48,21 @@ struct Carte {
     const char* lecture; // key, then the field typed in
     QString deuxieme;    // the key of the second record shown
     QString tape;        // typed at the end of its box
+    const char* ailleurs; // another program's change of another field of the second record
 };
 
 const Carte Cartes[] = {
     {"notepad", [](outils& o) { o.OuvreBlocNotes(); }, [](outils& o) { return o.Data3; },
      [](outils& o) -> QWidget* { return o.B_Nom; }, [](outils& o) { return o.B_Nom->toPlainText(); },
-     "select date as cle, nom from BLOCNOTES", u("2027-02-10"), u("-bis")},
+     "select date as cle, nom from BLOCNOTES", u("2027-02-10"), u("-bis"),
+     "UPDATE BLOCNOTES SET alarme = -1 WHERE nom = 'Sortie'"},
     {"phonebook", [](outils& o) { o.OuvreAgenda(); }, [](outils& o) { return o.Data2; },
      [](outils& o) -> QWidget* { return o.NomTelep; }, [](outils& o) { return o.NomTelep->text(); },
-     "select téléphone as cle, nom from AGENDA", u("0549000002"), u("-BIS")},
+     "select téléphone as cle, nom from AGENDA", u("0549000002"), u("-BIS"),
+     "UPDATE AGENDA SET adresse = 'AILLEURS' WHERE nom = 'BRAVO'"},
 };
 
-class PorteOutils : public ::testing::TestWithParam<int> {
+class PorteOutils : public ::testing::TestWithParam<std::tuple<int, bool>> {
 protected:
     void SetUp() override
     {
@@ -104,7 +110,8 @@ protected:
 
 TEST_P(PorteOutils, NoActionOfTheWindowDropsOrMovesWhatIsTyped)
 {
-    const Carte& c = Cartes[GetParam()];
+    const auto [carte, refusee] = GetParam();
+    const Carte& c = Cartes[carte];
     remet();
     QList<portefiche::Action> actions;
     {
@@ -133,6 +140,11 @@ TEST_P(PorteOutils, NoActionOfTheWindowDropsOrMovesWhatIsTyped)
         clavier::touche(Qt::Key_End, Qt::ControlModifier);
         clavier::tape(c.tape);
         ASSERT_EQ(c.texte(*o), montre + c.tape);
+        if (refusee) {
+            auto base = db::Database::open(Base);
+            base->execute(u(c.ailleurs));
+            base->close();
+        }
 
         portefiche::Portier portier;
         bool pressee = true;
@@ -149,11 +161,25 @@ TEST_P(PorteOutils, NoActionOfTheWindowDropsOrMovesWhatIsTyped)
         if (o && lus(c).value(c.deuxieme) != montre + c.tape && c.donnees(*o)->DataChanged()) {
             EXPECT_EQ(c.texte(*o), montre + c.tape);
             if (c.texte(*o) == montre + c.tape) {
-                EXPECT_NO_THROW(c.donnees(*o)->settleShown(ui::vbDataActionMoveFirst));
+                // Changed meanwhile and not yet said, the first write says so; the next is written.
+                try {
+                    c.donnees(*o)->settleShown(ui::vbDataActionMoveFirst);
+                } catch (const plat::Error& e) {
+                    EXPECT_TRUE(refusee && db::rowRefusal(e) == db::RowRefusal::Changed) << e.description().toStdString();
+                    EXPECT_NO_THROW(c.donnees(*o)->settleShown(ui::vbDataActionMoveFirst));
+                }
             }
         }
         QMap<QString, QString> attendu = avant;
         const QMap<QString, QString> apres = lus(c);
+        if (refusee && !portier.reponses().questionPosee && apres.value(c.deuxieme) == montre) {
+            // Refused: the user is still on the card, with his typing.
+            EXPECT_TRUE(o && o->isVisible() && c.donnees(*o)->Recordset())
+                << portier.reponses().transcript.join(u("\n")).toStdString();
+            EXPECT_TRUE(!o || c.texte(*o) == montre + c.tape);
+            ui::Forms::clear();
+            continue;
+        }
         if (!portier.reponses().questionPosee || apres.value(c.deuxieme) != montre)
             attendu[c.deuxieme] = montre + c.tape;
         // A deletion asked and agreed to takes the record away; any other stays as it was.
@@ -165,8 +191,12 @@ TEST_P(PorteOutils, NoActionOfTheWindowDropsOrMovesWhatIsTyped)
     EXPECT_GT(pressees, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cartes, PorteOutils, ::testing::Range(0, int(std::size(Cartes))),
-                         [](const ::testing::TestParamInfo<int>& i) { return std::string(Cartes[i.param].nom); });
+INSTANTIATE_TEST_SUITE_P(Cartes, PorteOutils,
+                         ::testing::Combine(::testing::Range(0, int(std::size(Cartes))), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& i) {
+                             return std::string(Cartes[std::get<0>(i.param)].nom)
+                                 + (std::get<1>(i.param) ? "_refusee" : "_acceptee");
+                         });
 
 // "Valider" is lit by any change of the note shown, typed or ticked, and stores it there; a note
 // only looked at leaves it grey.

@@ -13,7 +13,10 @@
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
 #include "uitest.h"
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QMouseEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -265,8 +268,10 @@ TEST_F(DataControlTest, RefreshWritesWhatIsTypedOnTheRowShownFirst)
     EXPECT_EQ(stored("NOUVEAU", "Prénom").toString(), "Léa");
 }
 
-// After a Refresh the focus left in a bound box is in the first box of the row shown, its text
-// selected: what is typed next replaces it, never goes on from where the user typed on another row.
+// After a Refresh that shows another row, the focus left in a bound box is in the first box of
+// that row, at its start, nothing selected: the next key neither replaces its text nor goes on
+// from where the user typed on another row. A Refresh that keeps the row shown (a display change,
+// a requery whose set still holds it) keeps the focus where it was.
 TEST_F(DataControlTest, RefreshTakesTheFocusToTheFirstBoxOfTheRowShown)
 {
     QWidget fenetre;
@@ -285,7 +290,28 @@ TEST_F(DataControlTest, RefreshTakesTheFocusToTheFirstBoxOfTheRowShown)
     ASSERT_EQ(QApplication::focusWidget(), &prenom);
     EXPECT_TRUE(dc->Refresh());
     EXPECT_EQ(QApplication::focusWidget(), &nom);
-    EXPECT_EQ(nom.selectedText(), "DUPONT");
+    EXPECT_EQ(nom.text(), "DUPONT");
+    EXPECT_EQ(nom.selectedText(), "");
+    EXPECT_EQ(nom.cursorPosition(), 0);
+
+    // Kept: MARTIN is still in the set, reordered; the focus stays in his first name.
+    dc->navigate(ui::vbDataActionMoveNext);
+    prenom.setFocus();
+    prenom.end(false);
+    prenom.insert(QStringLiteral("o"));
+    dc->setRecordSource(QStringLiteral("select * from eleves order by Nom desc"));
+    EXPECT_TRUE(dc->Refresh(DataControl::Pending::Settle, DataControl::Shown::Kept));
+    EXPECT_EQ(nom.text(), "MARTIN");
+    EXPECT_EQ(stored("MARTIN", "Prénom").toString(), "Paulo");
+    EXPECT_EQ(QApplication::focusWidget(), &prenom);
+    EXPECT_EQ(dc->Recordset()->AbsolutePosition(), 2) << "ZOLA, RADIE, MARTIN, DUPONT";
+
+    // No longer in the set: the first row, from its first box.
+    dc->setRecordSource(QStringLiteral("select * from eleves where Nom <> 'MARTIN' order by Nom"));
+    EXPECT_TRUE(dc->Refresh(DataControl::Pending::Settle, DataControl::Shown::Kept));
+    EXPECT_EQ(nom.text(), "DUPONT");
+    EXPECT_EQ(QApplication::focusWidget(), &nom);
+    EXPECT_EQ(nom.selectedText(), "");
 }
 
 TEST_F(DataControlTest, NavigationWritesTheChangedRow)
@@ -578,6 +604,78 @@ TEST(DatePicker, NoDateTypedWithTabsFromItsFirstDigit)
 }
 
 } // namespace
+
+// A Close whose write is refused closes nothing: raised, the row still shown with what was typed,
+// the next Close writes it once put right. Refused by another program's change, the row is shown
+// as it now is, with the typing.
+TEST_F(DataControlTest, ARefusedCloseKeepsTheRowAndItsTyping)
+{
+    dc->navigate(ui::vbDataActionMoveNext); // MARTIN
+    departement.setText(QStringLiteral("abc"));
+    prenom.setText(QStringLiteral("Paulo"));
+    EXPECT_EQ(errorOf([&] { dc->Close(); }), 3421);
+    ASSERT_NE(dc->Recordset(), nullptr);
+    ASSERT_NE(dc->Database(), nullptr);
+    EXPECT_EQ(nom.text(), "MARTIN");
+    EXPECT_EQ(prenom.text(), "Paulo");
+    EXPECT_TRUE(dc->DataChanged());
+    EXPECT_EQ(dc->refusedBox(), "département");
+    EXPECT_EQ(stored("MARTIN", "Prénom").toString(), "Paul");
+
+    departement.setText(QStringLiteral("75"));
+    {
+        auto autre = db::Database::open(DbPath);
+        autre->execute(QStringLiteral("UPDATE eleves SET Sexe = 'F' WHERE Nom = 'MARTIN'"));
+    }
+    EXPECT_EQ(errorOf([&] { dc->Close(); }), 3197);
+    ASSERT_NE(dc->Recordset(), nullptr);
+    EXPECT_EQ(nom.text(), "MARTIN");
+    EXPECT_EQ(prenom.text(), "Paulo");
+    EXPECT_EQ(stored("MARTIN", "Prénom").toString(), "Paul");
+
+    dc->Close();
+    EXPECT_EQ(dc->Recordset(), nullptr);
+    EXPECT_EQ(stored("MARTIN", "Prénom").toString(), "Paulo");
+    EXPECT_EQ(stored("MARTIN", "département").toInt(), 75);
+    EXPECT_EQ(stored("MARTIN", "Sexe").toString(), "F");
+}
+
+// A click in the date after a year of two digits typed keeps the date typed, and the calendar is
+// French, Monday first.
+TEST(DatePicker, AClickKeepsTheDateTypedAndTheCalendarIsFrench)
+{
+    ensureApp();
+    TestRoot racine{QDate(2026, 11, 16)};
+    QWidget fenetre;
+    auto* p = new ui::DatePicker(&fenetre);
+    (new QVBoxLayout(&fenetre))->addWidget(p);
+    p->setDate(QDate(2026, 11, 16));
+    fenetre.show();
+    auto* edit = p->findChild<QDateEdit*>();
+    ASSERT_TRUE(edit);
+    clavier::focus(edit);
+    edit->setCurrentSectionIndex(0);
+    edit->setSelectedSection(edit->currentSection());
+    clavier::tape(QStringLiteral("141125"));
+    auto* ligne = edit->findChild<QLineEdit*>();
+    ASSERT_TRUE(ligne);
+    // A click on the day, as the mouse gives it.
+    const QPointF jour(4, ligne->height() / 2.0);
+    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent clic(t, jour, ligne->mapToGlobal(jour), Qt::LeftButton,
+                         t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(ligne, &clic);
+    }
+    EXPECT_EQ(p->date(), QDate(2025, 11, 14));
+    clavier::touche(Qt::Key_Tab);
+    EXPECT_EQ(p->date(), QDate(2025, 11, 14));
+
+    QCalendarWidget* calendrier = edit->calendarWidget();
+    ASSERT_TRUE(calendrier);
+    EXPECT_EQ(calendrier->locale().language(), QLocale::French);
+    EXPECT_EQ(calendrier->firstDayOfWeek(), Qt::Monday);
+    EXPECT_EQ(calendrier->locale().monthName(11), QStringLiteral("novembre"));
+}
 
 // A box bound to a text field takes no more than the field holds, counted in UTF-16 units,
 // never half a character, a maximum of its own kept when smaller; a row shown shows the

@@ -22,6 +22,7 @@
 #include "ui/forms.h"
 #include "ui/twips.h"
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,11 +60,11 @@ bool directio::essaie(const std::function<void()>& etape)
     return false;
 }
 
-bool directio::ficheReglee()
+bool directio::ficheReglee(int action)
 {
     bool reglee = false;
-    return essaie([this, &reglee] {
-        reglee = !Data1->Recordset() || Data1->settleShown(ui::vbDataActionMoveFirst);
+    return essaie([this, &reglee, action] {
+        reglee = !Data1->Recordset() || Data1->settleShown(action);
     }) && reglee;
 }
 
@@ -281,8 +282,10 @@ void directio::formeleve_Click()
     if (!ficheReglee())
         return;
     preparePanneauFiche();
-    essaie([this] { Data1->Refresh(); });
-    nom->setFocus();
+    // The pupil shown stays shown, with the focus where it was; another one shows from his name.
+    essaie([this] { Data1->Refresh(ui::DataControl::Pending::Settle, ui::DataControl::Shown::Kept); });
+    if (!RensGen->isAncestorOf(QApplication::focusWidget()))
+        nom->setFocus();
 }
 
 void directio::retform_Click()
@@ -378,10 +381,10 @@ void directio::ForMiAJ_Click()
         return;
     ui::Hourglass sablier;
     essaie([this] {
-        Data1->Refresh();
+        Data1->Refresh(ui::DataControl::Pending::Settle, ui::DataControl::Shown::Kept);
         if (!vide(Data1->Recordset())) {
             RecalculeDerives(*Data1->Database(), Data1->RecordSource(), Data1->RecordSourceParameters());
-            Data1->Refresh();
+            Data1->Refresh(ui::DataControl::Pending::Settle, ui::DataControl::Shown::Kept);
         }
         // Even over an empty selection: the attendance file follows the whole table.
         if (profil_.presences)

@@ -17,6 +17,7 @@
 #include "pupils/record/cadreimpression.h"
 #include "pupils/record/profileleves.h"
 #include "settings/fieldchoice.h"
+#include "ui/datacontrol.h"
 #include "ui/form.h"
 #include <QHash>
 #include <QSet>
@@ -499,7 +500,7 @@ private:
     bool essaie(const std::function<void()>& etape);
     // What is typed on the pupil shown, written on him (a refusal said) before another pupil or
     // another selection is shown: false when the user stays on his pupil with his typing.
-    bool ficheReglee();
+    bool ficheReglee(int action = ui::vbDataActionMoveFirst);
 
     const ProfilEleves profil_;
     QSet<QWidget*> surPann2_; // the controls whose Tag goes to Pann2

@@ -85,6 +85,9 @@ void directio::ficexport_Click()
 
 void directio::OuvreChoixChamps(qint16 mode)
 {
+    // The chooser unloads this form: what is typed is written on its pupil first.
+    if (!ficheReglee(ui::vbDataActionUnload))
+        return;
     ModeOuvertureChamps = mode;
     ModeSauvegardeChamps = mode;
     ui::Forms::load(QStringLiteral("Paramt"));

@@ -215,7 +215,7 @@ void directio::ValideFiche()
 void directio::Radier_Click()
 {
     FicheModifiee = 1;
-    essaie([this] {
+    const bool radie = essaie([this] {
         db::Recordset* rs = Data1->Recordset();
         if (!aUneLigne(rs))
             return; // an empty selection: nobody to strike off
@@ -223,6 +223,9 @@ void directio::Radier_Click()
         rs->setValue(QStringLiteral("Sélection"), 2);
         rs->Update();
     });
+    // Refused, the pupil stays shown as he now is, with what was typed: the next act is his.
+    if (!radie)
+        return;
     // The struck-off pupil leaves every selection of the pupils on the roll.
     essaie([this] { Data1->Refresh(); });
 }
@@ -313,6 +316,9 @@ void directio::propos_Click()
 
 void directio::QuitterModule()
 {
+    // What is typed is written on its pupil first; refused, the user stays on him with it.
+    if (!ficheReglee(ui::vbDataActionUnload))
+        return;
     if (FicheModifiee == 1) {
         ui::Hourglass sablier;
         essaie([this] {
@@ -325,7 +331,8 @@ void directio::QuitterModule()
         if (profil_.presences)
             essaie([] { MajFichierPresences(); });
     }
-    essaie([this] { Data1->Close(); });
+    if (!essaie([this] { Data1->Close(); }) && Data1->Recordset())
+        return;
     if (!profil_.moduleDuDepart) {
         // enrolpad is nothing but this form: leaving it ends the program.
         TermineApplication();

@@ -53,7 +53,7 @@ QList<int> RetrouveChoisis(const QByteArray& tout, int longueur, const QList<Cho
 
 bool EcrituresListe::retire(const plat::WritePath& fichier, int longueur, const QList<Choisi>& choisis)
 {
-    const QByteArray tout = plat::readableFile(fichier) ? plat::readAll(fichier) : QByteArray();
+    const QByteArray tout = plat::readableFile(fichier) ? plat::readAll(plat::toRead(fichier)) : QByteArray();
     const QList<int> numeros = RetrouveChoisis(tout, longueur, choisis);
     if (numeros.isEmpty() && !choisis.isEmpty())
         return false;

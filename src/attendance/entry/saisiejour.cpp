@@ -78,7 +78,7 @@ std::vector<LigneSaisie> LignesSaisie(int service)
         const plat::ResolvedPath presences = dossier.file(QStringLiteral("ELEVES2.PRS"));
         if (!PresencesEntieres(dossier, presences))
             throw plat::Error(plat::FileNotFound);
-        plat::RecordReader f(presences, FicheAssiduite::Length);
+        plat::RecordReader f(plat::toRead(presences), FicheAssiduite::Length);
         const int n = f.count();
         for (int i = 1; i <= n; ++i) {
             const QByteArray rec = f.read(i);
@@ -208,7 +208,7 @@ std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const 
     std::vector<LigneRefusee> refusees;
     QByteArray contenu;
     try {
-        plat::RecordReader f(chemin, FicheAssiduite::Length);
+        plat::RecordReader f(plat::toRead(chemin), FicheAssiduite::Length);
         const int n = f.count();
         contenu.reserve(qsizetype(n) * FicheAssiduite::Length);
         for (int i = 1; i <= n; ++i) {

@@ -202,7 +202,7 @@ directio& formulaire()
 
 QByteArray fichier(const QString& nom)
 {
-    return plat::readAll(Donnees + nom);
+    return plat::readAll(plat::toRead(Donnees + nom));
 }
 
 QPixmap grilleDessinee(GrilleEleves& grille)

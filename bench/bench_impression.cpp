@@ -128,7 +128,7 @@ void plainPass(benchmark::State& state, const QStringList& fields, const QByteAr
 QByteArray document(FormeImpression forme)
 {
     auto rs = database().openRecordset(Selection);
-    return plat::readAll(DossierDonnees + EcritFiches(*rs, forme, nullptr));
+    return plat::readAll(plat::toRead(DossierDonnees + EcritFiches(*rs, forme, nullptr)));
 }
 
 void PlainForSheetsRtf(benchmark::State& state)
@@ -145,7 +145,7 @@ void PlainForPrintedList(benchmark::State& state)
 {
     auto rs = database().openRecordset(Selection);
     EcritListeImprimee(*rs, ChargeChampsImpression(), nullptr);
-    plainPass(state, ChampsListe, plat::readAll(DossierDonnees + QStringLiteral("~liste.txt")));
+    plainPass(state, ChampsListe, plat::readAll(plat::toRead(DossierDonnees + QStringLiteral("~liste.txt"))));
 }
 
 } // namespace

@@ -44,7 +44,7 @@ FicheOperation operation(int i)
 // The operations as generated, for a deletion to be undone.
 const QByteArray& operationsGenerees()
 {
-    static const QByteArray tout = plat::readAll(Donnees + QStringLiteral("finances.fin")).left(
+    static const QByteArray tout = plat::readAll(plat::toRead(Donnees + QStringLiteral("finances.fin"))).left(
         qsizetype(Operations) * FicheOperation::Length);
     return tout;
 }

@@ -99,7 +99,7 @@ int FichiersFinanciers::nombre(Fichier f) const
 
 QByteArray FichiersFinanciers::lit(Fichier f, int n) const
 {
-    return plat::RecordReader(fichier(f), longueur(f)).read(n);
+    return plat::RecordReader(plat::toRead(fichier(f)), longueur(f)).read(n);
 }
 
 void FichiersFinanciers::ecrit(const VerrouComptes& verrou, Fichier f, int n, const QByteArray& rec) const
@@ -114,7 +114,7 @@ QByteArray FichiersFinanciers::contenu(Fichier f) const
     if (!plat::readableFile(p))
         return {};
     // Whole records: the gate names a cut file before it is read.
-    return plat::readAll(p);
+    return plat::readAll(plat::toRead(p));
 }
 
 int FichiersFinanciers::cherche(Fichier f, const QString& nom) const

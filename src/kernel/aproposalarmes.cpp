@@ -49,7 +49,7 @@ QString DossierDesAlarmes()
     try {
         if (!ConfigurationLisible(CheminConfig()))
             return QString();
-        plat::RecordReader f(CheminConfig(), FicheConfig::Length);
+        plat::RecordReader f(plat::toRead(CheminConfig()), FicheConfig::Length);
         if (f.count() < 1)
             return QString();
         const QString dossier = FicheConfig::read(f.read(1)).texte;

@@ -92,7 +92,7 @@ int AnneeScolaireConfig(const QString& cheminConfig)
 {
     // Read only: a program that does not own the configuration never writes its year.
     if (ConfigurationLisible(cheminConfig)) {
-        plat::RecordReader f(cheminConfig, FicheConfig::Length);
+        plat::RecordReader f(plat::toRead(cheminConfig), FicheConfig::Length);
         if (f.count() >= 4) {
             const double annee = vb::Val(FicheConfig::read(f.read(4)).texte);
             if (AnneeScolaireValide(annee))

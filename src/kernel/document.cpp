@@ -11,7 +11,7 @@ DocumentTexte::DocumentTexte(const QString& winPath, Ouverture ouverture) : chem
 {
     QByteArray present;
     if (ouverture == Ouverture::Ajoute && plat::fileExists(winPath))
-        present = plat::readAll(winPath);
+        present = plat::readAll(plat::toRead(winPath));
     fichier_ = std::make_unique<plat::AtomicFile>(plat::runDocumentFile(winPath));
     tampon_ = present;
     vide();

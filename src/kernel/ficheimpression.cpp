@@ -32,7 +32,7 @@ QString FichierImpression()
 
 FicheImpression LitFicheImpression(int n)
 {
-    plat::RecordReader f(FichierImpression(), FicheImpression::Length);
+    plat::RecordReader f(plat::toRead(FichierImpression()), FicheImpression::Length);
     const FicheImpression fiche = FicheImpression::read(f.read(n));
     f.close();
     return fiche;

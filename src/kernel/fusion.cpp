@@ -94,11 +94,11 @@ void FusionImprime(const QString& mode, const QString& modele)
 {
     for (QString& c : ChampsSaisis)
         c.clear();
-    plat::TextReader gabarit(modele);
+    plat::TextReader gabarit(plat::toRead(modele));
     QByteArray variables;
     if (mode == QLatin1String("1") || mode == QLatin1String("2")) {
         if (plat::readableFile(FichierVariables()))
-            variables = plat::readAll(FichierVariables());
+            variables = plat::readAll(plat::toRead(FichierVariables()));
     }
     const QString sortie = FichierDocument(QStringLiteral("~texte.rtf"));
     DocumentTexte doc(sortie);

@@ -178,7 +178,7 @@ LectureJournal LitJournal(const plat::ResolvedPath& chemin, const JournalProgram
     }
     QByteArray octets;
     try {
-        octets = plat::readAll(chemin);
+        octets = plat::readAll(plat::toRead(chemin));
     } catch (const plat::Error& e) {
         // Taken away or changed between the look and the reading: said as it is.
         l.forme = FormeJournal::Illisible;

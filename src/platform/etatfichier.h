@@ -49,6 +49,16 @@ struct KnownFile {
 };
 std::span<const KnownFile> knownFiles();
 const KnownFile* knownFile(const QString& winPath); // by its last name, without case; or null
+// The least of a file its writer makes whole at once (TVA.ini's five rates, parascol.ini's
+// thirteen labels): the table holds this mark, and the writer declares the figure from its own
+// constant, beside it in its header (an inline WrittenWhole), so that it is never typed twice.
+// A file of the mark whose writer is not part of the program reads as holding at least one.
+inline constexpr qint64 LeastOfItsWriter = -1;
+struct WrittenWhole {
+    // Aborts where the table has no such file, nor the mark, or another record length: a
+    // declaration that would not hold fails at the start of every program and test.
+    WrittenWhole(const char* name, int recordLength, qint64 records) noexcept;
+};
 
 // The gate every reading of a file of the school goes through: what stands at its name, finer
 // than FileState. Only Missing may be taken as empty or made (where nothing stands); every
@@ -65,6 +75,37 @@ Finding examine(const QString& winPath, const FileBound& bound = {}, std::unique
 Finding examine(const ResolvedPath& path, const FileBound& bound = {}, std::unique_ptr<Error>* why = nullptr);
 // The coarse state of a finding: Cut and PastBound are Damaged, Unreadable Closed.
 FileState stateOf(Finding finding);
+
+// A file as the gate found it: what the platform's readers (readAll, readLines, TextReader,
+// RecordReader) take, never a bare name, so that what stands at the name is looked at once and
+// its finding goes with the read. Made only by toRead; neither copied nor moved, so a finding is
+// not kept past the scope that looked.
+class ReadPath : public ResolvedPath {
+public:
+    ReadPath(const ReadPath&) = delete;
+    ReadPath(ReadPath&&) = delete;
+    ReadPath& operator=(const ReadPath&) = delete;
+    ReadPath& operator=(ReadPath&&) = delete;
+    ~ReadPath();
+    Finding finding() const { return finding_; }
+    // Only a missing file may be taken as empty, made or set up anew.
+    bool missing() const { return finding_ == Finding::Missing; }
+    // true for a whole file, false for a missing one; raises the error of every other finding.
+    bool readable() const;
+    // The error that names the file, its cause and what to do, for a finding other than
+    // Missing and Whole; else null.
+    const Error* why() const { return why_.get(); }
+
+private:
+    ReadPath(const ResolvedPath& path, Finding finding, std::unique_ptr<Error> why);
+    friend ReadPath toRead(const ResolvedPath& path, const FileBound& bound);
+    Finding finding_;
+    std::unique_ptr<Error> why_;
+};
+// The gate's look at a file before it is read, the bound its caller gives applied besides its
+// name's.
+ReadPath toRead(const QString& winPath, const FileBound& bound = {});
+ReadPath toRead(const ResolvedPath& path, const FileBound& bound = {});
 
 // The state, and for the last three the error that names the file, the cause and what to do
 // (70 with the owner when closed to this account, else 75).

@@ -1,6 +1,8 @@
 #include "platform/etatfichier.h"
 #include <QString>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace plat {
 
@@ -23,7 +25,8 @@ constexpr qint64 ChoixChamps = 94;
 // cut, past the most damaged: it is never read short nor for a minute or into gigabytes, and no
 // write grows it further. A least that depends on other files (the attendance files hold a
 // record a pupil) is given by their reader.
-constexpr KnownFile Bornes[] = {
+// Not const: a writer declaring its least (WrittenWhole) fills its entry before main.
+KnownFile Bornes[] = {
     {"classe.ini", 20, 0, Liste},
     {"listens2.ini", 106, 0, Liste},
     {"LOGEXT.INI", 80, 0, Liste},
@@ -45,12 +48,10 @@ constexpr KnownFile Bornes[] = {
     // Emptied by the attendance reset.
     {"Nombre.jrs", 4, 0, 1},
     {"PERLINOR.PWD", 6, 1, 1},
-    // Thirteen labels, made all at once.
-    {"parascol.ini", 50, 1, Reglages / 50},
+    {"parascol.ini", 50, LeastOfItsWriter, Reglages / 50},
     {"LIBEL.INI", 0, 0, Reglages},
     {"impression.ini", 52, 1, Reglages / 52},
-    // Five rates, made all at once.
-    {"TVA.ini", 4, 1, Reglages / 4},
+    {"TVA.ini", 4, LeastOfItsWriter, Reglages / 4},
     {"affiche.ini", 0, ChoixChamps, Reglages},
     {"export.ini", 0, ChoixChamps, Reglages},
     {"impress1.ini", 0, ChoixChamps, Reglages},
@@ -60,21 +61,51 @@ constexpr KnownFile Bornes[] = {
     {"GESTJ.INI", 0, 0, 4096},
 };
 
+// The files made whole at once whose writer is not part of this program hold at least one
+// record; settled at the first look, after every declaration made before main.
+std::span<const KnownFile> settled()
+{
+    static const bool once = [] {
+        for (KnownFile& b : Bornes)
+            if (b.least == LeastOfItsWriter)
+                b.least = 1;
+        return true;
+    }();
+    (void)once;
+    return Bornes;
+}
+
+KnownFile* entryNamed(const QString& name)
+{
+    for (KnownFile& b : Bornes)
+        if (name.compare(QLatin1String(b.name), Qt::CaseInsensitive) == 0)
+            return &b;
+    return nullptr;
+}
+
 } // namespace
+
+WrittenWhole::WrittenWhole(const char* name, int recordLength, qint64 records) noexcept
+{
+    KnownFile* b = entryNamed(QLatin1String(name));
+    if (!b || b->recordLength != recordLength || records < 1
+        || (b->least != LeastOfItsWriter && b->least != records)) {
+        std::fprintf(stderr, "%s: its writer's least does not fit the bounds table\n", name);
+        std::abort();
+    }
+    b->least = records;
+}
 
 std::span<const KnownFile> knownFiles()
 {
-    return Bornes;
+    return settled();
 }
 
 const KnownFile* knownFile(const QString& winPath)
 {
     const qsizetype cut = std::max(winPath.lastIndexOf(u'\\'), winPath.lastIndexOf(u'/'));
-    const QString name = winPath.mid(cut + 1);
-    for (const KnownFile& b : Bornes)
-        if (name.compare(QLatin1String(b.name), Qt::CaseInsensitive) == 0)
-            return &b;
-    return nullptr;
+    settled();
+    return entryNamed(winPath.mid(cut + 1));
 }
 
 FileMost mostOf(const QString& winPath)

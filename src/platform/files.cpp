@@ -364,6 +364,35 @@ bool readableFile(const ResolvedPath& path, const FileBound& bound)
     return readable(state, why);
 }
 
+ReadPath::ReadPath(const ResolvedPath& path, Finding finding, std::unique_ptr<Error> why)
+    : ResolvedPath(path), finding_(finding), why_(std::move(why))
+{
+}
+
+ReadPath::~ReadPath() = default;
+
+bool ReadPath::readable() const
+{
+    if (finding_ == Finding::Missing)
+        return false;
+    if (finding_ != Finding::Whole)
+        throw *why_;
+    return true;
+}
+
+ReadPath toRead(const ResolvedPath& path, const FileBound& bound)
+{
+    std::unique_ptr<Error> why;
+    const Finding finding = examine(path, bound, &why);
+    return ReadPath(path, finding, std::move(why));
+}
+
+ReadPath toRead(const QString& winPath, const FileBound& bound)
+{
+    // Found once: the look and the reading are of the same file.
+    return toRead(ResolvedPath::of(winPath), bound);
+}
+
 qint64 fileLen(const QString& winPath)
 {
     return QFileInfo(existingFile(winPath)).size();

@@ -34,12 +34,13 @@ PrintProgram readPrintProgram(const QString& dataFolder, const HandOffOptions& o
         folder += u'\\';
     const QString file = folder + PrintProgramFile;
     // Only a missing file takes the default; a folder, a FIFO or a closed file is named.
-    if (!readableFile(file)) {
+    const ReadPath lu = toRead(file);
+    if (!lu.readable()) {
         if (!options.useDefault)
             throw Error(FileNotFound);
         return {programOf(DefaultPrintProgram), DefaultPrintKeys};
     }
-    TextReader r(file);
+    TextReader r(lu);
     PrintProgram p;
     p.program = programOf(r.readLine()); // an empty file raises 62
     if (!r.atEnd())
@@ -49,9 +50,9 @@ PrintProgram readPrintProgram(const QString& dataFolder, const HandOffOptions& o
     return p;
 }
 
-PrintProgramLines readPrintProgramLines(const QString& winFile)
+PrintProgramLines readPrintProgramLines(const ReadPath& file)
 {
-    TextReader r(winFile);
+    TextReader r(file);
     PrintProgramLines l;
     if (!r.atEnd())
         l.program = r.readLine();

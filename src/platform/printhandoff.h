@@ -2,6 +2,7 @@
 // The print hand-off: a document written in the data folder is opened with the program named
 // on line 1 of logicimp.ini and the keys of its line 2 are sent to it. One procedure for every
 // printing form.
+#include "platform/etatfichier.h"
 #include "platform/writepath.h"
 #include <QString>
 #include <functional>
@@ -37,7 +38,7 @@ struct PrintProgramLines {
     QString program;
     QString keys;
 };
-PrintProgramLines readPrintProgramLines(const QString& winFile);
+PrintProgramLines readPrintProgramLines(const ReadPath& file);
 // Rewrites logicimp.ini whole with these two lines (CR LF, Windows-1252), through a temporary
 // file: a failed write leaves the former file.
 void writePrintProgramLines(const WritePath& file, const PrintProgramLines& lines);

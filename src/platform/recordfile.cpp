@@ -62,16 +62,9 @@ RecordReader::RecordReader(int recordLength) : length_(recordLength)
         throw Error(59);
 }
 
-RecordReader::RecordReader(const QString& winPath, int recordLength)
-    : RecordReader(ResolvedPath::of(winPath), recordLength)
+RecordReader::RecordReader(const ReadPath& path, int recordLength) : RecordReader(recordLength)
 {
-}
-
-RecordReader::RecordReader(const ResolvedPath& path, int recordLength) : RecordReader(recordLength)
-{
-    std::unique_ptr<Error> why;
-    const FileState state = fileState(path, {}, &why);
-    openForReading(state, why.get(), path);
+    openForReading(stateOf(path.finding()), path.why(), path);
 }
 
 void RecordReader::openForReading(FileState state, const Error* why, const ResolvedPath& path)

@@ -29,10 +29,9 @@ namespace plat {
 // written in it. A file closed to this account raises its error (its owner named).
 class RecordReader {
 public:
-    RecordReader(const QString& winPath, int recordLength); // raises plat::Error
-    // At its native path found already: a file read under its group's lock before it is written,
-    // or a resolved folder's.
-    RecordReader(const ResolvedPath& path, int recordLength);
+    // As the gate found it (toRead): a file under its group's lock before it is written, a
+    // resolved folder's, or one named.
+    RecordReader(const ReadPath& path, int recordLength); // raises plat::Error
     ~RecordReader();
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;

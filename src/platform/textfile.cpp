@@ -34,7 +34,7 @@ QByteArray linesBytes(const QStringList& lines)
 
 namespace {
 
-QByteArray readAllAt(const QString& native, FileState state, const std::unique_ptr<Error>& why)
+QByteArray readAllAt(const QString& native, FileState state, const Error* why)
 {
     if (state == FileState::NotAFile || state == FileState::Closed || state == FileState::Damaged)
         throw *why;
@@ -58,25 +58,12 @@ QStringList splitLines(const QByteArray& data)
 
 } // namespace
 
-QByteArray readAll(const QString& winPath)
+QByteArray readAll(const ReadPath& path)
 {
-    // Found once: the state and the reading are of the same file.
-    return readAll(ResolvedPath::of(winPath));
+    return readAllAt(path.native(), stateOf(path.finding()), path.why());
 }
 
-QByteArray readAll(const ResolvedPath& path)
-{
-    std::unique_ptr<Error> why;
-    const FileState state = fileState(path, {}, &why);
-    return readAllAt(path.native(), state, why);
-}
-
-QStringList readLines(const QString& winPath)
-{
-    return splitLines(readAll(winPath));
-}
-
-QStringList readLines(const ResolvedPath& path)
+QStringList readLines(const ReadPath& path)
 {
     return splitLines(readAll(path));
 }
@@ -192,7 +179,7 @@ bool AtomicFile::commitIfMissing()
     return d_->file.placeAt(d_->target);
 }
 
-TextReader::TextReader(const QString& winPath, LineEnds ends) : TextReader(readAll(winPath), ends)
+TextReader::TextReader(const ReadPath& path, LineEnds ends) : TextReader(readAll(path), ends)
 {
 }
 

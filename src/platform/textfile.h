@@ -1,6 +1,7 @@
 #pragma once
 // Sequential text files by Windows path: Windows-1252, lines ended by CR LF (a lone LF
 // accepted when reading). Whole-file rewrites go through a temporary file and a rename.
+#include "platform/etatfichier.h"
 #include "platform/writepath.h"
 #include <QByteArray>
 #include <QString>
@@ -9,11 +10,9 @@
 
 namespace plat {
 
-// Every line of the file (raises 53 when missing; as readAll, every other state than a readable
+// Every line of the file (raises 53 when missing; as readAll, every other finding than a whole
 // file raises its error).
-QStringList readLines(const QString& winPath);
-// The same, at its native path found already (a file about to be written, a resolved folder's).
-QStringList readLines(const ResolvedPath& path);
+QStringList readLines(const ReadPath& path);
 // Rewrites the file whole with these lines, each ended by CR LF (temporary file + rename).
 void writeLines(const WritePath& path, const QStringList& lines);
 // Appends lines (each ended by CR LF), creating the file when missing; when they cannot all
@@ -29,10 +28,9 @@ bool createFile(const NewOnlyPath& path, const QByteArray& bytes);
 // Rewrites a file whole with these bytes: a temporary file of its own name, checked on disk,
 // then rename.
 void writeFileAtomically(const WritePath& path, const QByteArray& bytes);
-// The file's bytes. Raises 53 when missing, and the error of fileState for anything else at its
-// name than a plain file this account can read within the bound of its name (mostOf).
-QByteArray readAll(const QString& winPath);
-QByteArray readAll(const ResolvedPath& path);
+// The file's bytes. Raises 53 when missing, and the error of its finding for anything else at
+// its name than a plain file this account can read within the bound of its name (mostOf).
+QByteArray readAll(const ReadPath& path);
 
 // A file written bit by bit that takes its name only once complete: the bytes go to a
 // temporary file beside it, which replaces the file at commit() once it is checked on disk
@@ -68,7 +66,7 @@ public:
         // spreadsheet writes a cell of several lines; a file without any CR ends them at LF.
         CarriageReturn,
     };
-    explicit TextReader(const QString& winPath, LineEnds ends = LineEnds::CrLfOrLf); // 53 when missing
+    explicit TextReader(const ReadPath& path, LineEnds ends = LineEnds::CrLfOrLf); // 53 when missing
     // Over bytes read already.
     explicit TextReader(QByteArray data, LineEnds ends = LineEnds::CrLfOrLf);
     bool atEnd() const { return pos_ >= data_.size(); }

@@ -16,7 +16,7 @@ ListesClasses LitListesClasses(const QString& fichier)
     ListesClasses listes;
     if (!plat::readableFile(fichier))
         return listes;
-    plat::RecordReader f(fichier, FicheClasse::Length);
+    plat::RecordReader f(plat::toRead(fichier), FicheClasse::Length);
     const int nombre = f.count();
     for (int n = 1; n <= nombre; ++n) {
         const QString nom = FicheClasse::read(f.read(n)).nom;
@@ -29,7 +29,7 @@ ListesClasses LitListesClasses(const QString& fichier)
 
 QStringList ClassesProposees(const QString& fichier)
 {
-    plat::RecordReader(fichier, FicheClasse::Length).close(); // made empty where missing
+    plat::RecordReader(plat::toRead(fichier), FicheClasse::Length).close(); // made empty where missing
     return LitListesClasses(fichier).noms;
 }
 
@@ -43,7 +43,7 @@ bool ClasseExiste(const QString& fichier, const QString& saisie)
     // Compared in the form the add would store, so two names sharing their first 20
     // characters count as one.
     const QString cle = vb::Trim(NomClasseStocke(saisie));
-    plat::RecordReader f(fichier, FicheClasse::Length);
+    plat::RecordReader f(plat::toRead(fichier), FicheClasse::Length);
     const int nombre = f.count();
     for (int n = 1; n <= nombre; ++n) {
         if (vb::UCase(vb::Trim(FicheClasse::read(f.read(n)).nom)) == cle)
@@ -62,7 +62,7 @@ bool AjouteClasse(const VerrouClasses& verrou, const QString& saisie)
 
 QString LitClasse(const QString& fichier, int numero)
 {
-    plat::RecordReader f(fichier, FicheClasse::Length);
+    plat::RecordReader f(plat::toRead(fichier), FicheClasse::Length);
     return FicheClasse::read(f.read(numero)).nom;
 }
 

@@ -21,7 +21,7 @@ QStringList LignesEnseignants(const QString& fichier)
     // Only a missing list is empty: a folder, a FIFO, a link out or a closed file is named.
     if (!plat::readableFile(fichier))
         return lignes;
-    plat::RecordReader f(fichier, FicheEnseignant::Length);
+    plat::RecordReader f(plat::toRead(fichier), FicheEnseignant::Length);
     const int nombre = f.count();
     for (int n = 1; n <= nombre; ++n)
         lignes << LigneEnseignant(FicheEnseignant::read(f.read(n)));
@@ -30,7 +30,7 @@ QStringList LignesEnseignants(const QString& fichier)
 
 FicheEnseignant LitEnseignant(const QString& fichier, int numero)
 {
-    plat::RecordReader f(fichier, FicheEnseignant::Length);
+    plat::RecordReader f(plat::toRead(fichier), FicheEnseignant::Length);
     return FicheEnseignant::read(f.read(numero), false);
 }
 

@@ -23,7 +23,7 @@ QByteArray FicheEnseignant::write() const
 
 QList<FicheEnseignant> LitFichesEnseignants(const QString& cheminListe)
 {
-    plat::RecordReader f(cheminListe, FicheEnseignant::Length);
+    plat::RecordReader f(plat::toRead(cheminListe), FicheEnseignant::Length);
     // Whole records: the gate names a file cut inside one.
     const int nombre = f.count();
     QList<FicheEnseignant> fiches;

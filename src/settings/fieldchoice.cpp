@@ -77,7 +77,7 @@ bool ChoisitUnChamp(const TableChamps& t, const JeuDrapeaux& jeu)
 
 TableChamps LitTableChamps(const QString& winPath, const JeuDrapeaux& jeu)
 {
-    return TableChamps::read(plat::readAll(winPath).left(jeu.octets()));
+    return TableChamps::read(plat::readAll(plat::toRead(winPath)).left(jeu.octets()));
 }
 
 void EcritTableChamps(const VerrouChamps& verrou, FichierChamps fichier, const TableChamps& t, const JeuDrapeaux& jeu)
@@ -85,7 +85,7 @@ void EcritTableChamps(const VerrouChamps& verrou, FichierChamps fichier, const T
     const plat::WritePath winPath = verrou.file(fichier);
     QByteArray bytes = t.write().left(jeu.octets());
     if (plat::readableFile(winPath))
-        bytes += plat::readAll(winPath).mid(jeu.octets());
+        bytes += plat::readAll(plat::toRead(winPath)).mid(jeu.octets());
     plat::writeFileAtomically(winPath, bytes);
 }
 

@@ -17,7 +17,7 @@ std::optional<std::array<QString, 5>> DrapeauxGestJour(const QStringList& lignes
 
 std::optional<std::array<QString, 5>> LitDrapeauxGestJour()
 {
-    return DrapeauxGestJour(plat::readLines(DossierDonnees + QStringLiteral("GESTJ.INI")));
+    return DrapeauxGestJour(plat::readLines(plat::toRead(DossierDonnees + QStringLiteral("GESTJ.INI"))));
 }
 
 QString FichierGestJour()
@@ -40,7 +40,7 @@ bool CreeOptionsGestJour(const VerrouGestJour& verrou, const QString& valeur)
 
 std::optional<std::array<bool, 5>> LitOptionsGestJour()
 {
-    const QStringList lignes = plat::readLines(FichierGestJour());
+    const QStringList lignes = plat::readLines(plat::toRead(FichierGestJour()));
     if (lignes.isEmpty())
         return std::nullopt;
     std::array<bool, 5> services{};
@@ -60,7 +60,7 @@ void EcritOptionsGestJour(const VerrouGestJour& verrou, const std::array<bool, 5
 
 void NoteJourneeGestJour(const VerrouGestJour& verrou, const QDate& jour)
 {
-    QStringList lignes = plat::readLines(verrou.file()).mid(0, 5);
+    QStringList lignes = plat::readLines(plat::toRead(verrou.file())).mid(0, 5);
     while (lignes.size() < 5)
         lignes << QString();
     lignes << vb::shortDate(jour);

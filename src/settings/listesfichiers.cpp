@@ -83,7 +83,7 @@ int RetrouveChoisi(const QByteArray& tout, int longueur, const Choisi& choisi)
 
 bool EcrituresListe::retire(const plat::WritePath& fichier, int longueur, const QList<Choisi>& choisis)
 {
-    const QByteArray tout = plat::readableFile(fichier) ? plat::readAll(fichier) : QByteArray();
+    const QByteArray tout = plat::readableFile(fichier) ? plat::readAll(plat::toRead(fichier)) : QByteArray();
     const QList<int> numeros = RetrouveChoisis(tout, longueur, choisis);
     if (numeros.isEmpty() && !choisis.isEmpty())
         return false;

@@ -126,7 +126,7 @@ void OngletBases::AfficheBase(int numero)
     affiches_.clear();
     NomCombo->setCaption(QString::fromUtf8(b->legende));
     try {
-        plat::RecordReader f(chemin(b->fichier.name()), b->longueur);
+        plat::RecordReader f(plat::toRead(chemin(b->fichier.name())), b->longueur);
         const int n = f.count();
         for (int i = 1; i <= n; ++i) {
             affiches_ << f.read(i);

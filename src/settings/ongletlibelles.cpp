@@ -156,7 +156,7 @@ void OngletLibelles::ChargeLibelles()
     try {
         const QString fichier = FichierParascol();
         CreeParascol(fichier);
-        plat::RecordReader f(fichier, FicheLibelle::Length);
+        plat::RecordReader f(plat::toRead(fichier), FicheLibelle::Length);
         for (int n = 1; n <= Enregistrements; ++n)
             lus[size_t(n)] = FicheLibelle::read(f.read(n)).texte;
     } catch (const plat::Error& e) {
@@ -200,7 +200,7 @@ void OngletLibelles::SauveEcole_Click()
             // LIBEL.INI keeps the e-mail as the box holds it while the record is still that one.
             const QString fichier = FichierParascol();
             if (!changes[12] && plat::readableFile(fichier)
-                && plat::readAll(fichier).mid(11 * FicheLibelle::Length, FicheLibelle::Length)
+                && plat::readAll(plat::toRead(fichier)).mid(11 * FicheLibelle::Length, FicheLibelle::Length)
                     == FicheLibelle{EMail->text()}.write())
                 changes[12] = EMail->text();
             EcritLibelles(verrou, changes);

@@ -78,7 +78,7 @@ void OngletLogiciels::remplit(bool numerote)
     QStringList lignes;
     affiches_.clear();
     try {
-        plat::RecordReader f(fichier(), FicheLogiciel::Length);
+        plat::RecordReader f(plat::toRead(fichier()), FicheLogiciel::Length);
         const int n = f.count();
         for (int i = 1; i <= n; ++i) {
             affiches_ << f.read(i);
@@ -108,7 +108,7 @@ void OngletLogiciels::ListeLogicielsLancement()
     ModeLogiciels = 1;
     QStringList noms;
     try {
-        plat::RecordReader f(fichier(), FicheLogiciel::Length);
+        plat::RecordReader f(plat::toRead(fichier()), FicheLogiciel::Length);
         const int n = f.count();
         for (int i = 1; i <= n; ++i)
             noms << vb::Trim(FicheLogiciel::read(f.read(i)).nom);
@@ -159,7 +159,7 @@ void OngletLogiciels::ListLogExt_DblClick()
 void OngletLogiciels::AjouterLogExt_Click()
 {
     try {
-        plat::RecordReader(fichier(), FicheLogiciel::Length).close(); // made empty where missing
+        plat::RecordReader(plat::toRead(fichier()), FicheLogiciel::Length).close(); // made empty where missing
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
         return;

@@ -286,7 +286,7 @@ void OngletImpression::LitLogicImp()
         if (!plat::readableFile(fichier))
             plat::createPrintProgramLines(plat::NewOnlyPath(fichier),
                                           {plat::DefaultPrintProgram, plat::DefaultPrintKeys});
-        AffLogImp->setText(plat::readPrintProgramLines(fichier).program);
+        AffLogImp->setText(plat::readPrintProgramLines(plat::toRead(fichier)).program);
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }

@@ -33,7 +33,7 @@ bool CreeParascol(const QString& fichier)
     if (plat::readableFile(parascol))
         return false;
     QByteArray contenu;
-    for (int n = 1; n <= 13; ++n)
+    for (int n = 1; n <= NombreLibelles; ++n)
         contenu += n >= 8 && n <= 11 ? QByteArray(FicheLibelle::Length, '\0') : FicheLibelle{}.write();
     plat::writeFileAtomically(parascol, contenu);
     return true;
@@ -42,10 +42,11 @@ bool CreeParascol(const QString& fichier)
 void EcritLibelles(const VerrouLibelles& verrou, const LibellesChanges& changes)
 {
     const plat::WritePath fichier = verrou.file("parascol.ini");
-    const QByteArray avant = plat::readableFile(fichier) ? plat::readAll(fichier) : QByteArray();
+    const plat::ReadPath lu = plat::toRead(fichier);
+    const QByteArray avant = lu.readable() ? plat::readAll(lu) : QByteArray();
     std::array<QString, 14> apres;
     QByteArray contenu;
-    for (int n = 1; n <= 13; ++n) {
+    for (int n = 1; n <= NombreLibelles; ++n) {
         const QByteArray stocke = avant.mid(qsizetype(n - 1) * FicheLibelle::Length, FicheLibelle::Length);
         const QByteArray rec = changes[size_t(n)] || stocke.size() < FicheLibelle::Length
             ? FicheLibelle{changes[size_t(n)].value_or(QString())}.write()
@@ -53,7 +54,7 @@ void EcritLibelles(const VerrouLibelles& verrou, const LibellesChanges& changes)
         apres[size_t(n)] = FicheLibelle::read(rec).texte;
         contenu += rec;
     }
-    contenu += avant.mid(13 * FicheLibelle::Length);
+    contenu += avant.mid(NombreLibelles * FicheLibelle::Length);
     plat::writeFileAtomically(fichier, contenu);
 
     // Rewritten whole in its place: a failed write leaves the old one, never none.
@@ -76,9 +77,9 @@ LibellesEcole LitParascol()
 {
     const QString fichier = FichierParascol();
     CreeParascol(fichier);
-    plat::RecordReader f(fichier, FicheLibelle::Length);
+    plat::RecordReader f(plat::toRead(fichier), FicheLibelle::Length);
     LibellesEcole l;
-    for (int n = 1; n <= 13; ++n)
+    for (int n = 1; n <= NombreLibelles; ++n)
         l[size_t(n)] = FicheLibelle::read(f.read(n)).texte;
     f.close();
     return l;
@@ -87,7 +88,7 @@ LibellesEcole LitParascol()
 std::array<QString, 4> LegendesDivers(const QString& fichier, bool blancsVides)
 {
     CreeParascol(fichier);
-    plat::RecordReader f(fichier, FicheLibelle::Length);
+    plat::RecordReader f(plat::toRead(fichier), FicheLibelle::Length);
     std::array<QString, 4> legendes;
     for (int i = 0; i < 4; ++i) {
         legendes[size_t(i)] = FicheLibelle::read(f.read(8 + i)).texte;
@@ -128,7 +129,7 @@ TitresDivers LitTitresDivers()
 {
     const QString chemin = FichierParascol();
     CreeParascol(chemin);
-    plat::RecordReader f(chemin, FicheLibelle::Length);
+    plat::RecordReader f(plat::toRead(chemin), FicheLibelle::Length);
     TitresDivers t;
     for (int i = 0; i < 4; ++i) {
         t[size_t(i)] = FicheLibelle::read(f.read(8 + i)).texte;

@@ -2,7 +2,9 @@
 // The school labels file parascol.ini of the data folder (FicheLibelle records): 1-6 the
 // heading lines, 7 the opening of letters, 8-11 the captions of the free fields, 12 the
 // e-mail, 13 the national school code; and the check of that code.
+#include "platform/etatfichier.h"
 #include "platform/steplock.h"
+#include "settings/fichelibelle.h"
 #include <QString>
 #include <array>
 #include <functional>
@@ -18,6 +20,9 @@ struct GroupeLibelles {
 using VerrouLibelles = plat::GroupLock<GroupeLibelles>;
 
 QString FichierParascol(); // DossierDonnees + "parascol.ini"
+// The labels are made at once: fewer is a cut file, never a first start.
+constexpr int NombreLibelles = 13;
+inline const plat::WrittenWhole ParascolEcritEntier{"parascol.ini", FicheLibelle::Length, NombreLibelles};
 
 // Creates a missing file (parascol.ini of fichier's folder), under its lock and only while it is
 // still missing, whole in one rename: blank records 1 to 7, 12 and 13, and 8 to 11 zero bytes.

@@ -235,7 +235,7 @@ bool GestJourDisponible()
         }
     }
     try {
-        lignes = plat::readLines(FichierGestJour());
+        lignes = plat::readLines(plat::toRead(FichierGestJour()));
     } catch (const plat::Error& e) {
         // Options that cannot be read have no date: the button goes off, and why is said.
         AfficheErreur(e, ui::vbExclamation);

@@ -81,7 +81,7 @@ DernieresVerifications DernieresVerifications::lis()
         return etat;
     QStringList lignes;
     try {
-        lignes = plat::readLines(chemin());
+        lignes = plat::readLines(plat::toRead(chemin()));
     } catch (const plat::Error&) {
         return etat;
     }

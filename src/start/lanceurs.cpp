@@ -3,19 +3,19 @@
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "ui/dialogs.h"
 
 namespace {
 
+// Only a missing file leaves its button off: anything else at its name (a folder, a FIFO, a link,
+// a file cut or closed to this account) is named by the module that opens it, never taken as
+// none.
 bool present(const QString& nom)
 {
-    try {
-        return plat::fileExists(DossierDonnees + nom);
-    } catch (const plat::Error&) {
-        return false; // the button stays off: nothing in that folder can be opened
-    }
+    return plat::examine(DossierDonnees + nom) != plat::Finding::Missing;
 }
 
 } // namespace

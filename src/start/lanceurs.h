@@ -4,7 +4,7 @@
 #include <QString>
 
 // Which of the files that enable the module buttons the data folder holds (names compared
-// without regard to case; a folder that cannot be read holds none).
+// without regard to case): anything but a missing file, which its module names when it is odd.
 struct FichiersModules {
     bool logExt = false;      // LOGEXT.INI
     bool presences = false;   // ELEVES2.PRS

@@ -36,7 +36,7 @@ std::optional<FicheCode> LitFicheCode(const QString& winPath)
 {
     if (!plat::readableFile(winPath, {FicheCode::Length, 1, 1, 0}))
         return std::nullopt;
-    plat::RecordReader f(winPath, FicheCode::Length);
+    plat::RecordReader f(plat::toRead(winPath), FicheCode::Length);
     return FicheCode::read(f.read(1));
 }
 
@@ -86,7 +86,7 @@ void ecritFiche(const QString& winPath, const FicheCode& fiche, Champ champ)
     case plat::FileState::Absent:
         break;
     case plat::FileState::Readable: {
-        const FicheCode lue = FicheCode::read(plat::RecordReader(chemin, FicheCode::Length).read(1));
+        const FicheCode lue = FicheCode::read(plat::RecordReader(plat::toRead(chemin), FicheCode::Length).read(1));
         if (champ == Champ::Code)
             ecrite.Protection = lue.Protection;
         else

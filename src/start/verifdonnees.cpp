@@ -12,13 +12,14 @@ QString donnees(const QString& nom)
     return DossierDonnees + nom;
 }
 
+plat::Finding trouve(const QString& nom)
+{
+    return plat::examine(donnees(nom));
+}
+
 bool present(const QString& nom)
 {
-    try {
-        return plat::fileExists(donnees(nom));
-    } catch (const plat::Error&) {
-        return false; // a folder that cannot be read holds nothing the check can use
-    }
+    return trouve(nom) != plat::Finding::Missing;
 }
 
 bool occupeParQuelqueChose(const QString& nom)

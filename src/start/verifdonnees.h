@@ -1,13 +1,16 @@
 #pragma once
 // What the parts of the start's check share: the data folder's files named as the program's
 // other paths are (DossierDonnees as it is at each call), and an error as its sentences say it.
+#include "platform/etatfichier.h"
 #include <QString>
 
 namespace verif {
 
 QString donnees(const QString& nom);
-// A visible file of that name in the data folder, matched without regard to case; a folder that
-// cannot be read holds none.
+// What the gate finds at that name of the data folder (matched without regard to case).
+plat::Finding trouve(const QString& nom);
+// Something stands at that name: only a missing file is absent; a folder, a FIFO, a link, a file
+// cut or closed to this account is there, and the reading that meets it names it.
 bool present(const QString& nom);
 // Anything at that name, a file or not: a settings file that is not missing is never set up
 // anew; its reading names what stands there.

@@ -69,7 +69,7 @@ void ParametrageInitial(Depart& depart, VerificationFichiers& verification)
         // and no code is asked for nor written over it.
         int n = 0;
         try {
-            plat::RecordReader f(fichier, FicheLibelle::Length);
+            plat::RecordReader f(plat::toRead(fichier), FicheLibelle::Length);
             n = f.count();
             if (n > 12) {
                 CodeRne = vb::Trim(FicheLibelle::read(f.read(13)).texte);
@@ -131,7 +131,8 @@ bool VerificationFichiers::execute(const Appels& appels)
             conversions(appels.annonce, appels.patiente);
         else
             for (const BaseAConvertir& b : BasesAConvertir())
-                if (present(b.nom) && db::JetFile::isJetFile(donnees(b.nom)))
+                // Only a whole file's first bytes are read: a FIFO would hold the reading.
+                if (verif::trouve(b.nom) == plat::Finding::Whole && db::JetFile::isJetFile(donnees(b.nom)))
                     bilan_.signale(QStringLiteral("Le fichier ") + donnees(b.nom)
                                    + QStringLiteral(" de la version Windows de Perlinor n'a pas été converti : un "
                                                     "autre programme de l'école (Perlinor ou les préinscriptions) a "

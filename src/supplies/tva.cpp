@@ -42,7 +42,7 @@ FichierTVA::FichierTVA(const QString& dossierDonnees)
 
 bool FichierTVA::existe() const
 {
-    return plat::readableFile(chemin_, {Length, 0, 0, 0});
+    return plat::toRead(chemin_, {Length, 0, 0, 0}).readable();
 }
 
 QByteArray FichierTVA::enregistrement(float taux)
@@ -70,9 +70,12 @@ void FichierTVA::cree(const VerrouTva& verrou)
 
 std::optional<float> FichierTVA::taux(int n) const
 {
-    if (n < 1 || !existe())
+    if (n < 1)
         return std::nullopt;
-    plat::RecordReader f(chemin_, Length);
+    const plat::ReadPath lu = plat::toRead(chemin_, {Length, 0, 0, 0});
+    if (!lu.readable())
+        return std::nullopt;
+    plat::RecordReader f(lu, Length);
     if (f.count() < n)
         return std::nullopt;
     return lit(f.read(n));
@@ -81,9 +84,10 @@ std::optional<float> FichierTVA::taux(int n) const
 std::array<std::optional<float>, FichierTVA::NombreTaux> FichierTVA::tousLesTaux() const
 {
     std::array<std::optional<float>, NombreTaux> t;
-    if (!existe())
+    const plat::ReadPath lu = plat::toRead(chemin_, {Length, 0, 0, 0});
+    if (!lu.readable())
         return t;
-    plat::RecordReader f(chemin_, Length);
+    plat::RecordReader f(lu, Length);
     const int n = std::min(f.count(), NombreTaux);
     for (int i = 1; i <= n; ++i)
         t[size_t(i - 1)] = lit(f.read(i));
@@ -99,8 +103,9 @@ void FichierTVA::ecrit(const VerrouTva& verrou, int n, float taux)
 
 float FichierTVA::litPourMenu(int n) const
 {
-    existe();
-    plat::RecordReader f(chemin_, Length);
+    const plat::ReadPath lu = plat::toRead(chemin_, {Length, 0, 0, 0});
+    lu.readable();
+    plat::RecordReader f(lu, Length);
     return lit(f.read(n));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The five VAT rates of TVA.ini and the price including VAT, the one rule the
 // article card and the purchase orders share.
+#include "platform/etatfichier.h"
 #include "platform/steplock.h"
 #include "platform/vb.h"
 #include <QByteArray>
@@ -50,6 +51,8 @@ struct FichierTVA {
 private:
     QString chemin_;
 };
+// The five rates are made at once: fewer is a cut file, never rates of 0 %.
+inline const plat::WrittenWhole TvaEcritEntier{"TVA.ini", FichierTVA::Length, FichierTVA::NombreTaux};
 
 // An amount in euros held exactly: unites / 10^echelle. A price times a rate
 // needs more than the four decimals of the currency, and the orders add such

@@ -32,7 +32,7 @@ QString FichierDocuments()
 
 QList<QByteArray> EnregistrementsDocuments(const QString& fichier)
 {
-    plat::RecordReader f(fichier, FicheDocument::Length);
+    plat::RecordReader f(plat::toRead(fichier), FicheDocument::Length);
     QList<QByteArray> enregistrements;
     for (int n = 1; n <= f.count(); ++n)
         enregistrements << f.read(n);
@@ -50,7 +50,7 @@ QStringList NomsDocuments(const QString& fichier)
 
 FicheDocument LitDocument(const QString& fichier, int n)
 {
-    plat::RecordReader f(fichier, FicheDocument::Length);
+    plat::RecordReader f(plat::toRead(fichier), FicheDocument::Length);
     const FicheDocument fiche = FicheDocument::read(f.read(n));
     f.close();
     return fiche;

@@ -80,7 +80,7 @@ QStringList LibellesParascol()
     QStringList r;
     // A missing file heads with blanks; anything else at its name is named, never read as blank.
     if (plat::readableFile(FichierParascol())) {
-        plat::RecordReader f(FichierParascol(), FicheLibelle::Length);
+        plat::RecordReader f(plat::toRead(FichierParascol()), FicheLibelle::Length);
         for (int n = 1; n <= std::min(13, f.count()); ++n)
             r << FicheLibelle::read(f.read(n)).texte;
         f.close();
@@ -118,7 +118,7 @@ void outils::EditeStatistiques()
     try {
         QList<FicheClasse> classes;
         {
-            plat::RecordReader f(DossierDonnees + QStringLiteral("classe.ini"), FicheClasse::Length);
+            plat::RecordReader f(plat::toRead(DossierDonnees + QStringLiteral("classe.ini")), FicheClasse::Length);
             for (int n = 1; n <= f.count(); ++n)
                 classes << FicheClasse::read(f.read(n));
             f.close();

@@ -193,7 +193,7 @@ TEST_F(TexteImport, ColumnsMappedByHandAndTheFilterSaved)
     ProposeEnregistrement(Texte, forme, c);
     // The box takes the title's fifty characters, and says so of the rest.
     EXPECT_TRUE(d_->transcript()[10].endsWith(u("| liste -> ") + QString(50, u'T')));
-    plat::RecordReader f(Donnees + QStringLiteral("filtres.ini"), FiltreImport::Length);
+    plat::RecordReader f(plat::toRead(Donnees + QStringLiteral("filtres.ini")), FiltreImport::Length);
     ASSERT_EQ(f.count(), 2);
     EXPECT_EQ(FiltreImport::read(f.read(1)).titre, QString(50, u'T'));
     EXPECT_EQ(FiltreImport::read(f.read(2)).titre, u("Sans titre") + QString(40, u' '));
@@ -305,7 +305,7 @@ TEST_F(TexteImport, DateRuleAndFailuresKeepTheRowsBefore)
         else
             EXPECT_EQ(d, QDateTime(QDate(2026, 12, 12), QTime(10, 30, 0))) << cas[i].date;
     }
-    EXPECT_EQ(plat::readLines(Donnees + u("Importation.txt")).size(), 3);
+    EXPECT_EQ(plat::readLines(plat::toRead(Donnees + u("Importation.txt"))).size(), 3);
     // A second pupil of the same name stops the conversion; the first stays.
     root_.writeFile(Texte, "N;A;01/01/2001\r\nN;B;01/01/2001\r\nN;a;01/01/2001\r\nN;C;01/01/2001\r\n");
     d_->clear();

@@ -208,7 +208,7 @@ const std::map<QString, std::function<void(const QString&)>>& dataFileReaders()
         {QStringLiteral("logicimp.ini"),
             [](const QString& f) {
                 plat::readPrintProgram(DataFolder);
-                plat::readPrintProgramLines(f);
+                plat::readPrintProgramLines(plat::toRead(f));
             }},
     };
     return lecteurs;

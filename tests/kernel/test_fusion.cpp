@@ -221,7 +221,7 @@ ENTREE_ENFANT(FusionneFiche)
     }
     ui::ScopedScriptedDialogs d;
     FusionImprime(u("1"), Modele);
-    EXPECT_EQ(plat::readAll(FichierDocument(QStringLiteral("~texte.rtf"))), "{\\rtf1 " + nom.toLatin1() + "}\r\n");
+    EXPECT_EQ(plat::readAll(plat::toRead(FichierDocument(QStringLiteral("~texte.rtf")))), "{\\rtf1 " + nom.toLatin1() + "}\r\n");
     plat::setProcessService(nullptr);
 }
 

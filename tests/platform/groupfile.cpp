@@ -60,7 +60,7 @@ void ecritEssai(const plat::GroupLock<GroupeEssai>& lock)
 #elif defined(PERLINOR_STRING_RECORD)
     plat::RecordFile(lock.folder() + QStringLiteral("b.ini"), 4).write(1, "x");
 #elif defined(PERLINOR_READER_WRITES)
-    plat::RecordReader(lock.folder() + QStringLiteral("b.ini"), 4).write(1, "x");
+    plat::RecordReader(plat::toRead(lock.folder() + QStringLiteral("b.ini")), 4).write(1, "x");
 #elif defined(PERLINOR_STRING_REMOVE)
     plat::kill(lock.folder() + QStringLiteral("b.ini"));
 #elif defined(PERLINOR_STRING_RENAME)

@@ -337,19 +337,19 @@ TEST(TextFiles, LinesAreReadWithAnyLineEnd)
 {
     TestRoot root;
     root.writeFile(W("C:\\t.ini"), "un\r\ndeux\nTrois \xe9t\xe9\r\n\r\n\tfin");
-    EXPECT_EQ(plat::readLines(W("C:\\T.INI")),
+    EXPECT_EQ(plat::readLines(plat::toRead(W("C:\\T.INI"))),
               (QStringList{W("un"), W("deux"), W("Trois été"), QString(), W("\tfin")}));
     root.writeFile(W("C:\\vide.ini"), "");
-    EXPECT_TRUE(plat::readLines(W("C:\\vide.ini")).isEmpty());
+    EXPECT_TRUE(plat::readLines(plat::toRead(W("C:\\vide.ini"))).isEmpty());
 
-    plat::TextReader r(W("C:\\t.ini"));
+    plat::TextReader r(plat::toRead(W("C:\\t.ini")));
     EXPECT_EQ(r.readLine(), W("un"));
     for (int i = 0; i < 4; ++i)
         r.readLine();
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(errorOf([&r] { r.readLine(); }), 62);
-    EXPECT_EQ(errorOf([] { plat::TextReader(W("C:\\absent.ini")); }), plat::FileNotFound);
-    EXPECT_EQ(errorOf([] { plat::readLines(W("C:\\Absent\\x.ini")); }), plat::PathNotFound);
+    EXPECT_EQ(errorOf([] { plat::TextReader(plat::toRead(W("C:\\absent.ini"))); }), plat::FileNotFound);
+    EXPECT_EQ(errorOf([] { plat::readLines(plat::toRead(W("C:\\Absent\\x.ini"))); }), plat::PathNotFound);
 }
 
 TEST(TextFiles, WritingAndAppendingEndEachLineWithCrLf)
@@ -373,7 +373,7 @@ TEST(TextFiles, AtomicRewriteReplacesOrFailsWithoutDamage)
     root.writeFile(W("C:\\D\\f.dat"), "ancien contenu");
     plat::writeFileAtomically(CheminEssai(W("C:\\d\\F.DAT")), "neuf");
     EXPECT_EQ(root.readFile(W("C:\\D\\f.dat")), QByteArray("neuf"));
-    EXPECT_EQ(plat::readAll(W("C:\\D\\f.dat")), QByteArray("neuf"));
+    EXPECT_EQ(plat::readAll(plat::toRead(W("C:\\D\\f.dat"))), QByteArray("neuf"));
     EXPECT_EQ(entries(root, W("C/D")), QStringList{W("f.dat")});
 
     EXPECT_EQ(errorOf([] { plat::writeFileAtomically(CheminEssai(W("C:\\Absent\\f.dat")), "x"); }), plat::PathNotFound);

@@ -153,7 +153,7 @@ TEST_F(PartageParGroupe, AFileClosedToThisAccountIsNamedWithItsOwner)
         int numero;
         QString debut;
     } cas[] = {
-        {"read", [&] { plat::readLines(ferme); }, plat::PermissionDenied, fichier},
+        {"read", [&] { plat::readLines(plat::toRead(ferme)); }, plat::PermissionDenied, fichier},
         {"rewritten", [&] { plat::writeLines(CheminEssai(ferme), {QStringLiteral("x")}); }, plat::PermissionDenied, fichier},
         {"appended", [&] { plat::appendLines(CheminEssai(ferme), {QStringLiteral("x")}); }, plat::PermissionDenied, fichier},
         {"record opened", [&] { plat::RecordFile(CheminEssai(ferme), 4); }, plat::PermissionDenied, fichier},

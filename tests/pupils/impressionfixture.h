@@ -88,7 +88,7 @@ inline QByteArray feuilleTexte(const LectureFiche& eleve, const QString& fichier
         EditeFicheTexte(doc, eleve, LibellesFiche::lis(), courriels);
         doc.termine();
     }
-    return plat::readAll(DossierDonnees + fichier);
+    return plat::readAll(plat::toRead(DossierDonnees + fichier));
 }
 inline QByteArray feuilleRtf(const LectureFiche& eleve, const QString& fichier = QStringLiteral("fiche.rtf"),
                              bool courriels = true)
@@ -98,7 +98,7 @@ inline QByteArray feuilleRtf(const LectureFiche& eleve, const QString& fichier =
         EditeFicheRtf(doc, eleve, LibellesFiche::lis(), courriels);
         doc.termine();
     }
-    QByteArray b = plat::readAll(DossierDonnees + fichier);
+    QByteArray b = plat::readAll(plat::toRead(DossierDonnees + fichier));
     b.chop(2); // the empty tail's line end
     return b;
 }

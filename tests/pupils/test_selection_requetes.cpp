@@ -140,7 +140,7 @@ TEST(Requetes, FreeFieldLabelsFromParascol)
     EXPECT_EQ(LitLibellesChamps(chemin), (LibellesChamps{u("Divers 1"), u("Divers 2"), u("Divers 3"), u("Divers 4")}));
     EXPECT_FALSE(plat::fileExists(chemin));
     QByteArray octets;
-    for (const char* t : {"", "", "", "", "", "", "", "  Piscine  ", "   ", "Nom de l'enfant"})
+    for (const char* t : {"", "", "", "", "", "", "", "  Piscine  ", "   ", "Nom de l'enfant", "", "", ""})
         octets += FicheLibelle{u(t)}.write();
     root.writeFile(chemin, octets);
     EXPECT_EQ(LitLibellesChamps(chemin),

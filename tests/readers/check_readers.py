@@ -30,17 +30,30 @@ from check_writers import Source  # noqa: E402  (the same reading of functions a
 # Reads that do not ask the gate what stands at the name.
 AROUND = [
     r"\.\s*open\s*\([^;]*\b(?:ReadOnly|ReadWrite)\b",
-    r"\bstd::(?:ifstream|fstream)\b",
-    r"(?<![\w:.>])(?:std::)?fopen\s*\(",
-    r"(?<![\w.>])::open\s*\(",
+    # a mode the reader chose in a variable, or a number
+    r"\.\s*open\s*\(\s*(?:QIODevice(?:Base)?::OpenMode\s*\(|\w*[mM]ode\w*\s*\)|\d)",
+    r"\bstd::(?:basic_)?(?:ifstream|fstream)\b",
+    r"(?<![\w:.>])(?:std::)?f?re?open\s*\(",
+    r"(?<![\w.>])::open(?:at)?\s*\(",
+    r"(?<![\w.>])::(?:read|pread|mmap)\s*\(",
     r"\bQSettings\s*(?:\w+\s*)?[({]",
+    # a copy reads its source
+    r"\bQFile::copy\s*\(",
+    r"\bstd::filesystem::copy(?:_file)?\s*\(",
+    # pictures read by name
+    r"\bQ(?:Image|Pixmap|ImageReader|Icon|Movie)\s*(?:\w+\s*)?[({]\s*(?!\)|const\b)[^;{}]*?(?:[Ff]ichier|[Cc]hemin|[Pp]ath|Dossier|\+)",
+    r"\.\s*load\s*\(\s*(?:plat::DriveMap|[\w:]*[Ff]ichier|[\w:]*[Cc]hemin|[\w:]*[Pp]ath|Dossier)",
 ]
 # Asking whether a file exists.
 EXISTS = [
-    r"\bplat::fileExists\s*\(",
+    r"(?<![\w.>:])(?:plat::)?fileExists\s*\(",
     r"\bQFile::exists\s*\(",
     r"\bQFileInfo::exists\s*\(",
-    r"\bQFileInfo\s*\([^;]*?\)\s*\.\s*(?:exists|isFile)\s*\(",
+    r"\bQFileInfo\s*\([^;]*?\)\s*\.\s*(?:exists|isFile|isReadable|size)\s*\(",
+    r"\bQFile\s*\([^;]*?\)\s*\.\s*(?:exists|size)\s*\(",
+    r"\bQDir\s*\([^;]*?\)\s*\.\s*exists\s*\(\s*[^)\s]",
+    r"\bstd::filesystem::(?:exists|is_regular_file)\s*\(",
+    r"(?<![\w.>])::access\s*\(",
 ]
 # The gate's readers: a read through one of them is judged by the gate.
 GATE_READS = [
@@ -48,9 +61,19 @@ GATE_READS = [
     r"\bplat::(?:RecordReader|RecordFile|TextReader)\b",
     r"\bplat::(?:readableFile|fileState|examine)\s*\(",
 ]
+# The gate's readers proper, which read what the gate found (not its look alone).
+READS = [
+    r"\bplat::(?:readAll|readLines|readPrintProgramLines)\s*\(",
+    r"\bplat::(?:RecordReader|RecordFile|TextReader)\b",
+]
+READ_P = [re.compile(p) for p in READS]
 AROUND_P = [re.compile(p) for p in AROUND]
 EXISTS_P = [re.compile(p) for p in EXISTS]
 GATE_P = [re.compile(p) for p in GATE_READS]
+
+
+def askers_short(askers):
+    return {a.split("::")[-1] for a in askers}
 
 
 def read_exceptions(path):
@@ -106,8 +129,20 @@ def main(argv):
                     continue
                 if len(body) < 400 and any(p.search(body) for p in exists_p) and not any(p.search(body) for p in GATE_P):
                     askers.add(name)
-                    exists_p.append(re.compile(r"(?<![\w])" + re.escape(short) + r"\s*\("))
+                    exists_p.append(re.compile(r"(?<![\w.>])" + re.escape(short) + r"\s*\("))
                     grew = True
+
+    # A function that reads a file (a reader of the gate's, or around it) is a read wherever it
+    # is called: an existence asked before it, in its caller, decides that read too.
+    # (the helpers of its own file, whose names cannot be taken for another's)
+    def helpers_of(s):
+        readers = set()
+        for head, open_, close, name in s.functions:
+            body = s.text[open_:close]
+            if any(p.search(body) for p in READ_P) or any(p.search(body) for p in AROUND_P):
+                readers.add(name.split("::")[-1])
+        readers -= askers_short(askers)
+        return re.compile(r"(?<![\w.>])(" + "|".join(sorted(map(re.escape, readers))) + r")\s*\(") if readers else None
 
     faults, used = [], set()
     for rel, s in sources:
@@ -123,10 +158,14 @@ def main(argv):
                   if not any(h <= m.start() < o for h, o in heads)
                   and not (m.group(0).split("(")[0].strip() in own)]
         gates = [m.start() for p in GATE_P for m in p.finditer(t)]
+        helper_p = helpers_of(s)
+        helpers = [m.start() for m in helper_p.finditer(t)] if helper_p else []
         for pos in exists:
             fn = s.enclosing(pos)
             if fn and any(fn[0] <= g < fn[2] for g in gates):
                 reads.append((pos, "decides by existence before a read", t[pos:t.find("(", pos) + 1]))
+            elif fn and any(fn[1] <= g < fn[2] and g != pos for g in helpers):
+                reads.append((pos, "decides by existence before a read through a helper", t[pos:t.find("(", pos) + 1]))
         seen = set()
         for pos, kind, what in sorted(reads):
             fn = s.enclosing(pos)

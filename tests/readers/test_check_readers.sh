@@ -34,7 +34,7 @@ case_() {
 }
 
 case_ through_the_gate 0 "" "" \
-  'module/liste.cpp=QStringList Lit(const QString& c)\n{\n    if (!plat::readableFile(c))\n        return {};\n    plat::RecordReader f(c, 4); // QFile g(c); g.open(QIODevice::ReadOnly) in a comment\n    return {};\n}'
+  'module/liste.cpp=QStringList Lit(const QString& c)\n{\n    if (!plat::readableFile(c))\n        return {};\n    plat::RecordReader f(plat::toRead(c), 4); // QFile g(c); g.open(QIODevice::ReadOnly) in a comment\n    return {};\n}'
 case_ qfile_read 1 'src/module/liste.cpp:4: Lit reads around the gate and is no exception: if (!f.open(QIODevice::ReadOnly))' "" \
   'module/liste.cpp=QByteArray Lit(const QString& c)\n{\n    QFile f(c);\n    if (!f.open(QIODevice::ReadOnly))\n        return {};\n    return f.readAll();\n}'
 case_ stream_read 1 'Lit reads around the gate and is no exception: std::ifstream in(c);' "" \
@@ -42,10 +42,13 @@ case_ stream_read 1 'Lit reads around the gate and is no exception: std::ifstrea
 case_ settings_read 1 'Lit reads around the gate and is no exception: QSettings ini(c, QSettings::IniFormat);' "" \
   'module/liste.cpp=void Lit(const QString& c)\n{\n    QSettings ini(c, QSettings::IniFormat);\n}'
 case_ exists_then_read 1 'src/module/liste.cpp:3: Lit decides by existence before a read and is no exception' "" \
-  'module/liste.cpp=QByteArray Lit(const QString& c)\n{\n    if (!plat::fileExists(c))\n        return {};\n    return plat::readAll(c);\n}'
+  'module/liste.cpp=QByteArray Lit(const QString& c)\n{\n    if (!plat::fileExists(c))\n        return {};\n    return plat::readAll(plat::toRead(c));\n}'
 # A helper that only answers whether a file exists is that question wherever it is called.
 case_ exists_through_a_helper 1 'src/module/liste.cpp:5: Fiche::lit decides by existence before a read and is no exception: if (!existe())' "" \
-  'module/liste.cpp=bool Fiche::existe() const { return plat::fileExists(c_); }\nint Fiche::lit() const\n{\n    // the helper\n    if (!existe())\n        return 0;\n    return plat::RecordReader(c_, 4).count();\n}'
+  'module/liste.cpp=bool Fiche::existe() const { return plat::fileExists(c_); }\nint Fiche::lit() const\n{\n    // the helper\n    if (!existe())\n        return 0;\n    return plat::RecordReader(plat::toRead(c_), 4).count();\n}'
+# Across functions: the read is in a helper of the same file.
+case_ exists_then_helper_reads 1 'src/module/liste.cpp:7: Compte decides by existence before a read through a helper and is no exception: if (!QFileInfo::exists(c))' "" \
+  'module/liste.cpp=int Lit(const QString& c)\n{\n    return plat::RecordReader(plat::toRead(c), 4).count();\n}\nint Compte(const QString& c)\n{\n    if (!QFileInfo::exists(c))\n        return 0;\n    return Lit(c);\n}'
 case_ exists_without_read 0 "" "" \
   'module/liste.cpp=bool Present(const QString& c)\n{\n    return plat::fileExists(c);\n}'
 case_ excepted 0 "" 'module/liste.cpp  Lit  reads a file of the program, no file of the school' \
@@ -86,14 +89,33 @@ plant "a QFile read of a settings file" settings/parascol.cpp \
   'QByteArray PlanteLecture()\n{\n    QFile f(FichierParascol());\n    f.open(QIODevice::ReadOnly);\n    return f.readAll();\n}' \
   'f.open(QIODevice::ReadOnly);'
 plant "an existence test before a list's read" settings/classes.cpp \
-  'int PlanteCompte(const QString& c)\n{\n    if (!plat::fileExists(c))\n        return 0;\n    return plat::RecordReader(c, FicheClasse::Length).count();\n}' \
+  'int PlanteCompte(const QString& c)\n{\n    if (!plat::fileExists(c))\n        return 0;\n    return plat::RecordReader(plat::toRead(c), FicheClasse::Length).count();\n}' \
   'if (!plat::fileExists(c))'
 plant "an existence test in a file with exceptions" supplies/tva.cpp \
-  'QByteArray PlanteTaux(const QString& c)\n{\n    return QFileInfo::exists(c) ? plat::readAll(c) : QByteArray();\n}' \
-  'return QFileInfo::exists(c) ? plat::readAll(c) : QByteArray();'
+  'QByteArray PlanteTaux(const QString& c)\n{\n    return QFileInfo::exists(c) ? plat::readAll(plat::toRead(c)) : QByteArray();\n}' \
+  'return QFileInfo::exists(c) ? plat::readAll(plat::toRead(c)) : QByteArray();'
 plant "a stream over an accounts file" accounts/fichiersfinanciers.cpp \
   'void PlanteFlux(const char* c)\n{\n    std::ifstream in(c);\n}' \
   'std::ifstream in(c);'
+
+plant "a QFile opened with a mode chosen before" settings/parascol.cpp \
+  'QByteArray PlanteMode()\n{\n    QFile f(FichierParascol());\n    const auto mode = QIODevice::ReadOnly;\n    f.open(mode);\n    return f.readAll();\n}' \
+  'f.open(mode);'
+plant "a copy that reads a data file" supplies/tva.cpp \
+  'bool PlanteCopie(const QString& c)\n{\n    return QFile::copy(c, c + QStringLiteral(".bak"));\n}' \
+  'return QFile::copy(c, c + QStringLiteral(".bak"));'
+plant "a system read of a data file" accounts/fichiersfinanciers.cpp \
+  'int PlanteSysteme(const char* c)\n{\n    return ::open(c, 0);\n}' \
+  'return ::open(c, 0);'
+plant "a picture read by its name" settings/classes.cpp \
+  'bool PlanteImage(const QString& chemin)\n{\n    return !QImage(chemin).isNull();\n}' \
+  'return !QImage(chemin).isNull();'
+plant "an existence test, then a read in a helper of the file" settings/parascol.cpp \
+  'QByteArray PlanteAide(const QString& c)\n{\n    return plat::readAll(plat::toRead(c));\n}\nQByteArray PlanteAppel(const QString& c)\n{\n    if (!QFile(c).exists())\n        return {};\n    return PlanteAide(c);\n}' \
+  'if (!QFile(c).exists())'
+plant "an unqualified existence test before a read" start/lanceurs.cpp \
+  'using plat::fileExists;\nint PlanteCompte(const QString& c)\n{\n    if (!fileExists(c))\n        return 0;\n    return plat::RecordReader(plat::toRead(c), 4).count();\n}' \
+  'if (!fileExists(c))'
 
 [ "$failures" -eq 0 ] || exit 1
 echo "all cases pass"

@@ -62,12 +62,15 @@ TEST_F(Fichiers, ParascolCreatedWithBlankRecordsAndZeroCaptions)
     // Zero bytes give the default caption; a record of blanks stays blanks.
     EXPECT_EQ(LegendesDivers(f)[0], QStringLiteral("Divers 1"));
     root_.writeFile(f, enregistrement("").repeated(7) + enregistrement("Piscine") + enregistrement("")
-                           + QByteArray(50, '\0'));
+                           + QByteArray(100, '\0') + enregistrement("").repeated(2));
     const auto l = LegendesDivers(f);
     EXPECT_EQ(l[0], QStringLiteral("Piscine") + QString(43, QLatin1Char(' ')));
     EXPECT_EQ(l[1], QString(50, QLatin1Char(' ')));
     EXPECT_EQ(l[2], QStringLiteral("Divers 3"));
-    EXPECT_EQ(l[3], QStringLiteral("Divers 4")); // past the end of the file
+    EXPECT_EQ(l[3], QStringLiteral("Divers 4"));
+    // Fewer than the thirteen labels made at once: named, never read as defaults.
+    root_.writeFile(f, enregistrement("").repeated(10));
+    EXPECT_THROW(LegendesDivers(f), plat::Error);
 }
 
 TEST_F(Fichiers, DailyOptions)

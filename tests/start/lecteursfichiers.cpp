@@ -34,7 +34,7 @@ namespace {
 // A record file's whole reading through the platform, for the files whose reader is a form's.
 void litEnregistrements(const QString& chemin, int longueur)
 {
-    plat::RecordReader f(chemin, longueur);
+    plat::RecordReader f(plat::toRead(chemin), longueur);
     for (int n = 1; n <= f.count(); ++n)
         f.read(n);
 }
@@ -68,13 +68,13 @@ const std::vector<Lecteur>& lecteurs()
         {"Nombre.jrs", 4, [](const QString&) { LitNombreJours(); }},
         {"PERLINOR.PWD", FicheCode::Length, [](const QString& c) { LitFicheCode(c); }},
         {"parascol.ini", FicheLibelle::Length, [](const QString& c) { LegendesDivers(c); }},
-        {"LIBEL.INI", 0, [](const QString& c) { plat::readLines(c); }},
+        {"LIBEL.INI", 0, [](const QString& c) { plat::readLines(plat::toRead(c)); }},
         {"impression.ini", FicheImpression::Length, [](const QString&) { LitFicheImpression(1); }},
         {"TVA.ini", FichierTVA::Length, [](const QString&) { FichierTVA(D).tousLesTaux(); }},
         {"affiche.ini", 0, [](const QString& c) { LitTableChamps(c); }},
         {"export.ini", 0, [](const QString& c) { LitTableChamps(c); }},
         {"impress1.ini", 0, [](const QString& c) { LitTableChamps(c); }},
-        {"logicimp.ini", 0, [](const QString& c) { plat::readPrintProgramLines(c); }},
+        {"logicimp.ini", 0, [](const QString& c) { plat::readPrintProgramLines(plat::toRead(c)); }},
         {"GESTJ.INI", 0, [](const QString&) { LitDrapeauxGestJour(); }},
     };
     return l;

@@ -224,7 +224,7 @@ TEST_F(VerificationsSuccessives, AnIndexDamagedByAWriteIsCaughtAtTheNextStart)
         return;
     dossierAvecIndex();
     EXPECT_TRUE(verifie().isEmpty());
-    EXPECT_TRUE(plat::readLines(Donnees + DernieresVerifications::Nom).join(u("|")).contains(Base));
+    EXPECT_TRUE(plat::readLines(plat::toRead(Donnees + DernieresVerifications::Nom)).join(u("|")).contains(Base));
     EXPECT_TRUE(verifie().isEmpty());
 
     abimeIndex(false);

@@ -180,7 +180,7 @@ TEST_F(EcritureInterrompue, ADatabaseLockedPastTheWaitIsSaidBusyAndLeftAsItIs)
     restes.removeIf(plat::isLockFileName);
     EXPECT_EQ(restes, QStringList({u("DATES.MDB"), u("ELEVES2000.MDB"), DernieresVerifications::Nom}));
     // The busy file has no good check to its name: the next start checks it whole.
-    EXPECT_FALSE(plat::readLines(Donnees + DernieresVerifications::Nom).join(QLatin1Char('|')).contains(u("DATES.MDB")));
+    EXPECT_FALSE(plat::readLines(plat::toRead(Donnees + DernieresVerifications::Nom)).join(QLatin1Char('|')).contains(u("DATES.MDB")));
 }
 
 // The pupils' database as a save leaves it when killed midway: its journal hot beside it (the

@@ -6,6 +6,8 @@
 #include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/etatfichier.h"
+#include "settings/parascol.h"
+#include "supplies/tva.h"
 #include "support/autreprogramme.h"
 #include "support/machineneeds.h"
 #include "support/testroot.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +27,8 @@ using lecteursfichiers::D;
 enum class Etat {
     Manquant,
     Vide,
+    UnOctet,
+    SousSonMinimum,
     CoupeAUnEnregistrement,
     CoupeDansUnEnregistrement,
     Entier,
@@ -40,6 +45,8 @@ const char* nomEtat(Etat e)
     switch (e) {
     case Etat::Manquant: return "missing";
     case Etat::Vide: return "empty";
+    case Etat::UnOctet: return "one byte";
+    case Etat::SousSonMinimum: return "a record short of what its writer writes";
     case Etat::CoupeAUnEnregistrement: return "cut at a record";
     case Etat::CoupeDansUnEnregistrement: return "cut inside a record";
     case Etat::Entier: return "whole";
@@ -53,7 +60,8 @@ const char* nomEtat(Etat e)
     return "?";
 }
 
-constexpr Etat Etats[] = {Etat::Manquant,   Etat::Vide,   Etat::CoupeAUnEnregistrement, Etat::CoupeDansUnEnregistrement,
+constexpr Etat Etats[] = {Etat::Manquant,   Etat::Vide,   Etat::UnOctet, Etat::SousSonMinimum,
+                          Etat::CoupeAUnEnregistrement, Etat::CoupeDansUnEnregistrement,
                           Etat::Entier,     Etat::AuDelaDeSaBorne, Etat::Dossier,       Etat::Tube,
                           Etat::LienDehors, Etat::LienMort, Etat::AutreCompte};
 
@@ -68,6 +76,11 @@ std::optional<qint64> longueur(const plat::KnownFile& k, Etat e)
     switch (e) {
     case Etat::Vide:
         return 0;
+    case Etat::UnOctet:
+        return 1;
+    case Etat::SousSonMinimum:
+        // TVA.ini cut to fewer rates than made at once, parascol.ini to fewer labels.
+        return r > 0 && k.least > 1 ? std::optional<qint64>((k.least - 1) * r) : std::nullopt;
     case Etat::CoupeAUnEnregistrement:
         return r > 0 ? std::optional<qint64>(entier - r) : std::nullopt;
     case Etat::CoupeDansUnEnregistrement:
@@ -90,6 +103,8 @@ bool luEntier(const plat::KnownFile& k, Etat e, qint64 octets)
 {
     switch (e) {
     case Etat::Vide:
+    case Etat::UnOctet:
+    case Etat::SousSonMinimum:
     case Etat::CoupeAUnEnregistrement:
     case Etat::CoupeDansUnEnregistrement:
         if (k.recordLength > 0)
@@ -253,6 +268,29 @@ TEST_F(LectureFichiers, EveryFileOfTheTableHasItsModulesReading)
         EXPECT_EQ(l->longueur, k.recordLength);
     }
     EXPECT_EQ(lecteursfichiers::lecteurs().size(), plat::knownFiles().size());
+}
+
+// A file made whole at once must hold at least what its maker makes there: the least of a table
+// typed apart once let a cut TVA.ini through (rate 3 priced at 0 %) and took a cut parascol.ini
+// for a first start.
+TEST_F(LectureFichiers, TheLeastOfAFileMadeWholeIsWhatItsMakerMakes)
+{
+    const std::pair<const char*, std::function<void()>> faits[] = {
+        {"TVA.ini",
+         [] {
+             const auto issue = plat::writeUnder<GroupeTva>(D, [](const VerrouTva& v) { FichierTVA::cree(v); });
+             ASSERT_FALSE(issue.error);
+         }},
+        {"parascol.ini", [] { ASSERT_TRUE(CreeParascol(D + QStringLiteral("parascol.ini"))); }},
+    };
+    for (const auto& [nom, fait] : faits) {
+        SCOPED_TRACE(nom);
+        fait();
+        const plat::KnownFile* k = plat::knownFile(QString::fromLatin1(nom));
+        ASSERT_NE(k, nullptr);
+        EXPECT_GT(k->least, 1);
+        EXPECT_EQ(QFileInfo(root_.native(D + QString::fromLatin1(nom))).size(), k->least * k->recordLength);
+    }
 }
 
 // Every file × every state, by its module; another account's file last, where the machine has one.

@@ -61,21 +61,20 @@ TEST(FichierTVA, BytesOfTheFile)
     EXPECT_EQ(f.taux(2), 19.6f);
     EXPECT_FALSE(f.taux(6).has_value());
     EXPECT_FALSE(f.taux(0).has_value());
-    // A rate menu on a short file reads 0 and writes its record in place, the gap
-    // zero-filled.
+    // Fewer than the five rates made at once: cut, named, never read as 0 nor written through.
     root.writeFile(CheminTVA, taux({"0000803F"}));
-    EXPECT_EQ(f.litPourMenu(3), 0.0f);
-    f.ecrit(verrou, 3, 19.0f);
-    EXPECT_EQ(root.readFile(CheminTVA).toHex(' '), taux({"0000803F", "00000000", "00009841"}).toHex(' '));
+    EXPECT_THROW(f.litPourMenu(3), plat::Error);
+    EXPECT_THROW(f.ecrit(verrou, 3, 19.0f), plat::Error);
+    EXPECT_EQ(root.readFile(CheminTVA).toHex(' '), taux({"0000803F"}).toHex(' '));
 }
 
-// The five rates read at once are those read one by one: a missing file and a short one
-// give nothing for the rates they do not hold.
+// The five rates read at once are those read one by one: a missing file gives none; a file
+// of fewer rates than the five made at once is named by both.
 TEST(FichierTVA, AllRatesAtOnce)
 {
     TestRoot root;
     const FichierTVA f(Donnees);
-    const QByteArray fichiers[] = {QByteArray(), taux({"0000803F", "CDCC9C41"}),
+    const QByteArray fichiers[] = {QByteArray(),
                                    taux({"0000803F", "CDCC9C41", "0000B040", "00000000", "00009841", "0000803F"})};
     for (const QByteArray& octets : fichiers) {
         if (!octets.isNull())
@@ -86,6 +85,9 @@ TEST(FichierTVA, AllRatesAtOnce)
             EXPECT_EQ(tous[size_t(n - 1)], f.taux(n)) << n;
     }
     EXPECT_EQ(f.tousLesTaux()[1], 19.6f);
+    root.writeFile(CheminTVA, taux({"0000803F", "CDCC9C41"}));
+    EXPECT_THROW(f.tousLesTaux(), plat::Error);
+    EXPECT_THROW(f.taux(3), plat::Error);
 }
 
 TEST(FichierTVA, RateMenuAnswers)
@@ -229,7 +231,9 @@ TEST(FichierTVA, RatesThatCannotBeReadAreNamedAtTheOpening)
         std::function<void()> prepare;
         const char* dit; // empty: nothing said
     } cas[] = {
-        {"whole", [&] { root.writeFile(CheminTVA, taux({"0000A041", "0000B040"})); }, ""},
+        {"whole", [&] { root.writeFile(CheminTVA, taux({"0000A041", "0000B040", "0000A041", "0000A041", "0000A041"})); }, ""},
+        {"two rates of five", [&] { root.writeFile(CheminTVA, taux({"0000A041", "0000B040"})); },
+         "il ne contient que 2 enregistrements sur les 5"},
         {"missing: made", [] {}, ""},
         {"cut inside a record", [&] { root.writeFile(CheminTVA, taux({"0000A041", "0000"})); },
          "n'est pas un nombre entier d'enregistrements de 4 octets"},

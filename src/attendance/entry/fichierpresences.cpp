@@ -51,5 +51,5 @@ std::unique_ptr<plat::RecordReader> OuvrePresences(bool suivreRole)
     const plat::ResolvedFolder dossier = DossierDonneesResolu();
     const plat::ResolvedPath presences = dossier.file(QStringLiteral("ELEVES2.PRS"));
     PresencesEntieres(dossier, presences);
-    return std::make_unique<plat::RecordReader>(presences, FicheAssiduite::Length);
+    return std::make_unique<plat::RecordReader>(plat::toRead(presences), FicheAssiduite::Length);
 }

@@ -107,8 +107,7 @@ Compte litCompte()
     try {
         verifieNombre();
         // Cut inside its record, the count would be read from the bytes left.
-        plat::readableFile(cheminNombre(), {4, 0, 0, 0});
-        plat::RecordReader f(cheminNombre(), 4);
+        plat::RecordReader f(plat::toRead(cheminNombre(), {4, 0, 0, 0}), 4);
         v = plat::FieldReader(f.read(1)).float32();
     } catch (const plat::Error& e) {
         throw RefusFichierPresences(cheminNombre(), e);
@@ -185,9 +184,10 @@ plat::Error RefusFichierPresences(const QString& chemin, const plat::Error& e)
 float LitNombreJours()
 {
     verifieNombre();
-    if (!plat::fileExists(cheminNombre())) {
+    // Only a missing count is made; anything else at its name is named by its reading.
+    if (plat::examine(cheminNombre()) == plat::Finding::Missing) {
         const VerrouPresences verrou(DossierDonnees);
-        if (!plat::fileExists(cheminNombre())) {
+        if (plat::examine(cheminNombre()) == plat::Finding::Missing) {
             EcritNombreJours(verrou, 0);
             return NombreJours;
         }
@@ -297,7 +297,7 @@ int numeroSuivant(db::Database& base, const Compte& compte)
 
 Compte compteStocke()
 {
-    return plat::fileExists(cheminNombre()) ? litCompte() : Compte{};
+    return plat::examine(cheminNombre()) == plat::Finding::Missing ? Compte{} : litCompte();
 }
 
 void ajouteJour(db::Recordset& rs, const QDate& jour, int numero)

@@ -83,7 +83,7 @@ std::vector<LigneSaisie> LignesSaisie(int service)
         const plat::ResolvedPath presences = dossier.file(QStringLiteral("ELEVES2.PRS"));
         if (!PresencesEntieres(dossier, presences))
             throw plat::Error(plat::FileNotFound);
-        plat::RecordReader f(presences, FicheAssiduite::Length);
+        plat::RecordReader f(plat::toRead(presences), FicheAssiduite::Length);
         const int n = f.count();
         for (int i = 1; i <= n; ++i) {
             const QByteArray rec = f.read(i);
@@ -262,7 +262,7 @@ std::vector<LigneRefusee> ecritCodes(const VerrouPresences& verrou, const plat::
     std::vector<LigneRefusee> refusees;
     QByteArray contenu;
     try {
-        plat::RecordReader f(chemin, FicheAssiduite::Length);
+        plat::RecordReader f(plat::toRead(chemin), FicheAssiduite::Length);
         const int n = f.count();
         contenu.reserve(qsizetype(n) * FicheAssiduite::Length);
         for (int i = 1; i <= n; ++i) {

@@ -162,7 +162,7 @@ FicheAssiduite LitFiche(int numero)
 QStringList Classes()
 {
     QStringList classes;
-    plat::RecordReader fichier(DossierDonnees + QStringLiteral("classe.ini"), FicheClasse::Length);
+    plat::RecordReader fichier(plat::toRead(DossierDonnees + QStringLiteral("classe.ini")), FicheClasse::Length);
     const int n = fichier.count();
     for (int i = 1; i <= n; ++i)
         classes << vb::Trim(FicheClasse::read(fichier.read(i)).nom);
@@ -210,7 +210,7 @@ void listeClasses(EcranRapport& ecran)
 void etapeClasse(EcranRapport& ecran)
 {
     const int ligne = LigneChoisie(ecran);
-    plat::RecordReader fichier(DossierDonnees + QStringLiteral("classe.ini"), FicheClasse::Length);
+    plat::RecordReader fichier(plat::toRead(DossierDonnees + QStringLiteral("classe.ini")), FicheClasse::Length);
     ecran.etat().ChoixRapport = vb::Trim(FicheClasse::read(fichier.read(ligne + 1)).nom);
     fichier.close();
     ecran.videListRec();

@@ -59,7 +59,7 @@ QString LitUai()
     if (!plat::readableFile(chemin))
         return {};
     const QString code =
-        vb::Trim(FicheLibelle::read(plat::RecordReader(chemin, FicheLibelle::Length).read(13)).texte);
+        vb::Trim(FicheLibelle::read(plat::RecordReader(plat::toRead(chemin), FicheLibelle::Length).read(13)).texte);
     QString uai;
     for (int position : {3, 4, 5, 7, 8, 9, 10, 12}) {
         if (position <= code.size())
@@ -267,7 +267,7 @@ void ExportsExternes::ExportBcdi2(LiaisonDbf& data3, const QString& dossierProgr
     ecrit(QStringLiteral("WBCDI2.DBF"), TitreBcdi, [&] {
         // The records go into a fresh copy of the template only; the earlier file stays until
         // the complete new one replaces it.
-        const QByteArray modele = plat::readAll(dossierProgramme + QStringLiteral("WBCDI2.D~F"));
+        const QByteArray modele = plat::readAll(plat::toRead(dossierProgramme + QStringLiteral("WBCDI2.D~F")));
         data3.DatabaseName = DossierDonnees;
         data3.RecordSource = QStringLiteral("WBCDI2");
         plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::WholeRewrite, DossierDonnees + QStringLiteral("WBCDI2.DBF")),

@@ -27,7 +27,7 @@ QString filtres()
 
 plat::TextReader lecteur(const QString& chemin)
 {
-    return plat::TextReader(chemin, plat::TextReader::LineEnds::CarriageReturn);
+    return plat::TextReader(plat::toRead(chemin), plat::TextReader::LineEnds::CarriageReturn);
 }
 
 // Where each importable field goes and how: a text cut to its length, a date, a number.
@@ -125,7 +125,7 @@ QString ListeChampsImportables()
 FiltresCompatibles ChercheFiltres(const FormeTexte& forme)
 {
     FiltresCompatibles out;
-    plat::RecordReader f(filtres(), FiltreImport::Length);
+    plat::RecordReader f(plat::toRead(filtres()), FiltreImport::Length);
     out.nombre = f.count();
     for (int n = 1; n <= out.nombre; ++n) {
         const FiltreImport r = FiltreImport::read(f.read(n));
@@ -149,7 +149,7 @@ std::optional<FiltreCourant> ChoisitFiltre(const FiltresCompatibles& filtres)
         // A number naming no record is asked again.
         if (v < 0.5 || v >= filtres.nombre + 0.5)
             continue;
-        plat::RecordReader f(::filtres(), FiltreImport::Length);
+        plat::RecordReader f(plat::toRead(::filtres()), FiltreImport::Length);
         const FiltreImport r = FiltreImport::read(f.read(int(vb::CLng(v))));
         FiltreCourant c;
         c.separateur = vb::Trim(r.separateur);

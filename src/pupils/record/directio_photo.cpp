@@ -6,6 +6,7 @@
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/etatfichier.h"
+#include "platform/textfile.h"
 #include "platform/files.h"
 #include "platform/vb.h"
 #include "pupils/record/ajouteleve.h"
@@ -15,6 +16,7 @@
 #include "ui/dialogs.h"
 #include "ui/twips.h"
 #include <QFileInfo>
+#include <QBuffer>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
@@ -50,10 +52,13 @@ QString CheminSuivi(const QString& chemin)
 // that holds no picture.
 QImage LitImage(const QString& chemin)
 {
-    const QString suivi = CheminSuivi(chemin);
-    if (!plat::readableFile(suivi))
+    const plat::ReadPath lu = plat::toRead(CheminSuivi(chemin));
+    if (!lu.readable())
         throw plat::Error(plat::FileNotFound);
-    QImageReader lecteur(plat::DriveMap::instance().resolve(suivi));
+    // The bytes the gate let through, not the name again.
+    QByteArray octets = plat::readAll(lu);
+    QBuffer tampon(&octets);
+    QImageReader lecteur(&tampon);
     lecteur.setAutoTransform(false);
     const QImage image = lecteur.read();
     if (image.isNull())

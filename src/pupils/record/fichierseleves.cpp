@@ -14,7 +14,7 @@ QString LitDossierConfig(const QString& cheminConfig, int numero)
 {
     if (!ConfigurationLisible(cheminConfig))
         return {};
-    plat::RecordReader f(cheminConfig, FicheConfig::Length);
+    plat::RecordReader f(plat::toRead(cheminConfig), FicheConfig::Length);
     if (f.count() < numero)
         return {};
     const QString texte = FicheConfig::read(f.read(numero)).texte;
@@ -63,7 +63,7 @@ QHash<QString, QString> ClassesDesEnseignants(const QString& cheminListe)
 
 std::optional<std::array<QString, 4>> LibellesDivers(const QString& cheminParascol)
 {
-    plat::RecordReader f(cheminParascol, FicheLibelle::Length);
+    plat::RecordReader f(plat::toRead(cheminParascol), FicheLibelle::Length);
     if (f.count() <= 7)
         return std::nullopt;
     std::array<QString, 4> libelles;

@@ -9,7 +9,7 @@ namespace {
 
 template <class Fiche, class Texte> QStringList entrees(const QString& fichier, Texte texte)
 {
-    plat::RecordReader f(fichier, Fiche::Length);
+    plat::RecordReader f(plat::toRead(fichier), Fiche::Length);
     QStringList liste;
     const int nombre = f.count();
     for (int n = 1; n <= nombre; ++n) {
@@ -49,7 +49,7 @@ void AjouteMedecin(const VerrouBases& verrou, const QString& nom, const QString&
 
 std::optional<QString> AdresseMedecin(const QString& fichier, const QString& nom)
 {
-    plat::RecordReader f(fichier, FicheMedecin::Length);
+    plat::RecordReader f(plat::toRead(fichier), FicheMedecin::Length);
     const QString cherche = vb::Trim(nom);
     const int nombre = f.count();
     for (int n = 1; n <= nombre; ++n) {
@@ -62,7 +62,7 @@ std::optional<QString> AdresseMedecin(const QString& fichier, const QString& nom
 
 std::optional<QString> CodePostalDeVille(const QString& fichier, const QString& ville)
 {
-    plat::RecordReader f(fichier, FicheCodePostal::Length);
+    plat::RecordReader f(plat::toRead(fichier), FicheCodePostal::Length);
     const QString cherche = vb::UCase(vb::Trim(ville));
     const int nombre = f.count();
     for (int n = 1; n <= nombre; ++n) {
@@ -75,7 +75,7 @@ std::optional<QString> CodePostalDeVille(const QString& fichier, const QString& 
 
 std::optional<PaireCodePostal> PaireExacte(const QString& fichier, const QString& ville)
 {
-    plat::RecordReader f(fichier, FicheCodePostal::Length);
+    plat::RecordReader f(plat::toRead(fichier), FicheCodePostal::Length);
     const QString cherche = vb::UCase(ville);
     const int nombre = f.count();
     for (int n = 1; n <= nombre; ++n) {

@@ -30,7 +30,7 @@ QString FichierRequetes()
 
 QList<FicheRequete> LitRequetes(const QString& chemin)
 {
-    plat::RecordReader f(chemin, FicheRequete::Length);
+    plat::RecordReader f(plat::toRead(chemin), FicheRequete::Length);
     QList<FicheRequete> requetes;
     for (int n = 1; n <= f.count(); ++n)
         requetes << FicheRequete::read(f.read(n));
@@ -39,7 +39,7 @@ QList<FicheRequete> LitRequetes(const QString& chemin)
 
 FicheRequete LitRequete(const QString& chemin, int numero)
 {
-    plat::RecordReader f(chemin, FicheRequete::Length);
+    plat::RecordReader f(plat::toRead(chemin), FicheRequete::Length);
     if (numero < 1 || numero > f.count())
         throw plat::Error(63); // bad record number
     return FicheRequete::read(f.read(numero));
@@ -87,7 +87,7 @@ template <class Chemin>
 QByteArray toutes(const Chemin& chemin)
 {
     QByteArray tout;
-    plat::RecordReader source(chemin, FicheRequete::Length);
+    plat::RecordReader source(plat::toRead(chemin), FicheRequete::Length);
     for (int i = 1; i <= source.count(); ++i)
         tout += source.read(i);
     return tout;

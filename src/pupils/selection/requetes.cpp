@@ -89,10 +89,11 @@ QString entreGuillemets(const QString& valeur)
 LibellesChamps LitLibellesChamps(const QString& cheminParascol)
 {
     LibellesChamps l;
-    const bool existe = plat::readableFile(cheminParascol);
+    const plat::ReadPath lu = plat::toRead(cheminParascol);
+    const bool existe = lu.readable();
     std::optional<plat::RecordReader> f;
     if (existe)
-        f.emplace(cheminParascol, FicheLibelle::Length);
+        f.emplace(lu, FicheLibelle::Length);
     for (int n = 1; n <= 4; ++n) {
         QString libelle;
         if (f && f->count() >= 7 + n)

@@ -19,6 +19,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include <exception>
 #include <optional>
 #include <fcntl.h>
@@ -463,6 +465,85 @@ std::optional<Database::Stamp> Database::stamp() const
     if (!name || !*name || ::stat(name, &st) != 0)
         return std::nullopt;
     return Stamp{size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, qFromBigEndian<quint32>(counter)};
+}
+
+} // namespace db
+
+namespace db {
+
+namespace {
+
+// Four lanes of 64-bit words mixed as xxHash's rounds: several gigabytes a second, so the start
+// pays little beside SQLite's check of the same pages; not a defence against forgery, only
+// against bytes changed by a medium or a copy.
+class SommeContenu {
+public:
+    void ajoute(const unsigned char* p, qint64 n)
+    {
+        qint64 i = 0;
+        for (; i + 32 <= n; i += 32)
+            for (int l = 0; l < 4; ++l)
+                lanes_[l] = tour(lanes_[l], mot(p + i + 8 * l));
+        for (; i < n; ++i)
+            reste_ = (reste_ ^ p[i]) * P1;
+        total_ += quint64(n);
+    }
+    quint64 valeur() const
+    {
+        quint64 h = total_ * P2;
+        for (const quint64 l : lanes_)
+            h = (h ^ tour(0, l)) * P1 + P3;
+        h ^= reste_;
+        h ^= h >> 33;
+        h *= P2;
+        h ^= h >> 29;
+        return h;
+    }
+
+private:
+    static constexpr quint64 P1 = 0x9E3779B185EBCA87ULL;
+    static constexpr quint64 P2 = 0xC2B2AE3D27D4EB4FULL;
+    static constexpr quint64 P3 = 0x165667B19E3779F9ULL;
+    static quint64 mot(const unsigned char* p)
+    {
+        quint64 v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static quint64 tour(quint64 acc, quint64 v)
+    {
+        acc += v * P2;
+        acc = (acc << 31) | (acc >> 33);
+        return acc * P1;
+    }
+    quint64 lanes_[4] = {P1 + P2, P2, 0, 0 - P1};
+    quint64 reste_ = P3;
+    quint64 total_ = 0;
+};
+
+} // namespace
+
+std::optional<quint64> Database::contentSum() const
+{
+    if (!db_)
+        return std::nullopt;
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return std::nullopt;
+    sqlite3_int64 size = 0;
+    if (f->pMethods->xFileSize(f, &size) != SQLITE_OK)
+        return std::nullopt;
+    constexpr int Bloc = 1 << 20; // whole pages at every page size; the rest read as it comes
+    std::vector<unsigned char> tampon(Bloc);
+    SommeContenu somme;
+    for (sqlite3_int64 lu = 0; lu < size;) {
+        const int n = int(std::min<sqlite3_int64>(Bloc, size - lu));
+        if (f->pMethods->xRead(f, tampon.data(), n, lu) != SQLITE_OK)
+            return std::nullopt;
+        somme.ajoute(tampon.data(), n);
+        lu += n;
+    }
+    return somme.valeur();
 }
 
 } // namespace db

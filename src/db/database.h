@@ -17,6 +17,11 @@ namespace detail {
 struct Connection;
 }
 
+// The mark a finding of damage in a database (SQLite's corruption, Jet's 3343) leaves in the
+// file's folder, made where none stands: while anything stands there, the start trusts no
+// earlier good check of the folder's databases.
+extern const QString DamageMark;
+
 class Database {
 public:
     // Opens an existing database (3024 "fichier introuvable" when missing; a file that is
@@ -85,6 +90,10 @@ public:
         bool operator==(const Stamp&) const = default;
     };
     std::optional<Stamp> stamp() const;
+    // A checksum of every byte of the file, read through the connection's own file: what a copy
+    // that keeps the length, the time of change and the header tells apart. nullopt when the
+    // file cannot be read whole.
+    std::optional<quint64> contentSum() const;
 
     sqlite3* handle() const { return db_; }
 

@@ -2,9 +2,15 @@
 #include "db/recordset.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "platform/textfile.h"
+#include "platform/writepath.h"
 #include <QHash>
 #include <cerrno>
 #include <sqlite3.h>
+
+namespace db {
+extern const QString DamageMark = QStringLiteral("~VERIF.ABI");
+}
 
 namespace db::detail {
 
@@ -44,6 +50,18 @@ QString natif(const QString& winPath)
 }
 
 } // namespace
+
+void markDamaged(const QString& winPath)
+{
+    const qsizetype cut = winPath.lastIndexOf(u'\\');
+    if (cut < 0)
+        return;
+    try {
+        plat::createFile(plat::NewOnlyPath(winPath.left(cut + 1) + db::DamageMark), QByteArray());
+    } catch (const plat::Error&) {
+        // The damage is said by the error raised; the mark only spares a whole check its trust.
+    }
+}
 
 QList<int> ownNumbers()
 {
@@ -123,6 +141,8 @@ void raiseSqlite(sqlite3* db, int rc, const QString& path)
     case SQLITE_CORRUPT:
         // Found by a statement, on a file that opened: a page of it (an index, a table) is
         // damaged. What the statement was to write is not written; the form may still show it.
+        // The start's last good check of it is no longer to be trusted.
+        markDamaged(path);
         raise(3343, QStringLiteral("Le fichier %1 est endommagé : des pages de la base sont abîmées, et rien de ce "
                                    "qui vient d'être demandé n'y a été écrit. Quittez ce module, puis remplacez ce "
                                    "fichier par celui de votre dernière sauvegarde (menu Fichiers, "

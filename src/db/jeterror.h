@@ -9,6 +9,8 @@ namespace db::detail {
 
 // Raises plat::Error with the number and the platform's text for it, or the text given.
 [[noreturn]] void raise(int number, const QString& text = {});
+// Leaves db::DamageMark in the folder of the database found damaged (database.h).
+void markDamaged(const QString& winPath);
 // The text of a number (the platform's, or this layer's own when the platform has none).
 QString jetText(int number);
 // The numbers whose text is this layer's own (none of them in the platform's table).

@@ -43,6 +43,46 @@ QStringList FichiersDuDossier(const QString& dossier, std::vector<FichierEcarte>
     return fichiers;
 }
 
+QString NonFichier(const QString& chemin)
+{
+    QString cible;
+    switch (plat::entryAt(chemin, &cible)) {
+    case plat::Entry::None:
+    case plat::Entry::File:
+        return {};
+    case plat::Entry::Folder:
+        return QStringLiteral("un dossier");
+    case plat::Entry::DanglingLink: {
+        const QString windows = plat::DriveMap::instance().toWindows(cible);
+        return QStringLiteral("un lien vers ") + (windows.isEmpty() ? cible : windows)
+            + QStringLiteral(", qui n'existe pas");
+    }
+    case plat::Entry::Other:
+        break;
+    }
+    return QStringLiteral("ni un fichier ni un dossier (un tube ou un périphérique)");
+}
+
+QStringList NomsLaisses(const QString& dossier, const QStringList& pris)
+{
+    // The program's own names, never data of the school: its journals and marks ("~"), the
+    // working files of its writes, the numbered backup folders.
+    static const QRegularExpression sauvegarde(QStringLiteral("^SVG[0-9]+$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QStringList laisses;
+    for (const QString& nom : plat::dir(dossier + QStringLiteral("*.*"), true)) {
+        if (pris.contains(nom, Qt::CaseInsensitive) || nom.startsWith(u'~') || FichierDeTravail(nom))
+            continue;
+        QString pourquoi = NonFichier(dossier + nom);
+        if (pourquoi == QStringLiteral("un dossier") && sauvegarde.match(nom).hasMatch())
+            continue;
+        if (pourquoi.isEmpty())
+            pourquoi = QStringLiteral("un fichier qui ne peut pas être lu");
+        laisses << nom + QStringLiteral(" (") + pourquoi + u')';
+    }
+    return laisses;
+}
+
 bool FichierDeTravail(const QString& nom)
 {
     static const QRegularExpression travail(

@@ -20,6 +20,17 @@ struct FichierEcarte {
 // names of files go to ecartes when it is given, never left out in silence.
 QStringList FichiersDuDossier(const QString& dossier, std::vector<FichierEcarte>* ecartes = nullptr);
 
+// What stands at a Windows path when it is neither a file nor nothing, said for a sentence
+// ("un dossier", "un lien vers …, qui n'existe pas", "ni un fichier ni un dossier (un tube ou un
+// périphérique)"); empty for a file or nothing.
+QString NonFichier(const QString& chemin);
+
+// The names of a folder (Windows path ending with "\") that are not among pris (matched without
+// regard to case), each with why it was not taken: "NOM (un dossier)". The program's own names
+// are not said: hidden ones (locks, working copies), its journals and marks ("~"), the working
+// files of writes (FichierDeTravail), the numbered backup folders SVGn.
+QStringList NomsLaisses(const QString& dossier, const QStringList& pris);
+
 // A file that is no data of the school but a working file of a program: SQLite's journals
 // beside a database ("NAME-journal", "-wal", "-shm", a super-journal "NAME-mjXXXXXXXX"), a file
 // that earlier versions rebuilt under a fixed name ("ELEVES2.PR$", "NAME.$$$": an extension

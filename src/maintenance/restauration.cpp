@@ -456,6 +456,17 @@ QString restaureDepuis(const QString& source, const QStringList& noms, const Rem
             r.emplace(DossierDonnees, *operations);
         else
             r.emplace(DossierDonnees);
+        // What stands at a name in the data folder that is no file (a folder, a FIFO, a link to
+        // nothing) is never replaced: the restore stops before its first copy, naming it.
+        for (const QString& nom : noms)
+            if (journaux.restaurable(nom))
+                if (const QString quoi = NonFichier(DossierDonnees + nom); !quoi.isEmpty())
+                    throw plat::Error(plat::PathFileAccessError,
+                                      QStringLiteral("Le fichier ") + DossierDonnees + nom
+                                          + QStringLiteral(" du répertoire de travail est ") + quoi
+                                          + QStringLiteral(" : la sauvegarde ne peut pas le remplacer. Rien n'a été "
+                                                           "restauré. Retirez-le ou rendez accessible ce qu'il désigne, "
+                                                           "puis recommencez."));
         // Each failure carries its cause as its description.
         for (const QString& nom : noms) {
             if (!journaux.restaurable(nom))

@@ -458,8 +458,9 @@ bool regleJournaux(const CibleSauvegarde& cible, int typeSauvegarde, JournauxReg
 
 // What to copy, by source and name in the backup; the files left out (horsCopie) in laisses.
 // nullopt when the data folder cannot be listed (said).
+// nonPris: every other name of the data folder, with why it is not copied.
 std::optional<QList<std::pair<QString, QString>>> aCopier(int typeSauvegarde, const QStringList& horsCopie,
-                                                          QStringList& laisses, Propos& dit)
+                                                          QStringList& laisses, QStringList& nonPris, Propos& dit)
 {
     QList<std::pair<QString, QString>> fichiers;
     if (typeSauvegarde == 1) {
@@ -472,6 +473,10 @@ std::optional<QList<std::pair<QString, QString>>> aCopier(int typeSauvegarde, co
                 laisses += nom;
             else if (!vb::Trim(nom).startsWith(u'~'))
                 fichiers.append({DossierDonnees + nom, nom});
+        QStringList pris = laisses;
+        for (const auto& f : fichiers)
+            pris << f.second;
+        nonPris = NomsLaisses(DossierDonnees, pris);
     } catch (const plat::Error& e) {
         dit.boite([e] { AfficheErreur(e, ui::vbExclamation); });
         return std::nullopt;
@@ -593,7 +598,7 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
 
 // The closing boxes, once every lock is let go; the backup's issue.
 IssueSauvegarde rapport(int typeSauvegarde, const CibleSauvegarde& cible, const JeuCopie& jeu, bool comptesTermines,
-                        const QStringList& laisses)
+                        const QStringList& laisses, const QStringList& nonPris)
 {
     if (comptesTermines)
         ui::MsgBox(QStringLiteral("Une modification des comptes avait été interrompue (programme arrêté) : elle "
@@ -604,6 +609,8 @@ IssueSauvegarde rapport(int typeSauvegarde, const CibleSauvegarde& cible, const 
         texte = QStringLiteral("Fichiers sauvegardés :\n\n");
         for (const QString& nom : jeu.copies)
             texte += QStringLiteral("     ") + nom;
+        if (!nonPris.isEmpty())
+            texte += QStringLiteral("\n\nNon sauvegardés :\n\n     ") + nonPris.join(QStringLiteral("\n     "));
     }
     ui::MsgBox(texte, ui::vbInformation, Titre);
     if (!laisses.isEmpty())
@@ -744,12 +751,13 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
     JeuCopie jeu{true, {}, {}, false, {}};
     JournauxReglees journaux;
     QStringList laisses;
+    QStringList nonPris;
     {
         DossierSauvegarde tenu(cible, dit);
         if (tenu.held()) {
             etape("dossier");
             const auto fichiers = regleJournaux(cible, typeSauvegarde, journaux, dit)
-                ? aCopier(typeSauvegarde, journaux.horsCopie, laisses, dit)
+                ? aCopier(typeSauvegarde, journaux.horsCopie, laisses, nonPris, dit)
                 : std::nullopt;
             if (fichiers)
                 jeu = copieJeu(cible, *fichiers, dit);
@@ -761,5 +769,5 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
     dit.montre();
     if (jeu.arret)
         return IssueSauvegarde::Echouee;
-    return rapport(typeSauvegarde, cible, jeu, journaux.comptesTermines, laisses);
+    return rapport(typeSauvegarde, cible, jeu, journaux.comptesTermines, laisses, nonPris);
 }

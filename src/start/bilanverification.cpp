@@ -91,7 +91,8 @@ void BilanVerification::conversion(const QString& nom, const QString& modele, co
                     + r.gardee;
         break;
     case BilanConversion::ModeleIntrouvable:
-        nonRepris_ << sansModele(fichier, modele, r.erreur);
+        nonRepris_ << (r.fichierNomme ? fichier + QStringLiteral(" (") + r.description + QLatin1Char(')')
+                                      : sansModele(fichier, modele, r.erreur));
         break;
     case BilanConversion::JetIllisible:
         nonRepris_ << illisibleErreur(fichier, r.erreur, r.fichierNomme ? r.description : QString());
@@ -124,7 +125,8 @@ void BilanVerification::migration(const QString& ancienneBase, const QString& no
                     + QStringLiteral(" fiches n'ont pas pu être reprises dans ") + nouvelle + QLatin1Char('.');
         break;
     case BilanMigration::ModeleIntrouvable:
-        nonRepris_ << sansModele(ancienne, modele, b.erreur);
+        nonRepris_ << (b.fichierNomme ? ancienne + QStringLiteral(" (") + b.description + QLatin1Char(')')
+                                      : sansModele(ancienne, modele, b.erreur));
         break;
     case BilanMigration::AncienneIllisible:
         nonRepris_ << illisibleErreur(ancienne, b.erreur, b.fichierNomme ? b.description : QString());

@@ -1,4 +1,5 @@
 #include "start/conversionjet.h"
+#include "start/modeles.h"
 #include "db/database.h"
 #include "db/jetfile.h"
 #include "db/jettext.h"
@@ -258,6 +259,11 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele, cons
     }
     // The new database under a name of this run's own, which no other start takes for a
     // leftover while it is filled.
+    if (const std::optional<plat::Error> defaut = DefautModele(modele, nom)) {
+        echec(BilanConversion::ModeleIntrouvable, *defaut);
+        bilan.fichierNomme = true;
+        return bilan;
+    }
     try {
         provisoire = std::make_unique<plat::WorkingCopy>(DossierProgramme + modele, plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin));
     } catch (const plat::Error& e) {

@@ -201,8 +201,22 @@ std::optional<FicheCode> PrepareMotDePasse()
         AfficheErreurFichier(chemin, e, ui::vbExclamation, true);
     }
     try {
-        return LitFicheCode(chemin);
+        const std::optional<FicheCode> fiche = LitFicheCode(chemin);
+        if (fiche)
+            NoteProtectionLue(*fiche);
+        return fiche;
     } catch (const plat::Error& e) {
+        // Where no protection was ever turned on, the keypad would close the very tabs that mend
+        // the file: the hub opens, and the file is named with what to do.
+        if (ProtectionJamaisActivee()) {
+            ui::MsgBox(TexteErreur(e)
+                           + QStringLiteral("\nLa protection par code n'a jamais été activée dans ce dossier : "
+                                            "Perlinor s'ouvre sans code. Pour réécrire ce fichier, cliquez « Sans "
+                                            "protection » dans l'onglet « Protection et année en cours » des "
+                                            "paramètres, ou restaurez-le depuis une sauvegarde (onglet Restauration)."),
+                       ui::vbExclamation, QStringLiteral("Code d'Accès"));
+            return FicheCode{};
+        }
         // A code that cannot be checked keeps the module closed: the keypad is asked for, and
         // only the master code opens it.
         ui::MsgBox(TexteErreur(e)

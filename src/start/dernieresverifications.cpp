@@ -2,6 +2,7 @@
 #include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/etatfichier.h"
+#include "platform/files.h"
 #include "platform/textfile.h"
 #include <QDateTime>
 #include <QFileInfo>
@@ -41,6 +42,7 @@ QString DernieresVerifications::ligne(const QString& base, const EmpreinteBase& 
         case ChampEmpreinte::Modification: champs << QString::number(e.fichier.modified); break;
         case ChampEmpreinte::Compteur: champs << QString::number(e.fichier.changeCounter); break;
         case ChampEmpreinte::Programme: champs << e.programme; break;
+        case ChampEmpreinte::Somme: champs << QString::number(e.somme, 16); break;
         }
     return champs.join(Separateur);
 }
@@ -60,6 +62,7 @@ std::optional<std::pair<QString, EmpreinteBase>> DernieresVerifications::lue(con
         case ChampEmpreinte::Modification: e.fichier.modified = champ.toLongLong(&ok); break;
         case ChampEmpreinte::Compteur: e.fichier.changeCounter = champ.toUInt(&ok); break;
         case ChampEmpreinte::Programme: e.programme = champ; break;
+        case ChampEmpreinte::Somme: e.somme = champ.toULongLong(&ok, 16); break;
         }
         juste = juste && ok;
     }
@@ -71,6 +74,8 @@ std::optional<std::pair<QString, EmpreinteBase>> DernieresVerifications::lue(con
 DernieresVerifications DernieresVerifications::lis()
 {
     DernieresVerifications etat;
+    // Damage found by a module since: every file is checked whole, and the entries written anew.
+    etat.marque_ = plat::examine(DossierDonnees + db::DamageMark) != plat::Finding::Missing;
     const plat::Finding trouve = plat::examine(chemin(), plat::FileBound{0, 0, 0, TailleMax});
     if (trouve == plat::Finding::Missing) {
         etat.inscriptible_ = true;
@@ -86,6 +91,10 @@ DernieresVerifications DernieresVerifications::lis()
         return etat;
     }
     etat.inscriptible_ = true;
+    if (etat.marque_) {
+        etat.change_ = true;
+        return etat;
+    }
     for (const QString& l : lignes)
         if (const auto entree = lue(l))
             etat.bonnes_.insert(entree->first, entree->second);
@@ -119,7 +128,9 @@ void DernieresVerifications::oublie(const QString& base)
 
 void DernieresVerifications::ecrit() const
 {
-    if (!change_ || !inscriptible_)
+    // The mark this start's own check may have left is of a file it forgot already.
+    const bool marque = marque_ || plat::examine(DossierDonnees + db::DamageMark) != plat::Finding::Missing;
+    if ((!change_ && !marque) || !inscriptible_)
         return;
     QStringList lignes;
     for (auto i = bonnes_.cbegin(); i != bonnes_.cend(); ++i)
@@ -127,6 +138,10 @@ void DernieresVerifications::ecrit() const
     lignes.sort();
     try {
         plat::writeLines(plat::UngroupedPath(plat::Ungrouped::WholeFolder, chemin()), lignes);
+        // Written without the entries it undid: the mark has done its work. Anything but a file
+        // at its name stays, and every start checks whole.
+        if (marque && plat::examine(DossierDonnees + db::DamageMark) == plat::Finding::Whole)
+            plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees + db::DamageMark));
     } catch (const plat::Error&) {
         // Only a saving is lost: the next start checks every file whole.
     }

@@ -7,8 +7,11 @@
 // or program of the school spares the others theirs; named with a "~" so that no backup takes
 // it. Read and written only under the folder's exclusive lock, where the start checks. It is
 // never trusted blindly: an entry holds only for the same length, time of change, SQLite change
-// counter and build of the program; anything at its name but a whole file of ours (missing,
-// damaged, a folder, a link, a FIFO, unreadable) means "check again", never a message.
+// counter, checksum of the bytes and build of the program; anything at its name but a whole file
+// of ours (missing, damaged, a folder, a link, a FIFO, unreadable) means "check again", never a
+// message. Damage found anywhere else (a module's 3343) leaves the mark ~VERIF.ABI beside it
+// (db::Database's damage mark): while anything stands there no entry holds, and the start
+// removes it once its own entries are written.
 #include "db/database.h"
 #include <QHash>
 #include <QString>
@@ -21,17 +24,20 @@ enum class ExamenBase {
     Complet, // the pages and the indexes against their tables
 };
 
-// A database as a good check left it, and the build that checked it.
+// A database as a good check left it, and the build that checked it. The checksum of its bytes
+// is what a copy that keeps the times (to a key and back, a damaged medium) does not keep.
 struct EmpreinteBase {
     db::Database::Stamp fichier;
     QString programme;
+    quint64 somme = 0;
     bool operator==(const EmpreinteBase&) const = default;
 };
 
 // The fields of an entry after the database's name, in the order of its line.
-enum class ChampEmpreinte { Taille, Modification, Compteur, Programme };
+enum class ChampEmpreinte { Taille, Modification, Compteur, Programme, Somme };
 inline constexpr ChampEmpreinte ChampsEmpreinte[] = {ChampEmpreinte::Taille, ChampEmpreinte::Modification,
-                                                      ChampEmpreinte::Compteur, ChampEmpreinte::Programme};
+                                                      ChampEmpreinte::Compteur, ChampEmpreinte::Programme,
+                                                      ChampEmpreinte::Somme};
 
 class DernieresVerifications {
 public:
@@ -64,4 +70,5 @@ private:
     QHash<QString, EmpreinteBase> bonnes_; // by the database's name in upper case
     bool inscriptible_ = false;            // missing or whole: it may be written
     bool change_ = false;
+    bool marque_ = false; // damage was found since: no entry read holds, the mark goes once written
 };

@@ -4,6 +4,7 @@
 #include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "start/modeles.h"
 #include <memory>
 #include <utility>
 
@@ -96,7 +97,7 @@ void Migration::copieOuDefaut(const db::Recordset& source, db::Recordset& cible,
         ecrit(cible, champ, v.isNull() ? defaut : v);
 }
 
-BilanMigration Migration::execute()
+BilanMigration Migration::execute(bool remplace)
 {
     BilanMigration bilan;
     // The current database under a name of this run's own, which no other start takes for a
@@ -123,6 +124,12 @@ BilanMigration Migration::execute()
         return bilan;
     };
 
+    // A damaged template is never copied: the new database would be taken for the school's.
+    if (const std::optional<plat::Error> defaut = DefautModele(modele_, nouvelle_)) {
+        echec(BilanMigration::ModeleIntrouvable, *defaut);
+        bilan.fichierNomme = true;
+        return bilan;
+    }
     try {
         // The fixed name of an earlier version's run, which no running program uses any more.
         if (plat::fileExists(DossierDonnees + NomProvisoire(nouvelle_)))
@@ -177,7 +184,10 @@ BilanMigration Migration::execute()
         source->Close();
         source.reset();
         base->close();
-        provisoire->renameTo(plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees + nouvelle_));
+        if (remplace)
+            provisoire->replace(plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees + nouvelle_));
+        else
+            provisoire->renameTo(plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees + nouvelle_));
     } catch (const ErreurAncienne& e) {
         return echec(BilanMigration::AncienneIllisible, e.erreur);
     } catch (const plat::Error& e) {

@@ -34,12 +34,15 @@ public:
     Migration& operator=(const Migration&) = delete;
 
     // Builds DossierDonnees + nouvelle() from DossierDonnees + ancienne() and the template
-    // DossierProgramme + modele(). The current database must be missing.
-    BilanMigration execute();
+    // DossierProgramme + modele(). The current database must be missing, or, with remplace, hold
+    // nothing typed (an earlier start made it empty while the older one could not be read): it
+    // is then replaced in one rename once every row is copied.
+    BilanMigration execute(bool remplace = false);
 
     const QString& ancienne() const { return ancienne_; }
     const QString& nouvelle() const { return nouvelle_; }
     const QString& modele() const { return modele_; }
+    const QString& table() const { return table_; }
 
 protected:
     Migration(QString ancienne, QString nouvelle, QString modele, QString table);

@@ -64,11 +64,21 @@ namespace {
 struct GroupeMotDePasse {
     static constexpr char step[] = "motdepasse";
     static constexpr char what[] = "le code d'accès";
-    static constexpr const char* files[] = {"PERLINOR.PWD"};
+    static constexpr const char* files[] = {"PERLINOR.PWD", ".perlinor-sanscode"};
 };
 using VerrouMotDePasse = plat::GroupLock<GroupeMotDePasse>;
 
 enum class Champ { Protection, Code };
+
+const QString SansCode = QStringLiteral(".perlinor-sanscode");
+
+// The mark that no protection was on here, removed before one is written on.
+void retireSansCode(const VerrouMotDePasse& verrou)
+{
+    const plat::WritePath marque = verrou.file(".perlinor-sanscode");
+    if (plat::fileState(marque) != plat::FileState::Absent)
+        plat::kill(marque);
+}
 
 // The whole record, under the file's lock: the field changed from the record given, the other
 // as the file holds it now (another program may have changed it since this one read it). A file
@@ -79,7 +89,7 @@ enum class Champ { Protection, Code };
 void ecritFiche(const QString& winPath, const FicheCode& fiche, Champ champ)
 {
     const VerrouMotDePasse verrou(winPath.left(winPath.lastIndexOf(u'\\') + 1));
-    const plat::WritePath chemin = verrou.file();
+    const plat::WritePath chemin = verrou.file("PERLINOR.PWD");
     FicheCode ecrite = fiche;
     std::unique_ptr<plat::Error> pourquoi;
     switch (plat::fileState(chemin, {FicheCode::Length, 1, 1, 0}, &pourquoi)) {
@@ -100,6 +110,9 @@ void ecritFiche(const QString& winPath, const FicheCode& fiche, Champ champ)
     default:
         throw *pourquoi;
     }
+    // Protected from now on: a damaged file no longer opens the hub without the code.
+    if (ecrite.Protection != 0)
+        retireSansCode(verrou);
     plat::writeFileAtomically(chemin, ecrite.write());
 }
 
@@ -130,4 +143,22 @@ bool SaisieCode::chiffre(int chiffre)
     PoidsChiffre /= 10;
     CodeSaisi += chiffre * PoidsChiffre;
     return PoidsChiffre == 1;
+}
+
+bool ProtectionJamaisActivee()
+{
+    return plat::examine(DossierDonnees + SansCode) == plat::Finding::Whole;
+}
+
+void NoteProtectionLue(const FicheCode& fiche)
+{
+    try {
+        const VerrouMotDePasse verrou(DossierDonnees);
+        if (fiche.Protection != 0)
+            retireSansCode(verrou);
+        else if (plat::fileState(verrou.file(".perlinor-sanscode")) == plat::FileState::Absent)
+            plat::createFile(verrou.file(".perlinor-sanscode"), QByteArray());
+    } catch (const plat::Error&) {
+        // Said by no one: the file reads whole today; the mark only opens a damaged one.
+    }
 }

@@ -34,6 +34,16 @@ bool CreeFicheCode(const QString& winPath, const FicheCode& fiche = {});
 void EcritProtection(const QString& winPath, const FicheCode& fiche);
 void EcritCode(const QString& winPath, const FicheCode& fiche);
 
+// The hidden mark .perlinor-sanscode of the data folder: the password file was last read whole
+// at a start with the protection off, and no protection was written on since. Over a password
+// file that cannot be read, it alone lets the hub open without the code (the school never asked
+// for one); without it (a protection on, or nothing known), the file stays closed behind the
+// keypad. Hidden, as the locks are: no backup or restore takes it.
+bool ProtectionJamaisActivee();
+// After a whole reading at start-up, under the file's lock: the mark made (protection off) or
+// removed (on). A failure is not said: it only keeps a damaged file closed.
+void NoteProtectionLue(const FicheCode& fiche);
+
 // Whether a code typed at start-up opens the hub: the stored code divided by the master
 // code, written as a number, matches the typed one; or the master code itself. Without a
 // readable record only the master code is accepted.

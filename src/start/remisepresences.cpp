@@ -10,6 +10,7 @@
 #include "platform/textfile.h"
 #include "start/bilanverification.h"
 #include "start/conversionjet.h"
+#include "start/modeles.h"
 #include "start/verifdonnees.h"
 
 using verif::donnees;
@@ -134,6 +135,25 @@ void RemisePresences::execute(bool exclusif)
         finitRemise();
     if (!due)
         return;
+    // The dates emptied from a template that is no dates database would be a file the next start
+    // blames and the school restores for nothing: the reset waits for a sound template, nothing
+    // kept aside, emptied nor removed, and the attendance stays closed until then.
+    if (lue != Etape::DatesVidees)
+        if (const std::optional<plat::Error> defaut = DefautModele(QStringLiteral("DATES.M~B"), QStringLiteral("DATES.MDB"))) {
+            bool attend = lue != Etape::Aucune;
+            if (!attend)
+                try {
+                    attend = NoteRemiseAFaire();
+                } catch (const plat::Error&) {
+                    // said below: the reset did not start, whatever the note
+                }
+            bilan_.signale(QStringLiteral("Les présences n'ont pas été remises à zéro : ") + defaut->description()
+                           + (attend ? QStringLiteral(" D'ici là, la gestion des présences reste fermée.")
+                                     : QString()));
+            if (attend && lue == Etape::Aucune)
+                etape_ = Etape::AFaire;
+            return;
+        }
     if ((lue == Etape::Aucune || lue == Etape::AFaire) && (!dates || !gardeJours()))
         return;
     if (lue != Etape::DatesVidees && !videDates())

@@ -20,8 +20,10 @@
 // |                 |                        | below. Not due: nothing|                      |                    |
 // | REMISE A FAIRE  | the days in DATES.MDB; | as "none, due", even   | nothing done; says   | REMISE A FAIRE     |
 // | (a start not    | an ELEVES2.PRS built   | with ELEVES2.PRS there | the reset waits      |                    |
-// | alone wrote it) | since counts for none  | (DATES.MDB missing:    |                      |                    |
-// |                 |                        | waits for the new one) |                      |                    |
+// | alone wrote it, | since counts for none  | (DATES.MDB missing:    |                      |                    |
+// | or one alone    |                        | waits for the new one; |                      |                    |
+// | without a sound |                        | DATES.M~B not sound:   |                      |                    |
+// | dates template) |                        | waits, said)           |                      |                    |
 // | JOURS GARDES    | the days in            | ELEVES2.PRS removed,   | nothing done; says   | JOURS GARDES, any  |
 // |                 | DATESVG.SVG (and maybe | DATES.MDB the template,| the reset waits      | of those done: the |
 // |                 | still in DATES.MDB)    | Nombre.jrs 0 → DATES   |                      | next start empties |

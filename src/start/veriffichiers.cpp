@@ -7,6 +7,7 @@
 #include "kernel/saisiereprise.h"
 #include "maintenance/reprise.h"
 #include "platform/drivemap.h"
+#include "platform/etatfichier.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
@@ -19,6 +20,7 @@
 #include "start/depart.h"
 #include "start/migrationeleves.h"
 #include "start/migrationfournitures.h"
+#include "start/modeles.h"
 #include "start/verifdonnees.h"
 #include "ui/dialogs.h"
 #include <QFileInfo>
@@ -251,16 +253,16 @@ void VerificationFichiers::verifieBase(const QString& nom, const QString& modele
         const bool interrompue = ecritureInterrompue(nom);
         const auto base = db::Database::open(donnees(nom), !interrompue);
         introuvables = TablesIntrouvables(base->tableNames(), TablesDuModele(modele));
-        const auto empreinte = [&base]() -> std::optional<EmpreinteBase> {
-            if (const auto s = base->stamp())
-                return EmpreinteBase{*s, DernieresVerifications::programme()};
-            return std::nullopt;
-        };
-        const std::optional<EmpreinteBase> avant = empreinte();
+        // The bytes summed before the check reads them: a file changed under the same stamp is
+        // no longer the one checked.
+        std::optional<EmpreinteBase> avant;
+        if (const auto s = base->stamp())
+            if (const auto somme = base->contentSum())
+                avant = EmpreinteBase{*s, DernieresVerifications::programme(), *somme};
         const ExamenBase sorte = verifiees_.examen(nom, avant, interrompue);
         const db::Database::Check examen =
             base->check(sorte == ExamenBase::Complet ? db::Database::IndexCheckSteps : 0);
-        const bool inchangee = avant && empreinte() == avant;
+        const bool inchangee = avant && base->stamp() == avant->fichier;
         base->close();
         saine = examen.verdict == db::Database::Check::Sound && inchangee;
         if (saine)
@@ -313,53 +315,120 @@ void VerificationFichiers::remiseAZeroPresences(bool exclusif)
     RemisePresences(bilan_).execute(exclusif);
 }
 
+VerificationFichiers::Ancienne VerificationFichiers::ancienne(const QString& nom, const QString& nouvelle)
+{
+    std::unique_ptr<plat::Error> pourquoi;
+    switch (plat::examine(donnees(nom), {}, &pourquoi)) {
+    case plat::Finding::Missing:
+        return Ancienne::Absente;
+    case plat::Finding::Whole:
+        return Ancienne::Lisible;
+    default:
+        break;
+    }
+    // A link to a share not mounted, a folder, a pipe, a file closed to this account: its rows
+    // are still to be taken up, so nothing is made in the current one's place meanwhile.
+    attentes_ << nouvelle.toUpper();
+    bilan_.signale(QStringLiteral("Le fichier ") + donnees(vb::UCase(nom))
+                   + QStringLiteral(" de la version précédente de Perlinor ne peut pas être lu")
+                   + (pourquoi ? QStringLiteral(" (") + pourquoi->description() + QLatin1Char(')') : QString())
+                   + QStringLiteral(" : ses fiches n'ont pas été reprises, et ") + donnees(nouvelle)
+                   + QStringLiteral(" n'a pas été créé à sa place. Rendez-le accessible (un partage à monter, "
+                                    "un fichier remis depuis une sauvegarde), puis relancez Perlinor : ses fiches "
+                                    "seront alors reprises."));
+    return Ancienne::EnAttente;
+}
+
+namespace {
+
+// A current database as a recreation from its template made it: a plain file whose every table
+// is empty. Anything else (a row, a file that cannot be read) is the school's.
+bool rienDeSaisi(const QString& nom)
+{
+    if (plat::examine(donnees(nom)) != plat::Finding::Whole)
+        return false;
+    try {
+        const auto base = db::Database::open(donnees(nom), true);
+        for (const QString& table : base->tableNames())
+            if (!base->openRecordset(table)->isEOF())
+                return false;
+        base->close();
+    } catch (const plat::Error&) {
+        return false;
+    }
+    return true;
+}
+
+// An older database with at least one row in its table; one that cannot be read is left to the
+// migration, which names it.
+bool aDesFiches(const QString& nom, const QString& table)
+{
+    try {
+        const auto base = db::SourceDatabase::open(donnees(nom));
+        const bool fiches = !base->openRecordset(table)->isEOF();
+        base->close();
+        return fiches;
+    } catch (const plat::Error&) {
+        return true;
+    }
+}
+
+} // namespace
+
 void VerificationFichiers::migrations(bool exclusif)
 {
-    // Step 4: which pupils' database the folder holds, ELEVES2.MDB before ELEVES.MDB.
-    int sorte = 3;
-    if (!occupes_.pris(QStringLiteral("ELEVES2000.MDB"))) {
-        if (present(QStringLiteral("ELEVES2.MDB")))
-            sorte = 2;
-        else if (present(QStringLiteral("ELEVES.MDB")))
-            sorte = 1;
-        else
-            sorte = 0;
-        if (sorte == 0)
-            manque(QStringLiteral("ELEVES2000.MDB"), QStringLiteral("Le fichier des élèves"));
-    }
-    if ((sorte == 1 || sorte == 2) && exclusif) {
-        MigrationEleves m(sorte);
-        migre(m);
-    }
-
-    if (!occupes_.pris(QStringLiteral("FOURNIT2.MDB"))) {
-        if (present(QStringLiteral("FOURNIT.MDB"))) {
-            MigrationFournitures m;
-            if (exclusif)
-                migre(m);
-        } else {
-            manque(QStringLiteral("FOURNIT2.MDB"), QStringLiteral("Le fichier des fournitures"));
+    // Step 4: which pupils' database the folder holds, ELEVES2.MDB before ELEVES.MDB. An older
+    // one that stands but cannot be read is waited for, never taken as missing.
+    const auto reprise = [&](const QString& nouvelle, const QStringList& anciennes, const QString& libelle,
+                             const std::function<std::unique_ptr<Migration>(int)>& migration) {
+        // A current database the school may have typed into is its own: the older ones are not
+        // looked at again.
+        const bool prise = occupes_.pris(nouvelle);
+        const bool vide = prise && exclusif && verif::present(nouvelle) && rienDeSaisi(nouvelle);
+        if (prise && !vide)
+            return;
+        int trouvee = -1; // the index in anciennes of the one to migrate
+        bool attente = false;
+        for (int i = 0; i < anciennes.size() && trouvee < 0 && !attente; ++i)
+            switch (ancienne(anciennes[i], nouvelle)) {
+            case Ancienne::Absente: break;
+            case Ancienne::Lisible: trouvee = i; break;
+            case Ancienne::EnAttente: attente = true; break;
+            }
+        if (!prise) {
+            if (trouvee < 0 && !attente)
+                manque(nouvelle, libelle);
+            else if (trouvee >= 0 && exclusif)
+                migre(*migration(trouvee));
+            return;
         }
-    }
-
-    if (!occupes_.pris(QStringLiteral("INVENTA2.MDB"))) {
-        if (present(QStringLiteral("INVENTAI.MDB"))) {
-            MigrationInventaire m;
-            if (exclusif)
-                migre(m);
-        } else {
-            manque(QStringLiteral("INVENTA2.MDB"), QStringLiteral("Le fichier de l'inventaire"));
+        // Made empty by an earlier start while the older one could not be read: taken up now.
+        if (trouvee >= 0) {
+            const std::unique_ptr<Migration> m = migration(trouvee);
+            if (aDesFiches(m->ancienne(), m->table()))
+                migre(*m, true);
         }
-    }
+    };
+    reprise(QStringLiteral("ELEVES2000.MDB"), {QStringLiteral("ELEVES2.MDB"), QStringLiteral("ELEVES.MDB")},
+            QStringLiteral("Le fichier des élèves"),
+            [](int i) { return std::make_unique<MigrationEleves>(i == 0 ? 2 : 1); });
+    reprise(QStringLiteral("FOURNIT2.MDB"), {QStringLiteral("FOURNIT.MDB")}, QStringLiteral("Le fichier des fournitures"),
+            [](int) { return std::make_unique<MigrationFournitures>(); });
+    reprise(QStringLiteral("INVENTA2.MDB"), {QStringLiteral("INVENTAI.MDB")},
+            QStringLiteral("Le fichier de l'inventaire"), [](int) { return std::make_unique<MigrationInventaire>(); });
 
     if (!occupes_.pris(QStringLiteral("BLOCAGEN.MDB")))
         manque(QStringLiteral("BLOCAGEN.MDB"), QStringLiteral("Le fichier du bloc-notes"));
 }
 
-void VerificationFichiers::migre(Migration& m)
+void VerificationFichiers::migre(Migration& m, bool remplace)
 {
-    const BilanMigration b = m.execute();
+    const BilanMigration b = m.execute(remplace);
     bilan_.migration(m.ancienne(), m.nouvelle(), m.modele(), b);
+    if (remplace && b.issue == BilanMigration::Faite)
+        bilan_.signale(QStringLiteral("Les fiches de ") + donnees(vb::UCase(m.ancienne()))
+                       + QStringLiteral(", qui ne pouvait pas être lu au démarrage précédent, ont été reprises dans ")
+                       + donnees(m.nouvelle()) + QStringLiteral(", qui n'en contenait aucune."));
 }
 
 QString VerificationFichiers::question() const
@@ -370,8 +439,17 @@ QString VerificationFichiers::question() const
 
 void VerificationFichiers::recree(const QString& fichier, const QString& modele)
 {
-    if (occupes_.pris(fichier))
+    if (occupes_.pris(fichier) || attentes_.contains(fichier.toUpper()))
         return;
+    // A template that is not what the data file must be is never copied: the copy would be
+    // taken for the school's file, and blamed.
+    if (const std::optional<plat::Error> defaut = DefautModele(modele, fichier)) {
+        if (defaut->number() == 53)
+            bilan_.nonCree(donnees(fichier), DossierProgramme);
+        else
+            bilan_.signale(defaut->description());
+        return;
+    }
     // The copy goes through a working file of its own and takes the name only while it is free:
     // a full disk leaves the file missing, not half written, and the next check tries again;
     // another program of the school that made it meanwhile keeps its own, and what it wrote.

@@ -63,6 +63,9 @@ public:
     void remiseAZeroPresences(bool exclusif = true);
     // Steps 4 to 9. Without the exclusive lock (another program of the school has the folder
     // open) nothing is migrated: an older database stays until a start finds the folder free.
+    // An older database that stands but cannot be read (a link to a share not mounted, a
+    // folder, a pipe) is named and nothing made in its place; once readable, it is migrated
+    // over a current one that holds nothing typed.
     void migrations(bool exclusif = true);
     bool manquants() const { return manquants_; }
     // A failure of the first-run settings, one sentence for the closing message.
@@ -78,11 +81,16 @@ private:
     void manque(const QString& fichier, const QString& libelle);
     void verifieBase(const QString& nom, const QString& modele);
     void recree(const QString& fichier, const QString& modele);
-    void migre(Migration& m);
+    // What stands at an older database's name; one that stands but cannot be read is named,
+    // and nothing is made in nouvelle's place.
+    enum class Ancienne { Absente, Lisible, EnAttente };
+    Ancienne ancienne(const QString& nom, const QString& nouvelle);
+    void migre(Migration& m, bool remplace = false);
 
     QString message_; // the list of missing files
     DernieresVerifications verifiees_; // the databases a whole check last found sound
     bool manquants_ = false;
     NomsOccupes occupes_;
     BilanVerification bilan_;
+    QStringList attentes_; // current databases waiting for their older one, in upper case
 };

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <optional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -363,6 +364,41 @@ TEST(Dossiers, PlainFilesOnlyWithoutCaseOrder)
     EXPECT_TRUE(FichiersDuDossier(QStringLiteral("C:\\D\\SVG1\\VIDE\\")).isEmpty());
     EXPECT_TRUE(MemeDossier(QStringLiteral("c:\\d\\svg1"), QStringLiteral("C:\\D\\SVG1\\")));
     EXPECT_FALSE(MemeDossier(QStringLiteral("C:\\D\\"), QStringLiteral("C:\\D\\SVG1\\")));
+}
+
+// Every name of the data folder a backup does not copy that may hold the school's data is named
+// with why: a folder, a FIFO, a link to nothing; the program's own names are not.
+TEST_F(Sauvegardes, ABackupNamesWhatItDidNotCopyAndWhy)
+{
+    const QString natif = root_.native(Donnees);
+    ASSERT_TRUE(QDir().mkpath(natif + QStringLiteral("/CLASSE.INI")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(natif + QStringLiteral("/RUE.INI")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(natif + QStringLiteral("/parti.mdb"), natif + QStringLiteral("/BLOCAGEN.MDB")));
+    root_.writeFile(Donnees + QStringLiteral("~VERIF.ETA"), "etat");
+    root_.writeFile(Donnees + QStringLiteral("SVG1\\dates.mdb"), "ancienne");
+    int type = 2;
+    EXPECT_EQ(sauvegarde(type, Donnees + QStringLiteral("SVG2"), 2), IssueSauvegarde::Faite);
+    EXPECT_EQ(d_->transcript().last(),
+              boite(QStringLiteral("Fichiers sauvegardés :\n\n     dates.mdb     eleves2000.mdb     LISTENS2.INI     "
+                                   "PERLIN32.INI\n\nNon sauvegardés :\n\n"
+                                   "     BLOCAGEN.MDB (un lien vers C:\\Perlinor\\datas\\parti.mdb, qui n'existe pas)\n"
+                                   "     CLASSE.INI (un dossier)\n"
+                                   "     RUE.INI (ni un fichier ni un dossier (un tube ou un périphérique))")));
+
+    // A restore over what is no file stops before its first copy, naming it; nothing changes.
+    root_.writeFile(Donnees + QStringLiteral("SVG2\\CLASSE.INI"), "classes");
+    d_->clear();
+    d_->input(Donnees + QStringLiteral("SVG2\\"));
+    d_->input(QStringLiteral("1"));
+    d_->answer(ui::vbOK);
+    d_->answer(ui::vbOK);
+    RestaureFichiers();
+    const QString dit = d_->transcript().join(u'\n');
+    EXPECT_TRUE(dit.contains(QStringLiteral("Le fichier ") + Donnees + QStringLiteral("CLASSE.INI du répertoire de "
+                                                                                        "travail est un dossier")))
+        << qPrintable(dit);
+    EXPECT_TRUE(QFileInfo(natif + QStringLiteral("/CLASSE.INI")).isDir());
+    EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("dates.mdb")), "dates");
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // database for every way its file can stand, and a damaged index caught at the start after the
 // file changed.
 #include "datafolder.h"
+#include "db/database.h"
+#include "platform/error.h"
+#include "platform/files.h"
 #include "platform/textfile.h"
 #include "start/dernieresverifications.h"
 #include "start/veriffichiers.h"
@@ -35,6 +38,7 @@ EmpreinteBase autre(ChampEmpreinte champ)
     case ChampEmpreinte::Modification: e.fichier.modified += 1; break;
     case ChampEmpreinte::Compteur: e.fichier.changeCounter += 1; break;
     case ChampEmpreinte::Programme: e.programme += u("-1"); break;
+    case ChampEmpreinte::Somme: e.somme += 1; break;
     }
     return e;
 }
@@ -233,19 +237,56 @@ TEST_F(VerificationsSuccessives, AnIndexDamagedByAWriteIsCaughtAtTheNextStart)
     EXPECT_EQ(verifie(), QStringList{IndexAbime});
 }
 
-// Where the file is as its last good check left it, the indexes are not read again; a write of
-// it killed (its journal beside it) has them read whatever the state says.
-TEST_F(VerificationsSuccessives, AnUnchangedFileIsSparedTheIndexesUnlessAWriteOfItWasKilled)
+// A file whose bytes changed under the stamp of its last good check (a copy that keeps the times,
+// a damaged medium) is no longer the file checked: its checksum tells, and its indexes are read;
+// so are they after a write of it killed (its journal beside it), whatever the state says.
+TEST_F(VerificationsSuccessives, AFileChangedUnderTheSameStampOrAKilledWriteHasItsIndexesRead)
 {
     if (!pret())
         return;
     dossierAvecIndex();
     EXPECT_TRUE(verifie().isEmpty());
     abimeIndex(true);
-    EXPECT_TRUE(verifie().isEmpty());
+    EXPECT_EQ(verifie(), QStringList{IndexAbime});
 
     root_.writeFile(Donnees + Base + u("-journal"), QByteArray());
     EXPECT_EQ(verifie(), QStringList{IndexAbime});
+}
+
+// Damage a module meets (its 3343) undoes every good check the start kept: the next start reads
+// the indexes whole, then removes the mark. The good check here is one a bounded check could
+// have left over that damage: written as the start writes one, for the file as it stands.
+TEST_F(VerificationsSuccessives, DamageAModuleMeetsUndoesTheGoodChecks)
+{
+    if (!pret())
+        return;
+    dossierAvecIndex();
+    EXPECT_TRUE(verifie().isEmpty());
+    abimeIndex(true);
+    {
+        const auto base = db::Database::open(Donnees + Base, true);
+        const EmpreinteBase e{*base->stamp(), DernieresVerifications::programme(), *base->contentSum()};
+        base->close();
+        root_.writeFile(Donnees + DernieresVerifications::Nom,
+                        DernieresVerifications::ligne(Base, e).toLatin1() + "\r\n");
+    }
+    EXPECT_TRUE(verifie().isEmpty()); // trusted, as the fault was
+
+    // A module's change meets the index that no longer matches its row.
+    {
+        const auto base = db::Database::open(Donnees + Base);
+        try {
+            base->execute(u("DELETE FROM abime WHERE a = 5"));
+            ADD_FAILURE() << "no damage met";
+        } catch (const plat::Error& e) {
+            EXPECT_EQ(e.number(), 3343);
+        }
+        base->close();
+    }
+    EXPECT_EQ(plat::entryAt(Donnees + db::DamageMark), plat::Entry::File);
+    EXPECT_EQ(verifie(), QStringList{IndexAbime});
+    EXPECT_EQ(plat::entryAt(Donnees + db::DamageMark), plat::Entry::None);
+    EXPECT_FALSE(plat::readLines(Donnees + DernieresVerifications::Nom).join(u("|")).contains(Base));
 }
 
 } // namespace

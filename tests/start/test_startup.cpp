@@ -558,6 +558,51 @@ TEST_F(Demarrage, APasswordFileThatCannotBeReadAsksForTheCode)
     }
 }
 
+// Where no protection was ever on, a password file that cannot be read opens the hub, named
+// with a way out that the keypad does not close; where one was on (read whole at a start, or
+// written on, even turned off since), it stays closed behind the keypad.
+TEST_F(Demarrage, ADamagedPasswordFileOpensOnlyWhereNoProtectionWasEverOn)
+{
+    const QString pwd = QStringLiteral("C:\\Perlinor\\datas\\PERLINOR.PWD");
+    const struct {
+        const char* quoi;
+        std::function<void()> avant;
+        bool ouvert;
+    } cas[] = {
+        {"never on", [] { EXPECT_EQ(PrepareMotDePasse()->Protection, 0); }, true},
+        {"on at a start",
+         [&] {
+             EcritProtection(pwd, FicheCode{1, 1234 * FicheCode::CodeMaitre});
+             ASSERT_EQ(PrepareMotDePasse()->Protection, 1);
+         },
+         false},
+        {"turned on then off", [&] {
+             EcritProtection(pwd, FicheCode{1, 1234 * FicheCode::CodeMaitre});
+             EcritProtection(pwd, FicheCode{0, 1234 * FicheCode::CodeMaitre});
+         },
+         false},
+    };
+    for (const auto& c : cas)
+        for (const char* abime : {"", "0000" "0a"}) {
+            SCOPED_TRACE(c.quoi);
+            TestRoot root(QDate(2026, 8, 1));
+            dossier(root, QStringLiteral("C:\\Perlinor\\datas"));
+            DossierDonnees = QStringLiteral("C:\\Perlinor\\datas\\");
+            c.avant();
+            root.writeFile(pwd, hex(abime));
+            ui::ScopedScriptedDialogs d;
+            d->answer(ui::vbOK);
+            const std::optional<FicheCode> fiche = PrepareMotDePasse();
+            ASSERT_TRUE(fiche);
+            EXPECT_EQ(fiche->Protection, c.ouvert ? 0 : 1);
+            ASSERT_EQ(d->transcript().size(), 1);
+            EXPECT_TRUE(d->transcript()[0].contains(pwd)) << qPrintable(d->transcript()[0]);
+            EXPECT_EQ(d->transcript()[0].contains(QStringLiteral("Perlinor s'ouvre sans code")), c.ouvert)
+                << qPrintable(d->transcript()[0]);
+            EXPECT_EQ(root.readFile(pwd), hex(abime));
+        }
+}
+
 // A password file another program made meanwhile is kept: the one made at first use never
 // replaces it.
 TEST_F(Demarrage, ThePasswordFileIsMadeWithoutReplacingOne)

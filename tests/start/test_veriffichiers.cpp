@@ -5,6 +5,7 @@
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
 #include "platform/files.h"
+#include "start/remisepresences.h"
 #include "start/veriffichiers.h"
 #include "support/fulldisk.h"
 #include "support/testroot.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <vector>
+#include <sys/stat.h>
 
 namespace {
 
@@ -438,3 +440,160 @@ TEST_F(Verification, AnswerNoGoesOnInTheFolderChosen)
 }
 
 } // namespace
+
+namespace {
+
+// What a name can hold besides a sound file: each state the templates and the older databases
+// are tried in. prepare puts it at the native path, given the sound bytes.
+struct EtatNom {
+    const char* quoi;
+    void (*prepare)(const QString& natif, const QByteArray& sain);
+};
+const EtatNom EtatsNom[] = {
+    {"emptied", [](const QString& n, const QByteArray&) { QFile f(n); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); }},
+    {"cut", [](const QString& n, const QByteArray& sain) {
+         QFile f(n);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         // An empty template's cut is a byte: no whole record.
+         f.write(sain.isEmpty() ? QByteArray(1, 'x') : sain.left(sain.size() / 2 + 1));
+     }},
+    {"a folder", [](const QString& n, const QByteArray&) { QFile::remove(n); ASSERT_TRUE(QDir().mkpath(n)); }},
+    {"a FIFO", [](const QString& n, const QByteArray&) {
+         QFile::remove(n);
+         ASSERT_EQ(::mkfifo(QFile::encodeName(n).constData(), 0644), 0);
+     }},
+    {"a link to nothing", [](const QString& n, const QByteArray&) {
+         QFile::remove(n);
+         ASSERT_TRUE(QFile::link(n + u(".parti"), n));
+     }},
+};
+
+} // namespace
+
+// A template that is not what its data file must be is never copied: the data file stays
+// missing, and the template is named as the program folder's file. Every template the check
+// recreates from, in every state.
+TEST_F(Verification, ADamagedTemplateIsNamedAndNeverCopied)
+{
+    for (const auto& [fichier, nomModele] : fichiers())
+        for (const EtatNom& etat : EtatsNom) {
+            // An empty list of saved requests is a sound one.
+            if (fichier == u("REQUETE.INI") && QByteArray(etat.quoi) == "emptied")
+                continue;
+            SCOPED_TRACE(qPrintable(fichier + u(", ") + QLatin1String(etat.quoi)));
+            QDir(root_.native(Donnees)).removeRecursively();
+            QDir().mkpath(root_.native(Donnees));
+            dossierComplet();
+            plat::kill(CheminEssai(Donnees + fichier));
+            const QByteArray sain = modele(nomModele);
+            etat.prepare(root_.native(Programme + nomModele), sain);
+            boites_->clear();
+            if (fichier != u("REQUETE.INI"))
+                boites_->answer(ui::vbYes);
+            boites_->answer(ui::vbOK);
+
+            verifie();
+            EXPECT_EQ(plat::entryAt(Donnees + fichier), plat::Entry::None);
+            ASSERT_FALSE(boites_->transcript().isEmpty());
+            const QString fin = boites_->transcript().back();
+            EXPECT_TRUE(fin.contains(u("Le modèle ") + Programme + nomModele + u(" du répertoire du programme")))
+                << qPrintable(fin);
+            EXPECT_TRUE(fin.contains(Donnees + fichier + u(" n'en a pas été fait"))) << qPrintable(fin);
+            QFile::remove(root_.native(Programme + nomModele));
+            QDir(root_.native(Programme + nomModele)).removeRecursively();
+            root_.writeFile(Programme + nomModele, sain);
+        }
+}
+
+// The attendance reset over an emptied dates template: nothing is kept aside, emptied nor
+// removed, the template named, and the attendance waits; the next start with a sound template
+// resets.
+TEST_F(Verification, TheAttendanceResetWaitsForASoundDatesTemplate)
+{
+    dossierComplet();
+    plat::kill(CheminEssai(Donnees + u("ELEVES2.PRS")));
+    eleves({u("DUPONT")});
+    {
+        auto base = db::Database::open(Donnees + u("DATES.MDB"));
+        auto rs = base->openRecordset(u("datalpha"));
+        rs->AddNew();
+        rs->setValue(u("JOURS"), QDate(2026, 12, 10));
+        rs->setValue(u("Numéro"), 1);
+        rs->Update();
+    }
+    const QByteArray dates = root_.readFile(Donnees + u("DATES.MDB"));
+    const QByteArray sain = modele(u("DATES.M~B"));
+    root_.writeFile(Programme + u("DATES.M~B"), QByteArray());
+    boites_->answer(ui::vbOK);
+
+    verifie();
+    ASSERT_EQ(boites_->transcript().size(), 1);
+    EXPECT_TRUE(boites_->transcript().at(0).contains(u("Les présences n'ont pas été remises à zéro : Le modèle ")
+                                                     + Programme + u("DATES.M~B")))
+        << qPrintable(boites_->transcript().at(0));
+    EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), dates);
+    EXPECT_FALSE(plat::fileExists(Donnees + u("DATESVG.SVG")));
+    EXPECT_FALSE(plat::fileExists(Donnees + u("ELEVES2.PRS")));
+    EXPECT_TRUE(RemiseAZeroPresencesDue());
+
+    root_.writeFile(Programme + u("DATES.M~B"), sain);
+    boites_->clear();
+    verifie();
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << qPrintable(boites_->transcript().join(u("\n")));
+    EXPECT_EQ(root_.readFile(Donnees + u("DATESVG.SVG")), dates);
+    EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), sain);
+    EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2.PRS")).size(), 1708);
+    EXPECT_FALSE(RemiseAZeroPresencesDue());
+}
+
+// An older database that stands but cannot be read is named, nothing is made in the current
+// one's place, and once it is readable its rows are taken up; a current database the school
+// typed into is never replaced. The pupils' and the supplies' older files alike.
+TEST_F(Verification, AnOddOlderDatabaseIsWaitedForThenTakenUp)
+{
+    struct Cas {
+        QString actuelle, ancienne, cle, table, champ, modele;
+    };
+    const Cas cas[] = {
+        {u("ELEVES2000.MDB"), u("ELEVES2.MDB"), u("eleves298"), u("eleves"), u("Nom"), u("ELEVES2000.M~B")},
+        {u("FOURNIT2.MDB"), u("FOURNIT.MDB"), u("fournit_old"), u("Fournit1"), u("fourniture"), u("FOURNIT.M~B")},
+    };
+    for (const Cas& c : cas)
+        for (const EtatNom& etat : EtatsNom) {
+            SCOPED_TRACE(qPrintable(c.ancienne + u(", ") + QLatin1String(etat.quoi)));
+            QDir(root_.native(Donnees)).removeRecursively();
+            QDir().mkpath(root_.native(Donnees));
+            dossierComplet();
+            plat::kill(CheminEssai(Donnees + c.actuelle));
+            ancienneBase(c.ancienne, c.cle, c.table, c.champ, u("DEUX"));
+            const QByteArray ancienne = root_.readFile(Donnees + c.ancienne);
+            etat.prepare(root_.native(Donnees + c.ancienne), ancienne);
+            const bool nomme = QByteArray(etat.quoi) != "emptied" && QByteArray(etat.quoi) != "cut";
+            boites_->clear();
+            boites_->answer(ui::vbOK);
+
+            verifie();
+            ASSERT_EQ(boites_->transcript().size(), 1) << qPrintable(boites_->transcript().join(u("\n")));
+            if (nomme) {
+                // Not listed as missing, not made.
+                EXPECT_TRUE(boites_->transcript().at(0).contains(Donnees + c.ancienne + u(" de la version précédente")))
+                    << qPrintable(boites_->transcript().at(0));
+                EXPECT_EQ(plat::entryAt(Donnees + c.actuelle), plat::Entry::None);
+                // What an earlier build made meanwhile: the empty template.
+                root_.writeFile(Donnees + c.actuelle, modele(c.modele));
+            }
+            // Readable again: taken up over the current one, which holds nothing typed.
+            QFile::remove(root_.native(Donnees + c.ancienne));
+            QDir(root_.native(Donnees + c.ancienne)).removeRecursively();
+            root_.writeFile(Donnees + c.ancienne, ancienne);
+            boites_->clear();
+            boites_->answer(ui::vbOK);
+            verifie();
+            EXPECT_EQ(lit(c.actuelle, c.table, c.champ), QStringList{u("DEUX")});
+            // Taken up once: a current database with a row is the school's own.
+            const QByteArray reprise = root_.readFile(Donnees + c.actuelle);
+            boites_->clear();
+            verifie();
+            EXPECT_EQ(root_.readFile(Donnees + c.actuelle), reprise);
+        }
+}

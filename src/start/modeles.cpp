@@ -1,0 +1,74 @@
+#include "start/modeles.h"
+#include "db/database.h"
+#include "kernel/globals.h"
+#include "platform/etatfichier.h"
+#include "start/conversionjet.h"
+#include <memory>
+
+namespace {
+
+constexpr int FichierIntrouvable = 53;
+constexpr int FichierEndommage = 75;
+
+plat::Error defaut(int numero, const QString& chemin, const QString& etat, const QString& fichier)
+{
+    return plat::Error(numero, QStringLiteral("Le modèle ") + chemin + QStringLiteral(" du répertoire du programme ")
+                                   + etat + QStringLiteral(" : ") + fichier
+                                   + QStringLiteral(" n'en a pas été fait. Réinstallez Perlinor pour remettre ses "
+                                                    "modèles, puis relancez-le."));
+}
+
+} // namespace
+
+std::optional<plat::Error> DefautModele(const QString& modele, const QString& fichier)
+{
+    const QString chemin = DossierProgramme + modele;
+    const QString cible = DossierDonnees + fichier;
+    // The data file's own bound: its template is an empty one of it.
+    plat::FileBound borne;
+    if (const plat::KnownFile* k = plat::knownFile(fichier))
+        borne = {k->recordLength, k->least, k->most, 0};
+    std::unique_ptr<plat::Error> pourquoi;
+    const plat::Finding trouve = plat::examine(chemin, borne, &pourquoi);
+    switch (trouve) {
+    case plat::Finding::Whole:
+        break;
+    case plat::Finding::Missing:
+        return defaut(FichierIntrouvable, chemin, QStringLiteral("est introuvable"), cible);
+    case plat::Finding::NotAFile:
+        return defaut(FichierEndommage, chemin, QStringLiteral("n'est pas un fichier"), cible);
+    case plat::Finding::Unreadable:
+        return defaut(pourquoi ? pourquoi->number() : FichierEndommage, chemin,
+                      QStringLiteral("ne peut pas être lu")
+                          + (pourquoi ? QStringLiteral(" (") + pourquoi->description() + QLatin1Char(')') : QString()),
+                      cible);
+    case plat::Finding::Cut:
+    case plat::Finding::PastBound:
+        return defaut(FichierEndommage, chemin, QStringLiteral("est endommagé (sa longueur ne peut pas être juste)"),
+                      cible);
+    }
+    if (!fichier.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive))
+        return std::nullopt;
+    // A database: its pages whole and the tables its data file must hold.
+    try {
+        const auto base = db::Database::open(chemin, true);
+        const db::Database::Check examen = base->check(0);
+        const QStringList introuvables = TablesIntrouvables(base->tableNames(), TablesDuModele(modele));
+        base->close();
+        if (examen.verdict != db::Database::Check::Sound && examen.verdict != db::Database::Check::FreePages)
+            return defaut(FichierEndommage, chemin, QStringLiteral("est endommagé (des pages sont abîmées)"), cible);
+        if (!introuvables.isEmpty())
+            return defaut(FichierEndommage, chemin,
+                          QStringLiteral("est endommagé (il lui manque ") + introuvables.join(QStringLiteral(", "))
+                              + QLatin1Char(')'),
+                          cible);
+    } catch (const plat::Error& e) {
+        if (e.cause() == plat::Error::Cause::Closed)
+            return defaut(e.number(), chemin, QStringLiteral("ne peut pas être lu (") + e.description() + QLatin1Char(')'),
+                          cible);
+        return defaut(FichierEndommage, chemin,
+                      QStringLiteral("est endommagé (") + plat::Error(e.number()).description() + QLatin1Char(')'),
+                      cible);
+    }
+    return std::nullopt;
+}

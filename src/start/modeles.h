@@ -1,0 +1,14 @@
+#pragma once
+// The templates of the program folder ("ELEVES2000.M~B" for ELEVES2000.MDB), looked at before
+// any copy of one: a template that is not what its data file must be (missing, emptied, cut, a
+// folder, a FIFO, a link, closed to this account, a database without its tables) is never
+// copied into the data folder, where the modules and the next start would take the copy for the
+// school's file and blame it.
+#include "platform/error.h"
+#include <QString>
+#include <optional>
+
+// The template modele of the data file fichier, in DossierProgramme as it is now: nothing when
+// it may be copied, else the error whose words name it as the program folder's file, its state
+// and what to do (75; 53 when missing, so that a caller may keep its own words for that case).
+std::optional<plat::Error> DefautModele(const QString& modele, const QString& fichier);

@@ -3,6 +3,10 @@
 // other paths are (DossierDonnees as it is at each call), and an error as its sentences say it.
 #include <QString>
 
+namespace plat {
+class Error;
+}
+
 namespace verif {
 
 QString donnees(const QString& nom);
@@ -14,5 +18,9 @@ bool present(const QString& nom);
 bool occupeParQuelqueChose(const QString& nom);
 // "Erreur n° 3044".
 QString numero(int erreur);
+// The end of a sentence saying a write or copy failed: the error's own words where they name the
+// file and the cause (a full disk, a medium that takes no writing, the rights, what stands at the
+// name), else " (Erreur n° N)." with its standard text.
+QString pourquoi(const plat::Error& e);
 
 } // namespace verif

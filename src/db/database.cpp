@@ -146,6 +146,9 @@ std::shared_ptr<Database> Database::create(const plat::WritePath& path, const sc
         if (rc != SQLITE_OK) {
             sqlite3_close_v2(db);
             QFile::remove(temp);
+            // A folder closed to this account or on a medium that takes no writing: said as such.
+            if (!QFileInfo(fi.absolutePath()).isWritable() || plat::onReadOnlyMedium(fi.absolutePath()))
+                throw plat::Error::refused(fi.absolutePath(), 3044);
             raise(3044, QStringLiteral("Impossible de créer « %1 ».").arg(winPath));
         }
         c.db = db;

@@ -24,6 +24,10 @@
 #include <QSet>
 #include <functional>
 #include <sqlite3.h>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -84,7 +88,8 @@ std::vector<Ecrivain> ecrivains()
              temporaire();
              plat::replaceKeeping(chemin(W("C:\\D\\neuf.$$$")), chemin(Cible), chemin(W("C:\\D\\garde.dat")));
          }},
-        {"plat::keepUnder", [] { plat::keepUnder(chemin(W("C:\\D\\source.dat")), chemin(Cible)); }, false},
+        // Its second name must be new: a file there is refused as such (58).
+        {"plat::keepUnder", [] { plat::keepUnder(chemin(W("C:\\D\\source.dat")), chemin(Cible)); }, false, false, false},
         {"plat::WorkingCopy",
          [] {
              plat::WorkingCopy copie(W("C:\\P\\modele.m~b"), chemin(Cible));
@@ -158,20 +163,23 @@ QMap<QString, QByteArray> entrees(const QString& natif)
     return m;
 }
 
+// What every case finds: the copies' sources, a file of the folder and one out of it for links.
+void prepare(const TestRoot& root)
+{
+    root.writeFile(W("C:\\P\\modele.m~b"), QByteArray(5000, 'm'));
+    root.writeFile(W("C:\\D\\source.dat"), "source");
+    root.writeFile(W("C:\\Ailleurs\\loin.dat"), "loin, à garder");
+    root.writeFile(W("C:\\D\\voisin.dat"), "voisin, à garder");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(root.native(W("C:\\P\\base.mdb"))).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
 class CiblesEcriture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root_.writeFile(W("C:\\P\\modele.m~b"), QByteArray(5000, 'm'));
-        root_.writeFile(W("C:\\D\\source.dat"), "source");
-        root_.writeFile(W("C:\\Ailleurs\\loin.dat"), "loin, à garder");
-        root_.writeFile(W("C:\\D\\voisin.dat"), "voisin, à garder");
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(root_.native(W("C:\\P\\base.mdb"))).constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x')", nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
+    void SetUp() override { prepare(root_); }
     TestRoot root_;
 };
 
@@ -286,6 +294,46 @@ TEST_F(CiblesEcriture, OnAFullDiskTheEarlierFileStandsAndTheWordsNameIt)
                         << qPrintable(dit);
                 }
             }
+}
+
+// The same writers on a medium that takes no writing (the test's own file system made read-only
+// in the mount namespace of small_fs.sh), over a file and to a new one: said as such, naming the
+// file or its folder, and nothing changes.
+TEST(SmallFilesystem, EveryWriterOfTheListSaysAReadOnlyMedium)
+{
+    if (qEnvironmentVariableIsEmpty("PERLINOR_SMALL_FS"))
+        GTEST_SKIP() << "no file system of its own here";
+    TestRoot root;
+    prepare(root);
+    const QByteArray dossier = QFile::encodeName(root.native(W("C:\\D")));
+    ASSERT_EQ(::mount(dossier.constData(), dossier.constData(), nullptr, MS_BIND, nullptr), 0) << strerror(errno);
+    const std::unique_ptr<const char, void (*)(const char*)> demonte(dossier.constData(),
+                                                                     [](const char* d) { ::umount2(d, MNT_DETACH); });
+    for (const bool existe : {false, true}) {
+        ::umount2(dossier.constData(), MNT_DETACH);
+        if (existe)
+            root.writeFile(Cible, "ancien");
+        ASSERT_EQ(::mount(dossier.constData(), dossier.constData(), nullptr, MS_BIND, nullptr), 0) << strerror(errno);
+        ASSERT_EQ(::mount(nullptr, dossier.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0)
+            << strerror(errno);
+        const auto avant = filesUnder(root.path());
+        for (const Ecrivain& e : ecrivains()) {
+            if (existe && !e.surUnFichier)
+                continue;
+            SCOPED_TRACE(std::string(existe ? "over a file, " : "a new file, ") + e.primitive);
+            try {
+                e.ecrit();
+                // A file made only where none stands keeps the one there without a word.
+                EXPECT_TRUE(existe) << "no error";
+            } catch (const plat::Error& x) {
+                const QString& dit = x.description();
+                EXPECT_EQ(x.cause(), plat::Error::Cause::ReadOnlyMedium) << qPrintable(dit);
+                EXPECT_TRUE(dit.contains(W("C:\\D"))) << qPrintable(dit);
+                EXPECT_TRUE(dit.contains(W("est sur un support qui n'accepte que la lecture"))) << qPrintable(dit);
+            }
+            EXPECT_EQ(filesUnder(root.path()), avant);
+        }
+    }
 }
 
 } // namespace

@@ -133,6 +133,7 @@ std::shared_ptr<Database> Database::create(const plat::WritePath& path, const sc
     const QFileInfo fi(native);
     if (!fi.absoluteDir().exists())
         raise(3044, QStringLiteral("« %1 » n'est pas un chemin d'accès valide.").arg(winPath));
+    plat::native::refuseOddTarget(native);
     // Built aside and renamed into place, so a failure never leaves half a database; under a name
     // of this process and call, so that two makers of one file never build in each other's.
     static std::atomic<unsigned> made{0};
@@ -147,6 +148,9 @@ std::shared_ptr<Database> Database::create(const plat::WritePath& path, const sc
         if (rc != SQLITE_OK) {
             sqlite3_close_v2(db);
             QFile::remove(temp);
+            // A folder closed to this account or on a medium that takes no writing: said as such.
+            if (!QFileInfo(fi.absolutePath()).isWritable() || plat::onReadOnlyMedium(fi.absolutePath()))
+                throw plat::Error::refused(fi.absolutePath(), 3044);
             raise(3044, QStringLiteral("Impossible de créer « %1 ».").arg(winPath));
         }
         c.db = db;
@@ -167,6 +171,12 @@ std::shared_ptr<Database> Database::create(const plat::WritePath& path, const sc
     }
     // SQLite made it under the umask: every account the folder lets write may write it.
     plat::native::giveRights(temp, native);
+    try {
+        plat::native::refuseOddTarget(native);
+    } catch (const plat::Error&) {
+        QFile::remove(temp);
+        throw;
+    }
     if (plat::native::rename(temp, native) != 0) {
         QFile::remove(temp);
         raise(3044, QStringLiteral("Impossible de créer « %1 ».").arg(winPath));
@@ -315,6 +325,14 @@ void Database::CommitTrans()
     if (transactions_ == 0)
         raise(3034, QStringLiteral("Validation ou annulation d'une transaction qui n'a pas été commencée."));
     conn_->wrote();
+    // The engine rolls the whole transaction back itself after some failures (a full disk, an
+    // I/O error): its changes are gone, which the commit must not hide behind "no such savepoint".
+    if (sqlite3_get_autocommit(conn_->db)) {
+        transactions_ = 0;
+        raise(3043, QStringLiteral("Les changements en cours n'ont pas été enregistrés dans %1 : une erreur "
+                                   "d'écriture sur le disque les a annulés, et rien n'en a été écrit.")
+                        .arg(path_));
+    }
     runAll(*conn_, {QStringLiteral("RELEASE jet%1").arg(transactions_)});
     --transactions_;
 }
@@ -327,6 +345,12 @@ void Database::Rollback()
     if (transactions_ == 0)
         raise(3034, QStringLiteral("Validation ou annulation d'une transaction qui n'a pas été commencée."));
     conn_->wrote();
+    // Rolled back already by the engine after a failure (a full disk): nothing is left to undo,
+    // and the failure that did it is the one the caller reports.
+    if (sqlite3_get_autocommit(conn_->db)) {
+        transactions_ = 0;
+        return;
+    }
     runAll(*conn_, {QStringLiteral("ROLLBACK TO jet%1").arg(transactions_), QStringLiteral("RELEASE jet%1").arg(transactions_)});
     --transactions_;
 }

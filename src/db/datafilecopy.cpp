@@ -138,7 +138,7 @@ void copyDataFile(const QString& from, const plat::WritePath& to)
     plat::DriveMap& map = plat::DriveMap::instance();
     const QString src = map.resolve(from);
     if (!QFileInfo(src).isFile()) {
-        plat::fileCopy(from, to); // its own error: 53 or 76
+        plat::fileCopy(from, to); // its own error: 53, 76, or what stands there named
         return;
     }
     std::optional<ReadConnection> base;
@@ -152,14 +152,7 @@ void copyDataFile(const QString& from, const plat::WritePath& to)
         plat::fileCopy(from, to);
         return;
     }
-    const QString& dst = to.native();
-    const QFileInfo di(dst);
-    if (!di.dir().exists())
-        throw plat::Error(plat::PathNotFound);
-    if (di.isDir())
-        throw plat::Error(plat::PathFileAccessError);
-    if (di.exists() && !di.isWritable())
-        throw plat::Error(plat::PermissionDenied);
+    plat::checkReplaceable(to);
     try {
         base->lock();
     } catch (const plat::Error& e) {

@@ -43,13 +43,17 @@ public:
     bool existe(const QString& nom) const { return QFileInfo(chemin(nom)).isFile(); }
     void retire(const QString& nom) const
     {
+        plat::native::refuseOddTarget(chemin(nom));
         if (QFileInfo::exists(chemin(nom)) && !QFile::remove(chemin(nom)))
-            throw plat::Error(plat::PermissionDenied);
+            throw plat::Error::refused(chemin(nom), plat::PermissionDenied);
     }
     void renomme(const QString& de, const QString& vers) const
     {
+        plat::native::refuseOddTarget(chemin(vers));
         if (const int err = plat::native::rename(chemin(de), chemin(vers)))
-            throw plat::Error(err == EACCES ? plat::PermissionDenied : plat::PathFileAccessError);
+            throw err == EACCES || err == EPERM || err == EROFS
+                ? plat::Error::refused(natif_, plat::PermissionDenied)
+                : plat::Error::writeFailure(chemin(vers), err);
     }
     bool memeFichier(const QString& a, const QString& b) const
     {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QFile>
+#include <QRegularExpression>
 #include <cerrno>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -196,12 +197,25 @@ Error Error::aboutFile(int number, QString description)
 Error Error::diskFull(const QString& native, int number)
 {
     const QFileInfo fi(native);
-    // A hidden name is a working file of a checked write: the user knows only its folder.
-    const QString text = fi.fileName().startsWith(u'.')
-        ? QStringLiteral("Le disque du répertoire ") + shownPath(fi.absolutePath())
-              + QStringLiteral(" est plein : rien n'a pu y être écrit.")
-        : QStringLiteral("Le fichier ") + shownPath(fi.absoluteFilePath())
-              + QStringLiteral(" n'a pas pu être écrit : le disque qui le contient est plein.");
+    // A hidden name is the working file of a checked write (".NAME.nnnnnn"), given up whole: the
+    // user knows the file it was to replace, which stands as it was. Other things of the folder
+    // may have been written before: only this one is said.
+    static const QRegularExpression working(QStringLiteral("^\\.(.+)\\.[0-9]{6}$"));
+    const QRegularExpressionMatch m = working.match(fi.fileName());
+    QString text;
+    if (m.hasMatch()) {
+        const QFileInfo target(fi.absolutePath() + u'/' + m.captured(1));
+        text = QStringLiteral("Le fichier ") + shownPath(target.absoluteFilePath())
+             + QStringLiteral(" n'a pas pu être écrit : le disque qui le contient est plein. ")
+             + (target.exists() ? QStringLiteral("Il est gardé tel qu'il était.")
+                                : QStringLiteral("Il n'a pas été créé."));
+    } else if (fi.fileName().startsWith(u'.')) {
+        text = QStringLiteral("Le disque du répertoire ") + shownPath(fi.absolutePath())
+             + QStringLiteral(" est plein : un fichier de travail n'a pas pu y être écrit.");
+    } else {
+        text = QStringLiteral("Le fichier ") + shownPath(fi.absoluteFilePath())
+             + QStringLiteral(" n'a pas pu être écrit : le disque qui le contient est plein.");
+    }
     Error e(number, text + QStringLiteral(" Faites de la place sur ce disque (ou demandez à l'administrateur de "
                                           "l'ordinateur d'agrandir la place accordée à ce compte), puis recommencez."));
     e.cause_ = Cause::DiskFull;
@@ -223,6 +237,20 @@ Error Error::writeFailure(const QString& native, int err, int number)
         return aboutFile(number, QStringLiteral("Le fichier ") + shownPath(QFileInfo(native).absoluteFilePath())
                                      + QStringLiteral(" n'a pas pu être écrit (") + systemCause(err) + QStringLiteral(")."));
     }
+}
+
+Error Error::notAFile(const QString& native, const QString& what, bool writing)
+{
+    const QString shown = shownPath(QFileInfo(native).absoluteFilePath());
+    Error e(PathFileAccessError,
+            QStringLiteral("À la place du fichier ") + shown + QStringLiteral(" se trouve ") + what
+                + (writing ? QStringLiteral(" : Perlinor ne l'a pas remplacé et n'écrit pas au travers ; il est laissé "
+                                           "tel quel. Retirez-le ou renommez-le (au besoin avec l'administrateur de "
+                                           "l'ordinateur), puis recommencez.")
+                           : QStringLiteral(" : Perlinor ne le lit pas et n'écrit pas au travers. Retirez-le ou "
+                                            "renommez-le, puis recommencez.")));
+    e.cause_ = Cause::NotAFile;
+    return e;
 }
 
 bool onReadOnlyMedium(const QString& native)

@@ -16,6 +16,7 @@ public:
         Closed,         // the rights close the file or folder to this account
         ReadOnlyMedium, // the medium takes no writing, whatever the account
         DiskFull,       // no room left (the disk, the account's quota, the file-size limit)
+        NotAFile,       // a folder, a link, a FIFO or a device stands at a file's name
     };
 
     Error(int number, QString description);
@@ -36,6 +37,10 @@ public:
     // disk, a read-only medium or the rights as above, else `number` naming the file and the
     // system's cause.
     static Error writeFailure(const QString& native, int err, int number = 75);
+    // Something else than a plain file at a file's name (what: "un dossier", "un lien vers …",
+    // "un tube ou un périphérique…"): 75, naming the file and what stands there. A writer
+    // (writing) says it left it as it is: a name is never taken from what holds it in silence.
+    static Error notAFile(const QString& native, const QString& what, bool writing);
     int number() const { return number_; }
     const QString& description() const { return description_; }
     Cause cause() const { return cause_; }

@@ -85,6 +85,23 @@ QString existingFile(const QString& winPath)
     return existingNative(DriveMap::instance().resolve(winPath));
 }
 
+// The same of a copy's source, where what stands at the name and is no file (a folder, a FIFO, a
+// link to nothing) is named, never "not found".
+QString copySource(const QString& winPath)
+{
+    const QString native = DriveMap::instance().resolve(winPath);
+    const QFileInfo fi(native);
+    if (!fi.isFile() && fi.dir().exists()) {
+        QString what = detail::oddEntry(native);
+        if (!what.isEmpty()) {
+            if (fi.isSymLink() && !fi.exists())
+                what += QStringLiteral(", qui n'existe pas");
+            throw Error::notAFile(native, what, false);
+        }
+    }
+    return existingNative(native);
+}
+
 // A target's name looked for again in its folder (found when its path was made): a file another
 // program made meanwhile under other letters is the one met, never doubled by a second spelling.
 QString currentTarget(const WritePath& to)
@@ -405,15 +422,8 @@ qint64 fileLen(const ResolvedPath& path)
 
 void fileCopy(const QString& from, const WritePath& to)
 {
-    const QString src = existingFile(from);
-    const QString& dst = to.native();
-    const QFileInfo di(dst);
-    if (!di.dir().exists())
-        throw Error(PathNotFound);
-    if (di.isDir())
-        throw Error(PathFileAccessError);
-    if (di.exists() && !di.isWritable())
-        throw Error::refused(dst);
+    const QString src = copySource(from);
+    checkReplaceable(to);
     QFile in(src);
     if (!in.open(QIODevice::ReadOnly))
         detail::raiseOpenError(src, true);
@@ -427,7 +437,7 @@ void fileCopy(const QString& from, const WritePath& to)
 bool fileCopyIfMissing(const QString& from, const NewOnlyPath& newOnly)
 {
     const WritePath& to = newOnly.path();
-    const QString src = existingFile(from);
+    const QString src = copySource(from);
     if (!QFileInfo(to.native()).dir().exists())
         throw Error(PathNotFound);
     QFile in(src);
@@ -436,6 +446,17 @@ bool fileCopyIfMissing(const QString& from, const NewOnlyPath& newOnly)
     detail::NewFile out = detail::NewFile::beside(to);
     out.copyFrom(in);
     return out.place(to);
+}
+
+void checkReplaceable(const WritePath& to)
+{
+    const QString& dst = to.native();
+    const QFileInfo di(dst);
+    if (!di.dir().exists())
+        throw Error(PathNotFound);
+    detail::refuseOddTarget(dst);
+    if (di.exists() && !di.isWritable())
+        throw Error::refused(dst);
 }
 
 void kill(const WritePath& path)
@@ -458,6 +479,7 @@ void rename(const WritePath& from, const WritePath& to)
     const QFileInfo di(dst);
     if (!di.dir().exists())
         throw Error(PathNotFound);
+    detail::refuseOddTarget(dst);
     if (di.exists()) {
         if (di.canonicalFilePath() != si.canonicalFilePath())
             throw Error(FileAlreadyExists);
@@ -483,6 +505,7 @@ void replaceFile(const WritePath& from, const WritePath& to)
         throw Error(si.dir().exists() ? FileNotFound : PathNotFound);
     // The file put in place keeps the rights of the one it replaces.
     const QString dst = currentTarget(to);
+    detail::refuseOddTarget(dst);
     detail::giveRights(src, dst);
     if (const int err = detail::renameNative(src, dst)) {
         if (err == EACCES)
@@ -498,6 +521,7 @@ void keepUnder(const WritePath& path, const WritePath& kept)
 
 void replaceKeeping(const WritePath& from, const WritePath& to, const WritePath& kept)
 {
+    detail::refuseOddTarget(currentTarget(to));
     keepUnder(to, kept);
     try {
         replaceFile(from, to);

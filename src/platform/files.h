@@ -28,6 +28,11 @@ void fileCopy(const QString& from, const WritePath& to);
 // The same copy put at `to` only where nothing stands there: false, nothing written, when
 // something does (a file another program made meanwhile is kept).
 bool fileCopyIfMissing(const QString& from, const NewOnlyPath& to);
+// What a write that replaces `to` meets there, looked at before anything is written: its folder
+// missing (76); something else than a plain file at its name (a folder, a link, a FIFO, a
+// device), named and left as it is (75); a file closed to this account or on a medium that takes
+// no writing, named (70, with its owner where the rights are the cause).
+void checkReplaceable(const WritePath& to);
 void kill(const WritePath& path);         // 53 when missing
 void rename(const WritePath& from, const WritePath& to);   // 58 when the target exists
 // Puts `from` in the place of `to` in one rename, `to` replaced when it exists: there is never a

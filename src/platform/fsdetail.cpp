@@ -78,6 +78,24 @@ void raiseOpenError(const QString& native, bool mustExist)
     throw Error::refused(native);
 }
 
+QString oddEntry(const QString& native)
+{
+    struct ::stat st {};
+    if (::lstat(QFile::encodeName(native).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("un lien vers ") + QFileInfo(native).symLinkTarget();
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("un dossier");
+    return QStringLiteral("un tube ou un périphérique, pas un fichier");
+}
+
+void refuseOddTarget(const QString& native)
+{
+    if (const QString what = oddEntry(native); !what.isEmpty())
+        throw Error::notAFile(native, what, true);
+}
+
 void raiseWriteError(int err, const QString& native)
 {
     throw Error::writeFailure(native, err);
@@ -222,6 +240,8 @@ void keepUnder(const QString& native, const QString& keptNative)
     if (::link(encoded(native).constData(), encoded(keptNative).constData()) == 0)
         return;
     const int err = errno;
+    if (err == EEXIST)
+        refuseOddTarget(keptNative);
     if (err == ENOENT || err == EEXIST)
         throw Error(err == ENOENT ? FileNotFound : FileAlreadyExists);
     if (err != EPERM && err != EXDEV && err != EOPNOTSUPP && err != EMLINK && err != ENOSYS)
@@ -422,6 +442,8 @@ NewFile NewFile::besideNative(const QString& nativeTarget)
 
 NewFile NewFile::namedNative(const QString& native)
 {
+    // Emptied in place: never through a link, nor a FIFO that would hold the open.
+    refuseOddTarget(native);
     const bool made = !QFileInfo::exists(native);
     const int fd = ::open(encoded(native).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -504,6 +526,13 @@ void NewFile::keep()
 void NewFile::replaceAt(const QString& nativeTarget)
 {
     finish();
+    // Looked at again at the last moment: what was made there meanwhile is not taken either.
+    try {
+        refuseOddTarget(nativeTarget);
+    } catch (const Error&) {
+        discard();
+        throw;
+    }
     if (const int err = renameNative(path_, nativeTarget))
         failPlacing(err, nativeTarget);
     placed(nativeTarget);
@@ -516,6 +545,8 @@ bool NewFile::placeAt(const QString& nativeTarget)
         if (err != EEXIST)
             failPlacing(err, nativeTarget);
         discard();
+        // A file made meanwhile is kept without a word; what is no file is named.
+        refuseOddTarget(nativeTarget);
         return false;
     }
     placed(nativeTarget);

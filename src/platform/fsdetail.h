@@ -19,6 +19,13 @@ namespace plat::detail {
 // do; a read-only medium or the rights said as such; else 75 with the system's cause.
 [[noreturn]] void raiseWriteError(int err, const QString& native);
 
+// What stands at a name when it is no plain file, in words: "un dossier", "un lien vers …" (any
+// link, whatever it leads to), "un tube ou un périphérique…"; "" for nothing or a plain file.
+QString oddEntry(const QString& native);
+// A write that would replace the file at native: refused (Error::notAFile) when something else
+// than a plain file stands there, which is left as it is.
+void refuseOddTarget(const QString& native);
+
 // Every byte written at pos (at the descriptor's position when pos < 0), as far as the disk
 // takes them. 0, or the errno of the failure. native names the file, for the space limits.
 int writeAll(int fd, const QString& native, const char* data, qint64 size, qint64 pos = -1);

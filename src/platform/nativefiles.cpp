@@ -11,6 +11,11 @@ int rename(const QString& from, const QString& to, bool noReplace)
     return detail::renameNative(from, to, noReplace);
 }
 
+void refuseOddTarget(const QString& path)
+{
+    detail::refuseOddTarget(path);
+}
+
 void keepUnder(const QString& path, const QString& keptPath)
 {
     detail::keepUnder(path, keptPath);

@@ -21,6 +21,9 @@ namespace plat::native {
 // One rename, in one system call: 0, or the errno. noReplace fails with EEXIST when the target
 // exists.
 int rename(const QString& from, const QString& to, bool noReplace = false);
+// A write about to replace the file at path: refused (75, naming it) when something else than a
+// plain file stands there (a folder, a link, a FIFO, a device), which is left as it is.
+void refuseOddTarget(const QString& path);
 // The file's bytes under a second name that does not exist yet: a hard link, or a checked copy
 // where the file system has no links. Raises plat::Error. (By Windows path: plat::keepUnder.)
 void keepUnder(const QString& path, const QString& keptPath);

@@ -96,6 +96,9 @@ void appendLines(const WritePath& path, const QStringList& lines)
     }
     if (::close(fd) != 0 && !err)
         err = errno;
+    // A file made for lines that could not be written is no file of them.
+    if (err && made && before == 0)
+        ::unlink(QFile::encodeName(native).constData());
     if (err)
         detail::raiseWriteError(err, native);
 }
@@ -142,8 +145,7 @@ QString replaceable(const WritePath& path)
 {
     const QString& native = path.native();
     const QFileInfo fi(native);
-    if (fi.exists() && fi.isDir())
-        throw Error(PathFileAccessError);
+    detail::refuseOddTarget(native);
     if (fi.exists() && !fi.isWritable())
         throw Error::refused(native);
     return native;

@@ -177,13 +177,18 @@ void Depart::ToucheAnnule()
 void Depart::ValideCode()
 {
     if (ModeCode == 2) {
-        ui::MsgBox(QStringLiteral("Votre Code est ") + vb::Str(Saisie.CodeSaisi), ui::vbInformation,
-                   QStringLiteral("Code Confidentiel"));
-        Tampon.CodeStocke = Saisie.CodeSaisi * FicheCode::CodeMaitre;
+        // Announced once stored: a code the file does not hold would lock the school out.
+        FicheCode nouvelle = Tampon;
+        nouvelle.CodeStocke = Saisie.CodeSaisi * FicheCode::CodeMaitre;
         try {
-            EcritCode(CheminMotDePasse(), Tampon);
+            EcritCode(CheminMotDePasse(), nouvelle);
+            Tampon = nouvelle;
+            ui::MsgBox(QStringLiteral("Votre Code est ") + vb::Str(Saisie.CodeSaisi), ui::vbInformation,
+                       QStringLiteral("Code Confidentiel"));
         } catch (const plat::Error& e) {
-            AfficheErreur(e, ui::vbExclamation);
+            ui::MsgBox(TexteErreur(e) + QStringLiteral("\n\nLe nouveau code n'a pas été enregistré : le code d'accès "
+                                                       "reste celui d'avant."),
+                       ui::vbExclamation, QStringLiteral("Code Confidentiel"));
         }
         RubriqueAide = 1;
     } else if (ModeCode == 1) {

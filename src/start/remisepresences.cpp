@@ -15,6 +15,7 @@
 
 using verif::donnees;
 using verif::numero;
+using verif::pourquoi;
 using verif::present;
 
 namespace {
@@ -39,15 +40,6 @@ const QString JournalRemise = QStringLiteral("~RAZDATES.JNL");
         return false;
     }
     return false;
-}
-
-// The end of a sentence saying a copy failed: the error's own words where they name the file and
-// the cause (a full disk, a medium that takes no writing, the rights), else its number.
-QString causeCopie(const plat::Error& e)
-{
-    if (e.namesFile())
-        return QStringLiteral(" : ") + e.description();
-    return QStringLiteral(" (") + numero(e.number()) + QStringLiteral(").");
 }
 
 } // namespace
@@ -121,8 +113,8 @@ void RemisePresences::execute(bool exclusif)
                     etape_ = Etape::AFaire;
             } catch (const plat::Error& e) {
                 bilan_.signale(QStringLiteral("La remise à zéro des présences à faire n'a pas pu être notée dans ")
-                               + donnees(JournalRemise) + QStringLiteral(" (") + numero(e.number())
-                               + QStringLiteral(") : elle ne sera faite que si le fichier des présences manque "
+                               + donnees(JournalRemise) + pourquoi(e)
+                               + QStringLiteral(" Elle ne sera faite que si le fichier des présences manque "
                                                 "encore."));
             }
         bilan_.signale(QStringLiteral("Les présences n'ont pas été remises à zéro : un autre programme de l'école "
@@ -165,8 +157,7 @@ void RemisePresences::execute(bool exclusif)
         // build from yet: the modules build the file later, and the journal stays until then.
         if (present(QStringLiteral("ELEVES2000.MDB")))
             bilan_.signale(QStringLiteral("Le fichier des présences ") + donnees(QStringLiteral("ELEVES2.PRS"))
-                           + QStringLiteral(" n'a pas pu être reconstruit (") + numero(e.number())
-                           + QStringLiteral(")."));
+                           + QStringLiteral(" n'a pas pu être reconstruit") + pourquoi(e));
         return;
     }
     finitRemise();
@@ -194,14 +185,14 @@ bool RemisePresences::gardeJours()
             return false;
         }
         bilan_.signale(abandon + QStringLiteral("la copie de ") + chemin + QStringLiteral(" dans ") + copie
-                       + QStringLiteral(" a échoué") + causeCopie(e));
+                       + QStringLiteral(" a échoué") + pourquoi(e));
         return false;
     }
     try {
         passe(Etape::JoursGardes);
     } catch (const plat::Error& e) {
         bilan_.signale(abandon + QStringLiteral("le fichier ") + donnees(JournalRemise)
-                       + QStringLiteral(" n'a pas pu être écrit (") + numero(e.number()) + QStringLiteral(")."));
+                       + QStringLiteral(" n'a pas pu être écrit") + pourquoi(e));
         return false;
     }
     return true;
@@ -216,8 +207,8 @@ bool RemisePresences::videDates()
             plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, donnees(QStringLiteral("ELEVES2.PRS"))));
     } catch (const plat::Error& e) {
         bilan_.signale(QStringLiteral("Le fichier des présences ") + donnees(QStringLiteral("ELEVES2.PRS"))
-                       + QStringLiteral(" n'a pas pu être remplacé (") + numero(e.number())
-                       + QStringLiteral(") : supprimez-le, puis relancez Perlinor."));
+                       + QStringLiteral(" n'a pas pu être remplacé") + pourquoi(e)
+                       + QStringLiteral(" Supprimez-le, puis relancez Perlinor."));
         return false;
     }
     const QString chemin = donnees(QStringLiteral("DATES.MDB"));
@@ -226,7 +217,7 @@ bool RemisePresences::videDates()
         plat::fileCopy(DossierProgramme + QStringLiteral("Dates.m~b"), plat::UngroupedPath(plat::Ungrouped::WholeFolder, donnees(QStringLiteral("Dates.mdb"))));
     } catch (const plat::Error& e) {
         bilan_.signale(QStringLiteral("Les présences n'ont pas été remises à zéro : le modèle ") + DossierProgramme
-                       + QStringLiteral("DATES.M~B") + QStringLiteral(" n'a pas pu être copié") + causeCopie(e));
+                       + QStringLiteral("DATES.M~B") + QStringLiteral(" n'a pas pu être copié") + pourquoi(e));
         // The reset given up: the days registered from now on go into the dates database as it
         // is, and the next start keeps them aside again before it empties it.
         finitRemise();
@@ -248,15 +239,15 @@ bool RemisePresences::videDates()
         EcritNombreJours(verrou, 0);
     } catch (const plat::Error& e) {
         bilan_.signale(QStringLiteral("Le compteur de jours ") + donnees(QStringLiteral("Nombre.jrs"))
-                       + QStringLiteral(" n'a pas pu être remis à zéro (") + numero(e.number()) + QStringLiteral(")."));
+                       + QStringLiteral(" n'a pas pu être remis à zéro") + pourquoi(e));
     }
     try {
         passe(Etape::DatesVidees);
     } catch (const plat::Error& e) {
         // Left at its step before, the next start would empty the dates database again.
         bilan_.signale(QStringLiteral("La remise à zéro des présences n'a pas pu être notée dans ")
-                       + donnees(JournalRemise) + QStringLiteral(" (") + numero(e.number())
-                       + QStringLiteral(") : supprimez ce fichier avant de saisir des jours."));
+                       + donnees(JournalRemise) + pourquoi(e)
+                       + QStringLiteral(" Supprimez ce fichier avant de saisir des jours."));
     }
     return true;
 }
@@ -267,7 +258,7 @@ void RemisePresences::finitRemise()
         passe(Etape::Aucune);
     } catch (const plat::Error& e) {
         bilan_.signale(QStringLiteral("Le fichier ") + donnees(JournalRemise)
-                       + QStringLiteral(" de la remise à zéro des présences n'a pas pu être supprimé (")
-                       + numero(e.number()) + QStringLiteral(")."));
+                       + QStringLiteral(" de la remise à zéro des présences n'a pas pu être supprimé")
+                       + pourquoi(e));
     }
 }

@@ -36,4 +36,12 @@ QString numero(int erreur)
     return QStringLiteral("Erreur n°") + vb::Str(erreur);
 }
 
+QString pourquoi(const plat::Error& e)
+{
+    if (e.namesFile())
+        return QStringLiteral(" : ") + e.description();
+    return QStringLiteral(" (") + numero(e.number()) + QStringLiteral(" : ") + e.description()
+        + (e.description().endsWith(u'.') ? QStringLiteral(")") : QStringLiteral(".)"));
+}
+
 } // namespace verif

@@ -4,6 +4,10 @@
 #include "platform/etatfichier.h"
 #include <QString>
 
+namespace plat {
+class Error;
+}
+
 namespace verif {
 
 QString donnees(const QString& nom);
@@ -17,5 +21,9 @@ bool present(const QString& nom);
 bool occupeParQuelqueChose(const QString& nom);
 // "Erreur n° 3044".
 QString numero(int erreur);
+// The end of a sentence saying a write or copy failed: the error's own words where they name the
+// file and the cause (a full disk, a medium that takes no writing, the rights, what stands at the
+// name), else " (Erreur n° N)." with its standard text.
+QString pourquoi(const plat::Error& e);
 
 } // namespace verif

@@ -485,7 +485,7 @@ void VerificationFichiers::ecritEuro()
                           {QStringLiteral("6,55957")});
     } catch (const plat::Error& e) {
         bilan_.signale(QStringLiteral("Le fichier ") + donnees(QStringLiteral("Euro.ini"))
-                       + QStringLiteral(" n'a pas pu être écrit (") + numero(e.number()) + QStringLiteral(")."));
+                       + QStringLiteral(" n'a pas pu être écrit") + verif::pourquoi(e));
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 #include <QProcess>
 #include <QtEndian>
@@ -443,6 +444,64 @@ TEST_F(Echec, OnAFullDiskNothingChangesAndNothingIsLeftBehind)
     // With room again the same rebuild goes through.
     EXPECT_NO_THROW(MajFichierPresences());
     EXPECT_EQ(root.readFile(Donnees + "RADIES.PRS"), QByteArray(L, 'r') + ancienne('B'));
+}
+
+// Many pupils new to the file, whose rows the rebuild marks: on a disk that fills up at any point,
+// the words match the files. Refused before the new file took its place, everything stands as it
+// was; after, the words say the attendance file is up to date and what of the table was not
+// written. Never a syntax error about a savepoint for a full disk, never "nothing written".
+TEST_F(Echec, OnADiskThatFillsUpTheWordsMatchTheFiles)
+{
+    creeTable({{'A', 1}});
+    {
+        auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+        base->BeginTrans();
+        for (int i = 0; i < 300; ++i)
+            base->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, cours, Classe, Sélection) VALUES "
+                                         "('NOUVEAU%1', 'Eleve', 'CP A', 'CP', 0)")
+                              .arg(i));
+        base->CommitTrans();
+    }
+    root.writeFile(Donnees + "ELEVES2.PRS", ancienne('A'));
+    root.writeFile(Donnees + "Nombre.jrs", nombreJrs(3));
+    const qint64 taille = QFileInfo(root.native(Donnees + "eleves2000.mdb")).size();
+    const qint64 fichier = 301 * qint64(FicheAssiduite::Length);
+    int refus = 0;
+    bool fait = false;
+    for (qint64 place = std::min(taille, fichier) - 8192; !fait && place < std::max(taille, fichier) + 400 * 1024;
+         place += 16384) {
+        SCOPED_TRACE(place);
+        const auto avant = filesUnder(root.native(Donnees));
+        QString dit;
+        {
+            DiskFull plein(FullDisk::FileSizeLimit, Donnees, place);
+            try {
+                MajFichierPresences(true);
+            } catch (const plat::Error& e) {
+                dit = e.description();
+            }
+        }
+        if (dit.isEmpty()) {
+            fait = true;
+            break;
+        }
+        ++refus;
+        EXPECT_FALSE(dit.contains(QStringLiteral("savepoint")) || dit.contains(QStringLiteral("syntaxe"))
+                     || dit.contains(QStringLiteral("rien n'a pu")))
+            << qPrintable(dit);
+        EXPECT_TRUE(dit.contains(QStringLiteral("plein"))) << qPrintable(dit);
+        const auto apres = filesUnder(root.native(Donnees));
+        if (apres.value(QStringLiteral("ELEVES2.PRS")) == avant.value(QStringLiteral("ELEVES2.PRS"))) {
+            EXPECT_EQ(apres, avant) << qPrintable(dit);
+        } else {
+            EXPECT_EQ(apres.value(QStringLiteral("ELEVES2.PRS")).size(), fichier);
+            EXPECT_TRUE(dit.contains(QStringLiteral("Le fichier des présences C:\\Perlinor\\datas\\ELEVES2.PRS est à "
+                                                    "jour")))
+                << qPrintable(dit);
+        }
+    }
+    EXPECT_TRUE(fait);
+    EXPECT_GE(refus, 1);
 }
 
 // Two programs of the school rebuild the file at once (each holds the folder shared): neither

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
+#include "support/fulldisk.h"
 #include "support/interruption.h"
 #include "support/machineneeds.h"
 #include "support/testroot.h"
@@ -16,6 +17,7 @@
 #include "db/schema/schema.h"
 #include "ui/dialogs.h"
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -362,6 +364,62 @@ TEST_F(TexteImport, ADatabaseOfThatNameIsReplacedOnlyOnceTheUserSaysSo)
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(r[0][u("Nom")].toString(), u("DURAND"));
     }
+}
+
+// A conversion over an earlier one on a disk that fills up at any point of its walk or of its
+// commit: the earlier database stands byte for byte, the log gains no line, and the words say
+// the conversion was given up with the earlier file kept; or, with room enough, every line is
+// converted. Never a database emptied, never "nothing written" beside a file replaced.
+TEST_F(TexteImport, OnAFullDiskTheEarlierDatabaseStandsWholeAndTheWordsSaySo)
+{
+    FiltreCourant f;
+    f.separateur = u(";");
+    f.colonnes[2] = 1;
+    f.colonnes[3] = 2;
+    f.colonnes[5] = 3;
+    root_.writeFile(Texte, "ANCIEN;A;01/01/2001\r\nANCIEN;B;xx\r\n");
+    d_->answer(ui::vbOK);
+    d_->answer(ui::vbNo);
+    d_->answer(ui::vbOK);
+    ConvertitTexte(Texte, f);
+    ASSERT_EQ(fiches().size(), 2u);
+    QByteArray texte;
+    for (int i = 0; i < 400; ++i)
+        texte += "NOUVEAU;P" + QByteArray::number(i) + QByteArray(40, 'x') + ";" + (i % 7 ? "01/01/2001" : "?") + "\r\n";
+    root_.writeFile(Texte, texte);
+    const qint64 modele = QFileInfo(root_.native(u("C:\\Perlinor\\ELEVES2000.M~B"))).size();
+    int abandons = 0;
+    bool converti = false;
+    for (qint64 place = modele - 4096; !converti && place < modele + 400 * 4096; place += 8192) {
+        SCOPED_TRACE(place);
+        const auto avant = filesUnder(root_.native(Donnees));
+        d_->clear();
+        d_->setUnexpectedHandler([](const QString&) {});
+        d_->answer(ui::vbYes);
+        d_->answer(ui::vbOK);
+        d_->answer(ui::vbNo);
+        d_->answer(ui::vbOK);
+        QString dit;
+        try {
+            DiskFull plein(FullDisk::FileSizeLimit, Donnees, place);
+            ConvertitTexte(Texte, f);
+        } catch (const plat::Error& e) {
+            dit = e.description();
+        }
+        if (dit.isEmpty()) {
+            EXPECT_EQ(fiches().size(), 400u);
+            converti = true;
+            continue;
+        }
+        ++abandons;
+        EXPECT_EQ(filesUnder(root_.native(Donnees)), avant) << qPrintable(dit);
+        EXPECT_TRUE(dit.contains(u("La conversion est abandonnée : le fichier C:\\datas\\liste.MDB est gardé tel "
+                                   "qu'il était."))) << qPrintable(dit);
+        EXPECT_TRUE(dit.contains(u("le disque"))) << qPrintable(dit);
+        EXPECT_FALSE(dit.contains(u("rien n'a pu")) || dit.contains(u("syntaxe"))) << qPrintable(dit);
+    }
+    EXPECT_TRUE(converti);
+    EXPECT_GE(abandons, 3);
 }
 
 TEST_F(TexteImport, NeverOverOneOfTheProgramsFiles)

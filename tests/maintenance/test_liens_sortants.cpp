@@ -1,6 +1,6 @@
-// A data file replaced by a link to a file out of the data folder is never written through: each
-// writer of the file refuses the link and names it, or puts its new file in the link's place;
-// the file the link leads to, and its folder, keep every byte.
+// A data file replaced by a link to a file out of the data folder is never written through nor
+// replaced: each writer of the file refuses the link, names it and leaves it; the file the link
+// leads to, and its folder, keep every byte.
 #include "accounts/fichesfinances.h"
 #include "accounts/fichiersfinanciers.h"
 #include "attendance/entry/registrejours.h"
@@ -108,11 +108,7 @@ TEST(LiensSortants, NothingIsWrittenThroughALinkOutOfTheDataFolder)
             dit += d->transcript().join(u'\n');
         }
         EXPECT_EQ(contenu(root.native(Ailleurs)), avant);
-        if (c.remplaceLeLien) {
-            EXPECT_TRUE(dit.isEmpty()) << qPrintable(dit);
-            EXPECT_FALSE(QFileInfo(lien).isSymLink());
-            continue;
-        }
+        // A whole rewrite does not take the link's place in silence either: it is named and left.
         EXPECT_TRUE(dit.contains(Donnees + nom, Qt::CaseInsensitive)) << qPrintable(dit);
         EXPECT_TRUE(dit.contains(QStringLiteral("n'écrit pas au travers"))) << qPrintable(dit);
         EXPECT_TRUE(QFileInfo(lien).isSymLink());

@@ -210,10 +210,13 @@ TEST(Files, ACopyMadeWhileMissingNeverReplaces)
     root.writeFile(W("C:\\D\\autre.rtf"), "celui d'un autre programme");
     EXPECT_TRUE(plat::fileCopyIfMissing(W("C:\\P\\modele.rtf"), plat::NewOnlyPath(W("C:\\D\\modele.rtf"))));
     EXPECT_EQ(root.readFile(W("C:\\D\\modele.rtf")), QByteArray("modele"));
-    // Taken under other letters, or by a folder: nothing written, nothing left.
+    // Taken under other letters: nothing written, nothing left; by a folder: the same, and the
+    // folder named, never taken for the copy.
     EXPECT_FALSE(plat::fileCopyIfMissing(W("C:\\P\\modele.rtf"), plat::NewOnlyPath(W("C:\\D\\autre.rtf"))));
     ASSERT_TRUE(QDir().mkpath(root.native(W("C:\\D")) + W("/dossier.rtf")));
-    EXPECT_FALSE(plat::fileCopyIfMissing(W("C:\\P\\modele.rtf"), plat::NewOnlyPath(W("C:\\D\\dossier.rtf"))));
+    EXPECT_TRUE(descriptionOf([] {
+                    plat::fileCopyIfMissing(W("C:\\P\\modele.rtf"), plat::NewOnlyPath(W("C:\\D\\dossier.rtf")));
+                }).startsWith(W("À la place du fichier C:\\D\\dossier.rtf se trouve un dossier")));
     EXPECT_EQ(root.readFile(W("C:\\D\\autre.rtf")), QByteArray("celui d'un autre programme"));
     EXPECT_EQ(entries(root, W("C/D")), (QStringList{W("autre.rtf"), W("dossier.rtf"), W("modele.rtf")}));
     EXPECT_EQ(errorOf([] { plat::fileCopyIfMissing(W("C:\\P\\absent"), plat::NewOnlyPath(W("C:\\D\\x"))); }), plat::FileNotFound);

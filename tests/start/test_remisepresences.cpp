@@ -291,4 +291,76 @@ TEST_F(Remise, AJournalThisAccountCannotReadStopsTheResetInTheOpen)
     EXPECT_EQ(lit(u("ELEVES2.PRS")), Absent);
 }
 
+// What stands at the name of the days' copy or of the empty template and is no file (a folder,
+// a FIFO, a link in the folder or out of it) is named with what stands there, never a bare number
+// nor "not found", and is left as it is; no day is emptied without its copy.
+TEST_F(Remise, TheCopyNamesWhatStandsAtItsNameAndLeavesIt)
+{
+    if (!pret())
+        return;
+    const QString dossier = root_.native(Donnees);
+    const QMap<QString, QByteArray> depart = interruption::arbre(root_.path());
+    const QByteArray jours = root_.readFile(Donnees + u("DATES.MDB"));
+    const struct {
+        const char* cas;
+        QString nom; // the data folder's name, or the program folder's template
+        bool modele;
+        int quoi; // 0 a folder, 1 a FIFO, 2 a link in its folder, 3 a link out of it
+        const char* dit;
+    } cas[] = {
+        {"DATESVG.SVG a folder", u("DATESVG.SVG"), false, 0, "se trouve un dossier"},
+        {"DATESVG.SVG a FIFO", u("DATESVG.SVG"), false, 1, "se trouve un tube"},
+        {"DATESVG.SVG a link in the folder", u("DATESVG.SVG"), false, 2, "se trouve un lien vers"},
+        {"DATESVG.SVG a link out of it", u("DATESVG.SVG"), false, 3, "se trouve un lien vers"},
+        {"the template a folder", u("DATES.M~B"), true, 0, "se trouve un dossier"},
+        {"the template a FIFO", u("DATES.M~B"), true, 1, "se trouve un tube"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        QDir(root_.path()).removeRecursively();
+        interruption::ecrit(root_.path(), depart);
+        const QString natif = root_.native((c.modele ? Programme : Donnees) + c.nom);
+        QFile::remove(natif);
+        QDir().mkpath(root_.path() + u("/ailleurs"));
+        root_.writeFile(Donnees + u("autre.dat"), "autre");
+        QFile(root_.path() + u("/ailleurs/loin.dat")).open(QIODevice::WriteOnly);
+        switch (c.quoi) {
+        case 0:
+            ASSERT_TRUE(QDir().mkpath(natif + u("/dedans")));
+            break;
+        case 1:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(natif).constData(), 0666), 0);
+            break;
+        case 2:
+            ASSERT_TRUE(QFile::link(root_.native(Donnees + u("autre.dat")), natif));
+            break;
+        default:
+            ASSERT_TRUE(QFile::link(root_.path() + u("/ailleurs/loin.dat"), natif));
+        }
+        struct ::stat avant {};
+        ::lstat(QFile::encodeName(natif).constData(), &avant);
+        BilanVerification bilan;
+        {
+            const DossierEntier entier(Donnees);
+            RemisePresences(bilan).execute(true);
+        }
+        const QString& dit = bilan.message();
+        EXPECT_TRUE(dit.contains(u("À la place du fichier ") + (c.modele ? Programme : Donnees) + c.nom, Qt::CaseInsensitive))
+            << qPrintable(dit);
+        EXPECT_TRUE(dit.contains(QString::fromUtf8(c.dit))) << qPrintable(dit);
+        EXPECT_FALSE(dit.contains(u("(Erreur n°"))) << qPrintable(dit);
+        struct ::stat apres {};
+        ASSERT_EQ(::lstat(QFile::encodeName(natif).constData(), &apres), 0);
+        EXPECT_EQ(apres.st_ino, avant.st_ino);
+        EXPECT_EQ(apres.st_mode, avant.st_mode);
+        EXPECT_EQ(root_.readFile(Donnees + u("autre.dat")), "autre");
+        // The days stay where they are, or are in their copy before they are emptied.
+        EXPECT_TRUE(root_.readFile(Donnees + u("DATES.MDB")) == jours
+                    || (QFileInfo(root_.native(Donnees + u("DATESVG.SVG"))).isFile()
+                        && root_.readFile(Donnees + u("DATESVG.SVG")).size() > 0));
+        QDir(natif).removeRecursively();
+        QFile::remove(natif);
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "kernel/globals.h"
 #include "platform/process.h"
 #include "start/depart.h"
+#include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -93,6 +94,42 @@ TEST_F(Clavier, NewCodeIsStored)
     EXPECT_EQ(RubriqueAide, 1);
     EXPECT_FALSE(depart_->Clavier1->isEnabled());
     EXPECT_EQ(depart_->SSPanel2->caption(), QStringLiteral("Clavier Non Actif"));
+}
+
+// A new code the disk cannot take is never announced: the refusal names the file and says the
+// earlier code stands, which the file still holds.
+TEST_F(Clavier, ACodeTheDiskDoesNotTakeIsNotAnnounced)
+{
+    const QByteArray avant = QByteArray::fromHex("0100" "0ffd0104");
+    root_.writeFile(Pwd, avant);
+    depart_->LitProtection();
+    for (const FullDisk kind : {FullDisk::FileSizeLimit, FullDisk::FolderLimit}) {
+        SCOPED_TRACE(nameOf(kind));
+        depart_->Command4->click();
+        ui::ScopedScriptedDialogs d;
+        d->answer(ui::vbOK);
+        {
+            DiskFull plein(kind, QStringLiteral("C:\\Perlinor\\datas"));
+            tape(QStringLiteral("0042"), true);
+        }
+        ASSERT_EQ(d->transcript().size(), 1);
+        const QString dit = d->transcript()[0];
+        EXPECT_TRUE(dit.startsWith(QStringLiteral("MSGBOX Code Confidentiel | Erreur n° 61 : Le fichier "
+                                                  "C:\\Perlinor\\datas\\PERLINOR.PWD n'a pas pu être écrit : le "
+                                                  "disque qui le contient est plein. Il est gardé tel qu'il était.")))
+            << qPrintable(dit);
+        EXPECT_TRUE(dit.contains(QStringLiteral("Le nouveau code n'a pas été enregistré : le code d'accès reste celui "
+                                                "d'avant."))) << qPrintable(dit);
+        EXPECT_FALSE(dit.contains(QStringLiteral("Votre Code est"))) << qPrintable(dit);
+        EXPECT_EQ(root_.readFile(Pwd), avant);
+    }
+    // With room again the code is stored, then announced.
+    depart_->Command4->click();
+    ui::ScopedScriptedDialogs d;
+    d->answer(ui::vbOK);
+    tape(QStringLiteral("0042"), true);
+    EXPECT_EQ(d->transcript(), QStringList{QStringLiteral("MSGBOX Code Confidentiel | Votre Code est  42 -> ok")});
+    EXPECT_EQ(root_.readFile(Pwd), QByteArray::fromHex("0100" "0adb0500"));
 }
 
 TEST_F(Clavier, ProtectionButtonsKeepTheCode)

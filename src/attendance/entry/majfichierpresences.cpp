@@ -505,8 +505,21 @@ void MajFichierPresences()
         }
         throw;
     }
-    if (transaction)
+    if (!transaction)
+        return;
+    try {
         base->CommitTrans();
+    } catch (const plat::Error& e) {
+        // The new file is in place already: the words say it, and what of the table was not written.
+        const QString cause = e.namesFile() ? e.description() : e.description() + u'.';
+        throw plat::Error::aboutFile(
+            e.number(), cause + QStringLiteral(" Le fichier des présences ") + fichier.windows()
+                            + QStringLiteral(" est à jour ; seuls les changements de %1 fiche%2 d'élève%2 (marque de "
+                                             "présence dans ce fichier, catégorie d'âge) n'ont pas été écrits dans ")
+                                  .arg(marques.size())
+                                  .arg(marques.size() > 1 ? QStringLiteral("s") : QString())
+                            + dossier + QStringLiteral("ELEVES2000.MDB."));
+    }
 }
 
 qint64 PresencesSuiventLeRole()

@@ -220,27 +220,26 @@ bool RemplacementAccepte(const QString& cible)
     return false;
 }
 
+// Whether a failure is the disk's or the rights' refusal of a write (a full disk, a medium that
+// takes no writing, a file closed to this account, something else than a file at a name): no
+// row of the walk can be trusted to be on the disk then.
+bool EcritureRefusee(const plat::Error& e)
+{
+    return e.cause() != plat::Error::Cause::Other;
+}
+
 // The pupils' database of the conversion, built whole by remplit from the empty template under a
 // working name beside cible, then put at cible in one rename: a kill leaves the database that was
 // there or the new one, never one half filled. One already there (an earlier conversion, or one
 // another program made meanwhile) is replaced only when the user says so (accepte: he said so
-// already): false, the earlier one kept and the working copy gone, when he does not. What remplit
-// raises once its walk has begun (entame) comes out once the rows it stored are in place; before,
-// nothing is put in place.
-bool PrepareBaseConvertie(const QString& cible, bool accepte, const std::function<void(const QString&)>& remplit,
-                          const bool& entame)
+// already): false, the earlier one kept and the working copy gone, when he does not. Whatever
+// remplit raises leaves cible as it was: the working copy goes with it.
+bool PrepareBaseConvertie(const QString& cible, bool accepte, const std::function<void(const QString&)>& remplit)
 {
     const QString modele = DossierProgramme + QStringLiteral("ELEVES2000.M~B");
     const plat::NewOnlyPath libre(cible);
     plat::WorkingCopy copie(modele, libre);
-    std::optional<plat::Error> echec;
-    try {
-        remplit(copie.path());
-    } catch (const plat::Error& e) {
-        if (!entame)
-            throw;
-        echec = e;
-    }
+    remplit(copie.path());
     const auto remplace = [&] { copie.replace(plat::UngroupedPath(plat::Ungrouped::UserNamed, cible)); };
     if (accepte) {
         remplace();
@@ -256,9 +255,14 @@ bool PrepareBaseConvertie(const QString& cible, bool accepte, const std::functio
         }
     }
     plat::syncFolder(DossierDonnees);
-    if (echec)
-        throw *echec;
     return true;
+}
+
+// A failure of the conversion with what the data folder holds after it, in words.
+plat::Error AvecCeQuiEstEcrit(const plat::Error& e, const QString& suite)
+{
+    const QString cause = e.namesFile() ? e.description() : e.description() + u'.';
+    return plat::Error::aboutFile(e.number(), cause + u' ' + suite);
 }
 
 } // namespace
@@ -279,23 +283,22 @@ void ConvertitTexte(const QString& chemin, const FiltreCourant& filtre)
     if (accepte && !RemplacementAccepte(cible))
         return;
     int erronees = 0;
-    bool entame = false;
+    int stockees = 0;
+    // The dates to check, added to the log once the database holding their pupils is in place.
+    QStringList journal;
+    // A refusal of a line's value by the table (a date that is none, a second pupil of one name):
+    // the rows before it are kept, as the file is.
+    std::optional<plat::Error> refus;
     const auto remplit = [&](const QString& copie) {
         auto bd = db::Database::open(copie);
         auto rs = bd->openRecordset(QStringLiteral("Eleves"));
         plat::TextReader r = lecteur(chemin);
-        // The dates to check, added to the log at once when the walk ends, whatever the way.
-        QStringList journal;
-        const auto ecritJournal = [&journal] {
-            if (!journal.isEmpty())
-                plat::appendLines(plat::UngroupedPath(plat::Ungrouped::AppendOnly, DossierDonnees + QStringLiteral("Importation.txt")), std::exchange(journal, {}));
-        };
         bd->BeginTrans();
-        entame = true;
         try {
             while (!r.atEnd()) {
                 const QString ligne = r.readLine();
                 const QString& sep = filtre.separateur;
+                QStringList dates;
                 rs->AddNew();
                 for (int n = 1; n <= FiltreImport::Champs; ++n) {
                     const int col = filtre.colonnes[size_t(n)];
@@ -314,33 +317,55 @@ void ConvertitTexte(const QString& chemin, const FiltreCourant& filtre)
                         rs->setValue(champ, plat::Clock::nowDateTime());
                         const QString eleve = ExtraitChamp(sep, filtre.colonnes[3], ligne).left(30) + QStringLiteral("  ")
                             + ExtraitChamp(sep, filtre.colonnes[2], ligne).left(30);
-                        journal << (n == 5 ? QStringLiteral("Modifier la date de naissance de l'élève ")
-                                           : QStringLiteral("Vérifier la date d'inscription de l'élève "))
+                        dates << (n == 5 ? QStringLiteral("Modifier la date de naissance de l'élève ")
+                                         : QStringLiteral("Vérifier la date d'inscription de l'élève "))
                                 + eleve;
-                        ++erronees;
                     }
                 }
                 rs->Update();
+                // Counted once its row is stored: a refused row has no pupil to check.
+                journal += dates;
+                erronees += int(dates.size());
+                ++stockees;
             }
-            ecritJournal();
-        } catch (const plat::Error&) {
-            // The rows stored before the failure are kept, as the file is kept.
+        } catch (const plat::Error& e) {
+            // A write the disk refused leaves nothing to keep, a refusal at the first line no row:
+            // the working copy goes, and an earlier database stays.
+            if (EcritureRefusee(e) || stockees == 0)
+                throw;
             if (rs->editMode() != db::EditMode::None)
                 rs->CancelUpdate();
-            bd->CommitTrans();
-            bd->close();
-            try {
-                ecritJournal();
-            } catch (const plat::Error&) {
-                // the first error is the one to report
-            }
-            throw;
+            refus = e;
         }
         bd->CommitTrans();
         bd->close();
     };
-    if (!PrepareBaseConvertie(cible, accepte, remplit, entame))
-        return;
+    const auto abandon = [&](const plat::Error& e) {
+        return AvecCeQuiEstEcrit(
+            e, QStringLiteral("La conversion est abandonnée : ")
+                   + (accepte ? QStringLiteral("le fichier ") + cible + QStringLiteral(" est gardé tel qu'il était.")
+                              : QStringLiteral("aucun fichier ") + cible + QStringLiteral(" n'a été créé."))
+                   + QStringLiteral(" Aucune ligne n'a été ajoutée au fichier Importation.txt."));
+    };
+    try {
+        if (!PrepareBaseConvertie(cible, accepte, remplit))
+            return;
+    } catch (const plat::Error& e) {
+        throw abandon(e);
+    }
+    const QString enPlace = QStringLiteral("Les ") + QString::number(stockees)
+        + QStringLiteral(" fiches lues avant elle sont converties dans ") + cible + u'.';
+    try {
+        if (!journal.isEmpty())
+            plat::appendLines(plat::UngroupedPath(plat::Ungrouped::AppendOnly, DossierDonnees + QStringLiteral("Importation.txt")),
+                              journal);
+    } catch (const plat::Error& e) {
+        throw AvecCeQuiEstEcrit(e, (refus ? enPlace : QStringLiteral("Les fiches sont converties dans ") + cible + u'.')
+                                       + QStringLiteral(" Les ") + QString::number(erronees)
+                                       + QStringLiteral(" dates à vérifier n'ont pas pu être notées dans Importation.txt."));
+    }
+    if (refus)
+        throw AvecCeQuiEstEcrit(*refus, enPlace);
     ui::MsgBox(QStringLiteral("Les fiches sont converties et sont maintenant compatibles pour Perlinor. Néanmoins, "
                               "vérifiez les dates de naissances et d'inscriptions des élèves notés dans le fichier "
                               "IMPORTATION.TXT. Il peut y avoir ")

@@ -146,6 +146,7 @@ QString shownPath(const QString& native)
         if (!shown.isEmpty())
             return shown;
     } catch (...) {
+        // No Windows name for it: the message names the native path.
     }
     return native;
 }
@@ -268,6 +269,11 @@ QString ownerOf(const QString& native)
     if (!knownOwner(fi))
         return QStringLiteral("inconnu de cet ordinateur");
     return QStringLiteral("n° ") + QString::number(fi.ownerId());
+}
+
+LockRefusal::LockRefusal(const QString& description)
+    : std::logic_error(description.toStdString()), description_(description)
+{
 }
 
 } // namespace plat

@@ -83,6 +83,7 @@ DernieresVerifications DernieresVerifications::lis()
     try {
         lignes = plat::readLines(chemin());
     } catch (const plat::Error&) {
+        // Unreadable: every database is checked whole, and nothing is written over it.
         return etat;
     }
     etat.inscriptible_ = true;

@@ -11,6 +11,8 @@ qint64 ElevesDansLeFichier(const plat::ResolvedFolder& dossier)
         auto rs = base->openRecordset(QStringLiteral("select count(*) from eleves where Sélection in (1, 11)"));
         return rs->isEOF() ? 0 : rs->value(0).toLongLong();
     } catch (const plat::Error&) {
+        // The pupils' base unreadable is said by its own readers; the attendance file is then held to whole
+        // records only.
         return 0;
     }
 }

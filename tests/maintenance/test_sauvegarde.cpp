@@ -208,11 +208,13 @@ TEST_F(Sauvegardes, ARestoreFromAFolderAKilledBackupLeftTakesItsLeftoversAway)
             RestaureDepuis(cle, {QStringLiteral("LISTENS2.INI")});
         }
         EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("LISTENS2.INI")), "enseignants sauves");
-        for (const QString& nom : restes)
+        for (const QString& nom : restes) {
             EXPECT_EQ(QFileInfo::exists(root_.native(cle + nom)), autreEnCours && plat::isLockFileName(nom))
                 << qPrintable(nom);
-        if (autre)
+        }
+        if (autre) {
             EXPECT_TRUE(autre->termine());
+        }
     }
 }
 

@@ -13,6 +13,7 @@ std::optional<vb::Currency> convertit(const QString& texte, const QString& repon
     try {
         return vb::Currency(vb::CCur(texte));
     } catch (const plat::Error&) {
+        // Not a number: said in the box below, and the amount is asked again.
         ui::MsgBox(QStringLiteral("Ce montant n'est pas un nombre : ") + reponse, ui::vbExclamation,
                    QStringLiteral("Montant non valide"));
         return std::nullopt;

@@ -72,6 +72,7 @@ QVariant parseDefault(const QString& sql, Kind kind)
         }
         return normalize(kind, 0, v);
     } catch (...) {
+        // A stored value no conversion takes reads as Null, as Jet shows a field it cannot convert.
         return {};
     }
 }
@@ -355,6 +356,7 @@ void Connection::keepRowIds()
             st.step();
         }
     } catch (const plat::Error&) {
+        // Said below: only the rows' identities are lost until the next opening lays them.
         laid = false;
     }
     // Not laid (a full disk, a folder closed to this account): the rows' values alone tell a

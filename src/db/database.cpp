@@ -456,6 +456,7 @@ Database::Check Database::check(qint64 indexCheckSteps) const
         try {
             pages = checkFindings(db_, "PRAGMA quick_check(100)", path_);
         } catch (const plat::Error&) {
+            // The longer look failed: the first finding stands, and the file is called damaged.
         }
         if (pages && !pages->isEmpty() && std::all_of(pages->cbegin(), pages->cend(), aboutFreePages))
             return {Check::FreePages, pages->first()};

@@ -145,6 +145,7 @@ void copyDataFile(const QString& from, const plat::WritePath& to)
     try {
         base.emplace(src);
     } catch (const plat::Error&) {
+        // Not a database SQLite opens: copied below as its bytes.
         base.reset();
     }
     if (!base || !base->isDatabase()) {

@@ -45,6 +45,7 @@ QString natif(const QString& winPath)
     try {
         return plat::DriveMap::instance().resolve(winPath);
     } catch (const plat::Error&) {
+        // A path the drive map cannot find: the message names the Windows path alone.
         return {};
     }
 }

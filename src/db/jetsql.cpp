@@ -465,6 +465,7 @@ Translation Parser::run()
             raise(3129);
         }
     } catch (const SyntaxError&) {
+        // The syntax error is raised by report(), with the statement's words.
         report();
     }
     if (!unknown_.isEmpty())

@@ -30,6 +30,7 @@ void DemarrePreinscriptions()
     try {
         donnees = LitDossierConfig(CheminConfigPreinscriptions(), 1);
     } catch (const plat::Error&) {
+        // An unreadable configuration is said by the form's load, which reads it again.
     }
     if (!donnees.isEmpty()) {
         DossierDonnees = donnees;

@@ -19,7 +19,8 @@ void signale(const QString& erreur)
                                         "message et quittez Perlinor."),
                    ui::vbCritical, QStringLiteral("Perlinor"));
     } catch (...) {
-        // no way left to say it: the program goes on all the same
+        // No way left to say it: the box itself failed. The operation is already stopped and
+        // its files whole, so the program goes on all the same.
     }
     enCours = false;
 }
@@ -32,9 +33,12 @@ bool DernierRecours(const std::function<bool()>& f)
         return f();
     } catch (const plat::Error& e) {
         signale(TexteErreur(e));
+    } catch (const plat::LockRefusal& e) {
+        signale(e.description());
     } catch (const std::exception& e) {
         signale(QString::fromLocal8Bit(e.what()));
     } catch (...) {
+        // Said, as an error of no known kind.
         signale(QStringLiteral("erreur inconnue"));
     }
     return false;

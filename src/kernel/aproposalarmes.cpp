@@ -117,6 +117,7 @@ int AfficheAlarmesDuJour(const QString& dossier, const QDate& jour)
                     try {
                         notes->CancelUpdate();
                     } catch (const plat::Error&) {
+                        // The Update's own error is said below; the row was not changed.
                     }
                     AfficheErreur(e, ui::vbExclamation);
                 }
@@ -125,6 +126,7 @@ int AfficheAlarmesDuJour(const QString& dossier, const QDate& jour)
         try {
             notes->MoveNext();
         } catch (const plat::Error&) {
+            // A move that fails ends the alarms' walk: those left are shown at the next start.
             break;
         }
     }

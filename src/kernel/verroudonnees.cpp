@@ -50,6 +50,7 @@ bool dossierPresent(const QString& dossier)
     try {
         return !dossier.isEmpty() && plat::folderExists(dossier);
     } catch (const plat::Error&) {
+        // A folder the drive map cannot find is no folder: its absence is said by the caller.
         return false;
     }
 }

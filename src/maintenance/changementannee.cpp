@@ -102,6 +102,7 @@ std::optional<MarqueChangementAnnee> LitMarqueChangement(FormeJournal* forme, QS
     try {
         annee = vb::Val(lignes[2]);
     } catch (const plat::Error&) {
+        // A year no number takes: the mark is damaged, said and removed by the caller.
         return std::nullopt;
     }
     if (!AnneeScolaireValide(annee))

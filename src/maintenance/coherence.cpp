@@ -72,6 +72,7 @@ double valeur(const QString& reponse)
     try {
         return vb::Val(reponse);
     } catch (const plat::Error&) {
+        // A number too large for any type counts as none, as the question says.
         return 0;
     }
 }

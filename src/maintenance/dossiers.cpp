@@ -97,6 +97,7 @@ bool FichierLisible(const QString& fichier)
     try {
         f.setFileName(plat::DriveMap::instance().resolve(fichier));
     } catch (const plat::Error&) {
+        // A path the drive map cannot find is a file that cannot be read.
         return false;
     }
     if (!f.open(QIODevice::ReadOnly))
@@ -136,6 +137,7 @@ QString cheminNatif(const QString& dossier)
     try {
         natif = plat::DriveMap::instance().resolve(dossier);
     } catch (const plat::Error&) {
+        // A path the drive map cannot find: the caller takes it for no folder.
         return QString();
     }
     const QFileInfo fi(natif);

@@ -407,6 +407,8 @@ void RemplacementFichiers::valide(const Pose& pose)
                 f.retire(JournalAnnulation);
             }
         } catch (const plat::Error&) {
+            // Everything is back; only the undo's journal stays, and the next start ends it again, changing
+            // nothing.
         }
         entrees_.clear();
         throw;
@@ -430,6 +432,7 @@ void RemplacementFichiers::nettoie()
             if (plat::fileExists(dossier_ + e.temporaire))
                 plat::kill(fichier(e.temporaire));
         } catch (const plat::Error&) {
+            // A copy that cannot go stays a ~RSTn.TMP, which no journal names: the next start removes it.
         }
     entrees_.clear();
 }

@@ -279,7 +279,7 @@ IssueReprise RepriseApresInterruption(Propos& dit)
 
 } // namespace
 
-void RetireFichiersDeTravail() noexcept
+void RetireFichiersDeTravail()
 {
     try {
         plat::removeOwnTemporaries(plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees));

@@ -13,7 +13,7 @@
 // checked writes, of attendance rebuilds and conversions (".NAME.nnnnnn") none holds, and the
 // journals SQLite left beside them. Only under the exclusive lock: a running program's working
 // file is not a leftover.
-void RetireFichiersDeTravail() noexcept;
+void RetireFichiersDeTravail();
 
 // The start of a program's session on DossierDonnees: the folder's lock taken; when no other
 // program has the folder open, RepriseApresInterruption, then premiersTravaux(true) (perlin2001's

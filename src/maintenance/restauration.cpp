@@ -201,12 +201,14 @@ void verifieBase(const QString& source, const QString& copie, const QString& nom
     try {
         tables = db::Database::open(source, true)->tableNames();
     } catch (const plat::Error&) {
+        // A source that does not open itself (an older format) is restored as it is, checked by its size.
         return;
     }
     bool pareille = false;
     try {
         pareille = db::Database::open(copie, true)->tableNames() == tables;
     } catch (const plat::Error&) {
+        // A copy that does not open is refused just below.
     }
     if (!pareille)
         throw plat::Error(plat::PathFileAccessError,
@@ -369,11 +371,19 @@ public:
             try {
                 plat::rename(plat::UngroupedPath(plat::Ungrouped::WholeFolder, journalComptes_ + QStringLiteral(".BAD")), plat::UngroupedPath(plat::Ungrouped::WholeFolder, journalComptes_));
                 comptesMis_ = false;
-            } catch (const plat::Error&) {
-                // still set aside: the accounts' opening finds no journal and the files as they are
+            } catch (const plat::Error& e) {
+                // Still set aside: its change is not finished, and the restore's refusal says so
+                // (nonRemis()); the accounts' opening says it again while it stands.
+                nonRemis_ = QStringLiteral("Le journal ") + journalComptes_
+                    + QStringLiteral(" d'une modification des comptes interrompue n'a pas pu être remis à sa place (")
+                    + TexteErreur(e) + QStringLiteral(") : il reste sous ") + journalComptes_
+                    + QStringLiteral(".BAD, et la modification qu'il devait terminer n'est pas faite.");
             }
         remetRemise();
     }
+
+    // What annule() could not put back, in French ("" when nothing).
+    const QString& nonRemis() const { return nonRemis_; }
 
     // The restore stopped: a journal not whole that avant() did not reach is set aside now (no swap
     // is under way), as its play would have; true when it was.
@@ -422,6 +432,7 @@ private:
     bool comptesRestaures_ = false; // the accounts files among those restored
     bool comptesMis_ = false; // set aside by avant(), put back by annule()
     QString note_;
+    QString nonRemis_;
 };
 
 } // namespace
@@ -430,6 +441,9 @@ namespace {
 
 QString restaureDepuis(const QString& source, const QStringList& noms, const RemplacementFichiers::Operations* operations)
 {
+    // What a backup killed there left goes first: on a small key its copies take the room, and a
+    // set it had half swapped in is finished or dropped.
+    RegleSauvegardeInterrompue(source);
     // A mixed or unfinished set would put files of two backups side by side.
     if (SauvegardeIncomplete(source))
         throw plat::Error(plat::PathFileAccessError, RefusSauvegardeIncomplete(source));
@@ -486,9 +500,11 @@ QString restaureDepuis(const QString& source, const QStringList& noms, const Rem
             journaux.annule();
             throw plat::Error(e.number(), causeRemplacement(e));
         }
-    } catch (const plat::Error&) {
+    } catch (const plat::Error& e) {
         r.reset();
         journaux.metDeCoteAbime();
+        if (!journaux.nonRemis().isEmpty())
+            throw plat::Error(e.number(), e.description() + QStringLiteral("\n\n") + journaux.nonRemis());
         throw;
     }
     return journaux.apres();

@@ -216,6 +216,7 @@ bool prepareCible(const CibleSauvegarde& cible, Propos& dit)
             VerifieDossier(cible.lecteur, cible.dossier);
             return true;
         } catch (const plat::Error&) {
+            // Not made by another backup either: the first error is said below.
         }
         // A parent missing or a refused creation: said once, never asked again in a loop.
         dit.avertit(TexteErreur(e) + QStringLiteral(" Création du répertoire impossible..."));
@@ -690,18 +691,22 @@ int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees)
         return 0; // a data folder that cannot be listed: the next backup there cleans
     }
     for (const QString& nom : noms)
-        if (numerote.match(nom).hasMatch()) {
-            const FichierVerrouFait verrouFait(dossierDonnees + nom + u'\\');
-            // A backup into it now (another program's, by another data folder) is its own to finish.
-            const plat::StepLock uneALaFois(dossierDonnees + nom + u'\\', EtapeSauvegarde, plat::StepLock::Wait::None);
-            std::optional<plat::FolderLock> dossier;
-            if (!tientDossier(uneALaFois, dossier, dossierDonnees + nom + u'\\'))
-                continue; // held by another backup, or by none this account can tell: left as it is
-            retirees += plat::removeOwnTemporaries(
-                plat::UngroupedPath(plat::Ungrouped::Backup, dossierDonnees + nom + u'\\'));
-            // A set half swapped in: finished, or dropped with the older one left whole.
-            marqueSiMelangee(ReprendRestauration(dossierDonnees + nom + u'\\'), dossierDonnees + nom + u'\\');
-        }
+        if (numerote.match(nom).hasMatch())
+            retirees += RegleSauvegardeInterrompue(dossierDonnees + nom + u'\\');
+    return retirees;
+}
+
+int RegleSauvegardeInterrompue(const QString& dossier)
+{
+    const FichierVerrouFait verrouFait(dossier);
+    // A backup into it now (another program's, by another data folder) is its own to finish.
+    const plat::StepLock uneALaFois(dossier, EtapeSauvegarde, plat::StepLock::Wait::None);
+    std::optional<plat::FolderLock> tenu;
+    if (!tientDossier(uneALaFois, tenu, dossier))
+        return 0; // held by another backup, or by none this account can tell: left as it is
+    const int retirees = plat::removeOwnTemporaries(plat::UngroupedPath(plat::Ungrouped::Backup, dossier));
+    // A set half swapped in: finished, or dropped with the older one left whole.
+    marqueSiMelangee(ReprendRestauration(dossier), dossier);
     return retirees;
 }
 

@@ -33,6 +33,11 @@ CibleSauvegarde CheminCible(const QString& reponse);
 // to that backup; the folder lock file the settling's locks made goes with them. The start calls it; a backup into any other folder does the same there
 // itself. How many copies went.
 int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees);
+// The same in one backup folder (ending with "\\"), wherever it is: the start's settling of each
+// SVGn, and the restore's of the folder it restores from, so that a key a backup was killed on
+// keeps no copies, lock or step file of it. Nothing while another program's backup holds the
+// folder. How many copies went.
+int RegleSauvegardeInterrompue(const QString& dossier);
 
 // Whether the backup folder (ending with "\") holds no whole set: a backup that had no room for
 // two sets and did not end ("~SAUVEG.INC"), or one whose swap a kill cut short ("~RESTAUR.JNL",

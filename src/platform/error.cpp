@@ -147,6 +147,7 @@ QString shownPath(const QString& native)
         if (!shown.isEmpty())
             return shown;
     } catch (...) {
+        // No Windows name for it: the message names the native path.
     }
     return native;
 }
@@ -296,6 +297,11 @@ QString ownerOf(const QString& native)
     if (!knownOwner(fi))
         return QStringLiteral("inconnu de cet ordinateur");
     return QStringLiteral("n° ") + QString::number(fi.ownerId());
+}
+
+LockRefusal::LockRefusal(const QString& description)
+    : std::logic_error(description.toStdString()), description_(description)
+{
 }
 
 } // namespace plat

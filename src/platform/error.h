@@ -59,6 +59,20 @@ private:
     Cause cause_ = Cause::Other;
 };
 
+// A write the lock checks refuse: a path whose folder this program does not hold whole, a path
+// whose lock is already let go, a run document this run did not name. Nothing is written. It is
+// a fault of the program, not of the disk or of another program: it is no plat::Error, so that
+// no catch of ordinary failures takes it for one and goes on; it ends the operation, said by the
+// last resort of the program (kernel/application) with its description.
+class LockRefusal : public std::logic_error {
+public:
+    explicit LockRefusal(const QString& description);
+    const QString& description() const { return description_; }
+
+private:
+    QString description_;
+};
+
 // Whether the file or folder (native path) is on a medium that takes no writing.
 bool onReadOnlyMedium(const QString& native);
 

@@ -64,6 +64,7 @@ QString resolveQuietly(const QString& winPath)
     try {
         return DriveMap::instance().resolve(winPath);
     } catch (const Error&) {
+        // A path the drive map cannot find: callers take it for nothing there.
         return QString();
     }
 }
@@ -530,6 +531,8 @@ void replaceKeeping(const WritePath& from, const WritePath& to, const WritePath&
         try {
             kill(kept);
         } catch (const Error&) {
+            // The second name stays one more link to the file as it was: nothing is lost, and
+            // the first error is raised.
         }
         throw;
     }

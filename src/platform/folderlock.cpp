@@ -46,7 +46,7 @@ struct ::flock whole(short type)
     l.l_type = type;
     l.l_whence = SEEK_SET;
     l.l_start = 0;
-    l.l_len = 0;
+    l.l_len = FolderLock::LockSpan;
     l.l_pid = 0;
     return l;
 }
@@ -579,9 +579,9 @@ bool FolderLock::heldWholeAbove(const ResolvedPath& file)
 WritePath FolderLock::file(const QString& name) const
 {
     if (!whole_)
-        throw Error(PermissionDenied, QStringLiteral("Le dossier ") + folder_.windows()
-                                          + QStringLiteral(" n'est pas tenu en entier par ce programme : le fichier ")
-                                          + name + QStringLiteral(" n'y est pas écrit."));
+        throw LockRefusal(QStringLiteral("Le dossier ") + folder_.windows()
+                          + QStringLiteral(" n'est pas tenu en entier par ce programme : le fichier ") + name
+                          + QStringLiteral(" n'y est pas écrit."));
     return WritePath(folder_.windowsOf(name), folder_.nativeOf(name), alive_);
 }
 

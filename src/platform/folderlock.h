@@ -52,6 +52,9 @@ namespace plat {
 
 class FolderLock {
 public:
+    // The bytes its locks take, on the lock file and on the folder: the folder's bytes past them
+    // carry the steps' marks (StepLock), which a session's shared lock must not cover.
+    static constexpr long long LockSpan = 1LL << 40;
     enum class Mode { None, Shared, Exclusive };
     enum class Result {
         Taken,         // held in the mode asked
@@ -90,7 +93,7 @@ public:
     QString operationOfHolder() const;
     // While this lock holds the folder whole (Taken or Checked exclusive, or Unsupported: no
     // program can hold it), the path of a file of the folder: the writes of a whole-folder
-    // operation take theirs from it. Raises plat::Error otherwise, nothing written.
+    // operation take theirs from it. Raises plat::LockRefusal otherwise, nothing written.
     WritePath file(const QString& name) const;
 
     // The lock file's name in the folder: it holds no data.

@@ -193,6 +193,8 @@ void giveRights(const QString& native, const QString& nativeTarget) noexcept
         if ((st.st_mode & 07777) != r.mode)
             ::chmod(path.constData(), r.mode);
     } catch (...) {
+        // The file stands and keeps its rights: only another account's access is lost, which its opening
+        // says.
     }
 }
 
@@ -210,6 +212,8 @@ void giveFolderRights(const QString& nativeFolder) noexcept
         // system keeps it only where the folder's group is one of this account's).
         ::chmod(path.constData(), parent.st_mode & (0777 | S_ISGID));
     } catch (...) {
+        // The folder stands and keeps its rights: only another account's access is lost, which its opening
+        // says.
     }
 }
 

@@ -149,8 +149,8 @@ QString runDocument(const QString& winFolder, const QString& name)
 UngroupedPath runDocumentFile(const QString& winPath)
 {
     if (enabled && !given().contains(winPath.toCaseFolded()))
-        throw Error(PathFileAccessError, QStringLiteral("Le fichier ") + winPath
-                                             + QStringLiteral(" n'est pas un document de ce programme : il n'est pas écrit."));
+        throw LockRefusal(QStringLiteral("Le fichier ") + winPath
+                          + QStringLiteral(" n'est pas un document de ce programme : il n'est pas écrit."));
     return UngroupedPath(UngroupedPath::ByItsMaker{}, Ungrouped::RunDocument, winPath);
 }
 

@@ -18,7 +18,7 @@ namespace plat {
 QString runDocument(const QString& winFolder, const QString& name);
 
 // The path to write (or remove) the run's document at winPath, a name runDocument gave in this
-// run: the only maker of a path for that reason. Another name raises plat::Error, nothing
+// run: the only maker of a path for that reason. Another name raises plat::LockRefusal, nothing
 // written (while run documents are off, every name is the name itself, and taken).
 UngroupedPath runDocumentFile(const QString& winPath);
 

@@ -49,6 +49,18 @@ bool heldElsewhere(int err)
     return err == EAGAIN || err == EACCES || err == EINTR;
 }
 
+// Where a step's mark stands on its folder's descriptor: one byte of its own, past the range the
+// folder's lock takes (FolderLock::LockSpan), by the step's name.
+off_t markOf(const QString& step)
+{
+    quint32 h = 2166136261u;
+    for (const char c : step.toUtf8()) {
+        h ^= quint8(c);
+        h *= 16777619u;
+    }
+    return off_t(FolderLock::LockSpan) + off_t(h);
+}
+
 // Why a lock file cannot serve, in French.
 QString cause(int err)
 {
@@ -166,6 +178,14 @@ bool StepLock::tryAgain()
                 return held();
             continue;
         }
+        if (err == 0 && !marks()) {
+            // Another holder keeps the step through a file no longer at the name: busy.
+            struct ::flock l {};
+            l.l_type = F_UNLCK;
+            l.l_whence = SEEK_SET;
+            ::fcntl(waiting_, F_OFD_SETLK, &l);
+            break;
+        }
         if (err == 0) {
             fd_ = waiting_;
             waiting_ = -1;
@@ -178,6 +198,33 @@ bool StepLock::tryAgain()
         break;
     }
     return held();
+}
+
+bool StepLock::marks()
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path_)).absolutePath());
+    const int d = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0)
+        return true;
+    struct ::flock l {};
+    l.l_type = F_RDLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = markOf(step_);
+    l.l_len = 1;
+    if (::fcntl(d, F_OFD_SETLK, &l) != 0) {
+        // A folder that takes no lock of its own: the file's lock holds the step alone.
+        ::close(d);
+        return true;
+    }
+    // Taken before it is looked at: of two holders marking at once, one at least sees the other.
+    struct ::flock autre = l;
+    autre.l_type = F_WRLCK;
+    if (::fcntl(d, F_OFD_GETLK, &autre) == 0 && autre.l_type != F_UNLCK) {
+        ::close(d);
+        return false;
+    }
+    markFd_ = d;
+    return true;
 }
 
 // The step's file cannot be held: the folder's whole lock stands in for it when no other
@@ -225,7 +272,10 @@ StepLock::~StepLock()
 {
     if (held())
         --tenus;
-    // Closing the only descriptor of its open file description releases the lock.
+    // Closing the only descriptor of its open file description releases the lock. The mark
+    // first: one waiting on the same file then finds the step free at once.
+    if (markFd_ >= 0)
+        ::close(markFd_);
     if (fd_ >= 0)
         ::close(fd_);
     if (waiting_ >= 0)

@@ -4,7 +4,11 @@
 // to the archive), which two programs doing at once would both do from the same reading.
 // It is an open-file-description lock (fcntl F_OFD_SETLK) on a hidden file of the step's own in
 // the folder (".perlinor-NAME"), never the file the step replaces: the system releases it when
-// the program ends, however it ends, and the file's presence means nothing. The file is made
+// the program ends, however it ends, and the file's presence means nothing. Beside it, a holder
+// marks the step on the folder itself (a shared lock on one byte of the folder's own descriptor,
+// at an offset of the step's name, past the range the folder's lock uses), which no removal or
+// replacement of a file can take away: a lock taken on a file put at the name while another
+// holder keeps the step through the file it opened finds that mark and waits. The file is made
 // writable by every account (0666 whatever the umask), as the folder's lock file is.
 // A step never goes on without its lock: where the file cannot serve (another account's file
 // this one may not write, a folder, a pipe or a link at its name, a file system without locks),
@@ -83,6 +87,9 @@ private:
     void cannotUse(int err);
     // The step's file opened (waiting_), or cannotUse() called: false.
     bool opens();
+    // The step's mark on the folder itself taken (markFd_), or found held by another holder:
+    // false. A folder that takes no mark leaves the file's lock alone to hold the step.
+    bool marks();
 
     QString winFolder_;
     QString step_;
@@ -90,6 +97,7 @@ private:
     QByteArray path_; // the step's file, native
     int fd_ = -1;
     int waiting_ = -1; // the lock file, while another program holds the step
+    int markFd_ = -1;  // the folder, holding the step's mark
     std::unique_ptr<FolderLock> folder_;
     QString refusal_;
 };

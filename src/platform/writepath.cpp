@@ -9,8 +9,8 @@ UngroupedPath::UngroupedPath(Reason why, const QString& winPath)
     : WritePath(winPath, DriveMap::instance().resolve(winPath)), why_(why.why())
 {
     if (why_ == Ungrouped::WholeFolder && !FolderLock::heldWholeAbove(*this))
-        throw Error(PermissionDenied, QStringLiteral("Le fichier ") + winPath
-                                          + QStringLiteral(" n'est pas écrit : son dossier n'est pas tenu en entier par ce programme."));
+        throw LockRefusal(QStringLiteral("Le fichier ") + winPath
+                          + QStringLiteral(" n'est pas écrit : son dossier n'est pas tenu en entier par ce programme."));
 }
 
 UngroupedPath::UngroupedPath(ByItsMaker, Ungrouped why, const QString& winPath)
@@ -20,8 +20,8 @@ UngroupedPath::UngroupedPath(ByItsMaker, Ungrouped why, const QString& winPath)
 
 void WritePath::lockGone() const
 {
-    throw Error(PermissionDenied, QStringLiteral("Le verrou du fichier ") + windows()
-                                      + QStringLiteral(" est déjà rendu : le fichier n'est pas écrit."));
+    throw LockRefusal(QStringLiteral("Le verrou du fichier ") + windows()
+                      + QStringLiteral(" est déjà rendu : le fichier n'est pas écrit."));
 }
 
 ResolvedPath ResolvedPath::of(const QString& winPath)

@@ -55,7 +55,7 @@ public:
     WritePath(WritePath&&) = delete;
     WritePath& operator=(const WritePath&) = delete;
     WritePath& operator=(WritePath&&) = delete;
-    // Where it is on disk, for a write: raises plat::Error (nothing written) once its lock is
+    // Where it is on disk, for a write: raises plat::LockRefusal (nothing written) once its lock is
     // gone. (Read as a ResolvedPath, it is a name like any other.)
     const QString& native() const
     {

@@ -236,6 +236,7 @@ void OngletRepertoires::Modifprog_Click()
         }
         ui::MsgBox(QStringLiteral("Application inexistante dans ce répertoire"), ui::vbExclamation, Perlinor);
     } catch (const plat::Error&) {
+        // A drive the map cannot find: said by lecteurIntrouvable().
         lecteurIntrouvable();
     }
     DossierProgramme = ancien;

@@ -35,6 +35,7 @@ bool present(const QString& chemin)
     try {
         return plat::fileExists(chemin);
     } catch (const plat::Error&) {
+        // A path the drive map cannot find holds nothing to convert.
         return false;
     }
 }
@@ -48,6 +49,7 @@ QString nomDeLigne(const QString& table, const db::Recordset& cible)
         try {
             v = cible.value(i);
         } catch (const plat::Error&) {
+            // A value that cannot be read: the row is named by the ones before it.
             break;
         }
         if (!v.isNull() && !v.toString().isEmpty())

@@ -88,6 +88,7 @@ DernieresVerifications DernieresVerifications::lis()
     try {
         lignes = plat::readLines(plat::toRead(chemin()));
     } catch (const plat::Error&) {
+        // Unreadable: every database is checked whole, and nothing is written over it.
         return etat;
     }
     etat.inscriptible_ = true;

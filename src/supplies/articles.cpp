@@ -74,6 +74,7 @@ std::optional<QString> BorneQuantite(const QString& reponse)
     try {
         v = vb::Val(reponse);
     } catch (const plat::Error&) {
+        // Not a number: the caller refuses the quantity, naming it.
         return std::nullopt;
     }
     if (v < 0 || v > 9999)

@@ -151,16 +151,19 @@ void Fournit::C_supprimer_Click()
         try {
             Data1->Recordset()->MoveNext();
         } catch (const plat::Error&) {
+            // The deletion is done; a move that fails on an emptied table shows no article.
         }
         db::Recordset* rs = Data1->Recordset();
         if (rs && rs->isEOF()) {
             try {
                 rs->MoveLast();
             } catch (const plat::Error&) {
+                // The deletion is done; a move that fails on an emptied table shows no article.
             }
             try {
                 Data1->Refresh();
             } catch (const plat::Error&) {
+                // The deletion is done; the table may now be empty, which the next line tells.
             }
             if (!articleCourant())
                 BaseVide = true;

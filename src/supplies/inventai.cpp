@@ -390,6 +390,7 @@ void inventai::Supprimer_Click()
             try {
                 f();
             } catch (const plat::Error&) {
+                // The deletion is done: a move that fails on an emptied table shows no item.
             }
         };
         if (rs) {

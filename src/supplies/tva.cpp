@@ -226,6 +226,7 @@ QString VerifieCodeTVA(const QString& code)
     try {
         c = vb::Val(code);
     } catch (const plat::Error&) {
+        // A code no number takes is the first rate, as the Windows version took it.
         return QStringLiteral("1");
     }
     return c > 5 || c < 1 ? QStringLiteral("1") : code;
@@ -276,6 +277,7 @@ float TauxDeLaReponse(const QString& reponse, float tauxLu)
             return tauxLu;
         return static_cast<float>(v);
     } catch (const plat::Error&) {
+        // Not a number: the rate stays as read.
         return tauxLu;
     }
 }

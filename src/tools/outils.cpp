@@ -300,12 +300,14 @@ void outils::QuitterModule()
                 d->UpdateControls();
             }
         } catch (const plat::Error&) {
+            // Leaving after the user agreed to drop the typing: a cancel that fails changes nothing stored.
         }
     }
     for (ui::DataControl* d : {Data1, Data2, Data3, Data4}) {
         try {
             d->Close();
         } catch (const plat::Error&) {
+            // Leaving: a recordset that fails to close writes nothing more.
         }
     }
     RetourDepart();

@@ -143,6 +143,7 @@ void outils::RemplitAgenda()
     try {
         Data2->Refresh();
     } catch (const plat::Error&) {
+        // Shown only: the phone book's grid is filled from what can be read.
     }
     try {
         if (!agendaVide()) {
@@ -158,6 +159,7 @@ void outils::RemplitAgenda()
             }
         }
     } catch (const plat::Error&) {
+        // Shown only: the grid keeps the entries read before the failure.
     }
     // A name too long for its column takes the lines it needs.
     const QAbstractItemView* vue = GrilleTelep;
@@ -166,6 +168,7 @@ void outils::RemplitAgenda()
     try {
         Data2->Refresh();
     } catch (const plat::Error&) {
+        // Shown only: the card keeps the row it had.
     }
 }
 
@@ -215,6 +218,7 @@ void outils::T_Ajouter_Click()
     try {
         Data2->setRecordSource(SourceAgenda());
     } catch (const plat::Error&) {
+        // Shown only: the list stays as the search left it.
     }
     for (QWidget* w : {static_cast<QWidget*>(T_Ajouter), static_cast<QWidget*>(T_Supprimer),
                        static_cast<QWidget*>(T_rechercher), static_cast<QWidget*>(T_Quitter)})
@@ -373,6 +377,7 @@ void outils::T_rechercher_Click()
         RemplitAgenda();
         Data2->Refresh();
     } catch (const plat::Error&) {
+        // Shown only: the search is said to have failed, and the whole list shown again.
         telep->setEnabled(true);
         ui::MsgBox(QStringLiteral("La recherche n'a pas abouti..."), ui::vbCritical,
                    QStringLiteral("Recherche interrompue"));
@@ -381,6 +386,7 @@ void outils::T_rechercher_Click()
             RemplitAgenda();
             Data2->Refresh();
         } catch (const plat::Error&) {
+            // Shown only: the grid keeps what it could read.
         }
         T_Annuler->setEnabled(false);
     }

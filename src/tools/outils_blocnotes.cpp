@@ -254,6 +254,7 @@ void outils::B_Alerte_Click()
             if (rs->editMode() != db::EditMode::None)
                 rs->CancelUpdate();
         } catch (const plat::Error&) {
+            // The Update's own error is said below; the note was not written.
         }
         AfficheErreur(e, ui::vbExclamation);
     }

@@ -135,7 +135,9 @@ void outils::EditeStatistiques()
         Data1->setRecordSource(QStringLiteral("select * from eleves where (eleves.Sélection<>2)"));
         Data1->Refresh();
         eleves = LitElevesInscrits(*Data1->Database());
-    } catch (const plat::Error&) {
+    } catch (const plat::Error& e) {
+        // The pupils' sections are left out, and why is said.
+        AfficheErreur(e, ui::vbExclamation);
     }
     if (eleves) {
         const auto& e = *eleves;

@@ -13,6 +13,7 @@ QString fieldText(const DataControl& dc, const QWidget* box)
     try {
         return dc.rowText(box);
     } catch (const plat::Error&) {
+        // A field the row does not hold: the box's own text says.
         return {};
     }
 }

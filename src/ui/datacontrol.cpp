@@ -469,7 +469,8 @@ void DataControl::navigate(int action)
     } catch (const std::exception& e) {
         // The row stays current with the widgets as typed; the user decides what to do.
         const auto* pe = dynamic_cast<const plat::Error*>(&e);
-        const QString text = pe ? pe->description() : QString::fromLocal8Bit(e.what());
+        const auto* lr = dynamic_cast<const plat::LockRefusal*>(&e);
+        const QString text = pe ? pe->description() : lr ? lr->description() : QString::fromLocal8Bit(e.what());
         MsgBox(QStringLiteral("Erreur n°") + vb::Str(pe ? pe->number() : 0) + QStringLiteral(" (") + text
                 + QLatin1Char(')'),
             vbExclamation);

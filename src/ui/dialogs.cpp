@@ -430,6 +430,7 @@ QString QtDialogs::fileOpen(const FileDialogRequest& req)
     try {
         folder = map.resolve(req.initDir.isEmpty() ? map.curDir() : req.initDir);
     } catch (const plat::Error&) {
+        // A folder the drive map cannot find: the dialog opens at the root.
         folder = map.root();
     }
     if (!QFileInfo(folder).isDir())

@@ -348,7 +348,8 @@ TEST_F(Interruption, ABackupKilledOverAnOlderOneLeavesOneWholeSetOrOneNoRestoreT
     ASSERT_NE(depuisAncienne, depuisNouvelle);
     int refusees = 0, anciennes = 0, nouvelles = 0;
     const int tues = aChaqueRenommage("SauvegardeSurAncienne", depart, [&](const TestRoot& root, bool) {
-        // A restore straight after the kill, before any start has settled the backup folder.
+        // A restore straight after the kill, before any start: it settles the backup folder
+        // first, and restores the older set or the new one, whole.
         const QStringList t = restaureMode1();
         const QMap<QString, QByteArray> etat = interruption::fichiers(root.native(Donnees));
         if (t.last().contains(QStringLiteral("est incomplète"))) {
@@ -376,7 +377,7 @@ TEST_F(Interruption, ABackupKilledOverAnOlderOneLeavesOneWholeSetOrOneNoRestoreT
         EXPECT_TRUE(svg == ancienne || svg == nouvelle) << qPrintable(QStringList(svg.keys()).join(u' '));
     });
     EXPECT_GE(tues, 8);
-    EXPECT_GE(refusees, 2);
+    EXPECT_EQ(refusees, 0);
     EXPECT_GE(anciennes, 2);
     EXPECT_GE(nouvelles, 1);
 }

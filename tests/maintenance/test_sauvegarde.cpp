@@ -185,6 +185,40 @@ TEST_F(Sauvegardes, ABackupOrTheStartsSettlingLeavesNoFolderLockFileItMade)
             }
 }
 
+// A backup killed in a folder outside the data folder (a key) left its copies, its lock and step
+// files there: a restore from that folder takes them away before it reads it; the lock files
+// stay while another program holds the folder, whose locks they are.
+TEST_F(Sauvegardes, ARestoreFromAFolderAKilledBackupLeftTakesItsLeftoversAway)
+{
+    const QString cle = QStringLiteral("C:\\SAUV\\");
+    const QStringList restes = {plat::FolderLock::fileName(), plat::StepLock::fileName(QStringLiteral("sauvegarde")),
+                                QStringLiteral(".LISTENS2.INI.123456"), QStringLiteral("~RST1.TMP")};
+    for (const bool autreEnCours : {false, true}) {
+        SCOPED_TRACE(autreEnCours ? "another program holding the folder" : "none holding it");
+        root_.writeFile(cle + QStringLiteral("LISTENS2.INI"), "enseignants sauves");
+        for (const QString& nom : restes)
+            root_.writeFile(cle + nom, "reste");
+        std::optional<autreprogramme::Programme> autre;
+        if (autreEnCours) {
+            autre.emplace(root_.path(), cle, plat::FolderLock::Mode::Shared);
+            ASSERT_TRUE(autre->tient());
+        }
+        {
+            plat::FolderLock entier(Donnees);
+            ASSERT_EQ(entier.lock(plat::FolderLock::Mode::Exclusive), plat::FolderLock::Result::Taken);
+            RestaureDepuis(cle, {QStringLiteral("LISTENS2.INI")});
+        }
+        EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("LISTENS2.INI")), "enseignants sauves");
+        for (const QString& nom : restes) {
+            EXPECT_EQ(QFileInfo::exists(root_.native(cle + nom)), autreEnCours && plat::isLockFileName(nom))
+                << qPrintable(nom);
+        }
+        if (autre) {
+            EXPECT_TRUE(autre->termine());
+        }
+    }
+}
+
 TEST_F(Sauvegardes, PupilsFileAloneIntoAnExistingFolderEndsOnAnEmptyBox)
 {
     root_.addDrive(u'A');

@@ -134,7 +134,8 @@ TEST_F(VerrouDossier, AWriteForTheWholeFolderIsTakenOnlyWhileThisProcessHoldsItW
         SCOPED_TRACE(c.cas);
         Verrous verrous;
         c.prepare(verrous);
-        const QString ecrit = descriptionOf([&] {
+        // A refusal of the lock checks, which no catch of ordinary failures takes.
+        const QString ecrit = refusalOf([&] {
             plat::writeFileAtomically(plat::UngroupedPath(plat::Ungrouped::WholeFolder, c.fichier), "x");
         });
         // Every case that writes holds the data folder whole, and none that refuses.
@@ -158,7 +159,7 @@ TEST_F(VerrouDossier, AWriteForTheWholeFolderIsTakenOnlyWhileThisProcessHoldsItW
         ASSERT_EQ(entier.lock(Mode::Exclusive), Result::Taken);
         EXPECT_NO_THROW(plat::UngroupedPath(plat::Ungrouped::WholeFolder, Dossier));
     }
-    EXPECT_THROW(plat::UngroupedPath(plat::Ungrouped::WholeFolder, Dossier), plat::Error);
+    EXPECT_THROW(plat::UngroupedPath(plat::Ungrouped::WholeFolder, Dossier), plat::LockRefusal);
 }
 
 TEST_F(VerrouDossier, AnUpgradeRefusedKeepsTheSharedLockAndAnUpgradeTakenGoesBack)
@@ -244,6 +245,43 @@ TEST_F(VerrouDossier, ALockOnAFileTakenAwaySinceItsOpeningIsTakenOnTheFileAtTheN
                 EXPECT_FALSE(autrePeut(Mode::Exclusive));
                 EXPECT_EQ(autrePeut(Mode::Shared), mode == Mode::Shared);
             }
+}
+
+// The lock file taken away, or another file put at its name, while another program holds the
+// folder through the file it opened: the folder's own locks still keep the two apart.
+TEST_F(VerrouDossier, ALockFileRemovedOrReplacedWhileHeldLetsNoOtherProgramIn)
+{
+    const QByteArray fichier = QFile::encodeName(root_.native(Dossier) + u'/' + plat::FolderLock::fileName());
+    struct Cas {
+        Mode autre;
+        Mode demande;
+        Result attendu;
+    };
+    const Cas cas[] = {
+        {Mode::Shared, Mode::Exclusive, Result::HeldShared},
+        {Mode::Exclusive, Mode::Shared, Result::HeldExclusive},
+        {Mode::Exclusive, Mode::Exclusive, Result::HeldExclusive},
+    };
+    for (const bool remplace : {false, true})
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(QStringLiteral("%1, the other %2, asked %3")
+                             .arg(remplace ? "another file put at its name" : "the file removed")
+                             .arg(c.autre == Mode::Shared ? "shared" : "whole")
+                             .arg(c.demande == Mode::Shared ? "shared" : "whole")
+                             .toStdString());
+            autreprogramme::Programme autre(root_.path(), Dossier, c.autre);
+            ASSERT_TRUE(autre.tient());
+            ASSERT_EQ(::unlink(fichier.constData()), 0);
+            if (remplace) {
+                const int fd = ::open(fichier.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                ASSERT_GE(fd, 0);
+                ::close(fd);
+            }
+            plat::FolderLock verrou(Dossier);
+            EXPECT_EQ(verrou.lock(c.demande), c.attendu);
+            EXPECT_TRUE(autre.termine());
+            EXPECT_EQ(verrou.lock(c.demande), Result::Taken);
+        }
 }
 
 // The folders this process holds whole for an operation's steps are counted (the scripted boxes

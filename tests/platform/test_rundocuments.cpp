@@ -51,7 +51,7 @@ TEST(DocumentsDuLancement, NamesOfTheRunAndTheEndedRunsDocumentsRemoved)
     // document or a data file is refused, nothing removed.
     EXPECT_EQ(plat::runDocumentFile(texte.toUpper()).why(), plat::Ungrouped::RunDocument);
     for (const char* autre : {"~liste-654321.txt", "ELEVES2000.MDB"}) {
-        EXPECT_THROW(plat::kill(plat::runDocumentFile(Dossier + QString::fromLatin1(autre))), plat::Error) << autre;
+        EXPECT_THROW(plat::kill(plat::runDocumentFile(Dossier + QString::fromLatin1(autre))), plat::LockRefusal) << autre;
         EXPECT_EQ(root.readFile(Dossier + QString::fromLatin1(autre)), "x") << autre;
     }
 

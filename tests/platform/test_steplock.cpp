@@ -7,11 +7,14 @@
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "support/autreprogramme.h"
+#include "support/interruption.h"
 #include "support/machineneeds.h"
 #include "support/testroot.h"
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <functional>
 #include <atomic>
 #include <fcntl.h>
@@ -111,9 +114,10 @@ void oteLeFichier(bool refait)
 {
     plat::StepLock::setOpenedHook(nullptr);
     ASSERT_EQ(::unlink(fichierOte.constData()), 0);
+    // The holder lets go as it takes its file away; one that comes then makes the file again.
+    premier.reset();
     if (refait)
         venuEntreTemps.emplace(Dossier, Etape, plat::StepLock::Wait::None);
-    premier.reset();
 }
 
 TEST_F(Etapes, ALockOnAFileTakenAwaySinceItsOpeningIsTakenOnTheFileAtTheName)
@@ -138,6 +142,59 @@ TEST_F(Etapes, ALockOnAFileTakenAwaySinceItsOpeningIsTakenOnTheFileAtTheName)
         EXPECT_FALSE(second.byFolder());
         // Held on the file at the name: another open of it meets the lock.
         EXPECT_EQ(rencontre(), F_WRLCK);
+    }
+}
+
+// Another program holding the step: the test program run again on this entry point takes it on
+// the parent's root, says so, and holds it until the parent closes its input.
+ENTREE_ENFANT(TientEtape)
+{
+    plat::DriveMap::instance().setRoot(qEnvironmentVariable(interruption::Racine));
+    const plat::StepLock etape(Dossier, Etape);
+    interruption::dit(etape.held() ? "TIENT" : "REFUS");
+    char c;
+    while (::read(0, &c, 1) > 0) {
+    }
+}
+
+// The step's file taken away, or another file put at its name, while another program holds the
+// step through the file it opened: a lock taken on the file now at the name still waits for that
+// holder (its step's mark stands on the folder), so no two programs write the group at once.
+TEST_F(Etapes, AStepFileRemovedOrReplacedWhileHeldLetsNoOtherProgramIn)
+{
+    for (const bool remplace : {false, true}) {
+        SCOPED_TRACE(remplace ? "another file put at its name" : "the file removed");
+        QProcess autre;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(interruption::Racine), root_.path());
+        autre.setProcessEnvironment(env);
+        autre.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        autre.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                    {QStringLiteral("--enfant=TientEtape")});
+        ASSERT_EQ(interruption::ditPar(autre), "TIENT");
+        ASSERT_EQ(::unlink(fichier().constData()), 0);
+        if (remplace) {
+            const int fd = ::open(fichier().constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        }
+        {
+            plat::StepLock ici(Dossier, Etape, plat::StepLock::Wait::None);
+            EXPECT_FALSE(ici.held());
+            EXPECT_TRUE(ici.busy());
+            // A short wait runs out on it too: the write is refused, nothing written.
+            plat::StepLock::setLongestWait(50);
+            const plat::StepLock attendu(Dossier, Etape);
+            plat::StepLock::setLongestWait(0);
+            EXPECT_TRUE(attendu.refused());
+            EXPECT_FALSE(ici.tryAgain());
+            autre.closeWriteChannel();
+            ASSERT_TRUE(autre.waitForFinished(60000));
+            EXPECT_TRUE(ici.tryAgain());
+            EXPECT_EQ(rencontre(), F_WRLCK);
+        }
+        // Let go: the next one takes it at once.
+        EXPECT_TRUE(plat::StepLock(Dossier, Etape, plat::StepLock::Wait::None).held());
     }
 }
 
@@ -326,13 +383,15 @@ TEST_F(Etapes, APathWhoseLockIsGoneWritesNothing)
             ecrit();
         } catch (const plat::Error& e) {
             return e.number();
+        } catch (const plat::LockRefusal&) {
+            return -1;
         }
         return 0;
     };
     {
         const plat::WritePath perime = horsDuVerrou(Dossier);
         EXPECT_FALSE(perime.live());
-        EXPECT_EQ(refus([&] { plat::writeFileAtomically(perime, "x"); }), plat::PermissionDenied);
+        EXPECT_EQ(refus([&] { plat::writeFileAtomically(perime, "x"); }), -1);
         EXPECT_FALSE(QFile::exists(root_.native(Dossier) + QStringLiteral("/b.ini")));
     }
     // The folder's whole lock: its paths die as it is let go or made shared.
@@ -343,7 +402,7 @@ TEST_F(Etapes, APathWhoseLockIsGoneWritesNothing)
     plat::writeFileAtomically(tenu, "x");
     ASSERT_EQ(dossier.lock(plat::FolderLock::Mode::Shared), plat::FolderLock::Result::Taken);
     EXPECT_FALSE(tenu.live());
-    EXPECT_EQ(refus([&] { plat::kill(tenu); }), plat::PermissionDenied);
+    EXPECT_EQ(refus([&] { plat::kill(tenu); }), -1);
     EXPECT_TRUE(QFile::exists(root_.native(Dossier) + QStringLiteral("/c.ini")));
     ASSERT_EQ(dossier.lock(plat::FolderLock::Mode::Exclusive), plat::FolderLock::Result::Taken);
     EXPECT_FALSE(tenu.live()); // a new holding is not the one it was made under

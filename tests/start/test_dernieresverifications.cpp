@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "maintenance/reprise.h"
 #include "platform/textfile.h"
 #include "start/dernieresverifications.h"
 #include "start/veriffichiers.h"
@@ -129,6 +130,22 @@ TEST_F(EtatVerifications, TheIndexesAreCheckedUnlessAWholeMatchingStateSaysGood)
         suite.ecrit();
         EXPECT_EQ(DernieresVerifications::lis().examen(Base, empreinte(), false), ExamenBase::Complet);
     }
+}
+
+// The start's writes for the whole folder made once the folder is no longer held whole (a fault
+// of the program): refused by the lock checks and raised to the last resort, which says it;
+// never taken for a failed saving or cleaning and passed over.
+TEST_F(EtatVerifications, AWholeFolderWriteOutsideTheWholeLockIsRaisedNotSwallowed)
+{
+    root_.writeFile(Donnees + QStringLiteral("ELEVES2.PR$"), "reste");
+    std::optional<DossierEntier> entier(std::in_place, Donnees);
+    DernieresVerifications etat = DernieresVerifications::lis();
+    etat.bonne(Base, empreinte());
+    entier.reset();
+    EXPECT_THROW(etat.ecrit(), plat::LockRefusal);
+    EXPECT_FALSE(QFileInfo::exists(natif()));
+    EXPECT_THROW(RetireFichiersDeTravail(), plat::LockRefusal);
+    EXPECT_TRUE(QFileInfo::exists(root_.native(Donnees + QStringLiteral("ELEVES2.PR$"))));
 }
 
 TEST_F(EtatVerifications, AStateThisAccountCannotReadIsNoGoodCheck)

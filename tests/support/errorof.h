@@ -24,3 +24,15 @@ inline QString descriptionOf(const std::function<void()>& f)
     }
     return {};
 }
+
+// The description of the lock checks' refusal f raises (no plat::Error: the two above let it
+// through); empty when it raises none.
+inline QString refusalOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const plat::LockRefusal& e) {
+        return e.description();
+    }
+    return {};
+}

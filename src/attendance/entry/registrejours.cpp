@@ -151,6 +151,7 @@ plat::Error RefusFichierPresences(const QString& chemin, const plat::Error& e)
     try {
         entree = plat::entryAt(chemin, &cible);
     } catch (const plat::Error&) {
+        // What stands there cannot be told: the file is named as a file, with the error the caller gives.
     }
     const QString debut = QStringLiteral("Le fichier ") + chemin;
     const QString rien = QStringLiteral(" : rien n'a été enregistré.");

@@ -100,12 +100,14 @@ void ExportFiches::lance(const CommandeEchange& commande)
 
         copieFiches(commande, reponse);
     } catch (const Fin&) {
+        // The end of the export: each failure was said where it happened.
     }
     // Whatever happened, the target is closed, what was written is kept, and later relative paths
     // find the current drive and folder of before the command.
     try {
         fermeCible();
     } catch (const Fin&) {
+        // The target's closing failure was said where it happened.
     }
     try {
         lecteurs.chDrive(lecteurRetenu_);
@@ -181,6 +183,8 @@ void ExportFiches::copieFiches(const CommandeEchange& commande, const QString& r
             try {
                 ajout->CancelUpdate();
             } catch (const plat::Error&) {
+                // The failed Update was said; the next pupil's AddNew starts a record of its own in the
+                // export's target, no school file.
             }
         }
         // A move that fails would never reach the end of the selection.

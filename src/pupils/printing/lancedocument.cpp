@@ -17,6 +17,7 @@ void LanceTraitementTexte()
         options.requireKeysLine = true;
         plat::handOffDocument(DossierDonnees, FichierListe(), options);
     } catch (const plat::Error&) {
+        // The word processor could not be reached: the box below says what to do.
         ui::MsgBox(QStringLiteral("retournez à l'application vous permettant d'imprimer -comme WRITE - (Alt+Echap "
                                   "plusieurs fois) et fermez-le (Alt+F4) pour pouvoir continuer."),
                    ui::vbExclamation, QStringLiteral("Perlinor - Elèves"));

@@ -54,6 +54,7 @@ QVariant LectureFiche::brut(const QString& nom) const
     try {
         return rs_ ? positions_->valeur(*rs_, nom) : champ_(nom);
     } catch (const std::exception&) {
+        // A field the row does not hold prints empty, as the template's field shows it.
         return {};
     }
 }
@@ -70,6 +71,7 @@ QString LectureFiche::T(const QString& nom) const
                 return t.size() == texte.size() ? texte : t.toString();
             }
         } catch (const std::exception&) {
+            // A field the row does not hold prints empty, as the template's field shows it.
             return {};
         }
     }
@@ -127,6 +129,7 @@ LibellesFiche LibellesFiche::lis()
         for (size_t n = 1; n < e.size(); ++n)
             l.r[n] = vb::Trim(e[n]);
     } catch (const plat::Error&) {
+        // The labels unreadable: the sheet prints with blank labels rather than not at all.
     }
     return l;
 }

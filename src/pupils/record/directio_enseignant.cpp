@@ -104,6 +104,7 @@ std::function<void()> directio::classeDesElevesParcourus()
             return {};
         classes = ClassesDesEnseignants(chemin);
     } catch (const plat::Error&) {
+        // The teachers' list unreadable: the pupil keeps its class name, as without the list.
         return {};
     }
     return [this, classes = std::move(classes)] {

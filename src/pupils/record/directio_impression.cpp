@@ -38,6 +38,7 @@ void directio::PrepareImpressionEcran()
     try {
         entete = EnteteImpressionEcran();
     } catch (const plat::Error&) {
+        // The labels unreadable: a blank heading, as the comment above says.
     }
     RensGen->setCaption(entete);
     RensGen->setEnabled(false);

@@ -244,13 +244,13 @@ TEST(EleveEcranReel, CtrlEndInTheObservationsAndAnEnrolmentDateTickedBySpaceStor
     ASSERT_TRUE(ecranreel::touches(e.x, {u("Return")}));
 
     // Ctrl+PgDn to the second pupil, a letter typed at the end of his name, F4: written on him,
-    // the first pupil shown with the focus in its name.
+    // who stays shown with the focus in his name.
     ASSERT_EQ(e.dit("F10"), u("nom"));
     ASSERT_TRUE(ecranreel::touches(e.x, {u("ctrl+Next"), u("End")}));
     ASSERT_TRUE(ecranreel::tape(e.x, u("X")));
     ASSERT_EQ(e.dit("F11"), u("DUPONTX|"));
     ASSERT_TRUE(ecranreel::touches(e.x, {u("F4")}));
-    EXPECT_EQ(e.dit("F11"), u("BERNARD|Allergie asthme"));
+    EXPECT_EQ(e.dit("F11"), u("DUPONTX|"));
     EXPECT_EQ(e.dit("F10"), u("nom"));
 
     EXPECT_EQ(e.dit("F12"), u("BERNARD|Allergie asthme| / DUPONTX|| / MARTIN||2026-11-16 / ŒILLET|Lunettes|"));

@@ -257,7 +257,7 @@ TEST_F(Formulaire, ListModeAndBack)
     f->Data1->navigate(ui::vbDataActionMoveLast);
     f->retform->click();
     EXPECT_TRUE(f->RensGen->isVisible());
-    EXPECT_EQ(f->nom->text(), QStringLiteral("BERNARD"));
+    EXPECT_EQ(f->nom->text(), QStringLiteral("MARTIN")) << "the pupil reached stays shown";
     EXPECT_TRUE(boites_->transcript().isEmpty());
 }
 
@@ -415,10 +415,10 @@ TEST_F(Formulaire, ForcedUpdateRecomputesAndRebuildsTheAttendanceFile)
     EXPECT_EQ(champ("BERNARD", "Vitesse").toString(), QStringLiteral("Standard"));
     EXPECT_EQ(champ("NCLEVEL", "Vitesse").toString(), QStringLiteral("Standard"));
     EXPECT_EQ(champ("NCLEVEL", "Retard_scol").toInt(), -1);
-    // The attendance file holds every pupil of the table; the form is back on the first.
+    // The attendance file holds every pupil of the table; the form stays on the pupil it showed.
     EXPECT_EQ(plat::fileLen(Donnees + QStringLiteral("ELEVES2.PRS")) % FicheAssiduite::Length, 0);
     EXPECT_GE(plat::fileLen(Donnees + QStringLiteral("ELEVES2.PRS")) / FicheAssiduite::Length, 4);
-    EXPECT_EQ(f->nom->text(), QStringLiteral("BERNARD"));
+    EXPECT_EQ(f->nom->text(), QStringLiteral("NCLEVEL"));
     EXPECT_EQ(f->FicheModifiee, 0);
 }
 

@@ -370,8 +370,8 @@ TEST_F(ExportExterne, OnAFullDiskTheExportSaysItFailedAndTheOldFileStays)
             DiskFull plein(kind, Donnees);
             t = lance([&](ExportsExternes& x) { x.ExportTexte(nomExport_, tableExport_, true); }, {u("liste")}, 1);
         }
-        EXPECT_EQ(t.last(), u("MSGBOX Exportation de données | Erreur n° 61 : Le disque du répertoire C:\\Perlinor\\datas "
-                              "est plein : rien n'a pu y être écrit. Faites de la place sur ce disque (ou demandez à "
+        EXPECT_EQ(t.last(), u("MSGBOX Exportation de données | Erreur n° 61 : Le fichier C:\\Perlinor\\datas\\liste.TXT n'a "
+                              "pas pu être écrit : le disque qui le contient est plein. Il est gardé tel qu'il était. Faites de la place sur ce disque (ou demandez à "
                               "l'administrateur de l'ordinateur d'agrandir la place accordée à ce compte), puis "
                               "recommencez. Le Fichier LISTE.TXT n'a pas pu être créé dans le répertoire "
                               "C:\\Perlinor\\datas\\ . -> ok"));

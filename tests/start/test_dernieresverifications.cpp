@@ -3,6 +3,7 @@
 // file changed.
 #include "datafolder.h"
 #include "maintenance/reprise.h"
+#include "platform/error.h"
 #include "platform/textfile.h"
 #include "start/dernieresverifications.h"
 #include "start/veriffichiers.h"

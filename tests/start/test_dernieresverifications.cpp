@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "maintenance/reprise.h"
+#include "platform/error.h"
 #include "platform/textfile.h"
 #include "start/dernieresverifications.h"
 #include "start/veriffichiers.h"

@@ -45,6 +45,11 @@ QStringList FichiersDuDossier(const QString& dossier, std::vector<FichierEcarte>
 
 QString NonFichier(const QString& chemin)
 {
+    return NonFichier(plat::ResolvedPath::of(chemin));
+}
+
+QString NonFichier(const plat::ResolvedPath& chemin)
+{
     QString cible;
     switch (plat::entryAt(chemin, &cible)) {
     case plat::Entry::None:

@@ -2,6 +2,7 @@
 // What the backup and the restore share: the plain files of a folder, the numbered backup
 // folders of the data folder and the check of a folder typed as "X:\path\".
 #include "platform/etatfichier.h"
+#include "platform/writepath.h"
 #include <vector>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,7 @@ QStringList FichiersDuDossier(const QString& dossier, std::vector<FichierEcarte>
 // ("un dossier", "un lien vers …, qui n'existe pas", "ni un fichier ni un dossier (un tube ou un
 // périphérique)"); empty for a file or nothing.
 QString NonFichier(const QString& chemin);
+QString NonFichier(const plat::ResolvedPath& chemin);
 
 // The names of a folder (Windows path ending with "\") that are not among pris (matched without
 // regard to case), each with why it was not taken: "NOM (un dossier)". The program's own names

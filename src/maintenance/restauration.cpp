@@ -472,9 +472,10 @@ QString restaureDepuis(const QString& source, const QStringList& noms, const Rem
             r.emplace(DossierDonnees);
         // What stands at a name in the data folder that is no file (a folder, a FIFO, a link to
         // nothing) is never replaced: the restore stops before its first copy, naming it.
+        const plat::ResolvedFolder dossier(DossierDonnees);
         for (const QString& nom : noms)
             if (journaux.restaurable(nom))
-                if (const QString quoi = NonFichier(DossierDonnees + nom); !quoi.isEmpty())
+                if (const QString quoi = NonFichier(dossier.file(nom)); !quoi.isEmpty())
                     throw plat::Error(plat::PathFileAccessError,
                                       QStringLiteral("Le fichier ") + DossierDonnees + nom
                                           + QStringLiteral(" du répertoire de travail est ") + quoi

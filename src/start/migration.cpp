@@ -124,6 +124,13 @@ BilanMigration Migration::execute(bool remplace)
         return bilan;
     };
 
+    try {
+        // The fixed name of an earlier version's run, which no running program uses any more.
+        if (plat::fileExists(DossierDonnees + NomProvisoire(nouvelle_)))
+            plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees + NomProvisoire(nouvelle_)));
+    } catch (const plat::Error& e) {
+        return echec(BilanMigration::ModeleIntrouvable, e);
+    }
     // A damaged template is never copied: the new database would be taken for the school's.
     if (const std::optional<plat::Error> defaut = DefautModele(modele_, nouvelle_)) {
         echec(BilanMigration::ModeleIntrouvable, *defaut);
@@ -131,9 +138,6 @@ BilanMigration Migration::execute(bool remplace)
         return bilan;
     }
     try {
-        // The fixed name of an earlier version's run, which no running program uses any more.
-        if (plat::fileExists(DossierDonnees + NomProvisoire(nouvelle_)))
-            plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees + NomProvisoire(nouvelle_)));
         provisoire = std::make_unique<plat::WorkingCopy>(DossierProgramme + modele_, plat::UngroupedPath(plat::Ungrouped::WholeFolder, DossierDonnees + nouvelle_));
     } catch (const plat::Error& e) {
         return echec(BilanMigration::ModeleIntrouvable, e);

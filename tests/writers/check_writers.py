@@ -620,8 +620,11 @@ def check_table(architecture, tags):
                 continue
             tag = re.sub(r"^Verrou", "Groupe", m.group(1))
             lock = re.search(r"`\.perlinor-([\w-]+)`", group)
-            named = [f for f in re.findall(r"`([^`]+)`", files) if not f.startswith(".")]
             rows.add(tag)
+            # A hidden name is a lock's or a working copy's, unless the group declares it (a
+            # hidden mark of its own).
+            named = [f for f in re.findall(r"`([^`]+)`", files)
+                     if not f.startswith(".") or (tag in tags and f in tags[tag]["files"])]
             if tag not in tags:
                 print(f"ARCHITECTURE.md names {tag}, which no header of src/ declares")
                 failed = True

@@ -149,14 +149,6 @@ void Presence::Jour3_KeyPress()
 
 void Presence::SaisieAujourdhui()
 {
-    // Today outside the school year (its change not made yet): no day of one year in the other's
-    // register; the run stops on this service.
-    const DateTapee d = ControleJourSaisi(plat::Clock::today());
-    if (d.issue != DateTapee::Jour) {
-        ui::MsgBox(MotDateRefusee(d), ui::vbExclamation, QStringLiteral("Perlinor - Dates"));
-        Saisie_3->hide();
-        return;
-    }
     // The class list of a daily run comes while the form is still loading: no focus to move.
     TrouveJourSaisie(plat::Clock::today(), CodeModule != 3);
 }

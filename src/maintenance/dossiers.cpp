@@ -1,7 +1,6 @@
 #include "maintenance/dossiers.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
-#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/nativefiles.h"
 #include <QDir>
@@ -9,7 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-QStringList FichiersDuDossier(const QString& dossier, std::vector<FichierEcarte>* ecartes)
+QStringList FichiersDuDossier(const QString& dossier)
 {
     const QString base = plat::DriveMap::instance().resolve(dossier);
     // A folder this account may not list is never taken for an empty one.
@@ -18,28 +17,11 @@ QStringList FichiersDuDossier(const QString& dossier, std::vector<FichierEcarte>
     const QStringList noms = plat::dir(dossier + QStringLiteral("*.*"));
     if (noms.isEmpty())
         return noms;
-    // The listing also holds special files and links: what the gate finds there decides, and what
-    // it cannot copy is handed back with the gate's words.
+    // The listing also holds special files and links to nothing: only real files are copied.
     QStringList fichiers;
-    for (const QString& n : noms) {
-        if (FichierDeTravail(n))
-            continue;
-        std::unique_ptr<plat::Error> pourquoi;
-        switch (const plat::Finding trouve = plat::examine(dossier + n, {}, &pourquoi)) {
-        case plat::Finding::Missing:
-            break; // gone since the listing
-        case plat::Finding::Whole:
-        case plat::Finding::Cut:
-        case plat::Finding::PastBound:
+    for (const QString& n : noms)
+        if (!FichierDeTravail(n) && QFileInfo(base + u'/' + n).isFile())
             fichiers += n;
-            break;
-        case plat::Finding::NotAFile:
-        case plat::Finding::Unreadable:
-            if (ecartes)
-                ecartes->push_back({n, trouve, pourquoi ? pourquoi->description() : QString()});
-            break;
-        }
-    }
     return fichiers;
 }
 

@@ -1,25 +1,14 @@
 #pragma once
 // What the backup and the restore share: the plain files of a folder, the numbered backup
 // folders of the data folder and the check of a folder typed as "X:\path\".
-#include "platform/etatfichier.h"
 #include "platform/writepath.h"
-#include <vector>
 #include <QString>
 #include <QStringList>
 
-// A name of the folder that the listing does not give as a file to copy, with what the gate found
-// there: a FIFO or device, a link to nothing or out of the folder (NotAFile), a file closed to
-// this account (Unreadable); pourquoi is the gate's sentence that names it.
-struct FichierEcarte {
-    QString nom;
-    plat::Finding trouve;
-    QString pourquoi;
-};
-// The plain files of a folder (Windows path ending with "\"): files the gate finds readable only
-// (whole, or damaged by their length: they are copied as they are), no name beginning with ".",
-// no working file (FichierDeTravail), in alphabetical order without regard to case. The other
-// names of files go to ecartes when it is given, never left out in silence.
-QStringList FichiersDuDossier(const QString& dossier, std::vector<FichierEcarte>* ecartes = nullptr);
+// The plain files of a folder (Windows path ending with "\"): regular files only, no name
+// beginning with ".", no working file (FichierDeTravail), in alphabetical order without regard
+// to case.
+QStringList FichiersDuDossier(const QString& dossier);
 
 // What stands at a Windows path when it is neither a file nor nothing, said for a sentence
 // ("un dossier", "un lien vers …, qui n'existe pas", "ni un fichier ni un dossier (un tube ou un

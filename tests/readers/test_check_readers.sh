@@ -70,19 +70,12 @@ if [ $? -ne 0 ]; then
 fi
 
 # plant NAME FILE TEXT LINE: TEXT added at the end of FILE; the check must name LINE in FILE.
+# Every read is planted in the one copy, and one run of the check must name each of them.
+planted=()
 plant() {
   local name=$1 file=$2 text=$3 line=$4
-  cp "$copy/src/$file" "$work/saved"
   printf '%b\n' "$text" >>"$copy/src/$file"
-  local out rc
-  out=$(bash "$check" "$copy/src" "$(dirname "$0")/exceptions.txt" 2>&1)
-  rc=$?
-  if [ "$rc" -ne 1 ] || ! grep -F -- "src/$file:" <<<"$out" | grep -qF -- "is no exception: $line"; then
-    echo "FAIL planted $name in $file: status $rc, output:"
-    echo "$out"
-    failures=$((failures + 1))
-  fi
-  cp "$work/saved" "$copy/src/$file"
+  planted+=("$name|$file|$line")
 }
 
 plant "a QFile read of a settings file" settings/parascol.cpp \
@@ -116,6 +109,17 @@ plant "an existence test, then a read in a helper of the file" settings/parascol
 plant "an unqualified existence test before a read" start/lanceurs.cpp \
   'using plat::fileExists;\nint PlanteCompte(const QString& c)\n{\n    if (!fileExists(c))\n        return 0;\n    return plat::RecordReader(plat::toRead(c), 4).count();\n}' \
   'if (!fileExists(c))'
+
+out=$(bash "$check" "$copy/src" "$(dirname "$0")/exceptions.txt" 2>&1)
+rc=$?
+for p in "${planted[@]}"; do
+  IFS='|' read -r name file line <<<"$p"
+  if [ "$rc" -ne 1 ] || ! grep -F -- "src/$file:" <<<"$out" | grep -qF -- "is no exception: $line"; then
+    echo "FAIL planted $name in $file: status $rc, output:"
+    echo "$out"
+    failures=$((failures + 1))
+  fi
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "all cases pass"

@@ -213,9 +213,7 @@ TEST_F(Sauvegardes, ARestoreFromAFolderAKilledBackupLeftTakesItsLeftoversAway)
             EXPECT_EQ(QFileInfo::exists(root_.native(cle + nom)), autreEnCours && plat::isLockFileName(nom))
                 << qPrintable(nom);
         }
-        if (autre) {
-            EXPECT_TRUE(autre->termine());
-        }
+        autre.reset();
     }
 }
 

@@ -432,8 +432,8 @@ TEST_F(Echec, OnAFullDiskNothingChangesAndNothingIsLeftBehind)
         // No room at all: the new file's folder; room for it alone: the archive it appends to.
         EXPECT_EQ(boites->transcript(),
                   QStringList{QStringLiteral("MSGBOX Perlinor | Erreur n° 61 : ")
-                              + (c.place == 0 ? QStringLiteral("Le disque du répertoire C:\\Perlinor\\datas est plein : rien "
-                                                               "n'a pu y être écrit.")
+                              + (c.place == 0 ? QStringLiteral("Le fichier C:\\Perlinor\\datas\\ELEVES2.PRS n'a pas pu être écrit : "
+                                                               "le disque qui le contient est plein. Il est gardé tel qu'il était.")
                                               : QStringLiteral("Le fichier C:\\Perlinor\\datas\\RADIES.PRS n'a pas pu être "
                                                                "écrit : le disque qui le contient est plein."))
                               + QStringLiteral(" Faites de la place sur ce disque (ou demandez à l'administrateur de "

@@ -300,8 +300,10 @@ TEST_F(Parametres, LabelsOnAFullDiskKeepTheirFiles)
             l.SauveEcole->click();
         }
         EXPECT_EQ(d->transcript(),
-                  QStringList{QStringLiteral("MSGBOX Perlinor | Erreur n° 61 : Le disque du répertoire C:\\Perlinor\\datas est "
-                                             "plein : rien n'a pu y être écrit. Faites de la place sur ce disque (ou "
+                  QStringList{QStringLiteral("MSGBOX Perlinor | Erreur n° 61 : Le fichier C:\\Perlinor\\datas\\")
+                              + (c.place > 0 ? QStringLiteral("LIBEL.INI") : QStringLiteral("parascol.ini"))
+                              + QStringLiteral(" n'a pas pu être écrit : le disque qui le contient est plein. Il est gardé "
+                                             "tel qu'il était. Faites de la place sur ce disque (ou "
                                              "demandez à l'administrateur de l'ordinateur d'agrandir la place accordée à ce "
                                              "compte), puis recommencez. -> ok")});
         auto apres = filesUnder(root_.native(datas));

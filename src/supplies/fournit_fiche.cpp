@@ -106,6 +106,10 @@ void Fournit::C_valider_Click()
             return;
         }
         erreurValidation(e.number(), e.description(), fournitures::CaseFautive(e, *Data1));
+        // No article open (an empty table): nothing is kept, the buttons say there is none.
+        db::Recordset* rs = Data1->Recordset();
+        if (!rs || rs->editMode() == db::EditMode::None)
+            boutonsActifs();
     }
 }
 

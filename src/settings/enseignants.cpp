@@ -54,9 +54,10 @@ Choisi enseignantAffiche(LigneMontree ligne, const QString& ligneAffichee)
 
 std::optional<EnseignantOuvert> OuvreEnseignant(const QString& fichier, LigneMontree ligne, const QString& ligneAffichee)
 {
-    if (!plat::readableFile(fichier))
+    const plat::ReadPath lu = plat::toRead(fichier);
+    if (!lu.readable())
         return std::nullopt;
-    plat::RecordReader f(fichier, FicheEnseignant::Length);
+    plat::RecordReader f(lu, FicheEnseignant::Length);
     QList<QByteArray> lus;
     for (int n = 1; n <= f.count(); ++n)
         lus << f.read(n);

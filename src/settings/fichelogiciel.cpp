@@ -39,9 +39,10 @@ Choisi LogicielAffiche(const QList<QByteArray>& affiches, qsizetype ligne)
 
 std::optional<FicheLogiciel> LogicielChoisi(const QString& fichier, const Choisi& choisi)
 {
-    if (!plat::readableFile(fichier))
+    const plat::ReadPath lu = plat::toRead(fichier);
+    if (!lu.readable())
         return std::nullopt;
-    plat::RecordReader f(fichier, FicheLogiciel::Length);
+    plat::RecordReader f(lu, FicheLogiciel::Length);
     QList<QByteArray> lus;
     for (int n = 1; n <= f.count(); ++n)
         lus << f.read(n);

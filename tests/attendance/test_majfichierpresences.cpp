@@ -476,7 +476,7 @@ TEST_F(Echec, OnADiskThatFillsUpTheWordsMatchTheFiles)
         {
             DiskFull plein(FullDisk::FileSizeLimit, Donnees, place);
             try {
-                MajFichierPresences(true);
+                MajFichierPresences();
             } catch (const plat::Error& e) {
                 dit = e.description();
             }

@@ -304,7 +304,7 @@ TEST_F(VerificationsSuccessives, DamageAModuleMeetsUndoesTheGoodChecks)
     EXPECT_EQ(plat::entryAt(Donnees + db::DamageMark), plat::Entry::File);
     EXPECT_EQ(verifie(), QStringList{IndexAbime});
     EXPECT_EQ(plat::entryAt(Donnees + db::DamageMark), plat::Entry::None);
-    EXPECT_FALSE(plat::readLines(Donnees + DernieresVerifications::Nom).join(u("|")).contains(Base));
+    EXPECT_FALSE(plat::readLines(plat::toRead(Donnees + DernieresVerifications::Nom)).join(u("|")).contains(Base));
 }
 
 } // namespace

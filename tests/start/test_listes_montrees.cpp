@@ -92,7 +92,7 @@ QString texte(char c)
 QList<QByteArray> lus(const QString& fichier, int longueur)
 {
     QList<QByteArray> l;
-    plat::RecordReader f(fichier, longueur);
+    plat::RecordReader f(plat::toRead(fichier), longueur);
     for (int n = 1; n <= f.count(); ++n)
         l << f.read(n);
     return l;

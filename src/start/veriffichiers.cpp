@@ -354,6 +354,7 @@ bool rienDeSaisi(const QString& nom)
                 return false;
         base->close();
     } catch (const plat::Error&) {
+        // A file that cannot be read is taken as the school's: nothing is migrated over it.
         return false;
     }
     return true;
@@ -369,6 +370,7 @@ bool aDesFiches(const QString& nom, const QString& table)
         base->close();
         return fiches;
     } catch (const plat::Error&) {
+        // Left to the migration, which names what it cannot read.
         return true;
     }
 }

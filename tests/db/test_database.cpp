@@ -66,7 +66,8 @@ TEST(Database, CreateThroughAPathWhoseLockIsGoneMakesNothing)
     EXPECT_NO_THROW(db::Database::open(u("C:\\DATAS\\blocagen.mdb"))->close());
     const plat::WritePath perime = dossier.file(u("stats.mdb"));
     ASSERT_EQ(dossier.lock(plat::FolderLock::Mode::Shared), plat::FolderLock::Result::Taken);
-    EXPECT_EQ(errorOf([&] { db::Database::create(perime, db::schema::database(u("stats"))); }), plat::PermissionDenied);
+    // A write through a lock let go is a fault of the program: the lock checks' own refusal.
+    EXPECT_THROW(db::Database::create(perime, db::schema::database(u("stats"))), plat::LockRefusal);
     const QStringList restent = QDir(root.native(u("C:\\DATAS"))).entryList(QDir::Files | QDir::Hidden);
     EXPECT_FALSE(restent.contains(u("stats.mdb"), Qt::CaseInsensitive));
     EXPECT_TRUE(restent.filter(u("stats"), Qt::CaseInsensitive).isEmpty()) << restent.join(QLatin1Char(' ')).toStdString();

@@ -112,12 +112,15 @@ TEST_F(FichiersDonnees, FreeFieldCaptionsNeedMoreThanSevenRecords)
     QByteArray sept;
     for (int i = 1; i <= 7; ++i)
         sept += libelle(QStringLiteral("Ligne %1").arg(i));
+    // Seven records are a file cut short of the thirteen its writer makes: named, never read.
     root_.writeFile(parascol, sept);
-    EXPECT_FALSE(LibellesDivers(parascol));
+    EXPECT_TRUE(descriptionOf([&] { LibellesDivers(parascol); })
+                    .startsWith(QStringLiteral("Le fichier ") + parascol + QStringLiteral(" est endommagé : ")));
 
     // Record 9 blank: the second caption is blank, the others as stored, blanks kept.
     root_.writeFile(parascol, sept + libelle(QStringLiteral("Goûter")) + libelle(QString())
-                                  + libelle(QStringLiteral("Piscine")) + libelle(QStringLiteral("Allergies")));
+                                  + libelle(QStringLiteral("Piscine")) + libelle(QStringLiteral("Allergies"))
+                                  + libelle(QString()) + libelle(QString()));
     const auto l = LibellesDivers(parascol);
     ASSERT_TRUE(l);
     EXPECT_EQ((*l)[0], QStringLiteral("Goûter").leftJustified(50));

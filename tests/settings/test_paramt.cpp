@@ -61,7 +61,7 @@ protected:
 TEST_F(Choix, CaptionsAndTheFileAMissingChoiceGets)
 {
     QByteArray parascol = QByteArray(7 * 50, ' ') + QByteArray("Piscine") + QByteArray(43, ' ') + QByteArray(50, '\0')
-        + QByteArray(50, ' ');
+        + QByteArray(50, ' ') + QByteArray(50, ' '); // the twelve labels
     root_.writeFile(Donnees + QStringLiteral("parascol.ini"), parascol);
     ModeOuvertureChamps = 1;
     form_->LitLibellesDivers();
@@ -221,7 +221,7 @@ TEST_F(Choix, EnrolpadChooserOnSharedFiles)
 {
     form_ = std::make_unique<Paramt>(JeuDrapeaux::preinscriptions());
     QByteArray parascol = QByteArray(7 * 50, ' ') + QByteArray(50, ' ') + QByteArray(50, '\0') + QByteArray("Piscine")
-        + QByteArray(43, ' ') + QByteArray(50, ' '); // record 11 blank
+        + QByteArray(43, ' ') + QByteArray(50, ' ') + QByteArray(50, ' '); // record 11 blank, twelve labels
     root_.writeFile(Donnees + QStringLiteral("parascol.ini"), parascol);
     root_.writeFile(Donnees + QStringLiteral("affiche.ini"), drapeaux({{20, 1}, {25, 9}, {47, 1}, {48, 1}}));
     ChampsChoisis.fill(0);

@@ -13,6 +13,7 @@
 #include "platform/folderlock.h"
 #include "platform/steplock.h"
 #include "kernel/verroudonnees.h"
+#include "start/remisepresences.h"
 #include "attendance/entry/journalremise.h"
 #include "maintenance/remplacement.h"
 #include "maintenance/reprise.h"
@@ -151,9 +152,9 @@ TEST_F(InterruptionRemise, BesideAnotherProgramTheResetWaitsForAStartAlone)
     EXPECT_TRUE(FichiersPresents().presences);
 }
 
-// A reset that stops at its dates database (no template) is given up whole: the journal goes, the
-// next start keeps the days aside again before anything is emptied.
-TEST_F(InterruptionRemise, AResetGivenUpForWantOfItsTemplateLeavesNoJournal)
+// A reset without its dates template waits for it, nothing emptied, the reset still due; once the
+// template is back the next start keeps the days aside, then resets.
+TEST_F(InterruptionRemise, AResetWithoutItsTemplateWaitsForIt)
 {
     if (!pret())
         return;
@@ -161,11 +162,10 @@ TEST_F(InterruptionRemise, AResetGivenUpForWantOfItsTemplateLeavesNoJournal)
     plat::kill(CheminEssai(Programme + u("DATES.M~B")));
     {
         ui::ScopedScriptedDialogs d;
-        EXPECT_TRUE(verifie().startsWith(u("Les présences n'ont pas été remises à zéro : le modèle ")));
+        EXPECT_TRUE(verifie().startsWith(u("Les présences n'ont pas été remises à zéro : Le modèle ")));
     }
     EXPECT_EQ(jours(root_, u("DATES.MDB")), 1);
-    EXPECT_EQ(jours(root_, u("DATESVG.SVG")), 1);
-    EXPECT_FALSE(QFileInfo::exists(root_.native(Donnees + u("~RAZDATES.JNL"))));
+    EXPECT_TRUE(RemiseAZeroPresencesDue());
 
     // A day registered since, the template back: the next start keeps both days aside, then resets.
     ajouteJour(Donnees + u("DATES.MDB"), QDate(2026, 12, 11));

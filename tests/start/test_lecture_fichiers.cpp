@@ -272,24 +272,31 @@ TEST_F(LectureFichiers, EveryFileOfTheTableHasItsModulesReading)
 
 // A file made whole at once must hold at least what its maker makes there: the least of a table
 // typed apart once let a cut TVA.ini through (rate 3 priced at 0 %) and took a cut parascol.ini
-// for a first start.
+// for a first start. parascol.ini may lack its last record alone, the school code an earlier
+// version's file has not, which the start asks.
 TEST_F(LectureFichiers, TheLeastOfAFileMadeWholeIsWhatItsMakerMakes)
 {
-    const std::pair<const char*, std::function<void()>> faits[] = {
+    const struct {
+        const char* nom;
+        std::function<void()> fait;
+        int sansLui; // the records the least leaves out
+    } faits[] = {
         {"TVA.ini",
          [] {
              const auto issue = plat::writeUnder<GroupeTva>(D, [](const VerrouTva& v) { FichierTVA::cree(v); });
              ASSERT_FALSE(issue.error);
-         }},
-        {"parascol.ini", [] { ASSERT_TRUE(CreeParascol(D + QStringLiteral("parascol.ini"))); }},
+         },
+         0},
+        {"parascol.ini", [] { ASSERT_TRUE(CreeParascol(D + QStringLiteral("parascol.ini"))); }, 1},
     };
-    for (const auto& [nom, fait] : faits) {
+    for (const auto& [nom, fait, sansLui] : faits) {
         SCOPED_TRACE(nom);
         fait();
         const plat::KnownFile* k = plat::knownFile(QString::fromLatin1(nom));
         ASSERT_NE(k, nullptr);
         EXPECT_GT(k->least, 1);
-        EXPECT_EQ(QFileInfo(root_.native(D + QString::fromLatin1(nom))).size(), k->least * k->recordLength);
+        EXPECT_EQ(QFileInfo(root_.native(D + QString::fromLatin1(nom))).size(),
+                  (k->least + sansLui) * k->recordLength);
     }
 }
 

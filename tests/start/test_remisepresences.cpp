@@ -312,8 +312,9 @@ TEST_F(Remise, TheCopyNamesWhatStandsAtItsNameAndLeavesIt)
         {"DATESVG.SVG a FIFO", u("DATESVG.SVG"), false, 1, "se trouve un tube"},
         {"DATESVG.SVG a link in the folder", u("DATESVG.SVG"), false, 2, "se trouve un lien vers"},
         {"DATESVG.SVG a link out of it", u("DATESVG.SVG"), false, 3, "se trouve un lien vers"},
-        {"the template a folder", u("DATES.M~B"), true, 0, "se trouve un dossier"},
-        {"the template a FIFO", u("DATES.M~B"), true, 1, "se trouve un tube"},
+        // The template is looked at before any copy, and named as the program folder's.
+        {"the template a folder", u("DATES.M~B"), true, 0, "du répertoire du programme n'est pas un fichier"},
+        {"the template a FIFO", u("DATES.M~B"), true, 1, "du répertoire du programme n'est pas un fichier"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
@@ -345,7 +346,8 @@ TEST_F(Remise, TheCopyNamesWhatStandsAtItsNameAndLeavesIt)
             RemisePresences(bilan).execute(true);
         }
         const QString& dit = bilan.message();
-        EXPECT_TRUE(dit.contains(u("À la place du fichier ") + (c.modele ? Programme : Donnees) + c.nom, Qt::CaseInsensitive))
+        EXPECT_TRUE(dit.contains((c.modele ? u("Le modèle ") + Programme : u("À la place du fichier ") + Donnees) + c.nom,
+                                 Qt::CaseInsensitive))
             << qPrintable(dit);
         EXPECT_TRUE(dit.contains(QString::fromUtf8(c.dit))) << qPrintable(dit);
         EXPECT_FALSE(dit.contains(u("(Erreur n°"))) << qPrintable(dit);

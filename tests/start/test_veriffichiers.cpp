@@ -229,8 +229,12 @@ TEST_F(Verification, AttendanceResetAbandonedWithoutItsCopy)
         boite(u("Les fichiers suivants ne sont pas des bases de données que le logiciel peut lire ; ils restent "
                 "tels quels :\n\nC:\\Perlinor\\datas\\DATES.MDB (illisible, Erreur n° 3343)\n\n"
                 "Les présences n'ont pas été remises à zéro : la copie de C:\\Perlinor\\datas\\DATES.MDB "
-                "dans C:\\Perlinor\\datas\\DATESVG.SVG a échoué (Erreur n° 75)."),
-              "ok"));
+                "dans C:\\Perlinor\\datas\\DATESVG.SVG a échoué : À la place du fichier "
+                "C:\\Perlinor\\datas\\DATESVG.SVG se trouve un dossier : Perlinor ne l'a pas remplacé et "
+                "n'écrit pas au travers ; il est laissé tel quel. Retirez-le ou renommez-le (au besoin avec "
+                "l'administrateur de l'ordinateur), puis recommencez."),
+              "ok"))
+        << qPrintable(boites_->transcript().at(0));
     // The unreadable days already have their lasting name.
     EXPECT_EQ(root_.readFile(Donnees + u("DATES.jet")), "mes jours");
 }

@@ -33,7 +33,7 @@ protected:
         DossierDonnees = Donnees;
         QDir().mkpath(root_.native(Donnees));
         // Rate 1 at 20 %, rate 2 at 5.5 %.
-        root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F"));
+        root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F0000000000000000"));
         auto base = BaseEssai(Donnees + QStringLiteral("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")));
         for (const char* f : {"Papeterie", "Zèbre"})
             base->execute(QStringLiteral("INSERT INTO Fournisseur (Fournisseur, Adresse1, Code_P, Ville) "

@@ -42,7 +42,7 @@ protected:
         ensureApp();
         DossierDonnees = Donnees;
         QDir().mkpath(root_.native(Donnees));
-        root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F"));
+        root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F0000000000000000"));
         auto base = BaseEssai(Donnees + QStringLiteral("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")));
         base->execute(u("INSERT INTO Fournisseur (Fournisseur, Code_F, Adresse1, Code_P, Ville) "
                         "VALUES ('Papeterie', 'P1', '12 rue des Écoles', '79000', 'NIORT')"));

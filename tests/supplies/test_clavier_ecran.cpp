@@ -52,7 +52,7 @@ ENTREE_ENFANT(FournituresEcran)
     TestRoot root(QDate(2026, 11, 16));
     DossierDonnees = Donnees;
     QDir().mkpath(root.native(Donnees));
-    root.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F"));
+    root.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F0000000000000000"));
     {
         auto base = BaseEssai(Donnees + QStringLiteral("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")));
         base->execute(u("INSERT INTO Fournisseur (Fournisseur, Code_F, Adresse1, Code_P, Ville) "

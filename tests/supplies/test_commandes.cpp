@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         // Rate 1 at 20 %, rate 2 at 5.5 %.
-        root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F"));
+        root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F0000000000000000"));
         ecole_.lignes = {QStringLiteral("ECOLE PRIMAIRE Jean Macé").leftJustified(50),
                          QStringLiteral("  12 rue de la Paix"),
                          QStringLiteral("75000 PARIS"),

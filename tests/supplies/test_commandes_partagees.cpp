@@ -32,7 +32,7 @@ protected:
         ensureApp();
         DossierDonnees = Donnees;
         QDir().mkpath(root_.native(Donnees));
-        root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F"));
+        root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F0000000000000000"));
         BaseEssai(Fournitures, db::schema::database(QStringLiteral("fournit2")))->close();
         EnregistreFormulairesFournitures();
     }

@@ -85,7 +85,7 @@ protected:
         ensureApp();
         DossierDonnees = Donnees;
         QDir().mkpath(root_.native(Donnees));
-        root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F"));
+        root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B0400000803F0000000000000000"));
         BaseEssai(Donnees + u("FOURNIT2.MDB"), db::schema::database(QStringLiteral("fournit2")))->close();
         BaseEssai(Donnees + u("inventa2.mdb"), db::schema::database(QStringLiteral("inventa2")))->close();
     }

@@ -167,10 +167,10 @@ TEST(PrixTTC, PriceIncludingVat)
         SCOPED_TRACE(std::string(c.prix) + " / " + c.code);
         EXPECT_EQ(TextePrixTTC(QString::fromUtf8(c.prix), QString::fromUtf8(c.code), f), QString::fromUtf8(c.attendu));
     }
-    // A file of two records has no rate 3; without a file there is no rate at
-    // all.
+    // A file cut to two of its five rates is damaged: the card shows no amount from it (the
+    // module names the file); without a file there is no rate at all.
     root.writeFile(CheminTVA, taux({"0000803F", "CDCC9C41"}));
-    EXPECT_EQ(TextePrixTTC(QStringLiteral("10"), QStringLiteral("2"), f), "11,96 €");
+    EXPECT_EQ(TextePrixTTC(QStringLiteral("10"), QStringLiteral("2"), f), "0,00 €");
     EXPECT_EQ(TextePrixTTC(QStringLiteral("10"), QStringLiteral("3"), f), "0,00 €");
     plat::kill(CheminEssai(CheminTVA));
     EXPECT_EQ(TextePrixTTC(QStringLiteral("10"), QStringLiteral("1"), f), "0,00 €");

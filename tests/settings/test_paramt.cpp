@@ -61,7 +61,7 @@ protected:
 TEST_F(Choix, CaptionsAndTheFileAMissingChoiceGets)
 {
     QByteArray parascol = QByteArray(7 * 50, ' ') + QByteArray("Piscine") + QByteArray(43, ' ') + QByteArray(50, '\0')
-        + QByteArray(50, ' ') + QByteArray(50, ' '); // the twelve labels
+        + QByteArray(50, ' ') + QByteArray(50, '\0') + QByteArray(50, ' '); // the twelve labels
     root_.writeFile(Donnees + QStringLiteral("parascol.ini"), parascol);
     ModeOuvertureChamps = 1;
     form_->LitLibellesDivers();

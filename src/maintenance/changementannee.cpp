@@ -4,6 +4,7 @@
 #include "kernel/globals.h"
 #include "kernel/journaux.h"
 #include "kernel/messages.h"
+#include "kernel/modeles.h"
 #include "kernel/verroudonnees.h"
 #include "platform/drivemap.h"
 #include "platform/encoding.h"
@@ -134,6 +135,8 @@ void OublieChangementDeCetteSession()
 
 namespace {
 
+constexpr int FichierIntrouvable = 53;
+
 bool changeAnnee(const OperationDossier& operation, const std::function<void()>& conseil, const QString& sauvegarde,
                  const plat::WritePath& cheminCopie)
 {
@@ -141,8 +144,15 @@ bool changeAnnee(const OperationDossier& operation, const std::function<void()>&
     const QString dates = DossierDonnees + QStringLiteral("Dates.mdb");
     const QString copie = copieDates();
     try {
-        if (!plat::fileExists(modele))
-            throw plat::Error(53);
+        // A template that is no dates database would become the school's dates file, which the
+        // modules and the next start would blame: the change does not begin, nothing copied.
+        if (std::optional<plat::Error> defaut = DefautModele(QStringLiteral("Dates.m~b"), QStringLiteral("Dates.mdb"))) {
+            if (defaut->number() == FichierIntrouvable)
+                throw plat::Error(FichierIntrouvable);
+            ui::MsgBox(QStringLiteral("Le changement d'année scolaire n'a pas été fait : ") + defaut->description(),
+                       ui::vbExclamation, QStringLiteral("Changement d'année scolaire"));
+            return false;
+        }
         plat::fileCopy(modele, cheminCopie);
     } catch (const plat::Error& e) {
         signale(e, modele);

@@ -1,10 +1,10 @@
 #include "start/conversionjet.h"
-#include "start/modeles.h"
 #include "db/database.h"
 #include "db/jetfile.h"
 #include "db/jettext.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
+#include "kernel/modeles.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/vb.h"
@@ -198,30 +198,6 @@ const QList<BaseAConvertir>& BasesAConvertir()
         {QStringLiteral("DIRUZO2000.MDB"), QStringLiteral("ELEVES2000.M~B")},
     };
     return bases;
-}
-
-QStringList TablesIntrouvables(const QStringList& tables, const QStringList& attendues)
-{
-    QSet<QString> trouvees;
-    for (const QString& t : tables)
-        trouvees.insert(db::detail::foldName(t));
-    QStringList manquent;
-    for (const QString& t : attendues)
-        if (!trouvees.contains(db::detail::foldName(t)))
-            manquent << t;
-    return manquent;
-}
-
-QStringList TablesDuModele(const QString& modele)
-{
-    QStringList tables;
-    for (const QString& cle : db::schema::databaseKeys()) {
-        const db::schema::DatabaseSchema& base = db::schema::database(cle);
-        if (base.templateName.compare(modele, Qt::CaseInsensitive) == 0)
-            for (const db::schema::Table& t : base.tables)
-                tables << t.name;
-    }
-    return tables;
 }
 
 QString GardeSousNomJet(const QString& nom)

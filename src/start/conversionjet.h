@@ -60,10 +60,6 @@ struct BaseAConvertir {
 };
 const QList<BaseAConvertir>& BasesAConvertir();
 
-// The tables of attendues that tables lacks, names compared as the database compares them.
-QStringList TablesIntrouvables(const QStringList& tables, const QStringList& attendues);
-// The tables a template holds, as the schema declares them.
-QStringList TablesDuModele(const QString& modele);
 
 // Converts DossierDonnees + nom when it is a Jet file, from DossierProgramme + modele, the new
 // database built under a hidden name of the run's own (plat::WorkingCopy). The Jet file's bytes

@@ -2,9 +2,9 @@
 #include "db/database.h"
 #include "db/jetfile.h"
 #include "kernel/globals.h"
+#include "kernel/modeles.h"
 #include "platform/error.h"
 #include "platform/files.h"
-#include "start/modeles.h"
 #include <memory>
 #include <utility>
 

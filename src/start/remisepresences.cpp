@@ -3,6 +3,7 @@
 #include "attendance/entry/registrejours.h"
 #include "db/datafilecopy.h"
 #include "kernel/globals.h"
+#include "kernel/modeles.h"
 #include "kernel/verroudonnees.h"
 #include "platform/contract.h"
 #include "platform/error.h"
@@ -10,7 +11,6 @@
 #include "platform/textfile.h"
 #include "start/bilanverification.h"
 #include "start/conversionjet.h"
-#include "start/modeles.h"
 #include "start/verifdonnees.h"
 
 using verif::donnees;

@@ -4,6 +4,7 @@
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/modeles.h"
 #include "kernel/saisiereprise.h"
 #include "maintenance/reprise.h"
 #include "platform/drivemap.h"
@@ -20,7 +21,6 @@
 #include "start/depart.h"
 #include "start/migrationeleves.h"
 #include "start/migrationfournitures.h"
-#include "start/modeles.h"
 #include "start/verifdonnees.h"
 #include "ui/dialogs.h"
 #include <QFileInfo>

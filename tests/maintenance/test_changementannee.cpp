@@ -1,5 +1,7 @@
 // The file steps of the change of school year, and what is left when they cannot be done.
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
+#include "db/schema/schema.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/verroudonnees.h"
@@ -8,7 +10,11 @@
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,7 +34,9 @@ protected:
         config_ = QByteArray(128 * 3, 'k') + FicheConfig{QStringLiteral(" 2027")}.write()
             + FicheConfig{QStringLiteral("OUI")}.write();
         root_.writeFile(Config, config_);
-        root_.writeFile(Programme + QStringLiteral("DATES.M~B"), "modele vide");
+        QDir().mkpath(root_.native(Programme));
+        BaseEssai(Programme + QStringLiteral("DATES.M~B"), db::schema::database(QStringLiteral("dates")))->close();
+        modele_ = root_.readFile(Programme + QStringLiteral("DATES.M~B"));
         root_.writeFile(Donnees + QStringLiteral("dates.mdb"), "dates de l'annee");
         root_.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), "presences");
         root_.writeFile(Donnees + QStringLiteral("Nombre.jrs"), QByteArray::fromHex("0000204300000000"));
@@ -60,6 +68,7 @@ protected:
     TestRoot root_;
     ui::ScopedScriptedDialogs d_;
     QByteArray config_;
+    QByteArray modele_; // an empty dates database, as shipped
     int conseils_ = 0;
     std::function<void()> conseil_ = [this] { ++conseils_; };
 };
@@ -74,7 +83,7 @@ TEST_F(ChangementAnnee, YearMovesOnWithEmptyDatesAndNoAttendance)
     EXPECT_EQ(root_.readFile(Config), attendu);
     // The dates database replaced under its name, the change marked in progress.
     EXPECT_EQ(donnees(), QStringList({"Dates.mdb", "Nombre.jrs", "~ANNEE.ENC"}));
-    EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("dates.mdb")), "modele vide");
+    EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("dates.mdb")), modele_);
     const auto marque = LitMarqueChangement();
     ASSERT_TRUE(marque);
     EXPECT_EQ(marque->sauvegarde, Svg);
@@ -101,6 +110,58 @@ TEST_F(ChangementAnnee, MissingTemplateChangesNothing)
     EXPECT_EQ(d_->transcript(),
               QStringList({"MSGBOX Changement d'année scolaire | Erreur n° 53 (Fichier introuvable) "
                            "C:\\Perlinor\\Dates.m~b -> ok"}));
+}
+
+// A template that is no dates database is named as the program folder's file, with what to do;
+// nothing is copied from it nor written, and it is left as it stands.
+TEST_F(ChangementAnnee, DamagedTemplateChangesNothing)
+{
+    const QString natif = root_.native(Programme + QStringLiteral("DATES.M~B"));
+    const struct {
+        const char* cas;
+        std::function<void()> fait;
+        const char* etat;
+    } cas[] = {
+        {"emptied", [&] { root_.writeFile(Programme + QStringLiteral("DATES.M~B"), QByteArray()); }, "est endommagé ("},
+        {"cut", [&] { root_.writeFile(Programme + QStringLiteral("DATES.M~B"), modele_.left(modele_.size() / 2 + 100)); },
+         "est endommagé ("},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(natif + QStringLiteral("/dedans"))); }, "n'est pas un fichier"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(natif).constData(), 0644), 0); }, "n'est pas un fichier"},
+        {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(natif + QStringLiteral(".parti"), natif)); },
+         "n'est pas un fichier"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        QFile::remove(natif);
+        c.fait();
+        struct ::stat avant {};
+        ASSERT_EQ(::lstat(QFile::encodeName(natif).constData(), &avant), 0);
+        const QByteArray octets = QFileInfo(natif).isFile() ? root_.readFile(Programme + QStringLiteral("DATES.M~B")) : QByteArray();
+        d_->answer(ui::vbOK);
+        EXPECT_FALSE(change());
+        EXPECT_EQ(conseils_, 0);
+        rienNaChange();
+        EXPECT_FALSE(MarqueChangementPresente());
+        const QStringList dit = d_->transcript();
+        ASSERT_EQ(dit.size(), 1);
+        EXPECT_TRUE(dit[0].startsWith(QStringLiteral("MSGBOX Changement d'année scolaire | Le changement d'année scolaire "
+                                                     "n'a pas été fait : Le modèle C:\\Perlinor\\Dates.m~b du "
+                                                     "répertoire du programme ")
+                                      + QString::fromUtf8(c.etat)))
+            << qPrintable(dit[0]);
+        EXPECT_TRUE(dit[0].endsWith(QStringLiteral(" : C:\\Perlinor\\datas\\Dates.mdb n'en a pas été fait. Réinstallez "
+                                                   "Perlinor pour remettre ses modèles, puis relancez-le. -> ok")))
+            << qPrintable(dit[0]);
+        d_->clear();
+        struct ::stat apres {};
+        ASSERT_EQ(::lstat(QFile::encodeName(natif).constData(), &apres), 0);
+        EXPECT_EQ(apres.st_ino, avant.st_ino);
+        EXPECT_EQ(apres.st_mode, avant.st_mode);
+        if (QFileInfo(natif).isFile()) {
+            EXPECT_EQ(root_.readFile(Programme + QStringLiteral("DATES.M~B")), octets);
+        }
+        QDir(natif).removeRecursively();
+    }
 }
 
 TEST_F(ChangementAnnee, ConfigurationThatCannotBeWrittenChangesNothing)

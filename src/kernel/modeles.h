@@ -6,7 +6,13 @@
 // school's file and blame it.
 #include "platform/error.h"
 #include <QString>
+#include <QStringList>
 #include <optional>
+
+// The tables of attendues that tables lacks, names compared as the database compares them.
+QStringList TablesIntrouvables(const QStringList& tables, const QStringList& attendues);
+// The tables a template holds, as the schema declares them.
+QStringList TablesDuModele(const QString& modele);
 
 // The template modele of the data file fichier, in DossierProgramme as it is now: nothing when
 // it may be copied, else the error whose words name it as the program folder's file, its state

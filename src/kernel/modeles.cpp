@@ -1,8 +1,10 @@
-#include "start/modeles.h"
+#include "kernel/modeles.h"
 #include "db/database.h"
 #include "kernel/globals.h"
 #include "platform/etatfichier.h"
-#include "start/conversionjet.h"
+#include "db/jettext.h"
+#include "db/schema/schema.h"
+#include <QSet>
 #include <memory>
 
 namespace {
@@ -19,6 +21,30 @@ plat::Error defaut(int numero, const QString& chemin, const QString& etat, const
 }
 
 } // namespace
+
+QStringList TablesIntrouvables(const QStringList& tables, const QStringList& attendues)
+{
+    QSet<QString> trouvees;
+    for (const QString& t : tables)
+        trouvees.insert(db::detail::foldName(t));
+    QStringList manquent;
+    for (const QString& t : attendues)
+        if (!trouvees.contains(db::detail::foldName(t)))
+            manquent << t;
+    return manquent;
+}
+
+QStringList TablesDuModele(const QString& modele)
+{
+    QStringList tables;
+    for (const QString& cle : db::schema::databaseKeys()) {
+        const db::schema::DatabaseSchema& base = db::schema::database(cle);
+        if (base.templateName.compare(modele, Qt::CaseInsensitive) == 0)
+            for (const db::schema::Table& t : base.tables)
+                tables << t.name;
+    }
+    return tables;
+}
 
 std::optional<plat::Error> DefautModele(const QString& modele, const QString& fichier)
 {

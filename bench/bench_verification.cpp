@@ -2,14 +2,15 @@
 // names of its tables and SQLite's checks, as the check of the data folder runs them at each
 // start; with the check of the indexes (the start as it is), without it (the pages' quick check
 // alone), and the two checks one after the other (how the start ran them before the pages were
-// read once), beside a plain quick check of the open file. Then the start's check of the data
-// folder as it runs (VerificationFichiers::conversions, the last good check kept in the folder):
-// on an unchanged file, whose last good check spares it the indexes' check, and on a file
-// changed since (its time of change moved before each run, outside the time measured), checked
-// whole. The cases run interleaved. The ratios are printed at the end, on the medians of the CPU
-// time. Targets: under a second at 10 000 pupils; the usual start (an unchanged file) within 1.1x of the start without
-// the indexes' check. Every database is opened read-only, as the start opens one that no killed
-// write left a journal beside.
+// read once), beside a plain quick check of the open file and the checksum of its bytes alone.
+// Then the start's check of the data folder as it runs (VerificationFichiers::conversions, the
+// last good check kept in the folder): on an unchanged file, whose last good check spares it
+// SQLite's checks, and on a file changed since (its time of change moved before each run,
+// outside the time measured), checked whole. The cases run interleaved. The ratios are printed
+// at the end, on the medians of the CPU time. Targets: under a second at 10 000 pupils; the
+// usual start (an unchanged file) within 1.1x of the start without the indexes' check. Every
+// database is opened read-only, as the start opens one that no killed write left a journal
+// beside.
 #include "db/database.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
@@ -102,6 +103,17 @@ void BM_QuickCheck(benchmark::State& state, int eleves)
     base->close();
 }
 
+// The checksum of the file's bytes alone, on the open file: what an unchanged file costs the
+// start beside the opening and the names of its tables.
+void BM_SommeContenu(benchmark::State& state, int eleves)
+{
+    const auto base = db::Database::open(chemin(eleves), true);
+    for (auto _ : state)
+        if (!base->contentSum())
+            state.SkipWithError("the benchmark's database cannot be read whole");
+    base->close();
+}
+
 QString dossier(int eleves)
 {
     const QString c = chemin(eleves);
@@ -187,6 +199,7 @@ int main(int argc, char** argv)
         inscrit("DepartSansIndex", [n](benchmark::State& s) { BM_Depart(s, n, Sorte::SansIndex); });
         inscrit("DepartDeuxLectures", [n](benchmark::State& s) { BM_Depart(s, n, Sorte::DeuxLectures); });
         inscrit("QuickCheck", [n](benchmark::State& s) { BM_QuickCheck(s, n); });
+        inscrit("SommeContenu", [n](benchmark::State& s) { BM_SommeContenu(s, n); });
         inscrit("DepartFichierInchange", [n](benchmark::State& s) { BM_DepartFichierInchange(s, n); });
         inscrit("DepartFichierChange", [n](benchmark::State& s) { BM_DepartFichierChange(s, n); });
     }
@@ -213,6 +226,7 @@ int main(int argc, char** argv)
         ratio("DepartFichierInchange", "DepartSansIndex", n);
         ratio("DepartFichierChange", "DepartSansIndex", n);
         ratio("DepartFichierInchange", "QuickCheck", n);
+        ratio("SommeContenu", "QuickCheck", n);
     }
     return 0;
 }

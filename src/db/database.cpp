@@ -498,9 +498,11 @@ namespace db {
 
 namespace {
 
-// Four lanes of 64-bit words mixed as xxHash's rounds: several gigabytes a second, so the start
-// pays little beside SQLite's check of the same pages; not a defence against forgery, only
-// against bytes changed by a medium or a copy.
+// Four lanes of 64-bit words mixed as xxHash's rounds: several gigabytes a second, a fraction of
+// SQLite's quick check of the same pages, which it spares on a file unchanged. Every step is one
+// to one in the word it takes and in the state it gets, so one word changed anywhere, one byte
+// among them, always gives another sum; not a defence against forgery, only against bytes
+// changed by a medium or a copy.
 class SommeContenu {
 public:
     void ajoute(const unsigned char* p, qint64 n)

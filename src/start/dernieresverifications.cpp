@@ -108,7 +108,7 @@ ExamenBase DernieresVerifications::examen(const QString& base, const std::option
     if (interrompue || !maintenant)
         return ExamenBase::Complet;
     const auto i = bonnes_.constFind(base.toUpper());
-    return i != bonnes_.cend() && *i == *maintenant ? ExamenBase::Pages : ExamenBase::Complet;
+    return i != bonnes_.cend() && *i == *maintenant ? ExamenBase::Aucun : ExamenBase::Complet;
 }
 
 void DernieresVerifications::bonne(const QString& base, const EmpreinteBase& empreinte)

@@ -1,8 +1,8 @@
 #pragma once
-// The last good check of each database of the data folder, kept so that the start compares the
-// indexes with their tables (the costly part of SQLite's check) only where it may find
-// something: after a write of the file was killed, or on a file changed since its last good
-// check. Elsewhere the quick check of the pages runs alone.
+// The last good check of each database of the data folder, kept so that the start runs SQLite's
+// checks only where they may find something: after a write of the file was killed, or on a file
+// whose bytes changed since its last good check. Elsewhere the file holds the very bytes a whole
+// check found sound, and the same bytes give the same verdict: nothing is run but the checksum.
 // Kept in the data folder, beside the files it speaks of, so that a check made by one account
 // or program of the school spares the others theirs; named with a "~" so that no backup takes
 // it. Read and written only under the folder's exclusive lock, where the start checks. It is
@@ -20,7 +20,7 @@
 
 // What the start runs on a database.
 enum class ExamenBase {
-    Pages,   // the quick check of the pages alone
+    Aucun,   // the bytes a whole check of this build found sound: none
     Complet, // the pages and the indexes against their tables
 };
 

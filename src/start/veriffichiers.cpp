@@ -238,8 +238,9 @@ void VerificationFichiers::verifieBase(const QString& nom, const QString& modele
     // A write killed midway is undone by SQLite from its journal, which a read-only connection
     // cannot do; SQLite plays a journal back only when no connection is writing it.
     // A damaged page is found by SQLite's quick check, as a file cut short is by its reading, and
-    // an index that no longer matches its table by the integrity check, run where it may find
-    // one: after a killed write of the file, or on a file changed since its last good check.
+    // an index that no longer matches its table by the integrity check, run where either may find
+    // something: after a killed write of the file, or on a file whose bytes changed since its
+    // last good check. A file of the very bytes that check found sound has its verdict.
     // Damage in the free pages alone leaves every row whole: the file is used, so it is not called
     // unreadable either, only said (SQLite refuses a write that would take a damaged free page).
     // Only a whole check of a file unchanged while it ran is kept as good.
@@ -259,9 +260,9 @@ void VerificationFichiers::verifieBase(const QString& nom, const QString& modele
         if (const auto s = base->stamp())
             if (const auto somme = base->contentSum())
                 avant = EmpreinteBase{*s, DernieresVerifications::programme(), *somme};
-        const ExamenBase sorte = verifiees_.examen(nom, avant, interrompue);
-        const db::Database::Check examen =
-            base->check(sorte == ExamenBase::Complet ? db::Database::IndexCheckSteps : 0);
+        const db::Database::Check examen = verifiees_.examen(nom, avant, interrompue) == ExamenBase::Complet
+            ? base->check()
+            : db::Database::Check{};
         const bool inchangee = avant && base->stamp() == avant->fichier;
         base->close();
         saine = examen.verdict == db::Database::Check::Sound && inchangee;

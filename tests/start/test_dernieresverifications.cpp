@@ -62,7 +62,7 @@ protected:
     TestRoot root_{QDate(2026, 12, 12)};
 };
 
-TEST_F(EtatVerifications, TheIndexesAreCheckedUnlessAWholeMatchingStateSaysGood)
+TEST_F(EtatVerifications, TheFileIsCheckedUnlessAWholeMatchingStateSaysGood)
 {
     struct Cas {
         QString quoi;
@@ -75,7 +75,7 @@ TEST_F(EtatVerifications, TheIndexesAreCheckedUnlessAWholeMatchingStateSaysGood)
     std::vector<Cas> cas = {
         {u("missing"), [] {}, ExamenBase::Complet},
         {u("whole and matching"), [&] { ecritEtat(u("AUTRE.MDB\t1\t2\t3\tx\r\n").toLatin1() + bonne); },
-         ExamenBase::Pages},
+         ExamenBase::Aucun},
         {u("matching, its write killed"), [&] { ecritEtat(bonne); }, ExamenBase::Complet, true},
         {u("lines of nothing"), [&] { ecritEtat("\x01\x02garbage\r\n\t\t\t\t\r\n"); }, ExamenBase::Complet},
         {u("its line cut"), [&] { ecritEtat(bonne.left(bonne.size() - 6)); }, ExamenBase::Complet},
@@ -121,9 +121,9 @@ TEST_F(EtatVerifications, TheIndexesAreCheckedUnlessAWholeMatchingStateSaysGood)
             EXPECT_EQ(apres.size(), avant.size());
             EXPECT_EQ(DernieresVerifications::lis().examen(Base, empreinte(), false), ExamenBase::Complet);
         } else {
-            EXPECT_EQ(DernieresVerifications::lis().examen(Base, empreinte(), false), ExamenBase::Pages);
+            EXPECT_EQ(DernieresVerifications::lis().examen(Base, empreinte(), false), ExamenBase::Aucun);
             EXPECT_EQ(DernieresVerifications::lis().examen(u("eleves2000.mdb"), empreinte(), false),
-                      ExamenBase::Pages);
+                      ExamenBase::Aucun);
         }
         // A failed check takes the good state away.
         DernieresVerifications suite = DernieresVerifications::lis();
@@ -228,6 +228,36 @@ protected:
         const timespec temps[2] = {avant.st_atim, avant.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, chemin.constData(), temps, 0), 0);
     }
+    // One byte of the pupils' database set to another value, its length, time of change and
+    // change counter kept: what a damaged medium or a copy that keeps the times leaves.
+    void changeOctet(qint64 position, char octet)
+    {
+        const QByteArray chemin = QFile::encodeName(root_.native(Donnees + Base));
+        struct stat avant {};
+        ASSERT_EQ(::stat(chemin.constData(), &avant), 0);
+        QByteArray octets = root_.readFile(Donnees + Base);
+        ASSERT_LT(position, octets.size());
+        ASSERT_NE(position / 4, 24 / 4); // the change counter stays
+        octets[position] = octet;
+        root_.writeFile(Donnees + Base, octets);
+        const timespec temps[2] = {avant.st_atim, avant.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, chemin.constData(), temps, 0), 0);
+    }
+    // The page size of the pupils' database and the first page of its index abime_a.
+    std::pair<qint64, qint64> pageIndex()
+    {
+        const QByteArray octets = root_.readFile(Donnees + Base);
+        const int taille = (quint8(octets[16]) << 8) | quint8(octets[17]);
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(root_.native(Donnees + Base)).constData(), &db, SQLITE_OPEN_READONLY,
+                        nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'abime_a'", -1, &st, nullptr);
+        const qint64 page = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return {taille == 1 ? 65536 : taille, page};
+    }
     static QString boite(const QString& texte)
     {
         return u("MSGBOX Perlinor - Vérification des fichiers | ") + QString(texte).replace(QLatin1Char('\n'), u("\\n"))
@@ -238,6 +268,10 @@ protected:
                 "tels quels :\n\n")
               + Donnees
               + u("ELEVES2000.MDB (endommagé : un index du fichier ne correspond plus à ses fiches, Erreur n° 3343)"));
+    const QString PagesAbimees =
+        boite(u("Les fichiers suivants ne sont pas des bases de données que le logiciel peut lire ; ils restent "
+                "tels quels :\n\n")
+              + Donnees + u("ELEVES2000.MDB (endommagé : des pages du fichier sont abîmées, Erreur n° 3343)"));
 };
 
 TEST_F(VerificationsSuccessives, AnIndexDamagedByAWriteIsCaughtAtTheNextStart)
@@ -269,6 +303,56 @@ TEST_F(VerificationsSuccessives, AFileChangedUnderTheSameStampOrAKilledWriteHasI
 
     root_.writeFile(Donnees + Base + u("-journal"), QByteArray());
     EXPECT_EQ(verifie(), QStringList{IndexAbime});
+}
+
+// A file kept as good is read whole at every start, though no SQLite check runs on it: one byte
+// changed anywhere under the same stamp is found, and the file checked again and its damage named.
+TEST_F(VerificationsSuccessives, OneByteChangedUnderTheSameStampIsFoundAtTheNextStart)
+{
+    if (!pret())
+        return;
+    const struct {
+        const char* cas;
+        bool index; // in the index's page, else the last page of the file
+        const QString& dit;
+    } cas[] = {
+        // The row an entry of the index points to: the index no longer matches its table.
+        {"a row of the index", true, IndexAbime},
+        // The kind of the last page: no b-tree page can be read from it.
+        {"the kind of the last page", false, PagesAbimees},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        QFile::remove(root_.native(Donnees + DernieresVerifications::Nom));
+        dossierAvecIndex();
+        sql({"CREATE TABLE fin (x)", "INSERT INTO fin VALUES ('fin')"}); // the last page another than the index's
+        EXPECT_TRUE(verifie().isEmpty());
+        EXPECT_TRUE(plat::readLines(plat::toRead(Donnees + DernieresVerifications::Nom)).join(u("|")).contains(Base));
+        const auto [taille, index] = pageIndex();
+        const QByteArray octets = root_.readFile(Donnees + Base);
+        ASSERT_EQ(octets.size() % taille, 0);
+        ASSERT_LT(index * taille, octets.size());
+        if (c.index) {
+            // An index's leaf page: its cells' offsets after its 8 bytes of header; the last byte
+            // of a cell (its size the varint first, one byte here) is its row's number.
+            const qint64 debut = (index - 1) * taille;
+            ASSERT_EQ(octets[debut], '\x0a');
+            const int cellules = (quint8(octets[debut + 3]) << 8) | quint8(octets[debut + 4]);
+            ASSERT_GT(cellules, 10);
+            const qint64 k = debut + 8 + 2 * (cellules / 2);
+            const qint64 cellule = debut + ((quint8(octets[k]) << 8) | quint8(octets[k + 1]));
+            const qint64 fin = cellule + 1 + quint8(octets[cellule]);
+            changeOctet(fin - 1, char(octets[fin - 1] ^ 0x40));
+        } else {
+            const qint64 debut = octets.size() - taille;
+            ASSERT_GT(debut, 0);
+            ASSERT_TRUE(QByteArray("\x02\x05\x0a\x0d", 4).contains(octets[debut]));
+            changeOctet(debut, '\x01');
+        }
+        EXPECT_EQ(verifie(), QStringList{c.dit});
+        // Forgotten: found again at every start until the file is mended.
+        EXPECT_EQ(verifie(), QStringList{c.dit});
+    }
 }
 
 // Damage a module meets (its 3343) undoes every good check the start kept: the next start reads

@@ -58,7 +58,8 @@ enum class Liste {
     Operations,
     Comptes,
     ClassesComptes,
-    Chapitres, // the last: ListesEnOrdre
+    Chapitres,
+    Agenda, // the last: ListesEnOrdre
 };
 struct ListeMontree {
     Liste liste;
@@ -80,6 +81,9 @@ inline constexpr ListeMontree ListesMontrees[] = {
     {Liste::Comptes, "comptes", {"Choisir", "Modifier", "Supprimer"}},
     {Liste::ClassesComptes, "classes des comptes", {"Choisir", "Modifier", "Supprimer"}},
     {Liste::Chapitres, "chapitres", {"Choisir", "Modifier", "Supprimer"}},
+    // Its grid only chooses the entry shown beside it; "Modifier" and "Supprimer" act on that
+    // row by its id.
+    {Liste::Agenda, "téléphones", {"Choisir"}},
 };
 // Each list once, in the order of Liste, so that a list added to Liste without its acts does
 // not compile.
@@ -88,7 +92,7 @@ constexpr bool ListesEnOrdre()
     for (size_t i = 0; i < std::size(ListesMontrees); ++i)
         if (ListesMontrees[i].liste != Liste(i))
             return false;
-    return std::size(ListesMontrees) == size_t(Liste::Chapitres) + 1;
+    return std::size(ListesMontrees) == size_t(Liste::Agenda) + 1;
 }
 static_assert(ListesEnOrdre());
 

@@ -160,6 +160,8 @@ public:
     QPushButton* T_rechercher = nullptr;
     QPushButton* T_Quitter = nullptr;
     QTableWidget* GrilleTelep = nullptr;
+    // The entries of the grid's lines, as read when it was filled (EntreeLue).
+    QList<QByteArray> entreesAffichees_;
     ui::Panel* Panel3D15 = nullptr;
 
     // Pupil-choice list.

@@ -134,6 +134,7 @@ void outils::RemplitAgenda()
 {
     // Each step that fails is passed over: the grid then shows what could be read.
     GrilleTelep->setRowCount(1);
+    entreesAffichees_.clear();
     GrilleTelep->setColumnWidth(0, ui::twipsToPixels(1300));
     // The numbers take the rest of the grid's width, so that they hold on one line.
     GrilleTelep->setColumnWidth(1, ui::twipsToPixels(2200));
@@ -155,6 +156,7 @@ void outils::RemplitAgenda()
                 GrilleTelep->setItem(ligne, 0, new QTableWidgetItem(rs->value(QStringLiteral("nom")).toString()));
                 GrilleTelep->setItem(ligne, 1,
                                      new QTableWidgetItem(rs->value(QStringLiteral("téléphone")).toString()));
+                entreesAffichees_ << EntreeLue(*rs);
                 rs->MoveNext();
             }
         }
@@ -175,17 +177,35 @@ void outils::RemplitAgenda()
 void outils::GrilleTelep_Click()
 {
     T_Annuler->setEnabled(true);
-    // Line i is the i-th row of the record source the grid was filled from; its first line
-    // carries no entry.
+    // The grid's first line carries no entry.
     const int ligne = GrilleTelep->currentRow();
-    db::Recordset* rs = Data2->Recordset();
-    if (ligne < 1 || !rs || agendaVide() || ligne > rs->RecordCount())
+    if (ligne < 1 || ligne > entreesAffichees_.size() || !Data2->Recordset())
         return;
     try {
-        rs->setAbsolutePosition(ligne - 1);
+        // Read again, what is typed on the entry shown written there first: refused, the user
+        // stays on it with his typing.
+        if (!Data2->Refresh())
+            return;
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
+        return;
     }
+    // The entry of the line, wherever another program moved it since the grid was filled; one
+    // gone, or not told from a twin, is not shown in its place, said, and the grid filled again.
+    try {
+        const ui::DataControl::Walk marche(*Data2);
+        const int position = RetrouveEntree(*Data2->Recordset(), EntreeAffichee(entreesAffichees_, ligne - 1));
+        if (position >= 0) {
+            Data2->Recordset()->setAbsolutePosition(position);
+            return;
+        }
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        RemplitAgenda();
+        return;
+    }
+    ListeChangee();
+    RemplitAgenda();
 }
 
 void outils::ChampTelep_GotFocus()

@@ -1,4 +1,5 @@
 #include "tools/registres.h"
+#include "db/recordset.h"
 #include "platform/vb.h"
 
 QString SourceBlocNotes()
@@ -53,4 +54,28 @@ QString SourceRechercheAgenda()
 QVariantList ParametresRechercheAgenda(const QString& saisie)
 {
     return {QLatin1Char('*') + saisie + QLatin1Char('*')};
+}
+
+QByteArray EntreeLue(const db::Recordset& rs)
+{
+    return (rs.value(QStringLiteral("nom")).toString() + QLatin1Char('\t') + rs.value(QStringLiteral("téléphone")).toString()
+            + QLatin1Char('\t') + rs.value(QStringLiteral("adresse")).toString())
+        .toUtf8();
+}
+
+Choisi EntreeAffichee(const QList<QByteArray>& affichees, qsizetype ligne)
+{
+    const QString nom = QString::fromUtf8(affichees[ligne]).section(QLatin1Char('\t'), 0, 0);
+    return EnregistrementAffiche(Liste::Agenda, affichees, ligne, nom);
+}
+
+int RetrouveEntree(db::Recordset& rs, const Choisi& choisi)
+{
+    QList<QByteArray> lues;
+    if (!(rs.isEOF() && rs.isBOF())) {
+        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+            lues << EntreeLue(rs);
+    }
+    const QList<int> n = RetrouveChoisis(int(lues.size()), [&](int i) { return lues[i - 1]; }, {choisi});
+    return n.isEmpty() ? -1 : n.first() - 1;
 }

@@ -1,9 +1,15 @@
 #pragma once
 // The rules of the notepad and of the phone book, apart from their panels.
+#include "settings/listesfichiers.h"
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QVariantList>
 #include <optional>
+
+namespace db {
+class Recordset;
+}
 
 // The queries of the notepad (BLOCNOTES of BLOCAGEN.MDB), in date order.
 QString SourceBlocNotes();
@@ -27,3 +33,14 @@ EntreeAgenda NouvelleEntree(const EntreeAgenda& saisie);
 // is only a character; the Jet wildcards typed keep their meaning.
 QString SourceRechercheAgenda();
 QVariantList ParametresRechercheAgenda(const QString& saisie);
+
+// An entry of the phone book as its grid knows it: its name, number and address as read from
+// the current row.
+QByteArray EntreeLue(const db::Recordset& rs);
+// The entry of the grid's line `ligne` (from 0 among the lines that carry one), the grid filled
+// with the entries `affichees` (EntreeLue, in its order).
+Choisi EntreeAffichee(const QList<QByteArray>& affichees, qsizetype ligne);
+// Where the entry chosen stands in the record source as it now is (from 0, the rows walked
+// from the first): -1 when it is gone; raises RefusFichesIdentiques when a twin could be taken
+// for it. The walk leaves the row reached current.
+int RetrouveEntree(db::Recordset& rs, const Choisi& choisi);

@@ -1,12 +1,15 @@
 // The accounts' entry: every menu item and button of the window, every tab, the close box and
-// Esc, pressed while an operation is being typed. Afterwards the operation was written as "Valider"
-// writes it, or the entry is still there as typed (a question asked and answered "Non" where it
-// would have been dropped); never dropped in silence. An operation browsed takes no keys.
+// Esc, pressed while an operation is being typed, with the accounts free or held by another
+// program, which refuses the write. Afterwards the operation was written as "Valider" writes it,
+// or the entry is still there as typed (a question asked and answered "Non" where it would have
+// been dropped, the refusal said); never dropped in silence. An operation browsed takes no keys.
 #include "accounts/finans.h"
 #include "accounts/formulaires.h"
 #include "comptesfixture.h"
 #include "kernel/globals.h"
 #include "platform/process.h"
+#include "platform/steplock.h"
+#include "settings/listesfichiers.h"
 #include "support/clavier.h"
 #include "support/portefiche.h"
 #include "ui/controls.h"
@@ -20,6 +23,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -32,7 +36,11 @@ protected:
         DossierDonnees = Donnees;
         EnregistreFormulairesFinances();
     }
-    void TearDown() override { ui::Forms::clear(); }
+    void TearDown() override
+    {
+        ui::Forms::clear();
+        plat::StepLock::setLongestWait(0);
+    }
 
     void remet()
     {
@@ -80,10 +88,14 @@ struct Porte {
     std::function<bool(Finans&)> presse;
 };
 
+// The write accepted, or refused: another program holds the accounts.
+class PorteSaisieEcriture : public PorteSaisie, public ::testing::WithParamInterface<bool> {};
+
 } // namespace
 
-TEST_F(PorteSaisie, NoActionDropsAnOperationBeingTypedInSilence)
+TEST_P(PorteSaisieEcriture, NoActionDropsAnOperationBeingTypedInSilence)
 {
+    const bool refusee = GetParam();
     remet();
     QList<Porte> portes;
     {
@@ -100,7 +112,7 @@ TEST_F(PorteSaisie, NoActionDropsAnOperationBeingTypedInSilence)
     }
     ASSERT_GT(portes.size(), 20);
     const QByteArray avant = lit(Fichier::Finances);
-    int pressees = 0, ecrites = 0, demandees = 0;
+    int pressees = 0, ecrites = 0, demandees = 0, dites = 0;
     for (const Porte& p : portes) {
         SCOPED_TRACE(p.nom.toStdString());
         remet();
@@ -118,6 +130,12 @@ TEST_F(PorteSaisie, NoActionDropsAnOperationBeingTypedInSilence)
         bool questionPosee = false;
         QStringList transcript;
         {
+            std::optional<plat::StepLock> autre;
+            if (refusee) {
+                autre.emplace(Donnees, QString::fromLatin1(GroupeComptes::step));
+                ASSERT_TRUE(autre->held());
+                plat::StepLock::setLongestWait(200);
+            }
             portefiche::Portier portier;
             try {
                 pressee = p.presse(*f);
@@ -136,6 +154,7 @@ TEST_F(PorteSaisie, NoActionDropsAnOperationBeingTypedInSilence)
         const QByteArray apres = lit(Fichier::Finances);
         if (apres != avant) {
             // Written as "Valider" writes it: appended, with what was typed.
+            EXPECT_FALSE(refusee) << "written under another program's lock";
             ++ecrites;
             ASSERT_EQ(apres.size(), avant.size() + FicheOperation::Length);
             EXPECT_EQ(apres.left(avant.size()), avant);
@@ -153,13 +172,25 @@ TEST_F(PorteSaisie, NoActionDropsAnOperationBeingTypedInSilence)
                 EXPECT_TRUE(questionPosee);
                 ++demandees;
             }
+            // Refused, the write is said: the user knows his operation is not in the accounts.
+            if (refusee && transcript.join(u("\n")).contains(u("rien n'a été écrit"))) {
+                ++dites;
+            } else if (refusee) {
+                EXPECT_FALSE(p.nom.contains(u("Valider"))) << transcript.join(u("\n")).toStdString();
+            }
         }
         ui::Forms::clear();
     }
     EXPECT_GT(pressees, 10);
-    EXPECT_EQ(ecrites, 1) << "Valider alone writes";
+    EXPECT_EQ(ecrites, refusee ? 0 : 1) << "Valider alone writes";
+    EXPECT_GE(dites, refusee ? 1 : 0) << "Valider refused says so";
     EXPECT_GE(demandees, 6) << "the tabs, the options, Annuler and the ways out ask";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ecriture, PorteSaisieEcriture, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "refusee" : "acceptee");
+                         });
 
 // Agreed to, the drop ends the entry: the tab or option asked for is shown, nothing written.
 TEST_F(PorteSaisie, AnEntryDroppedOnceAgreedEndsAndWritesNothing)

@@ -6,6 +6,8 @@
 #include "accounts/fichiersfinanciers.h"
 #include "accounts/operations.h"
 #include "accounts/parametrage.h"
+#include "db/database.h"
+#include "db/recordset.h"
 #include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/recordfile.h"
@@ -18,8 +20,10 @@
 #include "settings/fichelogiciel.h"
 #include "settings/fichesbases.h"
 #include "settings/listesfichiers.h"
+#include "support/baseessai.h"
 #include "support/testroot.h"
 #include "tools/fichedocument.h"
+#include "tools/registres.h"
 #include <QDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -443,6 +447,50 @@ Pilote fiches(const TestRoot& root, Fichier fichier)
     return p;
 }
 
+// The phone book: the entries of BLOCAGEN.MDB by name, as its grid lists them; the other
+// program rewrites the table, which gives every entry a new id.
+Pilote agenda()
+{
+    const QString chemin = Dossier + QStringLiteral("BLOCAGEN.MDB");
+    BaseEssai(chemin, db::schema::database(QStringLiteral("blocagen")))->close();
+    Pilote p;
+    p.ecrit = [chemin](const QByteArray& l) {
+        auto base = db::Database::open(chemin);
+        base->execute(QStringLiteral("DELETE FROM Agenda"));
+        for (const char c : l)
+            base->execute(QStringLiteral("INSERT INTO Agenda (nom, téléphone, adresse) VALUES (?, '0549000000', 'RUE')"),
+                          {texte(c)});
+        base->close();
+    };
+    const auto lit = [chemin](const std::function<void(db::Recordset&)>& chaque) {
+        auto base = db::Database::open(chemin);
+        for (auto rs = base->openRecordset(SourceAgenda()); !rs->isEOF(); rs->MoveNext())
+            chaque(*rs);
+    };
+    p.lettres = [lit] {
+        QByteArray l;
+        lit([&](db::Recordset& rs) { l += lettre(rs.value(QStringLiteral("nom")).toString()); });
+        return l;
+    };
+    p.montre = [lit, chemin](const std::string&, int ligne) -> Acte {
+        QList<QByteArray> affichees;
+        lit([&](db::Recordset& rs) { affichees << EntreeLue(rs); });
+        const Choisi choisi = EntreeAffichee(affichees, ligne);
+        return [chemin, choisi] {
+            return trouvee([&]() -> std::optional<char> {
+                auto base = db::Database::open(chemin);
+                const auto rs = base->openRecordset(SourceAgenda());
+                const int n = RetrouveEntree(*rs, choisi);
+                if (n < 0)
+                    return std::nullopt;
+                rs->setAbsolutePosition(n);
+                return lettre(rs->value(QStringLiteral("nom")).toString());
+            });
+        };
+    };
+    return p;
+}
+
 Pilote pilote(Liste liste, const TestRoot& root)
 {
     switch (liste) {
@@ -474,6 +522,8 @@ Pilote pilote(Liste liste, const TestRoot& root)
         return fiches(root, Fichier::Classes);
     case Liste::Chapitres:
         return fiches(root, Fichier::Chapitres);
+    case Liste::Agenda:
+        return agenda();
     }
     return {};
 }

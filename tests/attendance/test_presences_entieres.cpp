@@ -312,6 +312,60 @@ TEST_F(PresencesEntieres, AFileShortOfItsPupilsAtItsEndIsCompletedOnlyOnTheUsers
     }
 }
 
+// While the question is on the screen another program writes: the file put back from a backup, or
+// one more pupil marked as in it. « Oui » then gives nobody a record: what the user agreed to is
+// no longer what would be written, and the words say so.
+TEST_F(PresencesEntieres, AnAnswerGivenAfterTheFileOrTheRollChangedWritesNothing)
+{
+    // A record for the pupil without one, as a backup would hold it.
+    FicheAssiduite perdu;
+    perdu.NomPrenom = QStringLiteral("PERDU1 Léo");
+    perdu.NomCours = QStringLiteral("CP");
+    perdu.EtatRadie = 1;
+    perdu.JoursClasse[1] = 4;
+    const QByteArray sauvegarde = entier + perdu.write();
+    const struct {
+        const char* quoi;
+        QString sql;      // written meanwhile in the pupils' table
+        QByteArray prs;   // written meanwhile in place of the attendance file; empty: none
+    } cas[] = {
+        {"the file put back", QString(), sauvegarde},
+        {"one more pupil marked in it",
+         QString::fromUtf8("INSERT INTO eleves (Nom, Prénom, Classe, Retard_scol, Sélection) "
+                           "VALUES ('PERDU2', 'Léo', 'CP', 0, 1)"),
+         QByteArray()},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        root.writeFile(Prs, entier);
+        {
+            auto b = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+            b->execute(QStringLiteral("DELETE FROM eleves WHERE Nom IN ('PERDU1', 'PERDU2')"));
+            b->execute(QString::fromUtf8("INSERT INTO eleves (Nom, Prénom, Classe, Retard_scol, Sélection) "
+                                         "VALUES ('PERDU1', 'Léo', 'CP', 0, 1)"));
+        }
+        boites->clear();
+        boites->answer(ui::vbYes);
+        boites->answer(ui::vbOK);
+        boites->setLineSink([&](const QString& l) {
+            if (!l.contains(QStringLiteral("Donner une fiche neuve")))
+                return;
+            if (!c.sql.isEmpty())
+                db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"))->execute(c.sql);
+            if (!c.prs.isEmpty())
+                root.writeFile(Prs, c.prs);
+        });
+        EXPECT_FALSE(fpresences_Click());
+        boites->setLineSink({});
+        ASSERT_EQ(boites->transcript().size(), 2) << qPrintable(boites->transcript().join(u'\n'));
+        EXPECT_TRUE(boites->transcript()[1].contains(QStringLiteral("a changé depuis la question (un autre programme "
+                                                                    "y a écrit) : rien n'a été écrit")))
+            << qPrintable(boites->transcript()[1]);
+        EXPECT_EQ(root.readFile(Prs), c.prs.isEmpty() ? entier : c.prs);
+        EXPECT_TRUE(root.readFile(Radies).isEmpty());
+    }
+}
+
 // A pupil on the roll without a record, and a rebuild that cannot add him (the archive cut): the
 // day's list and a report say exactly that, with the command that adds him, and write nothing.
 TEST_F(PresencesEntieres, APupilTheRebuildCannotAddIsNamedWithTheCommandThatAddsHim)

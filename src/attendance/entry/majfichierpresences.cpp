@@ -439,9 +439,10 @@ void MajFichierPresences(const SansFiche* completer)
     verifie(compte, [&] { return plat::readableFile(compte, {4, 0, 0, 0}); });
     // Every way a pupil comes in leaves him not yet marked as in the file: a file shorter than
     // the pupils marked in it was cut, and the marks it lost are never rewritten as new.
-    // Completing, the file the user was asked about is taken as it stands: exactly its records.
+    // Completing, the file is taken as it stands; it must still hold the records the user was
+    // asked about (below).
     verifie(fichier, [&] {
-        return completer ? plat::readableFile(fichier, {FicheAssiduite::Length, completer->fiches, completer->fiches, 0})
+        return completer ? plat::readableFile(fichier, {FicheAssiduite::Length, 0, 0, 0})
                          : PresencesEntieres(resolu, fichier, false);
     });
     verifie(archive, [&] { return plat::readableFile(archive, {FicheAssiduite::Length, 0, 0, 0}); });
@@ -475,6 +476,8 @@ void MajFichierPresences(const SansFiche* completer)
     } else {
         Lecture ancien(fichier);
         const int n = ancien.count();
+        if (completer && n != completer->fiches)
+            throw refusChange(fichier.windows());
         int i = 1;
         QByteArray lu;          // old record i
         FicheAssiduite f;

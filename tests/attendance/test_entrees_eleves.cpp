@@ -11,13 +11,19 @@
 #include "kernel/configuration.h"
 #include "kernel/verroudonnees.h"
 #include "maintenance/changementannee.h"
+#include "maintenance/enseignants.h"
+#include "maintenance/promotion.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "rapportsfixture.h"
+#include "start/depart.h"
 #include "start/entreeseleves.h"
 #include "support/baseessai.h"
 #include "support/cheminessai.h"
+#include "ui/uitest.h"
+#include <QComboBox>
+#include <QListWidget>
 #include <deque>
 #include <functional>
 #include <map>
@@ -240,8 +246,9 @@ INSTANTIATE_TEST_SUITE_P(Voies, EntreesEleves_,
                          });
 
 // A school year in one data folder. Each step does what the school does, then the day's list and
-// every day's report are compared with the roll and with every mark typed so far.
-class AnneeScolaire_ : public Role {
+// every day's report are compared with the roll and with every mark typed so far. The parameter:
+// at the promotion the user brings back the pupil struck off during the year.
+class AnneeScolaire_ : public Role, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
@@ -255,6 +262,8 @@ protected:
         AnneeScolaire = 2026;
         root.writeFile(Config, QByteArray(128 * 3, 'k') + FicheConfig{QStringLiteral(" 2026")}.write()
                                    + FicheConfig{QStringLiteral("OUI")}.write());
+        // The teacher the promotion offers: level CE1.
+        root.writeFile(Donnees + QStringLiteral("listens2.ini"), enseignant("DURAND", "Anne", "CE1-A", {6}).write());
     }
 
     // A day of class attendance typed: the pupils given a code, every other listed pupil present.
@@ -306,26 +315,57 @@ protected:
         boites->clear();
     }
 
-    // The change of year as the start runs it: the files, then the promotion (here the struck-off
-    // pupils taken off the list and the others moved up), then the end of the promotion.
-    void changeAnnee()
+    // The change of year as the start runs it: the files, then the promotion on the start's panel
+    // (every pupil chosen and moved up to CE1; asked about the one struck off, shown so), then
+    // "Terminer la Mise à Jour", which rebuilds the attendance file and ends the change.
+    void changeAnnee(bool remet)
     {
         // Held whole from the change to the end of the promotion, as the start holds it.
-        const OperationDossier operation(QStringLiteral("Changement d'année scolaire"),
-                                         QStringLiteral("changement d'année scolaire"),
-                                         OperationDossier::Duree::JusquAuPassage);
-        ASSERT_TRUE(ChangementAnneeFichiers(operation, [] {}, Donnees + QStringLiteral("SVG1\\")));
-        execute(QString::fromUtf8("DELETE FROM eleves WHERE Sélection = 2"));
-        execute(QString::fromUtf8("UPDATE eleves SET Classe = 'CE1', cours = 'CE1'"));
-        EXPECT_TRUE(fpresences_Click());
-        EffaceMarqueChangement();
+        auto operation = std::make_unique<OperationDossier>(QStringLiteral("Changement d'année scolaire"),
+                                                            QStringLiteral("changement d'année scolaire"),
+                                                            OperationDossier::Duree::JusquAuPassage);
+        ASSERT_TRUE(ChangementAnneeFichiers(*operation, [] {}, Donnees + QStringLiteral("SVG1\\")));
+        GardeOperationDossier(std::move(operation));
+        ensureApp();
+        Depart depart;
+        depart.PrepareMigration();
+        ASSERT_EQ(depart.ChoixClasse->count(), 1);
+        depart.ChoixClasse->setCurrentIndex(0);
+        depart.ChoixClasse_Click();
+        depart.CoursMAJE->setCurrentIndex(depart.CoursMAJE->findText(QStringLiteral("CE1")));
+        ASSERT_EQ(depart.CoursMAJE->currentText(), QStringLiteral("CE1"));
+        QStringList radiees;
+        for (int i = 0; i < depart.ListAnc->count(); ++i) {
+            depart.ListAnc->item(i)->setSelected(true);
+            if (EntreeRadiee(depart.ListAnc->item(i)->text()))
+                radiees << depart.ListAnc->item(i)->text();
+        }
+        EXPECT_EQ(radiees, QStringList{QStringLiteral("BERNARD Zoé CP") + MarqueRadie});
+        boites->answer(remet ? ui::vbYes : ui::vbNo);
+        depart.PassageMAJE_Click();
+        depart.TermineMAJE_Click();
+        ASSERT_EQ(boites->transcript().size(), 1) << qPrintable(boites->transcript().join(u'\n'));
+        EXPECT_TRUE(boites->transcript()[0].contains(QStringLiteral("cet élève a été radié")));
+        EXPECT_EQ(ui::defaultAnswerOf(boites->lastStyle()), ui::vbNo);
+        // Left on the panel's list only when she stays struck off.
+        EXPECT_EQ(depart.ListAnc->count(), remet ? 0 : 1);
+        EXPECT_FALSE(MarqueChangementPresente());
+        EXPECT_TRUE(plat::fileExists(Donnees + QStringLiteral("ELEVES2.PRS")));
+        auto b = db::Database::open(Eleves, true);
+        for (auto rs = b->openRecordset(QString::fromUtf8("select Nom, Classe, Sélection from eleves")); !rs->isEOF();
+             rs->MoveNext()) {
+            const bool bernard = rs->value(0).toString() == QStringLiteral("BERNARD");
+            EXPECT_EQ(rs->value(1).toString(), bernard && !remet ? QStringLiteral("CP") : QStringLiteral("CE1"))
+                << qPrintable(rs->value(0).toString());
+            EXPECT_EQ(rs->value(2).toInt() == 2, bernard && !remet) << qPrintable(rs->value(0).toString());
+        }
         marques_.clear();
     }
 
     std::map<QDate, std::map<QString, int>> marques_;
 };
 
-TEST_F(AnneeScolaire_, AYearPlayedFromTheFirstStartToTheNextYearsFirstDay)
+TEST_P(AnneeScolaire_, AYearPlayedFromTheFirstStartToTheNextYearsFirstDay)
 {
     struct Etape {
         const char* quoi;
@@ -368,7 +408,7 @@ TEST_F(AnneeScolaire_, AYearPlayedFromTheFirstStartToTheNextYearsFirstDay)
              amene(VoieEleve::Fiche, QStringLiteral("DERNIER"));
              jour(QDate(2026, 12, 12), {{QStringLiteral("TARDIF Zoé"), 2}});
          }},
-        {"the change of year", [this] { changeAnnee(); }},
+        {"the change of year", [this] { changeAnnee(GetParam()); }},
         {"the next year's first day",
          [this] {
              plat::Clock::setToday(QDate(2027, 9, 1));
@@ -383,8 +423,13 @@ TEST_F(AnneeScolaire_, AYearPlayedFromTheFirstStartToTheNextYearsFirstDay)
         if (HasFatalFailure())
             return;
     }
-    EXPECT_FALSE(role().contains(QStringLiteral("BERNARD Zoé")));
-    EXPECT_EQ(role().size(), 10);
+    EXPECT_EQ(role().contains(QStringLiteral("BERNARD Zoé")), GetParam());
+    EXPECT_EQ(role().size(), GetParam() ? 11 : 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(Promotion, AnneeScolaire_, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "struck_off_pupil_brought_back" : "struck_off_pupil_left_off";
+                         });
 
 } // namespace

@@ -94,12 +94,13 @@ TEST_F(PresencesEntieres, EveryReaderNamesACutFileAndLeavesItAsItWas)
         std::function<QString()> lit;
         bool ecrit = false; // over a whole file, it writes it
     };
+    int reponseMenu = ui::vbOK;
     std::vector<Lecteur> lecteurs = {
         {QStringLiteral("the rebuild"), [] { MajFichierPresences(); return QString(); }, true},
         {QStringLiteral("the start's menu command"),
-         [this] {
+         [this, &reponseMenu] {
              boites->clear();
-             boites->answer(ui::vbOK);
+             boites->answer(reponseMenu);
              const bool refait = fpresences_Click();
              EXPECT_EQ(refait, boites->transcript().isEmpty());
              return boites->transcript().join(u'\n');
@@ -125,10 +126,11 @@ TEST_F(PresencesEntieres, EveryReaderNamesACutFileAndLeavesItAsItWas)
         const char* quoi;
         QByteArray octets;
         QString mots; // empty: read in silence
+        bool question = false; // the menu command asks whether to give the pupils left new records
     } etats[] = {
         {"whole", entier, QString()},
         {"cut at a record", entier.left(10 * FicheAssiduite::Length),
-         QStringLiteral(" est endommagé : il ne contient que 10 enregistrements sur les 20 qu'il doit avoir.")},
+         QStringLiteral(" est endommagé : il ne contient que 10 enregistrements sur les 20 qu'il doit avoir."), true},
         {"cut inside a record", entier.left(10 * FicheAssiduite::Length + 700),
          QStringLiteral(" est endommagé : sa longueur (17780 octets) n'est pas un nombre entier d'enregistrements de "
                         "1708 octets.")},
@@ -138,6 +140,7 @@ TEST_F(PresencesEntieres, EveryReaderNamesACutFileAndLeavesItAsItWas)
                         "1708 octets.")},
     };
     for (const auto& etat : etats) {
+        reponseMenu = etat.question ? ui::vbNo : ui::vbOK;
         for (const Lecteur& l : lecteurs) {
             SCOPED_TRACE(etat.quoi + std::string(", ") + l.nom.toStdString());
             root.writeFile(Prs, etat.octets);
@@ -204,30 +207,163 @@ TEST_F(PresencesEntieres, TheRebuildNamesACutArchive)
     EXPECT_EQ(root.readFile(Prs), entier);
 }
 
-// Pupils marked as in the file without a record there: the file lost them. The menu's rebuild
-// names it, asks nothing and writes nothing; pupils brought in since, marked as not yet in it,
-// are still given their records once the file is whole again.
-TEST_F(PresencesEntieres, AFileShortOfItsPupilsIsNamedAndNeverCompletedWithBlankRecords)
+// Pupils marked as in the file without a record there: an earlier version's import left them so,
+// and a file cut at a record looks the same. The menu's rebuild names the damage and those pupils
+// and asks, « Non » by default; only « Oui » gives them new records, after the records read, each
+// kept as read. Any other damage is named, and nothing asked. The day's list and a report name
+// the menu's command besides the restore when the file still holds a record.
+TEST_F(PresencesEntieres, AFileShortOfItsPupilsAtItsEndIsCompletedOnlyOnTheUsersWord)
 {
-    {
-        auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
-        for (const char* nom : {"PERDU1", "PERDU2"})
-            base->execute(QString::fromUtf8("INSERT INTO eleves (Nom, Prénom, Classe, Retard_scol, Sélection) "
-                                            "VALUES (?, 'Léo', 'CP', 0, 1)"),
-                          {QString::fromUtf8(nom)});
+    const int L = FicheAssiduite::Length;
+    QStringList quinze;
+    for (int i = 5; i < 15; ++i)
+        quinze << nomEleve(i);
+    const struct {
+        const char* quoi;
+        QByteArray octets;
+        QStringList importes;  // added to the table, marked as in the file
+        QString mots;          // the damage
+        QStringList sans;      // named in the question (in order); empty: no question
+        QString autres;        // what follows the names
+        int ajoutes;           // records « Oui » adds
+    } cas[] = {
+        {"earlier version's import", entier, {QStringLiteral("PERDU1"), QStringLiteral("PERDU2")},
+         QStringLiteral(" est endommagé : il ne contient que 20 enregistrements sur les 22 qu'il doit avoir."),
+         {QStringLiteral("PERDU1 Léo"), QStringLiteral("PERDU2 Léo")}, QStringLiteral("."), 2},
+        {"cut at a record", entier.left(5 * L), {},
+         QStringLiteral(" est endommagé : il ne contient que 5 enregistrements sur les 20 qu'il doit avoir."), quinze,
+         QStringLiteral(" et 5 autres."), 15},
+        {"emptied", QByteArray(), {}, QStringLiteral(" est endommagé : il est vide."), {}, {}, 0},
+        {"a record lost in the middle", entier.left(2 * L) + entier.mid(3 * L), {},
+         QStringLiteral(" est endommagé : il ne contient que 19 enregistrements sur les 20 qu'il doit avoir."), {}, {},
+         0},
+    };
+    const QByteArray base = root.readFile(Donnees + QStringLiteral("eleves2000.mdb"));
+    for (const auto& c : cas) {
+        for (const bool oui : {false, true}) {
+            SCOPED_TRACE(std::string(c.quoi) + (oui ? ", Oui" : ", Non"));
+            root.writeFile(Donnees + QStringLiteral("eleves2000.mdb"), base);
+            {
+                auto b = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+                // The table no longer says what a record read says: completing still keeps it as read.
+                b->execute(QStringLiteral("UPDATE eleves SET Cantine = 0 WHERE Nom = 'ELEVE00'"));
+                for (const QString& nom : c.importes)
+                    b->execute(QString::fromUtf8("INSERT INTO eleves (Nom, Prénom, Classe, Retard_scol, Sélection) "
+                                                 "VALUES (?, 'Léo', 'CP', 0, 1)"),
+                               {nom});
+            }
+            root.writeFile(Prs, c.octets);
+            QFile::remove(root.native(Radies));
+            const bool question = !c.sans.isEmpty();
+            if (!oui) {
+                // Before anything is written, the readers name the damage, and the command when a
+                // record is left.
+                for (const QString& texte : {dit([] { ListeSaisie(3); return QString(); }), rapport(10, 3)}) {
+                    EXPECT_TRUE(texte.contains(Prs + c.mots)) << qPrintable(texte);
+                    EXPECT_EQ(texte.contains(QStringLiteral("« Mise à jour du Fichier des Présences » (module de "
+                                                            "départ, menu Fichiers, Sauvegarder / Mise à Jour)")),
+                              !c.octets.isEmpty())
+                        << qPrintable(texte);
+                }
+            }
+            boites->clear();
+            boites->answer(question ? (oui ? ui::vbYes : ui::vbNo) : ui::vbOK);
+
+            EXPECT_EQ(fpresences_Click(), question && oui);
+
+            ASSERT_EQ(boites->transcript().size(), 1);
+            EXPECT_TRUE(boites->errors().isEmpty()) << qPrintable(boites->errors().join(u'\n'));
+            const QString box = boites->transcript()[0];
+            EXPECT_TRUE(box.contains(Prs + c.mots)) << qPrintable(box);
+            if (question) {
+                EXPECT_EQ(ui::defaultAnswerOf(boites->lastStyle()), ui::vbNo);
+                EXPECT_TRUE(box.contains(QStringLiteral(" n'y ont pas de fiche : ") + c.sans.join(QStringLiteral(", "))
+                                         + c.autres))
+                    << qPrintable(box);
+                EXPECT_TRUE(box.contains(QStringLiteral("restent perdues"))) << qPrintable(box);
+            } else {
+                EXPECT_TRUE(box.startsWith(QStringLiteral("MSGBOX Perlinor | Erreur n° "))) << qPrintable(box);
+            }
+            const QByteArray apres = root.readFile(Prs);
+            EXPECT_TRUE(root.readFile(Radies).isEmpty());
+            if (!(question && oui)) {
+                EXPECT_EQ(apres, c.octets);
+                continue;
+            }
+            ASSERT_EQ(apres.size(), c.octets.size() + c.ajoutes * L);
+            EXPECT_TRUE(apres.left(c.octets.size()) == c.octets);
+            // The pupils of the question, in their order, not in the file on the days gone by.
+            const int lus = int(c.octets.size() / L);
+            QStringList nouveaux;
+            for (int k = 0; k < c.ajoutes; ++k) {
+                const FicheAssiduite f = FicheAssiduite::read(apres.mid(qsizetype(lus + k) * L, L));
+                nouveaux << f.NomPrenom.trimmed();
+                EXPECT_EQ(f.JoursClasse[3], FicheAssiduite::PasEncoreDansLeFichier);
+                EXPECT_EQ(f.JoursClasse[4], 0);
+            }
+            QStringList attendus = c.sans;
+            for (int k = int(attendus.size()); k < c.ajoutes; ++k)
+                attendus << nomEleve(5 + k);
+            EXPECT_EQ(nouveaux, attendus);
+            // Whole again: an ordinary rebuild goes through and keeps it.
+            EXPECT_NO_THROW(MajFichierPresences());
+            EXPECT_EQ(root.readFile(Prs).size(), apres.size());
+        }
     }
-    boites->clear();
-    boites->answer(ui::vbOK);
-    EXPECT_FALSE(fpresences_Click());
-    ASSERT_EQ(boites->transcript().size(), 1);
-    EXPECT_TRUE(boites->transcript()[0].contains(
-        Prs + QStringLiteral(" est endommagé : il ne contient que 20 enregistrements sur les 22 qu'il doit avoir.")))
-        << qPrintable(boites->transcript()[0]);
-    EXPECT_EQ(root.readFile(Prs), entier);
-    // The day's list and a report say the same, and write nothing either.
-    EXPECT_TRUE(dit([] { ListeSaisie(3); return QString(); }).contains(QStringLiteral("sur les 22")));
-    EXPECT_TRUE(rapport(10, 3).contains(QStringLiteral("sur les 22")));
-    EXPECT_EQ(root.readFile(Prs), entier);
+}
+
+// While the question is on the screen another program writes: the file put back from a backup, or
+// one more pupil marked as in it. « Oui » then gives nobody a record: what the user agreed to is
+// no longer what would be written, and the words say so.
+TEST_F(PresencesEntieres, AnAnswerGivenAfterTheFileOrTheRollChangedWritesNothing)
+{
+    // A record for the pupil without one, as a backup would hold it.
+    FicheAssiduite perdu;
+    perdu.NomPrenom = QStringLiteral("PERDU1 Léo");
+    perdu.NomCours = QStringLiteral("CP");
+    perdu.EtatRadie = 1;
+    perdu.JoursClasse[1] = 4;
+    const QByteArray sauvegarde = entier + perdu.write();
+    const struct {
+        const char* quoi;
+        QString sql;      // written meanwhile in the pupils' table
+        QByteArray prs;   // written meanwhile in place of the attendance file; empty: none
+    } cas[] = {
+        {"the file put back", QString(), sauvegarde},
+        {"one more pupil marked in it",
+         QString::fromUtf8("INSERT INTO eleves (Nom, Prénom, Classe, Retard_scol, Sélection) "
+                           "VALUES ('PERDU2', 'Léo', 'CP', 0, 1)"),
+         QByteArray()},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        root.writeFile(Prs, entier);
+        {
+            auto b = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+            b->execute(QStringLiteral("DELETE FROM eleves WHERE Nom IN ('PERDU1', 'PERDU2')"));
+            b->execute(QString::fromUtf8("INSERT INTO eleves (Nom, Prénom, Classe, Retard_scol, Sélection) "
+                                         "VALUES ('PERDU1', 'Léo', 'CP', 0, 1)"));
+        }
+        boites->clear();
+        boites->answer(ui::vbYes);
+        boites->answer(ui::vbOK);
+        boites->setLineSink([&](const QString& l) {
+            if (!l.contains(QStringLiteral("Donner une fiche neuve")))
+                return;
+            if (!c.sql.isEmpty())
+                db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"))->execute(c.sql);
+            if (!c.prs.isEmpty())
+                root.writeFile(Prs, c.prs);
+        });
+        EXPECT_FALSE(fpresences_Click());
+        boites->setLineSink({});
+        ASSERT_EQ(boites->transcript().size(), 2) << qPrintable(boites->transcript().join(u'\n'));
+        EXPECT_TRUE(boites->transcript()[1].contains(QStringLiteral("a changé depuis la question (un autre programme "
+                                                                    "y a écrit) : rien n'a été écrit")))
+            << qPrintable(boites->transcript()[1]);
+        EXPECT_EQ(root.readFile(Prs), c.prs.isEmpty() ? entier : c.prs);
+        EXPECT_TRUE(root.readFile(Radies).isEmpty());
+    }
 }
 
 // A pupil on the roll without a record, and a rebuild that cannot add him (the archive cut): the

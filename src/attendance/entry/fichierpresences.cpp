@@ -27,6 +27,21 @@ qint64 compteEleves(const plat::ResolvedFolder& dossier, const QString& conditio
     }
 }
 
+// The damage of a file refused for holding fewer records than its pupils, when it holds one at
+// least: only then may the start's command give the others theirs without losing every mark.
+std::optional<QString> court(const plat::ResolvedPath& presences, const plat::Error& refus)
+{
+    if (plat::fileState(presences, {FicheAssiduite::Length, 1, 0, 0}) != plat::FileState::Readable)
+        return std::nullopt;
+    return refus.description();
+}
+
+const QString VoieMiseAJour =
+    QStringLiteral(" Si seuls manquent des élèves marqués comme inscrits dans ce fichier sans y avoir de fiche (une "
+                   "importation d'une version antérieure), « Mise à jour du Fichier des Présences » (module de départ, "
+                   "menu Fichiers, Sauvegarder / Mise à Jour) les nomme et propose de leur donner une fiche neuve ; "
+                   "leurs présences déjà saisies ne sont que dans une sauvegarde.");
+
 } // namespace
 
 qint64 ElevesDansLeFichier(const plat::ResolvedFolder& dossier)
@@ -39,9 +54,29 @@ qint64 ElevesHorsPresences(const plat::ResolvedFolder& dossier)
     return compteEleves(dossier, QStringLiteral("Sélection is null or Sélection not in (1, 11, 2)"));
 }
 
-bool PresencesEntieres(const plat::ResolvedFolder& dossier, const plat::ResolvedPath& presences)
+bool PresencesEntieres(const plat::ResolvedFolder& dossier, const plat::ResolvedPath& presences, bool nommeLaMiseAJour)
 {
-    return plat::readableFile(presences, {FicheAssiduite::Length, ElevesDansLeFichier(dossier), 0, 0});
+    const qint64 marques = ElevesDansLeFichier(dossier);
+    try {
+        return plat::readableFile(presences, {FicheAssiduite::Length, marques, 0, 0});
+    } catch (const plat::Error& e) {
+        if (!nommeLaMiseAJour)
+            throw;
+        const auto dommage = court(presences, e);
+        if (!dommage)
+            throw;
+        throw plat::Error::aboutFile(e.number(), *dommage + VoieMiseAJour);
+    }
+}
+
+std::optional<QString> PresencesCourtes(const plat::ResolvedFolder& dossier, const plat::ResolvedPath& presences)
+{
+    std::unique_ptr<plat::Error> refus;
+    if (plat::fileState(presences, {FicheAssiduite::Length, ElevesDansLeFichier(dossier), 0, 0}, &refus)
+            != plat::FileState::Damaged
+        || !refus)
+        return std::nullopt;
+    return court(presences, *refus);
 }
 
 std::unique_ptr<plat::RecordReader> OuvrePresences(bool suivreRole)

@@ -9,6 +9,7 @@
 #include "platform/recordfile.h"
 #include "platform/writepath.h"
 #include <memory>
+#include <optional>
 
 // The least number of records the attendance file of that folder must hold: the pupils marked
 // as written in it; 0 when there is no pupils' file. Raises the error that names the pupils'
@@ -21,8 +22,17 @@ qint64 ElevesDansLeFichier(const plat::ResolvedFolder& dossier);
 qint64 ElevesHorsPresences(const plat::ResolvedFolder& dossier);
 
 // true for a whole file, false for a missing one; raises the error that names the file otherwise
-// (the caller hands it to RefusFichierPresences).
-bool PresencesEntieres(const plat::ResolvedFolder& dossier, const plat::ResolvedPath& presences);
+// (the caller hands it to RefusFichierPresences). A file of whole records, one at least, shorter
+// than the pupils marked in it is named as damaged; nommeLaMiseAJour: the words add the start's
+// command that can give the pupils without a record theirs (the rebuild itself goes without).
+bool PresencesEntieres(const plat::ResolvedFolder& dossier, const plat::ResolvedPath& presences,
+                       bool nommeLaMiseAJour = true);
+
+// A file cut at a record and one an earlier version's import left short (it marked pupils as in
+// the file without giving them their records) look alike: whole records, one at least, fewer than
+// the pupils marked in it. The damage in the words every reader gives; nothing for a file that is
+// whole, missing, emptied, or damaged otherwise.
+std::optional<QString> PresencesCourtes(const plat::ResolvedFolder& dossier, const plat::ResolvedPath& presences);
 
 // The data folder's attendance file opened for reading once known whole (a missing one made
 // empty, as RecordReader does). suivreRole: pupils of the roll that have no record yet are

@@ -152,6 +152,51 @@ bool appartient(const FicheAssiduite& f, const Eleve& e)
     return e.jours && *e.jours == f.DateNaissance;
 }
 
+// The rebuild's walk of the table against a file of n records, reading only: the pupils marked
+// as in the file that it reaches once the file is used up. Nothing when a record is not where its
+// pupil stands (one the rebuild would archive, or leave untaken): the file is then not just
+// short at its end.
+template <class Lit>
+std::optional<QStringList> marquesSansFiche(db::Recordset& rs, const Colonnes& c, int n, Lit lit)
+{
+    QStringList sans;
+    int i = 1;
+    std::optional<FicheAssiduite> f;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const Eleve e(rs, c);
+        if (i > n) {
+            if (e.dejaDansLeFichier())
+                sans << e.nomPrenom;
+            continue;
+        }
+        if (!f)
+            f = FicheAssiduite::read(lit(i));
+        if (appartient(*f, e)) {
+            ++i;
+            f.reset();
+        } else if (e.dejaDansLeFichier()) {
+            return std::nullopt;
+        }
+    }
+    if (i <= n)
+        return std::nullopt;
+    return sans;
+}
+
+const char* const SelectEleves = "select Nom, Prénom, Naissance, cours, Classe, Cantine, GarderieM, GarderieS, Etude, "
+                                 "Sélection, Vitesse, Retard_scol from eleves";
+
+// The file or the table changed between the question and the answer: what the user agreed to
+// is no longer what would be written.
+plat::Error refusChange(const QString& fichier)
+{
+    return plat::Error::aboutFile(
+        plat::PathFileAccessError,
+        QStringLiteral("Le fichier des présences ") + fichier
+            + QStringLiteral(" ou le fichier des élèves a changé depuis la question (un autre programme y a écrit) : "
+                             "rien n'a été écrit. Relancez « Mise à jour du Fichier des Présences »."));
+}
+
 // A change of the row, written once the new file is in place: decided again then from the
 // row as it stands, the pupil read first (his name) being the one the new file holds.
 struct Marque {
@@ -368,7 +413,7 @@ void setAvantMarques(std::function<void()> avant)
     avantMarques() = std::move(avant);
 }
 
-void MajFichierPresences()
+void MajFichierPresences(const SansFiche* completer)
 {
     const QString dossier = DossierDonnees;
     // From the reading of the old file to the new one in place, one program at a time: two
@@ -394,7 +439,12 @@ void MajFichierPresences()
     verifie(compte, [&] { return plat::readableFile(compte, {4, 0, 0, 0}); });
     // Every way a pupil comes in leaves him not yet marked as in the file: a file shorter than
     // the pupils marked in it was cut, and the marks it lost are never rewritten as new.
-    verifie(fichier, [&] { return PresencesEntieres(resolu, fichier); });
+    // Completing, the file is taken as it stands; it must still hold the records the user was
+    // asked about (below).
+    verifie(fichier, [&] {
+        return completer ? plat::readableFile(fichier, {FicheAssiduite::Length, 0, 0, 0})
+                         : PresencesEntieres(resolu, fichier, false);
+    });
     verifie(archive, [&] { return plat::readableFile(archive, {FicheAssiduite::Length, 0, 0, 0}); });
     {
         plat::RecordFile nombre(compte, 4);
@@ -407,14 +457,15 @@ void MajFichierPresences()
 
     auto base = db::Database::open(dossier + QStringLiteral("ELEVES2000.MDB"));
     // The table in its insertion order, reduced to the fields the rebuild reads and writes.
-    auto rs = base->openRecordset(QStringLiteral(
-        "select Nom, Prénom, Naissance, cours, Classe, Cantine, GarderieM, GarderieS, Etude, "
-        "Sélection, Vitesse, Retard_scol from eleves"));
+    auto rs = base->openRecordset(QString::fromUtf8(SelectEleves));
     const Colonnes c(*rs);
     std::vector<Marque> marques;
 
     Ecriture nouveau(fichier);
     Archivage radies(archive);
+    QStringList completes; // completing: the marked pupils given a record
+    if (creation && completer)
+        throw refusChange(fichier.windows());
     if (creation) {
         for (; !rs->isEOF(); rs->MoveNext()) {
             const Eleve e(*rs, c);
@@ -425,6 +476,8 @@ void MajFichierPresences()
     } else {
         Lecture ancien(fichier);
         const int n = ancien.count();
+        if (completer && n != completer->fiches)
+            throw refusChange(fichier.windows());
         int i = 1;
         QByteArray lu;          // old record i
         FicheAssiduite f;
@@ -433,6 +486,8 @@ void MajFichierPresences()
             const Eleve e(*rs, c);
             if (i > n) {
                 // The old file is used up: every pupil left gets a new record.
+                if (e.dejaDansLeFichier())
+                    completes << e.nomPrenom;
                 nouveau.ajoute(nouvelleFiche(e, false, joursMarques).write());
                 if (const auto s = selectionMarquee(e))
                     marques.emplace_back(rs->bookmark(), e, s);
@@ -445,8 +500,13 @@ void MajFichierPresences()
                 aLire = false;
             }
             if (appartient(f, e)) {
-                inscriptions(f, e);
-                nouveau.ajoute(f.write());
+                // Completing rewrites no record it read.
+                if (completer) {
+                    nouveau.ajoute(lu);
+                } else {
+                    inscriptions(f, e);
+                    nouveau.ajoute(f.write());
+                }
                 // Found in his record, he is marked as in the file again (a card validated since
                 // put him back to 0): the least count of the file stays that of its pupils.
                 if (const auto s = selectionMarquee(e))
@@ -457,6 +517,8 @@ void MajFichierPresences()
             } else if (e.dejaDansLeFichier()) {
                 // A pupil already in the file meets a record not his: it belonged to a pupil
                 // who left. The same pupil is compared with the next record.
+                if (completer)
+                    throw refusChange(fichier.windows());
                 radies.garde(lu);
                 ++i;
                 aLire = true;
@@ -469,6 +531,8 @@ void MajFichierPresences()
                 rs->MoveNext();
             }
         }
+        if (completer && (i <= n || completes != completer->eleves))
+            throw refusChange(fichier.windows());
         // Records no pupil took are archived too: no attendance history is dropped.
         for (; i <= n; ++i) {
             if (aLire)
@@ -525,9 +589,11 @@ void MajFichierPresences()
 qint64 PresencesSuiventLeRole()
 {
     const plat::ResolvedFolder dossier = DossierDonneesResolu();
-    // Missing, the file is the start's to make (with the day register's reset); odd or cut, its
-    // reader names it.
-    if (plat::fileState(dossier.file(QStringLiteral("ELEVES2.PRS")), {FicheAssiduite::Length, 0, 0, 0})
+    // Missing, the file is the start's to make (with the day register's reset); odd, cut or short
+    // of the pupils marked in it, its reader names it, with the way out: a rebuild here could only
+    // be refused.
+    if (plat::fileState(dossier.file(QStringLiteral("ELEVES2.PRS")),
+                        {FicheAssiduite::Length, ElevesDansLeFichier(dossier), 0, 0})
         != plat::FileState::Readable)
         return 0;
     const qint64 manquants = ElevesHorsPresences(dossier);
@@ -551,10 +617,64 @@ qint64 PresencesSuiventLeRole()
     return manquants;
 }
 
+namespace {
+
+// The pupils marked as in the file that have no record there, when the file is short of them at
+// its end alone; read outside the rebuild's lock, since the user is asked about them.
+std::optional<std::pair<QString, SansFiche>> fichesManquantes()
+{
+    const plat::ResolvedFolder dossier = DossierDonneesResolu();
+    const plat::ResolvedPath presences = dossier.file(QStringLiteral("ELEVES2.PRS"));
+    const std::optional<QString> dommage = PresencesCourtes(dossier, presences);
+    if (!dommage)
+        return std::nullopt;
+    plat::RecordReader f(plat::toRead(presences, {FicheAssiduite::Length, 1, 0, 0}), FicheAssiduite::Length);
+    auto base = db::Database::open(dossier.file(QStringLiteral("ELEVES2000.MDB")), true);
+    auto rs = base->openRecordset(QString::fromUtf8(SelectEleves));
+    const Colonnes c(*rs);
+    SansFiche sans;
+    sans.fiches = f.count();
+    const auto eleves = marquesSansFiche(*rs, c, sans.fiches, [&f](int i) { return f.read(i); });
+    if (!eleves || eleves->isEmpty())
+        return std::nullopt;
+    sans.eleves = *eleves;
+    return std::make_pair(*dommage, sans);
+}
+
+QString question(const QString& dommage, const SansFiche& sans)
+{
+    constexpr int Nommes = 10;
+    const qsizetype n = sans.eleves.size();
+    QString noms = QStringList(sans.eleves.mid(0, Nommes)).join(QStringLiteral(", "));
+    if (n > Nommes)
+        noms += QStringLiteral(" et %1 autre%2").arg(n - Nommes).arg(n - Nommes > 1 ? QStringLiteral("s") : QString());
+    return dommage
+           + (n > 1 ? QStringLiteral("\n\nCes %1 élèves sont marqués comme inscrits dans ce fichier mais n'y ont pas de "
+                                     "fiche : ")
+                          .arg(n)
+                    : QStringLiteral("\n\nCet élève est marqué comme inscrit dans ce fichier mais n'y a pas de fiche : "))
+           + noms
+           + QStringLiteral(".\n\nRemettre le fichier depuis une sauvegarde (onglet Restauration) garde les présences "
+                            "déjà saisies pour eux.\n\nDonner une fiche neuve à ces seuls élèves ? Leurs présences "
+                            "d'avant, s'ils en avaient, ne sont pas dans le fichier et restent perdues ; les fiches des "
+                            "autres élèves et leurs présences restent telles quelles.");
+}
+
+} // namespace
+
 bool fpresences_Click()
 {
     try {
-        MajFichierPresences();
+        const auto manque = fichesManquantes();
+        if (!manque) {
+            MajFichierPresences();
+            return true;
+        }
+        if (ui::MsgBox(question(manque->first, manque->second),
+                       ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, QStringLiteral("Perlinor"))
+            != ui::vbYes)
+            return false;
+        MajFichierPresences(&manque->second);
         return true;
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);

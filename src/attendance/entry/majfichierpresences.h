@@ -2,6 +2,7 @@
 // The rebuild of the attendance file ELEVES2.PRS from the pupils' table eleves of
 // eleves2000.mdb, in the table's insertion order: created when missing, otherwise merged
 // record by record with the table (records of pupils who left go to RADIES.PRS).
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 
@@ -14,7 +15,15 @@
 // It adds records only for the pupils not marked as in the file; a file shorter than the
 // pupils marked in it, or that has lost the record of one of them, is damaged: named, and
 // nothing is written. Every pupil found in his record is marked as in the file.
-void MajFichierPresences();
+//
+// completer: the user's answer to a file short of pupils marked in it (fpresences_Click): the
+// file is taken as it stands, only if it still holds those records and those pupils are still
+// the ones without; they are given new records, every record read is kept as read (no archive).
+struct SansFiche {
+    int fiches = 0;       // the records the file held when the user was asked
+    QStringList eleves;   // the pupils marked as in the file who have no record there
+};
+void MajFichierPresences(const SansFiche* completer = nullptr);
 
 // Tests: run once the new file is built from the first reading of the pupils and before their
 // marks are written, so that a test makes another program write between the two rather than
@@ -29,5 +38,8 @@ void setAvantMarques(std::function<void()> avant);
 qint64 PresencesSuiventLeRole();
 
 // The start module's menu command fprésences: the rebuild, a failure (a damaged file among
-// them) shown as "Erreur n°" with its number and text. Returns whether the file was rebuilt.
+// them) shown as "Erreur n°" with its number and text. A file of whole records shorter than the
+// pupils marked in it only at its end (an earlier version's import, or a file cut at a record)
+// is named with those pupils, and the user is asked, « Non » by default, whether to give just
+// them new records. Returns whether the file was rebuilt.
 bool fpresences_Click();

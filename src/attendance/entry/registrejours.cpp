@@ -315,6 +315,28 @@ void ajouteJour(db::Recordset& rs, const QDate& jour, int numero)
     }
 }
 
+// A day looked up in the register, nothing written: Trouve, Absent (a day of another service
+// than class attendance not registered), Complet, or Nouveau with the number it would take and
+// the stored count it was taken from.
+ResultatJour chercheJour(db::Database& base, const QDate& jour, int codeService, Compte& compte)
+{
+    {
+        const auto rs = ouvreJours(base);
+        rs->Seek(QStringLiteral("="), {jour});
+        if (!rs->NoMatch()) {
+            const int numero = numeroCourant(*rs);
+            // Closed before anything else is read or written.
+            rs->Close();
+            return {ResultatJour::Trouve, numero};
+        }
+    }
+    if (codeService != 3)
+        return {ResultatJour::Absent};
+    compte = compteStocke();
+    const int numero = numeroSuivant(base, compte);
+    return numero == 0 ? ResultatJour{ResultatJour::Complet} : ResultatJour{ResultatJour::Nouveau, numero};
+}
+
 } // namespace
 
 ResultatJour TrouveOuCreeJour(const QDate& jour, int codeService)
@@ -325,57 +347,39 @@ ResultatJour TrouveOuCreeJour(const QDate& jour, int codeService)
     if (codeService == 3)
         verrou.emplace(DossierDonnees);
     auto base = ouvreDates();
-    auto rs = ouvreJours(*base);
-    rs->Seek(QStringLiteral("="), {jour});
-    if (!rs->NoMatch())
-        return {ResultatJour::Trouve, numeroCourant(*rs)};
-    if (codeService != 3)
-        return {ResultatJour::Absent};
-
-    const Compte compte = compteStocke();
-    const int numero = numeroSuivant(*base, compte);
-    if (numero == 0)
-        return {ResultatJour::Complet};
+    Compte compte;
+    const ResultatJour r = chercheJour(*base, jour, codeService, compte);
+    if (r.issue != ResultatJour::Nouveau)
+        return r;
     // The count written back as it stands first: a count that cannot be written (a full disk)
     // refuses the day before its row. Then the row, then the new count: the count is never
     // ahead of the days.
     EcritNombreJours(*verrou, compte.valeur);
-    ajouteJour(*rs, jour, numero);
-    EcritNombreJours(*verrou, float(numero));
-    return {ResultatJour::Cree, numero};
+    ajouteJour(*ouvreJours(*base), jour, r.numero);
+    EcritNombreJours(*verrou, float(r.numero));
+    return {ResultatJour::Cree, r.numero};
 }
 
 ResultatJour TrouveJour(const QDate& jour, int codeService)
 {
     // Not read-only: a journal a killed writer left is rolled back before the day is looked for.
     auto base = ouvreDates();
-    auto rs = ouvreJours(*base);
-    rs->Seek(QStringLiteral("="), {jour});
-    if (!rs->NoMatch())
-        return {ResultatJour::Trouve, numeroCourant(*rs)};
-    if (codeService != 3)
-        return {ResultatJour::Absent};
-    const int numero = numeroSuivant(*base, compteStocke());
-    return numero == 0 ? ResultatJour{ResultatJour::Complet} : ResultatJour{ResultatJour::Nouveau, numero};
+    Compte compte;
+    return chercheJour(*base, jour, codeService, compte);
 }
 
 JourInscrit InscritJourAvecSesCodes(const VerrouPresences& verrou, const QDate& jour,
                                     const std::function<void(int numero)>& ecritCodes)
 {
     auto base = ouvreDates();
-    {
-        auto rs = ouvreJours(*base);
-        rs->Seek(QStringLiteral("="), {jour});
-        if (!rs->NoMatch()) {
-            const int numero = numeroCourant(*rs);
-            rs->Close();
-            ecritCodes(numero);
-            return {numero, false, {}};
-        }
+    Compte compte;
+    const ResultatJour r = chercheJour(*base, jour, 3, compte);
+    if (r.issue == ResultatJour::Trouve) {
+        ecritCodes(r.numero);
+        return {r.numero, false, {}};
     }
-    const Compte compte = compteStocke();
-    const int numero = numeroSuivant(*base, compte);
-    if (numero == 0)
+    const int numero = r.numero;
+    if (r.issue == ResultatJour::Complet)
         throw plat::Error(9, QStringLiteral("Le registre compte déjà 160 jours : aucun jour ne peut plus être "
                                             "ajouté."));
     // The count written back as it stands first: a count that cannot be written (a full disk)

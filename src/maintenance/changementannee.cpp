@@ -8,6 +8,7 @@
 #include "platform/drivemap.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
@@ -141,7 +142,8 @@ bool changeAnnee(const OperationDossier& operation, const std::function<void()>&
     const QString dates = DossierDonnees + QStringLiteral("Dates.mdb");
     const QString copie = copieDates();
     try {
-        if (!plat::fileExists(modele))
+        // Anything but a whole template at its name is named, never taken as missing.
+        if (!plat::readableFile(modele))
             throw plat::Error(53);
         plat::fileCopy(modele, cheminCopie);
     } catch (const plat::Error& e) {

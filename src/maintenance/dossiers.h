@@ -23,9 +23,10 @@ QString NonFichier(const plat::ResolvedPath& chemin);
 QString PourquoiNonCopie(const QString& chemin);
 
 // The names of a folder (Windows path ending with "\") that are not among pris (matched without
-// regard to case), each with why it was not taken (PourquoiNonCopie): "NOM (un dossier)". The program's own names
-// are not said: hidden ones (locks, working copies), its journals and marks ("~"), the working
-// files of writes (FichierDeTravail), the numbered backup folders SVGn.
+// regard to case), each with why it was not taken (PourquoiNonCopie): "NOM (un dossier)". The
+// program's own names are not said: hidden ones (locks, working copies), its journals and marks
+// ("~", blanks before it aside), the working files of writes (FichierDeTravail), the numbered
+// backup folders SVGn.
 QStringList NomsLaisses(const QString& dossier, const QStringList& pris);
 
 // A file that is no data of the school but a working file of a program: SQLite's journals

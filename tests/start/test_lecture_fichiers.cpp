@@ -1,7 +1,9 @@
 // Every file the bounds table knows, in every state that can stand at its name, read by the module
 // that reads it: a missing file may be made; a whole one is read; anything else is named (the error
 // names the file), never read short, as missing or as defaults; and what stood there is as it was.
-// The rows are the table's own entries, so a new file is covered without a new row.
+// The rows are the table's own entries, so a new file is covered without a new row. The files read
+// besides them (templates, an earlier version's databases, the configuration) follow, by the
+// program's own lists where it has one.
 #include "datafolder.h"
 #include "lecteursfichiers.h"
 #include "kernel/configuration.h"
@@ -431,6 +433,14 @@ protected:
         case Etat::AutreCompte:
             l.entier(natif);
             return true;
+        case Etat::AuDelaDeSaBorne: {
+            // A record more than its writer writes; a database has no such bound.
+            if (l.longueur == 0)
+                return false;
+            l.entier(natif);
+            QFile f(natif);
+            return f.open(QIODevice::Append) && f.write(QByteArray(l.longueur, ' ')) == l.longueur;
+        }
         case Etat::Dossier:
             return QDir().mkdir(natif);
         case Etat::Tube:
@@ -450,8 +460,17 @@ protected:
         SCOPED_TRACE(l.chemin.toStdString() + ", " + nomEtat(e));
         const QString natif = root_.native(l.chemin);
         const QByteArray garde = lu(natif);
-        if (!pose(l, e))
+        // The next case from the file as the fixture had it.
+        const auto remet = [&] {
+            QFile::remove(natif);
+            QDir(natif).removeRecursively();
+            if (!garde.isEmpty())
+                ecrit(natif, garde);
+        };
+        if (!pose(l, e)) {
+            remet();
             return;
+        }
         const Trace avant = trace(natif);
         std::optional<QString> erreur;
         {
@@ -474,11 +493,7 @@ protected:
         EXPECT_EQ(trace(natif), avant) << "what stood there was changed";
         if (l.apres)
             l.apres();
-        // The next case from the file as the fixture had it.
-        QFile::remove(natif);
-        QDir(natif).removeRecursively();
-        if (!garde.isEmpty())
-            ecrit(natif, garde);
+        remet();
     }
 };
 
@@ -488,9 +503,9 @@ TEST_F(AutresLectures, EachStateIsReadWholeOrNamedAndLeftAsItWas)
         return;
     QDir().mkpath(root_.native(u("C:\\Ailleurs")));
     QDir().mkpath(root_.native(u("C:\\KTREP")));
-    constexpr Etat etats[] = {Etat::Manquant, Etat::Vide,   Etat::UnOctet,    Etat::CoupeDansUnEnregistrement,
-                              Etat::Entier,   Etat::Dossier, Etat::Tube,      Etat::LienDehors,
-                              Etat::LienMort};
+    constexpr Etat etats[] = {Etat::Manquant, Etat::Vide,    Etat::UnOctet, Etat::CoupeDansUnEnregistrement,
+                              Etat::Entier,   Etat::AuDelaDeSaBorne, Etat::Dossier, Etat::Tube,
+                              Etat::LienDehors, Etat::LienMort};
     const std::vector<Lecture> l = lectures();
     for (const Lecture& f : l)
         for (Etat e : etats)

@@ -48,6 +48,37 @@ bool isSqliteFile(const QString& native, QString* failure)
     return f.read(16) == magic;
 }
 
+// Why a database's length cannot be right, from its header (read by isSqliteFile's caller
+// through the gate): not a whole number of its pages, or fewer pages than the header counts.
+// Empty when it can be, or when a journal beside it may put its length back (SQLite's rollback).
+QString cutDatabase(const QString& native)
+{
+    if (QFileInfo::exists(native + QStringLiteral("-journal")) || QFileInfo::exists(native + QStringLiteral("-wal")))
+        return {};
+    QFile f(native);
+    if (!f.open(QIODevice::ReadOnly))
+        return {}; // said by the opening that follows
+    const QByteArray h = f.read(100);
+    const qint64 size = f.size();
+    if (h.size() < 100)
+        return QStringLiteral("sa longueur (%1 octets) est moindre que son en-tête").arg(size);
+    const auto nombre = [&h](int at, int octets) {
+        quint32 n = 0;
+        for (int i = 0; i < octets; ++i)
+            n = (n << 8) | quint8(h[at + i]);
+        return n;
+    };
+    const quint32 page = nombre(16, 2) == 1 ? 65536 : nombre(16, 2);
+    if (page < 512 || (page & (page - 1)) != 0)
+        return {}; // no page size: SQLite says what it finds
+    if (size % page != 0)
+        return QStringLiteral("sa longueur (%1 octets) n'est pas un nombre entier de pages de %2 octets").arg(size).arg(page);
+    // The header's page count holds when its check matches the change counter.
+    if (const quint32 pages = nombre(28, 4); pages > 0 && nombre(92, 4) == nombre(24, 4) && size < qint64(pages) * page)
+        return QStringLiteral("il ne contient que %1 pages sur les %2 qu'il doit avoir").arg(size / page).arg(pages);
+    return {};
+}
+
 void runAll(Connection& c, const QStringList& statements)
 {
     for (const QString& sql : statements) {
@@ -99,6 +130,9 @@ std::shared_ptr<Database> Database::open(const plat::ResolvedPath& path, bool re
             raise(3051, QStringLiteral("Impossible d'ouvrir le fichier « %1 ».").arg(winPath));
         raise(3343, QStringLiteral("Format de base de données non reconnu « %1 ».").arg(winPath));
     }
+    // A database cut short (a copy stopped, a medium pulled out) is never read as the rows left.
+    if (const QString cut = cutDatabase(native); !cut.isEmpty())
+        throw plat::Error::aboutFile(3049, plat::damagedFile(winPath, cut).description());
     auto conn = std::make_shared<Connection>();
     conn->winPath = winPath;
     conn->open(native, readOnly);

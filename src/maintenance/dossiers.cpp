@@ -1,12 +1,15 @@
 #include "maintenance/dossiers.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/nativefiles.h"
+#include "platform/vb.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <memory>
 
 QStringList FichiersDuDossier(const QString& dossier)
 {
@@ -50,6 +53,36 @@ QString NonFichier(const plat::ResolvedPath& chemin)
     return QStringLiteral("ni un fichier ni un dossier (un tube ou un périphérique)");
 }
 
+QString PourquoiNonCopie(const QString& chemin)
+{
+    std::unique_ptr<plat::Error> pourquoi;
+    plat::Finding trouve = plat::Finding::Whole;
+    try {
+        trouve = plat::examine(chemin, {}, &pourquoi);
+    } catch (const plat::Error&) {
+        // A name Windows cannot hold: left to the copy, which fails on it and names it with its cause.
+        return {};
+    }
+    switch (trouve) {
+    case plat::Finding::Missing:
+    case plat::Finding::Whole:
+    case plat::Finding::Cut:
+    case plat::Finding::PastBound:
+        return {};
+    case plat::Finding::NotAFile:
+        break;
+    case plat::Finding::Unreadable:
+        return pourquoi ? pourquoi->description() : QStringLiteral("un fichier qui ne peut pas être lu");
+    }
+    if (QString quoi = NonFichier(chemin); !quoi.isEmpty())
+        return quoi;
+    // A link to a file of another folder: the gate reads nothing through it.
+    const QString cible = QFileInfo(plat::DriveMap::instance().resolve(chemin)).symLinkTarget();
+    const QString windows = plat::DriveMap::instance().toWindows(cible);
+    return QStringLiteral("un lien vers ") + (windows.isEmpty() ? cible : windows)
+        + QStringLiteral(", hors du dossier");
+}
+
 QStringList NomsLaisses(const QString& dossier, const QStringList& pris)
 {
     // The program's own names, never data of the school: its journals and marks ("~"), the
@@ -58,9 +91,9 @@ QStringList NomsLaisses(const QString& dossier, const QStringList& pris)
                                                QRegularExpression::CaseInsensitiveOption);
     QStringList laisses;
     for (const QString& nom : plat::dir(dossier + QStringLiteral("*.*"), true)) {
-        if (pris.contains(nom, Qt::CaseInsensitive) || nom.startsWith(u'~') || FichierDeTravail(nom))
+        if (pris.contains(nom, Qt::CaseInsensitive) || vb::Trim(nom).startsWith(u'~') || FichierDeTravail(nom))
             continue;
-        QString pourquoi = NonFichier(dossier + nom);
+        QString pourquoi = PourquoiNonCopie(dossier + nom);
         if (pourquoi == QStringLiteral("un dossier") && sauvegarde.match(nom).hasMatch())
             continue;
         if (pourquoi.isEmpty())

@@ -16,10 +16,17 @@ QStringList FichiersDuDossier(const QString& dossier);
 QString NonFichier(const QString& chemin);
 QString NonFichier(const plat::ResolvedPath& chemin);
 
+// Why the gate leaves a file of a folder (Windows path) out of a copy, said for a sentence: what
+// stands there when it is no file (NonFichier, or a link out of its folder), the gate's sentence
+// naming its owner or cause when this account cannot read it. Empty for a file the gate reads,
+// damaged or not (copied as it is), or for nothing there.
+QString PourquoiNonCopie(const QString& chemin);
+
 // The names of a folder (Windows path ending with "\") that are not among pris (matched without
-// regard to case), each with why it was not taken: "NOM (un dossier)". The program's own names
-// are not said: hidden ones (locks, working copies), its journals and marks ("~"), the working
-// files of writes (FichierDeTravail), the numbered backup folders SVGn.
+// regard to case), each with why it was not taken (PourquoiNonCopie): "NOM (un dossier)". The
+// program's own names are not said: hidden ones (locks, working copies), its journals and marks
+// ("~", blanks before it aside), the working files of writes (FichierDeTravail), the numbered
+// backup folders SVGn.
 QStringList NomsLaisses(const QString& dossier, const QStringList& pris);
 
 // A file that is no data of the school but a working file of a program: SQLite's journals

@@ -668,6 +668,27 @@ void RestaureFichiers(const RemplacementFichiers::Operations* operations)
     const int mode = demandeMode();
     if (mode == 0)
         return;
+    // A name of the backup that is no file (a FIFO, a link to nothing) is no file the listing
+    // gives: restoring every file without it would lose it in silence. Nothing is restored.
+    if (mode != 4) {
+        QStringList etranges;
+        try {
+            for (const QString& n : NomsLaisses(*source, liste))
+                if (!n.endsWith(QStringLiteral(" (un dossier)")))
+                    etranges << n;
+        } catch (const plat::Error& e) {
+            erreurRestauration(causeDossier(e, *source));
+            return;
+        }
+        if (!etranges.isEmpty()) {
+            erreurRestauration(QStringLiteral("La sauvegarde ") + *source
+                               + QStringLiteral(" contient ce qui ne peut pas être restauré :\n\n     ")
+                               + etranges.join(QStringLiteral("\n     "))
+                               + QStringLiteral("\n\nRien n'a été restauré. Retirez-le de la sauvegarde ou "
+                                                "restaurez les autres fichiers un par un."));
+            return;
+        }
+    }
     try {
         if (mode == 4) {
             const int p = choisitUnFichier(liste);

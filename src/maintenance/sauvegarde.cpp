@@ -472,7 +472,8 @@ std::optional<QList<std::pair<QString, QString>>> aCopier(int typeSauvegarde, co
         for (const QString& nom : FichiersDuDossier(DossierDonnees))
             if (horsCopie.contains(nom, Qt::CaseInsensitive))
                 laisses += nom;
-            else if (!vb::Trim(nom).startsWith(u'~'))
+            // What the gate cannot read is left out before any copy; NomsLaisses names it.
+            else if (!vb::Trim(nom).startsWith(u'~') && PourquoiNonCopie(DossierDonnees + nom).isEmpty())
                 fichiers.append({DossierDonnees + nom, nom});
         QStringList pris = laisses;
         for (const auto& f : fichiers)

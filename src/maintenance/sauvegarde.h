@@ -56,7 +56,9 @@ QString RefusSauvegardeIncomplete(const QString& dossier);
 // A database is copied as one state of it even while another program writes it
 // (db::copyDataFile). The copy list of
 // mode 2 is the data folder's plain files not beginning with "~", working files left out
-// (FichiersDuDossier), then the configuration file. Before
+// (FichiersDuDossier), then the configuration file; a name the gate cannot read (a FIFO, a
+// folder, a link to nothing or out of the folder, a file closed to this account) is not copied
+// but said under "Non sauvegardés", with why. Before
 // copying, the hidden copies that an interrupted backup left in the target folder are removed.
 // One backup at a time into a folder: each holds the folder's step lock "sauvegarde" from that
 // settling to the end of its swap; a second one waits for it in a window (with "Abandonner"),

@@ -419,6 +419,31 @@ TEST_F(Restauration, AFolderOrFileClosedToThisAccountIsNamedAndNeverReadAsEmpty)
     }
 }
 
+// A name of the backup that is no file (a FIFO, a link to nothing) is not in the listing: modes 1
+// to 3 stop before any copy naming it, never restoring the rest as if it were all; a folder
+// there is no file of a backup and is passed over; mode 4 offers the files alone.
+TEST_F(Restauration, WhatIsNoFileInTheBackupIsNamedAndNothingIsRestored)
+{
+    const QString svg = root_.native(Svg) + u'/';
+    ASSERT_EQ(::mkfifo(QFile::encodeName(svg + QStringLiteral("RUE.INI")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(svg + QStringLiteral("parti.ini"), svg + QStringLiteral("VILLE.INI")));
+    ASSERT_TRUE(QDir().mkpath(svg + QStringLiteral("PHOTOS")));
+    const QString dit = QStringLiteral("La sauvegarde ") + Svg
+        + QStringLiteral(" contient ce qui ne peut pas être restauré :\\n\\n     RUE.INI (ni un fichier ni un dossier (un tube "
+                         "ou un périphérique))\\n     VILLE.INI (un lien vers ")
+        + Svg + QStringLiteral("parti.ini, qui n'existe pas)\\n\\nRien n'a été restauré. Retirez-le de la sauvegarde ou "
+                               "restaurez les autres fichiers un par un.");
+    const auto avant = instantane(root_.native(Donnees));
+    for (const char* mode : {"1", "2", "3"}) {
+        SCOPED_TRACE(mode);
+        const QStringList t = restaure({Svg, QString::fromLatin1(mode)}, {ui::vbOK});
+        EXPECT_EQ(t.last(), erreur(dit)) << qPrintable(t.join(u'\n'));
+        EXPECT_EQ(instantane(root_.native(Donnees)), avant);
+    }
+    restaure({Svg, QStringLiteral("4"), QStringLiteral("1")}, {ui::vbYes, ui::vbOK});
+    EXPECT_EQ(lit(QStringLiteral("dates.mdb")), "dates sauve");
+}
+
 TEST_F(Restauration, IntoAFullDataFolderNothingIsReplacedAndTheFailureIsSaid)
 {
     root_.writeFile(Donnees + QStringLiteral("LISTENS2.ini"), "enseignants actuel");

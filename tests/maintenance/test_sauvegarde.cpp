@@ -12,9 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -276,17 +280,19 @@ TEST_F(Sauvegardes, AFileThatCannotBeCopiedIsNamedAfterTheClosingMessage)
     QFile f(root_.native(Donnees) + QStringLiteral("/notes|2.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    // A file whose reading fails, as on a damaged disk: the kernel's own read error.
+    // A link out of the data folder (to a file whose reading fails, as on a damaged disk): the
+    // gate reads nothing through it, so it is named before any copy.
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), root_.native(Donnees) + QStringLiteral("/photo.bmp")));
     root_.addDrive(u'A');
     int type = 2;
     EXPECT_EQ(sauvegarde(type, QStringLiteral("A:\\"), 2), IssueSauvegarde::Echouee);
     const QStringList t = d_->transcript();
-    ASSERT_EQ(t.size(), 3);
+    ASSERT_EQ(t.size(), 3) << qPrintable(t.join(u'\n'));
     EXPECT_EQ(t[1], QStringLiteral("MSGBOX Perlinor - Sauvegarde | Fichiers sauvegardés :\\n\\n     dates.mdb     "
-                                   "eleves2000.mdb     LISTENS2.INI     PERLIN32.INI -> ok"));
+                                   "eleves2000.mdb     LISTENS2.INI     PERLIN32.INI\\n\\nNon sauvegardés :\\n\\n     "
+                                   "photo.bmp (un lien vers /proc/self/mem, hors du dossier) -> ok"));
     EXPECT_EQ(t[2], boite(QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n     notes|2.txt (Nom "
-                                         "ou numéro de fichier incorrect)     photo.bmp (illisible)")));
+                                         "ou numéro de fichier incorrect)")));
     EXPECT_EQ(contenu(QStringLiteral("A:\\")).size(), 4);
 }
 
@@ -431,6 +437,97 @@ TEST_F(Sauvegardes, ABackupNamesWhatItDidNotCopyAndWhy)
         << qPrintable(dit);
     EXPECT_TRUE(QFileInfo(natif + QStringLiteral("/CLASSE.INI")).isDir());
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("dates.mdb")), "dates");
+}
+
+// Every odd name of the data folder is left out before any copy and named with why under
+// "Non sauvegardés", never dropped in silence; the set copied is the rest, a damaged file as it
+// is, and each odd name stays as it was. Run by another account, where the machine has one, so
+// that a file closed to it is among them.
+TEST_F(Sauvegardes, EachOddNameOfTheDataFolderIsNamedAndTheRestIsCopied)
+{
+    const QString natif = root_.native(Donnees);
+    const QString ailleurs = root_.native(QStringLiteral("C:\\Ailleurs"));
+    ASSERT_TRUE(QDir().mkpath(ailleurs));
+    const bool autreCompte = ::geteuid() == 0;
+    const struct {
+        const char* nom;
+        std::function<bool(const QString&)> pose; // on the native path
+        QString dit;                              // the words after the name; "" for a file copied
+        bool ferme = false;                       // needs another account
+    } cas[] = {
+        {"RUE.INI", [](const QString& n) { return ::mkfifo(QFile::encodeName(n).constData(), 0644) == 0; },
+         QStringLiteral("ni un fichier ni un dossier (un tube ou un périphérique)")},
+        {"CLASSE.INI", [](const QString& n) { return QDir().mkdir(n); }, QStringLiteral("un dossier")},
+        {"BLOCAGEN.MDB", [&](const QString& n) { return QFile::link(natif + QStringLiteral("/parti.mdb"), n); },
+         QStringLiteral("un lien vers C:\\Perlinor\\datas\\parti.mdb, qui n'existe pas")},
+        {"VILLE.INI",
+         [&](const QString& n) {
+             root_.writeFile(QStringLiteral("C:\\Ailleurs\\VILLE.INI"), "ville");
+             return QFile::link(ailleurs + QStringLiteral("/VILLE.INI"), n);
+         },
+         QStringLiteral("un lien vers C:\\Ailleurs\\VILLE.INI, hors du dossier")},
+        {"MEDECIN.INI",
+         [](const QString& n) {
+             QFile f(n);
+             return f.open(QIODevice::WriteOnly) && f.write(QByteArray(10, 'm')) == 10 && (f.close(), true)
+                 && ::chown(QFile::encodeName(n).constData(), 64991, 64991) == 0
+                 && ::chmod(QFile::encodeName(n).constData(), 0600) == 0;
+         },
+         QStringLiteral("Le fichier C:\\Perlinor\\datas\\MEDECIN.INI n'est pas accessible à ce compte"), true},
+        // A file the gate finds damaged (TVA.ini of one byte) is copied as it is, to be mended.
+        {"TVA.ini", [](const QString& n) { QFile f(n); return f.open(QIODevice::WriteOnly) && f.write("t") == 1; }, {}},
+        // A link to a file of the same folder is read through.
+        {"LIEUX.INI", [&](const QString& n) { return QFile::link(natif + QStringLiteral("/dates.mdb"), n); }, {}},
+    };
+    QStringList copies{QStringLiteral("dates.mdb"), QStringLiteral("eleves2000.mdb"), QStringLiteral("LISTENS2.INI"),
+                       QStringLiteral("PERLIN32.INI")};
+    QStringList dits;
+    for (const auto& c : cas) {
+        if (c.ferme && !autreCompte)
+            continue;
+        ASSERT_TRUE(c.pose(natif + u'/' + QString::fromLatin1(c.nom))) << c.nom;
+        (c.dit.isEmpty() ? copies : dits) << QString::fromLatin1(c.nom);
+    }
+    const auto sorte = [](QStringList l) {
+        l.sort(Qt::CaseInsensitive);
+        return l;
+    };
+    QFileInfoList avant = QDir(natif).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    int type = 2;
+    {
+        std::unique_ptr<autreprogramme::SousCompte> compte;
+        if (autreCompte) {
+            autreprogramme::ouvreAuxComptes(root_.path(), natif);
+            compte = std::make_unique<autreprogramme::SousCompte>(64992);
+            ASSERT_TRUE(compte->actif());
+        }
+        EXPECT_EQ(sauvegarde(type, Donnees + QStringLiteral("SVG1"), 2), IssueSauvegarde::Faite);
+    }
+    const QString fin = d_->transcript().last();
+    const qsizetype non = fin.indexOf(QStringLiteral("\\n\\nNon sauvegardés :\\n\\n"));
+    ASSERT_GE(non, 0) << qPrintable(fin);
+    // One line a name, in the folder's order, each with its words.
+    const QStringList lignes = fin.mid(non).split(QStringLiteral("\\n     ")).mid(1);
+    ASSERT_EQ(lignes.size(), dits.size()) << qPrintable(fin);
+    for (int i = 0; i < lignes.size(); ++i) {
+        const QString nom = sorte(dits)[i];
+        const auto& c = *std::find_if(std::begin(cas), std::end(cas),
+                                      [&](const auto& c) { return nom == QString::fromLatin1(c.nom); });
+        EXPECT_TRUE(lignes[i].startsWith(nom + QStringLiteral(" (") + c.dit)) << qPrintable(lignes[i]);
+    }
+    EXPECT_EQ(sorte(contenu(Donnees + QStringLiteral("SVG1"))), sorte(copies));
+    EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("SVG1\\TVA.ini")), "t");
+    EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("SVG1\\LIEUX.INI")), "dates");
+    // What stood in the data folder is as it was.
+    QFileInfoList apres = QDir(natif).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    apres.removeIf([](const QFileInfo& f) { return f.fileName() == QLatin1String("SVG1"); });
+    ASSERT_EQ(apres.size(), avant.size());
+    for (qsizetype i = 0; i < avant.size(); ++i) {
+        EXPECT_EQ(apres[i].fileName(), avant[i].fileName());
+        EXPECT_EQ(apres[i].isSymLink(), avant[i].isSymLink()) << qPrintable(avant[i].fileName());
+        EXPECT_EQ(apres[i].isDir(), avant[i].isDir()) << qPrintable(avant[i].fileName());
+        EXPECT_EQ(apres[i].size(), avant[i].size()) << qPrintable(avant[i].fileName());
+    }
 }
 
 } // namespace

@@ -9,8 +9,12 @@ RecordReader, RecordFile, the databases), which tells a missing file from one cu
 bound, not a file or closed to this account. Two kinds of reads fail here:
 - a read around the gate: a QFile, stream or system call opened for reading, QSettings;
 - a decision by existence: a function that asks whether a file exists (plat::fileExists,
-  QFile::exists, QFileInfo's exists) and reads a file too, for then something odd at the
-  name (a FIFO, a folder, a link to nothing) is taken as missing, made anew or replaced.
+  QFile::exists, QFileInfo's exists or size, kept in a variable or not) and reads a file too,
+  itself or through a function of its file or one of src/ whose name no other has, for then
+  something odd at the name (a FIFO, a folder, a link to nothing) is taken as missing, made
+  anew or replaced;
+- a decision by a listing (QDir's entryList, QDirIterator) in a function that reads: what the
+  listing leaves out is never named.
 Each passes only when an exception names its file and function, and why; an exception whose
 function reads no more that way fails too. --list prints every such read with its function.
 
@@ -29,14 +33,21 @@ from check_writers import Source  # noqa: E402  (the same reading of functions a
 
 # Reads that do not ask the gate what stands at the name.
 AROUND = [
-    r"\.\s*open\s*\([^;]*\b(?:ReadOnly|ReadWrite)\b",
+    # a QFile opened for reading, by value or through a pointer
+    r"(?:\.|->)\s*open\s*\([^;]*\b(?:ReadOnly|ReadWrite)\b",
     # a mode the reader chose in a variable, or a number
-    r"\.\s*open\s*\(\s*(?:QIODevice(?:Base)?::OpenMode\s*\(|\w*[mM]ode\w*\s*\)|\d)",
+    r"(?:\.|->)\s*open\s*\(\s*(?:QIODevice(?:Base)?::OpenMode\s*\(|\w*[mM]ode\w*\s*\)|\d)",
     r"\bstd::(?:basic_)?(?:ifstream|fstream)\b",
-    r"(?<![\w:.>])(?:std::)?f?re?open\s*\(",
+    # the C library's openings, qualified or not
+    r"(?<![\w.>])(?:::|std::)?f(?:re|d)?open\s*\(",
     r"(?<![\w.>])::open(?:at)?\s*\(",
+    r"(?<![\w:.>])open(?:at)?\s*\([^;]*\bO_(?:RDONLY|RDWR)\b",
     r"(?<![\w.>])::(?:read|pread|mmap)\s*\(",
+    r"(?<![\w:.>])mmap\s*\(",
+    # the platform's native calls that would read or open by a native path, past the gate
+    r"\bnative::\w*(?:[Rr]ead|[Oo]pen(?!Error))\w*\s*\(",
     r"\bQSettings\s*(?:\w+\s*)?[({]",
+    r"<\s*QSettings\s*>",
     # a copy reads its source
     r"\bQFile::copy\s*\(",
     r"\bstd::filesystem::copy(?:_file)?\s*\(",
@@ -55,6 +66,14 @@ EXISTS = [
     r"\bstd::filesystem::(?:exists|is_regular_file)\s*\(",
     r"(?<![\w.>])::access\s*\(",
 ]
+# A listing that picks the files to read: what it leaves out (a FIFO, a file closed to this
+# account, a link to nothing) is never looked at by the gate, so never named.
+LISTS = [
+    r"(?:\.|->)\s*entry(?:Info)?List\s*\(",
+    r"\bQDirIterator\b",
+]
+# A QFileInfo kept in a variable, asked later whether its file exists or how long it is.
+QFILEINFO_VAR = r"\bQFileInfo\s*&?\s+(\w+)\s*[({=]"
 # The gate's readers: a read through one of them is judged by the gate.
 GATE_READS = [
     r"\bplat::(?:readAll|readLines|readPrintProgramLines)\s*\(",
@@ -69,6 +88,7 @@ READS = [
 READ_P = [re.compile(p) for p in READS]
 AROUND_P = [re.compile(p) for p in AROUND]
 EXISTS_P = [re.compile(p) for p in EXISTS]
+LISTS_P = [re.compile(p) for p in LISTS]
 GATE_P = [re.compile(p) for p in GATE_READS]
 
 
@@ -116,12 +136,22 @@ def main(argv):
     sources = [(rel, Source(root, rel)) for rel in rels]
     # A function that only answers whether a file exists (bool, asks and reads nothing) is an
     # existence question itself wherever it is called: FichierTVA::existe, verif::present.
-    exists_p = list(EXISTS_P)
+    # A name several files define is that file's own question, not the others'.
+    defined = {}
+    for rel, s in sources:
+        for short in {n.split("::")[-1] for _, _, _, n in s.functions}:
+            defined[short] = defined.get(short, 0) + 1
+    asker_p = []  # (the file it is asked in, or None for everywhere; pattern)
+
+    def exists_in(rel):
+        return EXISTS_P + [p for where, p in asker_p if where in (None, rel)]
+
     askers = set()
     grew = True
     while grew:
         grew = False
         for rel, s in sources:
+            exists_p = exists_in(rel)
             for head, open_, close, name in s.functions:
                 short = name.split("::")[-1]
                 body = s.text[open_:close]
@@ -129,18 +159,22 @@ def main(argv):
                     continue
                 if len(body) < 400 and any(p.search(body) for p in exists_p) and not any(p.search(body) for p in GATE_P):
                     askers.add(name)
-                    exists_p.append(re.compile(r"(?<![\w.>])" + re.escape(short) + r"\s*\("))
+                    asker_p.append((None if defined.get(short) == 1 else rel,
+                                    re.compile(r"(?<![\w.>])" + re.escape(short) + r"\s*\(")))
                     grew = True
 
     # A function that reads a file (a reader of the gate's, or around it) is a read wherever it
     # is called: an existence asked before it, in its caller, decides that read too.
     # (the helpers of its own file, whose names cannot be taken for another's)
+    # (and those of other files whose name no other function of src/ has)
+    def readers_of(s):
+        return {name.split("::")[-1] for head, open_, close, name in s.functions
+                if any(p.search(s.text[open_:close]) for p in READ_P + AROUND_P)}
+
+    unique_readers = {r for rel, s in sources for r in readers_of(s) if defined.get(r) == 1 and len(r) > 4}
+
     def helpers_of(s):
-        readers = set()
-        for head, open_, close, name in s.functions:
-            body = s.text[open_:close]
-            if any(p.search(body) for p in READ_P) or any(p.search(body) for p in AROUND_P):
-                readers.add(name.split("::")[-1])
+        readers = readers_of(s) | unique_readers
         readers -= askers_short(askers)
         return re.compile(r"(?<![\w.>])(" + "|".join(sorted(map(re.escape, readers))) + r")\s*\(") if readers else None
 
@@ -154,18 +188,21 @@ def main(argv):
         # not a function's own head, nor a name this file defines as another function
         heads = [(h, o) for h, o, _, _ in s.functions]
         own = {n.split("::")[-1] for _, _, _, n in s.functions if n not in askers}
-        exists = [m.start() for p in exists_p for m in p.finditer(t)
+        file_exists_p = exists_in(rel) + [re.compile(r"(?<![\w.>])" + re.escape(v) + r"\s*\.\s*(?:exists|isFile|isReadable|size)\s*\(")
+                                    for v in set(re.findall(QFILEINFO_VAR, t))]
+        exists = [(m.start(), "existence") for p in file_exists_p for m in p.finditer(t)
                   if not any(h <= m.start() < o for h, o in heads)
                   and not (m.group(0).split("(")[0].strip() in own)]
+        exists += [(m.start(), "a listing") for p in LISTS_P for m in p.finditer(t)]
         gates = [m.start() for p in GATE_P for m in p.finditer(t)]
         helper_p = helpers_of(s)
         helpers = [m.start() for m in helper_p.finditer(t)] if helper_p else []
-        for pos in exists:
+        for pos, by in exists:
             fn = s.enclosing(pos)
             if fn and any(fn[0] <= g < fn[2] for g in gates):
-                reads.append((pos, "decides by existence before a read", t[pos:t.find("(", pos) + 1]))
+                reads.append((pos, f"decides by {by} before a read", t[pos:t.find("(", pos) + 1]))
             elif fn and any(fn[1] <= g < fn[2] and g != pos for g in helpers):
-                reads.append((pos, "decides by existence before a read through a helper", t[pos:t.find("(", pos) + 1]))
+                reads.append((pos, f"decides by {by} before a read through a helper", t[pos:t.find("(", pos) + 1]))
         seen = set()
         for pos, kind, what in sorted(reads):
             fn = s.enclosing(pos)

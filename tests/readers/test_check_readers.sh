@@ -49,6 +49,11 @@ case_ exists_through_a_helper 1 'src/module/liste.cpp:5: Fiche::lit decides by e
 # Across functions: the read is in a helper of the same file.
 case_ exists_then_helper_reads 1 'src/module/liste.cpp:7: Compte decides by existence before a read through a helper and is no exception: if (!QFileInfo::exists(c))' "" \
   'module/liste.cpp=int Lit(const QString& c)\n{\n    return plat::RecordReader(plat::toRead(c), 4).count();\n}\nint Compte(const QString& c)\n{\n    if (!QFileInfo::exists(c))\n        return 0;\n    return Lit(c);\n}'
+# A name two files define is each file's own: one that asks only whether a file exists makes no
+# question of the other's, which looks through the gate.
+case_ asker_of_another_file 0 "" "" \
+  'module/a.cpp=bool present(const QString& c) { return plat::fileExists(c); }' \
+  'module/b.cpp=bool present(const QString& c) { return plat::examine(c) != plat::Finding::Missing; }\nint Compte(const QString& c)\n{\n    if (!present(c))\n        return 0;\n    return plat::RecordReader(plat::toRead(c), 4).count();\n}'
 case_ exists_without_read 0 "" "" \
   'module/liste.cpp=bool Present(const QString& c)\n{\n    return plat::fileExists(c);\n}'
 case_ excepted 0 "" 'module/liste.cpp  Lit  reads a file of the program, no file of the school' \
@@ -109,6 +114,40 @@ plant "an existence test, then a read in a helper of the file" settings/parascol
 plant "an unqualified existence test before a read" start/lanceurs.cpp \
   'using plat::fileExists;\nint PlanteCompte(const QString& c)\n{\n    if (!fileExists(c))\n        return 0;\n    return plat::RecordReader(plat::toRead(c), 4).count();\n}' \
   'if (!fileExists(c))'
+
+plant "a QFile opened through a pointer" settings/parascol.cpp \
+  'QByteArray PlantePointeur()\n{\n    auto f = std::make_unique<QFile>(DossierDonnees + QStringLiteral("X"));\n    f->open(QIODevice::ReadOnly);\n    return f->readAll();\n}' \
+  'f->open(QIODevice::ReadOnly);'
+plant "the C library's opening" settings/classes.cpp \
+  'void PlanteFopen(const char* c)\n{\n    std::FILE* f = fopen(c, "rb");\n}' \
+  'std::FILE* f = fopen(c, "rb");'
+plant "the C library's opening, qualified" settings/classes.cpp \
+  'void PlanteFopenSysteme(const char* c)\n{\n    std::FILE* f = ::fopen(c, "rb");\n}' \
+  'std::FILE* f = ::fopen(c, "rb");'
+plant "a system opening, unqualified" accounts/fichiersfinanciers.cpp \
+  'int PlanteOpen(const char* c)\n{\n    return open(c, O_RDONLY);\n}' \
+  'return open(c, O_RDONLY);'
+plant "a mapping, unqualified" accounts/fichiersfinanciers.cpp \
+  'void* PlanteMmap(int fd)\n{\n    return mmap(nullptr, 10, PROT_READ, MAP_PRIVATE, fd, 0);\n}' \
+  'return mmap(nullptr, 10, PROT_READ, MAP_PRIVATE, fd, 0);'
+plant "settings made by make_unique" supplies/tva.cpp \
+  'int PlanteReglages(const QString& c)\n{\n    auto ini = std::make_unique<QSettings>(c, QSettings::IniFormat);\n    return ini->value("a").toInt();\n}' \
+  'auto ini = std::make_unique<QSettings>(c, QSettings::IniFormat);'
+plant "a saved file opened to read" supplies/tva.cpp \
+  'QByteArray PlanteSauve(const QString& c)\n{\n    QSaveFile f(c);\n    f.open(QIODevice::ReadWrite);\n    return f.readAll();\n}' \
+  'f.open(QIODevice::ReadWrite);'
+plant "a native call that reads past the gate" settings/classes.cpp \
+  'QByteArray PlanteNatif(const QString& c)\n{\n    return plat::native::readFile(c);\n}' \
+  'return plat::native::readFile(c);'
+plant "a QFileInfo kept, asked its size before a read" supplies/tva.cpp \
+  'QByteArray PlanteTaille(const QString& c)\n{\n    const QFileInfo fi(c);\n    if (fi.size() == 0)\n        return {};\n    return plat::readAll(plat::toRead(c));\n}' \
+  'if (fi.size() == 0)'
+plant "a listing picking the files read" supplies/tva.cpp \
+  'QByteArray PlanteListe(const QString& d)\n{\n    QByteArray tout;\n    for (const QString& n : QDir(d).entryList(QDir::Files))\n        tout += plat::readAll(plat::toRead(d + n));\n    return tout;\n}' \
+  'for (const QString& n : QDir(d).entryList(QDir::Files))'
+plant "an existence test, then a reader of another file" settings/classes.cpp \
+  'QStringList PlanteAutreFichier(const QString& c)\n{\n    if (!QFile::exists(c))\n        return {};\n    return LegendesDivers(c);\n}' \
+  'if (!QFile::exists(c))'
 
 out=$(bash "$check" "$copy/src" "$(dirname "$0")/exceptions.txt" 2>&1)
 rc=$?

@@ -1,12 +1,22 @@
 // Every file the bounds table knows, in every state that can stand at its name, read by the module
 // that reads it: a missing file may be made; a whole one is read; anything else is named (the error
 // names the file), never read short, as missing or as defaults; and what stood there is as it was.
-// The rows are the table's own entries, so a new file is covered without a new row.
+// The rows are the table's own entries, so a new file is covered without a new row. The files read
+// besides them (templates, an earlier version's databases, the configuration) follow, by the
+// program's own lists where it has one.
+#include "datafolder.h"
 #include "lecteursfichiers.h"
+#include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/etatfichier.h"
 #include "settings/parascol.h"
+#include "start/conversionjet.h"
+#include "start/demarrage.h"
+#include "start/migrationeleves.h"
+#include "start/migrationfournitures.h"
+#include "start/modeles.h"
+#include "support/baseessai.h"
 #include "supplies/tva.h"
 #include "support/autreprogramme.h"
 #include "support/machineneeds.h"
@@ -16,6 +26,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -313,6 +325,195 @@ TEST_F(LectureFichiers, EachStateIsReadWholeOrNamedAndLeftAsItWas)
         SKIP_WITHOUT("another user account (the test runs as root to be one)");
     for (const plat::KnownFile& k : plat::knownFiles())
         cas(k, Etat::AutreCompte);
+}
+
+// The files read besides the data folder's: the program folder's templates the start copies, an
+// earlier version's databases the start's migrations read, the configuration file. Each in every
+// state that can stand at its name, by the program's own reading: a whole one is read; any other,
+// a missing one among them, is named (the error names the file), never copied, read as empty or
+// taken for defaults in silence; what stood there is as it was. The templates are the start's own
+// list of them, the older databases its migrations' own names.
+class AutresLectures : public DossiersModelesEntiers {
+protected:
+    struct Lecture {
+        QString chemin;                                   // Windows path
+        int longueur;                                     // its records' length; 0 for a database
+        std::function<void(const QString& natif)> entier; // lays it whole
+        // The program's reading: the words that name what it could not read, nothing once read.
+        std::function<std::optional<QString>()> lit;
+        std::function<void()> apres = {};                 // takes away what the reading made
+    };
+
+    static void ecrit(const QString& natif, const QByteArray& octets)
+    {
+        QFile f(natif);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(octets), octets.size());
+    }
+    static QByteArray lu(const QString& natif)
+    {
+        QFile f(natif);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    std::vector<Lecture> lectures()
+    {
+        std::vector<Lecture> l;
+        std::map<QString, QString> modeles; // template -> a data file made from it
+        for (const BaseAConvertir& b : BasesAConvertir())
+            modeles.emplace(b.modele, b.nom);
+        for (const auto& [modele, fichier] : modeles) {
+            const QByteArray octets = lu(root_.native(Programme + modele));
+            l.push_back({Programme + modele, 0, [octets](const QString& n) { ecrit(n, octets); },
+                         [modele, fichier] {
+                             const std::optional<plat::Error> e = DefautModele(modele, fichier);
+                             return e ? std::optional<QString>(e->description()) : std::nullopt;
+                         }});
+        }
+        const struct {
+            std::shared_ptr<Migration> migration;
+            const char* schema; // of the older database
+        } migrations[] = {
+            {std::make_shared<MigrationEleves>(2), "eleves298"},
+            {std::make_shared<MigrationEleves>(1), "eleves_old"},
+            {std::make_shared<MigrationFournitures>(), "fournit_old"},
+            {std::make_shared<MigrationInventaire>(), "inventai_old"},
+        };
+        for (const auto& [m, schema] : migrations) {
+            const QString ancienne = Donnees + m->ancienne();
+            const QString ailleurs = u("C:\\Ailleurs\\Modele-") + m->ancienne();
+            BaseEssai(ailleurs, db::schema::database(QString::fromLatin1(schema)))->close();
+            const QByteArray octets = lu(root_.native(ailleurs));
+            l.push_back({ancienne, 0, [octets](const QString& n) { ecrit(n, octets); },
+                         [m] {
+                             const BilanMigration b = m->execute();
+                             return b.issue == BilanMigration::Faite ? std::nullopt
+                                                                     : std::optional<QString>(b.description);
+                         },
+                         [this, m] { QFile::remove(root_.native(Donnees + m->nouvelle())); }});
+        }
+        QByteArray config;
+        for (const QString& t : {Donnees, Programme, u("D"), u("2026"), u("OUI")})
+            config += FicheConfig{t}.write();
+        l.push_back({u("C:\\KTREP\\PERLIN32.INI"), FicheConfig::Length, [config](const QString& n) { ecrit(n, config); },
+                     [] {
+                         AffichageConfig affichage;
+                         try {
+                             LitConfiguration(affichage);
+                         } catch (const plat::Error& e) {
+                             dossiersGlobaux();
+                             return std::optional<QString>(e.description());
+                         }
+                         dossiersGlobaux();
+                         return std::optional<QString>();
+                     }});
+        return l;
+    }
+
+    // Lays the state at the file's name; false where it does not apply to it.
+    bool pose(const Lecture& l, Etat e)
+    {
+        const QString natif = root_.native(l.chemin);
+        const QString ailleurs = root_.native(u("C:\\Ailleurs\\")) + QFileInfo(natif).fileName();
+        QFile::remove(natif);
+        QDir(natif).removeRecursively();
+        switch (e) {
+        case Etat::Manquant:
+            return true;
+        case Etat::Vide:
+            ecrit(natif, {});
+            return true;
+        case Etat::UnOctet:
+            ecrit(natif, "x");
+            return true;
+        case Etat::CoupeDansUnEnregistrement:
+            l.entier(natif);
+            return QFile(natif).resize(QFileInfo(natif).size() - 3);
+        case Etat::Entier:
+        case Etat::AutreCompte:
+            l.entier(natif);
+            return true;
+        case Etat::AuDelaDeSaBorne: {
+            // A record more than its writer writes; a database has no such bound.
+            if (l.longueur == 0)
+                return false;
+            l.entier(natif);
+            QFile f(natif);
+            return f.open(QIODevice::Append) && f.write(QByteArray(l.longueur, ' ')) == l.longueur;
+        }
+        case Etat::Dossier:
+            return QDir().mkdir(natif);
+        case Etat::Tube:
+            return ::mkfifo(QFile::encodeName(natif).constData(), 0644) == 0;
+        case Etat::LienMort:
+            return QFile::link(ailleurs + u(".rien"), natif);
+        case Etat::LienDehors:
+            l.entier(ailleurs);
+            return QFile::link(ailleurs, natif);
+        default:
+            return false;
+        }
+    }
+
+    void cas(const Lecture& l, Etat e)
+    {
+        SCOPED_TRACE(l.chemin.toStdString() + ", " + nomEtat(e));
+        const QString natif = root_.native(l.chemin);
+        const QByteArray garde = lu(natif);
+        // The next case from the file as the fixture had it.
+        const auto remet = [&] {
+            QFile::remove(natif);
+            QDir(natif).removeRecursively();
+            if (!garde.isEmpty())
+                ecrit(natif, garde);
+        };
+        if (!pose(l, e)) {
+            remet();
+            return;
+        }
+        const Trace avant = trace(natif);
+        std::optional<QString> erreur;
+        {
+            std::unique_ptr<autreprogramme::SousCompte> compte;
+            if (e == Etat::AutreCompte) {
+                ASSERT_EQ(::chown(QFile::encodeName(natif).constData(), 64991, 64991), 0);
+                ASSERT_EQ(::chmod(QFile::encodeName(natif).constData(), 0600), 0);
+                autreprogramme::ouvreAuxComptes(root_.path(), root_.native(Donnees));
+                compte = std::make_unique<autreprogramme::SousCompte>(64992);
+                ASSERT_TRUE(compte->actif());
+            }
+            erreur = l.lit();
+        }
+        if (e == Etat::Entier)
+            EXPECT_FALSE(erreur) << "not read whole: " << qPrintable(erreur.value_or(QString()));
+        else if (!erreur)
+            ADD_FAILURE() << "read without a word";
+        else
+            EXPECT_TRUE(erreur->contains(l.chemin, Qt::CaseInsensitive)) << "the file is not named: " << qPrintable(*erreur);
+        EXPECT_EQ(trace(natif), avant) << "what stood there was changed";
+        if (l.apres)
+            l.apres();
+        remet();
+    }
+};
+
+TEST_F(AutresLectures, EachStateIsReadWholeOrNamedAndLeftAsItWas)
+{
+    if (!pret())
+        return;
+    QDir().mkpath(root_.native(u("C:\\Ailleurs")));
+    QDir().mkpath(root_.native(u("C:\\KTREP")));
+    constexpr Etat etats[] = {Etat::Manquant, Etat::Vide,    Etat::UnOctet, Etat::CoupeDansUnEnregistrement,
+                              Etat::Entier,   Etat::AuDelaDeSaBorne, Etat::Dossier, Etat::Tube,
+                              Etat::LienDehors, Etat::LienMort};
+    const std::vector<Lecture> l = lectures();
+    for (const Lecture& f : l)
+        for (Etat e : etats)
+            cas(f, e);
+    if (::geteuid() != 0)
+        SKIP_WITHOUT("another user account (the test runs as root to be one)");
+    for (const Lecture& f : l)
+        cas(f, Etat::AutreCompte);
 }
 
 } // namespace

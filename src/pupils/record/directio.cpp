@@ -7,6 +7,7 @@
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/vb.h"
@@ -163,7 +164,8 @@ void directio::lisDossiers()
     // The recomputation of the age-to-level fields needs a school year: perlin2001's, from
     // the same file.
     AnneeScolaire = AnneeScolaireConfig(ConfigPreinscriptions);
-    if (!plat::fileExists(DossierDonnees + profil_.base)) {
+    // Made only where nothing stands: anything else at its name is the opening's to name.
+    if (plat::examine(DossierDonnees + profil_.base) == plat::Finding::Missing) {
         // Put at its name only while it is free: one another program made meanwhile is kept.
         try {
             const plat::NewOnlyPath base(DossierDonnees + profil_.base);

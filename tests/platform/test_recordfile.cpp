@@ -2,11 +2,15 @@
 #include "support/cheminessai.h"
 #include "platform/error.h"
 #include "platform/recordfile.h"
+#include "support/fulldisk.h"
 #include "support/localzone.h"
 #include "support/testroot.h"
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,4 +186,67 @@ TEST(DateSerial, DayAndSecondAsTheLocalReadingWithoutTheZone)
         EXPECT_FALSE(plat::splitDateSerial(pasUneDate, day, second)) << pasUneDate;
         EXPECT_FALSE(plat::fromDateSerial(pasUneDate).isValid()) << pasUneDate;
     }
+}
+
+// A first write the disk refuses: a file the opening made goes again (a missing file stays
+// missing), a file that stood keeps its length; a handle opened on the file meanwhile, and the
+// one whose write failed, make it again at their next write, their record kept.
+TEST(RecordFile, AFailedFirstWriteLeavesNoNewEmptyFile)
+{
+    struct Cas {
+        const char* quoi;
+        std::optional<QByteArray> avant; // nullopt: no file
+        std::function<void(plat::RecordFile&)> ecrit;
+    };
+    const auto ajoute = [](plat::RecordFile& f) { f.append("abc"); };
+    const auto loin = [](plat::RecordFile& f) { f.write(5, "abc"); };
+    const std::vector<Cas> cas = {
+        {"new file, append", std::nullopt, ajoute},
+        {"new file, past the end", std::nullopt, loin},
+        {"empty file, append", QByteArray(), ajoute},
+        {"a record, past the end", QByteArray("xyz"), loin},
+    };
+    const QString nom = W("C:\\D\\r.dat");
+    for (const FullDisk kind : {FullDisk::FileSizeLimit, FullDisk::FolderLimit})
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(std::string(nameOf(kind)) + ", " + c.quoi);
+            TestRoot root;
+            root.writeFile(W("C:\\D\\autre.dat"), "autre");
+            if (c.avant)
+                root.writeFile(nom, *c.avant);
+            plat::RecordFile f(CheminEssai(nom), 3);
+            {
+                DiskFull plein(kind, W("C:\\D"));
+                try {
+                    c.ecrit(f);
+                    ADD_FAILURE() << "written on a full disk";
+                } catch (const plat::Error& e) {
+                    EXPECT_EQ(e.cause(), plat::Error::Cause::DiskFull) << qPrintable(e.description());
+                }
+            }
+            EXPECT_EQ(QFileInfo::exists(root.native(nom)), c.avant.has_value());
+            if (c.avant) {
+                EXPECT_EQ(root.readFile(nom), *c.avant);
+            }
+            // The room back: the same handle writes its record where the file belongs.
+            f.append("def");
+            EXPECT_EQ(root.readFile(nom), c.avant.value_or(QByteArray()) + "def");
+        }
+}
+
+TEST(RecordFile, AHandleOpenedBeforeAFailedFirstWriteMakesTheFileAgain)
+{
+    TestRoot root;
+    root.writeFile(W("C:\\D\\autre.dat"), "autre");
+    const QString nom = W("C:\\D\\r.dat");
+    plat::RecordFile premier(CheminEssai(nom), 3);
+    plat::RecordFile second(CheminEssai(nom), 3);
+    {
+        DiskFull plein(FullDisk::FolderLimit, W("C:\\D"));
+        EXPECT_EQ(errorOf([&] { premier.append("abc"); }), 61);
+    }
+    EXPECT_FALSE(QFileInfo::exists(root.native(nom)));
+    EXPECT_EQ(second.append("def"), 1);
+    EXPECT_EQ(premier.append("ghi"), 2);
+    EXPECT_EQ(root.readFile(nom), QByteArray("defghi"));
 }

@@ -442,7 +442,13 @@ namespace {
 QString restaureDepuis(const QString& source, const QStringList& noms, const RemplacementFichiers::Operations* operations)
 {
     // What a backup killed there left goes first: on a small key its copies take the room, and a
-    // set it had half swapped in is finished or dropped.
+    // set it had half swapped in is finished or dropped. So does what killed backups left in the
+    // other folders they were writing into; what there is to say of those the next start says.
+    try {
+        RegleCiblesSauvegardesInterrompues(false);
+    } catch (const plat::Error&) {
+        // the list stays as it was: the next start settles its folders and says why it could not
+    }
     RegleSauvegardeInterrompue(source);
     // A mixed or unfinished set would put files of two backups side by side.
     if (SauvegardeIncomplete(source))

@@ -705,6 +705,8 @@ QString ditParSonModule(const JournalProgramme& j)
     }
     if (nom == QLatin1String("~SAUVEG.INC"))
         return RefusSauvegardeIncomplete(Svg);
+    if (nom == QLatin1String("~SAUVEG.CIB"))
+        return RegleCiblesSauvegardesInterrompues().avertissement;
     ADD_FAILURE() << j.nom << ": no owner's reading in this table";
     return {};
 }

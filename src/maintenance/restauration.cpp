@@ -501,16 +501,26 @@ QString restaureDepuis(const QString& source, const QStringList& noms, const Rem
             if (nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
                 verifieBase(source + nom, copie, nom);
         }
+        // A journal annule() could not put back keeps the undo's journal, whose lines have the
+        // next start put it back.
+        const auto defaite = [&journaux] {
+            journaux.annule();
+            if (!journaux.nonRemis().isEmpty())
+                throw plat::Error(plat::PathFileAccessError, journaux.nonRemis());
+        };
         try {
-            r->valide({[&journaux] { journaux.avant(); }, [&journaux] { journaux.annule(); }, journaux.suites()});
+            r->valide({[&journaux] { journaux.avant(); }, defaite, journaux.suites()});
         } catch (const plat::Error& e) {
+            // Files left half swapped: the start that ends their journal sets these journals too.
+            if (!r->reste().isEmpty())
+                throw plat::Error(e.number(), causeRemplacement(e) + QStringLiteral("\n\n") + r->reste());
             journaux.annule();
             throw plat::Error(e.number(), causeRemplacement(e));
         }
     } catch (const plat::Error& e) {
         r.reset();
         journaux.metDeCoteAbime();
-        if (!journaux.nonRemis().isEmpty())
+        if (!journaux.nonRemis().isEmpty() && !e.description().contains(journaux.nonRemis()))
             throw plat::Error(e.number(), e.description() + QStringLiteral("\n\n") + journaux.nonRemis());
         throw;
     }

@@ -125,7 +125,8 @@ public:
         if (existe(e.copie))
             l << QStringLiteral("sa copie ") + dossier + e.copie + QStringLiteral(" est encore là");
         return QStringLiteral("- ") + e.nom + QStringLiteral(" (") + pourquoi.description() + QStringLiteral(") : ")
-            + (l.isEmpty() ? QStringLiteral("rien de la sauvegarde n'est resté à sa place") : l.join(QStringLiteral(" ; ")))
+            + (l.isEmpty() ? QStringLiteral("rien de la sauvegarde n'est resté à sa place")
+                           : l.join(QStringLiteral(" ; ")))
             + u'.';
     }
 

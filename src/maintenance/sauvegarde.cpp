@@ -88,7 +88,8 @@ void ecritCibles(const VerrouCibles& verrou, const QStringList& lignes)
             plat::kill(fichier);
         return;
     }
-    plat::writeFileAtomically(fichier, ScelleJournal(plat::toAnsi(lignes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))));
+    const QString texte = lignes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    plat::writeFileAtomically(fichier, ScelleJournal(plat::toAnsi(texte)));
 }
 
 // A numbered backup folder of the data folder: the start settles those without a list.

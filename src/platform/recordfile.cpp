@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +54,26 @@ private:
     int fd_;
     bool tenu_ = false;
 };
+
+bool retireDuNom(int fd)
+{
+    struct ::stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_nlink == 0;
+}
+
+// The write lock taken on the file that stands at its name: one a failed first write took away
+// while this write waited for its lock is made again (rouvre) and locked in its turn.
+template <class Rouvre>
+void verrouilleEnPlace(std::optional<VerrouEcriture>& verrou, const QFile& file, const Rouvre& rouvre)
+{
+    for (;;) {
+        verrou.emplace(file.handle());
+        if (!retireDuNom(file.handle()))
+            return;
+        verrou.reset();
+        rouvre();
+    }
+}
 
 // The file open as fd taken away from its name, under its write lock, when it is still empty and
 // still the one at its name. A removal that fails leaves the empty file, which reads as no
@@ -194,8 +215,8 @@ void RecordFile::writeRecords(int n, QByteArrayView recs)
         padded.append(length_ - partial, '\0');
         recs = padded;
     }
-    reopenIfRemoved();
-    const VerrouEcriture verrou(file_.handle());
+    std::optional<VerrouEcriture> verrou;
+    verrouilleEnPlace(verrou, file_, [this] { reopenIfRemoved(); });
     put(n, recs);
 }
 
@@ -205,8 +226,8 @@ int RecordFile::append(const QByteArray& rec)
         throw Error(BadFileName);
     if (!file_.isWritable())
         throw Error::refused(file_.fileName(), PathFileAccessError);
-    reopenIfRemoved();
-    const VerrouEcriture verrou(file_.handle());
+    std::optional<VerrouEcriture> verrou;
+    verrouilleEnPlace(verrou, file_, [this] { reopenIfRemoved(); });
     // The length as it is under the lock, not as this program last saw it.
     struct ::stat st {};
     if (::fstat(file_.handle(), &st) != 0)
@@ -261,12 +282,12 @@ void RecordFile::put(int n, QByteArrayView data)
 }
 
 // A file that a failed first write took away (this program's or another's, which made it while
-// this one had it open) is made again at its name before the next write: a record written into
-// the file gone would be lost. Something else than a plain file put there meanwhile is refused.
+// this one had it open or waited for its lock) is made again at its name before the next write:
+// a record written into the file gone would be lost. Something else than a plain file put there
+// meanwhile is refused.
 void RecordFile::reopenIfRemoved()
 {
-    struct ::stat st {};
-    if (::fstat(file_.handle(), &st) != 0 || st.st_nlink > 0)
+    if (!retireDuNom(file_.handle()))
         return;
     const QString native = file_.fileName();
     detail::refuseOddTarget(native);

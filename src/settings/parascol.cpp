@@ -77,12 +77,10 @@ void EcritLibelles(const VerrouLibelles& verrou, const LibellesChanges& changes)
     try {
         plat::rename(libel, libel);
     } catch (const plat::Error& e) {
-        throw plat::Error::aboutFile(e.number(), QStringLiteral("Les libellés de l'école ont été enregistrés dans ")
-                                                     + fichier.windows() + QStringLiteral(" et dans ")
-                                                     + libel.windows() + QStringLiteral(", mais ce dernier n'a pas "
-                                                                                        "pu prendre son nom en "
-                                                                                        "majuscules : ")
-                                                     + e.description());
+        throw plat::Error::aboutFile(
+            e.number(), QStringLiteral("Les libellés de l'école ont été enregistrés dans ") + fichier.windows()
+                + QStringLiteral(" et dans ") + libel.windows()
+                + QStringLiteral(", mais ce dernier n'a pas pu prendre son nom en majuscules : ") + e.description());
     }
 }
 

@@ -6,11 +6,15 @@
 #include "support/localzone.h"
 #include "support/testroot.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -249,4 +253,39 @@ TEST(RecordFile, AHandleOpenedBeforeAFailedFirstWriteMakesTheFileAgain)
     EXPECT_EQ(second.append("def"), 1);
     EXPECT_EQ(premier.append("ghi"), 2);
     EXPECT_EQ(root.readFile(nom), QByteArray("defghi"));
+}
+
+// A write waiting for the file's lock while the holder's failed first write takes the file away
+// (as the holder does, under that lock): it writes into the file made again at its name, never
+// into the one gone. The wait is seen in /proc/locks before the holder lets go.
+TEST(RecordFile, AWriteWaitingWhileAFailedFirstWriteTakesTheFileAwayMakesItAgain)
+{
+    TestRoot root;
+    const QString nom = W("C:\\D\\r.dat");
+    root.writeFile(W("C:\\D\\autre.dat"), "autre");
+    plat::RecordFile second(CheminEssai(nom), 3);
+    const QByteArray natif = QFile::encodeName(root.native(nom));
+    const int fd = ::open(natif.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct ::flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLKW, &l), 0);
+    const auto attentes = [] {
+        QFile f(W("/proc/locks"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count("->") : -1;
+    };
+    const qsizetype avant = attentes();
+    ASSERT_GE(avant, 0) << "no /proc/locks";
+    int ecrit = 0;
+    std::thread t([&] { ecrit = second.append("def"); });
+    while (attentes() == avant)
+        std::this_thread::yield();
+    ::unlink(natif.constData());
+    l.l_type = F_UNLCK;
+    ::fcntl(fd, F_OFD_SETLK, &l);
+    t.join();
+    ::close(fd);
+    EXPECT_EQ(ecrit, 1);
+    EXPECT_EQ(root.readFile(nom), QByteArray("def"));
 }

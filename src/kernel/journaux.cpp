@@ -111,6 +111,8 @@ const std::vector<JournalProgramme>& JournauxProgramme()
          ancienChangementAnnee},
         {"~SAUVEG.INC", "maintenance/sauvegarde", "a backup's set no restore may take", "la marque de sauvegarde incomplète",
          LieuJournal::DossierSauvegarde, PreuveJournal::Somme, 4096, ancienneMarqueSauvegarde},
+        {"~SAUVEG.CIB", "maintenance/sauvegarde", "the folders outside the data folder its backups are writing into",
+         "la liste des sauvegardes en cours", LieuJournal::DossierDonnees, PreuveJournal::Somme, 65536, nullptr},
     };
     return liste;
 }

@@ -112,6 +112,24 @@ public:
         retire(e.copie);
     }
 
+    // What stands where after the undo of a swap failed, in French, dossier its Windows path.
+    QString nonDefait(const Echange& e, const QString& dossier, const plat::Error& pourquoi) const
+    {
+        QStringList l;
+        for (qsizetype i = 0; i < e.anciens.size(); ++i)
+            if (existe(e.gardes[i]))
+                l << QStringLiteral("le fichier ") + dossier + e.anciens[i]
+                        + QStringLiteral(" d'avant la restauration est gardé sous ") + dossier + e.gardes[i];
+        if (!e.anciens.contains(e.nom) && existe(e.nom))
+            l << QStringLiteral("le fichier ") + dossier + e.nom + QStringLiteral(" de la sauvegarde est encore là");
+        if (existe(e.copie))
+            l << QStringLiteral("sa copie ") + dossier + e.copie + QStringLiteral(" est encore là");
+        return QStringLiteral("- ") + e.nom + QStringLiteral(" (") + pourquoi.description() + QStringLiteral(") : ")
+            + (l.isEmpty() ? QStringLiteral("rien de la sauvegarde n'est resté à sa place")
+                           : l.join(QStringLiteral(" ; ")))
+            + u'.';
+    }
+
     void retireGardes(const std::vector<Echange>& echanges) const
     {
         for (const Echange& e : echanges)
@@ -385,31 +403,51 @@ void RemplacementFichiers::valide(const Pose& pose)
         // Marked as undone first, so that a kill while putting back goes on putting back.
         try {
             f.renomme(Journal, JournalAnnulation);
-        } catch (const plat::Error&) {
-            // Still marked as going forwards: the copies stay for the next start to finish.
+        } catch (const plat::Error& x) {
+            // Still marked as going forwards: the copies stay for the next start to finish, which
+            // the words say.
+            reste_ = QStringLiteral("La restauration n'a pas pu être arrêtée : son journal ") + dossier_ + Journal
+                + QStringLiteral(" n'a pas pu être changé en journal d'annulation (") + x.description()
+                + QStringLiteral("). Des fichiers de ") + dossier_
+                + QStringLiteral(" sont déjà ceux de la sauvegarde, d'autres encore ceux d'avant : fermez les autres "
+                                 "programmes de l'école et relancez Perlinor seul, il terminera la restauration.");
             entrees_.clear();
             throw;
         }
-        bool remis = true;
+        QStringList nonRemis;
         for (auto e = echanges.rbegin(); e != echanges.rend(); ++e)
             try {
                 f.defait(*e);
-            } catch (const plat::Error&) {
-                // the next ones are still put back; the journal stays for the next start to try
-                // this one again
-                remis = false;
+            } catch (const plat::Error& x) {
+                // The next ones are still put back; the journal stays for the next start to try
+                // this one again, and the words say where its files stand.
+                nonRemis << f.nonDefait(*e, dossier_, x);
             }
         f.synchronise();
-        try {
-            if (remis) {
+        QString suite;
+        if (nonRemis.isEmpty())
+            try {
                 if (pose.defaite)
                     pose.defaite();
-                f.retire(JournalAnnulation);
+            } catch (const plat::Error& x) {
+                suite = x.description();
             }
-        } catch (const plat::Error&) {
-            // Everything is back; only the undo's journal stays, and the next start ends it again, changing
-            // nothing.
-        }
+        if (!nonRemis.isEmpty())
+            reste_ = QStringLiteral("La restauration n'a pas pu être entièrement défaite :\n") + nonRemis.join(u'\n')
+                + QStringLiteral("\nLe journal d'annulation ") + dossier_ + JournalAnnulation
+                + QStringLiteral(" reste : fermez les autres programmes de l'école et relancez Perlinor seul, il "
+                                 "finira de remettre les fichiers tels qu'ils étaient.");
+        else if (!suite.isEmpty())
+            reste_ = suite + QStringLiteral(" Le journal d'annulation ") + dossier_ + JournalAnnulation
+                + QStringLiteral(" reste : une fois la cause réglée, fermez les autres programmes de l'école et "
+                                 "relancez Perlinor seul, il finira de tout remettre tel que c'était.");
+        else
+            try {
+                f.retire(JournalAnnulation);
+            } catch (const plat::Error&) {
+                // Everything is back; only the undo's journal stays, and the next start ends it
+                // again, changing nothing.
+            }
         entrees_.clear();
         throw;
     }

@@ -55,8 +55,14 @@ public:
         QStringList suites;
     };
     // Puts every copy in place: a file of the same name, whatever its letter case, is
-    // replaced. Raises plat::Error after putting the folder back as it was.
+    // replaced. Raises plat::Error after putting the folder back as it was; where that putting
+    // back could not be done whole (or defaite raised), its journal stays for the next start to
+    // end it, and reste() says so.
     void valide(const Pose& pose = {});
+    // After a failed valide(): what stands where when the folder could not be put back as it was
+    // (each file not put back and where the one it replaced is kept) and the journal left for the
+    // next start, in French; "" when the folder is as it was.
+    const QString& reste() const { return reste_; }
 
     // One swap of the journal: the copy, the name it takes, and the data folder's files of
     // that name (every letter case), each with its second name.
@@ -82,6 +88,7 @@ private:
     Operations ops_;
     std::vector<Entree> entrees_;
     QStringList reserves_;
+    QString reste_;
 };
 
 // What a start found of a restore that a kill interrupted, and what became of it.

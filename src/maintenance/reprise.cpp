@@ -272,6 +272,16 @@ IssueReprise RepriseApresInterruption(Propos& dit)
     }
     RetireFichiersDeTravail();
     RetireCopiesSauvegardesInterrompues(DossierDonnees);
+    try {
+        const CiblesReglees cibles = RegleCiblesSauvegardesInterrompues();
+        if (!cibles.avertissement.isEmpty())
+            dit.avertit(cibles.avertissement);
+        if (!cibles.info.isEmpty())
+            dit.dit(cibles.info, ui::vbInformation, QStringLiteral("Perlinor"));
+    } catch (const plat::Error& e) {
+        // The list stays as it was: its folders are settled at a later start.
+        dit.boite([e] { AfficheErreur(e, ui::vbExclamation); });
+    }
     RetireCopieDates();
     issue.anneeRemise = repriseChangement(issue.arret, dit, &issue.aDemander);
     return issue;

@@ -442,7 +442,13 @@ namespace {
 QString restaureDepuis(const QString& source, const QStringList& noms, const RemplacementFichiers::Operations* operations)
 {
     // What a backup killed there left goes first: on a small key its copies take the room, and a
-    // set it had half swapped in is finished or dropped.
+    // set it had half swapped in is finished or dropped. So does what killed backups left in the
+    // other folders they were writing into; what there is to say of those the next start says.
+    try {
+        RegleCiblesSauvegardesInterrompues(false);
+    } catch (const plat::Error&) {
+        // the list stays as it was: the next start settles its folders and says why it could not
+    }
     RegleSauvegardeInterrompue(source);
     // A mixed or unfinished set would put files of two backups side by side.
     if (SauvegardeIncomplete(source))
@@ -495,16 +501,26 @@ QString restaureDepuis(const QString& source, const QStringList& noms, const Rem
             if (nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
                 verifieBase(source + nom, copie, nom);
         }
+        // A journal annule() could not put back keeps the undo's journal, whose lines have the
+        // next start put it back.
+        const auto defaite = [&journaux] {
+            journaux.annule();
+            if (!journaux.nonRemis().isEmpty())
+                throw plat::Error(plat::PathFileAccessError, journaux.nonRemis());
+        };
         try {
-            r->valide({[&journaux] { journaux.avant(); }, [&journaux] { journaux.annule(); }, journaux.suites()});
+            r->valide({[&journaux] { journaux.avant(); }, defaite, journaux.suites()});
         } catch (const plat::Error& e) {
+            // Files left half swapped: the start that ends their journal sets these journals too.
+            if (!r->reste().isEmpty())
+                throw plat::Error(e.number(), causeRemplacement(e) + QStringLiteral("\n\n") + r->reste());
             journaux.annule();
             throw plat::Error(e.number(), causeRemplacement(e));
         }
     } catch (const plat::Error& e) {
         r.reset();
         journaux.metDeCoteAbime();
-        if (!journaux.nonRemis().isEmpty())
+        if (!journaux.nonRemis().isEmpty() && !e.description().contains(journaux.nonRemis()))
             throw plat::Error(e.number(), e.description() + QStringLiteral("\n\n") + journaux.nonRemis());
         throw;
     }

@@ -50,6 +50,104 @@ const QString MarqueIncomplete = QString::fromLatin1(journalMarque().nom);
 // that the copies and the journal in it are the holder's alone.
 const QString EtapeSauvegarde = QStringLiteral("sauvegarde");
 
+// The backup folders outside the data folder that its backups are writing into, one line each
+// (one per backup under way), written before a backup's first write there and taken away after
+// its last: a start finds there what a killed one left, wherever it wrote. A line the start found
+// on a missing drive and said is kept with MarqueDite before it, so that it is said only once.
+struct GroupeCibles {
+    static constexpr char step[] = "ciblessauvegarde";
+    static constexpr char what[] = "la liste des sauvegardes en cours";
+    static constexpr const char* files[] = {"~SAUVEG.CIB"};
+};
+using VerrouCibles = plat::GroupLock<GroupeCibles>;
+const QChar MarqueDite = u'*';
+
+const JournalProgramme& journalCibles()
+{
+    return JournalNomme("~SAUVEG.CIB");
+}
+
+// The lines of the list; nullopt when what stands at its name is no whole list of ours, which lu
+// then tells.
+std::optional<QStringList> lignesCibles(const VerrouCibles& verrou, LectureJournal& lu)
+{
+    lu = LitJournal(verrou.file(), journalCibles());
+    if (!lu.present())
+        return QStringList();
+    if (!lu.entier())
+        return std::nullopt;
+    return plat::fromAnsi(lu.contenu).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+// Written whole in one rename; none left when it names nothing. Only called on a whole list.
+void ecritCibles(const VerrouCibles& verrou, const QStringList& lignes)
+{
+    const plat::WritePath fichier = verrou.file();
+    if (lignes.isEmpty()) {
+        if (plat::entryAt(fichier.windows()) == plat::Entry::File)
+            plat::kill(fichier);
+        return;
+    }
+    const QString texte = lignes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    plat::writeFileAtomically(fichier, ScelleJournal(plat::toAnsi(texte)));
+}
+
+// A numbered backup folder of the data folder: the start settles those without a list.
+bool dansDonnees(const QString& cible)
+{
+    static const QRegularExpression numerote(QStringLiteral("\\\\SVG[0-9]+\\\\$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = numerote.match(cible);
+    return m.hasMatch() && MemeDossier(cible.left(m.capturedStart() + 1), DossierDonnees);
+}
+
+// The target folder on the list for as long as this backup may write there.
+class CibleNotee {
+public:
+    explicit CibleNotee(const QString& cible)
+    {
+        if (dansDonnees(cible))
+            return;
+        try {
+            const VerrouCibles verrou(DossierDonnees);
+            LectureJournal lu;
+            std::optional<QStringList> lignes = lignesCibles(verrou, lu);
+            if (!lignes)
+                return; // what stands there is the start's to name; this backup goes on unlisted
+            lignes->append(cible);
+            ecritCibles(verrou, *lignes);
+            cible_ = cible;
+        } catch (const plat::Error&) {
+            // Unlisted (the data folder refused the line): what a kill of this backup would leave
+            // in its folder goes at the next backup there, as it always did.
+        }
+    }
+    ~CibleNotee()
+    {
+        if (cible_.isEmpty())
+            return;
+        try {
+            const VerrouCibles verrou(DossierDonnees);
+            LectureJournal lu;
+            std::optional<QStringList> lignes = lignesCibles(verrou, lu);
+            if (!lignes)
+                return; // taken over by something else meanwhile: the start names it
+            if (const qsizetype i = lignes->indexOf(cible_); i >= 0) {
+                lignes->removeAt(i);
+                ecritCibles(verrou, *lignes);
+            }
+        } catch (const plat::Error&) {
+            // The line stays: the next start settles that folder, where this backup left nothing,
+            // and takes it away.
+        }
+    }
+    CibleNotee(const CibleNotee&) = delete;
+    CibleNotee& operator=(const CibleNotee&) = delete;
+
+private:
+    QString cible_;
+};
+
 std::function<void(const char*)>& crochet()
 {
     static std::function<void(const char*)> c;
@@ -697,18 +795,78 @@ int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees)
     return retirees;
 }
 
-int RegleSauvegardeInterrompue(const QString& dossier)
+namespace {
+
+// How many copies went; nullopt when another backup holds the folder.
+std::optional<int> regle(const QString& dossier)
 {
     const FichierVerrouFait verrouFait(dossier);
     // A backup into it now (another program's, by another data folder) is its own to finish.
     const plat::StepLock uneALaFois(dossier, EtapeSauvegarde, plat::StepLock::Wait::None);
     std::optional<plat::FolderLock> tenu;
     if (!tientDossier(uneALaFois, tenu, dossier))
-        return 0; // held by another backup, or by none this account can tell: left as it is
+        return std::nullopt; // held by another backup, or by none this account can tell: left as it is
     const int retirees = plat::removeOwnTemporaries(plat::UngroupedPath(plat::Ungrouped::Backup, dossier));
     // A set half swapped in: finished, or dropped with the older one left whole.
     marqueSiMelangee(ReprendRestauration(dossier), dossier);
     return retirees;
+}
+
+} // namespace
+
+int RegleSauvegardeInterrompue(const QString& dossier)
+{
+    return regle(dossier).value_or(0);
+}
+
+CiblesReglees RegleCiblesSauvegardesInterrompues(bool dira)
+{
+    CiblesReglees r;
+    // Nothing at its name: no lock taken, no lock file made in the data folder.
+    if (plat::entryAt(DossierDonnees + QString::fromLatin1(journalCibles().nom)) == plat::Entry::None)
+        return r;
+    const VerrouCibles verrou(DossierDonnees);
+    LectureJournal lu;
+    const std::optional<QStringList> lignes = lignesCibles(verrou, lu);
+    if (!lignes) {
+        r.avertissement = lu.constat(journalCibles()) + u' ' + lu.quoiFaire(journalCibles());
+        return r;
+    }
+    QStringList restent;
+    QStringList vus;
+    for (const QString& ligne : *lignes) {
+        const bool dite = ligne.startsWith(MarqueDite);
+        const QString dossier = dite ? ligne.mid(1) : ligne;
+        if (vus.contains(dossier, Qt::CaseInsensitive))
+            continue;
+        vus << dossier;
+        const CibleSauvegarde cible = CheminCible(dossier);
+        QString cause;
+        try {
+            VerifieDossier(cible.lecteur, cible.dossier);
+            // Held by a backup of another data folder: looked at again at the next start.
+            if (!regle(cible.chemin))
+                restent << ligne;
+            continue;
+        } catch (const plat::Error& e) {
+            if (e.number() == plat::PathNotFound)
+                continue; // the folder is gone, and whatever the backup left in it
+            cause = e.number() == plat::DeviceUnavailable
+                ? QStringLiteral("le lecteur ") + cible.lecteur + QStringLiteral(" n'est pas là")
+                : TexteErreur(e);
+        }
+        if (!dite && dira) {
+            r.info += (r.info.isEmpty() ? QString() : QStringLiteral("\n"))
+                + QStringLiteral("Une sauvegarde arrêtée avant sa fin a laissé ses fichiers de travail dans ")
+                + cible.chemin + QStringLiteral(" (") + cause
+                + QStringLiteral(") : Perlinor les retirera au premier démarrage où ce répertoire sera accessible.");
+            restent << MarqueDite + dossier;
+        } else
+            restent << ligne;
+    }
+    if (restent != *lignes)
+        ecritCibles(verrou, restent);
+    return r;
 }
 
 QString PropositionSauvegarde()
@@ -747,8 +905,12 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
         return IssueSauvegarde::Annulee;
     }
     const CibleSauvegarde cible = CheminCible(reponse);
+    // Listed before its first write there (the folder it may make), off the list after its last.
+    std::optional<CibleNotee> notee(std::in_place, cible.chemin);
     Propos dit(Titre);
     const bool prete = prepareCible(cible, dit);
+    if (!prete)
+        notee.reset();
     dit.montre();
     if (!prete)
         return IssueSauvegarde::Echouee;
@@ -770,6 +932,7 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
             tenu.lache(&journaux.comptes);
         }
     }
+    notee.reset();
     // Every lock let go, the folder's lock file with them: what was said meanwhile, then the
     // closing boxes, which may stay open long.
     dit.montre();

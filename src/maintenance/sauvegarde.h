@@ -38,6 +38,16 @@ int RetireCopiesSauvegardesInterrompues(const QString& dossierDonnees);
 // keeps no copies, lock or step file of it. Nothing while another program's backup holds the
 // folder. How many copies went.
 int RegleSauvegardeInterrompue(const QString& dossier);
+// The same in the folders outside the data folder that its backups were writing into when they
+// were stopped (the list "~SAUVEG.CIB" of the data folder names them), each then taken off the
+// list; one on a missing drive (a key taken out) or that cannot be reached stays on it, and is
+// told once (dira: the caller says info). Only while no program of the data folder backs up.
+// What stands at the list's name when it is no whole list of ours is left and told (avertissement).
+struct CiblesReglees {
+    QString info;
+    QString avertissement;
+};
+CiblesReglees RegleCiblesSauvegardesInterrompues(bool dira = true);
 
 // Whether the backup folder (ending with "\") holds no whole set: a backup that had no room for
 // two sets and did not end ("~SAUVEG.INC"), or one whose swap a kill cut short ("~RESTAUR.JNL",

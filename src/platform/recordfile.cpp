@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +54,40 @@ private:
     int fd_;
     bool tenu_ = false;
 };
+
+bool retireDuNom(int fd)
+{
+    struct ::stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_nlink == 0;
+}
+
+// The write lock taken on the file that stands at its name: one a failed first write took away
+// while this write waited for its lock is made again (rouvre) and locked in its turn.
+template <class Rouvre>
+void verrouilleEnPlace(std::optional<VerrouEcriture>& verrou, const QFile& file, const Rouvre& rouvre)
+{
+    for (;;) {
+        verrou.emplace(file.handle());
+        if (!retireDuNom(file.handle()))
+            return;
+        verrou.reset();
+        rouvre();
+    }
+}
+
+// The file open as fd taken away from its name, under its write lock, when it is still empty and
+// still the one at its name. A removal that fails leaves the empty file, which reads as no
+// records; the write's failure is said all the same.
+void retireVide(int fd, const QString& native)
+{
+    struct ::stat ouvert {};
+    struct ::stat nomme {};
+    const QByteArray n = QFile::encodeName(native);
+    if (::fstat(fd, &ouvert) != 0 || ouvert.st_size != 0 || ::lstat(n.constData(), &nomme) != 0
+        || nomme.st_dev != ouvert.st_dev || nomme.st_ino != ouvert.st_ino)
+        return;
+    [[maybe_unused]] const int parti = ::unlink(n.constData());
+}
 
 } // namespace
 
@@ -120,12 +155,13 @@ RecordFile::RecordFile(const WritePath& path, int recordLength)
     file_.setFileName(native);
     // Unbuffered: every write reaches the file at once, so its failure is seen at that write
     // and another reader of the same file sees it.
-    const bool made = state == FileState::Absent;
+    made_ = state == FileState::Absent;
     if (file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        if (made)
+        if (made_)
             detail::giveRights(file_.handle(), native, true);
         return;
     }
+    made_ = false;
     if (QFileInfo(native).isFile() && file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return; // a read-only file can still be read; writing it raises 75, naming the file
     detail::raiseOpenError(native, false);
@@ -179,7 +215,8 @@ void RecordFile::writeRecords(int n, QByteArrayView recs)
         padded.append(length_ - partial, '\0');
         recs = padded;
     }
-    const VerrouEcriture verrou(file_.handle());
+    std::optional<VerrouEcriture> verrou;
+    verrouilleEnPlace(verrou, file_, [this] { reopenIfRemoved(); });
     put(n, recs);
 }
 
@@ -189,7 +226,8 @@ int RecordFile::append(const QByteArray& rec)
         throw Error(BadFileName);
     if (!file_.isWritable())
         throw Error::refused(file_.fileName(), PathFileAccessError);
-    const VerrouEcriture verrou(file_.handle());
+    std::optional<VerrouEcriture> verrou;
+    verrouilleEnPlace(verrou, file_, [this] { reopenIfRemoved(); });
     // The length as it is under the lock, not as this program last saw it.
     struct ::stat st {};
     if (::fstat(file_.handle(), &st) != 0)
@@ -235,8 +273,32 @@ void RecordFile::put(int n, QByteArrayView data)
         if (pos + data.size() > size) {
             [[maybe_unused]] const int cut = ::ftruncate(fd, size);
         }
+        // Nor a file this opening made for it left empty, where no write filled it since.
+        if (made_ && size == 0)
+            retireVide(fd, native);
         detail::raiseWriteError(err, native);
     }
+    made_ = false;
+}
+
+// A file that a failed first write took away (this program's or another's, which made it while
+// this one had it open or waited for its lock) is made again at its name before the next write:
+// a record written into the file gone would be lost. Something else than a plain file put there
+// meanwhile is refused.
+void RecordFile::reopenIfRemoved()
+{
+    if (!retireDuNom(file_.handle()))
+        return;
+    const QString native = file_.fileName();
+    detail::refuseOddTarget(native);
+    file_.close();
+    made_ = !QFileInfo::exists(native);
+    if (!file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        made_ = false;
+        detail::raiseOpenError(native, false);
+    }
+    if (made_)
+        detail::giveRights(file_.handle(), native, true);
 }
 
 void RecordFile::resize(int count)

@@ -9,9 +9,10 @@
 // record length; reading past the end gives zero bytes; writing past the end extends the file, the
 // gap zero-filled, but never past the bound of its name (63, nothing written). A write the disk
 // cannot take leaves the file's length as it was and raises its true cause (Error::writeFailure:
-// a full disk, 61, names the file and what to do). Every write holds the file's own lock (an
-// open-file-description fcntl lock, waited for) while it lasts: two programs appending at once
-// each add their record, neither lands on the other's. A change that follows from a reading holds
+// a full disk, 61, names the file and what to do); a file its opening made and no write filled
+// is taken away again, so that a missing file stays missing. Every write holds the file's own
+// lock (an open-file-description fcntl lock, waited for) while it lasts: two programs appending
+// at once each add their record, neither lands on the other's. A change that follows from a reading holds
 // its group's lock besides, from the reading to the write (platform/steplock).
 #include "platform/etatfichier.h"
 #include "platform/writepath.h"
@@ -65,8 +66,10 @@ public:
 
 private:
     void put(int n, QByteArrayView data);
+    void reopenIfRemoved();
     QString winPath_;
     qint64 most_ = 0; // bytes, 0 for a file without a bound
+    bool made_ = false; // this opening made the file: a first write that fails takes it away
 };
 
 // Field codecs over one record: sequential fields from offset 0, little-endian.

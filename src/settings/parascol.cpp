@@ -55,15 +55,33 @@ void EcritLibelles(const VerrouLibelles& verrou, const LibellesChanges& changes)
         contenu += rec;
     }
     contenu += avant.mid(NombreLibelles * FicheLibelle::Length);
+    const plat::WritePath libel = verrou.file("LIBEL.INI");
+    // Its failure says the file kept as it was: nothing of the save went anywhere.
     plat::writeFileAtomically(fichier, contenu);
 
-    // Rewritten whole in its place: a failed write leaves the old one, never none.
-    const plat::WritePath libel = verrou.file("LIBEL.INI");
-    plat::writeLines(libel, {vb::Trim(changes[1].value_or(apres[1])) + QLatin1Char(' ')
-                                 + vb::Trim(changes[2].value_or(apres[2])),
-                             changes[12] ? *changes[12] : vb::RTrim(apres[12])});
+    // Rewritten whole in its place: a failed write leaves the old one, never none. parascol.ini
+    // holds the new labels by then, which the words say.
+    const QString ligne1 = vb::Trim(changes[1].value_or(apres[1])) + QLatin1Char(' ')
+        + vb::Trim(changes[2].value_or(apres[2]));
+    try {
+        plat::writeLines(libel, {ligne1, changes[12] ? *changes[12] : vb::RTrim(apres[12])});
+    } catch (const plat::Error& e) {
+        throw plat::Error::aboutFile(
+            e.number(), QStringLiteral("Les libellés de l'école ont été enregistrés dans ") + fichier.windows()
+                + QStringLiteral(", qui les contient maintenant (en-tête « ") + vb::Trim(ligne1)
+                + QStringLiteral(" »). ") + e.description() + u' ' + libel.windows()
+                + QStringLiteral(" n'a donc pas reçu ces libellés : enregistrez-les de nouveau une fois la cause "
+                                 "réglée."));
+    }
     // Then it takes the spelling LIBEL.INI, as a new one would.
-    plat::rename(libel, libel);
+    try {
+        plat::rename(libel, libel);
+    } catch (const plat::Error& e) {
+        throw plat::Error::aboutFile(
+            e.number(), QStringLiteral("Les libellés de l'école ont été enregistrés dans ") + fichier.windows()
+                + QStringLiteral(" et dans ") + libel.windows()
+                + QStringLiteral(", mais ce dernier n'a pas pu prendre son nom en majuscules : ") + e.description());
+    }
 }
 
 void EcritCodeRne(const VerrouLibelles& verrou, const QString& code)

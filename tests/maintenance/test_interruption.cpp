@@ -27,6 +27,9 @@
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -380,6 +383,125 @@ TEST_F(Interruption, ABackupKilledOverAnOlderOneLeavesOneWholeSetOrOneNoRestoreT
     EXPECT_EQ(refusees, 0);
     EXPECT_GE(anciennes, 2);
     EXPECT_GE(nouvelles, 1);
+}
+
+// Every plain file of a folder with its bytes, hidden ones and the programs' lock files too:
+// all that a backup may leave there.
+QMap<QString, QByteArray> toutes(const QString& natif)
+{
+    QMap<QString, QByteArray> m;
+    for (const QFileInfo& fi : QDir(natif).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile f(fi.filePath());
+        m.insert(fi.fileName(), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(illisible)"));
+    }
+    return m;
+}
+
+const QString Dehors = QStringLiteral("C:\\SAUV\\");
+const QString Cle = QStringLiteral("E:\\SAUV\\");
+const QString ListeCibles = Donnees + QStringLiteral("~SAUVEG.CIB");
+
+ENTREE_ENFANT(SauvegardeHorsDonnees)
+{
+    if (!prepareEnfant())
+        return;
+    ui::ScopedScriptedDialogs d;
+    d->input(Dehors);
+    d->answer(ui::vbOK); // the files saved
+    int type = 2;
+    ASSERT_EQ(Sauvegarde(type), IssueSauvegarde::Faite);
+}
+
+// A backup into a folder outside the data folder, over an older set, killed at each rename:
+// the next start finds that folder and leaves in it the older set or the new one, whole, with
+// nothing else of the backup (no hidden copy, lock or step file), and takes its line away.
+TEST_F(Interruption, ABackupOutsideTheDataFolderKilledAtAnyRenameIsSettledThereByTheNextStart)
+{
+    QMap<QString, QByteArray> depart = dossierAvecSauvegarde();
+    QMap<QString, QByteArray> ancienne, nouvelle;
+    {
+        TestRoot root;
+        interruption::ecrit(root.path(), depart);
+        root.writeFile(Config, QByteArray(128 * 3, 'k'));
+        QDir().mkpath(root.native(Dehors));
+        for (const QString& nom : QDir(root.native(Svg)).entryList(QDir::Files))
+            QFile::copy(root.native(Svg) + u'/' + nom, root.native(Dehors) + u'/' + nom);
+        depart = interruption::arbre(root.path());
+        ancienne = toutes(root.native(Dehors));
+    }
+    {
+        TestRoot root;
+        interruption::ecrit(root.path(), depart);
+        ASSERT_EQ(interruption::lance(QStringLiteral("SauvegardeHorsDonnees"), root.path(), 0), interruption::Fin::Fini);
+        nouvelle = toutes(root.native(Dehors));
+        EXPECT_FALSE(QFileInfo::exists(root.native(ListeCibles)));
+    }
+    ASSERT_NE(ancienne, nouvelle);
+    int laisses = 0;
+    const int tues = aChaqueRenommage("SauvegardeHorsDonnees", depart, [&](const TestRoot& root, bool) {
+        const QMap<QString, QByteArray> tue = toutes(root.native(Dehors));
+        if (tue != ancienne && tue != nouvelle)
+            ++laisses;
+        {
+            ui::ScopedScriptedDialogs d;
+            OuvreSessionDonnees();
+            QuitteDossierDonnees();
+            EXPECT_EQ(d->transcript(), QStringList());
+        }
+        const QMap<QString, QByteArray> apres = toutes(root.native(Dehors));
+        EXPECT_TRUE(apres == ancienne || apres == nouvelle) << qPrintable(QStringList(apres.keys()).join(u' '));
+        EXPECT_FALSE(QFileInfo::exists(root.native(ListeCibles)));
+    });
+    EXPECT_GE(tues, 5);
+    EXPECT_GE(laisses, 3); // the kills left something there for the start to take away
+}
+
+ENTREE_ENFANT(SauvegardeSurCleTuee)
+{
+    if (!prepareEnfant())
+        return;
+    CrochetSauvegarde([](const char* etape) {
+        if (qstrcmp(etape, "copies") == 0)
+            ::raise(SIGKILL);
+    });
+    ui::ScopedScriptedDialogs d;
+    d->input(Cle);
+    int type = 2;
+    Sauvegarde(type);
+}
+
+// A backup killed on a key, the key then taken out: the start says so once and keeps the line;
+// with the key back, the next start takes away what the backup left there, then the line.
+TEST_F(Interruption, ABackupKilledOnAKeyTakenOutIsSaidOnceAndSettledOnceTheKeyIsBack)
+{
+    const QMap<QString, QByteArray> depart = dossierAvecSauvegarde();
+    TestRoot root;
+    interruption::ecrit(root.path(), depart);
+    root.addDrive(u'E');
+    root.writeFile(Cle + QStringLiteral("classe.ini"), "ancien");
+    const QMap<QString, QByteArray> avant = toutes(root.native(Cle));
+    ASSERT_EQ(interruption::lance(QStringLiteral("SauvegardeSurCleTuee"), root.path(), 0), interruption::Fin::Tue);
+    globales();
+    ASSERT_NE(toutes(root.native(Cle)), avant);
+    ASSERT_TRUE(QFileInfo::exists(root.native(ListeCibles)));
+    const auto demarre = [] {
+        ui::ScopedScriptedDialogs d;
+        d->answer(ui::vbOK);
+        OuvreSessionDonnees();
+        QuitteDossierDonnees();
+        return d->transcript();
+    };
+    ASSERT_TRUE(QDir(root.path()).rename(QStringLiteral("E"), QStringLiteral("E-retiree")));
+    EXPECT_EQ(demarre(), QStringList{QStringLiteral("MSGBOX Perlinor | Une sauvegarde arrêtée avant sa fin a laissé ses "
+                                                    "fichiers de travail dans E:\\SAUV\\ (le lecteur E: n'est pas "
+                                                    "là) : Perlinor les retirera au premier démarrage où ce répertoire "
+                                                    "sera accessible. -> ok")});
+    EXPECT_EQ(demarre(), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(root.native(ListeCibles)));
+    ASSERT_TRUE(QDir(root.path()).rename(QStringLiteral("E-retiree"), QStringLiteral("E")));
+    EXPECT_EQ(demarre(), QStringList());
+    EXPECT_EQ(toutes(root.native(Cle)), avant);
+    EXPECT_FALSE(QFileInfo::exists(root.native(ListeCibles)));
 }
 
 // A backup with no room for two sets on its disk, cut short: marked, and refused by every

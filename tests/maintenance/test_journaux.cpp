@@ -705,6 +705,8 @@ QString ditParSonModule(const JournalProgramme& j)
     }
     if (nom == QLatin1String("~SAUVEG.INC"))
         return RefusSauvegardeIncomplete(Svg);
+    if (nom == QLatin1String("~SAUVEG.CIB"))
+        return RegleCiblesSauvegardesInterrompues().avertissement;
     ADD_FAILURE() << j.nom << ": no owner's reading in this table";
     return {};
 }
@@ -940,6 +942,67 @@ TEST(JournauxRestauration, EveryWayARestoreEndsSaysTheAccountsJournalSetAside)
             EXPECT_TRUE(AvisJournalMisDeCote(FichiersFinanciers(Donnees)).contains(reparation)) << c.cas;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A restore whose swap fails, then whose putting back of the accounts journal it had set aside
+// fails too (a file took that journal's name meanwhile): the words say where the journal stands,
+// the undo's journal stays, and the next start, once the name is free, puts the accounts journal
+// back where the accounts' opening finds it.
+TEST(JournauxRestauration, AnAccountsJournalThatCannotBePutBackLeavesTheUndoJournalToTheStart)
+{
+    TestRoot root;
+    dossier(root);
+    sauvegarde(root);
+    changementInterrompu(root);
+    const QByteArray journal = root.readFile(journalComptes());
+    // Its play fails (a folder at an accounts file's name), and the restore does not bring that file.
+    QFile::remove(root.native(Donnees + QStringLiteral("comptes.fin")));
+    QDir().mkpath(root.native(Donnees + QStringLiteral("comptes.fin/dedans")));
+    const QString obstacle = root.native(journalComptes());
+    int n = 0;
+    const RemplacementFichiers::Operations ops{
+        [](const QString& a, const plat::WritePath& b) { plat::fileCopy(a, b); },
+        [&](const plat::WritePath& a, const plat::WritePath& b) {
+            if (++n == 2) {
+                QFile f(obstacle);
+                EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("autre");
+                throw plat::Error(75);
+            }
+            plat::replaceFile(a, b);
+        }};
+    QString dit;
+    try {
+        const DossierEntier entier(Donnees);
+        RestaureDepuis(Svg, {QStringLiteral("finances.fin"), QStringLiteral("eleves2000.mdb")}, &ops);
+        ADD_FAILURE() << "restored";
+    } catch (const plat::Error& e) {
+        dit = e.description();
+    }
+    EXPECT_EQ(root.readFile(Donnees + QStringLiteral("eleves2000.mdb")), "eleves");
+    EXPECT_EQ(root.readFile(Donnees + QStringLiteral("finances.fin")), QByteArray(190, 'a'));
+    EXPECT_EQ(root.readFile(journalComptes() + QStringLiteral(".BAD")), journal);
+    EXPECT_TRUE(dit.contains(QStringLiteral("n'a pas pu être remis à sa place"))) << qPrintable(dit);
+    EXPECT_TRUE(dit.contains(QStringLiteral("il reste sous ") + journalComptes() + QStringLiteral(".BAD")))
+        << qPrintable(dit);
+    EXPECT_TRUE(dit.contains(QStringLiteral("Le journal d'annulation ") + Donnees
+                             + QStringLiteral("~RESTAUR.ANN reste")))
+        << qPrintable(dit);
+    ASSERT_TRUE(QFileInfo::exists(root.native(Donnees + QStringLiteral("~RESTAUR.ANN"))));
+    // The name free again: the start puts the journal back.
+    QFile::remove(obstacle);
+    const DossierEntier entier(Donnees);
+    CompteRenduReprise rendu;
+    const RepriseRestauration r = ReprendRestauration(Donnees, nullptr, &rendu);
+    EXPECT_EQ(r, RepriseRestauration::Annulee);
+    EXPECT_TRUE(SuiteRestaurationInterrompue(r, rendu.suites).contains(QStringLiteral("est remis en place")));
+    EXPECT_EQ(root.readFile(journalComptes()), journal);
+    EXPECT_FALSE(QFileInfo::exists(root.native(journalComptes() + QStringLiteral(".BAD"))));
+    EXPECT_FALSE(QFileInfo::exists(root.native(Donnees + QStringLiteral("~RESTAUR.ANN"))));
 }
 
 } // namespace

@@ -309,6 +309,53 @@ TEST_F(Restauration, AFailureHalfWayLeavesTheDataFolderAsItWas)
     }
 }
 
+// A failed restore whose putting back fails in turn (at a file's name something else than a file
+// now stands): the words name the file not put back and where the one it replaced is kept, the
+// undo's journal stays, and the next start, once the name is free, puts it back.
+TEST_F(Restauration, APuttingBackThatFailsSaysWhatStandsWhereAndLeavesItsJournalToTheStart)
+{
+    root_.writeFile(Donnees + QStringLiteral("LISTENS2.ini"), "enseignants actuel");
+    const auto avant = instantane(root_.native(Donnees));
+    const QString eleves = root_.native(Donnees + QStringLiteral("eleves2000.mdb"));
+    // The swap after the pupils' database fails, a folder put at that database's name.
+    bool apresEleves = false;
+    RemplacementFichiers::Operations ops{
+        [](const QString& a, const plat::WritePath& b) { plat::fileCopy(a, b); },
+        [&](const plat::WritePath& a, const plat::WritePath& b) {
+            if (apresEleves) {
+                QFile::remove(eleves);
+                QDir().mkpath(eleves + QStringLiteral("/dedans"));
+                throw plat::Error(75);
+            }
+            plat::replaceFile(a, b);
+            apresEleves = b.native() == eleves;
+        },
+    };
+    const QStringList t = restaure({Svg, QStringLiteral("1")}, {ui::vbOK}, &ops);
+    ASSERT_TRUE(apresEleves);
+    const QStringList gardes = QDir(root_.native(Donnees)).entryList({QStringLiteral("~RSV*.TMP")}, QDir::Files);
+    ASSERT_EQ(gardes.size(), 1);
+    EXPECT_EQ(root_.readFile(Donnees + gardes.first()), "eleves actuel");
+    EXPECT_TRUE(QFileInfo::exists(root_.native(Donnees + QStringLiteral("~RESTAUR.ANN"))));
+    EXPECT_EQ(t.last(),
+              erreur(QStringLiteral("Erreur n° 75 (Erreur d'accès au chemin ou au fichier) : C:\\Perlinor\\datas\\\\n\\n"
+                                    "La restauration n'a pas pu être entièrement défaite :\\n- eleves2000.mdb (À la "
+                                    "place du fichier C:\\Perlinor\\datas\\eleves2000.mdb se trouve un dossier : "
+                                    "Perlinor ne l'a pas remplacé et n'écrit pas au travers ; il est laissé tel quel. "
+                                    "Retirez-le ou renommez-le (au besoin avec l'administrateur de l'ordinateur), puis "
+                                    "recommencez.) : le fichier C:\\Perlinor\\datas\\eleves2000.mdb d'avant la "
+                                    "restauration est gardé sous C:\\Perlinor\\datas\\")
+                     + gardes.first()
+                     + QStringLiteral(".\\nLe journal d'annulation C:\\Perlinor\\datas\\~RESTAUR.ANN reste : fermez les "
+                                      "autres programmes de l'école et relancez Perlinor seul, il finira de remettre "
+                                      "les fichiers tels qu'ils étaient.")))
+        << qPrintable(t.last());
+    // The name free again: the start ends the putting back.
+    QDir(eleves).removeRecursively();
+    EXPECT_EQ(ReprendRestauration(Donnees), RepriseRestauration::Annulee);
+    EXPECT_EQ(instantane(root_.native(Donnees)), avant);
+}
+
 TEST_F(Restauration, ARefusalSaysItsCause)
 {
     root_.writeFile(Donnees + QStringLiteral("LISTENS2.ini"), "enseignants actuel");

@@ -278,13 +278,8 @@ TEST_F(CiblesEcriture, OnAFullDiskTheEarlierFileStandsAndTheWordsNameIt)
                     EXPECT_EQ(filesUnder(root_.path()), avant);
                     continue;
                 }
-                auto apres = filesUnder(root_.path());
-                // A missing record file is made empty on opening, as the program always made it:
-                // no record of it is half written.
-                if (!existe && QByteArray(e.primitive) == "plat::RecordFile") {
-                    EXPECT_EQ(apres.take(W("C/D/cible.dat")), QByteArray());
-                }
-                EXPECT_EQ(apres, avant) << qPrintable(dit);
+                // A missing file stays missing, a record file made on opening included.
+                EXPECT_EQ(filesUnder(root_.path()), avant) << qPrintable(dit);
                 // The file named, and what became of it as the folder shows it.
                 EXPECT_FALSE(dit.contains(W("rien n'a pu"))) << qPrintable(dit);
                 EXPECT_TRUE(dit.contains(W("C:\\D"))) << qPrintable(dit);

@@ -2,11 +2,19 @@
 #include "support/cheminessai.h"
 #include "platform/error.h"
 #include "platform/recordfile.h"
+#include "support/fulldisk.h"
 #include "support/localzone.h"
 #include "support/testroot.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,4 +190,102 @@ TEST(DateSerial, DayAndSecondAsTheLocalReadingWithoutTheZone)
         EXPECT_FALSE(plat::splitDateSerial(pasUneDate, day, second)) << pasUneDate;
         EXPECT_FALSE(plat::fromDateSerial(pasUneDate).isValid()) << pasUneDate;
     }
+}
+
+// A first write the disk refuses: a file the opening made goes again (a missing file stays
+// missing), a file that stood keeps its length; a handle opened on the file meanwhile, and the
+// one whose write failed, make it again at their next write, their record kept.
+TEST(RecordFile, AFailedFirstWriteLeavesNoNewEmptyFile)
+{
+    struct Cas {
+        const char* quoi;
+        std::optional<QByteArray> avant; // nullopt: no file
+        std::function<void(plat::RecordFile&)> ecrit;
+    };
+    const auto ajoute = [](plat::RecordFile& f) { f.append("abc"); };
+    const auto loin = [](plat::RecordFile& f) { f.write(5, "abc"); };
+    const std::vector<Cas> cas = {
+        {"new file, append", std::nullopt, ajoute},
+        {"new file, past the end", std::nullopt, loin},
+        {"empty file, append", QByteArray(), ajoute},
+        {"a record, past the end", QByteArray("xyz"), loin},
+    };
+    const QString nom = W("C:\\D\\r.dat");
+    for (const FullDisk kind : {FullDisk::FileSizeLimit, FullDisk::FolderLimit})
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(std::string(nameOf(kind)) + ", " + c.quoi);
+            TestRoot root;
+            root.writeFile(W("C:\\D\\autre.dat"), "autre");
+            if (c.avant)
+                root.writeFile(nom, *c.avant);
+            plat::RecordFile f(CheminEssai(nom), 3);
+            {
+                DiskFull plein(kind, W("C:\\D"));
+                try {
+                    c.ecrit(f);
+                    ADD_FAILURE() << "written on a full disk";
+                } catch (const plat::Error& e) {
+                    EXPECT_EQ(e.cause(), plat::Error::Cause::DiskFull) << qPrintable(e.description());
+                }
+            }
+            EXPECT_EQ(QFileInfo::exists(root.native(nom)), c.avant.has_value());
+            if (c.avant) {
+                EXPECT_EQ(root.readFile(nom), *c.avant);
+            }
+            // The room back: the same handle writes its record where the file belongs.
+            f.append("def");
+            EXPECT_EQ(root.readFile(nom), c.avant.value_or(QByteArray()) + "def");
+        }
+}
+
+TEST(RecordFile, AHandleOpenedBeforeAFailedFirstWriteMakesTheFileAgain)
+{
+    TestRoot root;
+    root.writeFile(W("C:\\D\\autre.dat"), "autre");
+    const QString nom = W("C:\\D\\r.dat");
+    plat::RecordFile premier(CheminEssai(nom), 3);
+    plat::RecordFile second(CheminEssai(nom), 3);
+    {
+        DiskFull plein(FullDisk::FolderLimit, W("C:\\D"));
+        EXPECT_EQ(errorOf([&] { premier.append("abc"); }), 61);
+    }
+    EXPECT_FALSE(QFileInfo::exists(root.native(nom)));
+    EXPECT_EQ(second.append("def"), 1);
+    EXPECT_EQ(premier.append("ghi"), 2);
+    EXPECT_EQ(root.readFile(nom), QByteArray("defghi"));
+}
+
+// A write waiting for the file's lock while the holder's failed first write takes the file away
+// (as the holder does, under that lock): it writes into the file made again at its name, never
+// into the one gone. The wait is seen in /proc/locks before the holder lets go.
+TEST(RecordFile, AWriteWaitingWhileAFailedFirstWriteTakesTheFileAwayMakesItAgain)
+{
+    TestRoot root;
+    const QString nom = W("C:\\D\\r.dat");
+    root.writeFile(W("C:\\D\\autre.dat"), "autre");
+    plat::RecordFile second(CheminEssai(nom), 3);
+    const QByteArray natif = QFile::encodeName(root.native(nom));
+    const int fd = ::open(natif.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct ::flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLKW, &l), 0);
+    const auto attentes = [] {
+        QFile f(W("/proc/locks"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count("->") : -1;
+    };
+    const qsizetype avant = attentes();
+    ASSERT_GE(avant, 0) << "no /proc/locks";
+    int ecrit = 0;
+    std::thread t([&] { ecrit = second.append("def"); });
+    while (attentes() == avant)
+        std::this_thread::yield();
+    ::unlink(natif.constData());
+    l.l_type = F_UNLCK;
+    ::fcntl(fd, F_OFD_SETLK, &l);
+    t.join();
+    ::close(fd);
+    EXPECT_EQ(ecrit, 1);
+    EXPECT_EQ(root.readFile(nom), QByteArray("def"));
 }

@@ -1,10 +1,14 @@
 // parascol.ini created and read for the captions, the school-code check, and the options of
 // the daily management in GESTJ.INI.
 #include "kernel/globals.h"
+#include "platform/error.h"
 #include "settings/gestjour.h"
 #include "settings/parascol.h"
+#include "support/fulldisk.h"
 #include "support/testroot.h"
 #include <QDir>
+#include <QFile>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,5 +102,57 @@ TEST_F(Fichiers, DailyOptions)
     for (const auto& c : cas) {
         root_.writeFile(f, c.contenu);
         EXPECT_EQ(LitOptionsGestJour(), c.lu) << c.contenu.constData();
+    }
+}
+
+// The labels' save failing at its first write (parascol.ini) or its second (LIBEL.INI): the
+// words say which file holds the new labels and which one does not, as the files show it.
+TEST_F(Fichiers, AFailedLabelsSaveSaysWhichFileHoldsTheNewLabels)
+{
+    const QString parascol = FichierParascol();
+    const QString libel = Donnees + QStringLiteral("LIBEL.INI");
+    const QByteArray ancienParascol = enregistrement("ECOLE").repeated(NombreLibelles);
+    const QByteArray ancienLibel = "ECOLE ECOLE\r\nECOLE\r\n";
+    const QByteArray neufParascol = enregistrement("NEUVE") + enregistrement("ECOLE").repeated(NombreLibelles - 1);
+    enum class Panne { DisquePleinAuPremier, DisquePleinAuSecond, DossierAuSecond };
+    for (const Panne panne : {Panne::DisquePleinAuPremier, Panne::DisquePleinAuSecond, Panne::DossierAuSecond}) {
+        SCOPED_TRACE(int(panne));
+        root_.writeFile(parascol, ancienParascol);
+        QFile::remove(root_.native(libel));
+        QDir(root_.native(libel)).removeRecursively();
+        if (panne == Panne::DossierAuSecond)
+            QDir().mkpath(root_.native(libel));
+        else
+            root_.writeFile(libel, ancienLibel);
+        LibellesChanges changes;
+        changes[1] = QStringLiteral("NEUVE");
+        QString dit;
+        {
+            std::optional<DiskFull> plein;
+            if (panne != Panne::DossierAuSecond)
+                plein.emplace(FullDisk::FolderLimit, Donnees,
+                              panne == Panne::DisquePleinAuPremier ? 0 : ancienParascol.size());
+            try {
+                EcritLibelles(VerrouLibelles(DossierDonnees), changes);
+                ADD_FAILURE() << "saved in silence";
+            } catch (const plat::Error& e) {
+                dit = e.description();
+            }
+        }
+        const bool premierEcrit = panne != Panne::DisquePleinAuPremier;
+        EXPECT_EQ(root_.readFile(parascol), premierEcrit ? neufParascol : ancienParascol);
+        if (panne != Panne::DossierAuSecond) {
+            EXPECT_EQ(root_.readFile(libel), ancienLibel);
+        }
+        if (premierEcrit) {
+            EXPECT_TRUE(dit.startsWith(QStringLiteral("Les libellés de l'école ont été enregistrés dans ") + parascol
+                                       + QStringLiteral(", qui les contient maintenant (en-tête « NEUVE ECOLE »)")))
+                << qPrintable(dit);
+            EXPECT_TRUE(dit.contains(libel + QStringLiteral(" n'a donc pas reçu ces libellés"))) << qPrintable(dit);
+        } else {
+            EXPECT_TRUE(dit.contains(parascol + QStringLiteral(" n'a pas pu être écrit"))) << qPrintable(dit);
+            EXPECT_TRUE(dit.contains(QStringLiteral("Il est gardé tel qu'il était."))) << qPrintable(dit);
+            EXPECT_FALSE(dit.contains(QStringLiteral("LIBEL.INI"))) << qPrintable(dit);
+        }
     }
 }

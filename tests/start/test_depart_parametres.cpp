@@ -299,13 +299,24 @@ TEST_F(Parametres, LabelsOnAFullDiskKeepTheirFiles)
             DiskFull plein(c.kind, datas, c.place);
             l.SauveEcole->click();
         }
-        EXPECT_EQ(d->transcript(),
-                  QStringList{QStringLiteral("MSGBOX Perlinor | Erreur n° 61 : Le fichier C:\\Perlinor\\datas\\")
-                              + (c.place > 0 ? QStringLiteral("LIBEL.INI") : QStringLiteral("parascol.ini"))
-                              + QStringLiteral(" n'a pas pu être écrit : le disque qui le contient est plein. Il est gardé "
+        // parascol.ini written when LIBEL.INI is refused after it: said first.
+        const QString plein = QStringLiteral(" n'a pas pu être écrit : le disque qui le contient est plein. Il est gardé "
                                              "tel qu'il était. Faites de la place sur ce disque (ou "
                                              "demandez à l'administrateur de l'ordinateur d'agrandir la place accordée à ce "
-                                             "compte), puis recommencez. -> ok")});
+                                             "compte), puis recommencez.");
+        EXPECT_EQ(d->transcript(),
+                  QStringList{c.place > 0
+                                  ? QStringLiteral("MSGBOX Perlinor | Erreur n° 61 (Les libellés de l'école ont été "
+                                                   "enregistrés dans C:\\Perlinor\\datas\\parascol.ini, qui les "
+                                                   "contient maintenant (en-tête « Ecole publique »). Le fichier "
+                                                   "C:\\Perlinor\\datas\\LIBEL.INI")
+                                      + plein
+                                      + QStringLiteral(" C:\\Perlinor\\datas\\LIBEL.INI n'a donc pas reçu ces "
+                                                       "libellés : enregistrez-les de nouveau une fois la cause "
+                                                       "réglée.) -> ok")
+                                  : QStringLiteral("MSGBOX Perlinor | Erreur n° 61 : Le fichier "
+                                                   "C:\\Perlinor\\datas\\parascol.ini")
+                                      + plein + QStringLiteral(" -> ok")});
         auto apres = filesUnder(root_.native(datas));
         auto attendu = avant;
         EXPECT_EQ(apres.value(QStringLiteral("LIBEL.INI")), QByteArray("ancien\r\nancien@exemple.fr\r\n"));

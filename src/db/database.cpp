@@ -132,7 +132,7 @@ std::shared_ptr<Database> Database::open(const plat::ResolvedPath& path, bool re
     }
     // A database cut short (a copy stopped, a medium pulled out) is never read as the rows left.
     if (const QString cut = cutDatabase(native); !cut.isEmpty())
-        throw plat::Error::aboutFile(3049, plat::damagedFile(winPath, cut).description());
+        throw plat::Error::aboutFile(3343, plat::damagedFile(winPath, cut).description());
     auto conn = std::make_shared<Connection>();
     conn->winPath = winPath;
     conn->open(native, readOnly);

@@ -1,4 +1,5 @@
 #include "accounts/bilans.h"
+#include "accounts/parametrage.h"
 #include "accounts/sortes.h"
 #include "kernel/document.h"
 #include "platform/rundocuments.h"
@@ -107,10 +108,11 @@ Etat EtatTous(const FichiersFinanciers& fichiers, Fichier f)
     return e;
 }
 
-Etat EtatUn(const FichiersFinanciers& fichiers, Fichier f, int p)
+namespace {
+
+Etat etatDe(Fichier f, const FicheCompte& c)
 {
     const Sorte& s = SorteDe(f);
-    const FicheCompte c = fichiers.fiche(f, p + 1);
     Etat e;
     e.titre = T(s.titreUn) + c.nom;
     e.ecran = ligneEcran(s.somme + PaireMontants(c.depart)) + ligneEcran(s.bilanEcran + PaireMontants(c.bilan))
@@ -118,6 +120,26 @@ Etat EtatUn(const FichiersFinanciers& fichiers, Fichier f, int p)
     e.fichier << Marge + e.titre << QString() << QString() << s.somme + PaireMontants(c.depart)
               << s.bilanFichier + PaireMontants(c.bilan) << s.soldeUnFichier + PaireMontants(c.solde) << QString();
     return e;
+}
+
+} // namespace
+
+Etat EtatUn(const FichiersFinanciers& fichiers, Fichier f, int p)
+{
+    return etatDe(f, fichiers.fiche(f, p + 1));
+}
+
+Liste ListeBilanDe(Fichier f)
+{
+    return f == Fichier::Comptes ? Liste::BilansComptes : f == Fichier::Classes ? Liste::BilansClasses : Liste::BilansChapitres;
+}
+
+std::optional<Etat> EtatChoisi(const QByteArray& contenu, Fichier f, LigneMontree ligne, const QString& nomAffiche)
+{
+    const int n = RetrouveChoisi(contenu, FicheCompte::Length, FicheAffichee(ListeBilanDe(f), ligne, nomAffiche));
+    if (n == 0)
+        return std::nullopt;
+    return etatDe(f, FicheCompte::read(contenu.mid(qsizetype(n - 1) * FicheCompte::Length, FicheCompte::Length)));
 }
 
 void EcritListeTexte(const QString& dossier, const QStringList& lignes)

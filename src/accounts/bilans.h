@@ -4,7 +4,9 @@
 // them (lines ended by a line feed) and as ~liste.txt holds them. Failures to read raise
 // plat::Error.
 #include "accounts/fichiersfinanciers.h"
+#include "settings/listesfichiers.h"
 #include <QStringList>
+#include <optional>
 
 struct Etat {
     QString titre;       // the title over the statement
@@ -32,6 +34,13 @@ Etat EtatGeneral(const FichiersFinanciers& fichiers);
 Etat EtatTous(const FichiersFinanciers& fichiers, Fichier f);
 // The record at position p (from 0) of the kind's file.
 Etat EtatUn(const FichiersFinanciers& fichiers, Fichier f, int p);
+// The list of names of the kind the one-record statements are chosen on.
+Liste ListeBilanDe(Fichier f);
+// The record that line `ligne` of that list showed (nomAffiche, all 30 characters) in the
+// kind's file as it is now (`contenu`, every whole record), wherever another program moved it
+// since: nothing when no record bears the name any more; raises RefusFichesIdentiques, and only
+// that, when a twin could be taken for it.
+std::optional<Etat> EtatChoisi(const QByteArray& contenu, Fichier f, LigneMontree ligne, const QString& nomAffiche);
 
 // ~liste.txt of the data folder, replaced whole by these lines (CR LF, Windows-1252) once they
 // are all written.

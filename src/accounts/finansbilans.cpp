@@ -206,15 +206,37 @@ void Finans::proposeNoms(Fichier f)
 
 void Finans::bilanUn(Fichier f, int p)
 {
-    if (p < 0)
+    if (p < 0 || p >= ComboBil->count())
         return;
+    QStringList noms;
+    for (int i = 0; i < ComboBil->count(); ++i)
+        noms << ComboBil->itemText(i);
     AffBil->clear();
+    QByteArray contenu;
     try {
-        montreEtat(EtatUn(fichiers(), f, p));
+        contenu = fichiers().contenu(f);
     } catch (const plat::Error& e) {
         restaureTypes();
         AfficheErreur(e, ui::vbExclamation);
+        return;
     }
+    // The record of the name shown, wherever another program moved it since the names were
+    // listed; one gone or not told from its twin is said and the names listed again.
+    std::optional<Etat> etat;
+    try {
+        etat = EtatChoisi(contenu, f, LigneSurListe(noms, p), noms[p]);
+    } catch (const plat::Error& e) {
+        // Only the refusal of a twin can come here: nothing is lost, the user chooses again.
+        AfficheErreur(e, ui::vbExclamation);
+        proposeNoms(f);
+        return;
+    }
+    if (!etat) {
+        ListeChangee();
+        proposeNoms(f);
+        return;
+    }
+    montreEtat(*etat);
 }
 
 void Finans::montreEtat(const Etat& e)

@@ -44,13 +44,16 @@ Liste ListeDe(Fichier f)
     return f == Fichier::Classes ? Liste::ClassesComptes : f == Fichier::Chapitres ? Liste::Chapitres : Liste::Comptes;
 }
 
-int RetrouveFiche(const FichiersFinanciers& fichiers, Fichier f, LigneMontree ligne, const QString& nomAffiche)
+Choisi FicheAffichee(Liste liste, LigneMontree ligne, const QString& nomAffiche)
 {
     const QString voulu = NomSur30(nomAffiche);
-    return RetrouveChoisi(fichiers.contenu(f), FicheCompte::Length,
-                          {ListeDe(f), ligne,
-                           [voulu](const QByteArray& rec) { return NomSur30(FicheCompte::read(rec).nom) == voulu; },
-                           vb::RTrim(nomAffiche)});
+    return {liste, ligne, [voulu](const QByteArray& rec) { return NomSur30(FicheCompte::read(rec).nom) == voulu; },
+            vb::RTrim(nomAffiche)};
+}
+
+int RetrouveFiche(const FichiersFinanciers& fichiers, Fichier f, LigneMontree ligne, const QString& nomAffiche)
+{
+    return RetrouveChoisi(fichiers.contenu(f), FicheCompte::Length, FicheAffichee(ListeDe(f), ligne, nomAffiche));
 }
 
 bool ModifieFiche(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Fichier f, LigneMontree ligne,

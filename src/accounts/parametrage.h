@@ -24,6 +24,8 @@ Liste ListeDe(Fichier f);
 // again by the name shown, all 30 characters (RetrouveChoisis). 0 when none bears it any more;
 // raises RefusFichesIdentiques when a twin cannot be told from it.
 int RetrouveFiche(const FichiersFinanciers& fichiers, Fichier f, LigneMontree ligne, const QString& nomAffiche);
+// That record as the search knows it, chosen on the list named.
+Choisi FicheAffichee(Liste liste, LigneMontree ligne, const QString& nomAffiche);
 
 // Renames the record chosen, and sets its depart when one is given; then every solde and bilan
 // of the three files recomputed from the operations, all as one change. False, nothing

@@ -59,7 +59,12 @@ enum class Liste {
     Comptes,
     ClassesComptes,
     Chapitres,
-    Agenda, // the last: ListesEnOrdre
+    Agenda,
+    ClassesRapports,
+    ElevesRapports,
+    BilansComptes,
+    BilansClasses,
+    BilansChapitres, // the last: ListesEnOrdre
 };
 struct ListeMontree {
     Liste liste;
@@ -84,6 +89,11 @@ inline constexpr ListeMontree ListesMontrees[] = {
     // Its grid only chooses the entry shown beside it; "Modifier" and "Supprimer" act on that
     // row by its id.
     {Liste::Agenda, "téléphones", {"Choisir"}},
+    {Liste::ClassesRapports, "classes des rapports de présence", {"Afficher"}},
+    {Liste::ElevesRapports, "élèves des rapports de présence", {"Afficher"}},
+    {Liste::BilansComptes, "bilan d'un compte", {"Afficher"}},
+    {Liste::BilansClasses, "bilan d'une classe", {"Afficher"}},
+    {Liste::BilansChapitres, "bilan d'un chapitre", {"Afficher"}},
 };
 // Each list once, in the order of Liste, so that a list added to Liste without its acts does
 // not compile.
@@ -92,7 +102,7 @@ constexpr bool ListesEnOrdre()
     for (size_t i = 0; i < std::size(ListesMontrees); ++i)
         if (ListesMontrees[i].liste != Liste(i))
             return false;
-    return std::size(ListesMontrees) == size_t(Liste::Agenda) + 1;
+    return std::size(ListesMontrees) == size_t(Liste::BilansChapitres) + 1;
 }
 static_assert(ListesEnOrdre());
 

@@ -216,6 +216,68 @@ TEST_F(FichesComptes, ListAndBilanKeptOnScreenWhenTheirFileCannotBeWritten)
     EXPECT_EQ(forme_->ModeBilan, 0);
 }
 
+TEST_F(FichesComptes, OneRecordBilanShowsTheRecordItsNameShowed)
+{
+    const auto noms = [](std::initializer_list<const char*> l) {
+        QList<QByteArray> recs;
+        for (const char* n : l)
+            recs << compte(n, E(1), E(1), E(0));
+        return recs;
+    };
+    const struct {
+        const char* nom;
+        int type;                  // in the type list: 2 one account, 4 one class
+        QList<QByteArray> avant;
+        int ligne;                 // the name chosen
+        QList<QByteArray> autre;   // the file as another program wrote it meanwhile
+        const char* montre;        // the end of the statement's title; none when refused
+        const char* dit;           // a part of the message said, or none
+        QStringList apres;         // the names listed again after the message
+    } cas[] = {
+        {"an account added before it", 2, noms({"Banque", "Caisse"}), 1, noms({"Avoirs", "Banque", "Caisse"}), "compte Caisse",
+         nullptr, {}},
+        {"the account before it gone", 2, noms({"Banque", "Caisse"}), 1, noms({"Caisse"}), "compte Caisse", nullptr, {}},
+        {"a class added before it", 4, noms({"Sans classe", "CP"}), 1, noms({"Sans classe", "BCD", "CP"}), "classe CP",
+         nullptr, {}},
+        {"the account chosen gone", 2, noms({"Banque", "Caisse"}), 1, noms({"Banque", "Epargne"}), nullptr,
+         "La liste a changé", {u("Banque"), u("Epargne")}},
+        {"one of its twins gone", 2, noms({"Banque", "Caisse", "Caisse"}), 2, noms({"Banque", "Caisse"}), nullptr,
+         "plusieurs fiches identiques à « Caisse »", {u("Banque"), u("Caisse")}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const Fichier f = c.type == 2 ? Fichier::Comptes : Fichier::Classes;
+        ecrit(f, c.avant);
+        forme_->OngletBilans();
+        forme_->AffBilTitre->setCaption(QString());
+        forme_->ComboBil->setCurrentIndex(c.type);
+        forme_->ComboBil_Click();
+        ASSERT_EQ(forme_->ComboBil->count(), c.avant.size());
+        ecrit(f, c.autre);
+        const qsizetype dits = transcript().size();
+        if (c.dit)
+            boites_->answer(ui::vbOK);
+        forme_->ComboBil->setCurrentIndex(c.ligne);
+        forme_->ComboBil_Click();
+        if (c.dit) {
+            ASSERT_EQ(transcript().size(), dits + 1);
+            EXPECT_TRUE(transcript().last().contains(u(c.dit))) << transcript().last().toStdString();
+            EXPECT_TRUE(forme_->AffBilTitre->caption().isEmpty()) << "no statement";
+            // The names as they now are, to choose again.
+            QStringList listes;
+            for (int i = 0; i < forme_->ComboBil->count(); ++i)
+                listes << forme_->ComboBil->itemText(i).trimmed();
+            EXPECT_EQ(listes, c.apres);
+            EXPECT_EQ(forme_->ModeBilan, 1);
+        } else {
+            EXPECT_EQ(transcript().size(), dits) << transcript().join(u("\n")).toStdString();
+            EXPECT_TRUE(forme_->AffBilTitre->caption().trimmed().endsWith(u(c.montre)))
+                << forme_->AffBilTitre->caption().toStdString();
+            EXPECT_EQ(forme_->ModeBilan, 0);
+        }
+    }
+}
+
 // Every control of a tab lies inside the page the tab shows: none is hidden under the row of
 // tabs or cut off at the bottom or the right.
 TEST_F(FichesComptes, TabControlsLieInsideTheirPage)

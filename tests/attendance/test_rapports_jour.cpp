@@ -274,33 +274,124 @@ TEST_F(Rapports, AnAttendanceFileThatCannotBeReadIsNamed)
     }
 }
 
-TEST_F(Rapports, PupilPickedIsTheRecordOfItsLine)
+TEST_F(Rapports, PupilPickedIsTheRecordItsLineShowed)
 {
-    // Two pupils of one name: the second line is the second record.
-    fiches({{"MARTIN Léo", "CP", {0, 2, 2, 2}}, {"DUPONT Marie", "CP", {0, 1, 1, 1}},
-            {"MARTIN Léo", "CE1", {0, 1, 1, 1}}},
-           4);
-    demarre(50, 4);
-    choisit(QStringLiteral("08/12/2026"));
-    choisit(QStringLiteral("10/12/2026"));
-    ecran.choisie = 2;
-    rapports::Execute(ecran, {50, 4});
-    EXPECT_EQ(ecran.etat_.EtatAffichage, 53);
-    EXPECT_EQ(ecran.etat_.ChoixRapport, QStringLiteral("MARTIN Léo"));
-    EXPECT_EQ(ecran.etat_.FichesListees, (std::vector<int>{1, 2, 3}));
+    // Two canteen pupils of one name: MARTIN Léo of CP ate every day, the one of CE1 never did.
+    const FicheTest cp{"MARTIN Léo", "CP", {0, 2, 2, 2}};
+    const FicheTest dupont{"DUPONT Marie", "CP", {0, 1, 1, 1}};
+    const FicheTest ce1{"MARTIN Léo", "CE1", {0, 1, 1, 1}};
+    const FicheTest abel{"ABEL Zoé", "CP", {0, 1, 1, 1}};
+    const FicheTest horsCantine{"ROUX Anna", "CP", {0, 1, 1, 1}, false};
+    const QString mange = QStringLiteral("  a mangé le 08/12/2026");
+    const QString absent = QStringLiteral("  absent le 08/12/2026");
+    const struct {
+        const char* nom;
+        int ligne;                      // of MARTIN Léo (CP), DUPONT Marie, MARTIN Léo (CE1)
+        std::vector<FicheTest> autre;   // the file another program wrote meanwhile, if any
+        QString premierJour;            // the report's first day line; empty: no report
+        const char* dit;                // a part of the message said, or none
+        QStringList apres;              // the pupils listed again after the message
+    } cas[] = {
+        {"the second of two pupils of one name", 2, {}, absent, nullptr, {}},
+        {"the first of them", 0, {}, mange, nullptr, {}},
+        {"a pupil added before them", 2, {abel, cp, dupont, ce1}, absent, nullptr, {}},
+        {"the pupil between them gone", 2, {cp, ce1}, absent, nullptr, {}},
+        {"a pupil no longer at the canteen before them", 2, {horsCantine, cp, dupont, ce1}, absent, nullptr, {}},
+        {"the pupil chosen gone", 1, {cp, ce1}, {}, "La liste a changé", {"MARTIN Léo", "MARTIN Léo"}},
+        {"one of the twins gone", 2, {cp, dupont}, {}, "plusieurs fiches identiques à « MARTIN Léo »",
+         {"MARTIN Léo", "DUPONT Marie"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), {});
+        fiches({cp, dupont, ce1}, 4);
+        demarre(50, 4);
+        choisit(QStringLiteral("08/12/2026"));
+        choisit(QStringLiteral("10/12/2026"));
+        ASSERT_EQ(ecran.listRec, (QStringList{"MARTIN Léo", "DUPONT Marie", "MARTIN Léo"}));
+        if (!c.autre.empty()) {
+            root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), {});
+            fiches(c.autre, 4);
+        }
+        const qsizetype dits = boites->transcript().size();
+        if (c.dit)
+            boites->answer(ui::vbOK);
+        ecran.affpres.clear();
+        ecran.choisie = c.ligne;
+        rapports::Execute(ecran, {50, 4});
+        if (c.dit) {
+            ASSERT_EQ(boites->transcript().size(), dits + 1);
+            EXPECT_TRUE(boites->transcript().last().contains(QString::fromUtf8(c.dit)))
+                << boites->transcript().last().toStdString();
+            EXPECT_TRUE(ecran.affpres.isEmpty()) << "no report";
+            // Back to the choice of the pupil, on the list as it now is.
+            EXPECT_EQ(ecran.etat_.EtatAffichage, 52);
+            EXPECT_EQ(ecran.listRec, c.apres);
+            EXPECT_EQ(ecran.messagerie_, QStringLiteral("Cliquez deux fois sur l'élève choisi"));
+        } else {
+            EXPECT_EQ(boites->transcript().size(), dits) << boites->transcript().join(u'\n').toStdString();
+            EXPECT_EQ(ecran.etat_.EtatAffichage, 53);
+            EXPECT_EQ(ecran.etat_.ChoixRapport, QString::fromUtf8(c.ligne == 1 ? "DUPONT Marie" : "MARTIN Léo"));
+            ASSERT_GE(ecran.affpres.size(), 3);
+            EXPECT_EQ(ecran.affpres[2], c.premierJour);
+        }
+    }
+}
 
-    // A record gone from the file meanwhile ends the call through the tail, no report.
-    demarre(50, 4);
-    choisit(QStringLiteral("08/12/2026"));
-    choisit(QStringLiteral("10/12/2026"));
-    root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), root.readFile(Donnees + QStringLiteral("ELEVES2.PRS")).left(2 * 1708));
-    boites->answer(ui::vbOK);
-    ecran.choisie = 2;
-    ecran.affpres.clear();
-    rapports::Execute(ecran, {50, 4});
-    ASSERT_EQ(boites->transcript().size(), 1);
-    EXPECT_TRUE(boites->transcript()[0].startsWith(QStringLiteral("MSGBOX PERLINOR | Erreur n° 63 ")));
-    EXPECT_TRUE(ecran.affpres.isEmpty());
+TEST_F(Rapports, ClassPickedIsTheOneItsLineShowed)
+{
+    // classe.ini holds CP then CE1; CE1 (the second line) is chosen.
+    const auto classes = [](std::initializer_list<const char*> noms) {
+        QByteArray b;
+        for (const char* n : noms)
+            b += QByteArray(n).leftJustified(20, ' ');
+        return b;
+    };
+    const struct {
+        const char* nom;
+        int genre;
+        QByteArray avant;
+        QByteArray autre; // classe.ini as another program wrote it meanwhile, if any
+        const char* dit;  // a part of the message said, or none
+        QStringList apres; // the classes listed again after the message
+    } cas[] = {
+        {"a class added before it", 20, classes({"CP", "CE1"}), classes({"CM2", "CP", "CE1"}), nullptr, {}},
+        {"the class before it gone", 40, classes({"CP", "CE1"}), classes({"CE1"}), nullptr, {}},
+        {"the class chosen gone", 20, classes({"CP", "CE1"}), classes({"CP", "CM1"}), "La liste a changé", {"CP", "CM1"}},
+        {"the class chosen gone, between two days", 40, classes({"CP", "CE1"}), classes({"CP"}), "La liste a changé", {"CP"}},
+        {"one of its twins gone", 20, classes({"CE1", "CE1"}), classes({"CP", "CE1"}),
+         "plusieurs fiches identiques à « CE1 »", {"CP", "CE1"}},
+    };
+    fiches(Eleves, 3);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        root.writeFile(Donnees + QStringLiteral("classe.ini"), c.avant);
+        ecran.etat_.ChoixRapport.clear();
+        demarre(c.genre, 3);
+        choisit(QStringLiteral("08/12/2026"));
+        if (c.genre == 40)
+            choisit(QStringLiteral("10/12/2026"));
+        ASSERT_EQ(ecran.listRec.size(), 2);
+        root.writeFile(Donnees + QStringLiteral("classe.ini"), c.autre);
+        const qsizetype dits = boites->transcript().size();
+        if (c.dit)
+            boites->answer(ui::vbOK);
+        ecran.choisie = 1;
+        rapports::Execute(ecran, {c.genre, 3});
+        if (c.dit) {
+            ASSERT_EQ(boites->transcript().size(), dits + 1);
+            EXPECT_TRUE(boites->transcript().last().contains(QString::fromUtf8(c.dit)))
+                << boites->transcript().last().toStdString();
+            EXPECT_TRUE(ecran.etat_.ChoixRapport.isEmpty()) << "no report";
+            EXPECT_EQ(ecran.etat_.EtatAffichage, c.genre + (c.genre == 20 ? 1 : 2));
+            EXPECT_EQ(ecran.listRec, c.apres);
+            EXPECT_EQ(ecran.messagerie_, QStringLiteral("Cliquez deux fois sur la classe choisie"));
+        } else {
+            EXPECT_EQ(boites->transcript().size(), dits) << boites->transcript().join(u'\n').toStdString();
+            EXPECT_EQ(ecran.etat_.ChoixRapport, QStringLiteral("CE1"));
+            EXPECT_EQ(ecran.etat_.EtatAffichage, c.genre + (c.genre == 20 ? 2 : 3));
+        }
+    }
 }
 
 TEST_F(Rapports, CanteenEnablesPrintFromTheChoiceOfTheDay)

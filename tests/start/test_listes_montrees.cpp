@@ -2,10 +2,13 @@
 // covered) × what another program does between the showing and the act × each act the list
 // offers: the act lands on the row shown, or is refused and said when a twin could be taken for
 // it, nothing written.
+#include "accounts/bilans.h"
 #include "accounts/fichesfinances.h"
 #include "accounts/fichiersfinanciers.h"
 #include "accounts/operations.h"
 #include "accounts/parametrage.h"
+#include "attendance/entry/ficheassiduite.h"
+#include "attendance/reports/cadrerapport.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "kernel/globals.h"
@@ -491,6 +494,88 @@ Pilote agenda()
     return p;
 }
 
+// The classes of the attendance reports, as ListRec lists them.
+Pilote classesRapports(const TestRoot& root)
+{
+    Pilote p;
+    p.ecrit = [&root](const QByteArray& l) {
+        ecritFichier(root, "classe.ini", toutes(l, [](char c) { return FicheClasse{texte(c)}.write(); }));
+    };
+    p.lettres = [] {
+        QByteArray l;
+        for (const QString& c : rapports::Classes())
+            l += lettre(c);
+        return l;
+    };
+    p.montre = [](const std::string&, int ligne) -> Acte {
+        const QStringList lignes = rapports::Classes();
+        return [lignes, ligne] {
+            return trouvee([&]() -> std::optional<char> {
+                const QStringList maintenant = rapports::Classes();
+                const int n = rapports::LigneRetrouvee(Liste::ClassesRapports, lignes, ligne, maintenant);
+                return n < 0 ? std::nullopt : std::optional<char>(lettre(maintenant[n]));
+            });
+        };
+    };
+    return p;
+}
+
+// The canteen's pupils of the attendance reports: a pupil not registered stands first in the
+// file, never listed, so that a line is not its record's number.
+Pilote elevesRapports(const TestRoot& root)
+{
+    constexpr int Cantine = 4;
+    Pilote p;
+    p.ecrit = [&root](const QByteArray& l) {
+        const auto fiche = [](char c, bool inscrit) {
+            FicheAssiduite f;
+            f.NomPrenom = texte(c) + QStringLiteral(" Léo");
+            f.NomCours = QStringLiteral("CP");
+            f.InscritCantine = inscrit ? -1 : 0;
+            return f.write();
+        };
+        ecritFichier(root, "ELEVES2.PRS", fiche('x', false) + toutes(l, [&](char c) { return fiche(c, true); }));
+    };
+    p.lettres = [] {
+        QByteArray l;
+        for (const QString& nom : rapports::LignesEleves(rapports::ElevesListes(Cantine, false)))
+            l += lettre(nom);
+        return l;
+    };
+    p.montre = [](const std::string&, int ligne) -> Acte {
+        const QStringList lignes = rapports::LignesEleves(rapports::ElevesListes(Cantine, true));
+        return [lignes, ligne] {
+            return trouvee([&]() -> std::optional<char> {
+                const QList<FicheAssiduite> eleves = rapports::ElevesListes(Cantine, false);
+                const int n = rapports::LigneRetrouvee(Liste::ElevesRapports, lignes, ligne, rapports::LignesEleves(eleves));
+                return n < 0 ? std::nullopt : std::optional<char>(lettre(eleves[n].NomPrenom));
+            });
+        };
+    };
+    return p;
+}
+
+// The one-record statements of the bilans: the names of the file in its order, the first one
+// never chosen here.
+Pilote bilans(const TestRoot& root, Fichier fichier)
+{
+    const FichiersFinanciers f(Dossier);
+    Pilote p = fiches(root, fichier);
+    p.montre = [f, fichier](const std::string&, int ligne) -> Acte {
+        const QStringList noms = NomsDesFiches(f, fichier);
+        const LigneMontree montree = LigneSurListe(noms, ligne + 1);
+        const QString nom = noms[ligne + 1];
+        return [f, fichier, montree, nom] {
+            return trouvee([&]() -> std::optional<char> {
+                const std::optional<Etat> e = EtatChoisi(f.contenu(fichier), fichier, montree, nom);
+                // The title ends with the record's name, 30 characters.
+                return e ? std::optional<char>(lettre(e->titre.right(30))) : std::nullopt;
+            });
+        };
+    };
+    return p;
+}
+
 Pilote pilote(Liste liste, const TestRoot& root)
 {
     switch (liste) {
@@ -524,6 +609,16 @@ Pilote pilote(Liste liste, const TestRoot& root)
         return fiches(root, Fichier::Chapitres);
     case Liste::Agenda:
         return agenda();
+    case Liste::ClassesRapports:
+        return classesRapports(root);
+    case Liste::ElevesRapports:
+        return elevesRapports(root);
+    case Liste::BilansComptes:
+        return bilans(root, Fichier::Comptes);
+    case Liste::BilansClasses:
+        return bilans(root, Fichier::Classes);
+    case Liste::BilansChapitres:
+        return bilans(root, Fichier::Chapitres);
     }
     return {};
 }

@@ -24,7 +24,6 @@ struct EtatRapport {
     QDate DateDebutTriee;             // the earlier of the two days picked
     QString ChoixRapport;             // the class or the pupil picked
     QString TamponFicImp;             // the title record of ~ficimp.tmp (50 characters)
-    std::vector<int> FichesListees;   // the record of each line of a pupil list of ListRec
 };
 
 class EcranRapport {

@@ -3,6 +3,7 @@
 #include "attendance/entry/saisiejour.h"
 #include "kernel/document.h"
 #include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -150,13 +151,36 @@ void ParcoursFiches(const std::function<void(const FicheAssiduite&, int)>& f)
     fichier->close();
 }
 
-FicheAssiduite LitFiche(int numero)
+QList<FicheAssiduite> ElevesListes(int service, bool suivreRole)
 {
-    // The number is that of the list the user chose from, read with the file as it stood.
-    const auto fichier = OuvrePresences(false);
-    if (numero < 1 || numero > fichier->count())
-        throw plat::Error(63);
-    return FicheAssiduite::read(fichier->read(numero));
+    const auto fichier = OuvrePresences(suivreRole);
+    QList<FicheAssiduite> eleves;
+    const int n = fichier->count();
+    for (int i = 1; i <= n; ++i) {
+        FicheAssiduite fiche = FicheAssiduite::read(fichier->read(i));
+        if (service == 3 || InscritAuService(fiche, service) == -1)
+            eleves << std::move(fiche);
+    }
+    fichier->close();
+    return eleves;
+}
+
+QStringList LignesEleves(const QList<FicheAssiduite>& eleves)
+{
+    QStringList lignes;
+    for (const FicheAssiduite& fiche : eleves)
+        lignes << vb::Trim(fiche.NomPrenom);
+    return lignes;
+}
+
+int LigneRetrouvee(Liste liste, const QStringList& lignes, int ligne, const QStringList& maintenant)
+{
+    const QByteArray vu = lignes[ligne].toUtf8();
+    const Choisi choisi{liste, LigneSurListe(lignes, ligne), [vu](const QByteArray& rec) { return rec == vu; },
+                        lignes[ligne]};
+    const QList<int> n = RetrouveChoisis(int(maintenant.size()), [&](int i) { return maintenant[i - 1].toUtf8(); },
+                                         {choisi});
+    return n.isEmpty() ? -1 : n.first() - 1;
 }
 
 QStringList Classes()
@@ -207,13 +231,56 @@ void listeClasses(EcranRapport& ecran)
     ecran.setMessagerie(QStringLiteral("Cliquez deux fois sur la classe choisie"));
 }
 
-void etapeClasse(EcranRapport& ecran)
+// The row the chosen line showed, in the list as it is now (read by lit once a line is found
+// chosen; a file that cannot be read ends the call as any other): from 0, or -1 when it is gone
+// or cannot be told from a twin, said; the caller then lists it again for a new choice.
+int retrouve(EcranRapport& ecran, Liste liste, const std::function<QStringList()>& lit)
 {
+    const QStringList lignes = ecran.lignesListRec();
     const int ligne = LigneChoisie(ecran);
-    plat::RecordReader fichier(plat::toRead(DossierDonnees + QStringLiteral("classe.ini")), FicheClasse::Length);
-    ecran.etat().ChoixRapport = vb::Trim(FicheClasse::read(fichier.read(ligne + 1)).nom);
-    fichier.close();
+    if (ligne >= lignes.size())
+        throw plat::Error(IndiceListeInvalide, plat::errorText(IndiceListeInvalide));
+    const QStringList maintenant = lit();
+    int n = -1;
+    try {
+        n = LigneRetrouvee(liste, lignes, ligne, maintenant);
+    } catch (const plat::Error& e) {
+        // Only the refusal of a twin can come here: nothing is lost, the caller lists it
+        // afresh for a new choice.
+        AfficheErreur(e, ui::vbExclamation);
+        return -1;
+    }
+    if (n < 0)
+        ListeChangee();
+    return n;
+}
+
+// false when the class chosen is gone or not told from a twin: the classes are listed again and
+// the state goes back, so that the next double-click is a new choice.
+bool etapeClasse(EcranRapport& ecran, int etatDuChoix)
+{
+    QStringList classes;
+    const int n = retrouve(ecran, Liste::ClassesRapports, [&] { return classes = Classes(); });
     ecran.videListRec();
+    if (n < 0) {
+        ecran.etat().EtatAffichage = etatDuChoix;
+        listeClasses(ecran);
+        return false;
+    }
+    ecran.etat().ChoixRapport = classes[n];
+    return true;
+}
+
+void listeEleves(EcranRapport& ecran, int service)
+{
+    for (const QString& nom : LignesEleves(ElevesListes(service, true))) {
+        ecran.ajouteListRec(nom);
+        if (service == 3)
+            ecran.montreListRec(true);
+    }
+    if (service != 3)
+        ecran.montreListRec(true);
+    ecran.setMessagerie(QStringLiteral("Cliquez deux fois sur l'élève choisi"));
 }
 
 void premierJour(EcranRapport& ecran)
@@ -264,10 +331,8 @@ void EtapesJourClasse(EcranRapport& ecran, bool imprChaqueAppel, const std::func
         }
         if (etat == 21)
             listeClasses(ecran);
-        if (etat == 22) {
-            etapeClasse(ecran);
+        if (etat == 22 && etapeClasse(ecran, 21))
             corps(sortie);
-        }
         if (imprChaqueAppel)
             ecran.activeImpr(true);
     });
@@ -306,10 +371,8 @@ void EtapesClasseEntreDates(EcranRapport& ecran, bool imprChaqueAppel, const std
             secondJour(ecran);
             listeClasses(ecran);
         }
-        if (etat == 43) {
-            etapeClasse(ecran);
+        if (etat == 43 && etapeClasse(ecran, 42))
             corps(sortie);
-        }
         if (imprChaqueAppel)
             ecran.activeImpr(true);
     });
@@ -331,28 +394,24 @@ void EtapesEleveEntreDates(EcranRapport& ecran, int service, bool imprChaqueAppe
         }
         if (etat == 52) {
             secondJour(ecran);
-            e.FichesListees.clear();
-            ParcoursFiches([&](const FicheAssiduite& fiche, int numero) {
-                if (service != 3 && InscritAuService(fiche, service) != -1)
-                    return;
-                ecran.ajouteListRec(vb::Trim(fiche.NomPrenom));
-                e.FichesListees.push_back(numero);
-                if (service == 3)
-                    ecran.montreListRec(true);
-            });
-            if (service != 3)
-                ecran.montreListRec(true);
-            ecran.setMessagerie(QStringLiteral("Cliquez deux fois sur l'élève choisi"));
+            listeEleves(ecran, service);
         }
         if (etat == 53) {
-            // The record of the line picked, even when another bears the same name.
-            const int ligne = LigneChoisie(ecran);
-            if (ligne >= int(e.FichesListees.size()))
-                throw plat::Error(63);
-            const FicheAssiduite fiche = LitFiche(e.FichesListees[size_t(ligne)]);
-            e.ChoixRapport = vb::Trim(fiche.NomPrenom);
+            // The record the line showed, found again among those listed now: the roll is
+            // not followed, what is read is only looked at.
+            QList<FicheAssiduite> eleves;
+            const int n = retrouve(ecran, Liste::ElevesRapports, [&] {
+                eleves = ElevesListes(service, false);
+                return LignesEleves(eleves);
+            });
             ecran.videListRec();
-            corps(sortie, fiche);
+            if (n < 0) {
+                etat = 52;
+                listeEleves(ecran, service);
+            } else {
+                e.ChoixRapport = vb::Trim(eleves[n].NomPrenom);
+                corps(sortie, eleves[n]);
+            }
         }
         if (imprChaqueAppel)
             ecran.activeImpr(true);

@@ -5,6 +5,7 @@
 #include "attendance/entry/ecranrapport.h"
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/registrejours.h"
+#include "settings/listesfichiers.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -55,7 +56,16 @@ QString Nom60(const FicheAssiduite& fiche);
 // Every whole record of ELEVES2.PRS in file order (a missing file is created empty); the
 // callback gets the record and its number.
 void ParcoursFiches(const std::function<void(const FicheAssiduite&, int numero)>& f);
-FicheAssiduite LitFiche(int numero); // raises 63 when the file has no such record
+// The records a pupil list of the service shows, in file order (3: every record, the others
+// those registered for it), read in one go; suivreRole as OuvrePresences.
+QList<FicheAssiduite> ElevesListes(int service, bool suivreRole);
+// The trimmed names of those records: the lines of the list.
+QStringList LignesEleves(const QList<FicheAssiduite>& eleves);
+
+// Where the row the chosen line (from 0) of a list shown as `lignes` stands in the same list as
+// it is now (`maintenant`, each row as its line would show it): from 0, -1 when it is gone.
+// Raises RefusFichesIdentiques when a twin could be taken for it (RetrouveChoisis).
+int LigneRetrouvee(Liste liste, const QStringList& lignes, int ligne, const QStringList& maintenant);
 
 // The class names of classe.ini, trimmed, in file order.
 QStringList Classes();

@@ -233,10 +233,8 @@ bool RemisePresences::videDates()
                                               "présences."));
     NombreJours = 0;
     try {
-        const VerrouPresences verrou(DossierDonnees);
-        if (present(QStringLiteral("Nombre.jrs")))
-            plat::kill(verrou.file("Nombre.jrs"));
-        EcritNombreJours(verrou, 0);
+        // Replaced whole: a failure leaves the count as it was, never cut.
+        EcritNombreJours(VerrouPresences(DossierDonnees), 0);
     } catch (const plat::Error& e) {
         bilan_.signale(QStringLiteral("Le compteur de jours ") + donnees(QStringLiteral("Nombre.jrs"))
                        + QStringLiteral(" n'a pas pu être remis à zéro") + pourquoi(e));

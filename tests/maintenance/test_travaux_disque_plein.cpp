@@ -346,6 +346,8 @@ protected:
         // The words: a full disk, the file refused; nothing said done that is not.
         EXPECT_TRUE(dit.contains(u("plein")) || dit.contains(u("n'a pas la place"))) << qPrintable(dit);
         EXPECT_FALSE(dit.contains(u("syntaxe"), Qt::CaseInsensitive)) << qPrintable(dit);
+        // The cure of a full disk is room: never a file to remove.
+        EXPECT_FALSE(dit.contains(u("Supprimez"))) << qPrintable(dit);
         EXPECT_TRUE(std::any_of(t.noms.begin(), t.noms.end(), [&](const QString& n) {
             return dit.contains(n, Qt::CaseInsensitive);
         })) << qPrintable(dit);

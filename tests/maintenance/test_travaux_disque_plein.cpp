@@ -285,7 +285,8 @@ protected:
             QDir().mkpath(root_.path() + d);
         interruption::ecrit(root_.path(), e.fichiers);
     }
-    Fichiers fichiers() const { return filesUnder(root_.native(travail().dossier)); }
+    // Every file of the root: a job leaves nothing behind elsewhere either.
+    Fichiers fichiers() const { return filesUnder(root_.path()); }
 
     // The job run once; its words.
     QString lance(std::optional<FullDisk> kind = std::nullopt, qint64 octets = 0)
@@ -478,7 +479,7 @@ protected:
     }
 
     Etat depart_;
-    Fichiers fini_; // the job's folder after a run with room
+    Fichiers fini_; // the root after a run with room
     QString finiDit_;
 };
 

@@ -201,6 +201,9 @@ const Travail Travaux[] = {
      },
      {u("PERLINOR.PWD")}, {}, {u("Votre Code est")}},
 
+    {"MotDePasseCree", "le fichier du code fait au départ", Donnees, [](const TestRoot&) {},
+     [](Repondeur&) { CreeFicheCode(CheminMotDePasse()); }, {u("PERLINOR.PWD")}, {}, {}},
+
     {"Protection", "la protection par le code", Donnees,
      [](const TestRoot& root) {
          ASSERT_TRUE(CreeFicheCode(CheminMotDePasse()));

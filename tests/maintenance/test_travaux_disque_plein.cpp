@@ -22,6 +22,7 @@
 #include "ui/dialogs.h"
 #include <QApplication>
 #include <QDirIterator>
+#include <QRadioButton>
 #include <functional>
 #include <map>
 #include <set>
@@ -209,12 +210,15 @@ const Travail Travaux[] = {
          ASSERT_TRUE(CreeFicheCode(CheminMotDePasse()));
          root.writeFile(Donnees + u(".perlinor-sanscode"), {});
      },
-     [](Repondeur&) {
+     [](Repondeur& r) {
          ensureApp();
          Depart depart;
-         depart.protectact_Click();
+         depart.Protectnonact->setChecked(true);
+         depart.protectact->click();
+         if (depart.protectact->isChecked())
+             r.dit << u("Protection active");
      },
-     {u("PERLINOR.PWD"), u(".perlinor-sanscode")}, {}, {}},
+     {u("PERLINOR.PWD"), u(".perlinor-sanscode")}, {}, {u("Protection active")}},
 
     {"Sauvegarde", "la sauvegarde sur un jeu plus ancien", Cle,
      [](const TestRoot& root) {

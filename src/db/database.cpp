@@ -385,7 +385,12 @@ void Database::Rollback()
         transactions_ = 0;
         return;
     }
-    runAll(*conn_, {QStringLiteral("ROLLBACK TO jet%1").arg(transactions_), QStringLiteral("RELEASE jet%1").arg(transactions_)});
+    // The outermost one undone whole: rolled back to its savepoint and released, its pages would
+    // still be written back, the file's bytes changed for nothing undone.
+    if (transactions_ == 1)
+        runAll(*conn_, {QStringLiteral("ROLLBACK")});
+    else
+        runAll(*conn_, {QStringLiteral("ROLLBACK TO jet%1").arg(transactions_), QStringLiteral("RELEASE jet%1").arg(transactions_)});
     --transactions_;
 }
 

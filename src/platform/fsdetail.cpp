@@ -31,6 +31,8 @@ std::vector<SpaceLimit>& spaceLimits()
     return limits;
 }
 
+std::vector<detail::SpaceUse>* spaceUses = nullptr;
+
 qint64* spaceLeft(const QString& native)
 {
     for (SpaceLimit& l : spaceLimits())
@@ -59,6 +61,11 @@ void limitSpace(const QString& nativeFolder, qint64 bytes)
         }
     if (bytes >= 0)
         limits.push_back({prefix, bytes});
+}
+
+void noteSpaceUse(std::vector<SpaceUse>* uses)
+{
+    spaceUses = uses;
 }
 
 void raiseOpenError(const QString& native, bool mustExist)
@@ -104,6 +111,8 @@ void raiseWriteError(int err, const QString& native)
 int writeAll(int fd, const QString& native, const char* data, qint64 size, qint64 pos)
 {
     if (qint64* left = spaceLeft(native)) {
+        if (spaceUses)
+            spaceUses->push_back({native, size});
         if (*left < size)
             return ENOSPC;
         *left -= size;
@@ -125,8 +134,11 @@ int writeAll(int fd, const QString& native, const char* data, qint64 size, qint6
 
 void releaseSpace(const QString& native, qint64 bytes)
 {
-    if (qint64* left = spaceLeft(native))
+    if (qint64* left = spaceLeft(native)) {
         *left += bytes;
+        if (spaceUses)
+            spaceUses->push_back({native, -bytes});
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "platform/nativefiles.h"
 #include <QString>
 #include <QtGlobal>
+#include <vector>
 
 namespace plat::detail {
 
@@ -34,6 +35,14 @@ int writeAll(int fd, const QString& native, const char* data, qint64 size, qint6
 // gives its bytes back.
 void limitSpace(const QString& nativeFolder, qint64 bytes);
 void releaseSpace(const QString& native, qint64 bytes);
+// Tests: from now on each write under a space limit, and each return of space, noted in order
+// (the file, its bytes; a return negative), so that a test finds the allowance that stops each
+// write; nullptr stops the notes.
+struct SpaceUse {
+    QString native;
+    qint64 bytes;
+};
+void noteSpaceUse(std::vector<SpaceUse>* uses);
 
 // The rights a file written at nativeTarget takes, whatever the process's umask, so that every
 // account the folder lets write can write it too: those of the file it replaces and its group,

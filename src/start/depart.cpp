@@ -224,21 +224,25 @@ void Depart::Command4_Click()
 
 void Depart::protectact_Click()
 {
-    Tampon.Protection = 1;
-    try {
-        EcritProtection(CheminMotDePasse(), Tampon);
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
-    }
+    ecritProtection(1);
 }
 
 void Depart::Protectnonact_Click()
 {
-    Tampon.Protection = 0;
+    ecritProtection(0);
+}
+
+void Depart::ecritProtection(qint16 protection)
+{
+    FicheCode voulue = Tampon;
+    voulue.Protection = protection;
     try {
-        EcritProtection(CheminMotDePasse(), Tampon);
+        EcritProtection(CheminMotDePasse(), voulue);
+        Tampon = voulue;
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
+        // The options show what the file still holds: a protection not written is not on.
+        (Tampon.Protection != 0 ? protectact : Protectnonact)->setChecked(true);
     }
 }
 

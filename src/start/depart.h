@@ -301,6 +301,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The protection flag written (EcritProtection), kept in Tampon once it is.
+    void ecritProtection(qint16 protection);
     QElapsedTimer attente_; // since the waiting panel last had its events handled
     void construitAcces(QWidget* parent);
     void construitClavier(QWidget* parent);

@@ -158,9 +158,11 @@ void RemisePresences::execute(bool exclusif)
         if (present(QStringLiteral("ELEVES2000.MDB")))
             bilan_.signale(QStringLiteral("Le fichier des présences ") + donnees(QStringLiteral("ELEVES2.PRS"))
                            + QStringLiteral(" n'a pas pu être reconstruit") + pourquoi(e));
+        ditNonNotee();
         return;
     }
     finitRemise();
+    ditNonNotee();
 }
 
 bool RemisePresences::gardeJours()
@@ -234,8 +236,7 @@ bool RemisePresences::videDates()
     NombreJours = 0;
     try {
         const VerrouPresences verrou(DossierDonnees);
-        if (present(QStringLiteral("Nombre.jrs")))
-            plat::kill(verrou.file("Nombre.jrs"));
+        // Replaced whole: a failure leaves the count as it was, never cut.
         EcritNombreJours(verrou, 0);
     } catch (const plat::Error& e) {
         bilan_.signale(QStringLiteral("Le compteur de jours ") + donnees(QStringLiteral("Nombre.jrs"))
@@ -244,12 +245,26 @@ bool RemisePresences::videDates()
     try {
         passe(Etape::DatesVidees);
     } catch (const plat::Error& e) {
-        // Left at its step before, the next start would empty the dates database again.
-        bilan_.signale(QStringLiteral("La remise à zéro des présences n'a pas pu être notée dans ")
-                       + donnees(JournalRemise) + pourquoi(e)
-                       + QStringLiteral(" Supprimez ce fichier avant de saisir des jours."));
+        // Said once the run ends: the journal left at its step before is gone if the reset
+        // still ends.
+        nonNotee_ = pourquoi(e);
     }
     return true;
+}
+
+void RemisePresences::ditNonNotee()
+{
+    // The journal left at JOURS GARDES: the attendance stays closed and the next start empties
+    // the dates again, the days kept aside untouched. Removing it would have that start keep the
+    // emptied dates over them.
+    if (nonNotee_.isEmpty() || etape_ != Etape::JoursGardes)
+        return;
+    bilan_.signale(QStringLiteral("La remise à zéro des présences n'a pas pu être notée dans ") + donnees(JournalRemise)
+                   + nonNotee_
+                   + QStringLiteral(" Elle sera reprise au prochain démarrage de Perlinor, les jours restant gardés "
+                                    "dans ")
+                   + donnees(QStringLiteral("DATESVG.SVG"))
+                   + QStringLiteral(" ; d'ici là, la gestion des présences reste fermée."));
 }
 
 void RemisePresences::finitRemise()

@@ -83,4 +83,6 @@ private:
     BilanVerification& bilan_;
     Etape etape_ = Etape::Aucune; // the journal as this run last read or wrote it
     QString datesGardees_;        // where this run kept an unreadable dates database
+    QString nonNotee_;            // why DATES VIDEES could not be written, said once the run ends
+    void ditNonNotee();
 };

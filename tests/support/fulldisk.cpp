@@ -1,5 +1,6 @@
 #include "fulldisk.h"
 #include "platform/files.h"
+#include "platform/fsdetail.h"
 #include "platform/steplock.h"
 #include <QDir>
 #include <QDirIterator>
@@ -31,6 +32,35 @@ DiskFull::~DiskFull()
         plat::limitSpace(folder_, -1);
     else
         setrlimit(RLIMIT_FSIZE, &before_);
+}
+
+std::vector<WriteSeen> writesUnder(const QString& winFolder, const std::function<void()>& run)
+{
+    std::vector<plat::detail::SpaceUse> uses;
+    {
+        DiskFull room(FullDisk::FolderLimit, winFolder, qint64(1) << 50);
+        plat::detail::noteSpaceUse(&uses);
+        try {
+            run();
+        } catch (...) {
+            plat::detail::noteSpaceUse(nullptr);
+            throw;
+        }
+        plat::detail::noteSpaceUse(nullptr);
+    }
+    // used: the bytes taken before the write; needed: the least room every write so far took.
+    std::vector<WriteSeen> out;
+    qint64 used = 0;
+    qint64 needed = 0;
+    for (const plat::detail::SpaceUse& u : uses) {
+        if (u.bytes > 0) {
+            if (needed < used + u.bytes)
+                out.push_back({u.native, needed});
+            needed = std::max(needed, used + u.bytes);
+        }
+        used += u.bytes;
+    }
+    return out;
 }
 
 QMap<QString, QByteArray> filesUnder(const QString& nativeFolder)

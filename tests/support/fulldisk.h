@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <sys/resource.h>
+#include <vector>
 
 // The two ways a disk is full here: the kernel's own refusal, through the process's file-size
 // limit (a write past it fails with EFBIG, the file-size signal ignored; 0 refuses every
@@ -27,6 +29,15 @@ private:
     QString folder_;
     rlimit before_{};
 };
+
+// The writes a run makes to the files under winFolder, in order, measured on a run with room:
+// for each, its file and the room (FullDisk::FolderLimit) that lets every write before it through
+// and refuses it. A write that no room refuses alone (space given back just before it) is left out.
+struct WriteSeen {
+    QString file; // native
+    qint64 room;
+};
+std::vector<WriteSeen> writesUnder(const QString& winFolder, const std::function<void()>& run);
 
 // Every file under a folder, by its path below it, with its bytes (the programs' lock file,
 // which holds no data, left out).

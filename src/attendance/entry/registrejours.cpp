@@ -9,6 +9,7 @@
 #include "platform/recordfile.h"
 #include "platform/error.h"
 #include "platform/etatfichier.h"
+#include "platform/textfile.h"
 #include "platform/vb.h"
 #include <QFileInfo>
 #include <QtMath>
@@ -203,11 +204,10 @@ void EcritNombreJours(const VerrouPresences& verrou, float nombre)
     const plat::WritePath chemin = verrou.file("Nombre.jrs");
     refuseLienSortant(chemin.windows());
     try {
-        plat::RecordFile f(chemin, 4);
         plat::FieldWriter w;
         w.float32(nombre);
-        f.write(1, w.data());
-        f.close();
+        // Whole or not at all: a count a full disk cut would read as no day.
+        plat::writeFileAtomically(chemin, w.data());
     } catch (const plat::Error& e) {
         throw RefusFichierPresences(chemin.windows(), e);
     }

@@ -15,7 +15,7 @@
 #include "start/demarrage.h"
 #include "start/migrationeleves.h"
 #include "start/migrationfournitures.h"
-#include "start/modeles.h"
+#include "kernel/modeles.h"
 #include "support/baseessai.h"
 #include "supplies/tva.h"
 #include "support/autreprogramme.h"

@@ -16,9 +16,14 @@
 #include "platform/recordfile.h"
 #include "pupils/record/directio.h"
 #include "settings/fichelibelle.h"
+#include "start/conversionjet.h"
+#include "start/migrationeleves.h"
+#include "start/migrationfournitures.h"
 #include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "support/fulldisk.h"
+#include "support/jetfixture.h"
+#include "support/jetschema.h"
 #include "support/testroot.h"
 #include "tools/formulaires.h"
 #include "tools/outils.h"
@@ -32,6 +37,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 
 namespace {
@@ -60,7 +67,8 @@ protected:
         AnneeScolaire = 2027;
         QDir().mkpath(root_.native(Donnees));
         QDir().mkpath(root_.native(Sortie));
-        for (const char* m : {"ELEVES2000.M~B", "ELEVES2.M~B", "DATES.M~B", "Stats.m~b"})
+        for (const char* m : {"ELEVES2000.M~B", "ELEVES2.M~B", "DATES.M~B", "FOURNIT.M~B", "INVENTAI.M~B", "BLOCAGEN.M~B",
+                              "Stats.m~b"})
             root_.writeFile(Programme + u(m), modele(u(m)));
         boites_->setLockCheck(false);
     }
@@ -90,11 +98,11 @@ protected:
 };
 
 struct Site {
-    const char* nom;
+    QString nom;
     QString modele;                  // as the program folder holds it
     int boites;                      // the boxes of a refusal, each answered OK
     std::function<void()> prepare;   // the folders as the copy finds them
-    std::function<QString()> lance;  // the command; the error it raised, if any
+    std::function<QString()> lance;  // the command; the words it handed back unshown, if any
 };
 
 TEST_F(CopiesDeModeles, ADamagedTemplateIsNamedAndNothingIsCopied)
@@ -114,8 +122,8 @@ TEST_F(CopiesDeModeles, ADamagedTemplateIsNamedAndNothingIsCopied)
     std::shared_ptr<db::Database> source;
     std::unique_ptr<db::Recordset> selection;
     ui::DataControl cible;
-    const Site sites[] = {
-        {"statistics", u("Stats.m~b"), 1,
+    std::vector<Site> sites = {
+        {u("statistics"), u("Stats.m~b"), 1,
          [&] {
              eleves(u("eleves2000.mdb"));
              plat::RecordFile libelles(CheminEssai(Donnees + u("parascol.ini")), FicheLibelle::Length);
@@ -134,7 +142,7 @@ TEST_F(CopiesDeModeles, ADamagedTemplateIsNamedAndNothingIsCopied)
              ui::Forms::load<outils>(u("outils"))->EditeStatistiques();
              return QString();
          }},
-        {"text import", u("ELEVES2000.M~B"), 0,
+        {u("text import"), u("ELEVES2000.M~B"), 0,
          [&] { root_.writeFile(Texte, "DUPONT;Marie\r\n"); },
          [&] {
              FiltreCourant f;
@@ -143,7 +151,7 @@ TEST_F(CopiesDeModeles, ADamagedTemplateIsNamedAndNothingIsCopied)
              f.colonnes[3] = 2;
              return erreur([&] { ConvertitTexte(Texte, f); });
          }},
-        {"export", u("ELEVES2.M~B"), 1,
+        {u("export"), u("ELEVES2.M~B"), 1,
          [&] {
              eleves(u("eleves2000.mdb"));
              source = db::Database::open(Donnees + u("eleves2000.mdb"), true);
@@ -154,7 +162,7 @@ TEST_F(CopiesDeModeles, ADamagedTemplateIsNamedAndNothingIsCopied)
              ExportFiches(*selection, cible, Programme, *boites_).lance(commandeEchange(JeuChamps::Format298));
              return QString();
          }},
-        {"enrolpad's start", u("ELEVES2000.M~B"), 1,
+        {u("enrolpad's start"), u("ELEVES2000.M~B"), 1,
          [&] {
              root_.writeFile(u("C:\\ktrep\\perlin32.ini"),
                              FicheConfig{u("C:\\Perlinor\\datas")}.write() + FicheConfig{u("C:\\Perlinor")}.write());
@@ -166,7 +174,7 @@ TEST_F(CopiesDeModeles, ADamagedTemplateIsNamedAndNothingIsCopied)
              ui::Forms::clear();
              return QString();
          }},
-        {"change of year", u("DATES.M~B"), 1,
+        {u("change of year"), u("DATES.M~B"), 1,
          [&] {
              root_.writeFile(DossierConfig + u("\\PERLIN32.INI"),
                              QByteArray(128 * 3, 'k') + FicheConfig{u(" 2027")}.write());
@@ -179,8 +187,36 @@ TEST_F(CopiesDeModeles, ADamagedTemplateIsNamedAndNothingIsCopied)
              return QString();
          }},
     };
+    // The start's conversions of the Jet files of the Windows versions, each from its template.
+    for (const BaseAConvertir& b : BasesAConvertir())
+        sites.push_back({u("conversion of ") + b.nom, b.modele, 0,
+                         [&, b] {
+                             const db::schema::Table& t = db::schema::database(u("dates")).tables.front();
+                             ASSERT_TRUE(jetfixture::write(jetschema::base(u("jet4"), {jetschema::table(t, {})}),
+                                                           root_.native(Donnees + b.nom)));
+                         },
+                         [b] { return ConvertitBaseJet(b.nom, b.modele).description; }});
+    // The start's migrations of the older databases.
+    const struct {
+        const char* ancienne;
+        const char* cle;
+        std::function<std::unique_ptr<Migration>()> migration;
+    } migrations[] = {
+        {"ELEVES.MDB", "eleves_old", [] { return std::make_unique<MigrationEleves>(1); }},
+        {"ELEVES2.MDB", "eleves298", [] { return std::make_unique<MigrationEleves>(2); }},
+        {"FOURNIT.MDB", "fournit_old", [] { return std::make_unique<MigrationFournitures>(); }},
+        {"INVENTAI.MDB", "inventai_old", [] { return std::make_unique<MigrationInventaire>(); }},
+    };
+    for (const auto& m : migrations)
+        sites.push_back({u("migration of ") + u(m.ancienne), m.migration()->modele(), 0,
+                         [&, m] {
+                             for (const char* nom : {"ELEVES2000.MDB", "eleves2000.mdb", "FOURNIT2.MDB", "INVENTA2.MDB"})
+                                 QFile::remove(root_.native(Donnees + u(nom)));
+                             BaseEssai(Donnees + u(m.ancienne), db::schema::database(u(m.cle)))->close();
+                         },
+                         [m] { return m.migration()->execute().description; }});
     for (const Site& site : sites) {
-        SCOPED_TRACE(site.nom);
+        SCOPED_TRACE(qPrintable(site.nom));
         // As the program set them: enrolpad's start reads its own from the configuration.
         DossierDonnees = Donnees;
         DossierProgramme = Programme;

@@ -48,8 +48,13 @@ QStringList TablesDuModele(const QString& modele)
 
 std::optional<plat::Error> DefautModele(const QString& modele, const QString& fichier)
 {
-    const QString chemin = DossierProgramme + modele;
-    const QString cible = DossierDonnees + fichier;
+    return DefautCopieModele(DossierProgramme + modele, DossierDonnees + fichier);
+}
+
+std::optional<plat::Error> DefautCopieModele(const QString& chemin, const QString& cible)
+{
+    const QString modele = chemin.mid(chemin.lastIndexOf(QLatin1Char('\\')) + 1);
+    const QString fichier = cible.mid(cible.lastIndexOf(QLatin1Char('\\')) + 1);
     // The data file's own bound: its template is an empty one of it.
     plat::FileBound borne;
     if (const plat::KnownFile* k = plat::knownFile(fichier))

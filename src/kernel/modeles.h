@@ -18,3 +18,6 @@ QStringList TablesDuModele(const QString& modele);
 // it may be copied, else the error whose words name it as the program folder's file, its state
 // and what to do (75; 53 when missing, so that a caller may keep its own words for that case).
 std::optional<plat::Error> DefautModele(const QString& modele, const QString& fichier);
+// The same for a copy of the template at the path modele to the path cible, wherever they stand
+// (an export into a folder the user names).
+std::optional<plat::Error> DefautCopieModele(const QString& modele, const QString& cible);

@@ -86,8 +86,15 @@ QString existingFile(const QString& winPath)
     return existingNative(DriveMap::instance().resolve(winPath));
 }
 
+// The folder a name is in, as the system finds it (links of the folders themselves followed).
+QString canonicalFolder(const QString& native)
+{
+    return QFileInfo(QFileInfo(native).absolutePath()).canonicalFilePath();
+}
+
 // The same of a copy's source, where what stands at the name and is no file (a folder, a FIFO, a
-// link to nothing) is named, never "not found".
+// link to nothing) is named, never "not found". A link out of its folder is refused as the
+// readers' gate refuses it: a copy would bring in a file of elsewhere under the folder's name.
 QString copySource(const QString& winPath)
 {
     const QString native = DriveMap::instance().resolve(winPath);
@@ -100,6 +107,9 @@ QString copySource(const QString& winPath)
             throw Error::notAFile(native, what, false);
         }
     }
+    if (fi.isSymLink() && fi.isFile() && canonicalFolder(fi.canonicalFilePath()) != canonicalFolder(native))
+        throw Error::notAFile(native, QStringLiteral("un lien vers ") + fi.symLinkTarget() + QStringLiteral(", hors de son dossier"),
+                              false);
     return existingNative(native);
 }
 
@@ -190,12 +200,6 @@ Error systemFailure(const QString& winPath, int err)
     return Error::aboutFile(PathFileAccessError, QStringLiteral("Le fichier ") + winPath
                                                      + QStringLiteral(" ne peut pas être lu (") + systemCause(err)
                                                      + QStringLiteral(").") + Remede);
-}
-
-// The folder a name is in, as the system finds it (links of the folders themselves followed).
-QString canonicalFolder(const QString& native)
-{
-    return QFileInfo(QFileInfo(native).absolutePath()).canonicalFilePath();
 }
 
 } // namespace

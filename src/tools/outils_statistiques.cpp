@@ -4,6 +4,7 @@
 #include "kernel/document.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/modeles.h"
 #include "platform/etatfichier.h"
 #include "platform/clock.h"
 #include "platform/error.h"
@@ -147,10 +148,17 @@ void outils::EditeStatistiques()
         ecritLignes(StatAnneesNaissance(e));
         try {
             const QString nom = NomBaseStatistiques(CodeDeLEcole(parascol[12]));
-            // Made anew by one checked copy put in place whole, never removed first: two programs
-            // at once each put a whole copy there, and no one finds the name missing.
-            plat::fileCopy(DossierProgramme + QStringLiteral("Stats.m~b"), plat::UngroupedPath(plat::Ungrouped::WholeRewrite, DossierDonnees + nom));
-            ecritLignes(StatEffectifsDetailles(e, AnneeScolaire));
+            // A damaged template is never copied over the school's statistics database, and is
+            // named with what to do; a missing one leaves the table out as a failed copy does.
+            const std::optional<plat::Error> defaut = DefautModele(QStringLiteral("Stats.m~b"), nom);
+            if (defaut && defaut->number() != plat::FileNotFound) {
+                AfficheErreur(*defaut, ui::vbExclamation);
+            } else {
+                // Made anew by one checked copy put in place whole, never removed first: two programs
+                // at once each put a whole copy there, and no one finds the name missing.
+                plat::fileCopy(DossierProgramme + QStringLiteral("Stats.m~b"), plat::UngroupedPath(plat::Ungrouped::WholeRewrite, DossierDonnees + nom));
+                ecritLignes(StatEffectifsDetailles(e, AnneeScolaire));
+            }
         } catch (const plat::Error&) {
             // no fresh statistics database: the table is left out
         }

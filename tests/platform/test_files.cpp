@@ -203,6 +203,33 @@ TEST(Files, CopyReplacesTheTargetWhole)
     EXPECT_EQ(errorOf([] { plat::fileCopy(W("C:\\P\\MODELE.M~B"), CheminEssai(W("Q:\\x"))); }), plat::DeviceUnavailable);
 }
 
+// A link is copied only when it stays in its folder, as the readers' gate takes one: a link out
+// of it is named and nothing is written, by either copy.
+TEST(Files, ACopysSourceLinkedOutOfItsFolderIsRefused)
+{
+    TestRoot root;
+    root.writeFile(W("C:\\P\\MODELE.M~B"), "modele");
+    root.writeFile(W("C:\\Ailleurs\\autre"), "d'ailleurs");
+    root.writeFile(W("C:\\D\\cible.mdb"), "cible");
+    ASSERT_TRUE(QFile::link(W("MODELE.M~B"), root.native(W("C:\\P\\dedans.m~b"))));
+    ASSERT_TRUE(QFile::link(root.native(W("C:\\Ailleurs\\autre")), root.native(W("C:\\P\\dehors.m~b"))));
+    plat::fileCopy(W("C:\\P\\dedans.m~b"), CheminEssai(W("C:\\D\\cible.mdb")));
+    EXPECT_EQ(root.readFile(W("C:\\D\\cible.mdb")), QByteArray("modele"));
+    const std::pair<const char*, std::function<void()>> copies[] = {
+        {"fileCopy", [] { plat::fileCopy(W("C:\\P\\dehors.m~b"), CheminEssai(W("C:\\D\\cible.mdb"))); }},
+        {"fileCopyIfMissing",
+         [] { plat::fileCopyIfMissing(W("C:\\P\\dehors.m~b"), plat::NewOnlyPath(W("C:\\D\\neuf.mdb"))); }},
+    };
+    for (const auto& [nom, copie] : copies) {
+        SCOPED_TRACE(nom);
+        const QString dit = descriptionOf(copie);
+        EXPECT_TRUE(dit.contains(W("dehors.m~b"))) << qPrintable(dit);
+        EXPECT_TRUE(dit.contains(W(", hors de son dossier"))) << qPrintable(dit);
+        EXPECT_EQ(root.readFile(W("C:\\D\\cible.mdb")), QByteArray("modele"));
+        EXPECT_EQ(entries(root, W("C/D")), QStringList{W("cible.mdb")});
+    }
+}
+
 TEST(Files, ACopyMadeWhileMissingNeverReplaces)
 {
     TestRoot root;

@@ -2,6 +2,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "kernel/messages.h"
+#include "kernel/modeles.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -129,6 +130,13 @@ void ExportFiches::revient()
 void ExportFiches::copieFiches(const CommandeEchange& commande, const QString& reponse)
 {
     const QString cible = reponse + QLatin1Char('\\') + commande.cible;
+    // A damaged template is never copied: the other school would take it for the pupils sent.
+    // Said apart from the road's errors, whose 75 is a bad path; a missing one is the copy's to say.
+    if (const std::optional<plat::Error> defaut = DefautCopieModele(dossierProgramme_ + commande.modele, cible);
+        defaut && defaut->number() != plat::FileNotFound) {
+        boite(texteErreur(*defaut), TitreExport);
+        throw Fin();
+    }
     bool copie = false;
     {
         ui::Hourglass sablier;

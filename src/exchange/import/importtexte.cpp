@@ -3,6 +3,7 @@
 #include "exchange/import/importfiches.h"
 #include "kernel/bases.h"
 #include "kernel/globals.h"
+#include "kernel/modeles.h"
 #include "kernel/procgen2.h"
 #include "platform/clock.h"
 #include "platform/error.h"
@@ -237,6 +238,11 @@ bool EcritureRefusee(const plat::Error& e)
 bool PrepareBaseConvertie(const QString& cible, bool accepte, const std::function<void(const QString&)>& remplit)
 {
     const QString modele = DossierProgramme + QStringLiteral("ELEVES2000.M~B");
+    // A damaged template is never copied: the conversion would hand it over as the text's pupils.
+    // A missing one is the copy's to name, as it always was.
+    if (const std::optional<plat::Error> defaut = DefautCopieModele(modele, cible);
+        defaut && defaut->number() != plat::FileNotFound)
+        throw plat::Error::aboutFile(defaut->number(), defaut->description());
     const plat::NewOnlyPath libre(cible);
     plat::WorkingCopy copie(modele, libre);
     remplit(copie.path());

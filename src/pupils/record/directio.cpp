@@ -6,6 +6,7 @@
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "kernel/modeles.h"
 #include "platform/error.h"
 #include "platform/etatfichier.h"
 #include "platform/files.h"
@@ -166,6 +167,11 @@ void directio::lisDossiers()
     AnneeScolaire = AnneeScolaireConfig(ConfigPreinscriptions);
     // Made only where nothing stands: anything else at its name is the opening's to name.
     if (plat::examine(DossierDonnees + profil_.base) == plat::Finding::Missing) {
+        // A damaged template is never copied: the next opening would blame the school's file.
+        // A missing one is the copy's to name, as it always was.
+        if (const std::optional<plat::Error> defaut = DefautModele(ModeleEleves, profil_.base);
+            defaut && defaut->number() != plat::FileNotFound)
+            throw *defaut;
         // Put at its name only while it is free: one another program made meanwhile is kept.
         try {
             const plat::NewOnlyPath base(DossierDonnees + profil_.base);

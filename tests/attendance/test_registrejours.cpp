@@ -268,7 +268,8 @@ TEST_F(SmallFilesystem, ADayRefusedOnAFullDiskIsNotCounted)
         TrouveOuCreeJour(lundi.addDays(i), 3);
     Remplissage remplissage(root.path() + QStringLiteral("/remplissage"));
     ASSERT_TRUE(remplissage.plein());
-    EXPECT_EQ(errorOf([&] { TrouveOuCreeJour(lundi.addDays(3), 3); }), 3026);
+    // The count is written back first: its file is the one the full disk refuses, before the row.
+    EXPECT_EQ(errorOf([&] { TrouveOuCreeJour(lundi.addDays(3), 3); }), 61);
     EXPECT_EQ(nombre().toHex(), QByteArray("00004040"));
     EXPECT_EQ(ChercheJour(lundi.addDays(3)), std::nullopt);
     remplissage.libere();

@@ -415,6 +415,8 @@ TEST_P(AnneeScolaire_, AYearPlayedFromTheFirstStartToTheNextYearsFirstDay)
              jour(QDate(2027, 9, 1), {{QStringLiteral("DERNIER Zoé"), 3}});
              const ResultatJour r = TrouveOuCreeJour(QDate(2027, 9, 1), 3);
              EXPECT_EQ(r.numero, 1);
+             // The canteen follows: she eats there again only when brought back.
+             EXPECT_EQ(ListeSaisie(4).contains(QStringLiteral("BERNARD Zoé")), GetParam());
          }},
     };
     for (const Etape& e : etapes) {

@@ -395,18 +395,29 @@ TEST_F(PresencesEntieres, APupilTheRebuildCannotAddIsNamedWithTheCommandThatAdds
 }
 
 // The pupils' file unreadable while the attendance file is cut: the count of the pupils in it
-// is refused, never taken as 0, and the cut file is not read short.
+// is refused, never taken as 0, and the cut file is not read short. A list read before the cut
+// is stored for no day: neither the day shown nor a new one is registered for half the school.
 TEST_F(PresencesEntieres, APupilsFileThatCannotBeReadStopsTheEntryAndTheReports)
 {
+    const std::vector<LigneSaisie> lues = LignesSaisie(3);
+    ASSERT_EQ(lues.size(), size_t(Eleves));
+    const QByteArray compte = root.readFile(Donnees + QStringLiteral("Nombre.jrs"));
     root.writeFile(Prs, entier.left(10 * FicheAssiduite::Length));
     const QString eleves = Donnees + QStringLiteral("eleves2000.mdb");
     const QByteArray base = root.readFile(eleves);
     root.writeFile(eleves, QByteArray(4096, 'x'));
+    const auto absent = [](const QString&, const QString&, const QString&) { return QStringLiteral("3"); };
+    std::vector<bool> premier(lues.size());
+    premier[0] = true;
     const std::vector<std::pair<const char*, std::function<QString()>>> lecteurs = {
         {"the entry's list", [] { ListeSaisie(3); return QString(); }},
         {"the day's state", [] { LignesEtatDuJour(1); return QString(); }},
         {"the rebuild", [] { MajFichierPresences(); return QString(); }},
         {"a report", [this] { return rapport(10, 3); }},
+        {"the store of a day shown",
+         [&] { EnregistreJourService(3, 2, lues, premier, absent); return QString(); }},
+        {"the store of a new day",
+         [&] { EnregistreNouveauJour(QDate(2026, 12, 11), lues, premier, absent); return QString(); }},
     };
     for (const auto& [nom, lit] : lecteurs) {
         SCOPED_TRACE(nom);
@@ -417,6 +428,9 @@ TEST_F(PresencesEntieres, APupilsFileThatCannotBeReadStopsTheEntryAndTheReports)
     }
     root.writeFile(eleves, base);
     EXPECT_EQ(root.readFile(Prs), entier.left(10 * FicheAssiduite::Length));
+    EXPECT_EQ(ChercheJour(QDate(2026, 12, 11)), std::nullopt);
+    EXPECT_EQ(JoursParDate().size(), 3u);
+    EXPECT_EQ(root.readFile(Donnees + QStringLiteral("Nombre.jrs")), compte);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -206,3 +207,103 @@ INSTANTIATE_TEST_SUITE_P(Cartes, PorteFournitures,
                              return std::string(Cartes[std::get<0>(i.param)].nom)
                                  + (std::get<1>(i.param) ? "_refusee" : "_acceptee");
                          });
+
+namespace {
+
+// A card's quantity box and its "Valider", on the window the fixture opened.
+struct Quantite {
+    int carte;          // in Cartes
+    const char* nomCase; // as a refusal names it
+    std::function<QLineEdit*(QWidget*)> boite;
+    std::function<QPushButton*(QWidget*)> valider;
+};
+
+} // namespace
+
+// "12a" typed in the quantity of the second record beside another change: "Valider" is refused
+// naming the box, the card stays on that record with both changes typed, nothing stored; the
+// number put right, both are stored on that record.
+TEST_F(PorteFournitures, AQuantityRefusedKeepsTheRecordAndEveryChange)
+{
+    const Quantite cas[] = {
+        {0, "Nombre en réserve", [](QWidget* w) { return static_cast<Fournit*>(w)->nombre; },
+         [](QWidget* w) { return static_cast<Fournit*>(w)->C_valider; }},
+        {2, "Nombre", [](QWidget* w) { return static_cast<inventai*>(w)->nbr; },
+         [](QWidget* w) { return static_cast<inventai*>(w)->Valider; }},
+    };
+    for (const Quantite& q : cas) {
+        const Carte& c = Cartes[q.carte];
+        SCOPED_TRACE(c.nom);
+        const Ouverte o = ouvre(c);
+        const QMap<QString, QString> avant = lus(c);
+        o.donnees->navigate(ui::vbDataActionMoveNext);
+        clavier::focus(o.tapee);
+        clavier::touche(Qt::Key_End);
+        clavier::tape(u("Z"));
+        QLineEdit* quantite = q.boite(o.fenetre);
+        clavier::focus(quantite);
+        quantite->selectAll();
+        clavier::tape(u("12a"));
+        {
+            portefiche::Portier portier;
+            clavier::focus(q.valider(o.fenetre));
+            clavier::touche(Qt::Key_Return);
+            const QStringList dit = portier.reponses().transcript;
+            ASSERT_EQ(dit.size(), 1) << dit.join(u("\n")).toStdString();
+            EXPECT_TRUE(dit[0].contains(u("« ") + u(q.nomCase) + u(" »"))) << dit[0].toStdString();
+        }
+        EXPECT_EQ(lus(c), avant) << "nothing stored";
+        ASSERT_TRUE(o.donnees->Recordset());
+        EXPECT_EQ(o.donnees->Recordset()->value(u(c.champNom)).toString(), u("X2"));
+        EXPECT_EQ(o.tapee->text(), u("T0Z"));
+        EXPECT_EQ(quantite->text(), u("12a"));
+
+        clavier::focus(quantite);
+        quantite->selectAll();
+        clavier::tape(u("15"));
+        {
+            portefiche::Portier portier;
+            clavier::focus(q.valider(o.fenetre));
+            clavier::touche(Qt::Key_Return);
+            EXPECT_TRUE(portier.reponses().transcript.isEmpty()) << portier.reponses().transcript.join(u("\n")).toStdString();
+        }
+        QMap<QString, QString> attendu = avant;
+        attendu[u("X2")] = u("T0Z");
+        EXPECT_EQ(lus(c), attendu);
+    }
+}
+
+// A new item typed on the inventory's card, then the module left by each of its ways out: the
+// item is stored, or a question asked with "Non" keeps the user on it; never dropped in silence.
+TEST_F(PorteFournitures, ANewItemIsNeverDroppedByLeavingTheInventory)
+{
+    const Carte& c = Cartes[2];
+    const struct {
+        const char* nom;
+        std::function<void(inventai&)> quitte;
+    } portes[] = {
+        {"Quitter", [](inventai& f) { f.Quitter->click(); }},
+        {"Quitter le module", [](inventai& f) { f.A_Quitter->trigger(); }},
+    };
+    for (const auto& p : portes) {
+        SCOPED_TRACE(p.nom);
+        const Ouverte o = ouvre(c);
+        QPointer<inventai> f = static_cast<inventai*>(o.fenetre);
+        f->Nouveau->click();
+        clavier::focus(f->numinv);
+        clavier::tape(u("9"));
+        clavier::focus(f->Objet);
+        clavier::tape(u("Globe"));
+        portefiche::Portier portier;
+        try {
+            p.quitte(*f);
+        } catch (const plat::ProgramEnded&) {
+        }
+        const std::string dit = portier.reponses().transcript.join(u("\n")).toStdString();
+        if (!lus(c).contains(u("Globe"))) {
+            EXPECT_TRUE(portier.reponses().questionPosee) << dit;
+            ASSERT_TRUE(f && f->isVisible()) << dit;
+            EXPECT_EQ(f->Objet->text(), u("Globe")) << dit;
+        }
+    }
+}

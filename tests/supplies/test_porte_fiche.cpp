@@ -307,3 +307,44 @@ TEST_F(PorteFournitures, ANewItemIsNeverDroppedByLeavingTheInventory)
         }
     }
 }
+
+// The article and inventory cards left by "Quitter" or "Quitter le module" while another program
+// changed the record typed on: the refusal is said in words (never a bare number), and the user
+// stays on that record with his typing.
+TEST_F(PorteFournitures, LeavingARecordChangedElsewhereSaysSoAndKeepsTheTyping)
+{
+    const struct {
+        int carte;
+        const char* porte;
+        std::function<void(QWidget*)> quitte;
+    } cas[] = {
+        {0, "Quitter", [](QWidget* w) { static_cast<Fournit*>(w)->Quitter->click(); }},
+        {0, "Quitter le module", [](QWidget* w) { static_cast<Fournit*>(w)->c_quitter->trigger(); }},
+        {2, "Quitter", [](QWidget* w) { static_cast<inventai*>(w)->Quitter->click(); }},
+        {2, "Quitter le module", [](QWidget* w) { static_cast<inventai*>(w)->A_Quitter->trigger(); }},
+    };
+    for (const auto& k : cas) {
+        const Carte& c = Cartes[k.carte];
+        SCOPED_TRACE(std::string(c.nom) + ", " + k.porte);
+        const Ouverte o = ouvre(c);
+        QPointer<QWidget> fenetre = o.fenetre;
+        o.donnees->navigate(ui::vbDataActionMoveNext);
+        clavier::focus(o.tapee);
+        clavier::touche(Qt::Key_End);
+        clavier::tape(u("Z"));
+        changeAilleurs(c);
+        portefiche::Portier portier;
+        try {
+            k.quitte(o.fenetre);
+        } catch (const plat::ProgramEnded&) {
+        }
+        const QStringList dit = portier.reponses().transcript;
+        ASSERT_EQ(dit.size(), 1) << dit.join(u("\n")).toStdString();
+        EXPECT_TRUE(dit[0].contains(u("modifié par un autre programme"))) << dit[0].toStdString();
+        ASSERT_TRUE(fenetre && fenetre->isVisible());
+        ASSERT_TRUE(o.donnees->Recordset());
+        EXPECT_EQ(o.donnees->Recordset()->value(u(c.champNom)).toString(), u("X2"));
+        EXPECT_EQ(o.tapee->text(), u("T0Z"));
+        EXPECT_EQ(lus(c).value(u("X2")), u("T0"));
+    }
+}

@@ -220,9 +220,9 @@ struct Quantite {
 
 } // namespace
 
-// "12a" typed in the quantity of the second record beside another change: "Valider" is refused
-// naming the box, the card stays on that record with both changes typed, nothing stored; the
-// number put right, both are stored on that record.
+// "12a" or "15 boîtes" typed in the quantity of the second record beside another change:
+// "Valider" is refused naming the box, the card stays on that record with both changes typed,
+// nothing stored; the number put right, both are stored on that record.
 TEST_F(PorteFournitures, AQuantityRefusedKeepsTheRecordAndEveryChange)
 {
     const Quantite cas[] = {
@@ -231,46 +231,48 @@ TEST_F(PorteFournitures, AQuantityRefusedKeepsTheRecordAndEveryChange)
         {2, "Nombre", [](QWidget* w) { return static_cast<inventai*>(w)->nbr; },
          [](QWidget* w) { return static_cast<inventai*>(w)->Valider; }},
     };
-    for (const Quantite& q : cas) {
-        const Carte& c = Cartes[q.carte];
-        SCOPED_TRACE(c.nom);
-        const Ouverte o = ouvre(c);
-        const QMap<QString, QString> avant = lus(c);
-        o.donnees->navigate(ui::vbDataActionMoveNext);
-        clavier::focus(o.tapee);
-        clavier::touche(Qt::Key_End);
-        clavier::tape(u("Z"));
-        QLineEdit* quantite = q.boite(o.fenetre);
-        clavier::focus(quantite);
-        quantite->selectAll();
-        clavier::tape(u("12a"));
-        {
-            portefiche::Portier portier;
-            clavier::focus(q.valider(o.fenetre));
-            clavier::touche(Qt::Key_Return);
-            const QStringList dit = portier.reponses().transcript;
-            ASSERT_EQ(dit.size(), 1) << dit.join(u("\n")).toStdString();
-            EXPECT_TRUE(dit[0].contains(u("« ") + u(q.nomCase) + u(" »"))) << dit[0].toStdString();
-        }
-        EXPECT_EQ(lus(c), avant) << "nothing stored";
-        ASSERT_TRUE(o.donnees->Recordset());
-        EXPECT_EQ(o.donnees->Recordset()->value(u(c.champNom)).toString(), u("X2"));
-        EXPECT_EQ(o.tapee->text(), u("T0Z"));
-        EXPECT_EQ(quantite->text(), u("12a"));
+    for (const Quantite& q : cas)
+        for (const char* mauvais : {"12a", "15 boîtes"}) {
+            const Carte& c = Cartes[q.carte];
+            SCOPED_TRACE(std::string(c.nom) + ", " + mauvais);
+            const Ouverte o = ouvre(c);
+            const QMap<QString, QString> avant = lus(c);
+            o.donnees->navigate(ui::vbDataActionMoveNext);
+            clavier::focus(o.tapee);
+            clavier::touche(Qt::Key_End);
+            clavier::tape(u("Z"));
+            QLineEdit* quantite = q.boite(o.fenetre);
+            clavier::focus(quantite);
+            quantite->selectAll();
+            clavier::tape(u(mauvais));
+            {
+                portefiche::Portier portier;
+                clavier::focus(q.valider(o.fenetre));
+                clavier::touche(Qt::Key_Return);
+                const QStringList dit = portier.reponses().transcript;
+                ASSERT_EQ(dit.size(), 1) << dit.join(u("\n")).toStdString();
+                EXPECT_TRUE(dit[0].contains(u("« ") + u(q.nomCase) + u(" »"))) << dit[0].toStdString();
+            }
+            EXPECT_EQ(lus(c), avant) << "nothing stored";
+            ASSERT_TRUE(o.donnees->Recordset());
+            EXPECT_EQ(o.donnees->Recordset()->value(u(c.champNom)).toString(), u("X2"));
+            EXPECT_EQ(o.tapee->text(), u("T0Z"));
+            EXPECT_EQ(quantite->text(), u(mauvais));
 
-        clavier::focus(quantite);
-        quantite->selectAll();
-        clavier::tape(u("15"));
-        {
-            portefiche::Portier portier;
-            clavier::focus(q.valider(o.fenetre));
-            clavier::touche(Qt::Key_Return);
-            EXPECT_TRUE(portier.reponses().transcript.isEmpty()) << portier.reponses().transcript.join(u("\n")).toStdString();
+            clavier::focus(quantite);
+            quantite->selectAll();
+            clavier::tape(u("15"));
+            {
+                portefiche::Portier portier;
+                clavier::focus(q.valider(o.fenetre));
+                clavier::touche(Qt::Key_Return);
+                EXPECT_TRUE(portier.reponses().transcript.isEmpty())
+                    << portier.reponses().transcript.join(u("\n")).toStdString();
+            }
+            QMap<QString, QString> attendu = avant;
+            attendu[u("X2")] = u("T0Z");
+            EXPECT_EQ(lus(c), attendu);
         }
-        QMap<QString, QString> attendu = avant;
-        attendu[u("X2")] = u("T0Z");
-        EXPECT_EQ(lus(c), attendu);
-    }
 }
 
 // A new item typed on the inventory's card, then the module left by each of its ways out: the

@@ -254,8 +254,8 @@ TEST_F(GroupeComptesTest, EachChangeKilledAtEveryStepIsWholeAfterTheNextOpening)
 TEST_F(GroupeComptesTest, ALockFileRemovedWhileHeldLetsNoOtherChangeIn)
 {
     const QByteArray avant = lit(Fichier::Finances);
-    const QByteArray verrou =
-        QFile::encodeName(root_.native(Donnees) + u'/' + plat::StepLock::fileName(QString::fromLatin1(GroupeComptes::step)));
+    const QString etape = QString::fromLatin1(GroupeComptes::step);
+    const QByteArray verrou = QFile::encodeName(root_.native(Donnees) + u'/' + plat::StepLock::fileName(etape));
     for (const bool remplace : {false, true}) {
         SCOPED_TRACE(remplace ? "another file put at its name" : "the file removed");
         ecrit(Fichier::Finances, {avant});
@@ -270,7 +270,8 @@ TEST_F(GroupeComptesTest, ALockFileRemovedWhileHeldLetsNoOtherChangeIn)
         }
         plat::StepLock::setLongestWait(50);
         ChoixSaisie choix{{2, 2, 2}};
-        EXPECT_THROW(EnregistreOperation(fichiers_, VerrouComptes(Donnees), nouvelle("Caisse", E(40)), choix), plat::Error);
+        EXPECT_THROW(EnregistreOperation(fichiers_, VerrouComptes(Donnees), nouvelle("Caisse", E(40)), choix),
+                     plat::Error);
         plat::StepLock::setLongestWait(0);
         EXPECT_EQ(lit(Fichier::Finances), avant);
         suppression.write("\n");

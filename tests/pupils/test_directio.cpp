@@ -334,7 +334,8 @@ TEST_F(Formulaire, DoubleClickOpensThePupilTheRowShowedWhateverAnotherProgramDid
         troisEleves();
         directio* f = charge();
         f->PasseEnModeListe();
-        ASSERT_TRUE(f->ListeDesEleves->text(2, 0).startsWith(QStringLiteral("DUPONT"))) << f->ListeDesEleves->text(2, 0).toStdString();
+        const QString ligne = f->ListeDesEleves->text(2, 0);
+        ASSERT_TRUE(ligne.startsWith(QStringLiteral("DUPONT"))) << ligne.toStdString();
         base_->execute(QString::fromUtf8(c.sql));
         f->ListeDesEleves->setCurrentCell(2, 0);
         emit f->ListeDesEleves->doubleClicked(f->ListeDesEleves->currentIndex());

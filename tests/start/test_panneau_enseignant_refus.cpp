@@ -71,7 +71,8 @@ TEST(PanneauEnseignantRefus, ModifierOpensTheTeacherShownWhateverAnotherProgramD
     const QString donnees = QStringLiteral("C:\\Perlinor\\datas\\");
     std::array<bool, 25> coches{};
     const auto fiche = [&](const char* nom, const char* classe) {
-        return FicheEnseignant::saisie(QString::fromUtf8(nom), QStringLiteral("Paul"), QString::fromUtf8(classe), coches);
+        return FicheEnseignant::saisie(QString::fromUtf8(nom), QStringLiteral("Paul"), QString::fromUtf8(classe),
+                                       coches);
     };
     const struct {
         const char* nom;

@@ -7,10 +7,14 @@
 #include "comptesfixture.h"
 #include "platform/drivemap.h"
 #include "platform/files.h"
+#include "platform/steplock.h"
 #include "support/cheminessai.h"
 #include "support/interruption.h"
 #include "support/machineneeds.h"
+#include <QFile>
 #include <QProcess>
+#include <fcntl.h>
+#include <unistd.h>
 #include <iostream>
 #include <string>
 
@@ -242,4 +246,39 @@ TEST_F(GroupeComptesTest, EachChangeKilledAtEveryStepIsWholeAfterTheNextOpening)
         EXPECT_GE(tues, c.tues);
     }
     qunsetenv("PERLINOR_CAS");
+}
+
+// A deletion held under the lock while the lock's file is taken away, or another file put at its
+// name: another program's addition is refused, nothing of it written, and once the deletion is
+// done every sum agrees with the operations.
+TEST_F(GroupeComptesTest, ALockFileRemovedWhileHeldLetsNoOtherChangeIn)
+{
+    const QByteArray avant = lit(Fichier::Finances);
+    const QString etape = QString::fromLatin1(GroupeComptes::step);
+    const QByteArray verrou = QFile::encodeName(root_.native(Donnees) + u'/' + plat::StepLock::fileName(etape));
+    for (const bool remplace : {false, true}) {
+        SCOPED_TRACE(remplace ? "another file put at its name" : "the file removed");
+        ecrit(Fichier::Finances, {avant});
+        RecalculeBases(fichiers_, VerrouComptes(Donnees));
+        QProcess& suppression = *enfant("suppression", "tenu");
+        ASSERT_EQ(interruption::ditPar(suppression), "tenu");
+        ASSERT_EQ(::unlink(verrou.constData()), 0);
+        if (remplace) {
+            const int fd = ::open(verrou.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        }
+        plat::StepLock::setLongestWait(50);
+        ChoixSaisie choix{{2, 2, 2}};
+        EXPECT_THROW(EnregistreOperation(fichiers_, VerrouComptes(Donnees), nouvelle("Caisse", E(40)), choix),
+                     plat::Error);
+        plat::StepLock::setLongestWait(0);
+        EXPECT_EQ(lit(Fichier::Finances), avant);
+        suppression.write("\n");
+        fin(suppression);
+        EXPECT_EQ(interruption::ditPar(suppression), "supprimee");
+        EXPECT_EQ(lit(Fichier::Finances),
+                  operation("Banque", "CP", "Kermesse", E(10)) + operation("Banque", "CP", "Kermesse", E(30)));
+        EXPECT_TRUE(SommesJustes(fichiers_));
+    }
 }

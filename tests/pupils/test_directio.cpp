@@ -315,6 +315,36 @@ TEST_F(Formulaire, DoubleClickOpensThePupilOfTheRow)
     EXPECT_EQ(champ("BERNARD-ROUX", "Prénom").toString(), QStringLiteral("Léa"));
 }
 
+// The list shown, then another program adds a pupil sorting first, or deletes the row before:
+// a double-click on DUPONT's row opens DUPONT, never the pupil now at that line.
+TEST_F(Formulaire, DoubleClickOpensThePupilTheRowShowedWhateverAnotherProgramDid)
+{
+    const struct {
+        const char* nom;
+        const char* sql;
+    } cas[] = {
+        {"a pupil sorting first added",
+         "INSERT INTO eleves (Nom, Prénom, Naissance, Classe, Sélection) VALUES ('ABADIE', 'Eliott', #1/1/2020#, "
+         "'CP', 0)"},
+        {"the row before deleted", "DELETE FROM eleves WHERE Nom = 'BERNARD'"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        base_->execute(QStringLiteral("DELETE FROM eleves"));
+        troisEleves();
+        directio* f = charge();
+        f->PasseEnModeListe();
+        const QString ligne = f->ListeDesEleves->text(2, 0);
+        ASSERT_TRUE(ligne.startsWith(QStringLiteral("DUPONT"))) << ligne.toStdString();
+        base_->execute(QString::fromUtf8(c.sql));
+        f->ListeDesEleves->setCurrentCell(2, 0);
+        emit f->ListeDesEleves->doubleClicked(f->ListeDesEleves->currentIndex());
+        EXPECT_EQ(f->nom->text(), QStringLiteral("DUPONT"));
+        EXPECT_FALSE(f->Data1->DataChanged());
+        ui::Forms::clear();
+    }
+}
+
 TEST_F(Formulaire, PanelsPlacedOnTheScreen)
 {
     troisEleves();

@@ -12,6 +12,8 @@
 #include "support/portefiche.h"
 #include "ui/datacontrol.h"
 #include <QLineEdit>
+#include <QPushButton>
+#include <functional>
 
 namespace {
 
@@ -181,4 +183,59 @@ TEST_P(PorteFiche, F4KeepsThePupilShownAndTheTyping)
     clavier::tape(u("X"));
     EXPECT_EQ(f->prenom->text(), u("Marie-AnneX"));
     EXPECT_EQ(f->nom->text(), u("DUPONT"));
+}
+
+// F6, the forced update and "Annuler" (its question answered "Oui"), with "-Anne" typed on the
+// second pupil (F6 and the update refused, in the refused run, as another program changed him): F6
+// and the update keep him shown, "Annuler" drops the typing; wherever the card
+// then stands, no box is left selected, so that the next keys replace no pupil's text.
+TEST_P(PorteFiche, TheNextKeysAfterTheCardIsShownAgainReplaceNoText)
+{
+    const struct {
+        const char* nom;
+        std::function<void(directio&)> fait;
+        bool garde; // the pupil shown stays
+    } cas[] = {
+        {"F6", [](directio& f) { f.toutsel->trigger(); }, true},
+        {"Forcer la Mise à Jour", [](directio& f) { f.ForMiAJ->trigger(); }, true},
+        {"Annuler", [](directio& f) {
+             clavier::focus(f.Annulent);
+             clavier::touche(Qt::Key_Return);
+         }, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        remet();
+        directio* f = ouvre();
+        ASSERT_TRUE(f);
+        if (!c.garde)
+            boites_->answer(ui::vbYes);
+        tapeSurLeDeuxieme(f);
+        if (c.garde && refusee_) {
+            changeAilleurs();
+            boites_->answer(ui::vbOK);
+        }
+        c.fait(*f);
+        boites_->clear();
+        const QString nom = f->nom->text();
+        if (c.garde) {
+            EXPECT_EQ(nom, u("DUPONT"));
+        }
+        auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (focus) {
+            EXPECT_EQ(focus->selectedText(), QString()) << focus->objectName().toStdString();
+        }
+        clavier::tape(u("QQ"));
+        try {
+            f->Data1->settleShown(ui::vbDataActionMoveFirst);
+        } catch (const plat::Error& e) {
+            // Changed meanwhile and not yet said: said once, then written.
+            EXPECT_EQ(db::rowRefusal(e), db::RowRefusal::Changed) << e.description().toStdString();
+            f->Data1->settleShown(ui::vbDataActionMoveFirst);
+        }
+        auto rs = base_->openRecordset(u("select Nom from eleves where Nom = 'QQ'"));
+        EXPECT_TRUE(rs->isEOF()) << "a pupil's name replaced by the keys";
+        EXPECT_TRUE(f->nom->text().contains(nom)) << f->nom->text().toStdString();
+        ui::Forms::clear();
+    }
 }

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -206,3 +207,146 @@ INSTANTIATE_TEST_SUITE_P(Cartes, PorteFournitures,
                              return std::string(Cartes[std::get<0>(i.param)].nom)
                                  + (std::get<1>(i.param) ? "_refusee" : "_acceptee");
                          });
+
+namespace {
+
+// A card's quantity box and its "Valider", on the window the fixture opened.
+struct Quantite {
+    int carte;          // in Cartes
+    const char* nomCase; // as a refusal names it
+    std::function<QLineEdit*(QWidget*)> boite;
+    std::function<QPushButton*(QWidget*)> valider;
+};
+
+} // namespace
+
+// "12a" or "15 boîtes" typed in the quantity of the second record beside another change:
+// "Valider" is refused naming the box, the card stays on that record with both changes typed,
+// nothing stored; the number put right, both are stored on that record.
+TEST_F(PorteFournitures, AQuantityRefusedKeepsTheRecordAndEveryChange)
+{
+    const Quantite cas[] = {
+        {0, "Nombre en réserve", [](QWidget* w) { return static_cast<Fournit*>(w)->nombre; },
+         [](QWidget* w) { return static_cast<Fournit*>(w)->C_valider; }},
+        {2, "Nombre", [](QWidget* w) { return static_cast<inventai*>(w)->nbr; },
+         [](QWidget* w) { return static_cast<inventai*>(w)->Valider; }},
+    };
+    for (const Quantite& q : cas)
+        for (const char* mauvais : {"12a", "15 boîtes"}) {
+            const Carte& c = Cartes[q.carte];
+            SCOPED_TRACE(std::string(c.nom) + ", " + mauvais);
+            const Ouverte o = ouvre(c);
+            const QMap<QString, QString> avant = lus(c);
+            o.donnees->navigate(ui::vbDataActionMoveNext);
+            clavier::focus(o.tapee);
+            clavier::touche(Qt::Key_End);
+            clavier::tape(u("Z"));
+            QLineEdit* quantite = q.boite(o.fenetre);
+            clavier::focus(quantite);
+            quantite->selectAll();
+            clavier::tape(u(mauvais));
+            {
+                portefiche::Portier portier;
+                clavier::focus(q.valider(o.fenetre));
+                clavier::touche(Qt::Key_Return);
+                const QStringList dit = portier.reponses().transcript;
+                ASSERT_EQ(dit.size(), 1) << dit.join(u("\n")).toStdString();
+                EXPECT_TRUE(dit[0].contains(u("« ") + u(q.nomCase) + u(" »"))) << dit[0].toStdString();
+            }
+            EXPECT_EQ(lus(c), avant) << "nothing stored";
+            ASSERT_TRUE(o.donnees->Recordset());
+            EXPECT_EQ(o.donnees->Recordset()->value(u(c.champNom)).toString(), u("X2"));
+            EXPECT_EQ(o.tapee->text(), u("T0Z"));
+            EXPECT_EQ(quantite->text(), u(mauvais));
+
+            clavier::focus(quantite);
+            quantite->selectAll();
+            clavier::tape(u("15"));
+            {
+                portefiche::Portier portier;
+                clavier::focus(q.valider(o.fenetre));
+                clavier::touche(Qt::Key_Return);
+                EXPECT_TRUE(portier.reponses().transcript.isEmpty())
+                    << portier.reponses().transcript.join(u("\n")).toStdString();
+            }
+            QMap<QString, QString> attendu = avant;
+            attendu[u("X2")] = u("T0Z");
+            EXPECT_EQ(lus(c), attendu);
+        }
+}
+
+// A new item typed on the inventory's card, then the module left by each of its ways out: the
+// item is stored, or a question asked with "Non" keeps the user on it; never dropped in silence.
+TEST_F(PorteFournitures, ANewItemIsNeverDroppedByLeavingTheInventory)
+{
+    const Carte& c = Cartes[2];
+    const struct {
+        const char* nom;
+        std::function<void(inventai&)> quitte;
+    } portes[] = {
+        {"Quitter", [](inventai& f) { f.Quitter->click(); }},
+        {"Quitter le module", [](inventai& f) { f.A_Quitter->trigger(); }},
+    };
+    for (const auto& p : portes) {
+        SCOPED_TRACE(p.nom);
+        const Ouverte o = ouvre(c);
+        QPointer<inventai> f = static_cast<inventai*>(o.fenetre);
+        f->Nouveau->click();
+        clavier::focus(f->numinv);
+        clavier::tape(u("9"));
+        clavier::focus(f->Objet);
+        clavier::tape(u("Globe"));
+        portefiche::Portier portier;
+        try {
+            p.quitte(*f);
+        } catch (const plat::ProgramEnded&) {
+        }
+        const std::string dit = portier.reponses().transcript.join(u("\n")).toStdString();
+        if (!lus(c).contains(u("Globe"))) {
+            EXPECT_TRUE(portier.reponses().questionPosee) << dit;
+            ASSERT_TRUE(f && f->isVisible()) << dit;
+            EXPECT_EQ(f->Objet->text(), u("Globe")) << dit;
+        }
+    }
+}
+
+// The article and inventory cards left by "Quitter" or "Quitter le module" while another program
+// changed the record typed on: the refusal is said in words (never a bare number), and the user
+// stays on that record with his typing.
+TEST_F(PorteFournitures, LeavingARecordChangedElsewhereSaysSoAndKeepsTheTyping)
+{
+    const struct {
+        int carte;
+        const char* porte;
+        std::function<void(QWidget*)> quitte;
+    } cas[] = {
+        {0, "Quitter", [](QWidget* w) { static_cast<Fournit*>(w)->Quitter->click(); }},
+        {0, "Quitter le module", [](QWidget* w) { static_cast<Fournit*>(w)->c_quitter->trigger(); }},
+        {2, "Quitter", [](QWidget* w) { static_cast<inventai*>(w)->Quitter->click(); }},
+        {2, "Quitter le module", [](QWidget* w) { static_cast<inventai*>(w)->A_Quitter->trigger(); }},
+    };
+    for (const auto& k : cas) {
+        const Carte& c = Cartes[k.carte];
+        SCOPED_TRACE(std::string(c.nom) + ", " + k.porte);
+        const Ouverte o = ouvre(c);
+        QPointer<QWidget> fenetre = o.fenetre;
+        o.donnees->navigate(ui::vbDataActionMoveNext);
+        clavier::focus(o.tapee);
+        clavier::touche(Qt::Key_End);
+        clavier::tape(u("Z"));
+        changeAilleurs(c);
+        portefiche::Portier portier;
+        try {
+            k.quitte(o.fenetre);
+        } catch (const plat::ProgramEnded&) {
+        }
+        const QStringList dit = portier.reponses().transcript;
+        ASSERT_EQ(dit.size(), 1) << dit.join(u("\n")).toStdString();
+        EXPECT_TRUE(dit[0].contains(u("modifié par un autre programme"))) << dit[0].toStdString();
+        ASSERT_TRUE(fenetre && fenetre->isVisible());
+        ASSERT_TRUE(o.donnees->Recordset());
+        EXPECT_EQ(o.donnees->Recordset()->value(u(c.champNom)).toString(), u("X2"));
+        EXPECT_EQ(o.tapee->text(), u("T0Z"));
+        EXPECT_EQ(lus(c).value(u("X2")), u("T0"));
+    }
+}

@@ -39,10 +39,11 @@ void retourParDefaut(ui::DataControl& data, const QString& parDefaut)
     data.Refresh();
 }
 
-int lanceEtCompte(ui::DataControl& data, const QString& source)
+int lanceEtCompte(ui::DataControl& data, const QString& source,
+                  ui::DataControl::Shown montre = ui::DataControl::Shown::First)
 {
     data.setRecordSource(source);
-    data.Refresh();
+    data.Refresh(ui::DataControl::Pending::Settle, montre);
     return CompteFiches(data.Recordset());
 }
 
@@ -138,5 +139,6 @@ int AfficheRadies(ui::DataControl& data)
 
 int AfficheTousLesInscrits(ui::DataControl& data, const QString& parDefaut)
 {
-    return lanceEtCompte(data, parDefaut);
+    // Every pupil on the roll again: the one shown stays shown, so that the next key lands on him.
+    return lanceEtCompte(data, parDefaut, ui::DataControl::Shown::Kept);
 }

@@ -268,7 +268,8 @@ TEST_F(SmallFilesystem, ADayRefusedOnAFullDiskIsNotCounted)
         TrouveOuCreeJour(lundi.addDays(i), 3);
     Remplissage remplissage(root.path() + QStringLiteral("/remplissage"));
     ASSERT_TRUE(remplissage.plein());
-    EXPECT_EQ(errorOf([&] { TrouveOuCreeJour(lundi.addDays(3), 3); }), 3026);
+    // The count, written first, is refused before the day's row is added.
+    EXPECT_EQ(errorOf([&] { TrouveOuCreeJour(lundi.addDays(3), 3); }), 61);
     EXPECT_EQ(nombre().toHex(), QByteArray("00004040"));
     EXPECT_EQ(ChercheJour(lundi.addDays(3)), std::nullopt);
     remplissage.libere();

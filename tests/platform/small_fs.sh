@@ -2,9 +2,8 @@
 # Runs the tests of a real full disk or a read-only medium (the suites whose name begins
 # SmallFilesystem) on a file system of their own: a small tmpfs mounted in a private mount
 # namespace (unshare -rm: as root, or through a user namespace), which also holds their
-# temporary folders. Where no such mount is allowed they
-# run without it and skip; where the machine must have everything (PERLINOR_REQUIRE_MACHINE=1,
-# as CI sets it) that fails instead.
+# temporary folders. Where no such mount is allowed they run without it and skip; where the
+# machine must have everything (PERLINOR_REQUIRE_MACHINE=1, as CI sets it) that fails instead.
 #   small_fs.sh TEST_BINARY
 set -u
 bin=$1

@@ -181,7 +181,7 @@ void VerificationFichiers::commence()
     QStringList noms;
     for (const BaseAConvertir& b : BasesAConvertir())
         noms << b.nom;
-    noms << QStringLiteral("REQUETE.INI");
+    noms << QStringLiteral("REQUETE.INI") << QStringLiteral("Euro.ini");
     bilan_.nomsOccupes(occupes_.cherche(noms));
 }
 
@@ -479,7 +479,8 @@ void VerificationFichiers::recreations()
 
 void VerificationFichiers::ecritEuro()
 {
-    if (present(QStringLiteral("Euro.ini")))
+    // Something else at its name is already named with the other taken names, and left.
+    if (present(QStringLiteral("Euro.ini")) || occupes_.occupe(QStringLiteral("Euro.ini")))
         return;
     // Another program may hold the folder too: the file is put only where none stands, and one
     // another program made meanwhile is kept.

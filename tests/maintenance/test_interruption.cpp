@@ -414,7 +414,8 @@ ENTREE_ENFANT(SauvegardeHorsDonnees)
 
 // A backup into a folder outside the data folder, over an older set, killed at each rename:
 // the next start finds that folder and leaves in it the older set or the new one, whole, with
-// nothing else of the backup (no hidden copy, lock or step file), and takes its line away.
+// nothing else of the backup (no hidden copy, lock or step file), and takes its line away; a
+// restore from that folder before the start does the same there first.
 TEST_F(Interruption, ABackupOutsideTheDataFolderKilledAtAnyRenameIsSettledThereByTheNextStart)
 {
     QMap<QString, QByteArray> depart = dossierAvecSauvegarde();
@@ -437,23 +438,36 @@ TEST_F(Interruption, ABackupOutsideTheDataFolderKilledAtAnyRenameIsSettledThereB
         EXPECT_FALSE(QFileInfo::exists(root.native(ListeCibles)));
     }
     ASSERT_NE(ancienne, nouvelle);
-    int laisses = 0;
-    const int tues = aChaqueRenommage("SauvegardeHorsDonnees", depart, [&](const TestRoot& root, bool) {
-        const QMap<QString, QByteArray> tue = toutes(root.native(Dehors));
-        if (tue != ancienne && tue != nouvelle)
-            ++laisses;
-        {
-            ui::ScopedScriptedDialogs d;
-            OuvreSessionDonnees();
-            QuitteDossierDonnees();
-            EXPECT_EQ(d->transcript(), QStringList());
-        }
-        const QMap<QString, QByteArray> apres = toutes(root.native(Dehors));
-        EXPECT_TRUE(apres == ancienne || apres == nouvelle) << qPrintable(QStringList(apres.keys()).join(u' '));
-        EXPECT_FALSE(QFileInfo::exists(root.native(ListeCibles)));
-    });
-    EXPECT_GE(tues, 5);
-    EXPECT_GE(laisses, 3); // the kills left something there for the start to take away
+    for (const bool restaure : {false, true}) {
+        SCOPED_TRACE(restaure ? "a restore from it, then a start" : "a start");
+        int laisses = 0;
+        const int tues = aChaqueRenommage("SauvegardeHorsDonnees", depart, [&](const TestRoot& root, bool) {
+            const QMap<QString, QByteArray> tue = toutes(root.native(Dehors));
+            if (tue != ancienne && tue != nouvelle)
+                ++laisses;
+            if (restaure) {
+                ui::ScopedScriptedDialogs d;
+                d->input(Dehors);
+                d->input(QStringLiteral("1"));
+                d->answer(ui::vbOK);
+                RestaureFichiers();
+                const QMap<QString, QByteArray> apres = toutes(root.native(Dehors));
+                EXPECT_TRUE(apres == ancienne || apres == nouvelle)
+                    << qPrintable(QStringList(apres.keys()).join(u' ')) << "\n" << qPrintable(d->transcript().join(u'\n'));
+            }
+            {
+                ui::ScopedScriptedDialogs d;
+                OuvreSessionDonnees();
+                QuitteDossierDonnees();
+                EXPECT_EQ(d->transcript(), QStringList());
+            }
+            const QMap<QString, QByteArray> apres = toutes(root.native(Dehors));
+            EXPECT_TRUE(apres == ancienne || apres == nouvelle) << qPrintable(QStringList(apres.keys()).join(u' '));
+            EXPECT_FALSE(QFileInfo::exists(root.native(ListeCibles)));
+        });
+        EXPECT_GE(tues, 5);
+        EXPECT_GE(laisses, 3); // the kills left something there for the start to take away
+    }
 }
 
 ENTREE_ENFANT(SauvegardeSurCleTuee)

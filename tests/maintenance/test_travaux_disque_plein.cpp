@@ -1,8 +1,9 @@
 // Every job that replaces a school file, run on a disk that fills up at each of its writes: each
 // file it replaces stands as it was or as the job makes it, never cut, never beside a working
 // file left for the next start; the words say a full disk and the file, and nothing is said done
-// (nor « rien n'a pu ») that the files do not show; run again with room, the job ends as it
-// does on a disk with room from the start.
+// (nor « rien n'a pu ») that the files do not show, and what stands as it was is said so where the
+// job has words for it; run again with room, the job ends as it does on a disk with room from
+// the start.
 #include "../start/datafolder.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/registrejours.h"
@@ -118,6 +119,7 @@ struct Travail {
     QStringList noms;                        // one of them in the words of a failure (what is refused)
     QStringList etapes;                      // its journals or marks, which a failure may leave
     QStringList annonces;                    // words said only once all its files are the new ones
+    QStringList restes = {};                 // words said when a failure leaves every file as it was
     // What the next opening does before the job is run again (none: nothing).
     std::function<void()> reprise = {};
 };
@@ -168,7 +170,7 @@ const Travail Travaux[] = {
      {}},
 
     {"SaisieJour", "l'entrée d'un jour", Donnees, ecole, jourNouveau,
-     {u("ELEVES2.PRS"), u("Nombre.jrs"), u("DATES.MDB")}, {}, {},
+     {u("ELEVES2.PRS"), u("Nombre.jrs"), u("DATES.MDB")}, {}, {}, {},
      // The attendance's opening sets the count to the register's highest day.
      [] { RepareNombreJours(); }},
 
@@ -200,7 +202,7 @@ const Travail Travaux[] = {
              depart.Saisie.chiffre(chiffre);
          depart.ValideCode();
      },
-     {u("PERLINOR.PWD")}, {}, {u("Votre Code est")}},
+     {u("PERLINOR.PWD")}, {}, {u("Votre Code est")}, {u("le code d'accès reste celui d'avant")}},
 
     {"MotDePasseCree", "le fichier du code fait au départ", Donnees, [](const TestRoot&) {},
      [](Repondeur&) { CreeFicheCode(CheminMotDePasse()); }, {u("PERLINOR.PWD")}, {}, {}},
@@ -361,6 +363,9 @@ protected:
         })) << qPrintable(dit);
         if (!commeAvant) {
             EXPECT_FALSE(dit.contains(u("rien n'a pu"))) << qPrintable(dit);
+        }
+        for (const QString& r : t.restes) {
+            EXPECT_EQ(dit.contains(r), commeAvant) << qPrintable(dit);
         }
         for (const QString& a : t.annonces) {
             if (!neufs) {

@@ -11,6 +11,7 @@
 #include "pupils/selection/listeeleves.h"
 #include "settings/ficheenseignant.h"
 #include "settings/fichelibelle.h"
+#include "support/cheminessai.h"
 #include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/controls.h"
@@ -450,6 +451,57 @@ TEST_F(Formulaire, ForcedUpdateRecomputesAndRebuildsTheAttendanceFile)
     EXPECT_GE(plat::fileLen(Donnees + QStringLiteral("ELEVES2.PRS")) / FicheAssiduite::Length, 4);
     EXPECT_EQ(f->nom->text(), QStringLiteral("NCLEVEL"));
     EXPECT_EQ(f->FicheModifiee, 0);
+}
+
+// The forced update on a disk full at points along it: the derived fields of every pupil are
+// written or none, the attendance file is missing as before or whole, and the box says a full
+// disk, never a syntax error, nor « rien n'a pu » once the pupils' fields are written.
+TEST_F(Formulaire, ForcedUpdateOnAFullDiskWritesEveryPupilOrNoneAndSaysSo)
+{
+    constexpr int Nombre = 60;
+    for (int i = 0; i < Nombre; ++i)
+        ajoute({QStringLiteral("ELEVE%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData(), "Jean",
+                QDate(2019, 6, 1), "CE1"});
+    const struct {
+        FullDisk kind;
+        qint64 place;
+    } cas[] = {{FullDisk::FileSizeLimit, 0},     {FullDisk::FileSizeLimit, 4096}, {FullDisk::FileSizeLimit, 16384},
+               {FullDisk::FileSizeLimit, 40000}, {FullDisk::FolderLimit, 0},      {FullDisk::FolderLimit, 30000},
+               {FullDisk::FolderLimit, 60000}};
+    const QString prs = Donnees + QStringLiteral("ELEVES2.PRS");
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(nameOf(c.kind)) + " " + std::to_string(c.place));
+        base_->execute(QStringLiteral("UPDATE eleves SET Vitesse = 'faux'"));
+        if (plat::fileExists(prs))
+            plat::kill(CheminEssai(prs));
+        directio* f = charge();
+        boites_->answer(ui::vbOK);
+        const qsizetype vues = boites_->transcript().size();
+        {
+            DiskFull plein(c.kind, Donnees, c.place);
+            f->ForMiAJ->trigger();
+        }
+        ui::Forms::clear();
+        const int faux = base_->openRecordset(QStringLiteral("SELECT Count(*) FROM eleves WHERE Vitesse = 'faux'"))
+                             ->value(0)
+                             .toInt();
+        EXPECT_TRUE(faux == 0 || faux == Nombre) << faux << " pupils left as they were";
+        const bool reconstruit = plat::fileExists(prs);
+        if (reconstruit) {
+            EXPECT_EQ(plat::fileLen(prs), Nombre * FicheAssiduite::Length);
+        }
+        const QString dit = boites_->transcript().mid(vues).join(QLatin1Char('\n'));
+        if (reconstruit && faux == 0) {
+            EXPECT_TRUE(dit.isEmpty()) << qPrintable(dit);
+            continue;
+        }
+        EXPECT_TRUE(dit.contains(QStringLiteral("plein")) || dit.contains(QStringLiteral("n'a pas la place")))
+            << qPrintable(dit);
+        EXPECT_FALSE(dit.contains(QStringLiteral("syntaxe"), Qt::CaseInsensitive)) << qPrintable(dit);
+        if (faux == 0) {
+            EXPECT_FALSE(dit.contains(QStringLiteral("rien n'a pu"))) << qPrintable(dit);
+        }
+    }
 }
 
 TEST_F(Formulaire, ForcedUpdateOfAnEmptySelectionStillRebuilds)

@@ -8,6 +8,7 @@
 #include "start/bilanverification.h"
 #include "start/remisepresences.h"
 #include "support/autreprogramme.h"
+#include "support/comptesgroupe.h"
 #include "support/dossierentier.h"
 #include "support/machineneeds.h"
 #include <QDir>
@@ -363,6 +364,41 @@ TEST_F(Remise, TheCopyNamesWhatStandsAtItsNameAndLeavesIt)
         QDir(natif).removeRecursively();
         QFile::remove(natif);
     }
+}
+
+// The days' copy over an older one that another account owns and this one may not write: the
+// owner is named, never a bare number; both files stay as they were.
+TEST_F(Remise, TheCopyOverAnotherAccountsFileNamesItsOwner)
+{
+    if (!pret())
+        return;
+    if (::geteuid() != 0)
+        SKIP_WITHOUT("another user account");
+    // The school's folder shared by its accounts, the older copy A's; the reset runs as B, with
+    // its real ids as well (what the rights are checked against).
+    root_.writeFile(Donnees + u("DATESVG.SVG"), "une copie plus ancienne");
+    const QByteArray copie = QFile::encodeName(root_.native(Donnees + u("DATESVG.SVG")));
+    ASSERT_TRUE(comptesgroupe::partage(root_.path(), root_.native(Donnees), 02770));
+    for (const QString& nom : QDir(root_.native(Donnees)).entryList(QDir::Files))
+        ::chmod(QFile::encodeName(root_.native(Donnees + nom)).constData(), 0666);
+    ASSERT_EQ(::chown(copie.constData(), comptesgroupe::A, comptesgroupe::A), 0);
+    ASSERT_EQ(::chmod(copie.constData(), 0644), 0);
+    const QByteArray jours = root_.readFile(Donnees + u("DATES.MDB"));
+    BilanVerification bilan;
+    {
+        const comptesgroupe::Compte compte(comptesgroupe::B, 022);
+        ASSERT_TRUE(compte.actif());
+        const DossierEntier entier(Donnees);
+        RemisePresences(bilan).execute(true);
+    }
+    const QString& dit = bilan.message();
+    EXPECT_TRUE(dit.startsWith(u("Les présences n'ont pas été remises à zéro : la copie de ") + Donnees
+                               + u("DATES.MDB dans ") + Donnees + u("DATESVG.SVG a échoué : Le fichier ") + Donnees
+                               + u("DATESVG.SVG n'est pas accessible à ce compte (propriétaire : ")))
+        << qPrintable(dit);
+    EXPECT_FALSE(dit.contains(u("Erreur n°"))) << qPrintable(dit);
+    EXPECT_EQ(root_.readFile(Donnees + u("DATESVG.SVG")), "une copie plus ancienne");
+    EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), jours);
 }
 
 } // namespace

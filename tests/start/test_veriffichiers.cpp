@@ -12,6 +12,7 @@
 #include "ui/dialogs.h"
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 #include <sys/stat.h>
@@ -160,6 +161,48 @@ TEST_F(Verification, RequestsAndEuroAloneMissingAreMadeSilently)
     EXPECT_TRUE(boites_->transcript().isEmpty());
     EXPECT_EQ(root_.readFile(Donnees + u("REQUETE.INI")), QByteArray(252, 'r'));
     EXPECT_EQ(root_.readFile(Donnees + u("Euro.ini")), "6,55957\r\n");
+}
+
+// What stands at Euro.ini and is no file is left as it is, and named once with the other taken
+// names, never as a bare number.
+TEST_F(Verification, SomethingElseAtEuroIsNamedAndLeft)
+{
+    const QString natif = root_.native(Donnees + u("Euro.ini"));
+    const struct {
+        const char* cas;
+        std::function<void()> prepare;
+        const char* dit;
+    } cas[] = {
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(natif + u("/dedans"))); }, "Euro.ini : un dossier"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(natif).constData(), 0666), 0); },
+         "Euro.ini : ni un fichier ni un dossier"},
+        {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(u("/nulle/part/Euro.ini"), natif)); },
+         "Euro.ini : un lien vers /nulle/part/Euro.ini, qui n'existe pas"},
+    };
+    dossierComplet();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        QDir(natif).removeRecursively();
+        QFile::remove(natif);
+        c.prepare();
+        struct ::stat avant {};
+        ASSERT_EQ(::lstat(QFile::encodeName(natif).constData(), &avant), 0);
+        boites_->answer(ui::vbOK);
+        const qsizetype vues = boites_->transcript().size();
+        verifie();
+        ASSERT_EQ(boites_->transcript().size(), vues + 1);
+        const QString dit = boites_->transcript().last();
+        EXPECT_TRUE(dit.contains(Donnees + u("Euro.ini"))) << qPrintable(dit);
+        EXPECT_TRUE(dit.contains(QString::fromUtf8(c.dit))) << qPrintable(dit);
+        EXPECT_FALSE(dit.contains(u("Erreur n°"))) << qPrintable(dit);
+        EXPECT_EQ(dit.count(Donnees + u("Euro.ini")), 1) << qPrintable(dit);
+        struct ::stat apres {};
+        ASSERT_EQ(::lstat(QFile::encodeName(natif).constData(), &apres), 0);
+        EXPECT_EQ(apres.st_ino, avant.st_ino);
+        EXPECT_EQ(apres.st_mode, avant.st_mode);
+    }
+    QDir(natif).removeRecursively();
+    QFile::remove(natif);
 }
 
 TEST_F(Verification, EmptyFolderListedThenMadeFromTemplates)

@@ -307,7 +307,7 @@ TEST_F(Sauvegardes, PupilsFileAloneThatIsNoFileIsNamed)
                         + QStringLiteral("eleves2000.mdb se trouve ") + c.dit
                         + QStringLiteral(" : Perlinor ne le lit pas et n'écrit pas au travers. Retirez-le ou "
                                          "renommez-le, puis recommencez.")));
-        EXPECT_TRUE(contenu(QStringLiteral("A:\\")).isEmpty()) << qPrintable(contenu(QStringLiteral("A:\\")).join(u' '));
+        EXPECT_EQ(contenu(QStringLiteral("A:\\")), QStringList());
     }
 }
 

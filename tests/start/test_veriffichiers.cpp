@@ -537,8 +537,8 @@ TEST_F(Verification, TheAttendanceResetWaitsForASoundDatesTemplate)
 
         verifie();
         ASSERT_EQ(boites_->transcript().size(), 1);
-        EXPECT_TRUE(boites_->transcript().at(0).contains(u("Les présences n'ont pas été remises à zéro : Le modèle ")
-                                                         + Programme + u("DATES.M~B")))
+        EXPECT_TRUE(boites_->transcript().at(0).contains(
+            u("Les présences n'ont pas été remises à zéro : Le modèle ") + Programme + u("DATES.M~B")))
             << qPrintable(boites_->transcript().at(0));
         EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), dates);
         EXPECT_FALSE(plat::fileExists(Donnees + u("DATESVG.SVG")));

@@ -188,7 +188,8 @@ TEST_F(BonsDeCommande, ARatesFileCutShortWritesNoOrder)
     root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B040"));
     articles_ = {article("Papeterie", 1, QStringLiteral("P"), "Stylo", 10000, 1),
                  article("Papeterie", 1, QStringLiteral("C"), "Cahier", 10000, 3)};
-    for (const auto& [format, nom] : {std::pair{FormatBon::Texte, "~Liste.txt"}, std::pair{FormatBon::Rtf, "~Liste.rtf"}}) {
+    for (const auto& [format, nom] :
+         {std::pair{FormatBon::Texte, "~Liste.txt"}, std::pair{FormatBon::Rtf, "~Liste.rtf"}}) {
         SCOPED_TRACE(nom);
         try {
             ecrit(format, Donnees + QString::fromLatin1(nom));

@@ -142,9 +142,11 @@ int demandeMode()
     }
 }
 
-bool present(const plat::ResolvedFolder& donnees, const QString& nom)
+// What stands in the working folder at a backup file's name. A folder, a FIFO or a link to
+// nothing there is no missing file: the copy over it stops, naming it.
+plat::Entry dejaLa(const plat::ResolvedFolder& donnees, const QString& nom)
 {
-    return plat::fileExists(donnees.file(nom));
+    return plat::entryAt(donnees.file(nom));
 }
 
 // Modes 1 to 3: the files to restore, the questions of mode 2 asked on the way.
@@ -155,8 +157,10 @@ QStringList choisitFichiers(int mode, const QStringList& liste, QString& ajoutes
     for (const QString& nom : liste) {
         if (commenceParTilde(nom))
             continue;
-        const bool estPresent = present(donnees, nom);
-        if (mode == 1 || (mode == 3 && estPresent)) {
+        const plat::Entry la = dejaLa(donnees, nom);
+        const bool estPresent = la != plat::Entry::None;
+        // Mode 2 takes what is neither missing nor a file too, for the copy to name it.
+        if (mode == 1 || (mode == 3 && estPresent) || (mode == 2 && estPresent && la != plat::Entry::File)) {
             choisis += nom;
         } else if (mode == 2 && !estPresent) {
             const int r = ui::MsgBox(QStringLiteral("Le fichier ") + nom
@@ -711,7 +715,8 @@ void RestaureFichiers(const RemplacementFichiers::Operations* operations)
             if (p == 0)
                 return;
             const QString& nom = liste[p - 1];
-            if (present(DossierDonneesResolu(), nom)
+            // Over what is no file, the copy names what stands there: nothing to overwrite.
+            if (dejaLa(DossierDonneesResolu(), nom) == plat::Entry::File
                 && ui::MsgBox(QStringLiteral("Le fichier ") + nom
                                   + QStringLiteral(" existe déjà. Voulez-vous l'écraser par sa sauvegarde ?"),
                               ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2)

@@ -355,7 +355,12 @@ Copie copie(const std::function<void()>& faire, const QString& source, const QSt
             lecteurIndisponible(dit, c.lecteur);
             return Copie::Arret;
         case plat::PathFileAccessError:
-            mauvaisChemin(dit, e);
+            // An error that names its file (what stands at the source's name or the copy's) says
+            // what to do: the hint about a path typed with a backslash too many would mislead.
+            if (e.namesFile())
+                dit.avertit(TexteErreur(e));
+            else
+                mauvaisChemin(dit, e);
             return Copie::Arret;
         default:
             return Copie::Sautee;

@@ -6,6 +6,7 @@
 #include "kernel/globals.h"
 #include "kernel/modeles.h"
 #include "platform/error.h"
+#include "platform/etatfichier.h"
 #include "platform/files.h"
 #include "platform/vb.h"
 #include "start/migration.h"
@@ -30,10 +31,13 @@ void retire(const QString& chemin) noexcept
     }
 }
 
-bool present(const QString& chemin)
+// A file the gate finds whole, whose header may say Jet. What else stands at the name (a
+// folder, a FIFO, a link to nothing, a file cut or closed to this account) is named by the
+// start's look at the folder and by the database's opening: nothing to convert here.
+bool entier(const QString& chemin)
 {
     try {
-        return plat::fileExists(chemin);
+        return plat::examine(chemin) == plat::Finding::Whole;
     } catch (const plat::Error&) {
         // A path the drive map cannot find holds nothing to convert.
         return false;
@@ -211,7 +215,7 @@ BilanConversion ConvertitBaseJet(const QString& nom, const QString& modele, cons
 {
     BilanConversion bilan;
     const QString chemin = DossierDonnees + nom;
-    if (!present(chemin) || !db::JetFile::isJetFile(chemin))
+    if (!entier(chemin) || !db::JetFile::isJetFile(chemin))
         return bilan;
 
     std::unique_ptr<plat::WorkingCopy> provisoire;

@@ -491,6 +491,38 @@ TEST_F(Restauration, WhatIsNoFileInTheBackupIsNamedAndNothingIsRestored)
     EXPECT_EQ(lit(QStringLiteral("dates.mdb")), "dates sauve");
 }
 
+// A folder standing at a data file's name in the working folder is named as that file, in
+// every mode that would restore it; nothing is restored, the folder is left.
+TEST_F(Restauration, AFolderAtADataFilesNameIsNamedAndNothingIsRestored)
+{
+    ASSERT_TRUE(QDir().mkpath(root_.native(Donnees + QStringLiteral("listens2.ini"))));
+    const QString dit = QStringLiteral("Le fichier ") + Donnees
+        + QStringLiteral("LISTENS2.INI du répertoire de travail est un dossier : la sauvegarde ne peut pas le "
+                         "remplacer. Rien n'a été restauré.");
+    const auto avant = instantane(root_.native(Donnees));
+    const struct {
+        const char* mode;
+        QStringList saisies;
+        QList<int> reponses;
+    } cas[] = {
+        {"every file", {Svg, QStringLiteral("1")}, {ui::vbOK}},
+        // PERLIN32.INI is missing and asked for; the folder is not taken as missing.
+        {"the missing files", {Svg, QStringLiteral("2")}, {ui::vbYes, ui::vbOK}},
+        {"the present files", {Svg, QStringLiteral("3")}, {ui::vbOK}},
+        // Not asked whether to overwrite a file that is none.
+        {"one file", {Svg, QStringLiteral("4"), QStringLiteral("3")}, {ui::vbOK}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.mode);
+        const QStringList t = restaure(c.saisies, c.reponses);
+        ASSERT_FALSE(t.isEmpty());
+        EXPECT_TRUE(t.last().contains(dit)) << qPrintable(t.join(u'\n'));
+        EXPECT_FALSE(t.join(u'\n').contains(QStringLiteral("LISTENS2.INI n'existe pas"))) << qPrintable(t.join(u'\n'));
+        EXPECT_EQ(instantane(root_.native(Donnees)), avant);
+        EXPECT_TRUE(QFileInfo(root_.native(Donnees + QStringLiteral("listens2.ini"))).isDir());
+    }
+}
+
 TEST_F(Restauration, IntoAFullDataFolderNothingIsReplacedAndTheFailureIsSaid)
 {
     root_.writeFile(Donnees + QStringLiteral("LISTENS2.ini"), "enseignants actuel");

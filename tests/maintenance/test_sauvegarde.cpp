@@ -274,6 +274,43 @@ TEST_F(Sauvegardes, MissingPupilsFileIsSaidAndTheProgramGoesOn)
     EXPECT_TRUE(root_.processes().events().empty());
 }
 
+// The pupils' file alone, where something that is no file stands at its name: never said
+// missing nor copied as empty; the backup fails naming what stands there, without a word on the
+// path typed, and the key is as it was.
+TEST_F(Sauvegardes, PupilsFileAloneThatIsNoFileIsNamed)
+{
+    const QString natif = root_.native(Donnees) + QStringLiteral("/eleves2000.mdb");
+    const struct {
+        const char* quoi;
+        std::function<void()> pose;
+        QString dit;
+    } cas[] = {
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(natif)); }, QStringLiteral("un dossier")},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(natif).constData(), 0644), 0); },
+         QStringLiteral("un tube ou un périphérique, pas un fichier")},
+        {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(natif + QStringLiteral(".parti"), natif)); },
+         QStringLiteral("un lien vers ") + natif + QStringLiteral(".parti, qui n'existe pas")},
+    };
+    root_.addDrive(u'A');
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        QFile::remove(natif);
+        QDir(natif).removeRecursively();
+        c.pose();
+        d_->clear();
+        int type = 1;
+        EXPECT_EQ(sauvegarde(type, QStringLiteral("A:\\"), 1), IssueSauvegarde::Echouee);
+        ASSERT_EQ(d_->transcript().size(), 2) << qPrintable(d_->transcript().join(u'\n'));
+        // The path typed is not at fault: no word of it.
+        EXPECT_EQ(d_->transcript()[1],
+                  boite(QStringLiteral("Erreur n° 75 : À la place du fichier ") + Donnees
+                        + QStringLiteral("eleves2000.mdb se trouve ") + c.dit
+                        + QStringLiteral(" : Perlinor ne le lit pas et n'écrit pas au travers. Retirez-le ou "
+                                         "renommez-le, puis recommencez.")));
+        EXPECT_EQ(contenu(QStringLiteral("A:\\")), QStringList());
+    }
+}
+
 TEST_F(Sauvegardes, AFileThatCannotBeCopiedIsNamedAfterTheClosingMessage)
 {
     // A name Windows cannot hold: its copy fails, the others go on, each left out with its cause.

@@ -13,6 +13,7 @@
 #include "ui/uitest.h"
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
@@ -303,6 +304,38 @@ TEST_F(Lanceurs, ButtonsFollowTheDataFiles)
         for (QAction* m : {depart_->GestionDesEleves, depart_->outil, depart_->Inventaire, depart_->FourniScol,
                            depart_->Cooperative, depart_->MGestJour})
             EXPECT_TRUE(m->isEnabled()) << m->objectName().toStdString();
+    }
+}
+
+// Whatever stands at a module's file but a sound one (a folder, a FIFO, a link to nothing) is
+// not its absence: the button stays on, and the module names what it finds.
+TEST_F(Lanceurs, AnOddFileLeavesItsButtonOn)
+{
+    const QStringList fichiers = {QStringLiteral("LOGEXT.INI"), QStringLiteral("ELEVES2.PRS"),
+                                  QStringLiteral("ELEVES2000.MDB"), QStringLiteral("FOURNIT2.MDB"),
+                                  QStringLiteral("INVENTA2.MDB")};
+    const struct {
+        const char* quoi;
+        std::function<void(const QString& natif)> pose;
+    } etats[] = {
+        {"a folder", [](const QString& n) { ASSERT_TRUE(QDir().mkpath(n)); }},
+        {"a FIFO", [](const QString& n) { ASSERT_EQ(::mkfifo(QFile::encodeName(n).constData(), 0644), 0); }},
+        {"a link to nothing", [](const QString& n) { ASSERT_TRUE(QFile::link(n + QStringLiteral(".parti"), n)); }},
+    };
+    for (const auto& e : etats) {
+        SCOPED_TRACE(e.quoi);
+        for (const QString& f : fichiers) {
+            const QString natif = root_.native(Donnees + f);
+            QFile::remove(natif);
+            QDir(natif).removeRecursively();
+            e.pose(natif);
+        }
+        depart_->ActiveBoutonsModules();
+        EXPECT_TRUE(depart_->logExt->isEnabled());
+        EXPECT_TRUE(depart_->GestPresence->isEnabled());
+        for (QPushButton* b : {depart_->LogiExt, depart_->GestPresences, depart_->GestEleves, depart_->outil2,
+                               depart_->fournitures, depart_->GestInventaire})
+            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     }
 }
 

@@ -269,6 +269,15 @@ TEST_F(Migrations, FailuresLeaveNothingHalfMade)
              plat::kill(CheminEssai(Programme + u("ELEVES2000.M~B")));
          },
          BilanMigration::ModeleIntrouvable, 53},
+        // A template that stands but is no empty database is never copied: the new one would be
+        // taken for the school's, and the migration never tried again.
+        {"template emptied",
+         [&] {
+             ancienne(u("ELEVES2.MDB"), u("eleves298"), u("eleves"),
+                      {{{u("Nom"), u("A")}, {u("Prénom"), u("B")}}});
+             root_.writeFile(Programme + u("ELEVES2000.M~B"), QByteArray());
+         },
+         BilanMigration::ModeleIntrouvable, 75},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);

@@ -552,45 +552,53 @@ TEST_F(Verification, ADamagedTemplateIsNamedAndNeverCopied)
         }
 }
 
-// The attendance reset over an emptied dates template: nothing is kept aside, emptied nor
-// removed, the template named, and the attendance waits; the next start with a sound template
-// resets.
+// The attendance reset over a dates template that is not sound (emptied, cut, or no file):
+// nothing is kept aside, emptied nor removed, the template named, and the attendance waits; the
+// next start with a sound template resets.
 TEST_F(Verification, TheAttendanceResetWaitsForASoundDatesTemplate)
 {
-    dossierComplet();
-    plat::kill(CheminEssai(Donnees + u("ELEVES2.PRS")));
-    eleves({u("DUPONT")});
-    {
-        auto base = db::Database::open(Donnees + u("DATES.MDB"));
-        auto rs = base->openRecordset(u("datalpha"));
-        rs->AddNew();
-        rs->setValue(u("JOURS"), QDate(2026, 12, 10));
-        rs->setValue(u("Numéro"), 1);
-        rs->Update();
-    }
-    const QByteArray dates = root_.readFile(Donnees + u("DATES.MDB"));
     const QByteArray sain = modele(u("DATES.M~B"));
-    root_.writeFile(Programme + u("DATES.M~B"), QByteArray());
-    boites_->answer(ui::vbOK);
+    for (const EtatNom& etat : EtatsNom) {
+        SCOPED_TRACE(etat.quoi);
+        QDir(root_.native(Donnees)).removeRecursively();
+        QDir().mkpath(root_.native(Donnees));
+        dossierComplet();
+        plat::kill(CheminEssai(Donnees + u("ELEVES2.PRS")));
+        eleves({u("DUPONT")});
+        {
+            auto base = db::Database::open(Donnees + u("DATES.MDB"));
+            auto rs = base->openRecordset(u("datalpha"));
+            rs->AddNew();
+            rs->setValue(u("JOURS"), QDate(2026, 12, 10));
+            rs->setValue(u("Numéro"), 1);
+            rs->Update();
+        }
+        const QByteArray dates = root_.readFile(Donnees + u("DATES.MDB"));
+        etat.prepare(root_.native(Programme + u("DATES.M~B")), sain);
+        boites_->clear();
+        boites_->answer(ui::vbOK);
 
-    verifie();
-    ASSERT_EQ(boites_->transcript().size(), 1);
-    EXPECT_TRUE(boites_->transcript().at(0).contains(u("Les présences n'ont pas été remises à zéro : Le modèle ")
-                                                     + Programme + u("DATES.M~B")))
-        << qPrintable(boites_->transcript().at(0));
-    EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), dates);
-    EXPECT_FALSE(plat::fileExists(Donnees + u("DATESVG.SVG")));
-    EXPECT_FALSE(plat::fileExists(Donnees + u("ELEVES2.PRS")));
-    EXPECT_TRUE(RemiseAZeroPresencesDue());
+        verifie();
+        ASSERT_EQ(boites_->transcript().size(), 1);
+        EXPECT_TRUE(boites_->transcript().at(0).contains(
+            u("Les présences n'ont pas été remises à zéro : Le modèle ") + Programme + u("DATES.M~B")))
+            << qPrintable(boites_->transcript().at(0));
+        EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), dates);
+        EXPECT_FALSE(plat::fileExists(Donnees + u("DATESVG.SVG")));
+        EXPECT_FALSE(plat::fileExists(Donnees + u("ELEVES2.PRS")));
+        EXPECT_TRUE(RemiseAZeroPresencesDue());
 
-    root_.writeFile(Programme + u("DATES.M~B"), sain);
-    boites_->clear();
-    verifie();
-    EXPECT_TRUE(boites_->transcript().isEmpty()) << qPrintable(boites_->transcript().join(u("\n")));
-    EXPECT_EQ(root_.readFile(Donnees + u("DATESVG.SVG")), dates);
-    EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), sain);
-    EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2.PRS")).size(), 1708);
-    EXPECT_FALSE(RemiseAZeroPresencesDue());
+        QFile::remove(root_.native(Programme + u("DATES.M~B")));
+        QDir(root_.native(Programme + u("DATES.M~B"))).removeRecursively();
+        root_.writeFile(Programme + u("DATES.M~B"), sain);
+        boites_->clear();
+        verifie();
+        EXPECT_TRUE(boites_->transcript().isEmpty()) << qPrintable(boites_->transcript().join(u("\n")));
+        EXPECT_EQ(root_.readFile(Donnees + u("DATESVG.SVG")), dates);
+        EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), sain);
+        EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2.PRS")).size(), 1708);
+        EXPECT_FALSE(RemiseAZeroPresencesDue());
+    }
 }
 
 // An older database that stands but cannot be read is named, nothing is made in the current

@@ -1,6 +1,7 @@
 // The purchase orders byte for byte, as text and as RTF.
 #include "platform/encoding.h"
 #include "platform/error.h"
+#include "platform/files.h"
 #include "supplies/boncommande.h"
 #include "supplies/tva.h"
 #include "support/rtfcheck.h"
@@ -178,4 +179,25 @@ TEST_F(BonsDeCommande, AddressLines)
                                 + QStringLiteral("Référence")))
             << lu.toStdString();
     }
+}
+
+// A rates file cut to two of its five rates prices no line at 0 %: the order names the file and
+// writes no document, in either format, whose total with VAT would fall below the one without.
+TEST_F(BonsDeCommande, ARatesFileCutShortWritesNoOrder)
+{
+    root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B040"));
+    articles_ = {article("Papeterie", 1, QStringLiteral("P"), "Stylo", 10000, 1),
+                 article("Papeterie", 1, QStringLiteral("C"), "Cahier", 10000, 3)};
+    for (const auto& [format, nom] :
+         {std::pair{FormatBon::Texte, "~Liste.txt"}, std::pair{FormatBon::Rtf, "~Liste.rtf"}}) {
+        SCOPED_TRACE(nom);
+        try {
+            ecrit(format, Donnees + QString::fromLatin1(nom));
+            ADD_FAILURE() << "the order was written";
+        } catch (const plat::Error& e) {
+            EXPECT_TRUE(e.description().contains(Donnees + QStringLiteral("TVA.ini"))) << qPrintable(e.description());
+        }
+        EXPECT_EQ(plat::entryAt(Donnees + QString::fromLatin1(nom)), plat::Entry::None);
+    }
+    EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("TVA.ini")), QByteArray::fromHex("0000A0410000B040"));
 }

@@ -449,6 +449,8 @@ void ChangementComptes::applique(const FichiersFinanciers& fichiers, const Verro
     const plat::WritePath journal = verrou.file("~COMPTES.JNL");
     plat::writeFileAtomically(journal, this->journal());
     plat::native::syncFolder(fichiers.resolu().native());
+    if (ApresJournalComptes)
+        ApresJournalComptes();
     joue(fichiers, verrou);
     // The removal need not reach the disk at once: a journal that comes back after a power cut
     // is played again to the same files.

@@ -152,6 +152,9 @@ public:
 // For tests: run by a change under the lock once everything it is based on is read, before its
 // first write (a test holds a program there while another one tries the group).
 inline void (*AvantEcritureComptes)() = nullptr;
+// For tests: run by a change once its journal is on disk, before it writes any file of the group
+// (a test holds a program there while another one opens the accounts).
+inline void (*ApresJournalComptes)() = nullptr;
 
 // The journal of the group in the data folder, and where one that is not whole is put aside.
 QString JournalComptes(const FichiersFinanciers& fichiers);

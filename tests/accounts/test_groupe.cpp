@@ -15,8 +15,12 @@
 #include <QProcess>
 #include <fcntl.h>
 #include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <iostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -47,6 +51,16 @@ void attend()
     std::getline(std::cin, ligne);
 }
 
+// An opening run beside the test says here, once, that it waits for the lock (or that it ended
+// without waiting).
+std::atomic<std::promise<void>*> Attendant{nullptr};
+std::atomic<bool> AAttendu{false};
+void signale()
+{
+    if (std::promise<void>* p = Attendant.exchange(nullptr))
+        p->set_value();
+}
+
 } // namespace
 
 // One change of the group, in a program of its own (PERLINOR_CAS): "saisie" adds 40 € to Caisse,
@@ -55,7 +69,8 @@ void attend()
 // "reparation" recomputes the sums, "modification" gives class CP a new name and départ.
 // PERLINOR_ETAPE: "lu" prints "lu" once the operation is shown and waits for a line before it
 // deletes it; "tenu" prints "tenu" under the lock between the reading and the write and waits
-// there; "essaie" prints "essaie" just before the change.
+// there; "journal" prints "journal" once the change's journal is on disk, before any file of the
+// group is written, and waits there; "essaie" prints "essaie" just before the change.
 ENTREE_ENFANT(ChangeComptes)
 {
     const QString racine = qEnvironmentVariable(interruption::Racine);
@@ -68,6 +83,11 @@ ENTREE_ENFANT(ChangeComptes)
     if (etape == "tenu")
         AvantEcritureComptes = [] {
             interruption::dit("tenu");
+            attend();
+        };
+    if (etape == "journal")
+        ApresJournalComptes = [] {
+            interruption::dit("journal");
             attend();
         };
     if (cas == "suppression" || cas == "suppressionpremiere") {
@@ -279,6 +299,80 @@ TEST_F(GroupeComptesTest, ALockFileRemovedWhileHeldLetsNoOtherChangeIn)
         EXPECT_EQ(interruption::ditPar(suppression), "supprimee");
         EXPECT_EQ(lit(Fichier::Finances),
                   operation("Banque", "CP", "Kermesse", E(10)) + operation("Banque", "CP", "Kermesse", E(30)));
+        EXPECT_TRUE(SommesJustes(fichiers_));
+    }
+}
+
+// An addition held with its journal on disk while the lock's file is taken away, or another file
+// put at its name: another program's opening of the accounts does not take that journal for an
+// interrupted change and play it, and its own addition is refused; once the first addition is
+// done, its journal is gone and every sum counts each operation once.
+TEST_F(GroupeComptesTest, AJournalUnderWayIsNotPlayedWhileItsLockFileIsGone)
+{
+    const QByteArray avant = lit(Fichier::Finances);
+    const QString etape = QString::fromLatin1(GroupeComptes::step);
+    const QByteArray verrou = QFile::encodeName(root_.native(Donnees) + u'/' + plat::StepLock::fileName(etape));
+    for (const bool remplace : {false, true}) {
+        SCOPED_TRACE(remplace ? "another file put at its name" : "the file removed");
+        ecrit(Fichier::Finances, {avant});
+        RecalculeBases(fichiers_, VerrouComptes(Donnees));
+        std::array<QByteArray, 3> sommes;
+        for (int k = 0; k < 3; ++k)
+            sommes[k] = lit(FichiersDeComptes[k]);
+        QProcess& saisie = *enfant("saisie", "journal");
+        ASSERT_EQ(interruption::ditPar(saisie), "journal");
+        ASSERT_TRUE(existe(u("~COMPTES.JNL")));
+        ASSERT_EQ(::unlink(verrou.constData()), 0);
+        if (remplace) {
+            const int fd = ::open(verrou.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        }
+        const QByteArray journal = lit(u("~COMPTES.JNL"));
+        plat::StepLock::setLongestWait(50);
+        // The module's opening (and a backup's) sets a journal not whole aside; a restore's leaves it.
+        for (const JournalAbime abime : {JournalAbime::MisDeCote, JournalAbime::Laisse}) {
+            const FinChangementInterrompu ouverture = TermineChangementInterrompu(fichiers_, abime);
+            ASSERT_TRUE(ouverture.issue.error.has_value());
+            EXPECT_FALSE(ouverture.issue.error->description().isEmpty());
+            EXPECT_FALSE(ouverture.journalRefuse);
+        }
+        ChoixSaisie choix{{1, 2, 2}};
+        EXPECT_THROW(EnregistreOperation(fichiers_, VerrouComptes(Donnees), nouvelle("Banque", E(5)), choix), plat::Error);
+        plat::StepLock::setLongestWait(0);
+        EXPECT_FALSE(existe(u("~COMPTES.JNL.BAD")));
+        EXPECT_EQ(lit(u("~COMPTES.JNL")), journal);
+        EXPECT_EQ(lit(Fichier::Finances), avant);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(lit(FichiersDeComptes[k]), sommes[k]);
+        // Another opening that waits for the lock: the addition is let go only once it waits, and
+        // it then finds nothing left to finish.
+        std::promise<void> attend;
+        std::future<void> attente = attend.get_future();
+        Attendant = &attend;
+        AAttendu = false;
+        plat::StepLock::setWaitHook([](const QString&) {
+            AAttendu = true;
+            signale();
+        });
+        FinChangementInterrompu suivante;
+        std::thread ouvre([&] {
+            suivante = TermineChangementInterrompu(FichiersFinanciers(Donnees));
+            signale();
+        });
+        EXPECT_EQ(attente.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        EXPECT_TRUE(AAttendu);
+        saisie.write("\n");
+        EXPECT_TRUE(saisie.waitForBytesWritten(20000));
+        ouvre.join();
+        plat::StepLock::setWaitHook(nullptr);
+        fin(saisie);
+        EXPECT_FALSE(existe(u("~COMPTES.JNL")));
+        EXPECT_FALSE(suivante.issue.error.has_value()) << suivante.issue.error->description().toStdString();
+        EXPECT_EQ(suivante.issue.result, std::optional<bool>(false));
+        EXPECT_EQ(lit(Fichier::Finances), avant + nouvelle("Caisse", E(40)).write());
+        EXPECT_EQ(fiche(Fichier::Comptes, 2).solde, E(60));
+        EXPECT_EQ(fiche(Fichier::Classes, 2).bilan, E(100));
         EXPECT_TRUE(SommesJustes(fichiers_));
     }
 }

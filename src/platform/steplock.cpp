@@ -236,13 +236,6 @@ void StepLock::cannotUse(int err)
         refusal_ = errorText(PathNotFound);
         return;
     }
-    auto folder = std::make_unique<FolderLock>(winFolder_);
-    const FolderLock::Result pris = folder->lock(FolderLock::Mode::Exclusive, QStringLiteral("écrit ") + partie(what_));
-    if (pris == FolderLock::Result::Taken) {
-        folder_ = std::move(folder);
-        counted();
-        return;
-    }
     QString dossier = winFolder_;
     if (!dossier.endsWith(u'\\'))
         dossier += u'\\';
@@ -251,6 +244,30 @@ void StepLock::cannotUse(int err)
         + (QFileInfo(native).exists() || QFileInfo(native).isSymLink()
                ? QStringLiteral(" (propriétaire : ") + ownerOf(native) + u')'
                : QString());
+    // A holder that kept the step through a file since put away marks it on the folder: the
+    // folder's lock, which a program that does not hold the folder open leaves free, is no
+    // proof that no one holds the step. Marked here too, so that a holder by the file sees this
+    // one.
+    if (!marks()) {
+        refusal_ = AutreProgramme
+            + QStringLiteral(" tient %1, et le fichier de verrou %2 ne peut pas servir (%3) : rien n'a été écrit. "
+                             "Recommencez dans un moment ; si cela dure, faites-en un fichier ordinaire que tous "
+                             "les comptes peuvent modifier, ou faites-le supprimer (par son propriétaire ou "
+                             "l'administrateur).")
+                  .arg(partie(what_), fichier, cause(err));
+        return;
+    }
+    auto folder = std::make_unique<FolderLock>(winFolder_);
+    const FolderLock::Result pris = folder->lock(FolderLock::Mode::Exclusive, QStringLiteral("écrit ") + partie(what_));
+    if (pris == FolderLock::Result::Taken) {
+        folder_ = std::move(folder);
+        counted();
+        return;
+    }
+    if (markFd_ >= 0) {
+        ::close(markFd_);
+        markFd_ = -1;
+    }
     if (pris != FolderLock::Result::HeldShared && pris != FolderLock::Result::HeldExclusive) {
         // No other program holds the folder: this account cannot lock it at all.
         refusal_ = QStringLiteral("Le fichier de verrou %1 ne peut pas servir (%2), et ce compte ne peut pas non "

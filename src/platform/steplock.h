@@ -12,8 +12,9 @@
 // writable by every account (0666 whatever the umask), as the folder's lock file is.
 // A step never goes on without its lock: where the file cannot serve (another account's file
 // this one may not write, a folder, a pipe or a link at its name, a file system without locks),
-// the folder's whole lock stands in for it when no other program has the folder open, else the
-// step is refused; a holder that does not let go within the wait refuses it too.
+// the folder's whole lock stands in for it when no other program has the folder open and none
+// marks the step, else the step is refused; a holder that does not let go within the wait
+// refuses it too.
 #include "platform/error.h"
 #include "platform/writepath.h"
 #include <QDeadlineTimer>

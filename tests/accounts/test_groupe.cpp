@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 #include <atomic>
 #include <chrono>
@@ -304,16 +305,33 @@ TEST_F(GroupeComptesTest, ALockFileRemovedWhileHeldLetsNoOtherChangeIn)
 }
 
 // An addition held with its journal on disk while the lock's file is taken away, or another file
-// put at its name: another program's opening of the accounts does not take that journal for an
-// interrupted change and play it, and its own addition is refused; once the first addition is
-// done, its journal is gone and every sum counts each operation once.
+// or a folder put at its name: another program's opening of the accounts does not take that
+// journal for an interrupted change and play it, and its own addition is refused; one that waits
+// finds nothing left to finish once the first addition is done, and every sum counts each
+// operation once.
 TEST_F(GroupeComptesTest, AJournalUnderWayIsNotPlayedWhileItsLockFileIsGone)
 {
     const QByteArray avant = lit(Fichier::Finances);
     const QString etape = QString::fromLatin1(GroupeComptes::step);
     const QByteArray verrou = QFile::encodeName(root_.native(Donnees) + u'/' + plat::StepLock::fileName(etape));
-    for (const bool remplace : {false, true}) {
-        SCOPED_TRACE(remplace ? "another file put at its name" : "the file removed");
+    const struct {
+        const char* nom;
+        std::function<bool()> met; // what stands at the lock's name once the file is taken away
+        bool attend;               // another opening waits for the addition (else it is refused)
+    } cas[] = {
+        {"the file removed", [] { return true; }, true},
+        {"another file put at its name",
+         [&] {
+             const int fd = ::open(verrou.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+             return fd >= 0 && ::close(fd) == 0;
+         },
+         true},
+        // The file cannot serve: the folder's lock, which this addition's program does not hold,
+        // must not stand in for it.
+        {"a folder put at its name", [&] { return QDir().mkdir(QFile::decodeName(verrou)); }, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
         ecrit(Fichier::Finances, {avant});
         RecalculeBases(fichiers_, VerrouComptes(Donnees));
         std::array<QByteArray, 3> sommes;
@@ -323,11 +341,7 @@ TEST_F(GroupeComptesTest, AJournalUnderWayIsNotPlayedWhileItsLockFileIsGone)
         ASSERT_EQ(interruption::ditPar(saisie), "journal");
         ASSERT_TRUE(existe(u("~COMPTES.JNL")));
         ASSERT_EQ(::unlink(verrou.constData()), 0);
-        if (remplace) {
-            const int fd = ::open(verrou.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            ASSERT_GE(fd, 0);
-            ::close(fd);
-        }
+        ASSERT_TRUE(c.met());
         const QByteArray journal = lit(u("~COMPTES.JNL"));
         plat::StepLock::setLongestWait(50);
         // The module's opening (and a backup's) sets a journal not whole aside; a restore's leaves it.
@@ -338,15 +352,16 @@ TEST_F(GroupeComptesTest, AJournalUnderWayIsNotPlayedWhileItsLockFileIsGone)
             EXPECT_FALSE(ouverture.journalRefuse);
         }
         ChoixSaisie choix{{1, 2, 2}};
-        EXPECT_THROW(EnregistreOperation(fichiers_, VerrouComptes(Donnees), nouvelle("Banque", E(5)), choix), plat::Error);
+        EXPECT_THROW(EnregistreOperation(fichiers_, VerrouComptes(Donnees), nouvelle("Banque", E(5)), choix),
+                     plat::Error);
         plat::StepLock::setLongestWait(0);
         EXPECT_FALSE(existe(u("~COMPTES.JNL.BAD")));
         EXPECT_EQ(lit(u("~COMPTES.JNL")), journal);
         EXPECT_EQ(lit(Fichier::Finances), avant);
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(lit(FichiersDeComptes[k]), sommes[k]);
-        // Another opening that waits for the lock: the addition is let go only once it waits, and
-        // it then finds nothing left to finish.
+        // Another opening at the full wait: the addition is let go only once it waits (or was
+        // refused).
         std::promise<void> attend;
         std::future<void> attente = attend.get_future();
         Attendant = &attend;
@@ -361,15 +376,18 @@ TEST_F(GroupeComptesTest, AJournalUnderWayIsNotPlayedWhileItsLockFileIsGone)
             signale();
         });
         EXPECT_EQ(attente.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-        EXPECT_TRUE(AAttendu);
+        EXPECT_EQ(AAttendu, c.attend);
         saisie.write("\n");
         EXPECT_TRUE(saisie.waitForBytesWritten(20000));
         ouvre.join();
         plat::StepLock::setWaitHook(nullptr);
         fin(saisie);
         EXPECT_FALSE(existe(u("~COMPTES.JNL")));
-        EXPECT_FALSE(suivante.issue.error.has_value()) << suivante.issue.error->description().toStdString();
-        EXPECT_EQ(suivante.issue.result, std::optional<bool>(false));
+        EXPECT_EQ(suivante.issue.error.has_value(), !c.attend);
+        EXPECT_EQ(suivante.issue.result, c.attend ? std::optional<bool>(false) : std::nullopt);
+        QDir(QFile::decodeName(verrou)).removeRecursively();
+        // Nothing is left to play.
+        EXPECT_EQ(TermineChangementInterrompu(fichiers_).issue.result, std::optional<bool>(false));
         EXPECT_EQ(lit(Fichier::Finances), avant + nouvelle("Caisse", E(40)).write());
         EXPECT_EQ(fiche(Fichier::Comptes, 2).solde, E(60));
         EXPECT_EQ(fiche(Fichier::Classes, 2).bilan, E(100));

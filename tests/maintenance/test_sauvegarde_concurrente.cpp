@@ -233,9 +233,10 @@ TEST_F(SauvegardesConcurrentes, TwoAccountsOneOfWhichCannotUseTheStepFileExclude
             Enfant b(root_, second, "", compte(second));
             const QString refus = b.termine();
             EXPECT_TRUE(refus.startsWith(issue(IssueSauvegarde::Echouee))) << qPrintable(refus);
-            // The second names the step file it cannot use, or the backup that holds the folder.
-            EXPECT_TRUE(refus.contains(aDAbord ? QStringLiteral("Le fichier de verrou C:\\SVG1\\.perlinor-sauvegarde "
-                                                                "(propriétaire : ")
+            // The second names the step file it cannot use while the first holds it, or the backup that
+            // holds the folder.
+            EXPECT_TRUE(refus.contains(aDAbord ? QStringLiteral("tient cette partie des données, et le fichier de verrou "
+                                                                "C:\\SVG1\\.perlinor-sauvegarde (propriétaire : ")
                                                : QStringLiteral("fait en ce moment une sauvegarde dans C:\\SVG1\\.")))
                 << qPrintable(refus);
             EXPECT_TRUE(a.termine().startsWith(issue(IssueSauvegarde::Faite)));

@@ -52,15 +52,21 @@ void DocumentTexte::termine()
     termine_ = true;
 }
 
-const QStringList& DocumentRtf::EnteteStandard()
+QStringList DocumentRtf::Entete(const QString& polices3et4, const QString& polices5et6)
 {
-    static const QStringList e = {
+    return {
         QStringLiteral("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fnil MS Sans Serif;}"),
         QStringLiteral("{\\f1\\fnil\\fcharset2 Symbol;}{\\f2\\fswiss\\fprq2 System;}"),
-        QStringLiteral("{\\f3\\fnil Times New Roman;}{\\f4\\fnil Courier New;}"),
-        QStringLiteral("{\\f5\\froman\\fprq2 Times New Roman;}{\\f6\\fswiss\\fprq2 Arial;}}"),
+        polices3et4,
+        polices5et6,
         QStringLiteral("{\\colortbl\\red0\\green0\\blue0;}"),
     };
+}
+
+const QStringList& DocumentRtf::EnteteStandard()
+{
+    static const QStringList e = Entete(QStringLiteral("{\\f3\\fnil Times New Roman;}{\\f4\\fnil Courier New;}"),
+                                        QStringLiteral("{\\f5\\froman\\fprq2 Times New Roman;}{\\f6\\fswiss\\fprq2 Arial;}}"));
     return e;
 }
 

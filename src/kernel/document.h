@@ -92,6 +92,8 @@ public:
     // f3 and f5 Times New Roman, f4 Courier New, f6 Arial) and a colour table (black), five
     // lines. Other documents may give their own head and tail.
     static const QStringList& EnteteStandard();
+    // The head every document opens with, its fonts 3 to 6 (two lines) its own.
+    static QStringList Entete(const QString& polices3et4, const QString& polices5et6);
     static const QString& QueueStandard(); // "\par  \par  \par \par } "
     static const QString& Saut();          // "\page "
 

@@ -193,14 +193,11 @@ private:
 
 const QStringList& EnteteRtfCommande()
 {
-    static const QStringList entete = {
-        QStringLiteral("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fnil MS Sans Serif;}"),
-        QStringLiteral("{\\f1\\fnil\\fcharset2 Symbol;}{\\f2\\fswiss\\fprq2 System;}"),
-        QStringLiteral("{\\f3\\fnil Times New Roman;}{\\f4\\fswiss\\fprq2 Arial;}"),
-        QStringLiteral("{\\f5\\froman\\fprq2 Times New Roman;}{\\f6\\fnil Courier New;}}"),
-        QStringLiteral("{\\colortbl\\red0\\green0\\blue0;}"),
-        QStringLiteral("\\deflang1036\\pard\\tx1278\\tx2414\\tx5112\\tx6958\\plain\\f4\\fs20\\i"),
-    };
+    // Arial and Courier New change places in the order form's font table.
+    static const QStringList entete =
+        DocumentRtf::Entete(QStringLiteral("{\\f3\\fnil Times New Roman;}{\\f4\\fswiss\\fprq2 Arial;}"),
+                            QStringLiteral("{\\f5\\froman\\fprq2 Times New Roman;}{\\f6\\fnil Courier New;}}"))
+        << QStringLiteral("\\deflang1036\\pard\\tx1278\\tx2414\\tx5112\\tx6958\\plain\\f4\\fs20\\i");
     return entete;
 }
 

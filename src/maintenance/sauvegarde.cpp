@@ -92,6 +92,22 @@ void ecritCibles(const VerrouCibles& verrou, const QStringList& lignes)
     plat::writeFileAtomically(fichier, ScelleJournal(plat::toAnsi(texte)));
 }
 
+// The list changed under its lock from its reading to its write; false, nothing written, when
+// what stands at its name is no whole list of ours (the start names it).
+bool changeCibles(const std::function<void(QStringList&)>& change)
+{
+    const VerrouCibles verrou(DossierDonnees);
+    LectureJournal lu;
+    std::optional<QStringList> lignes = lignesCibles(verrou, lu);
+    if (!lignes)
+        return false;
+    const QStringList avant = *lignes;
+    change(*lignes);
+    if (*lignes != avant)
+        ecritCibles(verrou, *lignes);
+    return true;
+}
+
 // A numbered backup folder of the data folder: the start settles those without a list.
 bool dansDonnees(const QString& cible)
 {
@@ -109,14 +125,10 @@ public:
         if (dansDonnees(cible))
             return;
         try {
-            const VerrouCibles verrou(DossierDonnees);
-            LectureJournal lu;
-            std::optional<QStringList> lignes = lignesCibles(verrou, lu);
-            if (!lignes)
-                return; // what stands there is the start's to name; this backup goes on unlisted
-            lignes->append(cible);
-            ecritCibles(verrou, *lignes);
-            cible_ = cible;
+            // What stands at the list's name, no list of ours, is the start's to name: this backup
+            // then goes on unlisted.
+            if (changeCibles([&cible](QStringList& lignes) { lignes.append(cible); }))
+                cible_ = cible;
         } catch (const plat::Error&) {
             // Unlisted (the data folder refused the line): what a kill of this backup would leave
             // in its folder goes at the next backup there, as it always did.
@@ -127,15 +139,11 @@ public:
         if (cible_.isEmpty())
             return;
         try {
-            const VerrouCibles verrou(DossierDonnees);
-            LectureJournal lu;
-            std::optional<QStringList> lignes = lignesCibles(verrou, lu);
-            if (!lignes)
-                return; // taken over by something else meanwhile: the start names it
-            if (const qsizetype i = lignes->indexOf(cible_); i >= 0) {
-                lignes->removeAt(i);
-                ecritCibles(verrou, *lignes);
-            }
+            // A list taken over by something else meanwhile is left: the start names it.
+            changeCibles([this](QStringList& lignes) {
+                if (const qsizetype i = lignes.indexOf(cible_); i >= 0)
+                    lignes.removeAt(i);
+            });
         } catch (const plat::Error&) {
             // The line stays: the next start settles that folder, where this backup left nothing,
             // and takes it away.

@@ -9,6 +9,7 @@
 #include "db/recordset.h"
 #include "platform/error.h"
 #include "support/clavier.h"
+#include "kernel/apropos.h"
 #include "platform/process.h"
 #include "settings/paramt.h"
 #include "support/portefiche.h"
@@ -39,6 +40,7 @@ protected:
         ui::Forms::registerForm(QStringLiteral("Depart"), [] { return new DepartFictif(); });
         // Every form a door of the card loads is there, as in the program: the field chooser
         // takes the card's place.
+        ui::Forms::registerForm(QStringLiteral("APROPOSDE"), [] { return new APROPOSDE(); });
         EnregistreFormulaireParamt((enrolpad_ ? ProfilEleves::enrolpad() : ProfilEleves::perlin2001()).jeuChamps);
         remet();
     }
@@ -141,6 +143,7 @@ TEST_P(PorteFiche, NoActionOfTheCardDropsOrMovesWhatIsTyped)
         }
         ++pressees;
         const QString transcript = portier.reponses().transcript.join(u("\n"));
+        EXPECT_FALSE(transcript.contains(u("pas encore disponible"))) << "a form the door loads is missing";
         const QMap<QString, QString> p = prenoms();
         EXPECT_EQ(p.value(u("BERNARD")), u("Léa"));
         EXPECT_EQ(p.value(u("MARTIN")), u("Paul"));

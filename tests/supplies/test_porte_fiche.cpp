@@ -6,6 +6,7 @@
 // another record, never hidden with no way back.
 #include "db/database.h"
 #include "db/schema/schema.h"
+#include "kernel/apropos.h"
 #include "kernel/globals.h"
 #include "platform/process.h"
 #include "supplies/formulaires.h"
@@ -18,6 +19,7 @@
 #include "support/portefiche.h"
 #include "support/testroot.h"
 #include "ui/datacontrol.h"
+#include "ui/form.h"
 #include "ui/forms.h"
 #include "ui/uitest.h"
 #include <QApplication>
@@ -88,6 +90,12 @@ const Carte Cartes[] = {
 // meanwhile, or refused for a quantity that is no number.
 enum class Issue { Acceptee, ChangeeAilleurs, ValeurRefusee };
 
+// The start module the doors that leave go back to.
+class DepartFictif : public ui::Form {
+public:
+    DepartFictif() : ui::Form(QStringLiteral("Depart")) {}
+};
+
 class PorteFournitures : public ::testing::TestWithParam<std::tuple<int, Issue>> {
 protected:
     void SetUp() override
@@ -110,6 +118,9 @@ protected:
         garde_.reset();
         ui::Forms::clear();
         EnregistreFormulairesFournitures();
+        // Every form a door loads is there, as in the program.
+        ui::Forms::registerForm(QStringLiteral("Depart"), [] { return new DepartFictif(); });
+        ui::Forms::registerForm(QStringLiteral("APROPOSDE"), [] { return new APROPOSDE(); });
         auto base = db::Database::open(Donnees + u(c.base));
         base->execute(u("DELETE FROM ") + u(c.table));
         for (int i = 1; i <= 3; ++i)
@@ -183,6 +194,8 @@ TEST_P(PorteFournitures, NoActionOfTheWindowDropsOrMovesWhatIsTyped)
             continue;
         ++pressees;
         const std::string transcript = portier.reponses().transcript.join(u("\n")).toStdString();
+        // Every form a door loads is there, as in the program.
+        EXPECT_EQ(transcript.find("pas encore disponible"), std::string::npos) << transcript;
         const QMap<QString, QString> apres = lus(c);
         if (issue != Issue::Acceptee && apres.value(u("X2")) == u("T0")) {
             // Not written: the card is still shown on that record, with the typing, unless the user

@@ -159,10 +159,32 @@ void RemisePresences::execute(bool exclusif)
             bilan_.signale(QStringLiteral("Le fichier des présences ") + donnees(QStringLiteral("ELEVES2.PRS"))
                            + QStringLiteral(" n'a pas pu être reconstruit") + pourquoi(e));
         ditNonNotee();
+        ditRemise();
         return;
     }
     finitRemise();
     ditNonNotee();
+    ditRemise();
+}
+
+void RemisePresences::ditRemise()
+{
+    // Said only where the register held days, or may have: a new data folder's empty one is
+    // reset in silence.
+    if (!videesIci_ || joursGardes_ == 0)
+        return;
+    const QString jours = joursGardes_ < 0 ? QStringLiteral("Les jours de présence enregistrés")
+                        : joursGardes_ == 1 ? QStringLiteral("Le jour de présence enregistré")
+                                            : QStringLiteral("Les %1 jours de présence enregistrés").arg(joursGardes_);
+    bilan_.signale(QStringLiteral("Le fichier des présences ") + donnees(QStringLiteral("ELEVES2.PRS"))
+                   + QStringLiteral(" manquait : pour le refaire, Perlinor a remis à zéro les présences de l'année. ")
+                   + jours
+                   + (joursGardes_ == 1 ? QStringLiteral(" est gardé dans ") : QStringLiteral(" sont gardés dans "))
+                   + donnees(QStringLiteral("DATESVG.SVG"))
+                   + (copieAncienne_.isEmpty()
+                          ? QString()
+                          : QStringLiteral(" ; la copie d'une remise précédente est gardée sous ") + copieAncienne_)
+                   + QStringLiteral(". Pour les retrouver, restaurez une sauvegarde faite avant ce jour."));
 }
 
 bool RemisePresences::gardeJours()
@@ -172,6 +194,27 @@ bool RemisePresences::gardeJours()
     // The days are kept aside first; without that copy nothing is reset. An unreadable file is
     // kept as a conversion keeps one, under a name that no later reset takes.
     QString copie = donnees(QStringLiteral("DATESVG.SVG"));
+    // How many days the reset puts aside, said once it is done; -1 when the register cannot tell.
+    joursGardes_ = -1;
+    if (!bilan_.erreur(QStringLiteral("DATES.MDB")))
+        try {
+            joursGardes_ = int(JoursParDate().size());
+        } catch (const plat::Error&) {
+            // an unreadable register is copied as it is: its days are then said without a count
+        }
+    try {
+        // The days an earlier reset kept stay under a name of their own: this copy never covers them.
+        if (plat::entryAt(copie) != plat::Entry::None) {
+            const QString garde = plat::freeName(DossierDonnees, QStringLiteral("DATESVG."), QStringLiteral(".SVG"));
+            plat::rename(plat::UngroupedPath(plat::Ungrouped::WholeFolder, copie),
+                         plat::UngroupedPath(plat::Ungrouped::WholeFolder, donnees(garde)));
+            copieAncienne_ = donnees(garde);
+        }
+    } catch (const plat::Error& e) {
+        bilan_.signale(abandon + QStringLiteral("la copie d'une remise précédente, ") + copie
+                       + QStringLiteral(", n'a pas pu être gardée sous un autre nom") + pourquoi(e));
+        return false;
+    }
     try {
         if (bilan_.erreur(QStringLiteral("DATES.MDB"))) {
             copie = donnees(QStringLiteral("DATES.jet"));
@@ -242,6 +285,7 @@ bool RemisePresences::videDates()
         bilan_.signale(QStringLiteral("Le compteur de jours ") + donnees(QStringLiteral("Nombre.jrs"))
                        + QStringLiteral(" n'a pas pu être remis à zéro") + pourquoi(e));
     }
+    videesIci_ = true;
     try {
         passe(Etape::DatesVidees);
     } catch (const plat::Error& e) {

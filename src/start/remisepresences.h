@@ -85,4 +85,9 @@ private:
     QString datesGardees_;        // where this run kept an unreadable dates database
     QString nonNotee_;            // why DATES VIDEES could not be written, said once the run ends
     void ditNonNotee();
+    // What a reset done says: where the days it put aside are kept.
+    void ditRemise();
+    int joursGardes_ = -1;   // the days this run put aside (-1: not counted, or not this run)
+    QString copieAncienne_;  // where this run kept an earlier reset's DATESVG.SVG
+    bool videesIci_ = false; // this run emptied the dates database
 };

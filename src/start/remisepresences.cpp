@@ -42,6 +42,20 @@ const QString JournalRemise = QStringLiteral("~RAZDATES.JNL");
     return false;
 }
 
+// The name an earlier reset's DATESVG.SVG is kept under: DATESVG.1.SVG, DATESVG.2.SVG… A reset
+// killed after keeping it left that name on the same file (*meme): it serves again rather than a
+// second.
+QString nomCopieAncienne(const QString& copie, bool* meme)
+{
+    for (const QString& garde : plat::dir(DossierDonnees + QStringLiteral("DATESVG.*.SVG")))
+        if (plat::sameFile(DossierDonnees + garde, copie)) {
+            *meme = true;
+            return garde;
+        }
+    *meme = false;
+    return plat::freeName(DossierDonnees, QStringLiteral("DATESVG."), QStringLiteral(".SVG"));
+}
+
 } // namespace
 
 bool RemiseAZeroPresencesDue()
@@ -184,7 +198,8 @@ void RemisePresences::ditRemise()
                    + (copieAncienne_.isEmpty()
                           ? QString()
                           : QStringLiteral(" ; la copie d'une remise précédente est gardée sous ") + copieAncienne_)
-                   + QStringLiteral(". Pour les retrouver, restaurez une sauvegarde faite avant ce jour."));
+                   + (joursGardes_ == 1 ? QStringLiteral(". Pour le retrouver") : QStringLiteral(". Pour les retrouver"))
+                   + QStringLiteral(", restaurez une sauvegarde faite avant ce jour."));
 }
 
 bool RemisePresences::gardeJours()
@@ -202,19 +217,20 @@ bool RemisePresences::gardeJours()
         } catch (const plat::Error&) {
             // an unreadable register is copied as it is: its days are then said without a count
         }
+    // The days an earlier reset kept stay under a name of their own, DATESVG.1.SVG…: this copy
+    // takes DATESVG.SVG only once they are there too. A copy that already holds these very days
+    // (this reset begun by a start killed before its journal) is simply made again.
+    bool garderAncienne = false;
     try {
-        // The days an earlier reset kept stay under a name of their own: this copy never covers them.
         if (plat::entryAt(copie) != plat::Entry::None) {
-            const QString garde = plat::freeName(DossierDonnees, QStringLiteral("DATESVG."), QStringLiteral(".SVG"));
-            plat::rename(plat::UngroupedPath(plat::Ungrouped::WholeFolder, copie),
-                         plat::UngroupedPath(plat::Ungrouped::WholeFolder, donnees(garde)));
-            copieAncienne_ = donnees(garde);
+            garderAncienne = plat::entryAt(copie) != plat::Entry::File || bilan_.erreur(QStringLiteral("DATES.MDB"))
+                          || plat::readAll(plat::toRead(copie)) != plat::readAll(plat::toRead(chemin));
         }
-    } catch (const plat::Error& e) {
-        bilan_.signale(abandon + QStringLiteral("la copie d'une remise précédente, ") + copie
-                       + QStringLiteral(", n'a pas pu être gardée sous un autre nom") + pourquoi(e));
-        return false;
+    } catch (const plat::Error&) {
+        // a copy that cannot be read is kept as any other earlier one
+        garderAncienne = true;
     }
+    const QString provisoire = donnees(QStringLiteral("~DATESVG.TMP"));
     try {
         if (bilan_.erreur(QStringLiteral("DATES.MDB"))) {
             copie = donnees(QStringLiteral("DATES.jet"));
@@ -222,8 +238,28 @@ bool RemisePresences::gardeJours()
             copie = donnees(QStringLiteral("DATESVG.SVG"));
         }
         // As one state of it, even while another program of the school registers a day.
-        db::copyDataFile(chemin, plat::UngroupedPath(plat::Ungrouped::WholeFolder, copie));
+        if (!garderAncienne) {
+            db::copyDataFile(chemin, plat::UngroupedPath(plat::Ungrouped::WholeFolder, copie));
+        } else {
+            db::copyDataFile(chemin, plat::UngroupedPath(plat::Ungrouped::WholeFolder, provisoire));
+            bool meme = false;
+            const QString garde = nomCopieAncienne(copie, &meme);
+            if (meme)
+                plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, donnees(garde)));
+            // At every moment DATESVG.SVG is the earlier copy or the new one, the earlier one
+            // under its own name as well.
+            plat::replaceKeeping(plat::UngroupedPath(plat::Ungrouped::WholeFolder, provisoire),
+                                 plat::UngroupedPath(plat::Ungrouped::WholeFolder, copie),
+                                 plat::UngroupedPath(plat::Ungrouped::WholeFolder, donnees(garde)));
+            copieAncienne_ = donnees(garde);
+        }
     } catch (const plat::Error& e) {
+        try {
+            if (garderAncienne && plat::entryAt(provisoire) == plat::Entry::File)
+                plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, provisoire));
+        } catch (const plat::Error&) {
+            // a "~" file is never backed up nor restored; the next reset writes over it
+        }
         if (e.number() == 3260) {
             bilan_.signale(abandon + QStringLiteral("le fichier des dates ") + chemin
                            + QStringLiteral(" est utilisé par un autre programme. Fermez-le, puis relancez Perlinor."));

@@ -94,8 +94,9 @@ int ChoisitAnneeScolaire()
     const int r = ui::MsgBox(
         QStringLiteral("Dans quelle année scolaire Perlinor doit-il travailler ?\n\n"
                        "Oui : l'année scolaire %1, qui commence à la rentrée.\n"
-                       "Non : l'année scolaire %2, qui s'achève.")
-            .arg(TexteAnnee(vient), TexteAnnee(finit)),
+                       "Non : l'année scolaire %2, qui %3.")
+            .arg(TexteAnnee(vient), TexteAnnee(finit),
+                 jour.month() == 8 ? QStringLiteral("vient de s'achever") : QStringLiteral("s'achève")),
         ui::vbYesNo + ui::vbQuestion + (jour.month() == 6 ? ui::vbDefaultButton2 : 0), TitreConfig);
     return r == ui::vbYes ? vient : finit;
 }

@@ -145,9 +145,7 @@ void Presence::SaisieAujourdhui()
 
 bool Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
 {
-    jourNouveau_.reset();
-    jourListe_ = QDate();
-    // Nothing is read, created or listed for a day refused.
+    // Nothing is read, created or listed for a day refused: a list shown stays that of its day.
     if (!JourAdmis(jour))
         return false;
     // The list is read before a day is created: an attendance file that cannot be read registers
@@ -160,6 +158,8 @@ bool Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
         VideDate();
         return true;
     }
+    jourNouveau_.reset();
+    jourListe_ = QDate();
     try {
         // Nothing is registered here: a new day is, with its codes, when they are stored.
         const ResultatJour r = TrouveJour(jour, CodeModule);

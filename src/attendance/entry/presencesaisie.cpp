@@ -96,10 +96,11 @@ void Presence::construitSaisie()
 
 void Presence::DebutSaisie()
 {
-    EcranSaisie();
+    // Hidden first: an entry that stops at once (today refused in a daily run) shows them again.
     quit->menuAction()->setVisible(false);
     propos->setVisible(false);
     boutons->hide();
+    EcranSaisie();
 }
 
 void Presence::VideDate()

@@ -32,7 +32,7 @@
 namespace {
 
 const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
-const QDate Aujourdhui(2027, 3, 12);
+const QDate Aujourdhui(2027, 3, 16); // the days entered are all past
 const char* const Noms[] = {"DUPONT Marie", "MARTIN Léo", "ROUX Anna"};
 constexpr int Eleves = 3;
 
@@ -272,12 +272,12 @@ TEST_F(PresencesPartagees, TheSameNewDayEnteredTwiceAtOnceIsRegisteredOnce)
     Programme a(root, "SaisitJour", {{u("PERLINOR_NOUVEAU"), u("2027-03-12")}, {u("PERLINOR_LIGNE"), u("0")},
                                      {u("PERLINOR_RENDEZVOUS"), u("1")}});
     ASSERT_TRUE(attendFichier(attente() + u("demande")));
-    EXPECT_EQ(ChercheJour(Aujourdhui), std::nullopt); // typed, not stored: not registered
+    EXPECT_EQ(ChercheJour(QDate(2027, 3, 12)), std::nullopt); // typed, not stored: not registered
     Programme b(root, "SaisitJour", {{u("PERLINOR_NOUVEAU"), u("2027-03-12")}, {u("PERLINOR_LIGNE"), u("1")}});
     ASSERT_TRUE(b.fini());
     marque(attente() + u("reprise"));
     ASSERT_TRUE(a.fini());
-    EXPECT_EQ(ChercheJour(Aujourdhui), 13);
+    EXPECT_EQ(ChercheJour(QDate(2027, 3, 12)), 13);
     EXPECT_EQ(JoursParDate().size(), 13u);
     EXPECT_EQ(LitNombreJours(), 13.0f);
     const QByteArray f = root.readFile(Donnees + "ELEVES2.PRS");

@@ -111,11 +111,21 @@ QByteArray ancienne(char p)
     return o.octets();
 }
 
-// The old record kept for a pupil of the table: flags and struck-off state follow the table.
+// The class the card gives a record.
+QByteArray coursDeLaFiche(const Eleve& e)
+{
+    return (e.cours && *e.cours ? QString::fromUtf8(e.cours) : QStringLiteral("n.c.")).toLatin1();
+}
+
+// The old record kept for a pupil of the table: class, flags and struck-off state follow the
+// table; name, birth date and days stay as read.
 QByteArray gardee(char ancien, char p, int selection)
 {
     const Eleve& e = Eleves.at(p);
     QByteArray b = ancienne(ancien);
+    QByteArray cours = coursDeLaFiche(e).left(20);
+    cours.append(QByteArray(20 - cours.size(), ' '));
+    b.replace(68, 20, cours);
     const bool inscrit[4] = {e.cantine, e.garderieM, e.garderieS, e.etude};
     for (int s = 0; s < 4; ++s)
         qToLittleEndian(qint16(inscrit[s] ? -1 : 0), b.data() + Inscrits[s]);
@@ -126,11 +136,10 @@ QByteArray gardee(char ancien, char p, int selection)
 QByteArray nouvelle(char p, int selection, int joursMarques)
 {
     const Eleve& e = Eleves.at(p);
-    const QString cours = e.cours && *e.cours ? QString::fromUtf8(e.cours) : QStringLiteral("n.c.");
     Octets o;
     o.texte(0, 60, (QString::fromUtf8(e.nom) + ' ' + QString::fromUtf8(e.prenom)).toLatin1())
         .reel(60, jours1899(e.naissance))
-        .texte(68, 20, cours.toLatin1())
+        .texte(68, 20, coursDeLaFiche(e))
         .entier(1706, selection == 2 ? -1 : 1);
     const bool inscrit[4] = {e.cantine, e.garderieM, e.garderieS, e.etude};
     for (int s = 0; s < 4; ++s)
@@ -293,7 +302,11 @@ TEST_P(Reconstruction, FileArchiveAndTable)
             if (l.eleve == a.eleve)
                 sel = l.selection;
         // a creation marks no day
-        attendu += a.ancien ? gardee(a.ancien, a.eleve, sel) : nouvelle(a.eleve, sel, c.ancien ? marques : 0);
+        QByteArray r = a.ancien ? gardee(a.ancien, a.eleve, sel) : nouvelle(a.eleve, sel, c.ancien ? marques : 0);
+        // every record of a file written anew says how many records the file holds, in the
+        // class days' element 0
+        qToLittleEndian(qint16(c.fichier.size()), r.data() + 88);
+        attendu += r;
     }
     const QByteArray obtenu = root.readFile(Donnees + "ELEVES2.PRS");
     ASSERT_EQ(obtenu.size(), attendu.size());

@@ -312,6 +312,49 @@ TEST_F(PresencesEntieres, AFileShortOfItsPupilsAtItsEndIsCompletedOnlyOnTheUsers
     }
 }
 
+// A file the rebuild wrote says in each record how many it holds. Cut at its end after the cut
+// pupils' cards were validated (their mark back to 0, as if new): the marks alone would take it
+// for whole and give those pupils blank records. It is named by every reader; « Oui » gives just
+// them new records after the records read, which stay byte for byte.
+TEST_F(PresencesEntieres, AFileCutAtItsEndIsKnownByTheCountItSaysNotByThePupilsMarks)
+{
+    const int L = FicheAssiduite::Length;
+    MajFichierPresences();
+    const QByteArray ecrit = root.readFile(Prs);
+    ASSERT_EQ(ecrit.size(), Eleves * L);
+    EXPECT_EQ(FicheAssiduite::read(ecrit.right(L)).Fiches, Eleves);
+    {
+        auto b = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+        b->execute(QString::fromUtf8("UPDATE eleves SET Sélection = 0 WHERE Nom >= 'ELEVE15'"));
+    }
+    const QByteArray coupe = ecrit.left(15 * L);
+    root.writeFile(Prs, coupe);
+    const QString mots = Prs + QStringLiteral(" est endommagé : il ne contient que 15 enregistrements sur les 20 "
+                                              "qu'il doit avoir.");
+    for (const QString& texte : {dit([] { MajFichierPresences(); return QString(); }),
+                                 dit([] { ListeSaisie(3); return QString(); }), rapport(10, 3), rapport(50, 3)}) {
+        EXPECT_TRUE(texte.contains(mots)) << qPrintable(texte);
+        EXPECT_EQ(root.readFile(Prs), coupe);
+    }
+    boites->clear();
+    boites->answer(ui::vbYes);
+    EXPECT_TRUE(fpresences_Click());
+    ASSERT_EQ(boites->transcript().size(), 1);
+    EXPECT_TRUE(boites->transcript()[0].contains(
+        QStringLiteral(" n'y ont pas de fiche : ELEVE15 Léa, ELEVE16 Léa, ELEVE17 Léa, ELEVE18 Léa, ELEVE19 Léa.")))
+        << qPrintable(boites->transcript()[0]);
+    const QByteArray apres = root.readFile(Prs);
+    ASSERT_EQ(apres.size(), Eleves * L);
+    EXPECT_TRUE(apres.left(15 * L) == coupe);
+    for (int i = 15; i < Eleves; ++i) {
+        const FicheAssiduite f = FicheAssiduite::read(apres.mid(qsizetype(i) * L, L));
+        EXPECT_EQ(f.NomPrenom.trimmed(), nomEleve(i));
+        EXPECT_EQ(f.JoursClasse[1], FicheAssiduite::PasEncoreDansLeFichier) << i;
+        EXPECT_EQ(f.Fiches, Eleves) << i;
+    }
+    EXPECT_NO_THROW(MajFichierPresences());
+}
+
 // While the question is on the screen another program writes: the file put back from a backup, or
 // one more pupil marked as in it. « Oui » then gives nobody a record: what the user agreed to is
 // no longer what would be written, and the words say so.

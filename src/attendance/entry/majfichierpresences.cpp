@@ -644,11 +644,12 @@ void MajFichierPresences(const SansFiche* completer)
         nouveau->termine();
     if (avantMarques())
         avantMarques()();
-    if (!ajoutSeul && !creation)
-        radies.ecrit();
     const bool transaction = !marques.empty();
     if (ajoutSeul && ajouts.isEmpty() && !transaction)
         return;
+    // A merge leaves the archive made, even with nothing in it.
+    if (!creation)
+        radies.ecrit();
     // The marks are saved, but land only once the new records are on disk: a row that cannot
     // be saved leaves the old file as it was.
     try {

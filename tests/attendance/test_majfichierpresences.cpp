@@ -459,6 +459,65 @@ TEST_F(Echec, OnAFullDiskNothingChangesAndNothingIsLeftBehind)
     EXPECT_EQ(root.readFile(Donnees + "RADIES.PRS"), QByteArray(L, 'r') + ancienne('B'));
 }
 
+// Pupils new to the file after its last record: their records are appended, the records there
+// are not written again. On a full disk the file and the table stay as they were; with room
+// again the same append goes through.
+TEST_F(Echec, PupilsAppendedWriteOnlyTheirRecordsAndNothingOnAFullDisk)
+{
+    const int L = FicheAssiduite::Length;
+    creeTable({{'A', 0}, {'B', 0}});
+    root.writeFile(Donnees + "Nombre.jrs", nombreJrs(3));
+    MajFichierPresences();
+    const QByteArray avant = root.readFile(Donnees + "ELEVES2.PRS");
+    ASSERT_EQ(avant.size(), 2 * L);
+    {
+        auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+        for (const char* nom : {"PETIT", "ROUX"})
+            base->execute(QString::fromUtf8("INSERT INTO eleves (Nom, Prénom, cours, Retard_scol, Sélection) "
+                                            "VALUES (?, 'Zoé', 'CE1', 0, 0)"),
+                          {QString::fromLatin1(nom)});
+    }
+    const auto marques = [] {
+        QList<int> m;
+        auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+        for (auto rs = base->openTable(QStringLiteral("eleves")); !rs->isEOF(); rs->MoveNext())
+            m << rs->value(QStringLiteral("Sélection")).toInt();
+        return m;
+    };
+    for (const auto& [genre, place] : {std::pair{FullDisk::FileSizeLimit, qint64(2 * L)},
+                                       std::pair{FullDisk::FolderLimit, qint64(10)}}) {
+        SCOPED_TRACE(nameOf(genre));
+        const auto fichiers = filesUnder(root.path());
+        try {
+            DiskFull plein(genre, Donnees, place);
+            MajFichierPresences();
+            ADD_FAILURE() << "no error";
+        } catch (const plat::Error& e) {
+            EXPECT_EQ(e.number(), 61);
+            EXPECT_TRUE(e.description().contains(QStringLiteral("ELEVES2.PRS n'a pas pu être écrit")))
+                << qPrintable(e.description());
+        }
+        EXPECT_EQ(filesUnder(root.path()), fichiers);
+        EXPECT_EQ(marques(), (QList<int>{1, 1, 0, 0}));
+    }
+    MajFichierPresences();
+    const QByteArray apres = root.readFile(Donnees + "ELEVES2.PRS");
+    ASSERT_EQ(apres.size(), 4 * L);
+    EXPECT_TRUE(apres.left(2 * L) == avant);
+    for (int k = 2; k < 4; ++k) {
+        const FicheAssiduite f = FicheAssiduite::read(apres.mid(k * L, L));
+        EXPECT_EQ(f.NomCours, QStringLiteral("CE1"));
+        EXPECT_EQ(f.Fiches, 4);
+        EXPECT_EQ(f.JoursClasse[3], FicheAssiduite::PasEncoreDansLeFichier);
+    }
+    EXPECT_EQ(marques(), (QList<int>{1, 1, 1, 1}));
+    // Nothing new: nothing written at all.
+    const QDateTime ecrit = QFileInfo(root.native(Donnees + "ELEVES2.PRS")).lastModified();
+    MajFichierPresences();
+    EXPECT_TRUE(root.readFile(Donnees + "ELEVES2.PRS") == apres);
+    EXPECT_EQ(QFileInfo(root.native(Donnees + "ELEVES2.PRS")).lastModified(), ecrit);
+}
+
 // Many pupils new to the file, whose rows the rebuild marks: on a disk that fills up at any point,
 // the words match the files. Refused before the new file took its place, everything stands as it
 // was; after, the words say the attendance file is up to date and what of the table was not

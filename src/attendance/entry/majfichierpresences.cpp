@@ -651,21 +651,34 @@ void MajFichierPresences(const SansFiche* completer)
     if (!creation)
         radies.ecrit();
     // The marks are saved, but land only once the new records are on disk: a row that cannot
-    // be saved leaves the old file as it was.
+    // be saved leaves the old file as it was. Killed between, the records appended stand with
+    // their pupils not yet marked, and the next rebuild finds each in his own.
+    std::optional<plat::RecordFile> presences;
+    bool ajoutees = false;
     try {
-        if (transaction)
-            commenceMarques(*base, *rs, c, marques);
-        if (!ajoutSeul) {
-            nouveau->remplace();
-        } else if (!ajouts.isEmpty()) {
+        if (ajoutSeul && !ajouts.isEmpty()) {
             // After the last record, in one write under the lock: a write the disk refuses leaves
             // the file's length as it was.
-            plat::RecordFile presences(fichier, FicheAssiduite::Length);
-            if (presences.count() != n)
+            presences.emplace(fichier, FicheAssiduite::Length);
+            if (presences->count() != n)
                 throw refusChange(fichier.windows());
-            presences.writeRecords(n + 1, ajouts);
+            presences->writeRecords(n + 1, ajouts);
+            ajoutees = true;
+            presences->sync();
         }
+        if (transaction)
+            commenceMarques(*base, *rs, c, marques);
+        if (!ajoutSeul)
+            nouveau->remplace();
     } catch (const plat::Error&) {
+        if (ajoutees) {
+            try {
+                presences->resize(n);
+            } catch (const plat::Error&) {
+                // the first error is the one to report; the records left are found again by
+                // the next rebuild, their pupils being unmarked
+            }
+        }
         radies.annule();
         if (transaction)
             annuleMarques(*base);

@@ -10,7 +10,13 @@
 #include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include <QFile>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <atomic>
+#include <fcntl.h>
 #include <functional>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -353,6 +359,55 @@ TEST_F(PresencesEntieres, AFileCutAtItsEndIsKnownByTheCountItSaysNotByThePupilsM
         EXPECT_EQ(f.Fiches, Eleves) << i;
     }
     EXPECT_NO_THROW(MajFichierPresences());
+}
+
+// Whether the thread waits for a file's lock now: its system call, as the kernel shows it, is
+// fcntl's wait (F_OFD_SETLKW, 38, its second argument).
+bool attendUnVerrou(pid_t tid)
+{
+    QFile f(QStringLiteral("/proc/self/task/%1/syscall").arg(tid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> champs = f.readAll().split(' ');
+    return champs.size() > 2 && champs[2] == "0x26";
+}
+
+// Another program appends its pupils' records: its write holds the file's own lock, half a
+// record on disk. A reader opening the file then waits for the write, and reads the whole file:
+// never "cut" for a write under way.
+TEST_F(PresencesEntieres, AReaderWaitsForAnAppendUnderWayAndNeverCallsItCut)
+{
+    const int L = FicheAssiduite::Length;
+    root.writeFile(Prs, entier.left(19 * L + L / 2));
+    const int fd = ::open(QFile::encodeName(root.native(Prs)).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct ::flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &l), 0);
+    std::atomic<pid_t> tid{0};
+    std::atomic<bool> fini{false};
+    QString refus;
+    int lus = -1;
+    std::thread lecteur([&] {
+        tid = ::gettid();
+        try {
+            lus = OuvrePresences(false)->count();
+        } catch (const plat::Error& e) {
+            refus = e.description();
+        }
+        fini = true;
+    });
+    const QDeadlineTimer fin(60000);
+    while (!fini && !(tid && attendUnVerrou(tid)) && !fin.hasExpired())
+        QThread::yieldCurrentThread();
+    EXPECT_FALSE(fini || fin.hasExpired()) << "the reader did not wait for the write";
+    const QByteArray reste = entier.mid(19 * L + L / 2);
+    EXPECT_EQ(::pwrite(fd, reste.constData(), size_t(reste.size()), 19 * L + L / 2), reste.size());
+    ::close(fd);
+    lecteur.join();
+    EXPECT_TRUE(refus.isEmpty()) << qPrintable(refus);
+    EXPECT_EQ(lus, Eleves);
 }
 
 // While the question is on the screen another program writes: the file put back from a backup, or

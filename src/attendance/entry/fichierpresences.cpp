@@ -98,6 +98,9 @@ std::unique_ptr<plat::RecordReader> OuvrePresences(bool suivreRole)
         PresencesSuiventLeRole();
     const plat::ResolvedFolder dossier = DossierDonneesResolu();
     const plat::ResolvedPath presences = dossier.file(QStringLiteral("ELEVES2.PRS"));
+    // Another program may be appending its pupils' records: its write is waited for, so that a
+    // record half written is never taken for a cut file.
+    const plat::WritesHeld sansEcriture(presences);
     PresencesEntieres(dossier, presences);
     return std::make_unique<plat::RecordReader>(plat::toRead(presences), FicheAssiduite::Length);
 }

@@ -361,6 +361,30 @@ TEST_F(PresencesEntieres, AFileCutAtItsEndIsKnownByTheCountItSaysNotByThePupilsM
     EXPECT_NO_THROW(MajFichierPresences());
 }
 
+// The same file with a record lost in the middle and every card validated since: plain damage,
+// named, no question, nothing written; the pupil whose record is lost is not given a blank one.
+TEST_F(PresencesEntieres, ARecordLostInTheMiddleOfValidatedPupilsIsNamedAndNothingAsked)
+{
+    const int L = FicheAssiduite::Length;
+    MajFichierPresences();
+    const QByteArray ecrit = root.readFile(Prs);
+    {
+        auto b = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+        b->execute(QString::fromUtf8("UPDATE eleves SET Sélection = 0"));
+    }
+    const QByteArray troue = ecrit.left(7 * L) + ecrit.mid(8 * L);
+    root.writeFile(Prs, troue);
+    boites->clear();
+    boites->answer(ui::vbOK);
+    EXPECT_FALSE(fpresences_Click());
+    ASSERT_EQ(boites->transcript().size(), 1);
+    EXPECT_TRUE(boites->transcript()[0].contains(
+        Prs + QStringLiteral(" est endommagé : il ne contient que 19 enregistrements sur les 20 qu'il doit avoir.")))
+        << qPrintable(boites->transcript()[0]);
+    EXPECT_FALSE(boites->transcript()[0].contains(QStringLiteral("n'y ont pas de fiche")));
+    EXPECT_EQ(root.readFile(Prs), troue);
+}
+
 // Whether the thread waits for a file's lock now: its system call, as the kernel shows it, is
 // fcntl's wait (F_OFD_SETLKW, 38, its second argument).
 bool attendUnVerrou(pid_t tid)

@@ -157,9 +157,9 @@ bool appartient(const FicheAssiduite& f, const Eleve& e)
 }
 
 // The rebuild's walk of the table against a file of n records, reading only: the pupils the
-// file should have held that it reaches once the file is used up. Nothing when a record is not where its
-// pupil stands (one the rebuild would archive, or leave untaken): the file is then not just
-// short at its end.
+// file should have held that it reaches once the file is used up. Nothing when a record is not
+// where its pupil stands (one the rebuild would archive, or leave untaken): the file is then not
+// just short at its end.
 template <class Lit>
 std::optional<QStringList> marquesSansFiche(db::Recordset& rs, const Colonnes& c, int n, Lit lit)
 {
@@ -180,12 +180,10 @@ std::optional<QStringList> marquesSansFiche(db::Recordset& rs, const Colonnes& c
         }
         if (!f)
             f = FicheAssiduite::read(lit(i));
-        if (appartient(*f, e)) {
-            ++i;
-            f.reset();
-        } else if (e.dejaDansLeFichier()) {
-            return std::nullopt;
-        }
+        if (!appartient(*f, e))
+            return std::nullopt; // marked or not (a card validated since), his record is lost
+        ++i;
+        f.reset();
     }
     if (i <= n)
         return std::nullopt;

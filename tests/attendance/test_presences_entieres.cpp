@@ -402,36 +402,46 @@ bool attendUnVerrou(pid_t tid)
 TEST_F(PresencesEntieres, AReaderWaitsForAnAppendUnderWayAndNeverCallsItCut)
 {
     const int L = FicheAssiduite::Length;
-    root.writeFile(Prs, entier.left(19 * L + L / 2));
-    const int fd = ::open(QFile::encodeName(root.native(Prs)).constData(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    struct ::flock l {};
-    l.l_type = F_WRLCK;
-    l.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &l), 0);
-    std::atomic<pid_t> tid{0};
-    std::atomic<bool> fini{false};
-    QString refus;
-    int lus = -1;
-    std::thread lecteur([&] {
-        tid = ::gettid();
-        try {
-            lus = OuvrePresences(false)->count();
-        } catch (const plat::Error& e) {
-            refus = e.description();
-        }
-        fini = true;
-    });
-    const QDeadlineTimer fin(60000);
-    while (!fini && !(tid && attendUnVerrou(tid)) && !fin.hasExpired())
-        QThread::yieldCurrentThread();
-    EXPECT_FALSE(fini || fin.hasExpired()) << "the reader did not wait for the write";
-    const QByteArray reste = entier.mid(19 * L + L / 2);
-    EXPECT_EQ(::pwrite(fd, reste.constData(), size_t(reste.size()), 19 * L + L / 2), reste.size());
-    ::close(fd);
-    lecteur.join();
-    EXPECT_TRUE(refus.isEmpty()) << qPrintable(refus);
-    EXPECT_EQ(lus, Eleves);
+    const struct {
+        const char* lecteur;
+        std::function<qsizetype()> lit; // the records it read
+    } lecteurs[] = {
+        {"the reports' and the day's state's reading", [] { return qsizetype(OuvrePresences(false)->count()); }},
+        {"the entry's list", [] { return ListeSaisie(3).size(); }},
+    };
+    for (const auto& l : lecteurs) {
+        SCOPED_TRACE(l.lecteur);
+        root.writeFile(Prs, entier.left(19 * L + L / 2));
+        const int fd = ::open(QFile::encodeName(root.native(Prs)).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        struct ::flock verrou {};
+        verrou.l_type = F_WRLCK;
+        verrou.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &verrou), 0);
+        std::atomic<pid_t> tid{0};
+        std::atomic<bool> fini{false};
+        QString refus;
+        qsizetype lus = -1;
+        std::thread lecteur([&] {
+            tid = ::gettid();
+            try {
+                lus = l.lit();
+            } catch (const plat::Error& e) {
+                refus = e.description();
+            }
+            fini = true;
+        });
+        const QDeadlineTimer fin(60000);
+        while (!fini && !(tid && attendUnVerrou(tid)) && !fin.hasExpired())
+            QThread::yieldCurrentThread();
+        EXPECT_FALSE(fini || fin.hasExpired()) << "the reader did not wait for the write";
+        const QByteArray reste = entier.mid(19 * L + L / 2);
+        EXPECT_EQ(::pwrite(fd, reste.constData(), size_t(reste.size()), 19 * L + L / 2), reste.size());
+        ::close(fd);
+        lecteur.join();
+        EXPECT_TRUE(refus.isEmpty()) << qPrintable(refus);
+        EXPECT_EQ(lus, Eleves);
+    }
 }
 
 // While the question is on the screen another program writes: the file put back from a backup, or

@@ -18,6 +18,7 @@
 #include "ui/dialogs.h"
 #include <deque>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -83,9 +84,12 @@ std::vector<LigneSaisie> LignesSaisie(int service)
     try {
         const plat::ResolvedFolder dossier = DossierDonneesResolu();
         const plat::ResolvedPath presences = dossier.file(QStringLiteral("ELEVES2.PRS"));
+        // An append of another program under way is waited for: never taken for a cut file.
+        std::optional<plat::WritesHeld> sansEcriture(std::in_place, presences);
         if (!PresencesEntieres(dossier, presences))
             throw plat::Error(plat::FileNotFound);
         plat::RecordReader f(plat::toRead(presences), FicheAssiduite::Length);
+        sansEcriture.reset();
         const int n = f.count();
         for (int i = 1; i <= n; ++i) {
             const QByteArray rec = f.read(i);

@@ -62,13 +62,17 @@ TEST_F(Choix, CaptionsAndTheFileAMissingChoiceGets)
 {
     QByteArray parascol = QByteArray(7 * 50, ' ') + QByteArray("Piscine") + QByteArray(43, ' ') + QByteArray(50, '\0')
         + QByteArray(50, ' ') + QByteArray(50, '\0') + QByteArray(50, ' '); // the twelve labels
-    root_.writeFile(Donnees + QStringLiteral("parascol.ini"), parascol);
     ModeOuvertureChamps = 1;
-    form_->LitLibellesDivers();
-    EXPECT_EQ(form_->Cases[champ::Divers1]->text(), QStringLiteral("Piscine") + QString(43, QLatin1Char(' ')));
-    EXPECT_EQ(form_->Cases[champ::Divers2]->text(), QStringLiteral("Divers 2"));
-    EXPECT_EQ(form_->Cases[champ::Divers3]->text(), QString(50, QLatin1Char(' ')));
-    EXPECT_EQ(form_->Cases[champ::Divers4]->text(), QStringLiteral("Divers 4"));
+    // An earlier version's ten labels (record 11 missing) and twelve: the same captions.
+    for (const QByteArray& contenu : {parascol.left(10 * 50), parascol}) {
+        SCOPED_TRACE(contenu.size() / 50);
+        root_.writeFile(Donnees + QStringLiteral("parascol.ini"), contenu);
+        form_->LitLibellesDivers();
+        EXPECT_EQ(form_->Cases[champ::Divers1]->text(), QStringLiteral("Piscine") + QString(43, QLatin1Char(' ')));
+        EXPECT_EQ(form_->Cases[champ::Divers2]->text(), QStringLiteral("Divers 2"));
+        EXPECT_EQ(form_->Cases[champ::Divers3]->text(), QString(50, QLatin1Char(' ')));
+        EXPECT_EQ(form_->Cases[champ::Divers4]->text(), QStringLiteral("Divers 4"));
+    }
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("affiche.ini")), drapeaux({{1, 1}, {2, 1}}));
     EXPECT_TRUE(form_->Cases[champ::Nom]->isChecked());
     EXPECT_FALSE(form_->Cases[champ::Sexe]->isChecked());
@@ -222,16 +226,20 @@ TEST_F(Choix, EnrolpadChooserOnSharedFiles)
     form_ = std::make_unique<Paramt>(JeuDrapeaux::preinscriptions());
     QByteArray parascol = QByteArray(7 * 50, ' ') + QByteArray(50, ' ') + QByteArray(50, '\0') + QByteArray("Piscine")
         + QByteArray(43, ' ') + QByteArray(50, ' ') + QByteArray(50, ' '); // record 11 blank, twelve labels
-    root_.writeFile(Donnees + QStringLiteral("parascol.ini"), parascol);
     root_.writeFile(Donnees + QStringLiteral("affiche.ini"), drapeaux({{20, 1}, {25, 9}, {47, 1}, {48, 1}}));
     ChampsChoisis.fill(0);
     ModeOuvertureChamps = 1;
     ModeSauvegardeChamps = 1;
-    form_->LitLibellesDivers();
-    EXPECT_EQ(form_->Cases[champ::Divers1]->text(), QStringLiteral("Divers 1"));
-    EXPECT_EQ(form_->Cases[champ::Divers2]->text(), QStringLiteral("Divers 2"));
-    EXPECT_EQ(form_->Cases[champ::Divers3]->text(), QStringLiteral("Piscine") + QString(43, QLatin1Char(' ')));
-    EXPECT_EQ(form_->Cases[champ::Divers4]->text(), QStringLiteral("Divers 4"));
+    // An earlier version's eleven labels and twelve: the same captions.
+    for (const QByteArray& contenu : {parascol.left(11 * 50), parascol}) {
+        SCOPED_TRACE(contenu.size() / 50);
+        root_.writeFile(Donnees + QStringLiteral("parascol.ini"), contenu);
+        form_->LitLibellesDivers();
+        EXPECT_EQ(form_->Cases[champ::Divers1]->text(), QStringLiteral("Divers 1"));
+        EXPECT_EQ(form_->Cases[champ::Divers2]->text(), QStringLiteral("Divers 2"));
+        EXPECT_EQ(form_->Cases[champ::Divers3]->text(), QStringLiteral("Piscine") + QString(43, QLatin1Char(' ')));
+        EXPECT_EQ(form_->Cases[champ::Divers4]->text(), QStringLiteral("Divers 4"));
+    }
     EXPECT_TRUE(form_->Cases[champ::Contrat]->isChecked());
     EXPECT_EQ(ChampsChoisis[20], 1);
     EXPECT_EQ(ChampsChoisis[25], 9);

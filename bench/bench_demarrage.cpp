@@ -86,14 +86,19 @@ QString racine(int eleves, const char* quoi)
     const QString r = racineBench().path() + QStringLiteral("/%1-%2").arg(quoi).arg(eleves);
     copieArbre(QStringLiteral(PERLINOR_IMAGE), r + QStringLiteral("/C/Perlinor"));
     const QString d = r + QStringLiteral("/C/Perlinor/datas/");
+    QDir().mkpath(d);
     const QString base = QStringLiteral("C:\\eleves%1\\ELEVES2000.MDB").arg(eleves);
     if (!QFileInfo::exists(plat::DriveMap::instance().resolve(base)))
         creeBaseEleves(eleves, eleve, base)->close();
-    QFile::copy(plat::DriveMap::instance().resolve(base), d + QStringLiteral("ELEVES2000.MDB"));
+    const auto copie = [](const QString& de, const QString& vers) {
+        if (!QFile::copy(de, vers))
+            qFatal("cannot copy %s", qPrintable(de));
+    };
+    copie(plat::DriveMap::instance().resolve(base), d + QStringLiteral("ELEVES2000.MDB"));
     for (const auto& [fichier, modele] : {std::pair{"DATES.MDB", "DATES.M~B"}, {"FOURNIT2.MDB", "FOURNIT.M~B"},
                                           {"INVENTA2.MDB", "INVENTAI.M~B"}, {"BLOCAGEN.MDB", "BLOCAGEN.M~B"},
                                           {"REQUETE.INI", "REQUETE.I~I"}})
-        QFile::copy(r + QStringLiteral("/C/Perlinor/") + QLatin1String(modele), d + QLatin1String(fichier));
+        copie(r + QStringLiteral("/C/Perlinor/") + QLatin1String(modele), d + QLatin1String(fichier));
     ecrit(d + QStringLiteral("Euro.ini"), "6,55957\r\n");
     QByteArray parascol;
     for (int n = 1; n <= 13; ++n)
@@ -107,7 +112,7 @@ QString racine(int eleves, const char* quoi)
     ecrit(r + QStringLiteral("/C/KTREP/PERLIN32.INI"),
           enregistrement("C:\\Perlinor\\datas", 128) + enregistrement("C:\\Perlinor\\", 128)
               + enregistrement("Z", 128) + enregistrement(" 2027", 128) + enregistrement("OUI", 128));
-    ecrit(r + QStringLiteral("/demarre.scn"), "click APROPOSDE.Command3D1\n");
+    ecrit(r + QStringLiteral("/demarre.scn"), "click APROPOSDE.Command3D1\nshow Depart\n");
     return r;
 }
 
@@ -171,11 +176,10 @@ Issue demarre(const QString& programme, const QString& r)
     return issue;
 }
 
-// A start that asks or says anything is not the usual start.
+// A start that asks or says anything is not the usual start; it ends on the start module shown.
 bool sansBoite(const Issue& i)
 {
-    return i.statut == 0 && !i.sortie.contains("MSGBOX") && !i.sortie.contains("INPUTBOX")
-        && !i.sortie.contains("SCENARIO ERROR");
+    return i.statut == 0 && i.sortie.startsWith("Depart = ") && i.sortie.count('\n') == 1;
 }
 
 std::map<std::string, QString> Racines;
@@ -183,6 +187,7 @@ std::map<std::string, QString> Racines;
 void BM_Demarrage(benchmark::State& state, const QString& programme, const std::string& cle)
 {
     const QString& r = Racines.at(cle);
+    double mur = 0;
     for (auto _ : state) {
         const Issue i = demarre(programme, r);
         if (!sansBoite(i)) {
@@ -190,8 +195,10 @@ void BM_Demarrage(benchmark::State& state, const QString& programme, const std::
             break;
         }
         state.SetIterationTime(i.cpu);
-        state.counters["mur_ms"] = benchmark::Counter(i.mur * 1000, benchmark::Counter::kAvgIterations);
+        mur += i.mur;
     }
+    // The wall time beside the CPU time: a start that waits (on a disk, a lock) shows here.
+    state.counters["mur_ms"] = benchmark::Counter(mur * 1000, benchmark::Counter::kAvgIterations);
 }
 
 double cpuDuProcessus()
@@ -296,14 +303,14 @@ int main(int argc, char** argv)
         ratio("DemarrageAvant", "LectureSimple", n);
         ratio("Demarrage", "DemarrageAvant", n);
     }
-    // How the start grows with the folder: the added CPU time from 10 000 to 50 000 pupils, beside
-    // the plain read's.
+    // How the start grows with the folder: the added CPU time (ms) from 10 000 to 50 000 pupils,
+    // beside the plain read's.
     const auto croissance = [&](const char* a) {
         const double x = rapport.temps[nom(a, 50000)] - rapport.temps[nom(a, 10000)];
         const double y = rapport.temps[nom("LectureSimple", 50000)] - rapport.temps[nom("LectureSimple", 10000)];
         if (rapport.temps.count(nom(a, 50000)) && y > 0)
-            std::printf("10 000 -> 50 000 pupils: %s grows %.1f ms, the plain read %.1f ms (%.2fx)\n", a, x * 1000,
-                        y * 1000, x / y);
+            std::printf("10 000 -> 50 000 pupils: %s grows %.1f ms, the plain read %.1f ms (%.2fx)\n", a, x, y,
+                        x / y);
     };
     croissance("Demarrage");
     croissance("DemarrageAvant");

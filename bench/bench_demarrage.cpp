@@ -10,6 +10,7 @@
 // interleaved; the ratios are printed at the end, on the medians.
 #include "db/schema/schema.h"
 #include "baseeleves.h"
+#include "medianes.h"
 #include <QByteArray>
 #include <QDate>
 #include <QDir>
@@ -32,25 +33,6 @@ extern char** environ;
 namespace {
 
 const int Tailles[] = {10000, 50000};
-const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
-
-// A pupil on the roll (Sélection 0), every text field filled within its size.
-QVariant eleve(const db::schema::Field& f, int i)
-{
-    using FT = db::schema::FieldType;
-    if (f.name == QStringLiteral("photo"))
-        return QVariant();
-    if (f.name == QStringLiteral("Sélection"))
-        return 0;
-    switch (f.type) {
-    case FT::Text: return QStringLiteral("%1 é %2").arg(f.name).arg(i).left(f.size);
-    case FT::Memo: return QStringLiteral("PS\r\nMS\r\nGS");
-    case FT::DateTime: return QDate(2012, 1, 1).addDays(i % 3000);
-    case FT::YesNo: return i % 2 != 0;
-    case FT::Double: return 0.0;
-    default: return i % 100;
-    }
-}
 
 QByteArray enregistrement(const QByteArray& texte, int longueur)
 {
@@ -89,7 +71,7 @@ QString racine(int eleves, const char* quoi)
     QDir().mkpath(d);
     const QString base = QStringLiteral("C:\\eleves%1\\ELEVES2000.MDB").arg(eleves);
     if (!QFileInfo::exists(plat::DriveMap::instance().resolve(base)))
-        creeBaseEleves(eleves, eleve, base)->close();
+        creeBaseEleves(eleves, EleveEchantillon, base)->close();
     const auto copie = [](const QString& de, const QString& vers) {
         if (!QFile::copy(de, vers))
             qFatal("cannot copy %s", qPrintable(de));
@@ -229,23 +211,6 @@ void BM_LectureSimple(benchmark::State& state, const std::string& cle)
     }
 }
 
-class Medianes : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                temps[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> temps;
-};
-
-std::string nom(const char* quoi, int eleves)
-{
-    return std::string(quoi) + '/' + std::to_string(eleves);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -262,7 +227,7 @@ int main(int argc, char** argv)
             if (!sansBoite(deuxieme))
                 qFatal("the start of %s on %d pupils asks or fails: %s", qPrintable(prog), n,
                        deuxieme.sortie.constData());
-            Racines[nom(quoi, n)] = r;
+            Racines[NomCas(quoi, n)] = r;
         };
         prepare("Demarrage", programme);
         if (!avant.isEmpty())
@@ -275,40 +240,28 @@ int main(int argc, char** argv)
                 ->Repetitions(7)
                 ->ReportAggregatesOnly(true);
         };
-        inscrit(nom("Demarrage", n), [programme, n](benchmark::State& s) {
-            BM_Demarrage(s, programme, nom("Demarrage", n));
+        inscrit(NomCas("Demarrage", n), [programme, n](benchmark::State& s) {
+            BM_Demarrage(s, programme, NomCas("Demarrage", n));
         });
         if (!avant.isEmpty())
-            inscrit(nom("DemarrageAvant", n), [avant, n](benchmark::State& s) {
-                BM_Demarrage(s, avant, nom("DemarrageAvant", n));
+            inscrit(NomCas("DemarrageAvant", n), [avant, n](benchmark::State& s) {
+                BM_Demarrage(s, avant, NomCas("DemarrageAvant", n));
             });
-        inscrit(nom("LectureSimple", n), [n](benchmark::State& s) { BM_LectureSimple(s, nom("Demarrage", n)); });
+        inscrit(NomCas("LectureSimple", n), [n](benchmark::State& s) { BM_LectureSimple(s, NomCas("Demarrage", n)); });
     }
-    std::vector<char*> arguments(argv, argv + argc);
-    char entrelace[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, entrelace);
-    int nombre = int(arguments.size());
-    benchmark::Initialize(&nombre, arguments.data());
-    Medianes rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
-    benchmark::Shutdown();
-    const auto ratio = [&](const char* a, const char* b, int n) {
-        const double x = rapport.temps[nom(a, n)];
-        const double y = rapport.temps[nom(b, n)];
-        if (x > 0 && y > 0)
-            std::printf("%d pupils: %s / %s = %.2f\n", n, a, b, x / y);
-    };
+    Medianes rapport(true);
+    LanceEntrelaces(argc, argv, rapport);
     for (const int n : Tailles) {
-        ratio("Demarrage", "LectureSimple", n);
-        ratio("DemarrageAvant", "LectureSimple", n);
-        ratio("Demarrage", "DemarrageAvant", n);
+        rapport.ratio("Demarrage", "LectureSimple", n);
+        rapport.ratio("DemarrageAvant", "LectureSimple", n);
+        rapport.ratio("Demarrage", "DemarrageAvant", n);
     }
     // How the start grows with the folder: the added CPU time (ms) from 10 000 to 50 000 pupils,
     // beside the plain read's.
     const auto croissance = [&](const char* a) {
-        const double x = rapport.temps[nom(a, 50000)] - rapport.temps[nom(a, 10000)];
-        const double y = rapport.temps[nom("LectureSimple", 50000)] - rapport.temps[nom("LectureSimple", 10000)];
-        if (rapport.temps.count(nom(a, 50000)) && y > 0)
+        const double x = rapport.temps[NomCas(a, 50000)] - rapport.temps[NomCas(a, 10000)];
+        const double y = rapport.temps[NomCas("LectureSimple", 50000)] - rapport.temps[NomCas("LectureSimple", 10000)];
+        if (rapport.temps.count(NomCas(a, 50000)) && y > 0)
             std::printf("10 000 -> 50 000 pupils: %s grows %.1f ms, the plain read %.1f ms (%.2fx)\n", a, x, y,
                         x / y);
     };

@@ -14,8 +14,9 @@ constexpr qint64 Eleves = 20000;
 // A settings file of a few records or lines: a hundred times what the program writes there,
 // room for what an earlier version left after its records.
 constexpr qint64 Reglages = 64 * 1024;
-// The field-choice record as enrolpad writes it (47 flags), the shortest either program writes.
-constexpr qint64 ChoixChamps = 94;
+// A field-choice file: 98 bytes from perlin2001, 94 from enrolpad; a shorter one is read all the
+// same, the flags past its end as 0, and only an emptied one is damaged.
+constexpr qint64 ChoixChamps = 1;
 
 // Each file of the data folder the program reads, by its name: whole records of its one reader's
 // length (or bytes for a text file), at least what every version of the program, this one and

@@ -130,6 +130,9 @@ TEST(FichiersChoix, UnderBothFieldSets)
          {{0, 7}, {20, 1}, {46, 5}}, 4, drapeaux({{0, 7}, {4, 1}, {20, 1}, {46, 5}, {47, 1}, {48, 1}})},
         {"94 bytes, perlin2001", complet, drapeaux({{20, 1}, {46, 5}}, 94), {{20, 1}, {46, 5}}, 47,
          drapeaux({{20, 1}, {46, 5}, {47, 1}})},
+        // A short file reads as zeros past its end and is written to the field set's length.
+        {"10 bytes, enrolpad", preins, drapeaux({{1, 1}}, 10), {{1, 1}}, 45, drapeaux({{1, 1}, {45, 1}}, 94)},
+        {"10 bytes, perlin2001", complet, drapeaux({{1, 1}}, 10), {{1, 1}}, 48, drapeaux({{1, 1}, {48, 1}})},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -145,12 +148,12 @@ TEST(FichiersChoix, UnderBothFieldSets)
         EcritTableChamps(VerrouChamps(DossierDonnees), "affiche.ini", t, c.jeu);
         EXPECT_EQ(root.readFile(f), c.apres);
     }
-    // Shorter than the record either program writes: cut, named by each, and left as it was.
+    // Emptied: named by each, and left as it was.
     for (const JeuDrapeaux& jeu : {preins, complet}) {
-        root.writeFile(f, drapeaux({{1, 1}}, 10));
+        root.writeFile(f, QByteArray());
         EXPECT_TRUE(descriptionOf([&] { ChargeTableChamps("affiche.ini", TableChamps::parDefaut(), jeu); })
                         .startsWith(QStringLiteral("Le fichier ") + f + QStringLiteral(" est endommagé : ")));
-        EXPECT_EQ(root.readFile(f), drapeaux({{1, 1}}, 10));
+        EXPECT_EQ(root.readFile(f), QByteArray());
     }
 }
 

@@ -24,11 +24,11 @@
 #include "start/verifdonnees.h"
 #include "ui/dialogs.h"
 #include <QFileInfo>
-#include <algorithm>
 #include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include "ui/form.h"
 
 using verif::donnees;

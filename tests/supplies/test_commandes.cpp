@@ -189,7 +189,7 @@ TEST_F(BonsDeCommande, AddressLines)
 // A rates file of two rates prices no line of rate 3 at 0 %: the order names the file and the
 // rate to type, and writes no document, in either format, whose total with VAT would fall below
 // the one without.
-TEST_F(BonsDeCommande, ARatesFileCutShortWritesNoOrder)
+TEST_F(BonsDeCommande, ARatesFileWithoutAnOrderedRateWritesNoOrder)
 {
     root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B040"));
     articles_ = {article("Papeterie", 1, QStringLiteral("P"), "Stylo", 10000, 1),

@@ -8,6 +8,7 @@
 #include "db/recordset.h"
 #include "db/schema/schema.h"
 #include "platform/drivemap.h"
+#include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
@@ -28,6 +29,24 @@ inline const QTemporaryDir& racineBench()
     }();
     (void)prete;
     return dir;
+}
+
+// A pupil on the roll (Sélection 0), every text field filled within its size, no photo.
+inline QVariant EleveEchantillon(const db::schema::Field& f, int i)
+{
+    using FT = db::schema::FieldType;
+    if (f.name == QStringLiteral("photo"))
+        return QVariant();
+    if (f.name == QStringLiteral("Sélection"))
+        return 0;
+    switch (f.type) {
+    case FT::Text: return QStringLiteral("%1 é %2").arg(f.name).arg(i).left(f.size);
+    case FT::Memo: return QStringLiteral("PS\r\nMS\r\nGS");
+    case FT::DateTime: return QDate(2012, 1, 1).addDays(i % 3000);
+    case FT::YesNo: return i % 2 != 0;
+    case FT::Double: return 0.0;
+    default: return i % 100;
+    }
 }
 
 // A pupils' database of its own at chemin, open.

@@ -19,6 +19,7 @@
 #include "start/dernieresverifications.h"
 #include "start/veriffichiers.h"
 #include "baseeleves.h"
+#include "medianes.h"
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -35,21 +36,6 @@
 namespace {
 
 const int Tailles[] = {10000, 50000};
-
-QVariant sample(const db::schema::Field& f, int i)
-{
-    using FT = db::schema::FieldType;
-    if (f.name == QStringLiteral("photo"))
-        return QVariant();
-    switch (f.type) {
-    case FT::Text: return QStringLiteral("%1 é %2").arg(f.name).arg(i).left(f.size);
-    case FT::Memo: return QStringLiteral("PS\r\nMS\r\nGS");
-    case FT::DateTime: return QDate(2012, 1, 1).addDays(i % 3000);
-    case FT::YesNo: return i % 2 != 0;
-    case FT::Double: return 0.0;
-    default: return i % 100;
-    }
-}
 
 QString chemin(int eleves)
 {
@@ -165,32 +151,14 @@ void BM_DepartFichierChange(benchmark::State& state, int eleves)
     }
 }
 
-// The console's report, each median's CPU time kept by name for the ratios.
-class Medianes : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> cpu;
-};
-
-std::string nom(const char* quoi, int eleves)
-{
-    return std::string(quoi) + '/' + std::to_string(eleves);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     for (const int n : Tailles) {
-        creeBaseEleves(n, sample, chemin(n))->close();
+        creeBaseEleves(n, EleveEchantillon, chemin(n))->close();
         const auto inscrit = [n](const char* quoi, auto fonction) {
-            benchmark::RegisterBenchmark(nom(quoi, n).c_str(), fonction)
+            benchmark::RegisterBenchmark(NomCas(quoi, n).c_str(), fonction)
                 ->Unit(benchmark::kMillisecond)
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true);
@@ -203,30 +171,16 @@ int main(int argc, char** argv)
         inscrit("DepartFichierInchange", [n](benchmark::State& s) { BM_DepartFichierInchange(s, n); });
         inscrit("DepartFichierChange", [n](benchmark::State& s) { BM_DepartFichierChange(s, n); });
     }
-    // Interleaved: run one after the other, each case's figure depended on the one run before it
-    // (up to 1.2x on the same work). A flag given on the command line still wins.
-    std::vector<char*> arguments(argv, argv + argc);
-    char entrelace[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, entrelace);
-    int nombre = int(arguments.size());
-    benchmark::Initialize(&nombre, arguments.data());
     Medianes rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
-    benchmark::Shutdown();
-    const auto ratio = [&](const char* a, const char* b, int n) {
-        const double x = rapport.cpu[nom(a, n)];
-        const double y = rapport.cpu[nom(b, n)];
-        if (x > 0 && y > 0)
-            std::printf("%d pupils: %s / %s = %.2f\n", n, a, b, x / y);
-    };
+    LanceEntrelaces(argc, argv, rapport);
     for (const int n : Tailles) {
-        ratio("DepartAvecIndex", "DepartSansIndex", n);
-        ratio("DepartDeuxLectures", "DepartSansIndex", n);
-        ratio("DepartAvecIndex", "QuickCheck", n);
-        ratio("DepartFichierInchange", "DepartSansIndex", n);
-        ratio("DepartFichierChange", "DepartSansIndex", n);
-        ratio("DepartFichierInchange", "QuickCheck", n);
-        ratio("SommeContenu", "QuickCheck", n);
+        rapport.ratio("DepartAvecIndex", "DepartSansIndex", n);
+        rapport.ratio("DepartDeuxLectures", "DepartSansIndex", n);
+        rapport.ratio("DepartAvecIndex", "QuickCheck", n);
+        rapport.ratio("DepartFichierInchange", "DepartSansIndex", n);
+        rapport.ratio("DepartFichierChange", "DepartSansIndex", n);
+        rapport.ratio("DepartFichierInchange", "QuickCheck", n);
+        rapport.ratio("SommeContenu", "QuickCheck", n);
     }
     return 0;
 }

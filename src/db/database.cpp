@@ -411,6 +411,18 @@ QStringList Database::tableNames() const
     return names;
 }
 
+bool Database::hasRows(const QString& table) const
+{
+    if (!conn_)
+        raise(3420);
+    conn_->checkOpen();
+    const auto t = conn_->table(table);
+    if (!t)
+        raise(3078, QStringLiteral("Table ou requête introuvable : « %1 ».").arg(table));
+    Statement st(*conn_, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoteId(t->name)));
+    return st.step();
+}
+
 namespace {
 
 // The lines of a check's pragma, "ok" left out; raises the file's error when SQLite cannot read

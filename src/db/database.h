@@ -61,6 +61,8 @@ public:
     // Translation of a Jet SQL text to SQLite SQL (for tests and diagnostics).
     QString translate(const QString& jetSql) const;
     QStringList tableNames() const;
+    // Whether the table holds a row: one asked of SQLite, none loaded. 3078 for no such table.
+    bool hasRows(const QString& table) const;
     // What SQLite's checks find in the file: first the quick check of every page; when it finds
     // nothing, the contents of the indexes against their tables (SQLite's integrity check, which
     // the quick check leaves out), within a bound of work (indexCheckSteps thousand steps of

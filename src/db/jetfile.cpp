@@ -397,6 +397,15 @@ std::unique_ptr<Recordset> SourceDatabase::openRecordset(const QString& table)
     return base_->openRecordset(table);
 }
 
+bool SourceDatabase::hasRows(const QString& table)
+{
+    if (jet_)
+        return !jet_->openRecordset(table)->isEOF();
+    if (!base_)
+        raise(3420);
+    return base_->hasRows(table);
+}
+
 QStringList SourceDatabase::tableNames() const
 {
     if (jet_)

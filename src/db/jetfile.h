@@ -88,6 +88,9 @@ public:
     static std::unique_ptr<SourceDatabase> open(const QString& winPath, bool readOnly = true, bool jet = true);
     bool isJet() const { return jet_ != nullptr; }
     std::unique_ptr<Recordset> openRecordset(const QString& table);
+    // Whether the table holds a row: a database of this system is asked for one; a Jet file is
+    // read through its reader, which gives the table whole.
+    bool hasRows(const QString& table);
     QStringList tableNames() const;
     void close();
 

@@ -49,17 +49,6 @@ struct KnownFile {
 };
 std::span<const KnownFile> knownFiles();
 const KnownFile* knownFile(const QString& winPath); // by its last name, without case; or null
-// The least of a file its writer makes whole at once (TVA.ini's five rates, parascol.ini's
-// thirteen labels): the table holds this mark, and the writer declares the figure from its own
-// constant, beside it in its header (an inline WrittenWhole), so that it is never typed twice.
-// A file of the mark whose writer is not part of the program reads as holding at least one.
-inline constexpr qint64 LeastOfItsWriter = -1;
-struct WrittenWhole {
-    // Aborts where the table has no such file, nor the mark, or another record length: a
-    // declaration that would not hold fails at the start of every program and test.
-    WrittenWhole(const char* name, int recordLength, qint64 records) noexcept;
-};
-
 // The gate every reading of a file of the school goes through: what stands at its name, finer
 // than FileState. Only Missing may be taken as empty or made (where nothing stands); every
 // other state but Whole comes with the error that names the file, its cause and what to do.

@@ -1,8 +1,6 @@
 #include "platform/etatfichier.h"
 #include <QString>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace plat {
 
@@ -16,17 +14,19 @@ constexpr qint64 Eleves = 20000;
 // A settings file of a few records or lines: a hundred times what the program writes there,
 // room for what an earlier version left after its records.
 constexpr qint64 Reglages = 64 * 1024;
-// The field-choice record as enrolpad writes it (47 flags), the shortest either program writes.
-constexpr qint64 ChoixChamps = 94;
+// A field-choice file: 98 bytes from perlin2001, 94 from enrolpad; a shorter one is read all the
+// same, the flags past its end as 0, and only an emptied one is damaged.
+constexpr qint64 ChoixChamps = 1;
 
 // Each file of the data folder the program reads, by its name: whole records of its one reader's
-// length (or bytes for a text file), at least what the program always writes there (never
-// empty where it writes at least one record), at most what it can write. Under the least it is
-// cut, past the most damaged: it is never read short nor for a minute or into gigabytes, and no
-// write grows it further. A least that depends on other files (the attendance files hold a
-// record a pupil) is given by their reader.
-// Not const: a writer declaring its least (WrittenWhole) fills its entry before main.
-KnownFile Bornes[] = {
+// length (or bytes for a text file), at least what every version of the program, this one and
+// the earlier ones, always wrote there (never empty where it writes at least one record), at
+// most what it can write. Under the least it is cut, past the most damaged: it is never read
+// short nor for a minute or into gigabytes, and no write grows it further. A least that depends
+// on other files (the attendance files hold a record a pupil) is given by their reader. A file
+// this version makes longer than an earlier one did keeps the earlier least: its readers take
+// the records it lacks as empty.
+const KnownFile Bornes[] = {
     {"classe.ini", 20, 0, Liste},
     {"listens2.ini", 106, 0, Liste},
     {"LOGEXT.INI", 80, 0, Liste},
@@ -48,10 +48,13 @@ KnownFile Bornes[] = {
     // Emptied by the attendance reset.
     {"Nombre.jrs", 4, 0, 1},
     {"PERLINOR.PWD", 6, 1, 1},
-    {"parascol.ini", 50, LeastOfItsWriter, Reglages / 50},
+    // Thirteen labels now; an earlier version's file holds seven or twelve, without the school
+    // code the start then asks and writes as record 13.
+    {"parascol.ini", 50, 1, Reglages / 50},
     {"LIBEL.INI", 0, 0, Reglages},
     {"impression.ini", 52, 1, Reglages / 52},
-    {"TVA.ini", 4, LeastOfItsWriter, Reglages / 4},
+    // Five rates now, three in an earlier version's file: a rate it lacks is typed in its menu.
+    {"TVA.ini", 4, 1, Reglages / 4},
     {"affiche.ini", 0, ChoixChamps, Reglages},
     {"export.ini", 0, ChoixChamps, Reglages},
     {"impress1.ini", 0, ChoixChamps, Reglages},
@@ -61,23 +64,9 @@ KnownFile Bornes[] = {
     {"GESTJ.INI", 0, 0, 4096},
 };
 
-// The files made whole at once whose writer is not part of this program hold at least one
-// record; settled at the first look, after every declaration made before main.
-std::span<const KnownFile> settled()
+const KnownFile* entryNamed(const QString& name)
 {
-    static const bool once = [] {
-        for (KnownFile& b : Bornes)
-            if (b.least == LeastOfItsWriter)
-                b.least = 1;
-        return true;
-    }();
-    (void)once;
-    return Bornes;
-}
-
-KnownFile* entryNamed(const QString& name)
-{
-    for (KnownFile& b : Bornes)
+    for (const KnownFile& b : Bornes)
         if (name.compare(QLatin1String(b.name), Qt::CaseInsensitive) == 0)
             return &b;
     return nullptr;
@@ -85,26 +74,14 @@ KnownFile* entryNamed(const QString& name)
 
 } // namespace
 
-WrittenWhole::WrittenWhole(const char* name, int recordLength, qint64 records) noexcept
-{
-    KnownFile* b = entryNamed(QLatin1String(name));
-    if (!b || b->recordLength != recordLength || records < 1
-        || (b->least != LeastOfItsWriter && b->least != records)) {
-        std::fprintf(stderr, "%s: its writer's least does not fit the bounds table\n", name);
-        std::abort();
-    }
-    b->least = records;
-}
-
 std::span<const KnownFile> knownFiles()
 {
-    return settled();
+    return Bornes;
 }
 
 const KnownFile* knownFile(const QString& winPath)
 {
     const qsizetype cut = std::max(winPath.lastIndexOf(u'\\'), winPath.lastIndexOf(u'/'));
-    settled();
     return entryNamed(winPath.mid(cut + 1));
 }
 

@@ -20,11 +20,10 @@ struct GroupeLibelles {
 using VerrouLibelles = plat::GroupLock<GroupeLibelles>;
 
 QString FichierParascol(); // DossierDonnees + "parascol.ini"
-// The labels are made at once: fewer is a cut file, never a first start. An earlier version's
-// file holds the twelve labels without the school code (record 13), which the start then asks.
+// The labels are made at once. An earlier version's file may hold fewer (seven, or twelve without
+// the school code): the records it lacks read as empty, and the start asks the code and writes it
+// as record 13.
 constexpr int NombreLibelles = 13;
-constexpr int LibellesSansCode = NombreLibelles - 1;
-inline const plat::WrittenWhole ParascolEcritEntier{"parascol.ini", FicheLibelle::Length, LibellesSansCode};
 
 // Creates a missing file (parascol.ini of fichier's folder), under its lock and only while it is
 // still missing, whole in one rename: blank records 1 to 7, 12 and 13, and 8 to 11 zero bytes.

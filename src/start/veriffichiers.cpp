@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include "ui/form.h"
 
 using verif::donnees;
@@ -350,8 +351,9 @@ bool rienDeSaisi(const QString& nom)
         return false;
     try {
         const auto base = db::Database::open(donnees(nom), true);
+        // A row asked of each table, none loaded: the school's base costs no more than an empty one.
         for (const QString& table : base->tableNames())
-            if (!base->openRecordset(table)->isEOF())
+            if (base->hasRows(table))
                 return false;
         base->close();
     } catch (const plat::Error&) {
@@ -367,7 +369,7 @@ bool aDesFiches(const QString& nom, const QString& table)
 {
     try {
         const auto base = db::SourceDatabase::open(donnees(nom));
-        const bool fiches = !base->openRecordset(table)->isEOF();
+        const bool fiches = base->hasRows(table);
         base->close();
         return fiches;
     } catch (const plat::Error&) {
@@ -385,11 +387,15 @@ void VerificationFichiers::migrations(bool exclusif)
     const auto reprise = [&](const QString& nouvelle, const QStringList& anciennes, const QString& libelle,
                              const std::function<std::unique_ptr<Migration>(int)>& migration) {
         // A current database the school may have typed into is its own: the older ones are not
-        // looked at again.
+        // looked at again. Whether it is empty matters only beside an older one, looked for first:
+        // the usual start reads nothing of the current one here.
         const bool prise = occupes_.pris(nouvelle);
-        const bool vide = prise && exclusif && verif::present(nouvelle) && rienDeSaisi(nouvelle);
-        if (prise && !vide)
-            return;
+        if (prise) {
+            const bool uneAncienne
+                = std::any_of(anciennes.begin(), anciennes.end(), [](const QString& a) { return present(a); });
+            if (!uneAncienne || !exclusif || !verif::present(nouvelle) || !rienDeSaisi(nouvelle))
+                return;
+        }
         int trouvee = -1; // the index in anciennes of the one to migrate
         bool attente = false;
         for (int i = 0; i < anciennes.size() && trouvee < 0 && !attente; ++i)

@@ -1,5 +1,6 @@
 #include "supplies/boncommande.h"
 #include "kernel/document.h"
+#include "platform/error.h"
 #include "supplies/tva.h"
 #include <memory>
 
@@ -26,7 +27,19 @@ public:
     {
         if (!lus_)
             lus_ = fichier_.tousLesTaux();
-        return (*lus_)[size_t(code - 1)];
+        const std::optional<float> r = (*lus_)[size_t(code - 1)];
+        // A file of fewer rates (an earlier version's three): an article of a rate it lacks would
+        // count in the total without VAT alone, and the total with VAT fall below it. The order
+        // waits for the rate, typed in its menu.
+        if (!r && fichier_.existe())
+            throw plat::Error::aboutFile(
+                plat::PathFileAccessError,
+                QStringLiteral("Le fichier %1 ne contient pas le taux n° %2 de TVA, celui d'un article commandé : "
+                               "aucun bon de commande n'a été écrit. Entrez ce taux par le menu « T.V.A. » "
+                               "(« Taux %2 »), puis passez la commande de nouveau.")
+                    .arg(fichier_.chemin())
+                    .arg(code));
+        return r;
     }
 
 private:

@@ -51,8 +51,6 @@ struct FichierTVA {
 private:
     QString chemin_;
 };
-// The five rates are made at once: fewer is a cut file, never rates of 0 %.
-inline const plat::WrittenWhole TvaEcritEntier{"TVA.ini", FichierTVA::Length, FichierTVA::NombreTaux};
 
 // An amount in euros held exactly: unites / 10^echelle. A price times a rate
 // needs more than the four decimals of the currency, and the orders add such

@@ -142,6 +142,27 @@ TEST(Database, StatementsRunDirectly)
     EXPECT_EQ(walk(*c, u("Num")), (QStringList{u("1"), u("2")}));
 }
 
+// Whether a table holds a row, as the start asks it: by name without case, rows added and taken
+// away by SQL or a recordset, an unknown table and a closed database refused.
+TEST(Database, WhetherATableHoldsARow)
+{
+    TestRoot root;
+    auto d = pupilsDatabase();
+    EXPECT_TRUE(d->hasRows(u("ELEVES")));
+    d->execute(u("DELETE * FROM eleves"));
+    EXPECT_FALSE(d->hasRows(u("eleves")));
+    d->execute(u("create table Vide (Code TEXT(4))"));
+    EXPECT_FALSE(d->hasRows(u("vide")));
+    auto r = d->openRecordset(u("Vide"));
+    r->AddNew();
+    r->setValue(u("Code"), u("A"));
+    r->Update();
+    EXPECT_TRUE(d->hasRows(u("Vide")));
+    EXPECT_EQ(errorOf([&] { d->hasRows(u("Absente")); }), 3078);
+    d->close();
+    EXPECT_EQ(errorOf([&] { d->hasRows(u("Vide")); }), 3420);
+}
+
 TEST(Database, TransactionsAndClosing)
 {
     TestRoot root;

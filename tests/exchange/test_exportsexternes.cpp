@@ -449,19 +449,19 @@ TEST_F(ExportExterne, EmptySelectionRefusedNameAndUnwritableFolder)
     EXPECT_TRUE(t.last().contains(u("Erreur n°"))) << t.last().toStdString();
 }
 
-// An export.ini that is a folder or cut inside its record is named at once: no export file is asked
-// for nor blamed, and what stood there stays.
+// An export.ini that is a folder or emptied is named at once: no export file is asked for nor
+// blamed, and what stood there stays.
 TEST_F(ExportExterne, AChoiceFileThatCannotBeReadIsNamedBeforeAnyExportFile)
 {
     const QString choix = Donnees + u("export.ini");
     for (bool dossier : {true, false}) {
-        SCOPED_TRACE(dossier ? "a folder" : "cut");
+        SCOPED_TRACE(dossier ? "a folder" : "emptied");
         QDir(root_.native(choix)).removeRecursively();
         QFile::remove(root_.native(choix));
         if (dossier)
             ASSERT_TRUE(QDir().mkpath(root_.native(choix)));
         else
-            root_.writeFile(choix, QByteArray(50, '\0'));
+            root_.writeFile(choix, QByteArray());
         const QStringList t = lance([&](ExportsExternes& x) { x.ExportTexte(nomExport_, tableExport_, true); }, {}, 1);
         ASSERT_EQ(t.size(), 1);
         EXPECT_TRUE(t[0].startsWith(u("MSGBOX Exportation de données | Erreur n°"))) << t[0].toStdString();
@@ -469,7 +469,7 @@ TEST_F(ExportExterne, AChoiceFileThatCannotBeReadIsNamedBeforeAnyExportFile)
         EXPECT_FALSE(t[0].contains(u("CLASSEME"))) << t[0].toStdString();
         EXPECT_EQ(QFileInfo(root_.native(choix)).isDir(), dossier);
         if (!dossier) {
-            EXPECT_EQ(fichier(u("export.ini")), QByteArray(50, '\0'));
+            EXPECT_EQ(fichier(u("export.ini")), QByteArray());
         }
     }
 }

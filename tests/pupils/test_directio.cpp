@@ -200,18 +200,23 @@ TEST_F(Formulaire, FreeFieldCaptions)
     QByteArray sept;
     for (int i = 1; i <= 7; ++i)
         sept += FicheLibelle{QStringLiteral("En-tête")}.write();
-    // No labels file: the default captions.
-    directio* f = charge();
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(f->Divers[size_t(i)]->text(), QStringLiteral("Divers %1").arg(i + 1));
-    EXPECT_EQ(f->Divers[0]->objectName(), QStringLiteral("Divers1"));
-    ui::Forms::clear();
+    // No labels file, or an earlier version's of seven records: the default captions.
+    for (const bool septLibelles : {false, true}) {
+        SCOPED_TRACE(septLibelles);
+        if (septLibelles)
+            root_.writeFile(parascol, sept);
+        directio* f = charge();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(f->Divers[size_t(i)]->text(), QStringLiteral("Divers %1").arg(i + 1));
+        EXPECT_EQ(f->Divers[0]->objectName(), QStringLiteral("Divers1"));
+        ui::Forms::clear();
+    }
 
     QByteArray treize = sept;
     for (const char* l : {"Goûter", "", "Piscine", "Allergies", "", ""})
         treize += FicheLibelle{QString::fromUtf8(l)}.write();
     root_.writeFile(parascol, treize);
-    f = charge();
+    directio* f = charge();
     EXPECT_EQ(f->Divers[0]->text(), QStringLiteral("Goûter").leftJustified(50));
     EXPECT_EQ(f->Divers[1]->text(), QString(50, QLatin1Char(' ')));
     EXPECT_EQ(f->Divers[3]->text(), QStringLiteral("Allergies").leftJustified(50));

@@ -112,21 +112,24 @@ TEST_F(FichiersDonnees, FreeFieldCaptionsNeedMoreThanSevenRecords)
     QByteArray sept;
     for (int i = 1; i <= 7; ++i)
         sept += libelle(QStringLiteral("Ligne %1").arg(i));
-    // Seven records are a file cut short of the thirteen its writer makes: named, never read.
+    // An earlier version's seven records: read, no caption of their own.
     root_.writeFile(parascol, sept);
-    EXPECT_TRUE(descriptionOf([&] { LibellesDivers(parascol); })
-                    .startsWith(QStringLiteral("Le fichier ") + parascol + QStringLiteral(" est endommagé : ")));
+    EXPECT_FALSE(LibellesDivers(parascol));
 
-    // Record 9 blank: the second caption is blank, the others as stored, blanks kept.
-    root_.writeFile(parascol, sept + libelle(QStringLiteral("Goûter")) + libelle(QString())
-                                  + libelle(QStringLiteral("Piscine")) + libelle(QStringLiteral("Allergies"))
-                                  + libelle(QString()) + libelle(QString()));
-    const auto l = LibellesDivers(parascol);
-    ASSERT_TRUE(l);
-    EXPECT_EQ((*l)[0], QStringLiteral("Goûter").leftJustified(50));
-    EXPECT_EQ((*l)[1], QString(50, QLatin1Char(' ')));
-    EXPECT_EQ((*l)[2], QStringLiteral("Piscine").leftJustified(50));
-    EXPECT_EQ((*l)[3], QStringLiteral("Allergies").leftJustified(50));
+    // Record 9 blank: the second caption is blank, the others as stored, blanks kept; in a file of
+    // eleven records as an earlier version wrote, and of thirteen.
+    const QByteArray onze = sept + libelle(QStringLiteral("Goûter")) + libelle(QString())
+        + libelle(QStringLiteral("Piscine")) + libelle(QStringLiteral("Allergies"));
+    for (const QByteArray& contenu : {onze, onze + libelle(QString()) + libelle(QString())}) {
+        SCOPED_TRACE(contenu.size() / 50);
+        root_.writeFile(parascol, contenu);
+        const auto l = LibellesDivers(parascol);
+        ASSERT_TRUE(l);
+        EXPECT_EQ((*l)[0], QStringLiteral("Goûter").leftJustified(50));
+        EXPECT_EQ((*l)[1], QString(50, QLatin1Char(' ')));
+        EXPECT_EQ((*l)[2], QStringLiteral("Piscine").leftJustified(50));
+        EXPECT_EQ((*l)[3], QStringLiteral("Allergies").leftJustified(50));
+    }
 
     // A length of 351 bytes is seven records and a part of one: named, never read short.
     root_.writeFile(parascol, sept + QByteArray("X"));

@@ -72,8 +72,12 @@ TEST_F(Fichiers, ParascolCreatedWithBlankRecordsAndZeroCaptions)
     EXPECT_EQ(l[1], QString(50, QLatin1Char(' ')));
     EXPECT_EQ(l[2], QStringLiteral("Divers 3"));
     EXPECT_EQ(l[3], QStringLiteral("Divers 4"));
-    // Fewer than the thirteen labels made at once: named, never read as defaults.
-    root_.writeFile(f, enregistrement("").repeated(10));
+    // An earlier version's ten labels: read, the caption it lacks the default; a file cut inside
+    // a record is named, never read as defaults.
+    root_.writeFile(f, enregistrement("").repeated(7) + enregistrement("Piscine") + enregistrement("").repeated(2));
+    EXPECT_EQ(LegendesDivers(f)[0], QStringLiteral("Piscine") + QString(43, QLatin1Char(' ')));
+    EXPECT_EQ(LegendesDivers(f)[3], QStringLiteral("Divers 4"));
+    root_.writeFile(f, enregistrement("").repeated(10) + QByteArray("Pisc"));
     EXPECT_THROW(LegendesDivers(f), plat::Error);
 }
 

@@ -62,13 +62,17 @@ TEST_F(Choix, CaptionsAndTheFileAMissingChoiceGets)
 {
     QByteArray parascol = QByteArray(7 * 50, ' ') + QByteArray("Piscine") + QByteArray(43, ' ') + QByteArray(50, '\0')
         + QByteArray(50, ' ') + QByteArray(50, '\0') + QByteArray(50, ' '); // the twelve labels
-    root_.writeFile(Donnees + QStringLiteral("parascol.ini"), parascol);
     ModeOuvertureChamps = 1;
-    form_->LitLibellesDivers();
-    EXPECT_EQ(form_->Cases[champ::Divers1]->text(), QStringLiteral("Piscine") + QString(43, QLatin1Char(' ')));
-    EXPECT_EQ(form_->Cases[champ::Divers2]->text(), QStringLiteral("Divers 2"));
-    EXPECT_EQ(form_->Cases[champ::Divers3]->text(), QString(50, QLatin1Char(' ')));
-    EXPECT_EQ(form_->Cases[champ::Divers4]->text(), QStringLiteral("Divers 4"));
+    // An earlier version's ten labels (record 11 missing) and twelve: the same captions.
+    for (const QByteArray& contenu : {parascol.left(10 * 50), parascol}) {
+        SCOPED_TRACE(contenu.size() / 50);
+        root_.writeFile(Donnees + QStringLiteral("parascol.ini"), contenu);
+        form_->LitLibellesDivers();
+        EXPECT_EQ(form_->Cases[champ::Divers1]->text(), QStringLiteral("Piscine") + QString(43, QLatin1Char(' ')));
+        EXPECT_EQ(form_->Cases[champ::Divers2]->text(), QStringLiteral("Divers 2"));
+        EXPECT_EQ(form_->Cases[champ::Divers3]->text(), QString(50, QLatin1Char(' ')));
+        EXPECT_EQ(form_->Cases[champ::Divers4]->text(), QStringLiteral("Divers 4"));
+    }
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("affiche.ini")), drapeaux({{1, 1}, {2, 1}}));
     EXPECT_TRUE(form_->Cases[champ::Nom]->isChecked());
     EXPECT_FALSE(form_->Cases[champ::Sexe]->isChecked());
@@ -126,6 +130,9 @@ TEST(FichiersChoix, UnderBothFieldSets)
          {{0, 7}, {20, 1}, {46, 5}}, 4, drapeaux({{0, 7}, {4, 1}, {20, 1}, {46, 5}, {47, 1}, {48, 1}})},
         {"94 bytes, perlin2001", complet, drapeaux({{20, 1}, {46, 5}}, 94), {{20, 1}, {46, 5}}, 47,
          drapeaux({{20, 1}, {46, 5}, {47, 1}})},
+        // A short file reads as zeros past its end and is written to the field set's length.
+        {"10 bytes, enrolpad", preins, drapeaux({{1, 1}}, 10), {{1, 1}}, 45, drapeaux({{1, 1}, {45, 1}}, 94)},
+        {"10 bytes, perlin2001", complet, drapeaux({{1, 1}}, 10), {{1, 1}}, 48, drapeaux({{1, 1}, {48, 1}})},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -141,12 +148,12 @@ TEST(FichiersChoix, UnderBothFieldSets)
         EcritTableChamps(VerrouChamps(DossierDonnees), "affiche.ini", t, c.jeu);
         EXPECT_EQ(root.readFile(f), c.apres);
     }
-    // Shorter than the record either program writes: cut, named by each, and left as it was.
+    // Emptied: named by each, and left as it was.
     for (const JeuDrapeaux& jeu : {preins, complet}) {
-        root.writeFile(f, drapeaux({{1, 1}}, 10));
+        root.writeFile(f, QByteArray());
         EXPECT_TRUE(descriptionOf([&] { ChargeTableChamps("affiche.ini", TableChamps::parDefaut(), jeu); })
                         .startsWith(QStringLiteral("Le fichier ") + f + QStringLiteral(" est endommagé : ")));
-        EXPECT_EQ(root.readFile(f), drapeaux({{1, 1}}, 10));
+        EXPECT_EQ(root.readFile(f), QByteArray());
     }
 }
 
@@ -222,16 +229,20 @@ TEST_F(Choix, EnrolpadChooserOnSharedFiles)
     form_ = std::make_unique<Paramt>(JeuDrapeaux::preinscriptions());
     QByteArray parascol = QByteArray(7 * 50, ' ') + QByteArray(50, ' ') + QByteArray(50, '\0') + QByteArray("Piscine")
         + QByteArray(43, ' ') + QByteArray(50, ' ') + QByteArray(50, ' '); // record 11 blank, twelve labels
-    root_.writeFile(Donnees + QStringLiteral("parascol.ini"), parascol);
     root_.writeFile(Donnees + QStringLiteral("affiche.ini"), drapeaux({{20, 1}, {25, 9}, {47, 1}, {48, 1}}));
     ChampsChoisis.fill(0);
     ModeOuvertureChamps = 1;
     ModeSauvegardeChamps = 1;
-    form_->LitLibellesDivers();
-    EXPECT_EQ(form_->Cases[champ::Divers1]->text(), QStringLiteral("Divers 1"));
-    EXPECT_EQ(form_->Cases[champ::Divers2]->text(), QStringLiteral("Divers 2"));
-    EXPECT_EQ(form_->Cases[champ::Divers3]->text(), QStringLiteral("Piscine") + QString(43, QLatin1Char(' ')));
-    EXPECT_EQ(form_->Cases[champ::Divers4]->text(), QStringLiteral("Divers 4"));
+    // An earlier version's eleven labels and twelve: the same captions.
+    for (const QByteArray& contenu : {parascol.left(11 * 50), parascol}) {
+        SCOPED_TRACE(contenu.size() / 50);
+        root_.writeFile(Donnees + QStringLiteral("parascol.ini"), contenu);
+        form_->LitLibellesDivers();
+        EXPECT_EQ(form_->Cases[champ::Divers1]->text(), QStringLiteral("Divers 1"));
+        EXPECT_EQ(form_->Cases[champ::Divers2]->text(), QStringLiteral("Divers 2"));
+        EXPECT_EQ(form_->Cases[champ::Divers3]->text(), QStringLiteral("Piscine") + QString(43, QLatin1Char(' ')));
+        EXPECT_EQ(form_->Cases[champ::Divers4]->text(), QStringLiteral("Divers 4"));
+    }
     EXPECT_TRUE(form_->Cases[champ::Contrat]->isChecked());
     EXPECT_EQ(ChampsChoisis[20], 1);
     EXPECT_EQ(ChampsChoisis[25], 9);

@@ -58,7 +58,7 @@ const char* nomEtat(Etat e)
     case Etat::Manquant: return "missing";
     case Etat::Vide: return "empty";
     case Etat::UnOctet: return "one byte";
-    case Etat::SousSonMinimum: return "a record short of what its writer writes";
+    case Etat::SousSonMinimum: return "a record short of its least";
     case Etat::CoupeAUnEnregistrement: return "cut at a record";
     case Etat::CoupeDansUnEnregistrement: return "cut inside a record";
     case Etat::Entier: return "whole";
@@ -91,7 +91,7 @@ std::optional<qint64> longueur(const plat::KnownFile& k, Etat e)
     case Etat::UnOctet:
         return 1;
     case Etat::SousSonMinimum:
-        // TVA.ini cut to fewer rates than made at once, parascol.ini to fewer labels.
+        // A record file cut to fewer records than its least.
         return r > 0 && k.least > 1 ? std::optional<qint64>((k.least - 1) * r) : std::nullopt;
     case Etat::CoupeAUnEnregistrement:
         return r > 0 ? std::optional<qint64>(entier - r) : std::nullopt;
@@ -282,33 +282,67 @@ TEST_F(LectureFichiers, EveryFileOfTheTableHasItsModulesReading)
     EXPECT_EQ(lecteursfichiers::lecteurs().size(), plat::knownFiles().size());
 }
 
-// A file made whole at once must hold at least what its maker makes there: the least of a table
-// typed apart once let a cut TVA.ini through (rate 3 priced at 0 %) and took a cut parascol.ini
-// for a first start. parascol.ini may lack its last record alone, the school code an earlier
-// version's file has not, which the start asks.
-TEST_F(LectureFichiers, TheLeastOfAFileMadeWholeIsWhatItsMakerMakes)
+// The files this version makes longer than earlier versions did: their makers make them whole
+// (thirteen labels, five rates), and every shape an earlier version wrote is read, the records it
+// lacks read as empty (an earlier least of twelve labels and five rates called an older school's
+// files damaged, with no way out); a record cut in its middle, or an emptied file, is named.
+TEST_F(LectureFichiers, TheShapesEarlierVersionsWroteAreRead)
 {
+    ASSERT_FALSE(plat::writeUnder<GroupeTva>(D, [](const VerrouTva& v) { FichierTVA::cree(v); }).error);
+    ASSERT_TRUE(CreeParascol(D + QStringLiteral("parascol.ini")));
+    EXPECT_EQ(QFileInfo(root_.native(D + QStringLiteral("TVA.ini"))).size(), 5 * FichierTVA::Length);
+    EXPECT_EQ(QFileInfo(root_.native(D + QStringLiteral("parascol.ini"))).size(), 13 * FicheLibelle::Length);
+
+    QByteArray taux;
+    for (float t : {19.6f, 5.5f, 2.1f, 7.0f, 10.0f})
+        taux += FichierTVA::enregistrement(t);
+    QByteArray libelles;
+    for (int n = 1; n <= 13; ++n)
+        libelles += FicheLibelle{n == 8 ? QStringLiteral("Goûter") : QStringLiteral("Ligne %1").arg(n)}.write();
     const struct {
         const char* nom;
-        std::function<void()> fait;
-        int sansLui; // the records the least leaves out
-    } faits[] = {
-        {"TVA.ini",
-         [] {
-             const auto issue = plat::writeUnder<GroupeTva>(D, [](const VerrouTva& v) { FichierTVA::cree(v); });
-             ASSERT_FALSE(issue.error);
-         },
-         0},
-        {"parascol.ini", [] { ASSERT_TRUE(CreeParascol(D + QStringLiteral("parascol.ini"))); }, 1},
+        QByteArray contenu;
+        bool lu;
+    } cas[] = {
+        {"TVA.ini", taux.left(3 * 4), true}, // the three rates of an earlier version
+        {"TVA.ini", taux, true},
+        {"TVA.ini", taux.left(3 * 4 + 2), false},
+        {"TVA.ini", {}, false},
+        {"parascol.ini", libelles.left(7 * 50), true}, // an earlier version's seven labels
+        {"parascol.ini", libelles.left(12 * 50), true}, // twelve, without the school code
+        {"parascol.ini", libelles, true},
+        {"parascol.ini", libelles.left(7 * 50 + 20), false},
+        {"parascol.ini", {}, false},
     };
-    for (const auto& [nom, fait, sansLui] : faits) {
-        SCOPED_TRACE(nom);
-        fait();
-        const plat::KnownFile* k = plat::knownFile(QString::fromLatin1(nom));
-        ASSERT_NE(k, nullptr);
-        EXPECT_GT(k->least, 1);
-        EXPECT_EQ(QFileInfo(root_.native(D + QString::fromLatin1(nom))).size(),
-                  (k->least + sansLui) * k->recordLength);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.nom) + ", " + std::to_string(c.contenu.size()) + " bytes");
+        const QString chemin = D + QString::fromLatin1(c.nom);
+        root_.writeFile(chemin, c.contenu);
+        std::optional<QString> erreur;
+        try {
+            if (QString::fromLatin1(c.nom) == QStringLiteral("TVA.ini")) {
+                const auto t = FichierTVA(D).tousLesTaux();
+                const int n = int(c.contenu.size() / 4);
+                for (int i = 0; i < FichierTVA::NombreTaux; ++i)
+                    EXPECT_EQ(t[size_t(i)].has_value(), i < n) << "rate " << i + 1;
+                // A rate the file lacks is proposed at 0 in its menu, to be typed.
+                EXPECT_EQ(FichierTVA(D).litPourMenu(5), n >= 5 ? 10.0f : 0.0f);
+            } else {
+                const auto l = LegendesDivers(chemin);
+                EXPECT_EQ(l[0], c.contenu.size() > 7 * 50 ? QStringLiteral("Goûter").leftJustified(50)
+                                                          : QStringLiteral("Divers 1"));
+            }
+        } catch (const plat::Error& e) {
+            erreur = e.description();
+        }
+        if (c.lu) {
+            EXPECT_FALSE(erreur) << qPrintable(erreur.value_or(QString()));
+        } else {
+            ASSERT_TRUE(erreur);
+            EXPECT_TRUE(erreur->contains(chemin + QStringLiteral(" est endommagé"), Qt::CaseInsensitive))
+                << qPrintable(*erreur);
+        }
+        EXPECT_EQ(root_.readFile(chemin), c.contenu) << "what stood there was changed";
     }
 }
 

@@ -72,6 +72,10 @@ protected:
 
 TEST_F(BonsDeCommande, TextDocument)
 {
+    // The same orders over an earlier version's file of three rates and over one of five.
+    for (const char* tva : {"0000A0410000B0400000803F", "0000A0410000B0400000803F0000000000000000"}) {
+    SCOPED_TRACE(tva);
+    root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex(tva));
     ecrit(FormatBon::Texte, Donnees + QStringLiteral("~Liste.txt"));
     const QStringList entete = {QStringLiteral("ECOLE PRIMAIRE Jean Macé"),
                                 QStringLiteral("12 rue de la Paix"),
@@ -104,6 +108,7 @@ TEST_F(BonsDeCommande, TextDocument)
               QString::fromLatin1(lignes(attendu).toHex(' ')));
     EXPECT_EQ(plat::fromAnsi(root_.readFile(Donnees + QStringLiteral("~liste.txt"))).toStdString(),
               plat::fromAnsi(lignes(attendu)).toStdString());
+    }
 }
 
 TEST_F(BonsDeCommande, RtfDocument)
@@ -181,9 +186,10 @@ TEST_F(BonsDeCommande, AddressLines)
     }
 }
 
-// A rates file cut to two of its five rates prices no line at 0 %: the order names the file and
-// writes no document, in either format, whose total with VAT would fall below the one without.
-TEST_F(BonsDeCommande, ARatesFileCutShortWritesNoOrder)
+// A rates file of two rates prices no line of rate 3 at 0 %: the order names the file and the
+// rate to type, and writes no document, in either format, whose total with VAT would fall below
+// the one without.
+TEST_F(BonsDeCommande, ARatesFileWithoutAnOrderedRateWritesNoOrder)
 {
     root_.writeFile(Donnees + QStringLiteral("TVA.ini"), QByteArray::fromHex("0000A0410000B040"));
     articles_ = {article("Papeterie", 1, QStringLiteral("P"), "Stylo", 10000, 1),
@@ -196,6 +202,7 @@ TEST_F(BonsDeCommande, ARatesFileCutShortWritesNoOrder)
             ADD_FAILURE() << "the order was written";
         } catch (const plat::Error& e) {
             EXPECT_TRUE(e.description().contains(Donnees + QStringLiteral("TVA.ini"))) << qPrintable(e.description());
+            EXPECT_TRUE(e.description().contains(QStringLiteral("taux n° 3"))) << qPrintable(e.description());
         }
         EXPECT_EQ(plat::entryAt(Donnees + QString::fromLatin1(nom)), plat::Entry::None);
     }

@@ -61,20 +61,32 @@ TEST(FichierTVA, BytesOfTheFile)
     EXPECT_EQ(f.taux(2), 19.6f);
     EXPECT_FALSE(f.taux(6).has_value());
     EXPECT_FALSE(f.taux(0).has_value());
-    // Fewer than the five rates made at once: cut, named, never read as 0 nor written through.
+    // A rate menu on a file of fewer rates than five (an earlier version's three among them)
+    // reads 0 and writes its record in place, the gap zero-filled.
     root.writeFile(CheminTVA, taux({"0000803F"}));
+    EXPECT_EQ(f.litPourMenu(3), 0.0f);
+    f.ecrit(verrou, 3, 19.0f);
+    EXPECT_EQ(root.readFile(CheminTVA).toHex(' '), taux({"0000803F", "00000000", "00009841"}).toHex(' '));
+    EXPECT_EQ(f.litPourMenu(5), 0.0f);
+    f.ecrit(verrou, 5, 7.0f);
+    EXPECT_EQ(root.readFile(CheminTVA).toHex(' '),
+              taux({"0000803F", "00000000", "00009841", "00000000", "0000E040"}).toHex(' '));
+    // Cut inside a record: named, never read as 0 nor written through.
+    root.writeFile(CheminTVA, taux({"0000803F", "0000"}));
     EXPECT_THROW(f.litPourMenu(3), plat::Error);
     EXPECT_THROW(f.ecrit(verrou, 3, 19.0f), plat::Error);
-    EXPECT_EQ(root.readFile(CheminTVA).toHex(' '), taux({"0000803F"}).toHex(' '));
+    EXPECT_EQ(root.readFile(CheminTVA).toHex(' '), taux({"0000803F", "0000"}).toHex(' '));
 }
 
-// The five rates read at once are those read one by one: a missing file gives none; a file
-// of fewer rates than the five made at once is named by both.
+// The five rates read at once are those read one by one: a missing file gives none, a file of
+// fewer rates (an earlier version's three) none for the rates it does not hold; a file cut inside
+// a record is named by both.
 TEST(FichierTVA, AllRatesAtOnce)
 {
     TestRoot root;
     const FichierTVA f(Donnees);
-    const QByteArray fichiers[] = {QByteArray(),
+    const QByteArray fichiers[] = {QByteArray(), taux({"0000803F", "CDCC9C41"}),
+                                   taux({"0000803F", "CDCC9C41", "0000B040"}),
                                    taux({"0000803F", "CDCC9C41", "0000B040", "00000000", "00009841", "0000803F"})};
     for (const QByteArray& octets : fichiers) {
         if (!octets.isNull())
@@ -85,7 +97,7 @@ TEST(FichierTVA, AllRatesAtOnce)
             EXPECT_EQ(tous[size_t(n - 1)], f.taux(n)) << n;
     }
     EXPECT_EQ(f.tousLesTaux()[1], 19.6f);
-    root.writeFile(CheminTVA, taux({"0000803F", "CDCC9C41"}));
+    root.writeFile(CheminTVA, taux({"0000803F", "CDCC9C41", "0000"}));
     EXPECT_THROW(f.tousLesTaux(), plat::Error);
     EXPECT_THROW(f.taux(3), plat::Error);
 }
@@ -167,11 +179,13 @@ TEST(PrixTTC, PriceIncludingVat)
         SCOPED_TRACE(std::string(c.prix) + " / " + c.code);
         EXPECT_EQ(TextePrixTTC(QString::fromUtf8(c.prix), QString::fromUtf8(c.code), f), QString::fromUtf8(c.attendu));
     }
-    // A file cut to two of its five rates is damaged: the card shows no amount from it (the
-    // module names the file); without a file there is no rate at all.
+    // A file of two rates has no rate 3; a file cut inside a record gives no amount (the module
+    // names it); without a file there is no rate at all.
     root.writeFile(CheminTVA, taux({"0000803F", "CDCC9C41"}));
-    EXPECT_EQ(TextePrixTTC(QStringLiteral("10"), QStringLiteral("2"), f), "0,00 €");
+    EXPECT_EQ(TextePrixTTC(QStringLiteral("10"), QStringLiteral("2"), f), "11,96 €");
     EXPECT_EQ(TextePrixTTC(QStringLiteral("10"), QStringLiteral("3"), f), "0,00 €");
+    root.writeFile(CheminTVA, taux({"0000803F", "CDCC9C41", "0000"}));
+    EXPECT_EQ(TextePrixTTC(QStringLiteral("10"), QStringLiteral("2"), f), "0,00 €");
     plat::kill(CheminEssai(CheminTVA));
     EXPECT_EQ(TextePrixTTC(QStringLiteral("10"), QStringLiteral("1"), f), "0,00 €");
 }
@@ -232,8 +246,9 @@ TEST(FichierTVA, RatesThatCannotBeReadAreNamedAtTheOpening)
         const char* dit; // empty: nothing said
     } cas[] = {
         {"whole", [&] { root.writeFile(CheminTVA, taux({"0000A041", "0000B040", "0000A041", "0000A041", "0000A041"})); }, ""},
-        {"two rates of five", [&] { root.writeFile(CheminTVA, taux({"0000A041", "0000B040"})); },
-         "il ne contient que 2 enregistrements sur les 5"},
+        // An earlier version's three rates: read, the two it lacks typed in their menus.
+        {"three rates", [&] { root.writeFile(CheminTVA, taux({"0000A041", "0000B040", "0000A041"})); }, ""},
+        {"emptied", [&] { root.writeFile(CheminTVA, QByteArray()); }, "il est vide"},
         {"missing: made", [] {}, ""},
         {"cut inside a record", [&] { root.writeFile(CheminTVA, taux({"0000A041", "0000"})); },
          "n'est pas un nombre entier d'enregistrements de 4 octets"},

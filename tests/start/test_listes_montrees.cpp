@@ -1,7 +1,8 @@
 // Every list of the program whose rows are chosen (ListesMontrees, so that a list added there is
 // covered) × what another program does between the showing and the act × each act the list
 // offers: the act lands on the row shown, or is refused and said when a twin could be taken for
-// it, nothing written.
+// it, nothing written. The lists of the start module's window are played there as the user
+// plays them: the line clicked or double-clicked, the window's own button pressed.
 #include "accounts/bilans.h"
 #include "accounts/fichesfinances.h"
 #include "accounts/fichiersfinanciers.h"
@@ -23,11 +24,22 @@
 #include "settings/fichelogiciel.h"
 #include "settings/fichesbases.h"
 #include "settings/listesfichiers.h"
+#include "settings/ongletclasses.h"
+#include "settings/ongletlogiciels.h"
+#include "settings/panneauensei.h"
+#include "start/depart.h"
 #include "support/baseessai.h"
 #include "support/testroot.h"
 #include "tools/fichedocument.h"
 #include "tools/registres.h"
+#include "ui/dialogs.h"
+#include "ui/uitest.h"
+#include "platform/process.h"
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -151,6 +163,68 @@ Pilote base(const TestRoot& root, Liste liste, FichierDe<Groupe> fichier, int lo
     return p;
 }
 
+// The start module's window as the user has it, its boxes answered ("ok") and its programs
+// started only on record.
+struct Fenetre {
+    Fenetre()
+    {
+        EtatApplication() = QStringLiteral("N");
+        auto lances = std::make_unique<plat::RecordingProcessService>();
+        programmes = lances.get();
+        plat::setProcessService(std::move(lances));
+        depart = std::make_unique<Depart>();
+        depart->show();
+    }
+    ~Fenetre()
+    {
+        depart.reset();
+        plat::setProcessService(nullptr);
+    }
+    Fenetre(const Fenetre&) = delete;
+    Fenetre& operator=(const Fenetre&) = delete;
+
+    // A line of the list clicked, or double-clicked, with the mouse.
+    static void clique(QListWidget* liste, int ligne, bool deuxFois = false)
+    {
+        QListWidgetItem* item = liste->item(ligne);
+        ASSERT_NE(item, nullptr);
+        liste->scrollToItem(item);
+        const QPoint at = liste->visualItemRect(item).center();
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        if (deuxFois)
+            QTest::mouseDClick(liste->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+    }
+    // The act pressed: what the boxes said ('R' a twin could be taken, '0' the row gone), else
+    // what `vu` tells of the window or the file.
+    char presse(const std::function<void()>& acte, const std::function<char()>& vu)
+    {
+        boites->clear();
+        for (int i = 0; i < 3; ++i)
+            boites->answer(ui::vbOK);
+        acte();
+        const QString dit = boites->transcript().join(QLatin1Char('\n'));
+        if (dit.contains(QStringLiteral("plusieurs fiches identiques")))
+            return 'R';
+        if (dit.contains(QStringLiteral("La liste a changé")))
+            return '0';
+        return vu();
+    }
+
+    ui::ScopedScriptedDialogs boites;
+    plat::RecordingProcessService* programmes = nullptr;
+    std::unique_ptr<Depart> depart;
+};
+
+// The letter of the record changed or removed, from the list before and after.
+char changee(const QByteArray& avant, const QByteArray& apres)
+{
+    for (qsizetype i = 0; i < avant.size(); ++i)
+        if (i >= apres.size() || apres[i] != avant[i])
+            return avant[i];
+    return '-';
+}
+
 Pilote classes(const TestRoot& root)
 {
     Pilote p;
@@ -164,16 +238,24 @@ Pilote classes(const TestRoot& root)
         return l;
     };
     p.montre = [p](const std::string& acte, int ligne) -> Acte {
-        QStringList noms;
-        for (const QByteArray& r : lus<FicheClasse>(FichierClasses()))
-            noms << FicheClasse::read(r).nom;
-        const LigneMontree montree = LigneSurListe(noms, ligne);
-        const QString nom = noms[ligne];
-        if (acte == "Modifier")
-            return [p, montree, nom] {
-                return ecrite(p, [&] { return RenommeClasse(VerrouClasses(Dossier), montree, nom, QStringLiteral("z")); });
-            };
-        return [p, montree, nom] { return ecrite(p, [&] { return SupprimeClasse(VerrouClasses(Dossier), montree, nom); }); };
+        auto f = std::make_shared<Fenetre>();
+        f->depart->ChoisitOngletPar(1);
+        f->depart->RemplitListesClasses(); // as the start's check of the files fills it
+        Fenetre::clique(f->depart->Classes->ListClas, ligne);
+        return [p, f, acte] {
+            const QByteArray avant = p.lettres();
+            return f->presse(
+                [&] {
+                    OngletClasses& c = *f->depart->Classes;
+                    if (acte == "Modifier") {
+                        f->boites->input(QStringLiteral("z"));
+                        c.ModifierClas->click();
+                    } else {
+                        c.SupprimerClas->click();
+                    }
+                },
+                [&] { return changee(avant, p.lettres()); });
+        };
     };
     return p;
 }
@@ -200,27 +282,24 @@ Pilote enseignants(const TestRoot& root)
         return l;
     };
     p.montre = [p](const std::string& acte, int ligne) -> Acte {
-        const QStringList lignes = LignesEnseignants(FichierEnseignants());
-        const LigneMontree montree = LigneSurListe(lignes, ligne);
-        const QString affiche = lignes[ligne];
-        if (acte == "Modifier")
-            return [montree, affiche] {
-                return trouvee([&]() -> std::optional<char> {
-                    const auto ouvert = OuvreEnseignant(FichierEnseignants(), montree, affiche);
-                    return ouvert ? std::optional<char>(lettre(ouvert->fiche.nom)) : std::nullopt;
-                });
-            };
+        auto f = std::make_shared<Fenetre>();
+        f->depart->ChoisitOngletPar(1);
+        OngletClasses& c = *f->depart->Classes;
+        Fenetre::clique(c.ListEns, ligne);
+        PanneauEnseignant& panneau = *f->depart->PanneauEnsei;
         if (acte == "Sauver") {
-            // The panel opened at the showing, saved after the other program's change.
-            const auto ouvert = OuvreEnseignant(FichierEnseignants(), montree, affiche);
-            return [p, ouvert] {
-                return ecrite(p, [&] {
-                    return EcritEnseignant(VerrouEnseignants(Dossier), ouvert->ligne, ouvert->fiche, enseignant('z'));
-                });
-            };
+            // The panel opened at the showing, the name typed over, saved after the other
+            // program's change.
+            c.ModifEns->click();
+            panneau.NomEns->setText(QStringLiteral("z"));
         }
-        return [p, montree, affiche] {
-            return ecrite(p, [&] { return SupprimeEnseignant(VerrouEnseignants(Dossier), montree, affiche); });
+        return [p, f, acte, &c, &panneau] {
+            const QByteArray avant = p.lettres();
+            if (acte == "Modifier")
+                return f->presse([&] { c.ModifEns->click(); },
+                                 [&] { return panneau.isVisible() ? lettre(panneau.NomEns->text()) : '-'; });
+            return f->presse([&] { (acte == "Sauver" ? panneau.Sauver_ : c.SupprEns)->click(); },
+                             [&] { return changee(avant, p.lettres()); });
         };
     };
     return p;
@@ -241,16 +320,26 @@ Pilote logiciels(const TestRoot& root)
             l += lettre(FicheLogiciel::read(r).nom);
         return l;
     };
-    p.montre = [p, fichier](const std::string& acte, int ligne) -> Acte {
-        const Choisi choisi = LogicielAffiche(lus<FicheLogiciel>(fichier()), ligne);
+    p.montre = [p](const std::string& acte, int ligne) -> Acte {
+        auto f = std::make_shared<Fenetre>();
+        OngletLogiciels& l = *f->depart->Logiciels;
+        // The launch list straight from the start module's button; the settings' list by its page.
         if (acte == "Lancer")
-            return [choisi, fichier] {
-                return trouvee([&]() -> std::optional<char> {
-                    const auto l = LogicielChoisi(fichier(), choisi);
-                    return l ? std::optional<char>(l->chemin.trimmed().back().toLatin1()) : std::nullopt;
-                });
-            };
-        return [p, choisi] { return ecrite(p, [&] { return RetireLogiciels(VerrouLogiciels(Dossier), {choisi}); }); };
+            f->depart->LogiExt_Click();
+        else
+            f->depart->ChoisitOngletPar(4);
+        if (acte != "Lancer")
+            Fenetre::clique(l.ListLogExt, ligne);
+        return [p, f, acte, ligne, &l] {
+            const QByteArray avant = p.lettres();
+            if (acte == "Lancer")
+                return f->presse([&] { Fenetre::clique(l.ListLogExt, ligne, true); },
+                                 [&] {
+                                     const QStringList lances = f->programmes->lines();
+                                     return lances.isEmpty() ? '-' : lances.last().split(QLatin1Char(' ')).value(1).back().toLatin1();
+                                 });
+            return f->presse([&] { l.RetirerLogExt->click(); }, [&] { return changee(avant, p.lettres()); });
+        };
     };
     return p;
 }
@@ -627,6 +716,7 @@ Pilote pilote(Liste liste, const TestRoot& root)
 
 TEST(ListesMontrees, TheActLandsOnTheRowShownOrIsRefused)
 {
+    ensureApp();
     const struct {
         const char* nom;
         const char* avant; // A shows row 1 (from 0): c
@@ -636,6 +726,8 @@ TEST(ListesMontrees, TheActLandsOnTheRowShownOrIsRefused)
         {"the other program adds a row sorting first", "bcd", "abcd", 'c'},
         {"the other program deletes the row before", "bcd", "cd", 'c'},
         {"the other program deletes the row shown while its twin stands", "bccd", "bcd", 'R'},
+        {"the other program puts a twin at the row's number", "bcd", "ccd", 'R'},
+        {"the other program adds a twin after the row", "bcd", "bcdc", 'R'},
     };
     for (const ListeMontree& l : ListesMontrees) {
         for (const char* acte : l.actes) {
@@ -652,9 +744,10 @@ TEST(ListesMontrees, TheActLandsOnTheRowShownOrIsRefused)
                 ASSERT_EQ(p.lettres(), QByteArray(c.avant));
                 const Acte a = p.montre(acte, 1);
                 p.ecrit(c.apresB);
+                const QByteArray apresB = p.lettres(); // in the list's own order (the phone book sorts)
                 EXPECT_EQ(a(), c.attendu);
                 if (c.attendu == 'R') {
-                    EXPECT_EQ(p.lettres(), QByteArray(c.apresB)) << "nothing written";
+                    EXPECT_EQ(p.lettres(), apresB) << "nothing written";
                 }
             }
         }

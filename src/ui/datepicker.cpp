@@ -142,6 +142,9 @@ void DatePicker::openCalendar()
 bool DatePicker::eventFilter(QObject* watched, QEvent* e)
 {
     const bool line = watched != edit_ && watched == edit_->findChild<QLineEdit*>();
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+        && (watched == edit_ || watched == check_ || line))
+        fromPart_ = e; // passed up to the picker when the part leaves it
     if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
         && (watched == edit_ || line)) {
         settleYear();
@@ -340,11 +343,15 @@ bool DatePicker::event(QEvent* e)
 {
     // Only what is sent here by code: the window system's own events, and those a part of the
     // picker passes up, are the parts' own already.
-    if (!e->spontaneous() && !forwarding_) {
+    const bool passedUp = e == fromPart_;
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+        fromPart_ = nullptr;
+    if (!e->spontaneous() && !forwarding_ && !passedUp) {
         if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && focusProxy()) {
             forwarding_ = true;
             QCoreApplication::sendEvent(focusProxy(), e);
             forwarding_ = false;
+            fromPart_ = nullptr;
             e->accept(); // passed up from the part already, if it did not take it
             return true;
         }

@@ -83,6 +83,7 @@ private:
     int clicked_ = -1; // the part clicked, -1 without a click since the box took the focus
     QString sinceClick_; // digits and separators typed since, Tab as '|'
     bool forwarding_ = false;
+    const QEvent* fromPart_ = nullptr; // the last key a part was given, which it may pass up
     bool typed_ = false; // a digit typed since the box took the focus
     bool moved_ = false; // the last digit filled its part, which moved on by itself
     bool mayBeEmpty_ = true;

@@ -24,6 +24,7 @@
 #include "settings/fichelogiciel.h"
 #include "settings/fichesbases.h"
 #include "settings/listesfichiers.h"
+#include "settings/ongletbases.h"
 #include "settings/ongletclasses.h"
 #include "settings/ongletlogiciels.h"
 #include "settings/panneauensei.h"
@@ -137,32 +138,6 @@ QByteArray toutes(const QByteArray& lettres, Lettre enregistrement)
     return b;
 }
 
-// The four lookup bases: records of raw bytes, known again by them.
-template <class Groupe>
-Pilote base(const TestRoot& root, Liste liste, FichierDe<Groupe> fichier, int longueur)
-{
-    const QString nom = QString::fromLatin1(fichier.name());
-    const auto rec = [longueur](char c) { return QByteArray(1, c) + QByteArray(longueur - 1, ' '); };
-    Pilote p;
-    p.ecrit = [&root, nom, rec](const QByteArray& l) { ecritFichier(root, nom, toutes(l, rec)); };
-    p.lettres = [nom, longueur] {
-        QByteArray l;
-        for (const QByteArray& r : lus(Dossier + nom, longueur))
-            l += r.at(0);
-        return l;
-    };
-    p.montre = [p, liste, fichier, nom, longueur](const std::string&, int ligne) -> Acte {
-        const QList<QByteArray> affiches = lus(Dossier + nom, longueur);
-        const Choisi choisi = EnregistrementAffiche(liste, affiches, ligne, texte(affiches[ligne].at(0)));
-        return [p, choisi, fichier, longueur] {
-            return ecrite(p, [&] {
-                return RetireEntreesBase(VerrouBases(Dossier), fichier, longueur, {choisi});
-            });
-        };
-    };
-    return p;
-}
-
 // The start module's window as the user has it, its boxes answered ("ok") and its programs
 // started only on record.
 struct Fenetre {
@@ -223,6 +198,38 @@ char changee(const QByteArray& avant, const QByteArray& apres)
         if (i >= apres.size() || apres[i] != avant[i])
             return avant[i];
     return '-';
+}
+
+// The four lookup bases: records of raw bytes, known again by them.
+template <class Groupe>
+Pilote base(const TestRoot& root, Liste liste, FichierDe<Groupe> fichier, int longueur)
+{
+    const QString nom = QString::fromLatin1(fichier.name());
+    const auto rec = [longueur](char c) { return QByteArray(1, c) + QByteArray(longueur - 1, ' '); };
+    Pilote p;
+    p.ecrit = [&root, nom, rec](const QByteArray& l) { ecritFichier(root, nom, toutes(l, rec)); };
+    p.lettres = [nom, longueur] {
+        QByteArray l;
+        for (const QByteArray& r : lus(Dossier + nom, longueur))
+            l += r.at(0);
+        return l;
+    };
+    p.montre = [p, liste](const std::string&, int ligne) -> Acte {
+        auto f = std::make_shared<Fenetre>();
+        f->depart->ChoisitOngletPar(5);
+        OngletBases& b = *f->depart->Bases;
+        QPushButton* bouton = liste == Liste::Villes      ? b.Ovilles
+                              : liste == Liste::LieuxDits ? b.Olieux
+                              : liste == Liste::Rues      ? b.Orues
+                                                          : b.Omedecins;
+        bouton->click();
+        Fenetre::clique(b.List1, ligne);
+        return [p, f, &b] {
+            const QByteArray avant = p.lettres();
+            return f->presse([&] { b.Command1->click(); }, [&] { return changee(avant, p.lettres()); });
+        };
+    };
+    return p;
 }
 
 Pilote classes(const TestRoot& root)

@@ -32,8 +32,11 @@
 #include "support/baseessai.h"
 #include "support/testroot.h"
 #include "tools/fichedocument.h"
+#include "tools/formulaires.h"
+#include "tools/outils.h"
 #include "tools/registres.h"
 #include "ui/dialogs.h"
+#include "ui/forms.h"
 #include "ui/uitest.h"
 #include "platform/process.h"
 #include <QDir>
@@ -366,17 +369,27 @@ Pilote documents(const TestRoot& root)
             l += lettre(n);
         return l;
     };
+    // The tools' window, its documents shown from its menu.
     p.montre = [p](const std::string& acte, int ligne) -> Acte {
-        const QList<QByteArray> affiches = EnregistrementsDocuments(FichierDocuments());
-        if (acte == "Ouvrir")
-            return [affiches, ligne] {
-                return trouvee([&]() -> std::optional<char> {
-                    const auto d = DocumentChoisi(FichierDocuments(), affiches, ligne);
-                    return d ? std::optional<char>(lettre(d->Nom)) : std::nullopt;
-                });
-            };
-        return [p, affiches, ligne] {
-            return ecrite(p, [&] { return SupprimeDocuments(VerrouDocuments(Dossier), affiches, {ligne}); });
+        auto f = std::make_shared<Fenetre>();
+        EnregistreFormulairesOutils();
+        std::shared_ptr<outils> o(ui::Forms::load<outils>(QStringLiteral("outils")),
+                                  [](outils*) { ui::Forms::unload(QStringLiteral("outils")); });
+        if (!o)
+            return [] { return '?'; };
+        o->mbulletins->trigger();
+        if (acte != "Ouvrir")
+            Fenetre::clique(o->ListDoc, ligne);
+        return [p, f, o, acte, ligne] {
+            const QByteArray avant = p.lettres();
+            if (acte == "Ouvrir")
+                return f->presse([&] { Fenetre::clique(o->ListDoc, ligne, true); },
+                                 [&] {
+                                     // "START C:\ed | C:\Docs\X": the document of the line.
+                                     const QStringList lances = f->programmes->lines();
+                                     return lances.isEmpty() ? '-' : lances.last().trimmed().back().toLatin1();
+                                 });
+            return f->presse([&] { o->Supprimedoc->click(); }, [&] { return changee(avant, p.lettres()); });
         };
     };
     return p;

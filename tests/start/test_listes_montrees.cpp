@@ -4,6 +4,8 @@
 // it, nothing written. The lists of the start module's window are played there as the user
 // plays them: the line clicked or double-clicked, the window's own button pressed.
 #include "accounts/bilans.h"
+#include "accounts/finans.h"
+#include "accounts/formulaires.h"
 #include "accounts/fichesfinances.h"
 #include "accounts/fichiersfinanciers.h"
 #include "accounts/operations.h"
@@ -42,6 +44,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -175,11 +178,14 @@ struct Fenetre {
     }
     // The act pressed: what the boxes said ('R' a twin could be taken, '0' the row gone), else
     // what `vu` tells of the window or the file.
-    char presse(const std::function<void()>& acte, const std::function<char()>& vu)
+    char presse(const std::function<void()>& acte, const std::function<char()>& vu,
+                const QList<int>& reponses = {ui::vbOK, ui::vbOK, ui::vbOK}, const QStringList& saisies = {})
     {
         boites->clear();
-        for (int i = 0; i < 3; ++i)
-            boites->answer(ui::vbOK);
+        for (const int r : reponses)
+            boites->answer(r);
+        for (const QString& t : saisies)
+            boites->input(t);
         acte();
         const QString dit = boites->transcript().join(QLatin1Char('\n'));
         if (dit.contains(QStringLiteral("plusieurs fiches identiques")))
@@ -532,28 +538,51 @@ Pilote fiches(const TestRoot& root, Fichier fichier)
             l += lettre(n);
         return l;
     };
-    p.montre = [p, f, fichier](const std::string& acte, int ligne) -> Acte {
-        const QStringList noms = NomsDesFiches(f, fichier);
-        const LigneMontree montree = LigneSurListe(noms, ligne + 1);
-        const QString nom = noms[ligne + 1];
-        if (acte == "Choisir")
-            return [f, fichier, montree, nom] {
-                return trouvee([&]() -> std::optional<char> {
-                    const int n = RetrouveFiche(f, fichier, montree, nom);
-                    return n ? std::optional<char>(lettre(f.fiche(fichier, n).nom)) : std::nullopt;
-                });
-            };
-        if (acte == "Modifier")
-            return [p, f, fichier, montree, nom] {
-                return ecrite(p, [&] {
-                    return ModifieFiche(f, VerrouComptes(Dossier), fichier, montree, nom, QStringLiteral("z"), std::nullopt);
-                });
-            };
-        return [p, f, fichier, montree, nom] {
-            return ecrite(p, [&] {
-                const std::optional<int> r = SupprimeFiche(f, VerrouComptes(Dossier), fichier, montree, nom);
-                return r && *r == 0;
-            });
+    // The accounts' window, on the page of its list.
+    p.montre = [p, fichier, f, &root](const std::string& acte, int ligne) -> Acte {
+        root.writeFile(f.chemin(Fichier::Finances), QByteArray()); // a book of no operation yet
+        auto fen = std::make_shared<Fenetre>();
+        fen->boites->answer(ui::vbOK); // no operation entered yet
+        fen->boites->answer(ui::vbOK);
+        EnregistreFormulairesFinances();
+        std::shared_ptr<Finans> c(ui::Forms::load<Finans>(QStringLiteral("Finans")),
+                                  [](Finans*) { ui::Forms::unload(QStringLiteral("Finans")); });
+        if (!c)
+            return [] { return '?'; };
+        const int page = fichier == Fichier::Comptes ? 3 : fichier == Fichier::Classes ? 4 : 5;
+        c->Ongletgen->setCurrentIndex(page);
+        QListWidget* liste = fichier == Fichier::Comptes ? c->ListCom : fichier == Fichier::Classes ? c->ListOr : c->ListCha;
+        // The first record stands first, never chosen.
+        Fenetre::clique(liste, ligne + 1);
+        return [p, fen, c, fichier, acte, liste, ligne] {
+            const QByteArray avant = p.lettres();
+            if (acte == "Choisir")
+                return fen->presse([&] { Fenetre::clique(liste, ligne + 1); },
+                                   [&] {
+                                       const QString nom = fichier == Fichier::Comptes ? c->Com_nom->text()
+                                                           : fichier == Fichier::Classes
+                                                               ? c->Org_nom->text()
+                                                               : c->Cha_nom->toPlainText();
+                                       return nom.trimmed().isEmpty() ? '-' : lettre(nom);
+                                   });
+            if (acte == "Modifier") {
+                return fen->presse(
+                    [&] {
+                        (fichier == Fichier::Comptes ? c->ValidModifCom
+                         : fichier == Fichier::Classes ? c->ModifOr
+                                                       : c->ValidModifCha)
+                            ->click();
+                    },
+                    [&] { return changee(avant, p.lettres()); }, {ui::vbNo, ui::vbOK, ui::vbOK}, {QStringLiteral("z")});
+            }
+            return fen->presse(
+                [&] {
+                    (fichier == Fichier::Comptes ? c->SupprimeCom
+                     : fichier == Fichier::Classes ? c->SupprimOr
+                                                   : c->SupprimeCha)
+                        ->click();
+                },
+                [&] { return changee(avant, p.lettres()); }, {ui::vbYes, ui::vbOK, ui::vbOK});
         };
     };
     return p;

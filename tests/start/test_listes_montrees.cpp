@@ -41,6 +41,7 @@
 #include "ui/forms.h"
 #include "ui/uitest.h"
 #include "platform/process.h"
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -523,6 +524,17 @@ Pilote operations(const TestRoot& root)
     return p;
 }
 
+// The accounts' window opened on a book of no operation yet; unloaded with its last holder.
+std::shared_ptr<Finans> ouvreComptes(const TestRoot& root, Fenetre& fen)
+{
+    root.writeFile(FichiersFinanciers(Dossier).chemin(Fichier::Finances), QByteArray());
+    fen.boites->answer(ui::vbOK); // no operation entered yet
+    fen.boites->answer(ui::vbOK);
+    EnregistreFormulairesFinances();
+    return std::shared_ptr<Finans>(ui::Forms::load<Finans>(QStringLiteral("Finans")),
+                                   [](Finans*) { ui::Forms::unload(QStringLiteral("Finans")); });
+}
+
 // A list of accounts, classes or chapters: its first record stands first, never chosen.
 Pilote fiches(const TestRoot& root, Fichier fichier)
 {
@@ -539,14 +551,9 @@ Pilote fiches(const TestRoot& root, Fichier fichier)
         return l;
     };
     // The accounts' window, on the page of its list.
-    p.montre = [p, fichier, f, &root](const std::string& acte, int ligne) -> Acte {
-        root.writeFile(f.chemin(Fichier::Finances), QByteArray()); // a book of no operation yet
+    p.montre = [p, fichier, &root](const std::string& acte, int ligne) -> Acte {
         auto fen = std::make_shared<Fenetre>();
-        fen->boites->answer(ui::vbOK); // no operation entered yet
-        fen->boites->answer(ui::vbOK);
-        EnregistreFormulairesFinances();
-        std::shared_ptr<Finans> c(ui::Forms::load<Finans>(QStringLiteral("Finans")),
-                                  [](Finans*) { ui::Forms::unload(QStringLiteral("Finans")); });
+        const std::shared_ptr<Finans> c = ouvreComptes(root, *fen);
         if (!c)
             return [] { return '?'; };
         const int page = fichier == Fichier::Comptes ? 3 : fichier == Fichier::Classes ? 4 : 5;
@@ -697,18 +704,26 @@ Pilote elevesRapports(const TestRoot& root)
 // never chosen here.
 Pilote bilans(const TestRoot& root, Fichier fichier)
 {
-    const FichiersFinanciers f(Dossier);
     Pilote p = fiches(root, fichier);
-    p.montre = [f, fichier](const std::string&, int ligne) -> Acte {
-        const QStringList noms = NomsDesFiches(f, fichier);
-        const LigneMontree montree = LigneSurListe(noms, ligne + 1);
-        const QString nom = noms[ligne + 1];
-        return [f, fichier, montree, nom] {
-            return trouvee([&]() -> std::optional<char> {
-                const std::optional<Etat> e = EtatChoisi(f.contenu(fichier), fichier, montree, nom);
-                // The title ends with the record's name, 30 characters.
-                return e ? std::optional<char>(lettre(e->titre.right(30))) : std::nullopt;
-            });
+    // The window's statement of one record: its type picked, then the name of the line.
+    p.montre = [fichier, &root](const std::string&, int ligne) -> Acte {
+        auto fen = std::make_shared<Fenetre>();
+        const std::shared_ptr<Finans> c = ouvreComptes(root, *fen);
+        if (!c)
+            return [] { return '?'; };
+        c->Ongletgen->setCurrentIndex(1);
+        const auto choisit = [c](int i) {
+            c->ComboBil->setCurrentIndex(i);
+            emit c->ComboBil->activated(i);
+        };
+        choisit(fichier == Fichier::Comptes ? 2 : fichier == Fichier::Classes ? 4 : 6);
+        return [fen, c, choisit, ligne] {
+            return fen->presse([&] { choisit(ligne + 1); },
+                               [&] {
+                                   // The title ends with the record's name, 30 characters.
+                                   const QString titre = c->AffBilTitre->caption();
+                                   return titre.isEmpty() ? '-' : lettre(titre.right(30));
+                               });
         };
     };
     return p;

@@ -487,6 +487,20 @@ void comptes(const TestRoot& root, const FichiersFinanciers& f)
     root.writeFile(f.chemin(Fichier::Chapitres), fiche("Sans chapitre"));
 }
 
+// The accounts' window, on a book of no operation yet unless it has its own; unloaded with its
+// last holder.
+std::shared_ptr<Finans> ouvreComptes(const TestRoot& root, Fenetre& fen, bool livreVide = true)
+{
+    if (livreVide) {
+        root.writeFile(FichiersFinanciers(Dossier).chemin(Fichier::Finances), QByteArray());
+        fen.boites->answer(ui::vbOK); // no operation entered yet
+        fen.boites->answer(ui::vbOK);
+    }
+    EnregistreFormulairesFinances();
+    return std::shared_ptr<Finans>(ui::Forms::load<Finans>(QStringLiteral("Finans")),
+                                   [](Finans*) { ui::Forms::unload(QStringLiteral("Finans")); });
+}
+
 Pilote operations(const TestRoot& root)
 {
     const FichiersFinanciers f(Dossier);
@@ -512,27 +526,31 @@ Pilote operations(const TestRoot& root)
         }
         return l;
     };
-    p.montre = [p, f](const std::string& acte, int ligne) -> Acte {
-        const QByteArray rec = f.lit(Fichier::Finances, ligne + 1);
-        const OperationAffichee affichee{LigneOperation(f, ligne + 1, rec), rec};
-        if (acte == "Pointer")
-            return [p, f, affichee] {
-                return ecrite(p, [&] { return PointeOperation(f, VerrouComptes(Dossier), affichee).has_value(); });
-            };
-        return [p, f, affichee] { return ecrite(p, [&] { return SupprimeOperation(f, VerrouComptes(Dossier), affichee); }); };
+    // The operations' card of the accounts' window, walked to the operation with its arrows.
+    p.montre = [p, &root](const std::string& acte, int ligne) -> Acte {
+        auto fen = std::make_shared<Fenetre>();
+        const std::shared_ptr<Finans> c = ouvreComptes(root, *fen, false);
+        if (!c)
+            return [] { return '?'; };
+        // Back to the first, whichever is shown, until the card says so.
+        for (int i = 0; i < 10; ++i) {
+            fen->boites->clear();
+            fen->boites->answer(ui::vbOK);
+            c->precedent->click();
+            if (fen->boites->transcript().join(QString()).contains(QStringLiteral("première")))
+                break;
+        }
+        for (int i = 0; i < ligne; ++i)
+            c->suivant->click();
+        return [p, fen, c, acte] {
+            const QByteArray avant = p.lettres();
+            if (acte == "Pointer")
+                return fen->presse([&] { c->pointer->click(); }, [&] { return changee(avant, p.lettres()); });
+            return fen->presse([&] { c->supprimer->click(); }, [&] { return changee(avant, p.lettres()); },
+                               {ui::vbYes, ui::vbOK, ui::vbOK});
+        };
     };
     return p;
-}
-
-// The accounts' window opened on a book of no operation yet; unloaded with its last holder.
-std::shared_ptr<Finans> ouvreComptes(const TestRoot& root, Fenetre& fen)
-{
-    root.writeFile(FichiersFinanciers(Dossier).chemin(Fichier::Finances), QByteArray());
-    fen.boites->answer(ui::vbOK); // no operation entered yet
-    fen.boites->answer(ui::vbOK);
-    EnregistreFormulairesFinances();
-    return std::shared_ptr<Finans>(ui::Forms::load<Finans>(QStringLiteral("Finans")),
-                                   [](Finans*) { ui::Forms::unload(QStringLiteral("Finans")); });
 }
 
 // A list of accounts, classes or chapters: its first record stands first, never chosen.

@@ -47,6 +47,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -638,20 +639,30 @@ Pilote agenda()
         lit([&](db::Recordset& rs) { l += lettre(rs.value(QStringLiteral("nom")).toString()); });
         return l;
     };
-    p.montre = [lit, chemin](const std::string&, int ligne) -> Acte {
-        QList<QByteArray> affichees;
-        lit([&](db::Recordset& rs) { affichees << EntreeLue(rs); });
-        const Choisi choisi = EntreeAffichee(affichees, ligne);
-        return [chemin, choisi] {
-            return trouvee([&]() -> std::optional<char> {
-                auto base = db::Database::open(chemin);
-                const auto rs = base->openRecordset(SourceAgenda());
-                const int n = RetrouveEntree(*rs, choisi);
-                if (n < 0)
-                    return std::nullopt;
-                rs->setAbsolutePosition(n);
-                return lettre(rs->value(QStringLiteral("nom")).toString());
-            });
+    // The tools' window, its phone book opened: a click on the grid's line shows its entry.
+    p.montre = [](const std::string&, int ligne) -> Acte {
+        auto f = std::make_shared<Fenetre>();
+        EnregistreFormulairesOutils();
+        std::shared_ptr<outils> o(ui::Forms::load<outils>(QStringLiteral("outils")),
+                                  [](outils*) { ui::Forms::unload(QStringLiteral("outils")); });
+        if (!o)
+            return [] { return '?'; };
+        o->show();
+        o->OuvreAgenda();
+        QCoreApplication::processEvents();
+        return [f, o, ligne] {
+            return f->presse(
+                [&] {
+                    // The grid's first line carries no entry.
+                    QTableWidgetItem* item = o->GrilleTelep->item(ligne + 1, 0);
+                    if (!item)
+                        return;
+                    o->GrilleTelep->scrollToItem(item);
+                    QTest::mouseClick(o->GrilleTelep->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                      o->GrilleTelep->visualItemRect(item).center());
+                    QCoreApplication::processEvents();
+                },
+                [&] { return o->NomTelep->text().trimmed().isEmpty() ? '-' : lettre(o->NomTelep->text()); });
         };
     };
     return p;

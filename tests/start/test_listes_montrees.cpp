@@ -14,9 +14,13 @@
 #include "attendance/reports/cadrerapport.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "db/schema/schema.h"
 #include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/recordfile.h"
+#include "kernel/configuration.h"
+#include "pupils/record/directio.h"
+#include "pupils/record/onglettri.h"
 #include "pupils/selection/ficherequete.h"
 #include "pupils/selection/listeeleves.h"
 #include "settings/classes.h"
@@ -76,23 +80,6 @@ struct Pilote {
 char refus(const plat::Error& e)
 {
     return e.number() == 3197 && e.description().contains(QStringLiteral("plusieurs fiches identiques")) ? 'R' : '?';
-}
-
-// A writing act: the letter of the record it removed or changed, from the list before and after.
-char ecrite(const Pilote& p, const std::function<bool()>& ecrire)
-{
-    const QByteArray avant = p.lettres();
-    try {
-        if (!ecrire())
-            return '0';
-    } catch (const plat::Error& e) {
-        return refus(e);
-    }
-    const QByteArray apres = p.lettres();
-    for (qsizetype i = 0; i < avant.size(); ++i)
-        if (i >= apres.size() || apres[i] != avant[i])
-            return avant[i];
-    return '-';
 }
 
 // A finding act: the letter of the record found.
@@ -423,23 +410,42 @@ Pilote requetes(const TestRoot& root)
             l += lettre(r.titre);
         return l;
     };
-    p.montre = [p](const std::string& acte, int ligne) -> Acte {
-        QStringList entrees;
-        const QList<FicheRequete> requetes = LitRequetes(FichierRequetes());
-        for (qsizetype i = 0; i < requetes.size(); ++i)
-            entrees << EntreeRequete(int(i + 1), requetes[i].titre);
-        const LigneMontree montree = LigneRequete(entrees, ligne);
-        const QString entree = entrees[ligne];
-        if (acte == "Choisir")
-            return [montree, entree] {
-                return trouvee([&]() -> std::optional<char> {
+    // The pupils' form, its saved requests listed on the selection panel.
+    p.montre = [p, &root](const std::string& acte, int ligne) -> Acte {
+        root.writeFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write());
+        DossierConfig = QStringLiteral("C:\\KTREP");
+        AnneeScolaire = 2027;
+        ModeAffichage = 0;
+        ModeSauvegardeChamps = 0;
+        SelectionManuelle = 0;
+        ClauseSelection.clear();
+        BaseEssai(Dossier + QStringLiteral("eleves2000.mdb"), db::schema::database("eleves2000"))->close();
+        auto fen = std::make_shared<Fenetre>();
+        fen->boites->answer(ui::vbOK); // no pupil yet: "AJOUTER" is said
+        fen->boites->answer(ui::vbOK);
+        EnregistreFormulaireEleves();
+        std::shared_ptr<directio> d(ui::Forms::load<directio>(QStringLiteral("directio")),
+                                    [](directio*) { ui::Forms::unload(QStringLiteral("directio")); });
+        if (!d)
+            return [] { return '?'; };
+        d->req->trigger();
+        OngletTri& t = *d->OngletTri;
+        t.OngletTri1->setCurrentIndex(1);
+        t.Ongletrequete->setCurrentIndex(1);
+        const auto choisit = [&t, ligne] {
+            t.titresel->setCurrentIndex(ligne);
+            emit t.titresel->activated(ligne);
+        };
+        if (acte != "Choisir")
+            choisit();
+        return [p, fen, d, &t, acte, choisit] {
+            const QByteArray avant = p.lettres();
+            if (acte == "Choisir")
+                return fen->presse(choisit, [] {
                     // The clause run is the one of the request shown.
-                    const auto r = RequeteChoisie(FichierRequetes(), montree, entree);
-                    return r ? std::optional<char>(r->clause.at(10).toLatin1()) : std::nullopt;
+                    return ClauseSelection.size() > 10 ? ClauseSelection.at(10).toLatin1() : '-';
                 });
-            };
-        return [p, montree, entree] {
-            return ecrite(p, [&] { return SupprimeRequete(VerrouRequetes(Dossier), montree, entree); });
+            return fen->presse([&] { t.SupprimerSel->click(); }, [&] { return changee(avant, p.lettres()); });
         };
     };
     return p;

@@ -1,8 +1,11 @@
 // Every list of the program whose rows are chosen (ListesMontrees, so that a list added there is
 // covered) × what another program does between the showing and the act × each act the list
 // offers: the act lands on the row shown, or is refused and said when a twin could be taken for
-// it, nothing written. The lists of the start module's window are played there as the user
-// plays them: the line clicked or double-clicked, the window's own button pressed.
+// it, nothing written. The lists of the start module, the tools, the accounts and the pupils'
+// requests are played in their windows as the user plays them: the line clicked or
+// double-clicked, the window's own button pressed, so that a handler that acts by the line's
+// number fails here. The pupils' list and the attendance reports' lists are played through the
+// search their handlers call.
 #include "accounts/bilans.h"
 #include "accounts/finans.h"
 #include "accounts/formulaires.h"

@@ -25,6 +25,30 @@ LigneMontree LigneSurListe(const QListWidget& liste, int ligne)
     return LigneSurListe(textes, ligne);
 }
 
+void RemplitListe(QListWidget& liste, const QStringList& lignes, const QList<QByteArray>& enregistrements)
+{
+    liste.clear();
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        auto* item = new QListWidgetItem(lignes[i], &liste);
+        if (i < enregistrements.size())
+            item->setData(Qt::UserRole, enregistrements[i]);
+    }
+}
+
+QList<QByteArray> EnregistrementsMontres(const QListWidget& liste)
+{
+    QList<QByteArray> enregistrements;
+    for (int i = 0; i < liste.count(); ++i)
+        enregistrements << liste.item(i)->data(Qt::UserRole).toByteArray();
+    return enregistrements;
+}
+
+int LigneChoisie(const QListWidget& liste)
+{
+    const QList<QListWidgetItem*> choisies = liste.selectedItems();
+    return choisies.isEmpty() ? -1 : liste.row(choisies.first());
+}
+
 Choisi EnregistrementAffiche(Liste liste, const QList<QByteArray>& affiches, qsizetype ligne, const QString& nom)
 {
     return {liste, LigneSurListe(affiches, ligne), [vu = affiches[ligne]](const QByteArray& rec) { return rec == vu; },
@@ -54,11 +78,10 @@ QList<int> RetrouveChoisis(int nombre, const std::function<QByteArray(int n)>& e
             if (egaux.size() != c.ligne.egaux || c.ligne.rang < 1 || c.ligne.rang > egaux.size())
                 throw RefusFichesIdentiques(c.nom);
             trouve = egaux[c.ligne.rang - 1];
-        } else if (egaux.contains(c.ligne.numero)) {
-            trouve = c.ligne.numero;
         } else if (egaux.size() == 1) {
             trouve = egaux.first();
         } else {
+            // Alone when shown, it has a twin now: the one at its number may be the newcomer.
             throw RefusFichesIdentiques(c.nom);
         }
         if (pris[size_t(trouve)])

@@ -134,6 +134,13 @@ LigneMontree LigneSurListe(const QList<Affiche>& affiches, qsizetype ligne)
 }
 // The row `ligne` (from 0) of a list box, by the texts of its rows.
 LigneMontree LigneSurListe(const QListWidget& liste, int ligne);
+// A list box filled with its lines, each bound to the record it shows, so that whatever fills
+// the list fills what its acts look up.
+void RemplitListe(QListWidget& liste, const QStringList& lignes, const QList<QByteArray>& enregistrements);
+// The records a list box's lines show, in its order (an empty one for a line bound to none).
+QList<QByteArray> EnregistrementsMontres(const QListWidget& liste);
+// The line the user chose on a list box (the one selected), -1 when none is.
+int LigneChoisie(const QListWidget& liste);
 
 // A record chosen on a list: its list, the row that showed it, how to know it again, and its
 // name for the user.
@@ -154,8 +161,8 @@ plat::Error RefusFichesIdentiques(const QString& nom);
 
 // The one search of every list: the numbers of the chosen records in the list as it is now
 // (records 1 to nombre, each given by enregistrement(n)). A record that had no twin when read is
-// found at its number, else as the one record of the list equal to it; one that had twins only
-// while as many equal records stand as stood, as the same one of them. Never one record for two
+// found while it is still alone, wherever it stands; one that had twins only while as many equal
+// records stand as stood, as the same one of them. Never one record for two
 // choices. Empty when one of them is no longer in the list; raises RefusFichesIdentiques when
 // one cannot be told from a twin.
 QList<int> RetrouveChoisis(int nombre, const std::function<QByteArray(int n)>& enregistrement,

@@ -122,19 +122,20 @@ void OngletBases::AfficheBase(int numero)
     if (!b)
         return;
     depart_.BaseAffichee = numero;
-    List1->clear();
-    affiches_.clear();
     NomCombo->setCaption(QString::fromUtf8(b->legende));
+    QStringList lignes;
+    QList<QByteArray> lus;
     try {
         plat::RecordReader f(plat::toRead(chemin(b->fichier.name())), b->longueur);
         const int n = f.count();
         for (int i = 1; i <= n; ++i) {
-            affiches_ << f.read(i);
-            List1->addItem(texte(numero, affiches_.last()));
+            lus << f.read(i);
+            lignes << texte(numero, lus.last());
         }
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
+    RemplitListe(*List1, lignes, lus);
 }
 
 void OngletBases::Command2_Click()
@@ -172,9 +173,10 @@ void OngletBases::Command1_Click()
         return;
     // The entries chosen as they were shown, address included, found again in the base as it is.
     QList<Choisi> choisis;
-    for (int i = 0; i < List1->count() && i < affiches_.size(); ++i) {
+    const QList<QByteArray> affiches = EnregistrementsMontres(*List1);
+    for (int i = 0; i < List1->count(); ++i) {
         if (List1->item(i)->isSelected())
-            choisis.append(EnregistrementAffiche(b->liste, affiches_, i, List1->item(i)->text().trimmed()));
+            choisis.append(EnregistrementAffiche(b->liste, affiches, i, List1->item(i)->text().trimmed()));
     }
     DitEcriture(plat::writeUnder<GroupeBases>(DossierDonnees, [&](const VerrouBases& verrou) {
         return RetireEntreesBase(verrou, b->fichier, b->longueur, choisis);

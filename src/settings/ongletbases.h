@@ -38,6 +38,4 @@ public:
 
 private:
     HoteParametres& depart_;
-    QList<QByteArray> affiches_; // the records List1 shows, in its order
-
 };

@@ -195,7 +195,7 @@ void OngletClasses::ModifierClas_Click()
     const QString fichier = FichierClasses();
     if (!present(fichier))
         return;
-    const int ligne = ListClas->currentRow();
+    const int ligne = LigneChoisie(*ListClas);
     if (ligne < 0) {
         AucuneSelection(SelectionClasse);
         return;
@@ -218,7 +218,7 @@ void OngletClasses::SupprimerClas_Click()
     const QString fichier = FichierClasses();
     if (!present(fichier))
         return;
-    const int ligne = ListClas->currentRow();
+    const int ligne = LigneChoisie(*ListClas);
     if (ligne < 0) {
         AucuneSelection(SelectionClasse);
         return;
@@ -250,7 +250,7 @@ void OngletClasses::ModifEns_Click()
     const QString fichier = FichierEnseignants();
     if (!present(fichier))
         return;
-    const int ligne = ListEns->currentRow();
+    const int ligne = LigneChoisie(*ListEns);
     if (ligne < 0) {
         AucuneSelection(SelectionEnseignant);
         return;
@@ -283,7 +283,7 @@ void OngletClasses::SupprEns_Click()
     const QString fichier = FichierEnseignants();
     if (!present(fichier))
         return;
-    const int ligne = ListEns->currentRow();
+    const int ligne = LigneChoisie(*ListEns);
     if (ligne < 0) {
         AucuneSelection(SelectionEnseignant);
         return;

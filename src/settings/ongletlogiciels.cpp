@@ -73,23 +73,32 @@ OngletLogiciels::OngletLogiciels(HoteParametres& depart, QWidget* parent) : QWid
     depart_.formulaire().handle(RetirerLogExt, &QPushButton::clicked, [this] { RetirerLogExt_Click(); });
 }
 
-void OngletLogiciels::remplit(bool numerote)
+void OngletLogiciels::remplit(Affichage affichage)
 {
     QStringList lignes;
-    affiches_.clear();
+    QList<QByteArray> lus;
     try {
         plat::RecordReader f(plat::toRead(fichier()), FicheLogiciel::Length);
         const int n = f.count();
         for (int i = 1; i <= n; ++i) {
-            affiches_ << f.read(i);
-            const QString nom = FicheLogiciel::read(affiches_.last()).nom;
-            lignes << (numerote ? vb::Str(i) + QStringLiteral(" - ") + vb::Trim(nom) : nom);
+            lus << f.read(i);
+            const QString nom = FicheLogiciel::read(lus.last()).nom;
+            switch (affichage) {
+            case Affichage::Numerote:
+                lignes << vb::Str(i) + QStringLiteral(" - ") + vb::Trim(nom);
+                break;
+            case Affichage::Nom:
+                lignes << vb::Trim(nom);
+                break;
+            case Affichage::NomStocke:
+                lignes << nom;
+                break;
+            }
         }
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
     }
-    ListLogExt->clear();
-    ListLogExt->addItems(lignes);
+    RemplitListe(*ListLogExt, lignes, lus);
 }
 
 void OngletLogiciels::ListeLogicielsParam()
@@ -99,24 +108,14 @@ void OngletLogiciels::ListeLogicielsParam()
     logInfo->hide();
     AjouterLogExt->show();
     RetirerLogExt->show();
-    remplit(true);
+    remplit(Affichage::Numerote);
 }
 
 void OngletLogiciels::ListeLogicielsLancement()
 {
     RubriqueAide = 10;
     ModeLogiciels = 1;
-    QStringList noms;
-    try {
-        plat::RecordReader f(plat::toRead(fichier()), FicheLogiciel::Length);
-        const int n = f.count();
-        for (int i = 1; i <= n; ++i)
-            noms << vb::Trim(FicheLogiciel::read(f.read(i)).nom);
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
-    }
-    ListLogExt->clear();
-    ListLogExt->addItems(noms);
+    remplit(Affichage::Nom);
     depart_.ouvreOnglet(4);
     AjouterLogExt->hide();
     RetirerLogExt->hide();
@@ -129,21 +128,20 @@ void OngletLogiciels::ListLogExt_DblClick()
     if (ModeLogiciels != 1)
         return;
     ui::Hourglass sablier;
-    const int ligne = ListLogExt->currentRow();
-    if (ligne >= 0 && ligne < affiches_.size()) {
+    if (const int ligne = LigneChoisie(*ListLogExt); ligne >= 0) {
         // The program of the line shown, wherever another program moved it meanwhile; one gone
         // or not told from a twin is not started, and said.
         std::optional<FicheLogiciel> choisi;
         try {
-            choisi = LogicielChoisi(fichier(), LogicielAffiche(affiches_, ligne));
+            choisi = LogicielChoisi(fichier(), LogicielAffiche(EnregistrementsMontres(*ListLogExt), ligne));
         } catch (const plat::Error& e) {
             AfficheErreur(e, ui::vbExclamation);
-            remplit(false);
+            remplit(Affichage::Nom);
             return;
         }
         if (!choisi) {
             ListeChangee();
-            remplit(false);
+            remplit(Affichage::Nom);
             return;
         }
         try {
@@ -193,7 +191,7 @@ void OngletLogiciels::AjouterLogExt_Click()
         AjouteLogiciel(verrou, FicheLogiciel{nom, chemin});
     })));
     revientAuProgramme();
-    remplit(false);
+    remplit(Affichage::NomStocke);
 }
 
 void OngletLogiciels::RetirerLogExt_Click()
@@ -201,13 +199,12 @@ void OngletLogiciels::RetirerLogExt_Click()
     {
         ui::Hourglass sablier;
         QList<Choisi> choisis;
-        for (int i = 0; i < ListLogExt->count() && i < affiches_.size(); ++i) {
-            if (ListLogExt->item(i)->isSelected())
-                choisis.append(LogicielAffiche(affiches_, i));
-        }
+        const QList<QByteArray> affiches = EnregistrementsMontres(*ListLogExt);
+        for (QListWidgetItem* item : ListLogExt->selectedItems())
+            choisis.append(LogicielAffiche(affiches, ListLogExt->row(item)));
         DitEcriture(plat::writeUnder<GroupeLogiciels>(
             DossierDonnees, [&](const VerrouLogiciels& verrou) { return RetireLogiciels(verrou, choisis); }));
-        remplit(false);
+        remplit(Affichage::NomStocke);
         depart_.afficheAcces();
         RubriqueAide = 1;
     }

@@ -34,8 +34,9 @@ public:
     QLabel* logInfo = nullptr;
 
 private:
-    // The list refilled from the file: numbered ("  1 - name") or the names as stored.
-    void remplit(bool numerote);
+    // How the list shows its programs: numbered (" 1 - name"), by name trimmed, or by name as stored.
+    enum class Affichage { Numerote, Nom, NomStocke };
+    // The list refilled from the file, each line bound to the record it shows.
+    void remplit(Affichage affichage);
     HoteParametres& depart_;
-    QList<QByteArray> affiches_; // the records the list shows, in its order
 };

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <algorithm>
@@ -141,10 +142,20 @@ void DatePicker::openCalendar()
 bool DatePicker::eventFilter(QObject* watched, QEvent* e)
 {
     const bool line = watched != edit_ && watched == edit_->findChild<QLineEdit*>();
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+        && (watched == edit_ || watched == check_ || line))
+        fromPart_ = e; // passed up to the picker when the part leaves it
     if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
         && (watched == edit_ || line)) {
         settleYear();
         return false;
+    }
+    if (line && e->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && edit_->isEnabled()) {
+        // The line edit places its cursor first; the part it stands in is then the one typed over.
+        static_cast<QObject*>(watched)->event(e);
+        selectPartClicked();
+        return true;
     }
     if (line)
         return false;
@@ -175,6 +186,8 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
         return false;
     if (e->type() == QEvent::FocusIn) {
         typed_ = moved_ = false;
+        clicked_ = -1;
+        sinceClick_.clear();
         return false;
     }
     if (e->type() == QEvent::FocusOut) {
@@ -199,6 +212,12 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
     const QString t = k->text();
     const bool digit = t.size() == 1 && t[0].isDigit();
     const bool separator = t.size() == 1 && QStringLiteral("/.- ").contains(t[0]);
+    if (clicked_ >= 0) {
+        if (separator || (tab && !back))
+            sinceClick_ += tab ? QChar(u'|') : t[0];
+        else if (!digit)
+            clicked_ = -1; // a move or a mend: what follows is no longer one date typed
+    }
     if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         settleYear();
         const int section = edit_->currentSectionIndex();
@@ -229,12 +248,127 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
             settleYear();
         return false;
     }
+    if (clicked_ == 1 && edit_->currentSectionIndex() == 1
+        && std::all_of(sinceClick_.begin(), sinceClick_.end(), [](QChar c) { return c.isDigit(); })
+        && (sinceClick_ + t).toInt() > 12) {
+        // No month: a day, the date typed whole from its day on.
+        const QString day = sinceClick_ + t;
+        clicked_ = 0;
+        sinceClick_.clear();
+        edit_->setCurrentSectionIndex(0);
+        edit_->setSelectedSection(edit_->currentSection());
+        typed_ = moved_ = false;
+        for (const QChar c : day) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
+            eventFilter(edit_, &key);
+        }
+        return true;
+    }
     const int before = edit_->currentSectionIndex();
     typed_ = true;
     static_cast<QObject*>(edit_)->event(e); // the date edit types the digit, and moves on once its part is full
     moved_ = edit_->currentSectionIndex() != before;
+    if (clicked_ >= 0) {
+        sinceClick_ += t;
+        if (const auto whole = wholeDateTyped()) {
+            edit_->setDate(*whole);
+            // Digits typed on go on in the year: "14/11/20" then "25".
+            edit_->setCurrentSectionIndex(edit_->sectionCount() - 1);
+            edit_->setSelectedSection(edit_->currentSection());
+            moved_ = false;
+        }
+    }
     reportChange(); // a year of two digits is a date to the picker, none yet to the date edit
     return true;
+}
+
+int DatePicker::partAtCursor() const
+{
+    const auto* line = edit_->findChild<QLineEdit*>();
+    if (!line)
+        return 0;
+    const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    const QString text = line->text();
+    qsizetype start = 0;
+    for (int part = 0; part < 2; ++part) {
+        qsizetype end = text.indexOf(u'/', start);
+        if (end < 0)
+            return part;
+        if (at <= end)
+            return part;
+        start = end + 1;
+    }
+    return 2;
+}
+
+void DatePicker::selectPartClicked()
+{
+    const auto* line = edit_->findChild<QLineEdit*>();
+    // A drag over more than one part is left as the user selected it.
+    if (!line || line->selectedText().contains(u'/'))
+        return;
+    const int part = partAtCursor();
+    edit_->setCurrentSectionIndex(part);
+    edit_->setSelectedSection(edit_->currentSection());
+    typed_ = moved_ = false;
+    clicked_ = part;
+    sinceClick_.clear();
+}
+
+std::optional<QDate> DatePicker::wholeDateTyped() const
+{
+    static const QRegularExpression parts(QStringLiteral("^(\\d{1,2})[/.\\- |](\\d{1,2})[/.\\- |](\\d{1,2}|\\d{4})$"));
+    QString day, month, year;
+    if (const auto m = parts.match(sinceClick_); m.hasMatch()) {
+        day = m.captured(1);
+        month = m.captured(2);
+        year = m.captured(3);
+    } else if (std::all_of(sinceClick_.begin(), sinceClick_.end(), [](QChar c) { return c.isDigit(); })
+               && (sinceClick_.size() == 8 || (sinceClick_.size() == 6 && clicked_ != 1))) {
+        // All the digits: six from the month clicked are its part and a year of four.
+        day = sinceClick_.left(2);
+        month = sinceClick_.mid(2, 2);
+        year = sinceClick_.mid(4);
+    } else {
+        return std::nullopt;
+    }
+    const int y = year.size() <= 2 ? vb::windowYear(year.toInt()) : year.toInt();
+    const QDate d(y, month.toInt(), day.toInt());
+    if (!d.isValid() || d < edit_->minimumDate() || d > edit_->maximumDate())
+        return std::nullopt;
+    return d;
+}
+
+bool DatePicker::event(QEvent* e)
+{
+    // Only what is sent here by code: the window system's own events, and those a part of the
+    // picker passes up, are the parts' own already.
+    const bool passedUp = e == fromPart_;
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+        fromPart_ = nullptr;
+    if (!e->spontaneous() && !forwarding_ && !passedUp) {
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && focusProxy()) {
+            forwarding_ = true;
+            QCoreApplication::sendEvent(focusProxy(), e);
+            forwarding_ = false;
+            fromPart_ = nullptr;
+            e->accept(); // passed up from the part already, if it did not take it
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease
+            || e->type() == QEvent::MouseButtonDblClick) {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            if (QWidget* w = childAt(m->position().toPoint())) {
+                const QPointF at = w->mapFrom(this, m->position());
+                QMouseEvent copy(m->type(), at, m->globalPosition(), m->button(), m->buttons(), m->modifiers());
+                forwarding_ = true;
+                QCoreApplication::sendEvent(w, &copy);
+                forwarding_ = false;
+                return true;
+            }
+        }
+    }
+    return QWidget::event(e);
 }
 
 void DatePicker::leave(bool forward)

@@ -9,7 +9,9 @@
 // is read in Windows' window (vb::windowYear) as soon as it is typed. Alt+Down, or F4 where the form
 // has no key of its own, opens the calendar without changing the date. A date that may be empty is
 // emptied by Delete or Backspace on the whole date, or by Space on the tick box, which Shift+Tab
-// from the day reaches.
+// from the day reaches. A click on a part selects it, so that the digits typed next fill it and the
+// parts after it; a whole date typed after a click (three parts, or all its digits) is taken whole,
+// whatever part was clicked, and so is a date begun by a day that the month clicked cannot hold.
 #include "ui/scenariocontrol.h"
 #include <QDate>
 #include <QVariant>
@@ -60,6 +62,9 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Keys and clicks sent to the picker itself (not by the window system, which gives them to
+    // the part under the pointer or with the focus) reach the date as a user's would.
+    bool event(QEvent* e) override;
 
 private:
     void reportChange();
@@ -70,6 +75,15 @@ private:
     void settleYear();
     void openCalendar();
     bool wholeDateSelected() const;
+    // The part (0 day, 1 month, 2 year) where the text cursor stands.
+    int partAtCursor() const;
+    void selectPartClicked();
+    // What was typed since the click, when it is a whole date.
+    std::optional<QDate> wholeDateTyped() const;
+    int clicked_ = -1; // the part clicked, -1 without a click since the box took the focus
+    QString sinceClick_; // digits and separators typed since, Tab as '|'
+    bool forwarding_ = false;
+    const QEvent* fromPart_ = nullptr; // the last key a part was given, which it may pass up
     bool typed_ = false; // a digit typed since the box took the focus
     bool moved_ = false; // the last digit filled its part, which moved on by itself
     bool mayBeEmpty_ = true;

@@ -384,3 +384,62 @@ TEST_F(PanneauTris, SavedRequestsLoadedAndDeletedByTheirOwnRecord)
 }
 
 } // namespace
+
+namespace {
+
+// The saved requests as another program leaves them: one record a title and its clause.
+QByteArray requetes(const QList<std::pair<const char*, const char*>>& liste)
+{
+    QByteArray b;
+    for (qsizetype i = 0; i < liste.size(); ++i) {
+        FicheRequete r;
+        r.numero = qint16(i + 1);
+        r.titre = u(liste[i].first);
+        r.clause = u(liste[i].second);
+        b += r.write();
+    }
+    return b;
+}
+
+// An entry chosen on titresel, then another program puts an equal request (same title) at the
+// number the entry showed: neither the choice nor « Supprimer » lands on the newcomer; each is
+// refused and said, the selection and the file as they were.
+TEST_F(PanneauTris, ARequestChosenIsNotTakenForATwinComeAtItsNumber)
+{
+    const QString fichier = Donnees + u("requete.ini");
+    const QByteArray avant = requetes({{"Les CP", " Classe = \"CP\""}, {"Les CE1", " Classe = \"CE1\""}});
+    // "Les CP" gone, another "Les CE1" added after it: the one at number 2 is the newcomer.
+    const QByteArray apres = requetes({{"Les CE1", " Classe = \"CE1\""}, {"Les CE1", " Classe = \"CM2\""}});
+
+    // Chosen after the change.
+    root_.writeFile(fichier, avant);
+    f->req->trigger();
+    p->OngletTri1->setCurrentIndex(1);
+    p->Ongletrequete->setCurrentIndex(1);
+    ASSERT_EQ(p->titresel->count(), 2);
+    root_.writeFile(fichier, apres);
+    boites_->clear();
+    boites_->answer(ui::vbOK);
+    p->titresel->setCurrentIndex(1);
+    emit p->titresel->activated(1);
+    EXPECT_TRUE(boites_->transcript().join(u("\n")).contains(u("plusieurs fiches identiques"))) << boites_->transcript().join(u("\n")).toStdString();
+    EXPECT_NE(ClauseSelection, u(" Classe = \"CM2\""));
+    EXPECT_NE(p->affSel->toPlainText(), u(" Classe = \"CM2\""));
+
+    // Chosen before it, deleted after it.
+    root_.writeFile(fichier, avant);
+    f->req->trigger();
+    p->OngletTri1->setCurrentIndex(1);
+    p->Ongletrequete->setCurrentIndex(1);
+    p->titresel->setCurrentIndex(1);
+    emit p->titresel->activated(1);
+    ASSERT_EQ(ClauseSelection, u(" Classe = \"CE1\""));
+    root_.writeFile(fichier, apres);
+    boites_->clear();
+    boites_->answer(ui::vbOK);
+    p->SupprimerSel->click();
+    EXPECT_TRUE(boites_->transcript().join(u("\n")).contains(u("plusieurs fiches identiques"))) << boites_->transcript().join(u("\n")).toStdString();
+    EXPECT_EQ(root_.readFile(fichier), apres);
+}
+
+} // namespace

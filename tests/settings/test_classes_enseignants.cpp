@@ -122,7 +122,9 @@ TEST_F(Listes, Rename)
         {"classe des tout petits x", classe("CLASSE DES TOUT PETI")},
     };
     for (const auto& c : cas) {
-        EXPECT_TRUE(RenommeClasse(VerrouClasses(Donnees), 2, LitClasse(classes_, 2), QString::fromUtf8(c.reponse)));
+        // The second line as the list shows it, with its twin when the first bears its name.
+        const LigneMontree ligne = LigneSurListe(QStringList{LitClasse(classes_, 1), LitClasse(classes_, 2)}, 1);
+        EXPECT_TRUE(RenommeClasse(VerrouClasses(Donnees), ligne, LitClasse(classes_, 2), QString::fromUtf8(c.reponse)));
         EXPECT_EQ(root_.readFile(classes_), classe("CP") + c.enregistrement2) << c.reponse;
     }
     // The name shown is the one renamed, at its number or wherever it went; gone, nothing.
@@ -171,7 +173,7 @@ TEST_F(Listes, OnAFullDiskEveryChangeFailsAndTheListsStay)
          [&] { RenommeClasse(VerrouClasses(Donnees), 1, QString::fromLatin1(classe("A")), QStringLiteral("CP")); }},
         {"teacher deleted",
          [&] {
-             SupprimeEnseignant(VerrouEnseignants(Donnees), 1,
+             SupprimeEnseignant(VerrouEnseignants(Donnees), LigneMontree(1, 2, 1),
                                 LigneEnseignant(FicheEnseignant::read(QByteArray(106, 'e'))));
          }},
         {"teacher added",
@@ -385,7 +387,7 @@ TEST_F(Listes, TeachersWrittenListedAndDeleted)
     // Saved over the teacher opened, found by the record read then; one no longer there is left.
     EXPECT_FALSE(EcritEnseignant(verrou, 2, b, b));
     EXPECT_EQ(root_.readFile(enseignants_), a.write() + a.write());
-    EXPECT_TRUE(EcritEnseignant(verrou, 2, LitEnseignant(enseignants_, 2), b));
+    EXPECT_TRUE(EcritEnseignant(verrou, LigneMontree(2, 2, 2), LitEnseignant(enseignants_, 2), b));
     EXPECT_EQ(root_.readFile(enseignants_), a.write() + b.write());
     EXPECT_EQ(LignesEnseignants(enseignants_),
               QStringList({QStringLiteral("MARTIN Paul CP"), QStringLiteral("DURAND Léa Sans classe")}));

@@ -143,7 +143,8 @@ TEST(FichesIdentiques, ARecordIsActedOnOnlyWhereItsIdentityHolds)
         {"B deletes a record before two twins", "axxb", 3, "xxb", "1", "xb", 0, ""},
         {"B deletes a record before it", "axb", 2, "xb", "1", "b", 0, ""},
         {"B adds an equal twin before it", "ax", 2, "xax", "R", "xax", 3, "xa"},
-        {"B adds an equal twin after it", "ax", 2, "axx", "1", "ax", 0, ""},
+        {"B adds an equal twin after it", "ax", 2, "axx", "R", "axx", 2, "ax"},
+        {"B puts an equal twin at its number", "ax", 2, "xx", "R", "xx", 2, "x"},
     };
     const QString programme = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const QStringList fichiers = fichiersDesGroupes();

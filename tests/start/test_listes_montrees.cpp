@@ -1,8 +1,14 @@
 // Every list of the program whose rows are chosen (ListesMontrees, so that a list added there is
 // covered) × what another program does between the showing and the act × each act the list
 // offers: the act lands on the row shown, or is refused and said when a twin could be taken for
-// it, nothing written.
+// it, nothing written. The lists of the start module, the tools, the accounts and the pupils'
+// requests are played in their windows as the user plays them: the line clicked or
+// double-clicked, the window's own button pressed, so that a handler that acts by the line's
+// number fails here. The pupils' list and the attendance reports' lists are played through the
+// search their handlers call.
 #include "accounts/bilans.h"
+#include "accounts/finans.h"
+#include "accounts/formulaires.h"
 #include "accounts/fichesfinances.h"
 #include "accounts/fichiersfinanciers.h"
 #include "accounts/operations.h"
@@ -11,9 +17,13 @@
 #include "attendance/reports/cadrerapport.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "db/schema/schema.h"
 #include "kernel/globals.h"
 #include "platform/error.h"
 #include "platform/recordfile.h"
+#include "kernel/configuration.h"
+#include "pupils/record/directio.h"
+#include "pupils/record/onglettri.h"
 #include "pupils/selection/ficherequete.h"
 #include "pupils/selection/listeeleves.h"
 #include "settings/classes.h"
@@ -23,11 +33,29 @@
 #include "settings/fichelogiciel.h"
 #include "settings/fichesbases.h"
 #include "settings/listesfichiers.h"
+#include "settings/ongletbases.h"
+#include "settings/ongletclasses.h"
+#include "settings/ongletlogiciels.h"
+#include "settings/panneauensei.h"
+#include "start/depart.h"
 #include "support/baseessai.h"
 #include "support/testroot.h"
 #include "tools/fichedocument.h"
+#include "tools/formulaires.h"
+#include "tools/outils.h"
 #include "tools/registres.h"
+#include "ui/dialogs.h"
+#include "ui/forms.h"
+#include "ui/uitest.h"
+#include "platform/process.h"
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -55,23 +83,6 @@ struct Pilote {
 char refus(const plat::Error& e)
 {
     return e.number() == 3197 && e.description().contains(QStringLiteral("plusieurs fiches identiques")) ? 'R' : '?';
-}
-
-// A writing act: the letter of the record it removed or changed, from the list before and after.
-char ecrite(const Pilote& p, const std::function<bool()>& ecrire)
-{
-    const QByteArray avant = p.lettres();
-    try {
-        if (!ecrire())
-            return '0';
-    } catch (const plat::Error& e) {
-        return refus(e);
-    }
-    const QByteArray apres = p.lettres();
-    for (qsizetype i = 0; i < avant.size(); ++i)
-        if (i >= apres.size() || apres[i] != avant[i])
-            return avant[i];
-    return '-';
 }
 
 // A finding act: the letter of the record found.
@@ -125,6 +136,71 @@ QByteArray toutes(const QByteArray& lettres, Lettre enregistrement)
     return b;
 }
 
+// The start module's window as the user has it, its boxes answered ("ok") and its programs
+// started only on record.
+struct Fenetre {
+    Fenetre()
+    {
+        EtatApplication() = QStringLiteral("N");
+        auto lances = std::make_unique<plat::RecordingProcessService>();
+        programmes = lances.get();
+        plat::setProcessService(std::move(lances));
+        depart = std::make_unique<Depart>();
+        depart->show();
+    }
+    ~Fenetre()
+    {
+        depart.reset();
+        plat::setProcessService(nullptr);
+    }
+    Fenetre(const Fenetre&) = delete;
+    Fenetre& operator=(const Fenetre&) = delete;
+
+    // A line of the list clicked, or double-clicked, with the mouse.
+    static void clique(QListWidget* liste, int ligne, bool deuxFois = false)
+    {
+        QListWidgetItem* item = liste->item(ligne);
+        ASSERT_NE(item, nullptr);
+        liste->scrollToItem(item);
+        const QPoint at = liste->visualItemRect(item).center();
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        if (deuxFois)
+            QTest::mouseDClick(liste->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+    }
+    // The act pressed: what the boxes said ('R' a twin could be taken, '0' the row gone), else
+    // what `vu` tells of the window or the file.
+    char presse(const std::function<void()>& acte, const std::function<char()>& vu,
+                const QList<int>& reponses = {ui::vbOK, ui::vbOK, ui::vbOK}, const QStringList& saisies = {})
+    {
+        boites->clear();
+        for (const int r : reponses)
+            boites->answer(r);
+        for (const QString& t : saisies)
+            boites->input(t);
+        acte();
+        const QString dit = boites->transcript().join(QLatin1Char('\n'));
+        if (dit.contains(QStringLiteral("plusieurs fiches identiques")))
+            return 'R';
+        if (dit.contains(QStringLiteral("La liste a changé")))
+            return '0';
+        return vu();
+    }
+
+    ui::ScopedScriptedDialogs boites;
+    plat::RecordingProcessService* programmes = nullptr;
+    std::unique_ptr<Depart> depart;
+};
+
+// The letter of the record changed or removed, from the list before and after.
+char changee(const QByteArray& avant, const QByteArray& apres)
+{
+    for (qsizetype i = 0; i < avant.size(); ++i)
+        if (i >= apres.size() || apres[i] != avant[i])
+            return avant[i];
+    return '-';
+}
+
 // The four lookup bases: records of raw bytes, known again by them.
 template <class Groupe>
 Pilote base(const TestRoot& root, Liste liste, FichierDe<Groupe> fichier, int longueur)
@@ -139,13 +215,19 @@ Pilote base(const TestRoot& root, Liste liste, FichierDe<Groupe> fichier, int lo
             l += r.at(0);
         return l;
     };
-    p.montre = [p, liste, fichier, nom, longueur](const std::string&, int ligne) -> Acte {
-        const QList<QByteArray> affiches = lus(Dossier + nom, longueur);
-        const Choisi choisi = EnregistrementAffiche(liste, affiches, ligne, texte(affiches[ligne].at(0)));
-        return [p, choisi, fichier, longueur] {
-            return ecrite(p, [&] {
-                return RetireEntreesBase(VerrouBases(Dossier), fichier, longueur, {choisi});
-            });
+    p.montre = [p, liste](const std::string&, int ligne) -> Acte {
+        auto f = std::make_shared<Fenetre>();
+        f->depart->ChoisitOngletPar(5);
+        OngletBases& b = *f->depart->Bases;
+        QPushButton* bouton = liste == Liste::Villes      ? b.Ovilles
+                              : liste == Liste::LieuxDits ? b.Olieux
+                              : liste == Liste::Rues      ? b.Orues
+                                                          : b.Omedecins;
+        bouton->click();
+        Fenetre::clique(b.List1, ligne);
+        return [p, f, &b] {
+            const QByteArray avant = p.lettres();
+            return f->presse([&] { b.Command1->click(); }, [&] { return changee(avant, p.lettres()); });
         };
     };
     return p;
@@ -164,16 +246,24 @@ Pilote classes(const TestRoot& root)
         return l;
     };
     p.montre = [p](const std::string& acte, int ligne) -> Acte {
-        QStringList noms;
-        for (const QByteArray& r : lus<FicheClasse>(FichierClasses()))
-            noms << FicheClasse::read(r).nom;
-        const LigneMontree montree = LigneSurListe(noms, ligne);
-        const QString nom = noms[ligne];
-        if (acte == "Modifier")
-            return [p, montree, nom] {
-                return ecrite(p, [&] { return RenommeClasse(VerrouClasses(Dossier), montree, nom, QStringLiteral("z")); });
-            };
-        return [p, montree, nom] { return ecrite(p, [&] { return SupprimeClasse(VerrouClasses(Dossier), montree, nom); }); };
+        auto f = std::make_shared<Fenetre>();
+        f->depart->ChoisitOngletPar(1);
+        f->depart->RemplitListesClasses(); // as the start's check of the files fills it
+        Fenetre::clique(f->depart->Classes->ListClas, ligne);
+        return [p, f, acte] {
+            const QByteArray avant = p.lettres();
+            return f->presse(
+                [&] {
+                    OngletClasses& c = *f->depart->Classes;
+                    if (acte == "Modifier") {
+                        f->boites->input(QStringLiteral("z"));
+                        c.ModifierClas->click();
+                    } else {
+                        c.SupprimerClas->click();
+                    }
+                },
+                [&] { return changee(avant, p.lettres()); });
+        };
     };
     return p;
 }
@@ -200,27 +290,24 @@ Pilote enseignants(const TestRoot& root)
         return l;
     };
     p.montre = [p](const std::string& acte, int ligne) -> Acte {
-        const QStringList lignes = LignesEnseignants(FichierEnseignants());
-        const LigneMontree montree = LigneSurListe(lignes, ligne);
-        const QString affiche = lignes[ligne];
-        if (acte == "Modifier")
-            return [montree, affiche] {
-                return trouvee([&]() -> std::optional<char> {
-                    const auto ouvert = OuvreEnseignant(FichierEnseignants(), montree, affiche);
-                    return ouvert ? std::optional<char>(lettre(ouvert->fiche.nom)) : std::nullopt;
-                });
-            };
+        auto f = std::make_shared<Fenetre>();
+        f->depart->ChoisitOngletPar(1);
+        OngletClasses& c = *f->depart->Classes;
+        Fenetre::clique(c.ListEns, ligne);
+        PanneauEnseignant& panneau = *f->depart->PanneauEnsei;
         if (acte == "Sauver") {
-            // The panel opened at the showing, saved after the other program's change.
-            const auto ouvert = OuvreEnseignant(FichierEnseignants(), montree, affiche);
-            return [p, ouvert] {
-                return ecrite(p, [&] {
-                    return EcritEnseignant(VerrouEnseignants(Dossier), ouvert->ligne, ouvert->fiche, enseignant('z'));
-                });
-            };
+            // The panel opened at the showing, the name typed over, saved after the other
+            // program's change.
+            c.ModifEns->click();
+            panneau.NomEns->setText(QStringLiteral("z"));
         }
-        return [p, montree, affiche] {
-            return ecrite(p, [&] { return SupprimeEnseignant(VerrouEnseignants(Dossier), montree, affiche); });
+        return [p, f, acte, &c, &panneau] {
+            const QByteArray avant = p.lettres();
+            if (acte == "Modifier")
+                return f->presse([&] { c.ModifEns->click(); },
+                                 [&] { return panneau.isVisible() ? lettre(panneau.NomEns->text()) : '-'; });
+            return f->presse([&] { (acte == "Sauver" ? panneau.Sauver_ : c.SupprEns)->click(); },
+                             [&] { return changee(avant, p.lettres()); });
         };
     };
     return p;
@@ -241,16 +328,26 @@ Pilote logiciels(const TestRoot& root)
             l += lettre(FicheLogiciel::read(r).nom);
         return l;
     };
-    p.montre = [p, fichier](const std::string& acte, int ligne) -> Acte {
-        const Choisi choisi = LogicielAffiche(lus<FicheLogiciel>(fichier()), ligne);
+    p.montre = [p](const std::string& acte, int ligne) -> Acte {
+        auto f = std::make_shared<Fenetre>();
+        OngletLogiciels& l = *f->depart->Logiciels;
+        // The launch list straight from the start module's button; the settings' list by its page.
         if (acte == "Lancer")
-            return [choisi, fichier] {
-                return trouvee([&]() -> std::optional<char> {
-                    const auto l = LogicielChoisi(fichier(), choisi);
-                    return l ? std::optional<char>(l->chemin.trimmed().back().toLatin1()) : std::nullopt;
-                });
-            };
-        return [p, choisi] { return ecrite(p, [&] { return RetireLogiciels(VerrouLogiciels(Dossier), {choisi}); }); };
+            f->depart->LogiExt_Click();
+        else
+            f->depart->ChoisitOngletPar(4);
+        if (acte != "Lancer")
+            Fenetre::clique(l.ListLogExt, ligne);
+        return [p, f, acte, ligne, &l] {
+            const QByteArray avant = p.lettres();
+            if (acte == "Lancer")
+                return f->presse([&] { Fenetre::clique(l.ListLogExt, ligne, true); },
+                                 [&] {
+                                     const QStringList lances = f->programmes->lines();
+                                     return lances.isEmpty() ? '-' : lances.last().split(QLatin1Char(' ')).value(1).back().toLatin1();
+                                 });
+            return f->presse([&] { l.RetirerLogExt->click(); }, [&] { return changee(avant, p.lettres()); });
+        };
     };
     return p;
 }
@@ -270,17 +367,27 @@ Pilote documents(const TestRoot& root)
             l += lettre(n);
         return l;
     };
+    // The tools' window, its documents shown from its menu.
     p.montre = [p](const std::string& acte, int ligne) -> Acte {
-        const QList<QByteArray> affiches = EnregistrementsDocuments(FichierDocuments());
-        if (acte == "Ouvrir")
-            return [affiches, ligne] {
-                return trouvee([&]() -> std::optional<char> {
-                    const auto d = DocumentChoisi(FichierDocuments(), affiches, ligne);
-                    return d ? std::optional<char>(lettre(d->Nom)) : std::nullopt;
-                });
-            };
-        return [p, affiches, ligne] {
-            return ecrite(p, [&] { return SupprimeDocuments(VerrouDocuments(Dossier), affiches, {ligne}); });
+        auto f = std::make_shared<Fenetre>();
+        EnregistreFormulairesOutils();
+        std::shared_ptr<outils> o(ui::Forms::load<outils>(QStringLiteral("outils")),
+                                  [](outils*) { ui::Forms::unload(QStringLiteral("outils")); });
+        if (!o)
+            return [] { return '?'; };
+        o->mbulletins->trigger();
+        if (acte != "Ouvrir")
+            Fenetre::clique(o->ListDoc, ligne);
+        return [p, f, o, acte, ligne] {
+            const QByteArray avant = p.lettres();
+            if (acte == "Ouvrir")
+                return f->presse([&] { Fenetre::clique(o->ListDoc, ligne, true); },
+                                 [&] {
+                                     // "START C:\ed | C:\Docs\X": the document of the line.
+                                     const QStringList lances = f->programmes->lines();
+                                     return lances.isEmpty() ? '-' : lances.last().trimmed().back().toLatin1();
+                                 });
+            return f->presse([&] { o->Supprimedoc->click(); }, [&] { return changee(avant, p.lettres()); });
         };
     };
     return p;
@@ -306,23 +413,42 @@ Pilote requetes(const TestRoot& root)
             l += lettre(r.titre);
         return l;
     };
-    p.montre = [p](const std::string& acte, int ligne) -> Acte {
-        QStringList entrees;
-        const QList<FicheRequete> requetes = LitRequetes(FichierRequetes());
-        for (qsizetype i = 0; i < requetes.size(); ++i)
-            entrees << EntreeRequete(int(i + 1), requetes[i].titre);
-        const LigneMontree montree = LigneRequete(entrees, ligne);
-        const QString entree = entrees[ligne];
-        if (acte == "Choisir")
-            return [montree, entree] {
-                return trouvee([&]() -> std::optional<char> {
+    // The pupils' form, its saved requests listed on the selection panel.
+    p.montre = [p, &root](const std::string& acte, int ligne) -> Acte {
+        root.writeFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write());
+        DossierConfig = QStringLiteral("C:\\KTREP");
+        AnneeScolaire = 2027;
+        ModeAffichage = 0;
+        ModeSauvegardeChamps = 0;
+        SelectionManuelle = 0;
+        ClauseSelection.clear();
+        BaseEssai(Dossier + QStringLiteral("eleves2000.mdb"), db::schema::database("eleves2000"))->close();
+        auto fen = std::make_shared<Fenetre>();
+        fen->boites->answer(ui::vbOK); // no pupil yet: "AJOUTER" is said
+        fen->boites->answer(ui::vbOK);
+        EnregistreFormulaireEleves();
+        std::shared_ptr<directio> d(ui::Forms::load<directio>(QStringLiteral("directio")),
+                                    [](directio*) { ui::Forms::unload(QStringLiteral("directio")); });
+        if (!d)
+            return [] { return '?'; };
+        d->req->trigger();
+        OngletTri& t = *d->OngletTri;
+        t.OngletTri1->setCurrentIndex(1);
+        t.Ongletrequete->setCurrentIndex(1);
+        const auto choisit = [&t, ligne] {
+            t.titresel->setCurrentIndex(ligne);
+            emit t.titresel->activated(ligne);
+        };
+        if (acte != "Choisir")
+            choisit();
+        return [p, fen, d, &t, acte, choisit] {
+            const QByteArray avant = p.lettres();
+            if (acte == "Choisir")
+                return fen->presse(choisit, [] {
                     // The clause run is the one of the request shown.
-                    const auto r = RequeteChoisie(FichierRequetes(), montree, entree);
-                    return r ? std::optional<char>(r->clause.at(10).toLatin1()) : std::nullopt;
+                    return ClauseSelection.size() > 10 ? ClauseSelection.at(10).toLatin1() : '-';
                 });
-            };
-        return [p, montree, entree] {
-            return ecrite(p, [&] { return SupprimeRequete(VerrouRequetes(Dossier), montree, entree); });
+            return fen->presse([&] { t.SupprimerSel->click(); }, [&] { return changee(avant, p.lettres()); });
         };
     };
     return p;
@@ -371,6 +497,20 @@ void comptes(const TestRoot& root, const FichiersFinanciers& f)
     root.writeFile(f.chemin(Fichier::Chapitres), fiche("Sans chapitre"));
 }
 
+// The accounts' window, on a book of no operation yet unless it has its own; unloaded with its
+// last holder.
+std::shared_ptr<Finans> ouvreComptes(const TestRoot& root, Fenetre& fen, bool livreVide = true)
+{
+    if (livreVide) {
+        root.writeFile(FichiersFinanciers(Dossier).chemin(Fichier::Finances), QByteArray());
+        fen.boites->answer(ui::vbOK); // no operation entered yet
+        fen.boites->answer(ui::vbOK);
+    }
+    EnregistreFormulairesFinances();
+    return std::shared_ptr<Finans>(ui::Forms::load<Finans>(QStringLiteral("Finans")),
+                                   [](Finans*) { ui::Forms::unload(QStringLiteral("Finans")); });
+}
+
 Pilote operations(const TestRoot& root)
 {
     const FichiersFinanciers f(Dossier);
@@ -396,14 +536,29 @@ Pilote operations(const TestRoot& root)
         }
         return l;
     };
-    p.montre = [p, f](const std::string& acte, int ligne) -> Acte {
-        const QByteArray rec = f.lit(Fichier::Finances, ligne + 1);
-        const OperationAffichee affichee{LigneOperation(f, ligne + 1, rec), rec};
-        if (acte == "Pointer")
-            return [p, f, affichee] {
-                return ecrite(p, [&] { return PointeOperation(f, VerrouComptes(Dossier), affichee).has_value(); });
-            };
-        return [p, f, affichee] { return ecrite(p, [&] { return SupprimeOperation(f, VerrouComptes(Dossier), affichee); }); };
+    // The operations' card of the accounts' window, walked to the operation with its arrows.
+    p.montre = [p, &root](const std::string& acte, int ligne) -> Acte {
+        auto fen = std::make_shared<Fenetre>();
+        const std::shared_ptr<Finans> c = ouvreComptes(root, *fen, false);
+        if (!c)
+            return [] { return '?'; };
+        // Back to the first, whichever is shown, until the card says so.
+        for (int i = 0; i < 10; ++i) {
+            fen->boites->clear();
+            fen->boites->answer(ui::vbOK);
+            c->precedent->click();
+            if (fen->boites->transcript().join(QString()).contains(QStringLiteral("première")))
+                break;
+        }
+        for (int i = 0; i < ligne; ++i)
+            c->suivant->click();
+        return [p, fen, c, acte] {
+            const QByteArray avant = p.lettres();
+            if (acte == "Pointer")
+                return fen->presse([&] { c->pointer->click(); }, [&] { return changee(avant, p.lettres()); });
+            return fen->presse([&] { c->supprimer->click(); }, [&] { return changee(avant, p.lettres()); },
+                               {ui::vbYes, ui::vbOK, ui::vbOK});
+        };
     };
     return p;
 }
@@ -423,28 +578,46 @@ Pilote fiches(const TestRoot& root, Fichier fichier)
             l += lettre(n);
         return l;
     };
-    p.montre = [p, f, fichier](const std::string& acte, int ligne) -> Acte {
-        const QStringList noms = NomsDesFiches(f, fichier);
-        const LigneMontree montree = LigneSurListe(noms, ligne + 1);
-        const QString nom = noms[ligne + 1];
-        if (acte == "Choisir")
-            return [f, fichier, montree, nom] {
-                return trouvee([&]() -> std::optional<char> {
-                    const int n = RetrouveFiche(f, fichier, montree, nom);
-                    return n ? std::optional<char>(lettre(f.fiche(fichier, n).nom)) : std::nullopt;
-                });
-            };
-        if (acte == "Modifier")
-            return [p, f, fichier, montree, nom] {
-                return ecrite(p, [&] {
-                    return ModifieFiche(f, VerrouComptes(Dossier), fichier, montree, nom, QStringLiteral("z"), std::nullopt);
-                });
-            };
-        return [p, f, fichier, montree, nom] {
-            return ecrite(p, [&] {
-                const std::optional<int> r = SupprimeFiche(f, VerrouComptes(Dossier), fichier, montree, nom);
-                return r && *r == 0;
-            });
+    // The accounts' window, on the page of its list.
+    p.montre = [p, fichier, &root](const std::string& acte, int ligne) -> Acte {
+        auto fen = std::make_shared<Fenetre>();
+        const std::shared_ptr<Finans> c = ouvreComptes(root, *fen);
+        if (!c)
+            return [] { return '?'; };
+        const int page = fichier == Fichier::Comptes ? 3 : fichier == Fichier::Classes ? 4 : 5;
+        c->Ongletgen->setCurrentIndex(page);
+        QListWidget* liste = fichier == Fichier::Comptes ? c->ListCom : fichier == Fichier::Classes ? c->ListOr : c->ListCha;
+        // The first record stands first, never chosen.
+        Fenetre::clique(liste, ligne + 1);
+        return [p, fen, c, fichier, acte, liste, ligne] {
+            const QByteArray avant = p.lettres();
+            if (acte == "Choisir")
+                return fen->presse([&] { Fenetre::clique(liste, ligne + 1); },
+                                   [&] {
+                                       const QString nom = fichier == Fichier::Comptes ? c->Com_nom->text()
+                                                           : fichier == Fichier::Classes
+                                                               ? c->Org_nom->text()
+                                                               : c->Cha_nom->toPlainText();
+                                       return nom.trimmed().isEmpty() ? '-' : lettre(nom);
+                                   });
+            if (acte == "Modifier") {
+                return fen->presse(
+                    [&] {
+                        (fichier == Fichier::Comptes ? c->ValidModifCom
+                         : fichier == Fichier::Classes ? c->ModifOr
+                                                       : c->ValidModifCha)
+                            ->click();
+                    },
+                    [&] { return changee(avant, p.lettres()); }, {ui::vbNo, ui::vbOK, ui::vbOK}, {QStringLiteral("z")});
+            }
+            return fen->presse(
+                [&] {
+                    (fichier == Fichier::Comptes ? c->SupprimeCom
+                     : fichier == Fichier::Classes ? c->SupprimOr
+                                                   : c->SupprimeCha)
+                        ->click();
+                },
+                [&] { return changee(avant, p.lettres()); }, {ui::vbYes, ui::vbOK, ui::vbOK});
         };
     };
     return p;
@@ -475,20 +648,30 @@ Pilote agenda()
         lit([&](db::Recordset& rs) { l += lettre(rs.value(QStringLiteral("nom")).toString()); });
         return l;
     };
-    p.montre = [lit, chemin](const std::string&, int ligne) -> Acte {
-        QList<QByteArray> affichees;
-        lit([&](db::Recordset& rs) { affichees << EntreeLue(rs); });
-        const Choisi choisi = EntreeAffichee(affichees, ligne);
-        return [chemin, choisi] {
-            return trouvee([&]() -> std::optional<char> {
-                auto base = db::Database::open(chemin);
-                const auto rs = base->openRecordset(SourceAgenda());
-                const int n = RetrouveEntree(*rs, choisi);
-                if (n < 0)
-                    return std::nullopt;
-                rs->setAbsolutePosition(n);
-                return lettre(rs->value(QStringLiteral("nom")).toString());
-            });
+    // The tools' window, its phone book opened: a click on the grid's line shows its entry.
+    p.montre = [](const std::string&, int ligne) -> Acte {
+        auto f = std::make_shared<Fenetre>();
+        EnregistreFormulairesOutils();
+        std::shared_ptr<outils> o(ui::Forms::load<outils>(QStringLiteral("outils")),
+                                  [](outils*) { ui::Forms::unload(QStringLiteral("outils")); });
+        if (!o)
+            return [] { return '?'; };
+        o->show();
+        o->OuvreAgenda();
+        QCoreApplication::processEvents();
+        return [f, o, ligne] {
+            return f->presse(
+                [&] {
+                    // The grid's first line carries no entry.
+                    QTableWidgetItem* item = o->GrilleTelep->item(ligne + 1, 0);
+                    if (!item)
+                        return;
+                    o->GrilleTelep->scrollToItem(item);
+                    QTest::mouseClick(o->GrilleTelep->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                      o->GrilleTelep->visualItemRect(item).center());
+                    QCoreApplication::processEvents();
+                },
+                [&] { return o->NomTelep->text().trimmed().isEmpty() ? '-' : lettre(o->NomTelep->text()); });
         };
     };
     return p;
@@ -559,18 +742,26 @@ Pilote elevesRapports(const TestRoot& root)
 // never chosen here.
 Pilote bilans(const TestRoot& root, Fichier fichier)
 {
-    const FichiersFinanciers f(Dossier);
     Pilote p = fiches(root, fichier);
-    p.montre = [f, fichier](const std::string&, int ligne) -> Acte {
-        const QStringList noms = NomsDesFiches(f, fichier);
-        const LigneMontree montree = LigneSurListe(noms, ligne + 1);
-        const QString nom = noms[ligne + 1];
-        return [f, fichier, montree, nom] {
-            return trouvee([&]() -> std::optional<char> {
-                const std::optional<Etat> e = EtatChoisi(f.contenu(fichier), fichier, montree, nom);
-                // The title ends with the record's name, 30 characters.
-                return e ? std::optional<char>(lettre(e->titre.right(30))) : std::nullopt;
-            });
+    // The window's statement of one record: its type picked, then the name of the line.
+    p.montre = [fichier, &root](const std::string&, int ligne) -> Acte {
+        auto fen = std::make_shared<Fenetre>();
+        const std::shared_ptr<Finans> c = ouvreComptes(root, *fen);
+        if (!c)
+            return [] { return '?'; };
+        c->Ongletgen->setCurrentIndex(1);
+        const auto choisit = [c](int i) {
+            c->ComboBil->setCurrentIndex(i);
+            emit c->ComboBil->activated(i);
+        };
+        choisit(fichier == Fichier::Comptes ? 2 : fichier == Fichier::Classes ? 4 : 6);
+        return [fen, c, choisit, ligne] {
+            return fen->presse([&] { choisit(ligne + 1); },
+                               [&] {
+                                   // The title ends with the record's name, 30 characters.
+                                   const QString titre = c->AffBilTitre->caption();
+                                   return titre.isEmpty() ? '-' : lettre(titre.right(30));
+                               });
         };
     };
     return p;
@@ -627,6 +818,7 @@ Pilote pilote(Liste liste, const TestRoot& root)
 
 TEST(ListesMontrees, TheActLandsOnTheRowShownOrIsRefused)
 {
+    ensureApp();
     const struct {
         const char* nom;
         const char* avant; // A shows row 1 (from 0): c
@@ -636,6 +828,8 @@ TEST(ListesMontrees, TheActLandsOnTheRowShownOrIsRefused)
         {"the other program adds a row sorting first", "bcd", "abcd", 'c'},
         {"the other program deletes the row before", "bcd", "cd", 'c'},
         {"the other program deletes the row shown while its twin stands", "bccd", "bcd", 'R'},
+        {"the other program puts a twin at the row's number", "bcd", "ccd", 'R'},
+        {"the other program adds a twin after the row", "bcd", "bcdc", 'R'},
     };
     for (const ListeMontree& l : ListesMontrees) {
         for (const char* acte : l.actes) {
@@ -652,9 +846,10 @@ TEST(ListesMontrees, TheActLandsOnTheRowShownOrIsRefused)
                 ASSERT_EQ(p.lettres(), QByteArray(c.avant));
                 const Acte a = p.montre(acte, 1);
                 p.ecrit(c.apresB);
+                const QByteArray apresB = p.lettres(); // in the list's own order (the phone book sorts)
                 EXPECT_EQ(a(), c.attendu);
                 if (c.attendu == 'R') {
-                    EXPECT_EQ(p.lettres(), QByteArray(c.apresB)) << "nothing written";
+                    EXPECT_EQ(p.lettres(), apresB) << "nothing written";
                 }
             }
         }

@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tabledates {
@@ -32,6 +34,21 @@ void frappe(const char* texte)
         else
             clavier::tape(QString(c));
     }
+}
+
+// A click with the mouse on part `partie` (0 day, 1 month, 2 year) of the date shown, as the
+// window system gives it: to the line of the date, at that part's middle.
+void clique(ui::DatePicker* p, int partie)
+{
+    auto* ligne = p->findChild<QLineEdit*>();
+    ASSERT_NE(ligne, nullptr);
+    const int milieux[] = {1, 4, 8}; // dd/MM/yyyy
+    const int avant = ligne->cursorPosition();
+    ligne->setCursorPosition(milieux[partie]);
+    const QPoint at = ligne->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    ligne->setCursorPosition(avant);
+    QTest::mouseClick(ligne, Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -66,6 +83,38 @@ int verifie(QWidget* fenetre)
         }
         fenetre->setFocus();
         EXPECT_EQ(p->date(), QDate(2019, 4, 3)) << "left with a two-digit year";
+
+        // A click on a part, in the box or from outside it: the digits typed fill that part and
+        // those after it; a whole date is taken whole, whatever part was clicked.
+        const struct {
+            int partie;
+            const char* tape;
+            QDate date;
+        } clics[] = {
+            {0, "14|11|25", QDate(2025, 11, 14)}, {0, "14|05|2019", QDate(2019, 5, 14)},
+            {0, "14/11/2025", QDate(2025, 11, 14)}, {0, "9|", QDate(2016, 5, 9)},
+            {1, "11|25", QDate(2025, 11, 6)},     {1, "14|11|25", QDate(2025, 11, 14)},
+            {1, "14/05/2019", QDate(2019, 5, 14)}, {1, "14112025", QDate(2025, 11, 14)},
+            {1, "09|2019", QDate(2019, 9, 6)},
+            {2, "25", QDate(2025, 5, 6)},          {2, "2019", QDate(2019, 5, 6)},
+            {2, "14/11/25", QDate(2025, 11, 14)},  {2, "14-11-2025", QDate(2025, 11, 14)},
+            {2, "14112025", QDate(2025, 11, 14)},  {2, "140519", QDate(2019, 5, 14)},
+        };
+        for (const bool dedans : {false, true}) {
+            for (const auto& c : clics) {
+                SCOPED_TRACE(std::string(dedans ? "in the box, " : "from outside, ") + "part "
+                             + std::to_string(c.partie) + ": " + c.tape);
+                p->setDate(depart);
+                if (dedans)
+                    atteint(p);
+                else
+                    fenetre->setFocus();
+                clique(p, c.partie);
+                frappe(c.tape);
+                fenetre->setFocus();
+                EXPECT_EQ(p->date(), c.date);
+            }
+        }
 
         // Alt+Down opens the calendar on the date, which stays as it was; Escape closes it.
         p->setDate(depart);

@@ -1,4 +1,5 @@
 #include "accounts/listes.h"
+#include "accounts/montant.h"
 #include "accounts/parametrage.h"
 #include "accounts/sortes.h"
 #include <QHash>
@@ -36,7 +37,9 @@ QString totaux(vb::Currency total, const QString& format, const QString& formatF
 
 } // namespace
 
-QString LigneOperation(const FicheOperation& op, const QString& format)
+namespace {
+
+QString ligne(const FicheOperation& op, const QString& montant)
 {
     return QStringList{op.pointee == -1 ? QStringLiteral("O") : QStringLiteral("N"),
                        texteDate(op.date),
@@ -45,8 +48,15 @@ QString LigneOperation(const FicheOperation& op, const QString& format)
                        vb::Trim(op.chapitre),
                        vb::Trim(op.but),
                        vb::Trim(op.libelle),
-                       vb::Format(op.montant, format)}
+                       montant}
         .join(Tab);
+}
+
+} // namespace
+
+QString LigneOperation(const FicheOperation& op, const QString& format)
+{
+    return ligne(op, vb::Format(op.montant, format));
 }
 
 ListeOperations ConstruitListe(const FichiersFinanciers& fichiers, Fichier critere, const QString& choix,
@@ -62,8 +72,10 @@ ListeOperations ConstruitListe(const FichiersFinanciers& fichiers, Fichier crite
         l.lignes << ligne;
         l.fichier << ligne;
     };
+    // The grid writes the amount as the entry card does; the file as the list's format says.
     auto liste = [&](const FicheOperation& op, vb::Currency& somme) {
-        ajoute(LigneOperation(op, format));
+        l.lignes << ligne(op, TexteMontant(op.montant));
+        l.fichier << LigneOperation(op, format);
         somme += op.montant;
     };
     vb::Currency total;

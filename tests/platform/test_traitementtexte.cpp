@@ -313,6 +313,8 @@ TEST(TraitementDeTexte, PrintedDocumentsKeepTheirLinesWhole)
         bool lettre; // prose whose lines run on over the page
     } cas[] = {
         {"perlin2001/accounts_lists_wide.liste.txt", false},
+        {"perlin2001/attendance_report_printed.liste.txt", false},
+        {"perlin2001/attendance_report_period.liste.txt", false},
         {"perlin2001/inventory_list.liste.txt", false},
         {"perlin2001/supplies_lists.liste.txt", false},
         {"perlin2001/supplies_orders.liste.txt", false},

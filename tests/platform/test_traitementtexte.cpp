@@ -316,6 +316,7 @@ TEST(TraitementDeTexte, PrintedDocumentsKeepTheirLinesWhole)
         {"perlin2001/attendance_report_printed.liste.txt", false},
         {"perlin2001/attendance_report_period.liste.txt", false},
         {"perlin2001/inventory_list.liste.txt", false},
+        {"perlin2001/print_sheets_text.liste.txt", false},
         {"perlin2001/supplies_lists.liste.txt", false},
         {"perlin2001/supplies_orders.liste.txt", false},
         {"perlin2001/tools_electors_alphabetical.liste.txt", false},

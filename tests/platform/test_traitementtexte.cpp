@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -311,7 +312,9 @@ TEST(TraitementDeTexte, PrintedDocumentsKeepTheirLinesWhole)
     const struct {
         const char* document;
         bool lettre; // prose whose lines run on over the page
+        bool colonnes = false; // a list whose second column starts at one place on every line
     } cas[] = {
+        {"enrolpad/print_list_short.liste.txt", false, true},
         {"perlin2001/accounts_lists_wide.liste.txt", false},
         {"perlin2001/attendance_report_printed.liste.txt", false},
         {"perlin2001/attendance_report_period.liste.txt", false},
@@ -344,6 +347,15 @@ TEST(TraitementDeTexte, PrintedDocumentsKeepTheirLinesWhole)
         QStringList vues;
         for (const QString& l : imprimees)
             vues << blancsReduits(l);
+        if (c.colonnes) {
+            // Past the title, the place of each line's second column.
+            static const QRegularExpression seconde(W("^\\s*\\S+\\s+(\\S)"));
+            QSet<qsizetype> places;
+            for (const QString& l : imprimees.mid(1))
+                if (const auto m = seconde.match(l); m.hasMatch())
+                    places << m.capturedStart(1);
+            EXPECT_EQ(places.size(), 1) << c.document << ": printed as\n" << imprimees.join(u'\n').toStdString();
+        }
         if (!c.lettre) {
             EXPECT_EQ(vues.join(u'\n').toStdString(), attendues.join(u'\n').toStdString())
                 << c.document << ": printed as\n" << imprimees.join(u'\n').toStdString();

@@ -26,7 +26,7 @@ quietly() {
   fi
 }
 
-packages=(cmake g++ make qt6-base-dev libsqlite3-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev xdotool fonts-liberation2 mdbtools mdbtools-dev strace xvfb qt6-qpa-plugins)
+packages=(cmake g++ make qt6-base-dev libsqlite3-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev xdotool fonts-liberation2 mdbtools mdbtools-dev strace xvfb qt6-qpa-plugins poppler-utils)
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()
 for p in "${packages[@]}"; do

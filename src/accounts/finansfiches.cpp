@@ -127,7 +127,9 @@ void Finans::construitFiches(QWidget* pageComptes, QWidget* pageClasses, QWidget
         const Disposition& d = Dispositions[indice(f)];
         QWidget* p = pages[indice(f)];
         QLabel* titre = etiquette(p, d.titre, d.texteTitre, d.placeTitre);
-        titre->setStyleSheet(QStringLiteral("color: rgb(255, 255, 0); font-weight: bold; text-decoration: underline;"));
+        // Yellow letters on a dark band: on the page's light grey they could not be read.
+        titre->setStyleSheet(QStringLiteral("color: rgb(255, 255, 0); background-color: rgb(0, 0, 128); "
+                                            "font-weight: bold; text-decoration: underline;"));
         etiquette(p, d.cliquer, "Cliquer :", d.placeCliquer);
         auto* liste = cree<QListWidget>(p, d.liste, d.placeListe);
         ui::setTag(liste, QString::fromUtf8(d.aideListe));

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 namespace {
@@ -243,6 +244,10 @@ void Finans::listeOperations(Fichier critere)
         if (!operation && !liste.lignes[r].trimmed().isEmpty())
             ui::drawRowAsOneLine(GrilListe, r + 1);
     }
+    // Each column as wide as what it shows, its heading included, within the grid: a long label
+    // is not cut beside an empty purpose.
+    static const QStringList titres = EnTetes.trimmed().split(QRegularExpression(QStringLiteral("\\s{2,}")));
+    ui::fitColumnsToContent(GrilListe, titres, &Panel3D14->font());
     TotalListe->setCaption(liste.total);
     GrilListe->show();
     try {

@@ -25,7 +25,6 @@
 
 namespace {
 
-const QString FormatMontant = QStringLiteral("##,##0.00 €");
 const QString FormatSolde = QStringLiteral("##,##00.00 €");
 const QString PlusApres = QStringLiteral("Il n'y a plus d'opérations entrées après l'actuelle.");
 
@@ -237,7 +236,7 @@ void Finans::AfficheOperation(const FicheOperation& op)
     libelle->setText(op.libelle);
     But->setText(op.but);
     reference->setText(op.reference);
-    mouvement->setCaption(vb::Format(op.montant, FormatMontant));
+    mouvement->setCaption(TexteMontant(op.montant));
     marque->setChecked(op.pointee == -1);
     datope->setDate(op.jour());
 }
@@ -500,7 +499,7 @@ void Finans::Seuros_Click()
     if (reponse.isEmpty())
         return;
     if (const std::optional<vb::Currency> m = LitMontantNettoye(reponse))
-        mouvement->setCaption(vb::Format(*m, FormatMontant));
+        mouvement->setCaption(TexteMontant(*m));
 }
 
 void Finans::Sfrancs_Click()
@@ -512,7 +511,7 @@ void Finans::Sfrancs_Click()
     if (reponse.isEmpty())
         return;
     if (const std::optional<vb::Currency> m = LitMontantFrancs(reponse))
-        mouvement->setCaption(vb::Format(*m, FormatMontant));
+        mouvement->setCaption(TexteMontant(*m));
 }
 
 void Finans::Valider_Click()

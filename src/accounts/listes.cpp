@@ -1,6 +1,8 @@
 #include "accounts/listes.h"
+#include "accounts/montant.h"
 #include "accounts/parametrage.h"
 #include "accounts/sortes.h"
+#include "kernel/document.h"
 #include <QHash>
 #include <cmath>
 
@@ -36,7 +38,9 @@ QString totaux(vb::Currency total, const QString& format, const QString& formatF
 
 } // namespace
 
-QString LigneOperation(const FicheOperation& op, const QString& format)
+namespace {
+
+QString ligne(const FicheOperation& op, const QString& montant)
 {
     return QStringList{op.pointee == -1 ? QStringLiteral("O") : QStringLiteral("N"),
                        texteDate(op.date),
@@ -45,8 +49,15 @@ QString LigneOperation(const FicheOperation& op, const QString& format)
                        vb::Trim(op.chapitre),
                        vb::Trim(op.but),
                        vb::Trim(op.libelle),
-                       vb::Format(op.montant, format)}
+                       montant}
         .join(Tab);
+}
+
+} // namespace
+
+QString LigneOperation(const FicheOperation& op, const QString& format)
+{
+    return ligne(op, vb::Format(op.montant, format));
 }
 
 ListeOperations ConstruitListe(const FichiersFinanciers& fichiers, Fichier critere, const QString& choix,
@@ -57,13 +68,31 @@ ListeOperations ConstruitListe(const FichiersFinanciers& fichiers, Fichier crite
     const bool toutes = critere == Fichier::Finances;
     const QString& format = toutes ? Ungroupe : Groupe;
     const QString& formatF = toutes ? UngroupeF : GroupeF;
-    // A line goes both to the grid and to the file.
-    auto ajoute = [&l](const QString& ligne) {
-        l.lignes << ligne;
-        l.fichier << ligne;
+    // The body of the file: a line as it stands, or an operation (operation >= 0) laid out with
+    // the others in columns, once they are all known.
+    struct Morceau {
+        QString texte;
+        int operation = -1;
     };
+    std::vector<Morceau> corps;
+    QList<QStringList> operations;
+    // A line goes both to the grid and to the file.
+    auto ajoute = [&](const QString& ligne) {
+        l.lignes << ligne;
+        corps.push_back({ligne});
+    };
+    // The grid writes the amount as the entry card does; the file as the list's format says.
     auto liste = [&](const FicheOperation& op, vb::Currency& somme) {
-        ajoute(LigneOperation(op, format));
+        l.lignes << ligne(op, TexteMontant(op.montant));
+        // Its mark, date, label and amount, then under the label where it goes.
+        const QStringList champs = LigneOperation(op, format).split(Tab);
+        QStringList ou;
+        for (int c = 2; c <= 5; ++c)
+            if (!champs[c].isEmpty())
+                ou << champs[c];
+        operations << QStringList{champs[0], champs[1], champs[6], champs[7]}
+                   << QStringList{QString(), QString(), ou.join(QStringLiteral(" / ")), QString()};
+        corps.push_back({QString(), int(operations.size()) / 2 - 1});
         somme += op.montant;
     };
     vb::Currency total;
@@ -101,6 +130,16 @@ ListeOperations ConstruitListe(const FichiersFinanciers& fichiers, Fichier crite
         for (const FicheOperation& op : ops)
             if (ConvientA(op, pointage) && vb::Trim(NomDansOperation(op, critere)) == voulu)
                 liste(op, total);
+    }
+    // In the file, the operations stand in columns that the word processor's page holds: a line
+    // joined by Tabs is wider than the page, which would part a label or an amount from its sign.
+    static const QList<ColonneTexte> sortes{ColonneTexte::Entiere, ColonneTexte::Entiere, ColonneTexte::Texte, ColonneTexte::Montant};
+    const QList<QStringList> colonnes = TexteEnColonnes(operations, sortes);
+    for (const Morceau& m : corps) {
+        if (m.operation < 0)
+            l.fichier << m.texte;
+        else
+            l.fichier << colonnes[2 * m.operation] << colonnes[2 * m.operation + 1];
     }
     l.total = QStringLiteral("Total des Opérations affichées: ") + totaux(total, format, formatF);
     l.fichier << QString() << QStringLiteral("Total des Opérations listées: ") + totaux(total, format, formatF);

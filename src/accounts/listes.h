@@ -6,7 +6,7 @@
 #include <QStringList>
 
 struct ListeOperations {
-    QStringList lignes;  // the grid's rows, the eight cells joined by Tabs
+    QStringList lignes;  // the grid's rows, the eight cells joined by Tabs, amounts as the card writes them
     QStringList fichier; // the lines of ~liste.txt
     QString total;       // the caption of the total under the grid
 };

@@ -22,6 +22,11 @@ std::optional<vb::Currency> convertit(const QString& texte, const QString& repon
 
 } // namespace
 
+QString TexteMontant(vb::Currency euros)
+{
+    return vb::Format(euros, QStringLiteral("##,##0.00 €"));
+}
+
 std::optional<vb::Currency> LitMontant(const QString& reponse)
 {
     return convertit(reponse, reponse);

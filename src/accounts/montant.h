@@ -6,6 +6,9 @@
 
 class SaisieReprise;
 
+// An amount in euros as the entry card shows it, and every window beside it: "123 456,78 €".
+QString TexteMontant(vb::Currency euros);
+
 // A typed amount: empty counts as 0; otherwise read by vb::CCur. A text that is not a number
 // is told ("Ce montant n'est pas un nombre : " and the text) and gives nothing.
 std::optional<vb::Currency> LitMontant(const QString& reponse);

@@ -1,5 +1,6 @@
 #include "kernel/document.h"
 #include <algorithm>
+#include <vector>
 #include "kernel/globals.h"
 #include "kernel/procgen2.h"
 #include "platform/encoding.h"
@@ -158,6 +159,85 @@ void DocumentRtf::echappeDans(QByteArray& out, QStringView valeur, bool accents,
         *o++ = '\n';
     }
     out.truncate(o - out.data());
+}
+
+namespace {
+
+// The text cut into pieces of at most largeur characters, between words where it can.
+QStringList coupe(const QString& texte, int largeur)
+{
+    QStringList morceaux;
+    QString reste = texte.trimmed();
+    while (reste.size() > largeur) {
+        qsizetype fin = reste.lastIndexOf(u' ', largeur);
+        if (fin <= 0)
+            fin = largeur; // one word longer than the column: cut in it
+        morceaux << reste.left(fin).trimmed();
+        reste = reste.mid(fin).trimmed();
+    }
+    morceaux << reste;
+    return morceaux;
+}
+
+} // namespace
+
+QList<QStringList> TexteEnColonnes(const QList<QStringList>& lignes, const QList<ColonneTexte>& colonnes, int largeur)
+{
+    qsizetype n = colonnes.size();
+    for (const QStringList& l : lignes)
+        n = std::max(n, l.size());
+    if (n == 0)
+        return QList<QStringList>(lignes.size(), QStringList(QString()));
+    const auto sorte = [&colonnes](qsizetype c) { return c < colonnes.size() ? colonnes[c] : ColonneTexte::Texte; };
+    std::vector<int> besoin(static_cast<size_t>(n), 0);
+    for (const QStringList& l : lignes)
+        for (qsizetype c = 0; c < l.size(); ++c)
+            besoin[size_t(c)] = std::max(besoin[size_t(c)], int(l[c].trimmed().size()));
+    std::vector<int> largeurs(static_cast<size_t>(n), 0);
+    int reste = largeur - int(n - 1);
+    std::vector<int> textes;
+    for (int c = 0; c < int(n); ++c) {
+        if (sorte(c) == ColonneTexte::Texte) {
+            textes.push_back(c);
+        } else {
+            largeurs[size_t(c)] = besoin[size_t(c)];
+            reste -= besoin[size_t(c)];
+        }
+    }
+    // The text columns in the order of their need; each takes at most its share of what is left.
+    std::stable_sort(textes.begin(), textes.end(), [&besoin](int a, int b) { return besoin[size_t(a)] < besoin[size_t(b)]; });
+    for (size_t i = 0; i < textes.size(); ++i) {
+        const int c = textes[i];
+        largeurs[size_t(c)] = std::max(1, std::min(besoin[size_t(c)], std::max(reste, 0) / int(textes.size() - i)));
+        reste -= largeurs[size_t(c)];
+    }
+    QList<QStringList> sortie;
+    for (const QStringList& l : lignes) {
+        QStringList rangee;
+        std::vector<QStringList> morceaux(static_cast<size_t>(n));
+        qsizetype hauteur = 1;
+        for (qsizetype c = 0; c < n; ++c) {
+            const QString cellule = c < l.size() ? l[c] : QString();
+            morceaux[size_t(c)] = sorte(c) == ColonneTexte::Texte ? coupe(cellule, largeurs[size_t(c)])
+                                                             : QStringList(cellule.trimmed());
+            hauteur = std::max(hauteur, morceaux[size_t(c)].size());
+        }
+        for (qsizetype h = 0; h < hauteur; ++h) {
+            QString ligne;
+            for (qsizetype c = 0; c < n; ++c) {
+                const QString t = h < morceaux[size_t(c)].size() ? morceaux[size_t(c)][h] : QString();
+                if (c > 0)
+                    ligne += u' ';
+                ligne += sorte(c) == ColonneTexte::Montant ? t.rightJustified(largeurs[size_t(c)])
+                                                      : t.leftJustified(largeurs[size_t(c)]);
+            }
+            while (ligne.endsWith(u' '))
+                ligne.chop(1);
+            rangee << ligne;
+        }
+        sortie << rangee;
+    }
+    return sortie;
 }
 
 QString FichierDocument(const QString& nom)

@@ -127,6 +127,24 @@ private:
     QString queue_;
 };
 
+// The width of a text document's lines: the word processor shows a text in a fixed-pitch
+// letter, 80 characters to its page's line, and wraps a longer line wherever it can (after a
+// minus sign too); a little is kept for pages a bit narrower.
+constexpr int LargeurPageTexte = 78;
+
+// The columns of a text table: a text, which may go on over several lines; a value kept whole
+// on its line (a date, a code); an amount, kept whole and right-aligned.
+enum class ColonneTexte { Texte, Entiere, Montant };
+
+// Rows of cells laid out as a table of text lines no wider than largeur: each column as wide as
+// its longest cell, one blank between columns. The whole columns take their width first; when
+// the rest is narrower than the texts, the text columns that hold their share keep their width
+// and the others share what is left: a cell too long for its column goes on in that column on
+// the lines below, cut between words where it can. No trailing blanks. The lines of each row, in
+// the rows' order.
+QList<QStringList> TexteEnColonnes(const QList<QStringList>& lignes, const QList<ColonneTexte>& colonnes,
+                                   int largeur = LargeurPageTexte);
+
 // The data folder's document named nom ("~liste.txt") of this run of the program: a name of its
 // own (plat::runDocument), so that two programs printing at once never hand each other's over.
 QString FichierDocument(const QString& nom);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMultiHash>
 #include <QSet>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -55,7 +56,13 @@ void removeEndedRuns(const QString& nativeFolder, const QString& ownNumber)
     // A run's number is six digits, as runDocument draws it: any other name is no run's list.
     static const QRegularExpression runNumber(QStringLiteral("^[0-9]{6}$"));
     const QDir dir(nativeFolder);
-    for (const QString& e : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // The folder's names as the programs match them, without regard to case: a run lists the
+    // first spelling it gave ("~liste-N.txt") and may have written another ("~Liste-N.txt").
+    QMultiHash<QString, QString> spellings;
+    for (const QString& e : entries)
+        spellings.insert(e.toCaseFolded(), e);
+    for (const QString& e : entries) {
         if (!e.startsWith(RunPrefix) || e.mid(RunPrefix.size()) == ownNumber
             || !runNumber.match(e.mid(RunPrefix.size())).hasMatch())
             continue;
@@ -73,7 +80,8 @@ void removeEndedRuns(const QString& nativeFolder, const QString& ownNumber)
             const QString name = QFile::decodeName(line);
             if (line.contains('\0') || !own.match(name).hasMatch())
                 continue;
-            QFile::remove(dir.filePath(name));
+            for (const QString& spelled : spellings.values(name.toCaseFolded()))
+                QFile::remove(dir.filePath(spelled));
         }
         ::unlink(encoded(path).constData());
         ::close(fd);

@@ -149,6 +149,32 @@ void Depart::AfficheClavier()
     Clavier->show();
     Clavier->raise();
     Saisie.arme();
+    MontreMarques();
+}
+
+namespace {
+
+const QString InviteCode = QStringLiteral(
+    "Entrez votre Code à 4 chiffres. S'il n'a pas été modifié dans une cession précédente, c'est le "
+    "7359. Modifiez-le dans le paramétrage de la protection !");
+const QString InviteNouveauCode = QStringLiteral("Entrez votre nouveau Code");
+
+} // namespace
+
+const QString& Depart::InviteClavier()
+{
+    return InviteCode;
+}
+
+void Depart::MontreMarques()
+{
+    // The prompt until the first digit, then a mark per digit (the start-up prompt leaves no room
+    // for a line more in its panel).
+    const QString marques = Saisie.marques();
+    if (ModeCode == 2 && Clavier1->isEnabled())
+        SSPanel2->setCaption(marques.isEmpty() ? InviteNouveauCode : InviteNouveauCode + u'\n' + marques);
+    else
+        Panel3D2->setCaption(marques.isEmpty() ? InviteCode : QStringLiteral("Code : ") + marques);
 }
 
 void Depart::bloqueModule(bool bloque)
@@ -164,7 +190,9 @@ void Depart::bloqueModule(bool bloque)
 void Depart::ToucheChiffre(int chiffre)
 {
     plat::processes().beep();
-    if (Saisie.chiffre(chiffre))
+    const bool quatrieme = Saisie.chiffre(chiffre);
+    MontreMarques();
+    if (quatrieme)
         ValideCode();
 }
 
@@ -172,6 +200,7 @@ void Depart::ToucheAnnule()
 {
     plat::processes().beep();
     Saisie.arme();
+    MontreMarques();
 }
 
 void Depart::ValideCode()
@@ -218,8 +247,8 @@ void Depart::Command4_Click()
     ModeCode = 2;
     RubriqueAide = 6;
     Clavier1->setEnabled(true);
-    SSPanel2->setCaption(QStringLiteral("Entrez votre nouveau Code"));
     Saisie.arme();
+    MontreMarques();
 }
 
 void Depart::protectact_Click()

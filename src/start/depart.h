@@ -98,6 +98,8 @@ public:
     // Handlers.
     void ToucheChiffre(int chiffre); // a digit key of either keypad
     void ToucheAnnule();             // "Annule" of either keypad
+    void MontreMarques();
+    static const QString& InviteClavier(); // the start-up keypad's prompt            // the digits taken, as marks, in the prompt of the keypad in use
     void Command4_Click();
     void protectact_Click();
     void Protectnonact_Click();

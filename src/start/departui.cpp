@@ -213,9 +213,7 @@ void Depart::construitClavier(QWidget* parent)
             handle(Command3D[n], &QPushButton::clicked, [this, n] { ToucheChiffre(n % 10); });
     }
     Panel3D2 = new ui::Panel(Clavier, QStringLiteral("Panel3D2"));
-    Panel3D2->setCaption(QStringLiteral(
-        "Entrez votre Code à 4 chiffres. S'il n'a pas été modifié dans une cession précédente, c'est le "
-        "7359. Modifiez-le dans le paramétrage de la protection !"));
+    Panel3D2->setCaption(InviteClavier());
     ui::place(Panel3D2, 60, 1920, 2535, 1155);
 }
 

@@ -145,6 +145,14 @@ bool SaisieCode::chiffre(int chiffre)
     return PoidsChiffre == 1;
 }
 
+QString SaisieCode::marques() const
+{
+    QString m;
+    for (int32_t poids = 10000; poids > PoidsChiffre && poids > 1; poids /= 10)
+        m += m.isEmpty() ? QStringLiteral("*") : QStringLiteral(" *");
+    return m;
+}
+
 bool ProtectionJamaisActivee()
 {
     return plat::examine(DossierDonnees + SansCode) == plat::Finding::Whole;

@@ -56,4 +56,6 @@ struct SaisieCode {
     void arme() { CodeSaisi = 0; PoidsChiffre = 10000; }
     // A digit key; true when it was the fourth (the code is then to be checked).
     bool chiffre(int chiffre);
+    // One mark per digit taken, so that the user sees each press counted, never the digit.
+    QString marques() const;
 };

@@ -85,6 +85,7 @@ void Fournit::Lister(int type)
     // The rows walked are not shown on the card one by one.
     const ui::DataControl::Walk marche(*Data1);
     ListeArticles liste(List1, QLatin1Char(' ') + RetourneAWrite);
+    liste.setColonnesFichier({ColonneTexte::Entiere, ColonneTexte::Texte, ColonneTexte::Texte, ColonneTexte::Montant});
     QFont police(QStringLiteral("MS Sans Serif"));
     police.setPointSizeF(8.25);
     police.setBold(true);

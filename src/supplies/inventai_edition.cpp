@@ -215,6 +215,7 @@ void inventai::AfficheListe()
     const QString m = QStringLiteral("m");
     const int grille = ui::width(List1);
     fournitures::ListeArticles liste(List1, fournitures::RetourneAWrite);
+    liste.setColonnesFichier({ColonneTexte::Entiere, ColonneTexte::Texte, ColonneTexte::Texte, ColonneTexte::Montant});
     // The count takes what the three first columns leave, its scroll bar and frame aside, so
     // that no column hides behind a horizontal scroll.
     const int bords = ui::pixelsToTwips(2 * List1->frameWidth() + List1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));

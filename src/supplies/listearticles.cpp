@@ -76,6 +76,7 @@ bool ListeArticles::construit(ui::DataControl& donnees, const Ligne& ligne)
 {
     arretee_ = false;
     fichier_.reset();
+    lignesFichier_.clear();
     ui::Hourglass sablier;
     const QString chemin = FichierDocument(QStringLiteral("~liste.txt"));
     etape([&] {
@@ -101,8 +102,12 @@ bool ListeArticles::construit(ui::DataControl& donnees, const Ligne& ligne)
         if (l) {
             etape([&] { insereLigne(*grille_, suivante++, l->grille); });
             etape([&] {
-                if (fichier_)
+                if (!fichier_)
+                    return;
+                if (colonnesFichier_.isEmpty())
                     fichier_->ligne(l->fichier);
+                else
+                    lignesFichier_ << l->fichier;
             });
         }
         bool bouge = false;
@@ -118,9 +123,19 @@ bool ListeArticles::construit(ui::DataControl& donnees, const Ligne& ligne)
     const bool arretAvant = arretee_;
     arretee_ = false;
     etape([&] {
-        if (fichier_)
-            fichier_->termine();
+        if (!fichier_)
+            return;
+        if (!lignesFichier_.isEmpty()) {
+            QList<QStringList> cellules;
+            for (const QString& l : lignesFichier_)
+                cellules << l.split(QLatin1Char('\t'));
+            for (const QStringList& rangee : TexteEnColonnes(cellules, colonnesFichier_))
+                for (const QString& l : rangee)
+                    fichier_->ligne(l);
+        }
+        fichier_->termine();
     });
+    lignesFichier_.clear();
     fichier_.reset();
     arretee_ = arretee_ || arretAvant;
     return !arretee_;

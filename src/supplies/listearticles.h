@@ -10,6 +10,7 @@
 // shows "Erreur n° N (…) " alone (exclamation, "Perlinor") and the build goes
 // on with the next step. A build that stops still closes its file and gives the
 // pointer back.
+#include "kernel/document.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -55,6 +56,9 @@ public:
     // The widths of the grid's columns in twips (-1: the grid's default), from
     // the first.
     void setLargeurs(std::vector<int> largeurs) { largeurs_ = std::move(largeurs); }
+    // The file's lines laid in columns of these kinds within the word processor's page (their
+    // parts apart by tabs otherwise): a line wider than the page would be wrapped anywhere.
+    void setColonnesFichier(QList<ColonneTexte> colonnes) { colonnesFichier_ = std::move(colonnes); }
 
     // The row and line of the current record; nullopt leaves it out of the list.
     // It may run its own parts through etape(): a part that fails leaves the rest
@@ -83,6 +87,8 @@ private:
     QTableWidget* grille_;
     QString texteErreur53_;
     std::vector<int> largeurs_;
+    QList<ColonneTexte> colonnesFichier_;
+    QStringList lignesFichier_; // held until the end when laid in columns
     std::unique_ptr<DocumentTexte> fichier_;
     bool arretee_ = false;
 };

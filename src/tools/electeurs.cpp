@@ -85,8 +85,14 @@ QString LigneElecteur(const EleveOutil& e)
 LignesStat CorpsElecteurs(const std::vector<EleveOutil>& eleves, const OptionsElecteurs& o)
 {
     LignesStat l;
-    if (eleves.empty())
+    // A list without an elector says so, rather than leave its heading alone.
+    const auto aucun = [&l] {
+        l << saut() << ecran(QStringLiteral("Aucun électeur : aucun élève inscrit n'est noté électeur.")) << saut();
+    };
+    if (eleves.empty()) {
+        aucun();
         return l;
+    }
     if (o.parClasse) {
         l << saut();
         bool premiere = true;
@@ -108,9 +114,12 @@ LignesStat CorpsElecteurs(const std::vector<EleveOutil>& eleves, const OptionsEl
             if (o.emargement)
                 separateur(l, 1, 70);
         }
-        if (!premiere)
-            l << saut();
-        l << saut();
+        if (premiere) { // no elector has a class to be listed under
+            l = LignesStat();
+            aucun();
+            return l;
+        }
+        l << saut() << saut();
     } else {
         l << saut() << saut();
         if (o.emargement)

@@ -12,6 +12,7 @@
 #include "ui/dialogs.h"
 #include "ui/events.h"
 #include "ui/form.h"
+#include "ui/gridlines.h"
 #include "ui/twips.h"
 #include <QApplication>
 #include <QHeaderView>
@@ -163,7 +164,10 @@ void outils::RemplitAgenda()
     } catch (const plat::Error&) {
         // Shown only: the grid keeps the entries read before the failure.
     }
-    // A name too long for its column takes the lines it needs.
+    // Each column as wide as the longest it shows, within the grid: a long name beside short
+    // numbers is not cut.
+    ui::fitColumnsToContent(GrilleTelep, {QStringLiteral("Nom"), QStringLiteral("N° Téléphone")}, &Panel3D15->font());
+    // A name still too long for its column takes the lines it needs.
     const QAbstractItemView* vue = GrilleTelep;
     for (int ligne = 1; ligne < GrilleTelep->rowCount(); ++ligne)
         GrilleTelep->setRowHeight(ligne, std::max(GrilleTelep->rowHeight(ligne), vue->sizeHintForRow(ligne)));

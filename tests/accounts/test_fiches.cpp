@@ -7,6 +7,11 @@
 #include "ui/controls.h"
 #include "ui/uitest.h"
 #include <QComboBox>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <cmath>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -300,5 +305,49 @@ TEST_F(FichesComptes, TabControlsLieInsideTheirPage)
             EXPECT_LE(r.bottom(), page->rect().bottom()) << qPrintable(ou);
             EXPECT_LE(r.right(), page->rect().right()) << qPrintable(ou);
         }
+    }
+}
+
+namespace {
+
+// The relative luminance and contrast of two colours as accessibility guides measure them.
+double luminance(QRgb c)
+{
+    const auto canal = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * canal(qRed(c)) + 0.7152 * canal(qGreen(c)) + 0.0722 * canal(qBlue(c));
+}
+
+double contraste(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+// Each parameter page's title, as drawn: its letters stand out from what is behind them.
+TEST_F(FichesComptes, ParameterTitlesReadOnTheirBackground)
+{
+    forme_->show();
+    for (const char* nom : {"Label15", "Label2", "Label14"}) {
+        auto* titre = forme_->findChild<QLabel*>(QString::fromLatin1(nom));
+        ASSERT_TRUE(titre) << nom;
+        const QImage image = titre->grab().toImage();
+        QHash<QRgb, int> nombre;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++nombre[image.pixel(x, y)];
+        // The background is the commonest colour; the letters, the one farthest from it.
+        QRgb fond = 0;
+        for (auto it = nombre.cbegin(); it != nombre.cend(); ++it)
+            if (it.value() > nombre.value(fond))
+                fond = it.key();
+        double meilleur = 1;
+        for (auto it = nombre.cbegin(); it != nombre.cend(); ++it)
+            meilleur = std::max(meilleur, contraste(it.key(), fond));
+        EXPECT_GE(meilleur, 4.5) << nom << " " << qPrintable(titre->text());
     }
 }

@@ -32,31 +32,50 @@ protected:
 
 } // namespace
 
+// An operation in the file: mark, date, label and amount on a line, where it goes under the
+// label; the label's column w wide, the amounts' m.
+QStringList fichier(const char* p, const char* date, const char* libelle, const char* montant, const char* ou, int w,
+                    int m)
+{
+    QString ligne = u(p) + u' ' + u(date) + u' ' + u(libelle).leftJustified(w) + u' ' + u(montant).rightJustified(m);
+    return {ligne, QString(13, u' ') + u(ou)};
+}
+
 TEST_F(ListesOperations, AllOperationsByPointedState)
 {
-    const QString op1 = ligne({"O", "02/09/2024", "Banque", "CP", "Kermesse", "", "Livres", "1234,50 €"});
+    // The grid: the eight fields, the amount as the entry card writes it.
+    const QString op1 = ligne({"O", "02/09/2024", "Banque", "CP", "Kermesse", "", "Livres", "1 234,50 €"});
     const QString op2 = ligne({"N", "05/09/2024", "Caisse", "Sans classe", "Kermesse", "", "Gouter", "-20,00 €"});
     const QString op3 = ligne({"N", "02/09/2024", "Perdu", "CP", "Sans chapitre", "", "", "5,00 €"});
     const QString op4 = ligne({"N", "02/09/2024", "Banque", "CP", "Sans chapitre", "", "", "1,00 €"});
+    // The file: columns within the page, the amount as the list's format says.
+    const auto f1 = [](int w, int m) { return fichier("O", "02/09/2024", "Livres", "1234,50 €", "Banque / CP / Kermesse", w, m); };
+    const auto f2 = [](int w, int m) {
+        return fichier("N", "05/09/2024", "Gouter", "-20,00 €", "Caisse / Sans classe / Kermesse", w, m);
+    };
+    const auto f3 = [](int w, int m) { return fichier("N", "02/09/2024", "", "5,00 €", "Perdu / CP / Sans chapitre", w, m); };
+    const auto f4 = [](int w, int m) { return fichier("N", "02/09/2024", "", "1,00 €", "Banque / CP / Sans chapitre", w, m); };
     struct Cas {
         OptionAffichage pointage;
         const char* titre;
         QStringList lignes;
+        QStringList fichier;
         const char* total;
     };
     const Cas cas[] = {
         {OptionAffichage::Tous, "Liste de l'ensemble des opérations effectuées", {op1, op2, op3, op4},
-         "1220,50 €  (8005,96 F)"},
-        {OptionAffichage::Pointees, "Liste des opérations effectuées pointées", {op1}, "1234,50 €  (8097,79 F)"},
+         f1(31, 9) + f2(31, 9) + f3(31, 9) + f4(31, 9), "1220,50 €  (8005,96 F)"},
+        {OptionAffichage::Pointees, "Liste des opérations effectuées pointées", {op1}, f1(22, 9),
+         "1234,50 €  (8097,79 F)"},
         {OptionAffichage::NonPointees, "Liste des opérations effectuées non pointées", {op2, op3},
-         "-15,00 €  (-98,39 F)"},
+         f2(31, 8) + f3(31, 8), "-15,00 €  (-98,39 F)"},
     };
     for (const Cas& c : cas) {
         const ListeOperations l = ConstruitListe(fichiers_, Fichier::Finances, {}, c.pointage);
         EXPECT_EQ(l.lignes, c.lignes) << c.titre;
-        EXPECT_EQ(l.fichier, QStringList({u(c.titre), u("")}) + c.lignes
+        EXPECT_EQ(l.fichier, QStringList({u(c.titre), u("")}) + c.fichier
                       + QStringList({u(""), u("Total des Opérations listées: ") + u(c.total)}))
-            << c.titre;
+            << c.titre << "\n" << l.fichier.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(l.total, u("Total des Opérations affichées: ") + u(c.total));
     }
 }
@@ -77,8 +96,15 @@ TEST_F(ListesOperations, GroupedOverEveryRecord)
     };
     // "Perdu" is in no group and in no total.
     EXPECT_EQ(l.lignes, grille);
+    // In the file the headings and totals as in the grid, the operations in columns.
+    QStringList corps = grille;
+    corps.replace(1, fichier("O", "02/09/2024", "Livres", "1 234,50 €", "Banque / CP / Kermesse", 31, 10).join(u'\n'));
+    corps.replace(2, fichier("N", "02/09/2024", "", "1,00 €", "Banque / CP / Sans chapitre", 31, 10).join(u'\n'));
+    corps.replace(6, fichier("N", "05/09/2024", "Gouter", "-20,00 €", "Caisse / Sans classe / Kermesse", 31, 10).join(u'\n'));
+    corps = corps.join(u'\n').split(u'\n');
     EXPECT_EQ(l.fichier, QStringList({u("Liste de toutes les opérations pour le compte: Tous les comptes"), u("")})
-                  + grille + QStringList({u(""), u("Total des Opérations listées: 1 215,50 €  (7 973,16 F)")}));
+                  + corps + QStringList({u(""), u("Total des Opérations listées: 1 215,50 €  (7 973,16 F)")}))
+        << l.fichier.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(l.total, u("Total des Opérations affichées: 1 215,50 €  (7 973,16 F)"));
     // Nothing picked: the same groups, the title ending with ": ".
     const ListeOperations rien = ConstruitListe(fichiers_, Fichier::Comptes, {}, OptionAffichage::Tous);
@@ -101,7 +127,8 @@ TEST_F(ListesOperations, OneRecordAndEmptyFiles)
     const ListeOperations l = ConstruitListe(fichiers_, Fichier::Classes, cp, OptionAffichage::NonPointees);
     EXPECT_EQ(l.lignes, QStringList({ligne({"N", "02/09/2024", "Perdu", "CP", "Sans chapitre", "", "", "5,00 €"})}));
     EXPECT_EQ(l.fichier.first(), u("Liste des opérations non pointées pour la classe: ") + cp);
-    EXPECT_EQ(l.fichier.mid(1), QStringList({u(""), l.lignes[0], u(""), u("Total des Opérations listées: 5,00 €  (32,80 F)")}));
+    EXPECT_EQ(l.fichier.mid(1), QStringList({u("")}) + fichier("N", "02/09/2024", "", "5,00 €", "Perdu / CP / Sans chapitre", 26, 6)
+                                    + QStringList({u(""), u("Total des Opérations listées: 5,00 €  (32,80 F)")}));
 
     ecrit(Fichier::Finances, {});
     ecrit(Fichier::Chapitres, {});

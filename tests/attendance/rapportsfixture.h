@@ -139,7 +139,8 @@ inline QByteArray lignesFichier(const QStringList& lignes)
     return out;
 }
 
-inline QString nom60(const char* nom)
+// A name in the column the reports print it in.
+inline QString nomImprime(const char* nom)
 {
-    return QString::fromUtf8(nom).leftJustified(60, u' ');
+    return QString::fromUtf8(nom).leftJustified(40, u' ');
 }

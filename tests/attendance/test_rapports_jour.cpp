@@ -104,10 +104,10 @@ TEST_F(Rapports, ClassAttendanceOfOneDayByteForByte)
                                           "ROUX Anna  -  Absent la soirée", "BERNARD Inès  -  Absent la soirée"}));
     EXPECT_TRUE(ecran.affpresVisible);
     EXPECT_TRUE(ecran.impr);
-    EXPECT_EQ(sortie(), lignesFichier({titre, "", nom60("DUPONT Marie") + "\t  -  Absent la soirée",
-                                       nom60("MARTIN Léo") + "\t  -  Absent le matin",
-                                       nom60("ROUX Anna") + "\t  -  Absent la soirée",
-                                       nom60("BERNARD Inès") + "\t  -  Absent la soirée"}));
+    EXPECT_EQ(sortie(), lignesFichier({titre, "", nomImprime("DUPONT Marie") + "\t  -  Absent la soirée",
+                                       nomImprime("MARTIN Léo") + "\t  -  Absent le matin",
+                                       nomImprime("ROUX Anna") + "\t  -  Absent la soirée",
+                                       nomImprime("BERNARD Inès") + "\t  -  Absent la soirée"}));
     EXPECT_EQ(root.readFile(Donnees + QStringLiteral("~ficimp.tmp")), lignesFichier({titre}).chopped(2).leftJustified(50, ' '));
 }
 
@@ -190,7 +190,7 @@ TEST_F(Rapports, ClassFilterAndTotals)
     EXPECT_EQ(ecran.messagerie_, QStringLiteral("Garderie du matin le 10/12/2026 classe : CP"));
     EXPECT_EQ(sortie(),
               lignesFichier({"Présence(s) à la garderie du matin le 10/12/2026 - Classe : CP", "",
-                             nom60("DUPONT Marie") + "\t  était absent", "",
+                             nomImprime("DUPONT Marie") + "\t  était absent", "",
                              " 0 enfant(s) de la classe de CP présent(s) à la garderie du matin le 10/12/2026"}));
 
     const struct {

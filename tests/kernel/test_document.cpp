@@ -125,3 +125,53 @@ TEST(DocumentTexte, InPlaceOnlyOnceComplete)
 }
 
 } // namespace
+
+// A text table within the page: columns as wide as their longest cell; past the page, the
+// longest texts go on under themselves, and whole columns (dates, amounts) are never cut.
+TEST(TexteEnColonnes, RowsWithinThePage)
+{
+    using C = ColonneTexte;
+    const QString s(QStringLiteral(" "));
+    const struct {
+        const char* cas;
+        QList<QStringList> lignes;
+        QList<ColonneTexte> colonnes;
+        int largeur;
+        QList<QStringList> attendu;
+    } cas[] = {
+        {"fits: one line a row, the amount right-aligned",
+         {{"N", "Car", "-156,80 €"}, {"O", "Vente de gâteaux", "5,00 €"}},
+         {C::Entiere, C::Texte, C::Montant},
+         40,
+         {{"N Car              -156,80 €"}, {"O Vente de gâteaux    5,00 €"}}},
+        {"too wide: the text goes on under itself, between words; the amount whole",
+         {{"N", "Car sortie musée des beaux-arts", "-123456,78 €"}},
+         {C::Entiere, C::Texte, C::Montant},
+         30,
+         {{"N Car sortie      -123456,78 €", "  musée des", "  beaux-arts"}}},
+        {"a word longer than its column is cut in it",
+         {{"WOLFESCHLEGELSTEINHAUSEN", "12"}},
+         {C::Texte, C::Entiere},
+         12,
+         {{"WOLFESCHL 12", "EGELSTEIN", "HAUSEN"}}},
+        {"the short text columns keep their width, the longest shares the rest",
+         {{"CP", "Sorties", "Car sortie musée des beaux-arts et goûter"}},
+         {C::Texte, C::Texte, C::Texte},
+         40,
+         {{"CP Sorties Car sortie musée des", "           beaux-arts et goûter"}}},
+    };
+    for (const auto& c : cas) {
+        QList<QStringList> lignes;
+        for (const QStringList& l : c.lignes) {
+            QStringList r;
+            for (const QString& x : l)
+                r << x;
+            lignes << r;
+        }
+        const QList<QStringList> mis = TexteEnColonnes(lignes, c.colonnes, c.largeur);
+        EXPECT_EQ(mis, c.attendu) << c.cas;
+        for (const QStringList& rangee : mis)
+            for (const QString& l : rangee)
+                EXPECT_LE(l.size(), c.largeur) << c.cas << ": " << qPrintable(l);
+    }
+}

@@ -4,10 +4,13 @@
 #include "platform/files.h"
 #include "platform/rundocuments.h"
 #include "platform/steplock.h"
+#include "platform/textfile.h"
 #include "support/testroot.h"
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +88,56 @@ TEST(DocumentsDuLancement, ListsAndNamesOffThePatternAreLeftAlone)
     plat::runDocument(Dossier, QStringLiteral("~liste.txt"));
     for (const auto& c : cas)
         EXPECT_EQ(QFile::exists(root.native(Dossier + QString::fromLatin1(c.nom))), !c.retire) << c.nom;
+    plat::setRunDocuments(false);
+}
+
+// A run in a process of its own, which asks its document under one spelling and writes it under
+// another, then ends.
+void UnLancement(const char* demande, const char* ecrit)
+{
+    const pid_t enfant = fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        int etat = 1;
+        try {
+            plat::runDocument(Dossier, QString::fromLatin1(demande));
+            plat::AtomicFile f(plat::runDocumentFile(plat::runDocument(Dossier, QString::fromLatin1(ecrit))));
+            f.write("fiches");
+            f.commit();
+            etat = 0;
+        } catch (...) { // the parent sees the failure by the status
+        }
+        _exit(etat);
+    }
+    int etat = -1;
+    ASSERT_EQ(waitpid(enfant, &etat, 0), enfant);
+    ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+}
+
+// The runs list the first spelling they gave and the folder holds another: a start after them
+// still finds and removes every document of theirs.
+TEST(DocumentsDuLancement, TheDocumentsOfEndedRunsGoWhateverTheirSpelling)
+{
+    TestRoot root;
+    QDir().mkpath(root.native(Dossier));
+    plat::setRunDocuments(true);
+    const QDir dossier(root.native(Dossier));
+    const auto documents = [&] {
+        return dossier.entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    UnLancement("~liste.txt", "~Liste.txt");
+    const QStringList premier = documents();
+    ASSERT_EQ(premier.size(), 1);
+    EXPECT_TRUE(premier.first().startsWith(QStringLiteral("~Liste-"))) << qPrintable(premier.first());
+    UnLancement("~texte.rtf", "~TEXTE.RTF");
+    const QStringList second = documents();
+    ASSERT_EQ(second.size(), 1) << qPrintable(second.join(u' '));
+    EXPECT_TRUE(second.first().startsWith(QStringLiteral("~TEXTE-"))) << qPrintable(second.first());
+
+    const QString mien = plat::runDocument(Dossier, QStringLiteral("~liste.txt"));
+    EXPECT_EQ(documents(), QStringList());
+    EXPECT_EQ(dossier.entryList({QStringLiteral(".perlinor-run-*")}, QDir::Files | QDir::Hidden),
+              QStringList(QStringLiteral(".perlinor-run-") + mien.mid(Dossier.size() + 7, 6)));
     plat::setRunDocuments(false);
 }
 

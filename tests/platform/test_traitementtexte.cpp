@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -18,22 +21,24 @@
 
 namespace {
 
-// The document's text as LibreOffice read it: its text export, line by line. The document and
-// its export go in a folder of their own under dossier; dossier/profil is LibreOffice's home, so
+// The document converted by the word processor's script into format ("txt:Text (encoded):UTF8",
+// "pdf"): the converted file's path, or a line saying what failed. The document and its
+// conversion go in a folder of their own under dossier; dossier/profil is LibreOffice's home, so
 // that the conversions of one test share one profile (one first start), apart from the user's.
-QStringList convertit(const QTemporaryDir& dossier, const QString& nom, const QByteArray& octets)
+QString converti(const QTemporaryDir& dossier, const QString& nom, const QByteArray& octets, const QString& format,
+                 const QString& extension)
 {
     const QString ici = dossier.filePath(W("cas-") + QFileInfo(nom).completeBaseName() + u'-' + QFileInfo(nom).suffix());
     QDir().mkpath(ici + W("/sortie"));
     const QString document = ici + u'/' + nom;
     QFile f(document);
     if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
-        return {W("(document not written)")};
+        return W("(document not written)");
     f.close();
 
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(W("PERLINOR_WRITE_CONVERT"), W("txt:Text (encoded):UTF8"));
+    env.insert(W("PERLINOR_WRITE_CONVERT"), format);
     env.insert(W("HOME"), dossier.filePath(W("profil")));
     env.remove(W("XDG_CONFIG_HOME"));
     p.setProcessEnvironment(env);
@@ -43,11 +48,21 @@ QStringList convertit(const QTemporaryDir& dossier, const QString& nom, const QB
     if (!p.waitForFinished(180000)) {
         p.kill();
         p.waitForFinished();
-        return {W("(conversion did not end)")};
+        return W("(conversion did not end)");
     }
-    QFile sortie(ici + W("/sortie/") + QFileInfo(nom).completeBaseName() + W(".txt"));
+    const QString chemin = ici + W("/sortie/") + QFileInfo(nom).completeBaseName() + extension;
+    if (!QFileInfo::exists(chemin))
+        return W("(nothing converted) ") + QString::fromLocal8Bit(p.readAll());
+    return chemin;
+}
+
+// The document's text as LibreOffice read it: its text export, line by line.
+QStringList convertit(const QTemporaryDir& dossier, const QString& nom, const QByteArray& octets)
+{
+    const QString chemin = converti(dossier, nom, octets, W("txt:Text (encoded):UTF8"), W(".txt"));
+    QFile sortie(chemin);
     if (!sortie.open(QIODevice::ReadOnly))
-        return {W("(nothing converted) ") + QString::fromLocal8Bit(p.readAll())};
+        return {chemin};
     QString texte = QString::fromUtf8(sortie.readAll());
     if (texte.startsWith(QChar(0xFEFF)))
         texte.remove(0, 1);
@@ -58,6 +73,29 @@ QStringList convertit(const QTemporaryDir& dossier, const QString& nom, const QB
     while (!lignes.isEmpty() && lignes.last().isEmpty())
         lignes.removeLast();
     return lignes;
+}
+
+// The document as LibreOffice prints it: its pages turned to text with the place of each line
+// kept (pdftotext -layout), the lines of every page in order, blank ones left out.
+QStringList imprime(const QTemporaryDir& dossier, const QString& nom, const QByteArray& octets)
+{
+    const QString pdf = converti(dossier, nom, octets, W("pdf"), W(".pdf"));
+    if (!pdf.endsWith(W(".pdf")))
+        return {pdf};
+    QProcess p;
+    p.start(W("pdftotext"), {W("-layout"), W("-enc"), W("UTF-8"), pdf, W("-")});
+    if (!p.waitForFinished(60000))
+        return {W("(pdftotext did not end)")};
+    QStringList lignes;
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression(W("[\\n\\f]"))))
+        if (!l.trimmed().isEmpty())
+            lignes << l;
+    return lignes;
+}
+
+QString blancsReduits(const QString& s)
+{
+    return QString(s).replace(QChar(0xA0), u' ').simplified();
 }
 
 } // namespace
@@ -259,4 +297,74 @@ TEST(TraitementDeTexte, OpensInFrenchWhateverTheLocale)
         << ", saying: " << QString::fromUtf8(p.readAll()).toStdString();
     EXPECT_TRUE(profil.contains("ooLocale\" oor:op=\"fuse\"><value>fr")) << profil.left(2000).toStdString();
     EXPECT_FALSE(QFileInfo::exists(maison + W("/.config/libreoffice")));
+}
+
+// Every printed text document of the scenarios (each one the bytes a program writes, as its
+// scenario checks), as the school sees it printed from the word processor: each line of a list
+// stands whole on one printed line; in a letter, where lines run on, no sign is left at a line's
+// end before its figures and no amount's unit starts a line.
+TEST(TraitementDeTexte, PrintedDocumentsKeepTheirLinesWhole)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(W("libreoffice")).isEmpty())
+        << "LibreOffice Writer is missing: scripts/setup.sh installs it";
+    ASSERT_FALSE(QStandardPaths::findExecutable(W("pdftotext")).isEmpty())
+        << "pdftotext (poppler-utils) is missing: scripts/setup.sh installs it";
+    const struct {
+        const char* document;
+        bool lettre; // prose whose lines run on over the page
+        bool colonnes = false; // a list whose second column starts at one place on every line
+    } cas[] = {
+        {"enrolpad/print_list_short.liste.txt", false, true},
+        {"perlin2001/accounts_lists_wide.liste.txt", false},
+        {"perlin2001/attendance_report_printed.liste.txt", false},
+        {"perlin2001/attendance_report_period.liste.txt", false},
+        {"perlin2001/inventory_list.liste.txt", false},
+        {"perlin2001/print_sheets_text.liste.txt", false},
+        {"perlin2001/supplies_lists.liste.txt", false},
+        {"perlin2001/supplies_orders.liste.txt", false},
+        {"perlin2001/tools_electors_alphabetical.liste.txt", false},
+        {"perlin2001/tools_electors_class.liste.txt", false},
+        {"perlin2001/tools_parents_lists.liste.txt", false},
+        {"perlin2001/tools_statistics.liste.txt", false},
+        {"perlin2001/tools_certificates.liste.txt", true},
+        {"perlin2001/tools_certificates_radiation.liste.txt", true},
+        {"enrolpad/current_sheet.liste.txt", false},
+    };
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    static const QRegularExpression signeSeul(W("[-+]$")), uniteSeule(W("^(€|F\\b|\\d)"));
+    for (const auto& c : cas) {
+        QFile f(W(PERLINOR_SCENARIOS_DIR "/") + W(c.document));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.document;
+        const QByteArray octets = f.readAll();
+        const QStringList imprimees = imprime(dossier, QFileInfo(f.fileName()).fileName().replace(W(".liste"), W("")),
+                                              octets);
+        QStringList attendues;
+        QStringDecoder ansi("windows-1252");
+        for (const QString& l : QString(ansi.decode(octets)).split(W("\r\n")))
+            if (!blancsReduits(l).isEmpty())
+                attendues << blancsReduits(l);
+        QStringList vues;
+        for (const QString& l : imprimees)
+            vues << blancsReduits(l);
+        if (c.colonnes) {
+            // Past the title, the place of each line's second column.
+            static const QRegularExpression seconde(W("^\\s*\\S+\\s+(\\S)"));
+            QSet<qsizetype> places;
+            for (const QString& l : imprimees.mid(1))
+                if (const auto m = seconde.match(l); m.hasMatch())
+                    places << m.capturedStart(1);
+            EXPECT_EQ(places.size(), 1) << c.document << ": printed as\n" << imprimees.join(u'\n').toStdString();
+        }
+        if (!c.lettre) {
+            EXPECT_EQ(vues.join(u'\n').toStdString(), attendues.join(u'\n').toStdString())
+                << c.document << ": printed as\n" << imprimees.join(u'\n').toStdString();
+            continue;
+        }
+        for (qsizetype i = 0; i + 1 < vues.size(); ++i) {
+            const bool coupee = !attendues.contains(vues[i]);
+            EXPECT_FALSE(coupee && vues[i].contains(signeSeul) && vues[i + 1].contains(uniteSeule))
+                << c.document << ": " << vues[i].toStdString() << " / " << vues[i + 1].toStdString();
+        }
+    }
 }

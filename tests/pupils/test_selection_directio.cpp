@@ -200,7 +200,7 @@ TEST_F(SelectionFormulaire, ListRebuiltWhenTheSelectionChanges)
     EXPECT_EQ(f->TitresColonnes[1], u("Prénom"));
     EXPECT_EQ(f->LigneCourante, u("BERNARD\tLéa\t"));
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("~liste.txt")),
-              QByteArray("Liste des El\xe8ves inscrits\r\n\r\nDUPONT\tMarie\t\r\nBERNARD\tL\xe9" "a\t\r\n"));
+              QByteArray("Liste des El\xe8ves inscrits\r\n\r\nDUPONT \tMarie\t\r\nBERNARD\tL\xe9" "a  \t\r\n"));
 
     // The quick search of a pupil nobody has: the roll again, in the list too.
     boites_->clear();

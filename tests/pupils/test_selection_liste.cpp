@@ -144,9 +144,10 @@ TEST_F(ListeTest, DefaultColumnsGridAndFile)
             EXPECT_EQ(grille.text(r, c), attendues[r][c]) << r << "," << c;
 
     EcritFichierListe(liste.lignes);
+    // In the file each cell is padded to its column's longest, so that the Tabs line up.
     QByteArray attendu = "Liste des El\xe8ves inscrits\r\n\r\n"
-                         "ABADIE\tEliott\t\r\nD'ALMEIDA\tIn\xe8s\t\r\nDUPONT\tMarie\t\r\nMARTIN\tZo\xe9\t\r\n"
-                         "N'DIAYE\tAwa\t\r\n";
+                         "ABADIE   \tEliott\t\r\nD'ALMEIDA\tIn\xe8s  \t\r\nDUPONT   \tMarie \t\r\n"
+                         "MARTIN   \tZo\xe9   \t\r\nN'DIAYE  \tAwa   \t\r\n";
     EXPECT_EQ(root.readFile(QStringLiteral("C:\\DATAS\\~liste.txt")), attendu);
 }
 
@@ -272,11 +273,16 @@ TEST_F(ListeTest, FileWrittenAsTheLinesComeIsTheFileWrittenWhole)
 {
     const QString titre = u("Liste des Elèves préinscrits");
     QStringList lignes;
-    QList<QByteArray> octets;
-    for (int i = 0; i < 5000; ++i) { // some pieces
+    for (int i = 0; i < 5000; ++i) // some pieces
         lignes << u("NOM%1\tZoé \U0001F600\tŒ\t").arg(i);
-        octets << "NOM" + QByteArray::number(i) + "\tZo\xe9 ?\t\x8c\t\r\n";
-    }
+    // The first `combien` lines in the file, the names padded to the longest of them.
+    const auto octets = [](int combien) {
+        const qsizetype largeur = combien ? QByteArray::number(combien - 1).size() + 3 : 0;
+        QByteArray o;
+        for (int i = 0; i < combien; ++i)
+            o += ("NOM" + QByteArray::number(i)).leftJustified(largeur, ' ') + "\tZo\xe9 ?\t\x8c\t\r\n";
+        return o;
+    };
     const QString fichier = QStringLiteral("C:\\DATAS\\~liste.txt");
     const auto ecrit = [&](int combien) {
         EcritureListe e(titre);
@@ -290,10 +296,10 @@ TEST_F(ListeTest, FileWrittenAsTheLinesComeIsTheFileWrittenWhole)
     const QByteArray entete = "Liste des El\xe8ves pr\xe9inscrits\r\n\r\n";
     for (int combien : {0, 1, 5000}) {
         ecrit(combien);
-        EXPECT_EQ(root.readFile(fichier), entete + octets.mid(0, combien).join()) << combien;
+        EXPECT_EQ(root.readFile(fichier), entete + octets(combien)) << combien;
     }
     EcritFichierListe(LignesListe(lignes), titre);
-    EXPECT_EQ(root.readFile(fichier), entete + octets.join());
+    EXPECT_EQ(root.readFile(fichier), entete + octets(5000));
 
     struct Cas {
         FullDisk kind;

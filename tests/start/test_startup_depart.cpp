@@ -143,6 +143,31 @@ TEST_F(Clavier, ProtectionButtonsKeepTheCode)
     EXPECT_EQ(root_.readFile(Pwd), QByteArray::fromHex("0000" "0adb0500"));
 }
 
+// Each digit taken shows a mark, never the digit, on the keypad in use; "Annule" takes them
+// back and the prompt returns.
+TEST_F(Clavier, EachDigitTakenShowsAMark)
+{
+    const QString invite = depart_->Panel3D2->caption();
+    depart_->ModeCode = 1;
+    depart_->AfficheClavier();
+    tape(QStringLiteral("73"), false);
+    EXPECT_EQ(depart_->Panel3D2->caption(), QStringLiteral("Code : * *"));
+    depart_->Command3D[11]->click();
+    EXPECT_EQ(depart_->Panel3D2->caption(), invite);
+    tape(QStringLiteral("735"), false);
+    EXPECT_EQ(depart_->Panel3D2->caption(), QStringLiteral("Code : * * *"));
+
+    depart_->Command4->click();
+    tape(QStringLiteral("1"), true);
+    EXPECT_EQ(depart_->SSPanel2->caption(), QStringLiteral("Entrez votre nouveau Code\n*"));
+    depart_->SSCommand[10]->click();
+    EXPECT_EQ(depart_->SSPanel2->caption(), QStringLiteral("Entrez votre nouveau Code"));
+    ui::ScopedScriptedDialogs d;
+    d->answer(ui::vbOK);
+    tape(QStringLiteral("0042"), true);
+    EXPECT_EQ(depart_->SSPanel2->caption(), QStringLiteral("Clavier Non Actif"));
+}
+
 TEST_F(Clavier, StartUpCheck)
 {
     struct Cas {

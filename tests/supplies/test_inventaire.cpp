@@ -254,14 +254,14 @@ TEST_F(ListeInventaire, SelectionPuisTri)
     EXPECT_FALSE(QFile::exists(root_.native(Donnees + QStringLiteral("~liste.txt"))));
     f.AfficheListe();
     EXPECT_EQ(liste(),
-              plat::toAnsi(QStringLiteral("00000001\tMatériel d'Enseignement         \tGlobe terrestre\t 2\r\n"
-                                          "00000004\tMatériel d'Enseignement         \tBoulier\t 30\r\n")));
+              plat::toAnsi(QStringLiteral("00000001 Matériel d'Enseignement Globe terrestre  2\r\n"
+                                          "00000004 Matériel d'Enseignement Boulier         30\r\n")));
     f.findChild<QAction*>(QStringLiteral("TriClass"))->trigger();
     EXPECT_EQ(f.Data1->Recordset()->RecordCount(), 4);
     const QStringList lignes = QString::fromLatin1(liste()).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lignes.size(), 5);
-    EXPECT_TRUE(lignes[0].startsWith(QStringLiteral("00000002\tAudio - Visuel")));
-    EXPECT_TRUE(lignes[3].startsWith(QStringLiteral("00000003\tMobilier")));
+    EXPECT_TRUE(lignes[0].startsWith(QStringLiteral("00000002 Audio - Visuel")));
+    EXPECT_TRUE(lignes[3].startsWith(QStringLiteral("00000003 Mobilier")));
     EXPECT_TRUE(boites->transcript().isEmpty());
 }
 

@@ -308,10 +308,14 @@ TEST(Electeurs, HeadingAndBodies)
                                             QString(75, u'_'), "", ""}));
     EXPECT_EQ(textes(a, false), (QStringList{u(" "), u(" "), deux, u("MARTIN"), u(" ")}));
 
-    // A simple list without address lines; no pupil: nothing.
+    // A simple list without address lines; no elector, or none with a class in a list by class:
+    // the list says so.
     const LignesStat simple = CorpsElecteurs({paul}, OptionsElecteurs{});
     EXPECT_EQ(textes(simple, true), (QStringList{"", "", u("MARTIN"), u("(Elève :MARTIN Paul) "), ""}));
-    EXPECT_TRUE(CorpsElecteurs({}, parClasse).isEmpty());
+    const QStringList aucun{"", u("Aucun électeur : aucun élève inscrit n'est noté électeur."), ""};
+    EXPECT_EQ(textes(CorpsElecteurs({}, parClasse), true), aucun);
+    EXPECT_EQ(textes(CorpsElecteurs({}, alphabetique), true), aucun);
+    EXPECT_EQ(textes(CorpsElecteurs({sansClasse}, parClasse), true), aucun);
 }
 
 } // namespace

@@ -10,10 +10,12 @@
 #include "support/testroot.h"
 #include "tools/formulaires.h"
 #include "tools/outils.h"
+#include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/uitest.h"
 #include <QDir>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -114,4 +116,46 @@ TEST(GrilleAgenda, TheLineChosenShowsTheEntryItShowed)
         EXPECT_TRUE(boites->errors().isEmpty()) << boites->errors().join(u("\n")).toStdString();
         ui::Forms::clear();
     }
+}
+
+// A long name beside short numbers: the number column no wider than its longest number or
+// heading, the name column taking the rest, and every name whole (on the lines it needs).
+TEST(GrilleAgenda, ColumnsHoldTheirLongestText)
+{
+    ensureApp();
+    TestRoot root(QDate(2027, 3, 12));
+    DossierDonnees = Donnees;
+    DossierProgramme = QStringLiteral("C:\\Perlinor\\");
+    QDir().mkpath(root.native(Donnees));
+    {
+        auto base = BaseEssai(Base, db::schema::database(QStringLiteral("blocagen")));
+        for (const char* e : {"MAIRIE DE VILLEFRANCHE-SUR-SAONE|0474651200|", "POMPIERS|18|", "ECOLE|0474651201|"}) {
+            const QStringList champs = u(e).split(u'|');
+            base->execute(u("INSERT INTO Agenda (nom, téléphone, adresse) VALUES (?, ?, ?)"),
+                          {champs[0], champs[1], champs[2]});
+        }
+        base->close();
+    }
+    ui::ScopedScriptedDialogs boites;
+    EnregistreFormulairesOutils();
+    outils* o = ui::Forms::load<outils>(QStringLiteral("outils"));
+    ASSERT_TRUE(o);
+    o->show();
+    o->OuvreAgenda();
+    QTableWidget* g = o->GrilleTelep;
+    ASSERT_EQ(g->rowCount(), 4);
+    const QFontMetrics fm(g->font());
+    const int numeros = std::max(fm.horizontalAdvance(u("0474651200")),
+                                 QFontMetrics(o->Panel3D15->font()).horizontalAdvance(u("N° Téléphone")));
+    EXPECT_GE(g->columnWidth(1), fm.horizontalAdvance(u("0474651200")) + 6);
+    EXPECT_LE(g->columnWidth(1), numeros + 20);
+    for (int r = 1; r < g->rowCount(); ++r) {
+        const QString nom = g->item(r, 0)->text();
+        const QRect besoin = fm.boundingRect(QRect(0, 0, g->columnWidth(0) - 6, 10000), Qt::TextWordWrap, nom);
+        EXPECT_LE(besoin.width(), g->columnWidth(0) - 6) << qPrintable(nom);
+        EXPECT_LE(besoin.height(), g->rowHeight(r)) << qPrintable(nom);
+    }
+    EXPECT_LE(g->columnWidth(0) + g->columnWidth(1), g->viewport()->width());
+    EXPECT_TRUE(boites->errors().isEmpty()) << boites->errors().join(u("\n")).toStdString();
+    ui::Forms::clear();
 }

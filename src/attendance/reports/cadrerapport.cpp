@@ -131,15 +131,18 @@ int IndexJour(float numJour)
     return int(index);
 }
 
-QString Nom60(const FicheAssiduite& fiche)
+QString NomImprime(const FicheAssiduite& fiche)
 {
-    return fiche.NomPrenom.leftJustified(60, u' ', true);
+    QString nom = fiche.NomPrenom;
+    while (nom.endsWith(u' '))
+        nom.chop(1);
+    return nom.leftJustified(LargeurNomImprime, u' ');
 }
 
 void LigneRapport(EcranRapport& ecran, Sortie& sortie, const FicheAssiduite& fiche, const QString& statut)
 {
     ecran.ajouteAffpres(vb::Trim(fiche.NomPrenom) + statut);
-    sortie.ligne(Nom60(fiche) + QLatin1Char('\t') + statut);
+    sortie.ligne(NomImprime(fiche) + QLatin1Char('\t') + statut);
 }
 
 void ParcoursFiches(const std::function<void(const FicheAssiduite&, int)>& f)

@@ -49,9 +49,13 @@ int NumeroDuJour(const QDate& jour);
 // The element of the day arrays for NumJour: rounded half to even; 9 outside 0..160.
 int IndexJour(float numJour);
 
-// "NAME  -  text" on screen; the name in 60 characters, a Tab and the text in the file.
+// "NAME  -  text" on screen; the name in its column, a Tab and the text in the file.
 void LigneRapport(EcranRapport& ecran, Sortie& sortie, const FicheAssiduite& fiche, const QString& statut);
-QString Nom60(const FicheAssiduite& fiche);
+// The name's column in the file: 40 characters, so that a Tab and the longest state ("  -  Absent
+// toute la journée") stay on the word processor's line (80 characters, Tabs every 5.9); a
+// longer name whole.
+constexpr int LargeurNomImprime = 40;
+QString NomImprime(const FicheAssiduite& fiche);
 
 // Every whole record of ELEVES2.PRS in file order (a missing file is created empty); the
 // callback gets the record and its number.

@@ -380,7 +380,7 @@ void bloc(EcranRapport& ecran, Sortie& sortie, const FicheAssiduite& fiche, Jour
         } else {
             nomEcrit = true;
             ecran.ajouteAffpres(vb::Trim(fiche.NomPrenom) + forme.nomEcran + jour->texte);
-            sortie.ligne(Nom60(fiche) + QLatin1Char('\t') + forme.nomFichier + jour->texte);
+            sortie.ligne(NomImprime(fiche) + QLatin1Char('\t') + forme.nomFichier + jour->texte);
         }
     }
 }
@@ -526,7 +526,7 @@ void FrequentationServiceEntreDates(EcranRapport& ecran, int service)
         titre(ecran, sortie, t.titrePeriode + periode(e), t.titrePeriodeFichier + periode(e));
         ecran.videAffpres();
         long long presences = 0;
-        const FormeBloc forme{QString(30, u'.'), QString(60, u'.') + QStringLiteral("\t\t") + t.presencePeriodeFichier,
+        const FormeBloc forme{QString(30, u'.'), QString(LargeurNomImprime, u'.') + QStringLiteral("\t\t") + t.presencePeriodeFichier,
                               t.presencePeriode, t.presencePeriodeFichier};
         JoursPeriode jours(e);
         TextesPresences textes(jours, forme);
@@ -564,7 +564,7 @@ void FrequentationServiceClasseEntreDates(EcranRapport& ecran, int service)
         if (!t.titreAvantOuverture)
             titreFichier();
         long long presences = 0;
-        const FormeBloc forme{QString(30, u'.'), QString(60, u'.') + QStringLiteral("\t\t") + t.presenceClassePeriode,
+        const FormeBloc forme{QString(30, u'.'), QString(LargeurNomImprime, u'.') + QStringLiteral("\t\t") + t.presenceClassePeriode,
                               t.presenceClassePeriode, t.presenceClassePeriode};
         JoursPeriode jours(e);
         TextesPresences textes(jours, forme);

@@ -237,6 +237,11 @@ void directio::supprimer_Click()
 
 void directio::SupprimeFiche()
 {
+    // An empty selection has no record to delete: no question whose "Oui" would do nothing.
+    if (!aUneLigne(Data1->Recordset())) {
+        nom->setFocus();
+        return;
+    }
     // The question names the pupil shown, so that a "Oui" is given to that pupil.
     QString question = QStringLiteral("Voulez-vous vraiment supprimer cette fiche ?");
     const QString eleve = vb::Trim(vb::Trim(nom->text()) + QLatin1Char(' ') + vb::Trim(prenom->text()));

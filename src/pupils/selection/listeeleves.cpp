@@ -577,8 +577,42 @@ void EcritureListe::ecrit(const LignesListe& lignes)
     if (echec_ || !fichier_)
         return;
     try {
-        plat::appendAnsi(octets_, lignes.texte().sliced(ecrites_));
-        ecrites_ = lignes.texte().size();
+        // Each cell padded to its column's longest, so that the word processor's Tab after it
+        // takes every row of the column to the same stop: a short surname stays in its column.
+        std::vector<qsizetype> largeurs;
+        for (qsizetype i = 0; i < lignes.size(); ++i) {
+            qsizetype c = 0;
+            for (const QStringView cellule : lignes[i].tokenize(u'\t')) {
+                if (size_t(c) >= largeurs.size())
+                    largeurs.resize(size_t(c) + 1, 0);
+                largeurs[size_t(c)] = std::max(largeurs[size_t(c)], cellule.size());
+                ++c;
+            }
+        }
+        QString ligne;
+        for (qsizetype i = 0; i < lignes.size(); ++i) {
+            ligne.clear();
+            const QStringView texte = lignes[i];
+            qsizetype debut = 0;
+            for (size_t c = 0;; ++c) {
+                const qsizetype tab = texte.indexOf(u'\t', debut);
+                if (tab < 0) {
+                    ligne += texte.sliced(debut); // the last cell, with no Tab after it
+                    break;
+                }
+                const QStringView cellule = texte.sliced(debut, tab - debut);
+                ligne += cellule;
+                ligne += QString(largeurs[c] - cellule.size(), u' ');
+                ligne += u'\t';
+                debut = tab + 1;
+            }
+            ligne += QStringLiteral("\r\n");
+            plat::appendAnsi(octets_, ligne);
+            if (octets_.size() >= Morceau) {
+                fichier_->write(octets_);
+                octets_.clear();
+            }
+        }
         fichier_->write(octets_);
         octets_.clear();
     } catch (...) {
@@ -587,10 +621,10 @@ void EcritureListe::ecrit(const LignesListe& lignes)
     }
 }
 
-void EcritureListe::suit(const LignesListe& lignes)
+void EcritureListe::suit(const LignesListe&)
 {
-    if (lignes.texte().size() - ecrites_ >= Morceau)
-        ecrit(lignes);
+    // The columns' widths are known only once every line is made: the file is written whole
+    // by termine().
 }
 
 void EcritureListe::termine(const LignesListe& lignes)

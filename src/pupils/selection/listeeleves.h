@@ -163,17 +163,18 @@ QString FichierListe();
 void EcritFichierListe(const LignesListe& lignes,
                        const QString& titre = QStringLiteral("Liste des Elèves inscrits"));
 
-// ~liste.txt written while its lines are made, a piece at a time, each piece turned into bytes
-// while its letters are still at hand; the file takes its place only at termine(), with the
-// same bytes as EcritFichierListe. A failure met on the way is raised by termine().
+// ~liste.txt of the list's lines, each cell padded to its column's longest before its Tab (the
+// word processor sets a Tab at its next stop: rows of unequal cells would not stand in
+// columns); the file takes its place only at termine(), with the same bytes as
+// EcritFichierListe. A failure met on the way is raised by termine().
 class EcritureListe {
 public:
     explicit EcritureListe(const QString& titre = QStringLiteral("Liste des Elèves inscrits"));
     ~EcritureListe();
     EcritureListe(const EcritureListe&) = delete;
     EcritureListe& operator=(const EcritureListe&) = delete;
-    // `lignes` as they stand now: what was added since the last call is written once enough of
-    // it has come.
+    // `lignes` as they stand now (kept for the callers that follow the build; nothing is
+    // written before termine(), which knows the columns' widths).
     void suit(const LignesListe& lignes);
     // The rest of `lignes` written and the file put in place.
     void termine(const LignesListe& lignes);
@@ -184,5 +185,4 @@ private:
     std::unique_ptr<plat::AtomicFile> fichier_;
     std::exception_ptr echec_;
     QByteArray octets_;
-    qsizetype ecrites_ = 0; // letters of the lines' text already written
 };

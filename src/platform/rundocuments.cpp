@@ -156,7 +156,7 @@ QString runDocument(const QString& winFolder, const QString& name)
 
 void removeEndedRunDocuments(const QString& winFolder)
 {
-    if (!enabled || winFolder.isEmpty())
+    if (winFolder.isEmpty())
         return;
     QString native;
     try {

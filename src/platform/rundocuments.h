@@ -23,8 +23,8 @@ QString runDocument(const QString& winFolder, const QString& name);
 UngroupedPath runDocumentFile(const QString& winPath);
 
 // At a program's start: the documents of the runs of winFolder that have ended, and their lists,
-// removed, as a run's first document does; a run that lives keeps its own. Says nothing, and
-// nothing is done while run documents are off.
+// removed, as a run's first document does; a run that lives keeps its own. Says nothing. Done
+// while run documents are off too: the runs it ends are other programs'.
 void removeEndedRunDocuments(const QString& winFolder);
 
 // Tests and scenarios check documents under their plain names: off, runDocument gives the name

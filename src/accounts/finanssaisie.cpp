@@ -186,6 +186,8 @@ void Finans::construitSaisies(QWidget* p)
     for (int c = 0; c < 3; ++c) {
         const int x = 60 + c * 2970;
         *rangs[0][c] = panneau(Soldes, nomsRangs[0][c], x, 225, 2895, 300);
+        // A name of 30 capitals read whole on its one line.
+        (*rangs[0][c])->setShrinkToFit(true);
         *rangs[1][c] = panneau(Soldes, nomsRangs[1][c], x, 525, 1440, 300);
         *rangs[2][c] = panneau(Soldes, nomsRangs[2][c], x + 1455, 525, c == 0 ? 1200 : 1440, 300);
     }

@@ -154,6 +154,20 @@ QString runDocument(const QString& winFolder, const QString& name)
     return gives(winFolder + own);
 }
 
+void removeEndedRunDocuments(const QString& winFolder)
+{
+    if (winFolder.isEmpty())
+        return;
+    QString native;
+    try {
+        native = DriveMap::instance().resolve(winFolder);
+    } catch (const Error&) {
+        return; // a folder out of reach holds nothing to remove: the start's checks say why
+    }
+    const auto run = runs().constFind(native);
+    removeEndedRuns(native, run == runs().cend() ? QString() : run->number);
+}
+
 UngroupedPath runDocumentFile(const QString& winPath)
 {
     if (enabled && !given().contains(winPath.toCaseFolded()))

@@ -4,8 +4,8 @@
 // run's own, so that two programs printing at once never open each other's: "~liste.txt" is
 // "~liste-NNNNNN.txt", NNNNNN the run's number in that folder. A run holds its number by a lock
 // on the hidden file ".perlinor-run-NNNNNN" of the folder for as long as it lives (the system
-// lets it go however the program ends), and lists there each document name it gives; the first
-// document of a run there removes the documents listed by the runs that no longer live, and
+// lets it go however the program ends), and lists there each document name it gives; the start
+// of a program and the first document of a run there remove the documents listed by the runs that no longer live, and
 // their files. Within a run a document is rewritten or removed under its name as the fixed names
 // were.
 #include "platform/writepath.h"
@@ -21,6 +21,11 @@ QString runDocument(const QString& winFolder, const QString& name);
 // run: the only maker of a path for that reason. Another name raises plat::LockRefusal, nothing
 // written (while run documents are off, every name is the name itself, and taken).
 UngroupedPath runDocumentFile(const QString& winPath);
+
+// At a program's start: the documents of the runs of winFolder that have ended, and their lists,
+// removed, as a run's first document does; a run that lives keeps its own. Says nothing. Done
+// while run documents are off too: the runs it ends are other programs'.
+void removeEndedRunDocuments(const QString& winFolder);
 
 // Tests and scenarios check documents under their plain names: off, runDocument gives the name
 // itself. On by default.

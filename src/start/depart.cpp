@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/rundocuments.h"
 #include "platform/vb.h"
 #include "settings/panneauensei.h"
 #include "start/configinitiale.h"
@@ -72,6 +73,8 @@ void Depart::Form_Load()
         CodeModule = 2;
     }
     VerifFichiers(*this);
+    // Documents of runs that have ended leave with them, even when this run prints nothing.
+    plat::removeEndedRunDocuments(DossierDonnees);
     VerifGestJour();
     ActiveBoutonsModules();
     Acces->setVisible(true);

@@ -177,6 +177,7 @@ void Panel::paintEvent(QPaintEvent* e)
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     const QList<Heading> over = headings();
     if (over.isEmpty()) {
+        p.setFont(captionFont());
         p.drawText(QRectF(captionRect()), caption_, captionOption(alignment_));
         return;
     }
@@ -184,7 +185,35 @@ void Panel::paintEvent(QPaintEvent* e)
         p.drawText(h.room, int(alignment_ & Qt::AlignVertical_Mask) | Qt::AlignLeft, h.text);
 }
 
+void Panel::setShrinkToFit(bool on)
+{
+    shrink_ = on;
+    update();
+}
+
+QFont Panel::captionFont() const
+{
+    QFont f = font();
+    if (!shrink_ || caption_.isEmpty() || f.pointSizeF() <= 0)
+        return f;
+    const QSize room = captionRect().size();
+    const qreal full = f.pointSizeF();
+    // Half a point at a time: the largest size whose lines fit the room.
+    for (qreal size = full; size >= full * 0.75 - 0.01; size -= 0.5) {
+        f.setPointSizeF(size);
+        const QSize need = captionSizeIn(f);
+        if (need.width() <= room.width() && need.height() <= room.height() + 1)
+            return f;
+    }
+    return f;
+}
+
 QSize Panel::captionSize() const
+{
+    return captionSizeIn(captionFont());
+}
+
+QSize Panel::captionSizeIn(const QFont& f) const
 {
     if (caption_.isEmpty())
         return {};
@@ -192,11 +221,11 @@ QSize Panel::captionSize() const
     QString text = caption_;
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(text, font(), this);
+    QTextLayout layout(text, f, this);
     layout.setTextOption(captionOption(alignment_));
     const qreal width = captionRect().width();
     // Lines stacked as drawText stacks them: the leading between two, each on a whole pixel.
-    const qreal leading = QFontMetricsF(font(), this).leading();
+    const qreal leading = QFontMetricsF(f, this).leading();
     qreal height = -leading;
     qreal widest = 0;
     layout.beginLayout();

@@ -37,6 +37,10 @@ public:
     // Where the caption is drawn, and the room its lines take at that width.
     QRect captionRect() const { return contentsRect().adjusted(2, 2, -2, -2); }
     QSize captionSize() const;
+    // A caption too long for the room is drawn smaller, down to three quarters of the panel's
+    // font, rather than cut (a name panel holding whatever name it is given).
+    void setShrinkToFit(bool on);
+    QFont captionFont() const; // the font the caption is drawn in
 
     // Column headings over a grid: the caption's headings (apart by two blanks or more) are
     // drawn each from the left of the grid's column of the same rank, whatever the font's
@@ -55,9 +59,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
+    QSize captionSizeIn(const QFont& f) const;
+
     QString caption_;
     Qt::Alignment alignment_ = Qt::AlignCenter;
     QPointer<QTableView> grid_;
+    bool shrink_ = false;
 };
 
 // A label that can be clicked.

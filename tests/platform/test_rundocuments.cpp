@@ -141,4 +141,98 @@ TEST(DocumentsDuLancement, TheDocumentsOfEndedRunsGoWhateverTheirSpelling)
     plat::setRunDocuments(false);
 }
 
+// A run in a process of its own that prints as UnLancement does and lives until told to end.
+class LancementVivant {
+public:
+    LancementVivant(const char* demande, const char* ecrit)
+    {
+        int pret[2];
+        if (pipe(pret) != 0 || pipe(fin_) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            int etat = 1;
+            try {
+                plat::runDocument(Dossier, QString::fromLatin1(demande));
+                plat::AtomicFile f(plat::runDocumentFile(plat::runDocument(Dossier, QString::fromLatin1(ecrit))));
+                f.write("fiches");
+                f.commit();
+                char c = 'p';
+                if (write(pret[1], &c, 1) == 1 && read(fin_[0], &c, 1) == 1)
+                    etat = 0;
+            } catch (...) { // the parent sees the failure by the status
+            }
+            _exit(etat);
+        }
+        char c = 0;
+        pret_ = pid_ > 0 && read(pret[0], &c, 1) == 1;
+        close(pret[0]);
+        close(pret[1]);
+        close(fin_[0]);
+    }
+    ~LancementVivant()
+    {
+        if (pid_ > 0)
+            termine();
+    }
+    bool pret() const { return pret_; }
+    // Told to end; true when it ended as it should.
+    bool termine()
+    {
+        char c = 'f';
+        const bool dit = write(fin_[1], &c, 1) == 1;
+        close(fin_[1]);
+        int etat = -1;
+        const bool fini = waitpid(pid_, &etat, 0) == pid_;
+        pid_ = -1;
+        return dit && fini && WIFEXITED(etat) && WEXITSTATUS(etat) == 0;
+    }
+
+private:
+    int fin_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool pret_ = false;
+};
+
+// A program's start that prints nothing removes the documents of the runs that have ended, and
+// their lists, whatever their spelling; a run that still lives keeps its own.
+TEST(DocumentsDuLancement, AStartRemovesTheEndedRunsDocumentsAndKeepsTheLivingOnes)
+{
+    TestRoot root;
+    QDir().mkpath(root.native(Dossier));
+    plat::setRunDocuments(true);
+    const QDir dossier(root.native(Dossier));
+    const auto documents = [&] {
+        return dossier.entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    const auto listes = [&] {
+        return dossier.entryList({QStringLiteral(".perlinor-run-*")}, QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    // Three runs at once, so that none removes another's: two end, one lives on.
+    LancementVivant premier("~liste.txt", "~Liste.txt");
+    LancementVivant second("~texte.rtf", "~TEXTE.RTF");
+    ASSERT_TRUE(premier.pret() && second.pret());
+    const QStringList avant = documents();
+    LancementVivant vivant("~ficimp.tmp", "~ficimp.tmp");
+    ASSERT_TRUE(vivant.pret());
+    const QStringList duVivant = QStringList(documents()).filter(QStringLiteral("~ficimp-"));
+    ASSERT_EQ(avant.size(), 2) << qPrintable(avant.join(u' '));
+    ASSERT_EQ(duVivant.size(), 1);
+    ASSERT_TRUE(premier.termine());
+    ASSERT_TRUE(second.termine());
+    ASSERT_EQ(documents().size(), 3);
+    ASSERT_EQ(listes().size(), 3);
+
+    // This start prints nothing: it names no document and holds no number.
+    plat::removeEndedRunDocuments(Dossier);
+    EXPECT_EQ(documents(), duVivant);
+    EXPECT_EQ(listes().size(), 1);
+
+    ASSERT_TRUE(vivant.termine());
+    plat::removeEndedRunDocuments(Dossier);
+    EXPECT_EQ(documents(), QStringList());
+    EXPECT_EQ(listes(), QStringList());
+    plat::setRunDocuments(false);
+}
+
 } // namespace

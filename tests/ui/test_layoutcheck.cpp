@@ -102,6 +102,19 @@ TEST(LayoutCheck, FindsEachKindOfFaultAndOnlyThose)
              make<Panel>(c, "lignes", 200, 10, 121, 34)->setCaption(QStringLiteral("Sélection :\n3 fiche(s) /  3"));
          },
          {"F.deux: caption \"ABCDEFGHIJKLMNOPQRSTUVWXYZABCD Zoé\" cut"}},
+        {"a panel that shrinks its caption holds a long name a plain one cuts, down to three quarters of its font",
+         [](QWidget* c) {
+             QFont police(QStringLiteral("Liberation Sans"));
+             police.setPointSizeF(8.25);
+             c->setFont(police);
+             const QString nom = QStringLiteral("MAWMOUWMAMMOUWMAMMOUWMAMMOUWMA Marie-Charlotte");
+             make<Panel>(c, "coupe", 10, 10, 121, 47)->setCaption(nom);
+             make<Panel>(c, "reduit", 200, 10, 121, 47)->setShrinkToFit(true);
+             c->findChild<Panel*>(QStringLiteral("reduit"))->setCaption(nom);
+             make<Panel>(c, "minuscule", 10, 100, 121, 20)->setShrinkToFit(true);
+             c->findChild<Panel*>(QStringLiteral("minuscule"))->setCaption(nom);
+         },
+         {"F.coupe: caption", "F.minuscule: caption"}},
         {"siblings overlapping, the one on top reported",
          [](QWidget* c) {
              make<QPushButton>(c, "dessous", 10, 10, 100, 25)->setText(QStringLiteral("A"));
@@ -563,4 +576,22 @@ TEST(FormStyle, AFrameCaptionStandsOnTheTopLineAndWhatIsJustUnderItLiesInside)
     const qreal ratio = image.devicePixelRatio();
     EXPECT_EQ(image.pixel(QPoint(legende.right() - 1, ligne.top()) * ratio), image.pixel(QPoint(2, 0) * ratio));
     EXPECT_NE(image.pixel(QPoint(legende.right() + 8, ligne.top()) * ratio), image.pixel(QPoint(2, 0) * ratio));
+}
+
+// A shrinking panel keeps its own font while the caption fits, and draws a longer one smaller.
+TEST(Panel, AShrinkingPanelKeepsItsFontForWhatFits)
+{
+    ensureApp();
+    Panel p;
+    QFont police(QStringLiteral("Liberation Sans"));
+    police.setPointSizeF(8.25);
+    p.setFont(police);
+    p.resize(121, 47);
+    p.setShrinkToFit(true);
+    p.setCaption(QStringLiteral("DUPONT Léa"));
+    EXPECT_EQ(p.captionFont().pointSizeF(), 8.25);
+    p.setCaption(QStringLiteral("DUPONTDELAMOTTEDEMONTMORENCYXY Marie-Charlotte-Éléonore"));
+    EXPECT_LT(p.captionFont().pointSizeF(), 8.25);
+    EXPECT_GE(p.captionFont().pointSizeF(), 8.25 * 0.75);
+    EXPECT_LE(p.captionSize().height(), p.captionRect().height() + 1);
 }

@@ -7,6 +7,7 @@
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "kernel/modeles.h"
+#include "platform/rundocuments.h"
 #include "platform/error.h"
 #include "platform/etatfichier.h"
 #include "platform/files.h"
@@ -154,6 +155,8 @@ void directio::lisDossiers()
                               .arg(ConfigPreinscriptions));
     DossierDonnees = donnees;
     DossierProgramme = programme;
+    // Documents of runs that have ended leave with them, even when this run prints nothing.
+    plat::removeEndedRunDocuments(DossierDonnees);
     // The recomputation of the age-to-level fields needs a school year: perlin2001's, from
     // the same file.
     AnneeScolaire = AnneeScolaireConfig(ConfigPreinscriptions);

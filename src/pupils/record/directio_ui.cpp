@@ -161,8 +161,9 @@ void directio::construitPanneauFiche(QWidget* parent)
     RensGen->hide();
 
     // Left column: selections, photo, list, name, prints. The name panel takes three lines, so
-    // that a surname of 30 capitals and the first name read whole; the print button of the
-    // current sheet stands beside Photo to make room for them.
+    // that a surname of 30 capitals and the first name read whole (in a smaller font where wide
+    // capitals need a fourth); the print button of the current sheet stands beside Photo to make
+    // room for them.
     Command2 = bouton(RensGen, "Command2", QStringLiteral("Sélections et Tris"), 120, 60, 1815, 375);
     jumelles = bouton(RensGen, "jumelles", QStringLiteral("Recherche rapide"), 120, 480, 1815, 375);
     Command3 = bouton(RensGen, "Command3", QStringLiteral("Tous les inscrits"), 120, 900, 1815, 375);
@@ -175,6 +176,7 @@ void directio::construitPanneauFiche(QWidget* parent)
     }
     Nomel = panneau(RensGen, "Nomel");
     ui::place(Nomel, 120, 3165, 1815, 705);
+    Nomel->setShrinkToFit(true);
     impFormCours = bouton(RensGen, "impFormCours", QString(), 1620, 2400, 315, 315);
     impFormCours->setIcon(ui::standardIcon(this, QStyle::SP_FileIcon));
     if (profil_.impressionsModeles)

@@ -108,6 +108,16 @@ std::shared_ptr<Database> Database::open(const QString& winPath, bool readOnly)
 
 std::shared_ptr<Database> Database::open(const plat::ResolvedPath& path, bool readOnly)
 {
+    return open(path, readOnly, false);
+}
+
+std::shared_ptr<Database> Database::openToRead(const QString& winPath)
+{
+    return open(plat::ResolvedPath::of(winPath), true, true);
+}
+
+std::shared_ptr<Database> Database::open(const plat::ResolvedPath& path, bool readOnly, bool foreign)
+{
     const QString& winPath = path.windows();
     // A link out of its folder, a folder or a FIFO at the name is named as such, never opened:
     // SQLite would write through the link, its journal beside what the link leads to.
@@ -135,6 +145,7 @@ std::shared_ptr<Database> Database::open(const plat::ResolvedPath& path, bool re
         throw plat::Error::aboutFile(3343, plat::damagedFile(winPath, cut).description());
     auto conn = std::make_shared<Connection>();
     conn->winPath = winPath;
+    conn->foreign = foreign;
     conn->open(native, readOnly);
     std::shared_ptr<Database> d(new Database);
     d->conn_ = conn;

@@ -274,8 +274,10 @@ void ImporteFiches(const FormatImport& format, const QString& chemin)
         eleves = db::Database::open(DossierDonnees + QStringLiteral("eleves2000.mdb"));
         const auto cible = eleves->openRecordset(QStringLiteral("Eleves"));
         // The pre-enrolments leave their file as they are taken: only a database of this system
-        // can give them. The other sources may be Jet files of the Windows versions, read alone.
-        source = db::SourceDatabase::open(chemin, false, !format.supprimeSource);
+        // can give them. The other sources (Jet files of the Windows versions, another school's
+        // file, a key, a CD) are read alone: nothing is written in them or beside them.
+        const bool ecrite = format.supprimeSource;
+        source = ecrite ? db::SourceDatabase::open(chemin, false, false) : db::SourceDatabase::openToRead(chemin);
         const auto fiches = source->openRecordset(QStringLiteral("eleves"));
         if (format.supprimeSource && fiches->isEOF()) {
             ferme();
@@ -284,20 +286,20 @@ void ImporteFiches(const FormatImport& format, const QString& chemin)
         }
         fiches->MoveFirst();
         while (!fiches->isEOF()) {
-            // A source that cannot be written stops here, before its first question; a Jet file
-            // is never written, so there is nothing to try on it.
-            if (!source->isJet())
+            // A pre-enrolment file that cannot be written stops here, before its first question:
+            // none of its records could leave it. A source only read is never tried.
+            if (ecrite)
                 fiches->Edit();
             const QString nom = NomDeFiche(fiches->value(QStringLiteral("Nom")), fiches->value(QStringLiteral("Prénom")));
             const int r = ui::MsgBox(QStringLiteral("Voulez-vous ajouter la fiche de ") + nom + QStringLiteral(" ?"),
                                      ui::vbYesNoCancel, TitreQuestion);
             if (r == ui::vbCancel)
                 break;
-            if (!source->isJet())
+            if (ecrite)
                 fiches->CancelUpdate();
             // What is copied is the record as it is after the answer, and only while it is the
             // one asked about (enrolpad may have corrected or deleted it meanwhile).
-            if (r == ui::vbYes && !source->isJet() && !encoreLaMeme(*fiches, nom))
+            if (r == ui::vbYes && ecrite && !encoreLaMeme(*fiches, nom))
                 continue;
             bool ajoute = false;
             if (r == ui::vbYes) {

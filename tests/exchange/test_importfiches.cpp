@@ -2,13 +2,18 @@
 #include "db/schema/schema.h"
 #include "exchange/import/importfiches.h"
 #include "kernel/globals.h"
+#include "platform/drivemap.h"
+#include "platform/error.h"
 #include "platform/files.h"
 #include "support/autreecriture.h"
 #include "support/baseessai.h"
+#include "support/interruption.h"
+#include "support/machineneeds.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -609,3 +614,92 @@ TEST_F(ImportPartage, APreEnrolmentWrittenDuringItsQuestionIsTakenAsItNowIs)
         }
     }
 }
+
+namespace {
+
+// The incorporation of two pre-enrolments, both accepted, in a process of its own.
+ENTREE_ENFANT(Incorporation)
+{
+    const QString racine = qEnvironmentVariable(interruption::Racine);
+    if (racine.isEmpty())
+        return;
+    plat::DriveMap::instance().setRoot(racine);
+    DossierDonnees = Donnees;
+    ui::ScopedScriptedDialogs d;
+    d->setUnexpectedHandler([](const QString&) {});
+    d->answer(ui::vbYes);
+    d->answer(ui::vbYes);
+    ImporteFiches(FormatPreinscriptions(), Diruzo);
+}
+
+// The pupils' first names in a file, its interrupted write undone as any opening for writing does.
+QStringList prenoms(const QString& chemin)
+{
+    auto base = db::Database::open(chemin);
+    auto rs = base->openRecordset(QStringLiteral("eleves"));
+    QStringList out;
+    for (; !rs->isEOF(); rs->MoveNext())
+        out += rs->value(u("Prénom")).toString();
+    base->close();
+    return out;
+}
+
+// Killed at each write of its journal, of the pupils' database and of the pre-enrolments', the
+// incorporation is settled by the next one: each pupil on the roll or pre-enrolled, never both
+// nor neither, and a move cut short between the two files finished and said.
+TEST(IncorporationInterrompue, KilledAtAnyWriteEachPupilEndsInOneFile)
+{
+    if (!interruption::disponible())
+        SKIP_WITHOUT("strace that can trace");
+    QMap<QString, QByteArray> depart;
+    {
+        TestRoot root;
+        DossierDonnees = Donnees;
+        QDir().mkpath(root.native(Donnees));
+        cree(Eleves, "eleves2000", {fichePleine("eleves2000", u("DÉJÀ"), u("Là"))});
+        cree(Diruzo, "eleves2000", {fichePleine("eleves2000", u("A"), u("a")), fichePleine("eleves2000", u("B"), u("b"))});
+        depart = interruption::arbre(root.path());
+    }
+    const QString termine = u("L'incorporation de la fiche de A a avait été interrompue (programme arrêté) : elle vient "
+                              "d'être terminée, et sa fiche de préinscription a été supprimée.");
+    const QString laissee = u("L'incorporation de la fiche de A a avait été interrompue (programme arrêté) avant que "
+                              "l'élève soit ajouté au fichier des élèves : sa fiche de préinscription est restée, pour "
+                              "un prochain ajout.");
+    QSet<QString> dits;
+    int tues = 0;
+    for (const QString& appel : {u("renameat2"), u("pwrite64"), u("unlink")})
+        for (int n = 1; n < 200; ++n) {
+            SCOPED_TRACE("killed at " + appel.toStdString() + " " + std::to_string(n));
+            TestRoot root;
+            interruption::ecrit(root.path(), depart);
+            const interruption::Fin fin = interruption::lance(u("Incorporation"), root.path(), n, appel);
+            ASSERT_NE(fin, interruption::Fin::Echoue);
+            DossierDonnees = Donnees;
+            QString dit;
+            try {
+                dit = TermineIncorporationInterrompue();
+            } catch (const plat::Error& e) {
+                ADD_FAILURE() << qPrintable(e.description());
+            }
+            if (!dit.isEmpty())
+                dits.insert(dit.replace(u("fiche de B b"), u("fiche de A a")));
+            EXPECT_EQ(plat::entryAt(Donnees + u("~PREINSC.JNL")), plat::Entry::None);
+            const QStringList role = prenoms(Eleves), preinscrits = prenoms(Diruzo);
+            for (const QString& p : {u("a"), u("b")})
+                EXPECT_EQ(role.count(p) + preinscrits.count(p), 1) << qPrintable(p);
+            if (fin == interruption::Fin::Fini) {
+                EXPECT_TRUE(dit.isEmpty()) << qPrintable(dit);
+                EXPECT_EQ(role, (QStringList{u("Là"), u("a"), u("b")}));
+                EXPECT_TRUE(preinscrits.isEmpty());
+                break;
+            }
+            ++tues;
+        }
+    EXPECT_GE(tues, 6);
+    EXPECT_TRUE(dits.contains(termine)) << qPrintable(QStringList(dits.values()).join(u'\n'));
+    EXPECT_TRUE(dits.contains(laissee)) << qPrintable(QStringList(dits.values()).join(u'\n'));
+    for (const QString& d : std::as_const(dits))
+        EXPECT_TRUE(d == termine || d == laissee) << qPrintable(d);
+}
+
+} // namespace

@@ -337,6 +337,9 @@ Issue deplace(const FormatImport& format, const QString& nom, db::Recordset& fic
 
 QString TermineIncorporationInterrompue()
 {
+    // Nothing at the journal's name, as at every start but a rare one: no lock taken, nothing made.
+    if (!LitJournal(DossierDonnees, journalIncorporation()).present())
+        return {};
     const auto fait = plat::writeUnder<GroupeIncorporation>(DossierDonneesResolu(), [&](const VerrouIncorporation& verrou) {
         const JournalProgramme& journal = journalIncorporation();
         const LectureJournal lu = LitJournal(verrou.file(), journal);

@@ -660,9 +660,9 @@ TEST(IncorporationInterrompue, KilledAtAnyWriteEachPupilEndsInOneFile)
         cree(Diruzo, "eleves2000", {fichePleine("eleves2000", u("A"), u("a")), fichePleine("eleves2000", u("B"), u("b"))});
         depart = interruption::arbre(root.path());
     }
-    const QString termine = u("L'incorporation de la fiche de A a avait été interrompue (programme arrêté) : elle vient "
+    const QString termine = u("L'incorporation de la fiche de A a avait été interrompue : elle vient "
                               "d'être terminée, et sa fiche de préinscription a été supprimée.");
-    const QString laissee = u("L'incorporation de la fiche de A a avait été interrompue (programme arrêté) avant que "
+    const QString laissee = u("L'incorporation de la fiche de A a avait été interrompue avant que "
                               "l'élève soit ajouté au fichier des élèves : sa fiche de préinscription est restée, pour "
                               "un prochain ajout.");
     QSet<QString> dits;
@@ -700,6 +700,47 @@ TEST(IncorporationInterrompue, KilledAtAnyWriteEachPupilEndsInOneFile)
     EXPECT_TRUE(dits.contains(laissee)) << qPrintable(QStringList(dits.values()).join(u'\n'));
     for (const QString& d : std::as_const(dits))
         EXPECT_TRUE(d == termine || d == laissee) << qPrintable(d);
+}
+
+} // namespace
+
+namespace {
+
+// Another program holds the pre-enrolments' file for writing from the question on: the pupil is
+// on the roll but his pre-enrolment cannot be removed. Said truly (added, to be finished, not to be
+// added again), the journal kept; the next incorporation finishes the move and says so.
+TEST_F(Import, APreEnrolmentThatCannotLeaveItsFileIsSaidAndTheMoveFinishedNextTime)
+{
+    cree(Diruzo, "eleves2000", {fichePleine("eleves2000", u("A"), u("a"))});
+    sqlite3* autre = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(root_.native(Diruzo)).constData(), &autre), SQLITE_OK);
+    d_->setLineSink([&](const QString& l) {
+        if (l.contains(u("Voulez-vous ajouter la fiche de A a"))) {
+            EXPECT_EQ(sqlite3_exec(autre, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+    });
+    const QStringList t = importe(FormatPreinscriptions(), Diruzo, {ui::vbYes, ui::vbOK});
+    d_->setLineSink({});
+    sqlite3_exec(autre, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(autre);
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_TRUE(t[1].startsWith(u("MSGBOX Fichier externe | La fiche de A a a été ajoutée au fichier des élèves, mais "
+                                  "sa préinscription n'a pas pu être supprimée : ")))
+        << qPrintable(t[1]);
+    EXPECT_TRUE(t[1].contains(u("n'ajoutez pas cette fiche une seconde fois."))) << qPrintable(t[1]);
+    EXPECT_FALSE(t[1].contains(u("recommencez"))) << qPrintable(t[1]);
+    EXPECT_EQ(noms(Eleves), (QStringList{u("Là"), u("a")}));
+    EXPECT_EQ(noms(Diruzo), QStringList{u("a")});
+    EXPECT_EQ(plat::entryAt(Donnees + u("~PREINSC.JNL")), plat::Entry::File);
+    // The next incorporation: the move finished first, then nothing left to ask about.
+    EXPECT_EQ(importe(FormatPreinscriptions(), Diruzo, {ui::vbOK, ui::vbOK}),
+              (QStringList{u("MSGBOX Ajouter une fiche externe | L'incorporation de la fiche de A a avait été "
+                             "interrompue : elle vient d'être terminée, et sa fiche de "
+                             "préinscription a été supprimée. -> ok"),
+                           u("MSGBOX PERLINOR | Votre fichier de préinscriptions est actuellement vide. -> ok")}));
+    EXPECT_EQ(noms(Eleves), (QStringList{u("Là"), u("a")}));
+    EXPECT_TRUE(noms(Diruzo).isEmpty());
+    EXPECT_EQ(plat::entryAt(Donnees + u("~PREINSC.JNL")), plat::Entry::None);
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST_F(IncorporationDemarrage, KilledBetweenTheTwoFilesTheNextStartFinishesTheMo
         base->close();
     }
     const QMap<QString, QByteArray> depart = interruption::arbre(root_.path());
-    const QString termine = u("L'incorporation de la fiche de NOUVEAU a avait été interrompue (programme arrêté) : "
+    const QString termine = u("L'incorporation de la fiche de NOUVEAU a avait été interrompue : "
                               "elle vient d'être terminée, et sa fiche de préinscription a été supprimée.");
     bool dit = false;
     for (int n = 1; n < 200; ++n) {

@@ -323,8 +323,21 @@ Issue deplace(const FormatImport& format, const QString& nom, db::Recordset& fic
             plat::kill(verrou.file());
             throw;
         }
-        if (issue == Issue::Ajoute && !supprimeLaMeme(fiches))
-            issue = Issue::Gardee;
+        if (issue == Issue::Ajoute) {
+            try {
+                if (!supprimeLaMeme(fiches))
+                    issue = Issue::Gardee;
+            } catch (const plat::Error& e) {
+                // On the roll and still pre-enrolled: the journal stays, the next start or
+                // incorporation finishes the move; the words say so, never to add him again.
+                throw plat::Error::aboutFile(
+                    e.number(), QStringLiteral("La fiche de %1 a été ajoutée au fichier des élèves, mais sa "
+                                               "préinscription n'a pas pu être supprimée : %2 Elle le sera au prochain "
+                                               "démarrage de Perlinor ou à la prochaine incorporation des "
+                                               "préinscriptions ; n'ajoutez pas cette fiche une seconde fois.")
+                                    .arg(nom, e.description()));
+            }
+        }
         plat::kill(verrou.file());
         return issue;
     });
@@ -367,13 +380,13 @@ QString TermineIncorporationInterrompue()
             if (trouveCommeEcrit(*fiches, d->source)) {
                 if (surLeRole) {
                     fiches->Delete();
-                    dit = QStringLiteral("L'incorporation de la fiche de %1 avait été interrompue (programme "
-                                         "arrêté) : elle vient d'être terminée, et sa fiche de préinscription a été "
+                    dit = QStringLiteral("L'incorporation de la fiche de %1 avait été interrompue : "
+                                         "elle vient d'être terminée, et sa fiche de préinscription a été "
                                          "supprimée.")
                               .arg(d->nom);
                 } else {
-                    dit = QStringLiteral("L'incorporation de la fiche de %1 avait été interrompue (programme "
-                                         "arrêté) avant que l'élève soit ajouté au fichier des élèves : sa fiche de "
+                    dit = QStringLiteral("L'incorporation de la fiche de %1 avait été interrompue avant "
+                                         "que l'élève soit ajouté au fichier des élèves : sa fiche de "
                                          "préinscription est restée, pour un prochain ajout.")
                               .arg(d->nom);
                 }

@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -165,6 +166,35 @@ int openWithGroup(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int f
 
 } // namespace
 
+namespace {
+
+// Whether a rollback journal stands beside a file read from outside (its writer at work, or a
+// write of it killed): read then under SQLite's read lock, which writes nothing and refuses a
+// write left half-done rather than undo it. A WAL's files, or anything but a plain file at the
+// journal's name, could only be read by writing beside it or waiting on it: refused, named.
+bool foreignWriterBeside(const QString& native, const QString& winPath)
+{
+    const auto refuse = [&](const char* cote) {
+        throw plat::Error::aboutFile(
+            3051, QStringLiteral("Le fichier %1 ne peut pas être lu sans être modifié : un autre programme est en "
+                                 "train de l'écrire, ou son écriture a été interrompue (%1%2 se trouve à côté de "
+                                 "lui). Ouvrez-le avec le programme qui l'a écrit, fermez ce programme, puis "
+                                 "recommencez.")
+                      .arg(winPath.isEmpty() ? native : winPath, QLatin1String(cote)));
+    };
+    struct ::stat st {};
+    for (const char* cote : {"-wal", "-shm"})
+        if (::lstat(QFile::encodeName(native + QLatin1String(cote)).constData(), &st) == 0)
+            refuse(cote);
+    if (::lstat(QFile::encodeName(native + QLatin1String("-journal")).constData(), &st) != 0)
+        return false;
+    if (!S_ISREG(st.st_mode))
+        refuse("-journal");
+    return true;
+}
+
+} // namespace
+
 Connection::~Connection()
 {
     close();
@@ -180,13 +210,24 @@ void Connection::open(const QString& native, bool readOnlyWanted)
     if (!(QFile::permissions(native) & anyWrite))
         readOnlyWanted = true;
     // One thread uses a connection: SQLite's own locking of every call is not needed.
-    const int flags = (readOnlyWanted ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(native.toUtf8().constData(), &db, flags, nullptr);
+    int flags = (readOnlyWanted || foreign ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    QByteArray name = native.toUtf8();
+    if (foreign) {
+        // Read-only alone still lets SQLite make a WAL file's -wal and -shm beside it: a file that
+        // no other program is writing (no side file beside it) is read as one that cannot change,
+        // with no lock, journal or shared memory made; one beside a journal is read under
+        // SQLite's read lock, which writes nothing, a write left half-done in it refused.
+        flags |= SQLITE_OPEN_URI;
+        name = QByteArray("file:") + QUrl::toPercentEncoding(native, "/") + "?mode=ro";
+        if (!foreignWriterBeside(native, winPath))
+            name += "&immutable=1";
+    }
+    int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3* failed = db;
         db = nullptr;
         try {
-            raiseSqlite(failed, rc, winPath);
+            raiseSqlite(failed, rc, winPath, foreign);
         } catch (...) {
             sqlite3_close_v2(failed);
             throw;
@@ -435,7 +476,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql)
 
 void Connection::fail(int rc) const
 {
-    raiseSqlite(db, rc, winPath);
+    raiseSqlite(db, rc, winPath, foreign);
 }
 
 Statement::Statement(Connection& c, const QString& sql)

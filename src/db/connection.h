@@ -46,6 +46,9 @@ struct Connection {
     QString winPath;
     QString nativePath;
     bool readOnly = false;
+    // A file read from outside the data folder (an import's source): opened so that nothing is
+    // written in it or beside it, not even a mark of the damage found in it.
+    bool foreign = false;
     std::vector<std::shared_ptr<const TableInfo>> tables;
     int cacheGeneration = 0; // changes whenever cached statements are finalized
 

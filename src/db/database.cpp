@@ -108,6 +108,16 @@ std::shared_ptr<Database> Database::open(const QString& winPath, bool readOnly)
 
 std::shared_ptr<Database> Database::open(const plat::ResolvedPath& path, bool readOnly)
 {
+    return open(path, readOnly, false);
+}
+
+std::shared_ptr<Database> Database::openToRead(const QString& winPath)
+{
+    return open(plat::ResolvedPath::of(winPath), true, true);
+}
+
+std::shared_ptr<Database> Database::open(const plat::ResolvedPath& path, bool readOnly, bool foreign)
+{
     const QString& winPath = path.windows();
     // A link out of its folder, a folder or a FIFO at the name is named as such, never opened:
     // SQLite would write through the link, its journal beside what the link leads to.
@@ -135,6 +145,7 @@ std::shared_ptr<Database> Database::open(const plat::ResolvedPath& path, bool re
         throw plat::Error::aboutFile(3343, plat::damagedFile(winPath, cut).description());
     auto conn = std::make_shared<Connection>();
     conn->winPath = winPath;
+    conn->foreign = foreign;
     conn->open(native, readOnly);
     std::shared_ptr<Database> d(new Database);
     d->conn_ = conn;
@@ -427,7 +438,7 @@ namespace {
 
 // The lines of a check's pragma, "ok" left out; raises the file's error when SQLite cannot read
 // it far enough, and gives nullopt when the bound of work interrupted it.
-std::optional<QStringList> checkFindings(sqlite3* db, const char* pragma, const QString& path)
+std::optional<QStringList> checkFindings(sqlite3* db, const char* pragma, const QString& path, bool foreign)
 {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, pragma, -1, &st, nullptr);
@@ -451,7 +462,7 @@ std::optional<QStringList> checkFindings(sqlite3* db, const char* pragma, const 
     // A check that stops on a page it cannot read after its first findings: one more finding,
     // of a page that holds data, so that the file is not taken for one of free pages alone.
     if (rc != SQLITE_DONE && findings.isEmpty())
-        raiseSqlite(db, rc, path);
+        raiseSqlite(db, rc, path, foreign);
     if (rc != SQLITE_DONE)
         findings << QString::fromUtf8(sqlite3_errstr(rc));
     return findings;
@@ -488,7 +499,7 @@ Database::Check Database::check(qint64 indexCheckSteps) const
     std::optional<QStringList> whole;
     std::exception_ptr failed;
     try {
-        whole = checkFindings(db_, "PRAGMA integrity_check(100)", path_);
+        whole = checkFindings(db_, "PRAGMA integrity_check(100)", path_, conn_->foreign);
     } catch (...) {
         failed = std::current_exception();
     }
@@ -501,11 +512,11 @@ Database::Check Database::check(qint64 indexCheckSteps) const
 
     // The first finding says whether the pages are sound, as the start always asked; the first
     // hundred tell damage in the free pages alone (a check that cannot go that far is damage).
-    const QStringList first = *checkFindings(db_, "PRAGMA quick_check(1)", path_);
+    const QStringList first = *checkFindings(db_, "PRAGMA quick_check(1)", path_, conn_->foreign);
     if (!first.isEmpty()) {
         std::optional<QStringList> pages;
         try {
-            pages = checkFindings(db_, "PRAGMA quick_check(100)", path_);
+            pages = checkFindings(db_, "PRAGMA quick_check(100)", path_, conn_->foreign);
         } catch (const plat::Error&) {
             // The longer look failed: the first finding stands, and the file is called damaged.
         }

@@ -30,6 +30,10 @@ public:
     static std::shared_ptr<Database> open(const QString& winPath, bool readOnly = false);
     // The same, at its native path found already.
     static std::shared_ptr<Database> open(const plat::ResolvedPath& path, bool readOnly = false);
+    // Opens a database only to be read from, wherever it lies (another school's file, a key, a
+    // CD): nothing is written in it or beside it, not even the mark of damage found in it, which
+    // is named. Any write through it raises 3027.
+    static std::shared_ptr<Database> openToRead(const QString& winPath);
     // Whether a write of the file was interrupted (its journal stands beside it) and this account
     // may not write the file, its journal or its folder: SQLite cannot undo that write, so the
     // file cannot be read here, whatever its state.
@@ -101,6 +105,7 @@ public:
 
 private:
     Database() = default;
+    static std::shared_ptr<Database> open(const plat::ResolvedPath& path, bool readOnly, bool foreign);
     sqlite3* db_ = nullptr;
     QString path_;
     bool readOnly_ = false;

@@ -85,7 +85,7 @@ QByteArray functionError(int number, const QString& text)
     return "JET:" + QByteArray::number(number) + ':' + (text.isEmpty() ? jetText(number) : text).toUtf8();
 }
 
-void raiseSqlite(sqlite3* db, int rc, const QString& path)
+void raiseSqlite(sqlite3* db, int rc, const QString& path, bool foreign)
 {
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -102,6 +102,17 @@ void raiseSqlite(sqlite3* db, int rc, const QString& path)
                                    "écrit. Fermez cette fenêtre, puis rouvrez-la pour travailler sur le nouveau "
                                    "fichier.")
                         .arg(path.isEmpty() ? QStringLiteral("de la base de données") : path));
+    case SQLITE_READONLY_ROLLBACK:
+        // A write of the file was killed, and this connection may not undo it: what stands there
+        // is half of that write, never read as the file.
+        if (!foreign)
+            break;
+        throw plat::Error::aboutFile(
+            3051, QStringLiteral("Le fichier %1 ne peut pas être lu : une écriture y a été interrompue (son journal "
+                                 "%1-journal se trouve à côté de lui), et ce programme ne peut pas l'annuler sans "
+                                 "écrire dans ce fichier. Ouvrez-le avec le programme qui l'a écrit, puis "
+                                 "recommencez.")
+                      .arg(path.isEmpty() ? QStringLiteral("de la base de données") : path));
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
         raise(3022);
@@ -143,6 +154,13 @@ void raiseSqlite(sqlite3* db, int rc, const QString& path)
         // Found by a statement, on a file that opened: a page of it (an index, a table) is
         // damaged. What the statement was to write is not written; the form may still show it.
         // The start's last good check of it is no longer to be trusted.
+        // A file read from outside is named and left as it is, no mark beside it: its damage is
+        // not the data folder's.
+        if (foreign)
+            throw plat::Error::aboutFile(
+                3343, QStringLiteral("Le fichier %1 est endommagé : des pages de la base sont abîmées. Il a été "
+                                     "laissé tel qu'il est.")
+                          .arg(path.isEmpty() ? QStringLiteral("de la base de données") : path));
         markDamaged(path);
         raise(3343, QStringLiteral("Le fichier %1 est endommagé : des pages de la base sont abîmées, et rien de ce "
                                    "qui vient d'être demandé n'y a été écrit. Quittez ce module, puis remplacez ce "

@@ -16,8 +16,9 @@ QString jetText(int number);
 // The numbers whose text is this layer's own (none of them in the platform's table).
 QList<int> ownNumbers();
 // Raises the Jet error standing for SQLite's last failure on that connection.
-// path names the file for the errors that name it.
-[[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& path = {});
+// path names the file for the errors that name it; damage found leaves db::DamageMark beside it
+// unless the file is foreign (read from outside the data folder: nothing is written beside it).
+[[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& path = {}, bool foreign = false);
 
 // Functions registered on a connection report a Jet error through SQLite with this prefix
 // in their message ("JET:3464:texte"), so that raiseSqlite gives back its number.

@@ -375,6 +375,16 @@ std::unique_ptr<Recordset> JetFile::openRecordset(const QString& table) const
 
 std::unique_ptr<SourceDatabase> SourceDatabase::open(const QString& winPath, bool readOnly, bool jet)
 {
+    return opened(winPath, readOnly, jet, false);
+}
+
+std::unique_ptr<SourceDatabase> SourceDatabase::openToRead(const QString& winPath, bool jet)
+{
+    return opened(winPath, true, jet, true);
+}
+
+std::unique_ptr<SourceDatabase> SourceDatabase::opened(const QString& winPath, bool readOnly, bool jet, bool foreign)
+{
     std::unique_ptr<SourceDatabase> s(new SourceDatabase);
     // A folder, a FIFO (whose opening would wait for a writer) or a link out of its folder is
     // named before any byte is read.
@@ -384,7 +394,7 @@ std::unique_ptr<SourceDatabase> SourceDatabase::open(const QString& winPath, boo
     if (jet && JetFile::isJetFile(winPath))
         s->jet_ = JetFile::open(winPath);
     else
-        s->base_ = Database::open(winPath, readOnly);
+        s->base_ = foreign ? Database::openToRead(winPath) : Database::open(winPath, readOnly);
     return s;
 }
 

@@ -86,6 +86,9 @@ class Database;
 class SourceDatabase {
 public:
     static std::unique_ptr<SourceDatabase> open(const QString& winPath, bool readOnly = true, bool jet = true);
+    // A file chosen outside the data folder (or anywhere the program must not write): a database
+    // of this system is opened by Database::openToRead, nothing written in it or beside it.
+    static std::unique_ptr<SourceDatabase> openToRead(const QString& winPath, bool jet = true);
     bool isJet() const { return jet_ != nullptr; }
     std::unique_ptr<Recordset> openRecordset(const QString& table);
     // Whether the table holds a row: a database of this system is asked for one; a Jet file is
@@ -95,6 +98,7 @@ public:
     void close();
 
 private:
+    static std::unique_ptr<SourceDatabase> opened(const QString& winPath, bool readOnly, bool jet, bool foreign);
     std::shared_ptr<JetFile> jet_;
     std::shared_ptr<Database> base_;
 };

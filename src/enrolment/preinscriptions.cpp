@@ -1,4 +1,5 @@
 #include "enrolment/preinscriptions.h"
+#include "exchange/import/importfiches.h"
 #include "kernel/aid.h"
 #include "kernel/apropos.h"
 #include "kernel/globals.h"
@@ -9,6 +10,7 @@
 #include "pupils/record/fichierseleves.h"
 #include "pupils/record/profileleves.h"
 #include "settings/paramt.h"
+#include "ui/dialogs.h"
 #include "ui/forms.h"
 
 void EnregistreFormulairesPreinscriptions()
@@ -37,6 +39,13 @@ void DemarrePreinscriptions()
         if (!OuvreSessionDonnees().continuer) {
             TermineApplication();
             return;
+        }
+        // A pupil whose move into the pupils' file a kill cut short is not shown pre-enrolled.
+        try {
+            if (const QString termine = TermineIncorporationInterrompue(); !termine.isEmpty())
+                ui::MsgBox(termine, ui::vbInformation);
+        } catch (const plat::Error& e) {
+            ui::MsgBox(e.description(), ui::vbExclamation);
         }
     }
     ui::Forms::load(QStringLiteral("directio"));

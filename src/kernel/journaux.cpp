@@ -113,6 +113,10 @@ const std::vector<JournalProgramme>& JournauxProgramme()
          LieuJournal::DossierSauvegarde, PreuveJournal::Somme, 4096, ancienneMarqueSauvegarde},
         {"~SAUVEG.CIB", "maintenance/sauvegarde", "the folders outside the data folder its backups are writing into",
          "la liste des sauvegardes en cours", LieuJournal::DossierDonnees, PreuveJournal::Somme, 65536, nullptr},
+        {"~PREINSC.JNL", "exchange/import/importfiches",
+         "the pre-enrolment being moved into the pupils' file: its fields as read, the new pupil's as written",
+         "le journal de l'incorporation des préinscriptions", LieuJournal::DossierDonnees, PreuveJournal::Somme,
+         qint64(1) << 20, nullptr},
     };
     return liste;
 }

@@ -80,9 +80,10 @@ std::optional<plat::Error> DefautCopieModele(const QString& chemin, const QStrin
     }
     if (!fichier.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive))
         return std::nullopt;
-    // A database: its pages whole and the tables its data file must hold.
+    // A database: its pages whole and the tables its data file must hold. A template lies outside
+    // the data folder: read without a byte written beside it, its damage named here.
     try {
-        const auto base = db::Database::open(chemin, true);
+        const auto base = db::Database::openToRead(chemin);
         const db::Database::Check examen = base->check(0);
         const QStringList introuvables = TablesIntrouvables(base->tableNames(), TablesDuModele(modele));
         base->close();

@@ -1,6 +1,7 @@
 #include "start/veriffichiers.h"
 #include "db/database.h"
 #include "db/jetfile.h"
+#include "exchange/import/importfiches.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
@@ -151,6 +152,13 @@ bool VerificationFichiers::execute(const Appels& appels)
     }
     if (entree.anneeRemise && appels.anneeRemise)
         appels.anneeRemise();
+    // A pre-enrolment's move a kill cut short is finished or undone before any list shows the pupil.
+    try {
+        if (const QString termine = TermineIncorporationInterrompue(); !termine.isEmpty())
+            bilan_.signale(termine);
+    } catch (const plat::Error& e) {
+        bilan_.signale(e.description());
+    }
     if (manquants_) {
         const int r = ui::MsgBox(question(), ui::vbYesNo + ui::vbInformation, Titre);
         if (r == ui::vbNo && appels.changeDossier) {

@@ -2,12 +2,23 @@
 #include "db/schema/schema.h"
 #include "exchange/import/importfiches.h"
 #include "kernel/globals.h"
+#include "platform/drivemap.h"
+#include "platform/error.h"
+#include "platform/files.h"
 #include "support/autreecriture.h"
 #include "support/baseessai.h"
+#include "support/interruption.h"
+#include "support/machineneeds.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <utility>
 #include <gtest/gtest.h>
@@ -341,11 +352,176 @@ TEST_F(Import, WrongSourcesGetTheGeneralMessage)
             << qPrintable(t[0]);
         EXPECT_TRUE(t[0].contains(u(" L'erreur détectée porte le n° 75"))) << qPrintable(t[0]);
     }
-    // A source that cannot be written stops before its first question.
+}
+
+// What the sources' folder holds, hidden files too: each plain file with its bytes, anything
+// else by its kind (a FIFO is never opened).
+QMap<QString, QByteArray> dossierSource(const TestRoot& root)
+{
+    const QDir d(root.native(QStringLiteral("C:\\import")));
+    QMap<QString, QByteArray> out;
+    for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (fi.isSymLink() || !fi.isFile()) {
+            out.insert(fi.fileName(), fi.isDir() ? "<dossier>" : "<autre>");
+            continue;
+        }
+        QFile f(fi.filePath());
+        out.insert(fi.fileName(), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<illisible>"));
+    }
+    return out;
+}
+
+void videDossierSource(const TestRoot& root)
+{
+    QDir d(root.native(QStringLiteral("C:\\import")));
+    d.removeRecursively();
+    QDir().mkpath(d.path());
+}
+
+// SQLite's own handle on a test file, for what the program never does to one.
+void sql(const QString& natif, const QStringList& instructions, const std::function<void(sqlite3*)>& puis = {})
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(natif).constData(), &db), SQLITE_OK);
+    for (const QString& i : instructions)
+        EXPECT_EQ(sqlite3_exec(db, i.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << qPrintable(i);
+    if (puis)
+        puis(db);
+    sqlite3_close(db);
+}
+
+// A source of any format, on any file, is only read: its bytes and its folder's files are as
+// before (no bookkeeping table in it, no journal or mark beside it), and its pupils are taken in.
+TEST_F(Import, ASourceIsOnlyRead)
+{
+    const auto sansEcriture = [this] {
+        QFile::setPermissions(root_.native(Source), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    };
+    const auto wal = [this] { sql(root_.native(Source), {u("PRAGMA journal_mode = WAL")}); };
+    // A journal of no byte (a writer's between two writes): nothing to undo, read under the read lock.
+    const auto journalVide = [this] { root_.writeFile(Source + u("-journal"), {}); };
+    const struct {
+        const char* comment;
+        const FormatImport& format;
+        const char* jeu;
+        std::function<void()> prepare;
+    } cas[] = {
+        {"2000", Format2000(), "eleves2000", {}},
+        {"version 1", FormatVersion1(), "eleves_old", {}},
+        {"2/98", Format298(), "eleves298", {}},
+        {"no write bit", Format2000(), "eleves2000", sansEcriture},
+        {"WAL", Format2000(), "eleves2000", wal},
+        {"empty journal beside", Format2000(), "eleves2000", journalVide},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.comment);
+        videDossierSource(root_);
+        cree(Eleves, "eleves2000", {fichePleine("eleves2000", u("DÉJÀ"), u("Là"))});
+        cree(Source, c.jeu, {fichePleine(c.jeu, u("A"), u("a")), fichePleine(c.jeu, u("B"), u("b"))});
+        if (c.prepare)
+            c.prepare();
+        const QMap<QString, QByteArray> avant = dossierSource(root_);
+        EXPECT_EQ(importe(c.format, Source, {ui::vbYes, ui::vbYes}),
+                  (QStringList{question(u("A a"), "yes"), question(u("B b"), "yes")}));
+        EXPECT_EQ(noms(Eleves), (QStringList{u("Là"), u("a"), u("b")}));
+        EXPECT_EQ(dossierSource(root_), avant);
+    }
+}
+
+// A source that could only be read by writing in it or beside it (a write of it left half-done,
+// another program's WAL at work, something odd at its journal's name) or that is damaged is
+// named as such and left as it stands: no mark of damage beside it nor in the data folder.
+TEST_F(Import, ASourceThatCannotBeReadAsItIsNamedAndLeftAsItStands)
+{
+    const auto abimee = [this] {
+        qint64 page = 0, taille = 0;
+        sql(root_.native(Source), {}, [&](sqlite3* db) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'eleves'", -1, &st, nullptr);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                page = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+            sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                taille = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+        });
+        ASSERT_GT(page, 1);
+        QFile f(root_.native(Source));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((page - 1) * taille);
+        f.write(QByteArray(int(taille), '\xff'));
+    };
+    // A write under way, past what the page cache holds (its journal made whole, some of its pages
+    // in the file), copied with its journal: a write killed half-way.
+    const auto interrompue = [this] {
+        const QString autre = root_.native(u("C:\\import\\autre.mdb"));
+        ASSERT_TRUE(QFile::copy(root_.native(Source), autre));
+        sql(autre,
+            {u("PRAGMA cache_size = 1"), u("BEGIN IMMEDIATE"), u("DELETE FROM eleves"), u("CREATE TABLE y (a)"),
+             u("INSERT INTO y WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+               "SELECT randomblob(1000) FROM n")},
+            [&](sqlite3*) {
+            QFile::remove(root_.native(Source));
+            EXPECT_TRUE(QFile::copy(autre, root_.native(Source)));
+            EXPECT_TRUE(QFile::copy(autre + u("-journal"), root_.native(Source) + u("-journal")));
+        });
+        QFile::remove(autre);
+    };
+    const auto walBeside = [this] { root_.writeFile(Source + u("-wal"), QByteArray(32, 'w')); };
+    const auto tubeJournal = [this] {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(root_.native(Source) + u("-journal")).constData(), 0666), 0);
+    };
+    const QString chemin = Source;
+    const struct {
+        const char* comment;
+        std::function<void()> prepare;
+        QString debut;
+        int numero;
+    } cas[] = {
+        {"damaged", abimee, u("Le fichier ") + chemin + u(" est endommagé : des pages de la base sont abîmées. Il a été laissé tel qu'il est."), 3343},
+        {"write killed", interrompue, u("Le fichier ") + chemin + u(" ne peut pas être lu : une écriture y a été interrompue (son journal ") + chemin + u("-journal se trouve à côté de lui)"), 3051},
+        {"WAL beside", walBeside, u("Le fichier ") + chemin + u(" ne peut pas être lu sans être modifié : un autre programme est en train de l'écrire, ou son écriture a été interrompue (") + chemin + u("-wal se trouve à côté de lui)"), 3051},
+        {"FIFO at the journal", tubeJournal, u("Le fichier ") + chemin + u(" ne peut pas être lu sans être modifié"), 3051},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.comment);
+        videDossierSource(root_);
+        cree(Source, "eleves2000", {fichePleine("eleves2000", u("A"), u("a")), fichePleine("eleves2000", u("B"), u("b"))});
+        c.prepare();
+        const QMap<QString, QByteArray> avant = dossierSource(root_);
+        const QStringList t = importe(Format2000(), Source, {ui::vbOK});
+        ASSERT_EQ(t.size(), 1);
+        EXPECT_TRUE(t[0].startsWith(u("MSGBOX Fichier externe | ") + c.debut)) << qPrintable(t[0]);
+        EXPECT_TRUE(t[0].endsWith(u(" L'erreur détectée porte le n° ") + QString::number(c.numero)
+                                  + u(", numéro que vous pouvez donner pour la maintenance. -> ok")))
+            << qPrintable(t[0]);
+        EXPECT_EQ(dossierSource(root_), avant);
+        EXPECT_EQ(plat::entryAt(Source.left(Source.lastIndexOf(u'\\') + 1) + db::DamageMark), plat::Entry::None);
+        EXPECT_EQ(plat::entryAt(Donnees + db::DamageMark), plat::Entry::None);
+        EXPECT_EQ(noms(Eleves), QStringList{u("Là")});
+    }
+}
+
+class SmallFilesystemImport : public Import {};
+
+// A source on a medium that takes no writing (a key locked, a CD: the test's own file system
+// made read-only in the mount namespace of small_fs.sh) is read, its pupils taken in.
+TEST_F(SmallFilesystemImport, ASourceOnAReadOnlyMediumIsRead)
+{
+    if (qEnvironmentVariableIsEmpty("PERLINOR_SMALL_FS"))
+        GTEST_SKIP() << "no file system of its own here";
     cree(Source, "eleves2000", {fichePleine("eleves2000", u("A"), u("a"))});
-    QFile::setPermissions(root_.native(Source), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    EXPECT_EQ(importe(Format2000(), Source, {ui::vbOK}), QStringList{erreur(3027)});
-    EXPECT_EQ(noms(Eleves), QStringList{u("Là")});
+    const QMap<QString, QByteArray> avant = dossierSource(root_);
+    const QByteArray dossier = QFile::encodeName(root_.native(u("C:\\import")));
+    ASSERT_EQ(::mount(dossier.constData(), dossier.constData(), nullptr, MS_BIND, nullptr), 0) << strerror(errno);
+    ASSERT_EQ(::mount(nullptr, dossier.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << strerror(errno);
+    const QStringList t = importe(Format2000(), Source, {ui::vbYes});
+    ::umount2(dossier.constData(), MNT_DETACH);
+    EXPECT_EQ(t, QStringList{question(u("A a"), "yes")});
+    EXPECT_EQ(noms(Eleves), (QStringList{u("Là"), u("a")}));
+    EXPECT_EQ(dossierSource(root_), avant);
 }
 
 TEST_F(Import, PreEnrolmentsMissingOrEmpty)
@@ -438,3 +614,133 @@ TEST_F(ImportPartage, APreEnrolmentWrittenDuringItsQuestionIsTakenAsItNowIs)
         }
     }
 }
+
+namespace {
+
+// The incorporation of two pre-enrolments, both accepted, in a process of its own.
+ENTREE_ENFANT(Incorporation)
+{
+    const QString racine = qEnvironmentVariable(interruption::Racine);
+    if (racine.isEmpty())
+        return;
+    plat::DriveMap::instance().setRoot(racine);
+    DossierDonnees = Donnees;
+    ui::ScopedScriptedDialogs d;
+    d->setUnexpectedHandler([](const QString&) {});
+    d->answer(ui::vbYes);
+    d->answer(ui::vbYes);
+    ImporteFiches(FormatPreinscriptions(), Diruzo);
+}
+
+// The pupils' first names in a file, its interrupted write undone as any opening for writing does.
+QStringList prenoms(const QString& chemin)
+{
+    auto base = db::Database::open(chemin);
+    auto rs = base->openRecordset(QStringLiteral("eleves"));
+    QStringList out;
+    for (; !rs->isEOF(); rs->MoveNext())
+        out += rs->value(u("Prénom")).toString();
+    base->close();
+    return out;
+}
+
+// Killed at each write of its journal, of the pupils' database and of the pre-enrolments', the
+// incorporation is settled by the next one: each pupil on the roll or pre-enrolled, never both
+// nor neither, and a move cut short between the two files finished and said.
+TEST(IncorporationInterrompue, KilledAtAnyWriteEachPupilEndsInOneFile)
+{
+    if (!interruption::disponible())
+        SKIP_WITHOUT("strace that can trace");
+    QMap<QString, QByteArray> depart;
+    {
+        TestRoot root;
+        DossierDonnees = Donnees;
+        QDir().mkpath(root.native(Donnees));
+        cree(Eleves, "eleves2000", {fichePleine("eleves2000", u("DÉJÀ"), u("Là"))});
+        cree(Diruzo, "eleves2000", {fichePleine("eleves2000", u("A"), u("a")), fichePleine("eleves2000", u("B"), u("b"))});
+        depart = interruption::arbre(root.path());
+    }
+    const QString termine = u("L'incorporation de la fiche de A a avait été interrompue : elle vient "
+                              "d'être terminée, et sa fiche de préinscription a été supprimée.");
+    const QString laissee = u("L'incorporation de la fiche de A a avait été interrompue avant que "
+                              "l'élève soit ajouté au fichier des élèves : sa fiche de préinscription est restée, pour "
+                              "un prochain ajout.");
+    QSet<QString> dits;
+    int tues = 0;
+    for (const QString& appel : {u("renameat2"), u("pwrite64"), u("unlink")})
+        for (int n = 1; n < 200; ++n) {
+            SCOPED_TRACE("killed at " + appel.toStdString() + " " + std::to_string(n));
+            TestRoot root;
+            interruption::ecrit(root.path(), depart);
+            const interruption::Fin fin = interruption::lance(u("Incorporation"), root.path(), n, appel);
+            ASSERT_NE(fin, interruption::Fin::Echoue);
+            DossierDonnees = Donnees;
+            QString dit;
+            try {
+                dit = TermineIncorporationInterrompue();
+            } catch (const plat::Error& e) {
+                ADD_FAILURE() << qPrintable(e.description());
+            }
+            if (!dit.isEmpty())
+                dits.insert(dit.replace(u("fiche de B b"), u("fiche de A a")));
+            EXPECT_EQ(plat::entryAt(Donnees + u("~PREINSC.JNL")), plat::Entry::None);
+            const QStringList role = prenoms(Eleves), preinscrits = prenoms(Diruzo);
+            for (const QString& p : {u("a"), u("b")})
+                EXPECT_EQ(role.count(p) + preinscrits.count(p), 1) << qPrintable(p);
+            if (fin == interruption::Fin::Fini) {
+                EXPECT_TRUE(dit.isEmpty()) << qPrintable(dit);
+                EXPECT_EQ(role, (QStringList{u("Là"), u("a"), u("b")}));
+                EXPECT_TRUE(preinscrits.isEmpty());
+                break;
+            }
+            ++tues;
+        }
+    EXPECT_GE(tues, 6);
+    EXPECT_TRUE(dits.contains(termine)) << qPrintable(QStringList(dits.values()).join(u'\n'));
+    EXPECT_TRUE(dits.contains(laissee)) << qPrintable(QStringList(dits.values()).join(u'\n'));
+    for (const QString& d : std::as_const(dits))
+        EXPECT_TRUE(d == termine || d == laissee) << qPrintable(d);
+}
+
+} // namespace
+
+namespace {
+
+// Another program holds the pre-enrolments' file for writing from the question on: the pupil is
+// on the roll but his pre-enrolment cannot be removed. Said truly (added, to be finished, not to be
+// added again), the journal kept; the next incorporation finishes the move and says so.
+TEST_F(Import, APreEnrolmentThatCannotLeaveItsFileIsSaidAndTheMoveFinishedNextTime)
+{
+    cree(Diruzo, "eleves2000", {fichePleine("eleves2000", u("A"), u("a"))});
+    sqlite3* autre = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(root_.native(Diruzo)).constData(), &autre), SQLITE_OK);
+    d_->setLineSink([&](const QString& l) {
+        if (l.contains(u("Voulez-vous ajouter la fiche de A a"))) {
+            EXPECT_EQ(sqlite3_exec(autre, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+    });
+    const QStringList t = importe(FormatPreinscriptions(), Diruzo, {ui::vbYes, ui::vbOK});
+    d_->setLineSink({});
+    sqlite3_exec(autre, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(autre);
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_TRUE(t[1].startsWith(u("MSGBOX Fichier externe | La fiche de A a a été ajoutée au fichier des élèves, mais "
+                                  "sa préinscription n'a pas pu être supprimée : ")))
+        << qPrintable(t[1]);
+    EXPECT_TRUE(t[1].contains(u("n'ajoutez pas cette fiche une seconde fois."))) << qPrintable(t[1]);
+    EXPECT_FALSE(t[1].contains(u("recommencez"))) << qPrintable(t[1]);
+    EXPECT_EQ(noms(Eleves), (QStringList{u("Là"), u("a")}));
+    EXPECT_EQ(noms(Diruzo), QStringList{u("a")});
+    EXPECT_EQ(plat::entryAt(Donnees + u("~PREINSC.JNL")), plat::Entry::File);
+    // The next incorporation: the move finished first, then nothing left to ask about.
+    EXPECT_EQ(importe(FormatPreinscriptions(), Diruzo, {ui::vbOK, ui::vbOK}),
+              (QStringList{u("MSGBOX Ajouter une fiche externe | L'incorporation de la fiche de A a avait été "
+                             "interrompue : elle vient d'être terminée, et sa fiche de "
+                             "préinscription a été supprimée. -> ok"),
+                           u("MSGBOX PERLINOR | Votre fichier de préinscriptions est actuellement vide. -> ok")}));
+    EXPECT_EQ(noms(Eleves), (QStringList{u("Là"), u("a")}));
+    EXPECT_TRUE(noms(Diruzo).isEmpty());
+    EXPECT_EQ(plat::entryAt(Donnees + u("~PREINSC.JNL")), plat::Entry::None);
+}
+
+} // namespace

@@ -28,6 +28,7 @@
 #include "ui/dialogs.h"
 #include "ui/rtfreader.h"
 #include <QDir>
+#include <optional>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -62,16 +63,28 @@ const QList<int> DatabaseErrors = {
     3021, 3024, 3027, 3034, 3044, 3051, 3061, 3075, 3078, 3085, 3129, 3131, 3138, 3141, 3163, 3265, 3343, 3421, 3464};
 
 // An SQLite database of this program's, or of another copy of it, opened as a
-// source: every table listed, every row of every field read.
+// source: every table listed, every row of every field read, as the data folder's
+// files are read and as an import reads another school's file.
 void readDatabase(const QByteArray& input, const QString&)
 {
     const QString chemin = DataFolder + QStringLiteral("source.mdb");
     write(chemin, input);
-    auto base = db::Database::open(chemin, true);
-    for (const QString& table : base->tableNames()) {
-        auto rs = base->openRecordset(table);
-        walk(*rs);
+    // Each way read whatever the other found; the first refusal is the answer.
+    std::optional<plat::Error> refus;
+    for (const bool dehors : {false, true}) {
+        try {
+            auto base = dehors ? db::Database::openToRead(chemin) : db::Database::open(chemin, true);
+            for (const QString& table : base->tableNames()) {
+                auto rs = base->openRecordset(table);
+                walk(*rs);
+            }
+        } catch (const plat::Error& e) {
+            if (!refus)
+                refus = e;
+        }
     }
+    if (refus)
+        throw *refus;
 }
 
 // A dBASE table read as the library export reads its model, then a record added

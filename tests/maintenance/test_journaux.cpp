@@ -4,6 +4,7 @@
 #include "support/cheminessai.h"
 #include "accounts/fichiersfinanciers.h"
 #include "attendance/entry/journalremise.h"
+#include "exchange/import/importfiches.h"
 #include "kernel/globals.h"
 #include "kernel/journaux.h"
 #include "kernel/verroudonnees.h"
@@ -707,6 +708,14 @@ QString ditParSonModule(const JournalProgramme& j)
         return RefusSauvegardeIncomplete(Svg);
     if (nom == QLatin1String("~SAUVEG.CIB"))
         return RegleCiblesSauvegardesInterrompues().avertissement;
+    if (nom == QLatin1String("~PREINSC.JNL")) {
+        try {
+            EXPECT_EQ(TermineIncorporationInterrompue(), QString()) << j.nom << ": taken as no journal";
+        } catch (const plat::Error& e) {
+            return e.description();
+        }
+        return {};
+    }
     ADD_FAILURE() << j.nom << ": no owner's reading in this table";
     return {};
 }

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
+#include <vector>
 
 inline QString u(const char* s)
 {
@@ -64,6 +66,20 @@ protected:
             root_.writeFile(Programme + nom, f.readAll());
         }
         dossiersGlobaux();
+    }
+    // A sound data folder: every data file made from its template.
+    void dossierSain()
+    {
+        for (const auto& [fichier, modele] :
+             std::vector<std::pair<const char*, const char*>>{{"ELEVES2000.MDB", "ELEVES2000.M~B"},
+                                                              {"DATES.MDB", "DATES.M~B"},
+                                                              {"FOURNIT2.MDB", "FOURNIT.M~B"},
+                                                              {"INVENTA2.MDB", "INVENTAI.M~B"},
+                                                              {"REQUETE.INI", "REQUETE.I~I"},
+                                                              {"BLOCAGEN.MDB", "BLOCAGEN.M~B"}})
+            root_.writeFile(Donnees + u(fichier), root_.readFile(Programme + u(modele)));
+        root_.writeFile(Donnees + u("ELEVES2.PRS"), QByteArray());
+        root_.writeFile(Donnees + u("Euro.ini"), "6,55957\r\n");
     }
     // Whether SetUp made the folders (a fixture adding to it goes on only then).
     static bool pret() { return !IsSkipped() && !HasFatalFailure(); }

@@ -168,19 +168,6 @@ TEST_F(EtatVerifications, AStateThisAccountCannotReadIsNoGoodCheck)
 
 class VerificationsSuccessives : public DossiersModeles {
 protected:
-    void dossierSain()
-    {
-        for (const auto& [fichier, modele] :
-             std::vector<std::pair<const char*, const char*>>{{"ELEVES2000.MDB", "ELEVES2000.M~B"},
-                                                              {"DATES.MDB", "DATES.M~B"},
-                                                              {"FOURNIT2.MDB", "FOURNIT.M~B"},
-                                                              {"INVENTA2.MDB", "INVENTAI.M~B"},
-                                                              {"REQUETE.INI", "REQUETE.I~I"},
-                                                              {"BLOCAGEN.MDB", "BLOCAGEN.M~B"}})
-            root_.writeFile(Donnees + u(fichier), root_.readFile(Programme + u(modele)));
-        root_.writeFile(Donnees + u("ELEVES2.PRS"), QByteArray());
-        root_.writeFile(Donnees + u("Euro.ini"), "6,55957\r\n");
-    }
     // The whole check, as a start runs it; the closing box, answered.
     QStringList verifie()
     {

@@ -3,8 +3,11 @@
 #include "db/jetfile.h"
 #include "db/schema/schema.h"
 #include "kernel/globals.h"
+#include "kernel/journaux.h"
+#include "kernel/verroudonnees.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/textfile.h"
 #include "platform/vb.h"
 #include "ui/dialogs.h"
 #include <memory>
@@ -133,8 +136,9 @@ bool encoreLaMeme(db::Recordset& fiches, const QString& nom)
 }
 
 // The pre-enrolment of the pupil just added leaves its file only while it is the record
-// copied: true once deleted. Changed meanwhile, it stays, said; the walk asks about it again.
-bool supprimeLaMeme(db::Recordset& fiches, const QString& nom)
+// copied: true once deleted (or gone already). Changed meanwhile, it stays: false, said by the
+// caller once the move's lock is let go.
+bool supprimeLaMeme(db::Recordset& fiches)
 {
     try {
         fiches.Delete();
@@ -145,12 +149,143 @@ bool supprimeLaMeme(db::Recordset& fiches, const QString& nom)
             return true; // gone already: nothing of it left to delete
         if (refus != db::RowRefusal::Changed)
             throw;
-        dit(QStringLiteral("La fiche de ") + nom
-                + QStringLiteral(" a été ajoutée au fichier des élèves, mais sa préinscription, modifiée entre-temps "
-                                 "par un autre programme, n'a pas été supprimée : elle vous est présentée à "
-                                 "nouveau telle qu'elle est maintenant."),
-            ui::vbExclamation, TitreQuestion);
         return false;
+    }
+}
+
+void ditGardee(const QString& nom)
+{
+    dit(QStringLiteral("La fiche de ") + nom
+            + QStringLiteral(" a été ajoutée au fichier des élèves, mais sa préinscription, modifiée entre-temps "
+                             "par un autre programme, n'a pas été supprimée : elle vous est présentée à "
+                             "nouveau telle qu'elle est maintenant."),
+        ui::vbExclamation, TitreQuestion);
+}
+
+// The journal of one pupil's move, written before his commit on the roll and removed after his
+// pre-enrolment's: the pre-enrolment's fields as read, and the new pupil's as assigned (but
+// Sélection, which the attendance file's rebuild may change), each value with its type.
+const JournalProgramme& journalIncorporation()
+{
+    return JournalNomme("~PREINSC.JNL");
+}
+
+using Champs = QList<QPair<QString, QByteArray>>;
+
+struct Deplacement {
+    QString nom;   // as the question named the pupil
+    Champs source; // the pre-enrolment
+    Champs copie;  // the new pupil
+};
+
+QByteArray valeurEcrite(const QVariant& v)
+{
+    if (v.isNull())
+        return "N";
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return "S" + v.toString().toUtf8().toBase64();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return "I" + QByteArray::number(v.toLongLong());
+    case QMetaType::Bool:
+        return v.toBool() ? "B1" : "B0";
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return "D" + QByteArray::number(v.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+        return "J" + v.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QDateTime:
+        return "T" + v.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
+    default:
+        return "X" + QByteArray(v.typeName()).toBase64() + ':' + v.toString().toUtf8().toBase64();
+    }
+}
+
+QByteArray texteDeplacement(const Deplacement& d)
+{
+    QByteArray t = "INCORPORATION 1\r\nNOM " + d.nom.toUtf8().toBase64() + "\r\n";
+    for (const auto& [champ, valeur] : d.source)
+        t += "S " + champ.toUtf8().toBase64() + ' ' + valeur + "\r\n";
+    for (const auto& [champ, valeur] : d.copie)
+        t += "C " + champ.toUtf8().toBase64() + ' ' + valeur + "\r\n";
+    return t;
+}
+
+std::optional<Deplacement> litDeplacement(const QByteArray& texte)
+{
+    QList<QByteArray> lignes = texte.split('\n');
+    if (lignes.isEmpty() || !lignes.last().isEmpty())
+        return std::nullopt;
+    lignes.removeLast();
+    Deplacement d;
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        QByteArray l = lignes[i];
+        if (!l.endsWith('\r'))
+            return std::nullopt;
+        l.chop(1);
+        if (i == 0) {
+            if (l != "INCORPORATION 1")
+                return std::nullopt;
+            continue;
+        }
+        const QList<QByteArray> p = l.split(' ');
+        if (i == 1) {
+            if (p.size() != 2 || p[0] != "NOM")
+                return std::nullopt;
+            d.nom = QString::fromUtf8(QByteArray::fromBase64(p[1]));
+            continue;
+        }
+        if (p.size() != 3 || (p[0] != "S" && p[0] != "C") || p[2].isEmpty())
+            return std::nullopt;
+        (p[0] == "S" ? d.source : d.copie).append({QString::fromUtf8(QByteArray::fromBase64(p[1])), p[2]});
+    }
+    if (lignes.size() < 2 || d.source.isEmpty() || d.copie.isEmpty())
+        return std::nullopt;
+    return d;
+}
+
+// The current record holds every field as the journal wrote it.
+bool commeEcrit(const db::Recordset& rs, const Champs& champs)
+{
+    for (const auto& [champ, valeur] : champs)
+        if (valeurEcrite(rs.value(champ)) != valeur)
+            return false;
+    return true;
+}
+
+// The record of the table that holds every field as written, made current: found again by what
+// the journal holds, never by a position.
+bool trouveCommeEcrit(db::Recordset& rs, const Champs& champs)
+{
+    for (; !rs.isEOF(); rs.MoveNext())
+        if (commeEcrit(rs, champs))
+            return true;
+    return false;
+}
+
+enum class Issue {
+    Rien,    // not asked to be added
+    Ajoute,  // on the roll (and, pre-enrolled, out of its file)
+    Doublon, // refused as a namesake: nothing written
+    Gardee,  // on the roll, his pre-enrolment changed meanwhile and kept
+};
+
+// The new record saved; a namesake refused.
+Issue ajoute(db::Recordset& cible)
+{
+    try {
+        cible.Update();
+        return Issue::Ajoute;
+    } catch (const plat::Error& e) {
+        if (e.number() != 3022)
+            throw;
+        cible.CancelUpdate();
+        return Issue::Doublon;
     }
 }
 
@@ -164,7 +299,108 @@ void copieFiche(const FormatImport& f, const db::Recordset& source, db::Recordse
     }
 }
 
+// A pre-enrolment moved into the pupils' file: its journal, the pupil's commit on the roll, the
+// pre-enrolment's removal, then the journal's, under the move's lock; a kill anywhere leaves the
+// journal whole or nothing, and the next incorporation or start finishes or undoes the move
+// (TermineIncorporationInterrompue). Nothing is said under the lock.
+Issue deplace(const FormatImport& format, const QString& nom, db::Recordset& fiches, db::Recordset& cible)
+{
+    Deplacement d;
+    d.nom = nom;
+    for (const ChampImporte& c : format.champs) {
+        d.source.append({c.champ, valeurEcrite(fiches.value(c.champ))});
+        if (c.champ != QStringLiteral("Sélection"))
+            d.copie.append({c.champ, valeurEcrite(cible.value(c.champ))});
+    }
+    // The data folder as the session found it: a pupil's move looks nothing up on the disk.
+    const auto fait = plat::writeUnder<GroupeIncorporation>(DossierDonneesResolu(), [&](const VerrouIncorporation& verrou) {
+        plat::writeFileAtomically(verrou.file(), ScelleJournal(texteDeplacement(d)));
+        Issue issue;
+        try {
+            issue = ajoute(cible);
+        } catch (const plat::Error&) {
+            // Not on the roll: nothing was moved, the journal goes; the refusal is raised below.
+            plat::kill(verrou.file());
+            throw;
+        }
+        if (issue == Issue::Ajoute) {
+            try {
+                if (!supprimeLaMeme(fiches))
+                    issue = Issue::Gardee;
+            } catch (const plat::Error& e) {
+                // On the roll and still pre-enrolled: the journal stays, the next start or
+                // incorporation finishes the move; the words say so, never to add him again.
+                throw plat::Error::aboutFile(
+                    e.number(), QStringLiteral("La fiche de %1 a été ajoutée au fichier des élèves, mais sa "
+                                               "préinscription n'a pas pu être supprimée : %2 Elle le sera au prochain "
+                                               "démarrage de Perlinor ou à la prochaine incorporation des "
+                                               "préinscriptions ; n'ajoutez pas cette fiche une seconde fois.")
+                                    .arg(nom, e.description()));
+            }
+        }
+        plat::kill(verrou.file());
+        return issue;
+    });
+    if (fait.error)
+        throw *fait.error;
+    return *fait.result;
+}
+
 } // namespace
+
+QString TermineIncorporationInterrompue()
+{
+    // Nothing at the journal's name, as at every start but a rare one: no lock taken, nothing made.
+    if (!LitJournal(DossierDonnees, journalIncorporation()).present())
+        return {};
+    const auto fait = plat::writeUnder<GroupeIncorporation>(DossierDonneesResolu(), [&](const VerrouIncorporation& verrou) {
+        const JournalProgramme& journal = journalIncorporation();
+        const LectureJournal lu = LitJournal(verrou.file(), journal);
+        if (!lu.present())
+            return QString();
+        if (!lu.entier())
+            throw plat::Error::aboutFile(75, lu.constat(journal) + u' ' + lu.quoiFaire(journal));
+        const std::optional<Deplacement> d = litDeplacement(lu.contenu);
+        if (!d)
+            throw plat::Error::aboutFile(
+                75, QStringLiteral("Le journal de l'incorporation des préinscriptions %1 n'est pas de ce programme : "
+                                   "il a été laissé tel qu'il est. Faites-le retirer par l'administrateur de "
+                                   "l'ordinateur.")
+                        .arg(lu.chemin));
+        const auto eleves = db::Database::open(DossierDonnees + QStringLiteral("eleves2000.mdb"));
+        const auto preinscriptions = db::Database::open(DossierDonnees + QStringLiteral("diruzo2000.mdb"));
+        bool surLeRole = false;
+        {
+            const auto role = eleves->openRecordset(QStringLiteral("Eleves"));
+            surLeRole = trouveCommeEcrit(*role, d->copie);
+        }
+        QString dit;
+        {
+            const auto fiches = preinscriptions->openRecordset(QStringLiteral("eleves"));
+            if (trouveCommeEcrit(*fiches, d->source)) {
+                if (surLeRole) {
+                    fiches->Delete();
+                    dit = QStringLiteral("L'incorporation de la fiche de %1 avait été interrompue : "
+                                         "elle vient d'être terminée, et sa fiche de préinscription a été "
+                                         "supprimée.")
+                              .arg(d->nom);
+                } else {
+                    dit = QStringLiteral("L'incorporation de la fiche de %1 avait été interrompue avant "
+                                         "que l'élève soit ajouté au fichier des élèves : sa fiche de "
+                                         "préinscription est restée, pour un prochain ajout.")
+                              .arg(d->nom);
+                }
+            }
+        }
+        preinscriptions->close();
+        eleves->close();
+        plat::kill(verrou.file());
+        return dit;
+    });
+    if (fait.error)
+        throw *fait.error;
+    return *fait.result;
+}
 
 const FormatImport& FormatPreinscriptions()
 {
@@ -271,11 +507,19 @@ void ImporteFiches(const FormatImport& format, const QString& chemin)
             eleves->close();
     };
     try {
+        // A move a kill cut short is settled first: the walk then meets each pupil in one file.
+        if (format.supprimeSource) {
+            const QString termine = TermineIncorporationInterrompue();
+            if (!termine.isEmpty())
+                dit(termine, ui::vbInformation, TitreQuestion);
+        }
         eleves = db::Database::open(DossierDonnees + QStringLiteral("eleves2000.mdb"));
         const auto cible = eleves->openRecordset(QStringLiteral("Eleves"));
         // The pre-enrolments leave their file as they are taken: only a database of this system
-        // can give them. The other sources may be Jet files of the Windows versions, read alone.
-        source = db::SourceDatabase::open(chemin, false, !format.supprimeSource);
+        // can give them. The other sources (Jet files of the Windows versions, another school's
+        // file, a key, a CD) are read alone: nothing is written in them or beside them.
+        const bool ecrite = format.supprimeSource;
+        source = ecrite ? db::SourceDatabase::open(chemin, false, false) : db::SourceDatabase::openToRead(chemin);
         const auto fiches = source->openRecordset(QStringLiteral("eleves"));
         if (format.supprimeSource && fiches->isEOF()) {
             ferme();
@@ -284,42 +528,36 @@ void ImporteFiches(const FormatImport& format, const QString& chemin)
         }
         fiches->MoveFirst();
         while (!fiches->isEOF()) {
-            // A source that cannot be written stops here, before its first question; a Jet file
-            // is never written, so there is nothing to try on it.
-            if (!source->isJet())
+            // A pre-enrolment file that cannot be written stops here, before its first question:
+            // none of its records could leave it. A source only read is never tried.
+            if (ecrite)
                 fiches->Edit();
             const QString nom = NomDeFiche(fiches->value(QStringLiteral("Nom")), fiches->value(QStringLiteral("Prénom")));
             const int r = ui::MsgBox(QStringLiteral("Voulez-vous ajouter la fiche de ") + nom + QStringLiteral(" ?"),
                                      ui::vbYesNoCancel, TitreQuestion);
             if (r == ui::vbCancel)
                 break;
-            if (!source->isJet())
+            if (ecrite)
                 fiches->CancelUpdate();
             // What is copied is the record as it is after the answer, and only while it is the
             // one asked about (enrolpad may have corrected or deleted it meanwhile).
-            if (r == ui::vbYes && !source->isJet() && !encoreLaMeme(*fiches, nom))
+            if (r == ui::vbYes && ecrite && !encoreLaMeme(*fiches, nom))
                 continue;
-            bool ajoute = false;
+            Issue issue = Issue::Rien;
             if (r == ui::vbYes) {
                 cible->AddNew();
                 copieFiche(format, *fiches, *cible);
-                try {
-                    cible->Update();
-                    ajoute = true;
-                } catch (const plat::Error& e) {
-                    if (e.number() != 3022)
-                        throw;
-                    cible->CancelUpdate();
-                    dit(QStringLiteral("Cette fiche ne peut pas être importée : une fiche comportant les mêmes "
-                                       "renseignements (En particulier du même nom et même prénom) semble être "
-                                       "présente dans votre fichier élèves actuel."),
-                        ui::vbCritical, TitreErreur);
-                }
+                issue = ecrite ? deplace(format, nom, *fiches, *cible) : ajoute(*cible);
             }
-            // The new pupil is saved before his pre-enrolment goes: a failure between the two
-            // leaves him in both files, never in neither.
-            if (ajoute && format.supprimeSource && !supprimeLaMeme(*fiches, nom))
+            if (issue == Issue::Doublon)
+                dit(QStringLiteral("Cette fiche ne peut pas être importée : une fiche comportant les mêmes "
+                                   "renseignements (En particulier du même nom et même prénom) semble être "
+                                   "présente dans votre fichier élèves actuel."),
+                    ui::vbCritical, TitreErreur);
+            if (issue == Issue::Gardee) {
+                ditGardee(nom);
                 continue; // left where it stands, the walk goes on from it
+            }
             fiches->MoveNext();
         }
         ferme();

@@ -3,9 +3,19 @@
 // from the pre-enrolment database diruzo2000.mdb, and from databases of the version-1, 2/98
 // and 2000 field sets. One engine walks the source and asks about each record; each source
 // format is a table of fields and rules, with its own messages.
+#include "platform/steplock.h"
 #include <QString>
 #include <QVariant>
 #include <vector>
+
+// The lock of the pre-enrolments' move into the pupils' file: a pupil's journal, his commit on the
+// roll and his pre-enrolment's removal go under it, and the settling of a move a kill cut short.
+struct GroupeIncorporation {
+    static constexpr char step[] = "incorporation";
+    static constexpr char what[] = "l'incorporation des préinscriptions";
+    static constexpr const char* files[] = {"~PREINSC.JNL"};
+};
+using VerrouIncorporation = plat::GroupLock<GroupeIncorporation>;
 
 // What a field of the new pupil gets from the source record.
 enum class RegleChamp {
@@ -46,6 +56,13 @@ QString NomDeFiche(const QVariant& nom, const QVariant& prenom);
 // Every outcome is told through the dialog service; both databases are closed on every way
 // out. Raises nothing.
 void ImporteFiches(const FormatImport& format, const QString& chemin);
+
+// The move of a pre-enrolment that a kill cut short (its journal ~PREINSC.JNL in the data folder):
+// the pupil on the roll and his pre-enrolment still there, the pre-enrolment removed; the pupil
+// not on the roll, the journal alone goes. Returns what to say (empty when there was nothing to
+// finish or undo). Raises, the journal left as it stands, when its name holds anything but a
+// whole journal of ours, or when a database cannot be read or written.
+QString TermineIncorporationInterrompue();
 
 // The start module's commands.
 void AjoutFichesDiruzo();

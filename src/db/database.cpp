@@ -4,6 +4,7 @@
 #include "db/jeterror.h"
 #include "db/jetsql.h"
 #include "db/recordsetimpl.h"
+#include "db/sidefiles.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/etatfichier.h"
@@ -124,6 +125,7 @@ std::shared_ptr<Database> Database::open(const plat::ResolvedPath& path, bool re
     const QFileInfo fi(native);
     if (!fi.exists() || !fi.isFile())
         raise(3024, QStringLiteral("Fichier « %1 » introuvable.").arg(winPath));
+    checkSideFiles(path.windows());
     QString failure;
     if (!isSqliteFile(native, &failure)) {
         if (!failure.isEmpty())

@@ -1,6 +1,7 @@
 #include "start/veriffichiers.h"
 #include "db/database.h"
 #include "db/jetfile.h"
+#include "db/sidefiles.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
@@ -250,6 +251,15 @@ void VerificationFichiers::verifieBase(const QString& nom, const QString& modele
         if (!saine)
             verifiees_.oublie(nom);
     });
+    // A side file that is none (a FIFO, a folder, a link, one closed to this account) is named as
+    // itself before anything opens the database, which is neither waited on nor called unreadable.
+    try {
+        db::checkSideFiles(donnees(nom));
+    } catch (const plat::Error& e) {
+        bilan_.signale(e.description() + QStringLiteral(" Le fichier ") + donnees(nom)
+                       + QStringLiteral(" n'est pas ouvert tant qu'il est là : il reste tel quel."));
+        return;
+    }
     try {
         const bool interrompue = ecritureInterrompue(nom);
         const auto base = db::Database::open(donnees(nom), !interrompue);

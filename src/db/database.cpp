@@ -505,13 +505,18 @@ Database::Check Database::check(qint64 indexCheckSteps) const
     }
     if (failed)
         std::rethrow_exception(failed);
-    // Past the bound of work, the pages' verdict stands.
+    // Past the bound of work, the pages' verdict stands, said not whole.
     if (!whole)
-        return {};
+        return {Check::Sound, {}, false};
     for (const QString& f : *whole)
         if (!aboutIndex(f))
             return {Check::Damaged, f};
     return {Check::Index, whole->first()};
+}
+
+QString Database::sqliteVersion()
+{
+    return QString::fromLatin1(sqlite3_libversion());
 }
 
 std::optional<Database::Stamp> Database::stamp() const

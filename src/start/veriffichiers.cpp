@@ -271,11 +271,12 @@ void VerificationFichiers::verifieBase(const QString& nom, const QString& modele
             if (const auto somme = base->contentSum())
                 avant = EmpreinteBase{*s, DernieresVerifications::programme(), *somme};
         const db::Database::Check examen = verifiees_.examen(nom, avant, interrompue) == ExamenBase::Complet
-            ? base->check()
+            ? base->check(PasVerificationIndex)
             : db::Database::Check{};
         const bool inchangee = avant && base->stamp() == avant->fichier;
         base->close();
-        saine = examen.verdict == db::Database::Check::Sound && inchangee;
+        // A check cut at its bound is no verdict: the next start checks the file again.
+        saine = examen.verdict == db::Database::Check::Sound && examen.whole && inchangee;
         if (saine)
             verifiees_.bonne(nom, *avant);
         if (examen.verdict == db::Database::Check::Damaged || examen.verdict == db::Database::Check::Index) {

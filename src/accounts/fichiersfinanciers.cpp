@@ -494,8 +494,20 @@ bool ChangementComptes::defait(const FichiersFinanciers& fichiers, const VerrouC
                 if (plat::entryAt(chemin) != plat::Entry::None)
                     plat::kill(chemin);
             } else if (touches.ouvert[i]) {
+                // A file its write refused whole (closed to this account) is as it was: not
+                // written again, which it would refuse as well.
+                const int l = FichiersFinanciers::longueur(f);
+                bool tel = fichiers.nombre(f) == avant.nombre[i];
+                if (tel) {
+                    const plat::RecordReader lu(plat::toRead(chemin), l);
+                    for (const auto& [n, octets] : avant.fiches[i])
+                        for (qsizetype k = 0; tel && k * l < octets.size(); ++k)
+                            tel = lu.read(n + int(k)) == QByteArrayView(octets).sliced(k * l, l);
+                }
+                if (tel)
+                    continue;
                 // Records written back in place take no room the file did not have.
-                plat::RecordFile fichier(chemin, FichiersFinanciers::longueur(f));
+                plat::RecordFile fichier(chemin, l);
                 for (const auto& [n, octets] : avant.fiches[i])
                     fichier.writeRecords(n, octets);
                 fichier.resize(avant.nombre[i]);

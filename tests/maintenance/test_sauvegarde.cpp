@@ -6,6 +6,7 @@
 #include "platform/folderlock.h"
 #include "platform/steplock.h"
 #include "support/autreprogramme.h"
+#include "support/baseessai.h"
 #include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
@@ -596,4 +597,25 @@ TEST_F(Sauvegardes, OverAnOlderSetHoldingALinkTheSetIsLeftWhole)
         EXPECT_EQ(root_.readFile(cle + QStringLiteral("dates.mdb")), "ancien dates.mdb");
         EXPECT_FALSE(SauvegardeIncomplete(cle)) << qPrintable(tout);
     }
+}
+
+// A FIFO at a database's journal name holds no backup: the backup stops naming what stands
+// there, and leaves nothing on the key. (A wait for ever ends the test by its alarm.)
+TEST_F(Sauvegardes, AFifoBesideADatabaseIsNamedAndNotWaitedOn)
+{
+    QFile::remove(root_.native(Donnees + QStringLiteral("dates.mdb")));
+    BaseEssai(Donnees + QStringLiteral("dates.mdb"), db::schema::DatabaseSchema{})->close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root_.native(Donnees) + QStringLiteral("/dates.mdb-journal")).constData(), 0600),
+              0);
+    root_.addDrive(u'A');
+    int type = 2;
+    ::alarm(20);
+    const IssueSauvegarde issue = sauvegarde(type, QStringLiteral("A:\\"), 3);
+    ::alarm(0);
+    EXPECT_EQ(issue, IssueSauvegarde::Echouee);
+    const QString tout = d_->transcript().join(u'\n');
+    EXPECT_TRUE(tout.contains(QStringLiteral("dates.mdb-journal se trouve un tube ou un périphérique")))
+        << qPrintable(tout);
+    // The set stopped there: nothing of it stands on the key.
+    EXPECT_EQ(contenu(QStringLiteral("A:\\")), QStringList()) << qPrintable(tout);
 }

@@ -522,20 +522,6 @@ bool ChangementComptes::defait(const FichiersFinanciers& fichiers, const VerrouC
     }
 }
 
-namespace {
-
-// An error's words without their last advice to do it again, for a change that must not be.
-QString sansRecommencer(const QString& texte)
-{
-    QString t = texte;
-    for (const QString& fin : {QStringLiteral(", puis recommencez."), QStringLiteral(" puis recommencez.")})
-        if (t.endsWith(fin))
-            return t.chopped(fin.size()) + u'.';
-    return t;
-}
-
-} // namespace
-
 void ChangementComptes::applique(const FichiersFinanciers& fichiers, const VerrouComptes& verrou) const
 {
     verifieDossier(fichiers, verrou, "ChangementComptes");
@@ -579,7 +565,7 @@ void ChangementComptes::applique(const FichiersFinanciers& fichiers, const Verro
             plat::syncFolder(fichiers.dossier());
             throw;
         }
-        throw e.reworded(sansRecommencer(e.description())
+        throw e.reworded(SansRecommencer(e.description())
                          + QStringLiteral(" La modification des comptes n'a pu être ni terminée ni défaite : son "
                                           "journal ") + JournalComptes(fichiers)
                          + QStringLiteral(" est gardé, et elle sera terminée à la prochaine ouverture des comptes, "
@@ -591,7 +577,7 @@ void ChangementComptes::applique(const FichiersFinanciers& fichiers, const Verro
     try {
         plat::kill(journal);
     } catch (const plat::Error& e) {
-        throw e.reworded(sansRecommencer(e.description())
+        throw e.reworded(SansRecommencer(e.description())
                          + QStringLiteral(" La modification des comptes est enregistrée, mais son journal ")
                          + JournalComptes(fichiers)
                          + QStringLiteral(" n'a pas pu être retiré : la prochaine ouverture des comptes le rejouera "

@@ -1,6 +1,8 @@
 // The rebuild of the attendance file for 10 000 pupils (a merge over the file of the same
-// pupils), beside the plain cost of the same work: one SQLite pass over the rows it reads and
-// the writing of the same 1708 x 10 000 bytes.
+// pupils, which now finds nothing to write), beside the plain cost of the same work: one SQLite
+// pass over the rows it reads and the writing of the same 1708 x 10 000 bytes. Then two pupils
+// brought in among the 10 000: their two records appended, beside the same pass and the writing
+// of those two records alone.
 #include "support/baseessai.h"
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/majfichierpresences.h"
@@ -75,12 +77,34 @@ void BM_MajFichierPresences(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Eleves);
 }
 
-// The same rows read once with the C API, and the same bytes written record by record.
+// Two pupils more each time, the time of their rows' insertion left out.
+void BM_DeuxElevesAmenes(benchmark::State& state)
+{
+    racine();
+    static int numero = 0; // the benchmark runs this function more than once
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+            for (int i = 0; i < 2; ++i)
+                base->execute(QString::fromUtf8("INSERT INTO eleves (Nom, Prénom, Retard_scol, Sélection) "
+                                                "VALUES (?, 'Zoé', 0, 0)"),
+                              {QStringLiteral("NOUVEAU%1").arg(numero++)});
+        }
+        state.ResumeTiming();
+        MajFichierPresences();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+
+// The same rows read once with the C API, and the same bytes written record by record: every
+// record (enregistrements 0) or the two appended (2).
 void BM_Plain(benchmark::State& state)
 {
     Racine& r = racine();
     const QString sortie = r.dir.path() + QStringLiteral("/plain.out");
     const QByteArray rec(FicheAssiduite::Length, ' ');
+    const int ecrits = state.range(0) ? int(state.range(0)) : Eleves;
     for (auto _ : state) {
         auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
         sqlite3_stmt* st = nullptr;
@@ -91,12 +115,13 @@ void BM_Plain(benchmark::State& state)
         QFile f(sortie);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         qint64 somme = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; sqlite3_step(st) == SQLITE_ROW; ++i) {
             for (int c = 0; c < 5; ++c)
                 somme += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
             for (int c = 5; c < 10; ++c)
                 somme += sqlite3_column_int(st, c);
-            f.write(rec);
+            if (i < ecrits)
+                f.write(rec);
         }
         sqlite3_finalize(st);
         f.close();
@@ -105,8 +130,9 @@ void BM_Plain(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Eleves);
 }
 
-BENCHMARK(BM_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain)->ArgName("enregistrements")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MajFichierPresences)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeuxElevesAmenes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,16 +2,14 @@
 #include "platform/error.h"
 #include "platform/process.h"
 #include "platform/vb.h"
+#include "ui/datacontrol.h"
 #include "ui/dialogs.h"
 
 QString TexteErreur(const plat::Error& e)
 {
     // A file closed to this account, a medium that takes no writing, a full disk: the sentence
     // naming the file and what to do says more than the number.
-    if (e.cause() != plat::Error::Cause::Other)
-        return QStringLiteral("Erreur n°") + vb::Str(e.number()) + QStringLiteral(" : ") + e.description();
-    return QStringLiteral("Erreur n°") + vb::Str(e.number()) + QStringLiteral(" (") + e.description()
-        + QLatin1Char(')');
+    return ui::numberedText(e);
 }
 
 QString SansRecommencer(const QString& texte)

@@ -62,6 +62,20 @@ QString copieDates()
 
 } // namespace
 
+QString ChangementAnneeRefuse(int annee, const QDate& jour)
+{
+    const QDate debut(annee, 6, 1);
+    if (!AnneeScolaireValide(annee) || jour >= debut)
+        return {};
+    return QStringLiteral("L'année scolaire en cours est déjà %1 - %2 : ses élèves sont passés dans leurs classes de "
+                          "cette année. Le changement d'année scolaire les ferait passer une seconde fois ; il "
+                          "n'est possible qu'à partir du %3, pour l'année scolaire %2 - %4.")
+        .arg(annee - 1)
+        .arg(annee)
+        .arg(vb::shortDate(debut))
+        .arg(annee + 1);
+}
+
 void RetireCopieDates() noexcept
 {
     try {

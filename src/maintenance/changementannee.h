@@ -5,6 +5,7 @@
 // data folder ("~ANNEE.ENC": the backup it made first and the year it left), so that a start
 // after a kill knows it was interrupted and no second change begins over a half-changed year.
 #include "kernel/journaux.h"
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -22,6 +23,11 @@ class OperationDossier;
 // Its writes take their paths from operation, which holds the folder whole.
 bool ChangementAnneeFichiers(const OperationDossier& operation, const std::function<void()>& conseil,
                              const QString& sauvegarde);
+
+// Why a change from school year annee (the one it ends) cannot be made on jour: the pupils
+// already moved up into annee are not moved up again before its last months (from 1 June of its
+// ending year, when the first start offers the coming year too). Empty when it can.
+QString ChangementAnneeRefuse(int annee, const QDate& jour);
 
 // The copy of the dates template that a change killed before its rename left ("~Dates.tmp").
 void RetireCopieDates() noexcept;

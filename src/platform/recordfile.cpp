@@ -55,6 +55,38 @@ private:
     bool tenu_ = false;
 };
 
+} // namespace
+
+WritesHeld::WritesHeld(const ResolvedPath& path)
+{
+    // Opened for its lock alone: nothing is read through it.
+    fd_ = ::open(QFile::encodeName(path.native()).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd_ < 0)
+        return;
+    struct ::stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // What is no plain file is the gate's to name.
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    struct ::flock l {};
+    l.l_type = F_RDLCK;
+    l.l_whence = SEEK_SET;
+    while (::fcntl(fd_, F_OFD_SETLKW, &l) != 0) {
+        if (errno != EINTR)
+            return; // no lock on this file system: as before, the look goes on without it
+    }
+}
+
+WritesHeld::~WritesHeld()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+namespace {
+
 bool retireDuNom(int fd)
 {
     struct ::stat st {};

@@ -49,6 +49,21 @@ protected:
     bool absent_ = false;
 };
 
+// While it lives, no program writes the file: every record file's write holds the file's own
+// lock, which this waits for and holds shared. A reader that looks at a file's length and opens
+// it under it never finds records an append has only begun to write. Nothing where the file is
+// missing, or the file system takes no lock.
+class WritesHeld {
+public:
+    explicit WritesHeld(const ResolvedPath& path);
+    ~WritesHeld();
+    WritesHeld(const WritesHeld&) = delete;
+    WritesHeld& operator=(const WritesHeld&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 // A record file written: its path is one a group's lock (or a write outside every group, with
 // its reason) hands out. Opening makes a missing file empty.
 class RecordFile : public RecordReader {

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 
 namespace {
 
@@ -33,6 +34,22 @@ QString texte(const QWidget* boite)
     if (auto* e = qobject_cast<const QPlainTextEdit*>(boite))
         return e->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return static_cast<const QLineEdit*>(boite)->text();
+}
+
+// Whether the user typed in the box since it was shown (a text the program gives it is not).
+bool tapee(const QWidget* boite)
+{
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(boite))
+        return e->document()->isModified();
+    return static_cast<const QLineEdit*>(boite)->isModified();
+}
+
+void marqueTapee(QWidget* boite, bool oui)
+{
+    if (auto* e = qobject_cast<QPlainTextEdit*>(boite))
+        e->document()->setModified(oui);
+    else
+        static_cast<QLineEdit*>(boite)->setModified(oui);
 }
 
 QString defautDivers(int i)
@@ -164,8 +181,16 @@ void OngletLibelles::ChargeLibelles()
         return;
     }
     for (int n = 1; n <= Enregistrements; ++n) {
+        // What the user typed and has not saved stays in its box, over the file as it now is
+        // (another page of the parameters shown meanwhile loads this one again); the next save
+        // writes it where it differs from that.
+        const bool garder = chargees_ && tapee(boite(n));
+        const QString garde = ui::caption(boite(n));
         ui::showRecordText(boite(n), lus[size_t(n)], FicheLibelle::Length);
         affiches_[size_t(n)] = texte(boite(n));
+        if (garder)
+            ui::setCaption(boite(n), garde);
+        marqueTapee(boite(n), garder);
     }
     // A free field without a caption is offered its default, stored at the next save.
     for (int i = 0; i < 4; ++i) {
@@ -206,8 +231,10 @@ void OngletLibelles::SauveEcole_Click()
             EcritLibelles(verrou, changes);
         })))
         return;
-    for (int n = 1; n <= Enregistrements; ++n)
+    for (int n = 1; n <= Enregistrements; ++n) {
         affiches_[size_t(n)] = texte(boite(n));
+        marqueTapee(boite(n), false);
+    }
     if (EtatApplication() == QLatin1String("YB")) {
         EtatApplication() = QStringLiteral("YC");
         depart_.verifieDonnees();

@@ -3,6 +3,7 @@
 #include "kernel/ficheimpression.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
+#include "platform/clock.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -68,6 +69,38 @@ Dossier PrepareDossierDonnees(const QString& donnees)
     return Dossier::Pret;
 }
 
+QString TexteAnnee(int annee)
+{
+    return QStringLiteral("%1 - %2").arg(annee - 1).arg(annee);
+}
+
+// The school year the first start takes, said. From June on a school installs for the coming
+// year as often as for the one that ends: both are offered, the coming one first in July and
+// August. The school year runs from 1 August to 31 July (named by the year it ends).
+int ChoisitAnneeScolaire()
+{
+    const QDate jour = plat::Clock::today();
+    if (jour.month() < 6 || jour.month() > 8) {
+        const int annee = AnneeScolaireDuJour();
+        ui::MsgBox(QStringLiteral("Perlinor travaillera dans l'année scolaire %1 (du 01/08/%2 au 31/07/%3).")
+                       .arg(TexteAnnee(annee))
+                       .arg(annee - 1)
+                       .arg(annee),
+                   ui::vbInformation, TitreConfig);
+        return annee;
+    }
+    const int finit = jour.year();
+    const int vient = finit + 1;
+    const int r = ui::MsgBox(
+        QStringLiteral("Dans quelle année scolaire Perlinor doit-il travailler ?\n\n"
+                       "Oui : l'année scolaire %1, qui commence à la rentrée.\n"
+                       "Non : l'année scolaire %2, qui %3.")
+            .arg(TexteAnnee(vient), TexteAnnee(finit),
+                 jour.month() == 8 ? QStringLiteral("vient de s'achever") : QStringLiteral("s'achève")),
+        ui::vbYesNo + ui::vbQuestion + (jour.month() == 6 ? ui::vbDefaultButton2 : 0), TitreConfig);
+    return r == ui::vbYes ? vient : finit;
+}
+
 } // namespace
 
 bool ConfigInitiale()
@@ -118,7 +151,7 @@ bool ConfigInitiale()
     if (LecteurCDROM.isEmpty())
         LecteurCDROM = QStringLiteral("Z");
 
-    const int annee = AnneeScolaireDuJour();
+    const int annee = ChoisitAnneeScolaire();
     try {
         plat::RecordFile f(plat::UngroupedPath(plat::Ungrouped::ProgramFolder, CheminConfig()), FicheConfig::Length);
         f.write(1, FicheConfig{donnees}.write());

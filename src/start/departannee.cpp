@@ -11,6 +11,7 @@
 #include "maintenance/niveaux.h"
 #include "maintenance/promotion.h"
 #include "platform/etatfichier.h"
+#include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/vb.h"
@@ -199,6 +200,11 @@ void Depart::ChangementAnnee()
     // backup's questions come before the lock, which is taken (and the other programs looked for
     // again) when the change begins, and held to the end of the promotion.
     const QString titre = QStringLiteral("Changement d'année scolaire");
+    // A year already reached is not reached twice: nothing is backed up nor changed.
+    if (const QString refus = ChangementAnneeRefuse(AnneeScolaire, plat::Clock::today()); !refus.isEmpty()) {
+        ui::MsgBox(refus, ui::vbExclamation, titre);
+        return;
+    }
     if (!OperationPossible(titre))
         return;
     const QString etat = EtatApplication();

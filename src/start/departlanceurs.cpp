@@ -1,11 +1,13 @@
 // The start module's launchers: the module buttons of Accès and the items of its menus, the
 // waiting panel with its one-second timer, the daily-management chain and enrolpad.
+#include "attendance/entry/saisiejour.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "kernel/modules.h"
 #include "maintenance/coherence.h"
 #include "platform/etatfichier.h"
 #include "platform/error.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "settings/gestjour.h"
 #include "start/depart.h"
@@ -150,6 +152,10 @@ void Depart::ChaineGestJour()
                    ui::vbExclamation, QStringLiteral("Gestion journalière"));
         return;
     }
+    // Today is checked as every day entered is: outside the school year, no run starts and the
+    // module does not open.
+    if (!JourAdmis(plat::Clock::today()))
+        return;
     EtatApplication() = QStringLiteral("O");
     for (int k = 0; k < 5; ++k)
         DrapeauxEtat[k + 1] = (*drapeaux)[k];

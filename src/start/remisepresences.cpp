@@ -42,6 +42,20 @@ const QString JournalRemise = QStringLiteral("~RAZDATES.JNL");
     return false;
 }
 
+// The name an earlier reset's DATESVG.SVG is kept under: DATESVG.1.SVG, DATESVG.2.SVG… A reset
+// killed after keeping it left that name on the same file (*meme): it serves again rather than a
+// second.
+QString nomCopieAncienne(const QString& copie, bool* meme)
+{
+    for (const QString& garde : plat::dir(DossierDonnees + QStringLiteral("DATESVG.*.SVG")))
+        if (plat::sameFile(DossierDonnees + garde, copie)) {
+            *meme = true;
+            return garde;
+        }
+    *meme = false;
+    return plat::freeName(DossierDonnees, QStringLiteral("DATESVG."), QStringLiteral(".SVG"));
+}
+
 } // namespace
 
 bool RemiseAZeroPresencesDue()
@@ -159,10 +173,33 @@ void RemisePresences::execute(bool exclusif)
             bilan_.signale(QStringLiteral("Le fichier des présences ") + donnees(QStringLiteral("ELEVES2.PRS"))
                            + QStringLiteral(" n'a pas pu être reconstruit") + pourquoi(e));
         ditNonNotee();
+        ditRemise();
         return;
     }
     finitRemise();
     ditNonNotee();
+    ditRemise();
+}
+
+void RemisePresences::ditRemise()
+{
+    // Said only where the register held days, or may have: a new data folder's empty one is
+    // reset in silence.
+    if (!videesIci_ || joursGardes_ == 0)
+        return;
+    const QString jours = joursGardes_ < 0 ? QStringLiteral("Les jours de présence enregistrés")
+                        : joursGardes_ == 1 ? QStringLiteral("Le jour de présence enregistré")
+                                            : QStringLiteral("Les %1 jours de présence enregistrés").arg(joursGardes_);
+    bilan_.signale(QStringLiteral("Le fichier des présences ") + donnees(QStringLiteral("ELEVES2.PRS"))
+                   + QStringLiteral(" manquait : pour le refaire, Perlinor a remis à zéro les présences de l'année. ")
+                   + jours
+                   + (joursGardes_ == 1 ? QStringLiteral(" est gardé dans ") : QStringLiteral(" sont gardés dans "))
+                   + donnees(QStringLiteral("DATESVG.SVG"))
+                   + (copieAncienne_.isEmpty()
+                          ? QString()
+                          : QStringLiteral(" ; la copie d'une remise précédente est gardée sous ") + copieAncienne_)
+                   + (joursGardes_ == 1 ? QStringLiteral(". Pour le retrouver") : QStringLiteral(". Pour les retrouver"))
+                   + QStringLiteral(", restaurez une sauvegarde faite avant ce jour."));
 }
 
 bool RemisePresences::gardeJours()
@@ -172,6 +209,28 @@ bool RemisePresences::gardeJours()
     // The days are kept aside first; without that copy nothing is reset. An unreadable file is
     // kept as a conversion keeps one, under a name that no later reset takes.
     QString copie = donnees(QStringLiteral("DATESVG.SVG"));
+    // How many days the reset puts aside, said once it is done; -1 when the register cannot tell.
+    joursGardes_ = -1;
+    if (!bilan_.erreur(QStringLiteral("DATES.MDB")))
+        try {
+            joursGardes_ = int(JoursParDate().size());
+        } catch (const plat::Error&) {
+            // an unreadable register is copied as it is: its days are then said without a count
+        }
+    // The days an earlier reset kept stay under a name of their own, DATESVG.1.SVG…: this copy
+    // takes DATESVG.SVG only once they are there too. A copy that already holds these very days
+    // (this reset begun by a start killed before its journal) is simply made again.
+    bool garderAncienne = false;
+    try {
+        if (plat::entryAt(copie) != plat::Entry::None) {
+            garderAncienne = plat::entryAt(copie) != plat::Entry::File || bilan_.erreur(QStringLiteral("DATES.MDB"))
+                          || plat::readAll(plat::toRead(copie)) != plat::readAll(plat::toRead(chemin));
+        }
+    } catch (const plat::Error&) {
+        // a copy that cannot be read is kept as any other earlier one
+        garderAncienne = true;
+    }
+    const QString provisoire = donnees(QStringLiteral("~DATESVG.TMP"));
     try {
         if (bilan_.erreur(QStringLiteral("DATES.MDB"))) {
             copie = donnees(QStringLiteral("DATES.jet"));
@@ -179,8 +238,28 @@ bool RemisePresences::gardeJours()
             copie = donnees(QStringLiteral("DATESVG.SVG"));
         }
         // As one state of it, even while another program of the school registers a day.
-        db::copyDataFile(chemin, plat::UngroupedPath(plat::Ungrouped::WholeFolder, copie));
+        if (!garderAncienne) {
+            db::copyDataFile(chemin, plat::UngroupedPath(plat::Ungrouped::WholeFolder, copie));
+        } else {
+            db::copyDataFile(chemin, plat::UngroupedPath(plat::Ungrouped::WholeFolder, provisoire));
+            bool meme = false;
+            const QString garde = nomCopieAncienne(copie, &meme);
+            if (meme)
+                plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, donnees(garde)));
+            // At every moment DATESVG.SVG is the earlier copy or the new one, the earlier one
+            // under its own name as well.
+            plat::replaceKeeping(plat::UngroupedPath(plat::Ungrouped::WholeFolder, provisoire),
+                                 plat::UngroupedPath(plat::Ungrouped::WholeFolder, copie),
+                                 plat::UngroupedPath(plat::Ungrouped::WholeFolder, donnees(garde)));
+            copieAncienne_ = donnees(garde);
+        }
     } catch (const plat::Error& e) {
+        try {
+            if (garderAncienne && plat::entryAt(provisoire) == plat::Entry::File)
+                plat::kill(plat::UngroupedPath(plat::Ungrouped::WholeFolder, provisoire));
+        } catch (const plat::Error&) {
+            // a "~" file is never backed up nor restored; the next reset writes over it
+        }
         if (e.number() == 3260) {
             bilan_.signale(abandon + QStringLiteral("le fichier des dates ") + chemin
                            + QStringLiteral(" est utilisé par un autre programme. Fermez-le, puis relancez Perlinor."));
@@ -242,6 +321,7 @@ bool RemisePresences::videDates()
         bilan_.signale(QStringLiteral("Le compteur de jours ") + donnees(QStringLiteral("Nombre.jrs"))
                        + QStringLiteral(" n'a pas pu être remis à zéro") + pourquoi(e));
     }
+    videesIci_ = true;
     try {
         passe(Etape::DatesVidees);
     } catch (const plat::Error& e) {

@@ -1,8 +1,10 @@
 #pragma once
 // The start's reset of the attendance: when the attendance file ELEVES2.PRS has gone, the days
-// registered have nothing left to count. The days are kept aside in DATESVG.SVG, the dates
-// database DATES.MDB is emptied (a copy of its template) with the day counter Nombre.jrs, and
-// the attendance file is built anew, with no day.
+// registered have nothing left to count. The days are kept aside in DATESVG.SVG (an earlier
+// reset's copy kept first as DATESVG.1.SVG…, never written over), the dates database DATES.MDB
+// is emptied (a copy of its template) with the day counter Nombre.jrs, and the attendance file
+// is built anew, with no day. The start that empties a register that held days says so, and
+// where they are kept.
 //
 // Its journal ~RAZDATES.JNL (its "~" keeps it out of every backup and restore) says which step
 // the reset has reached; every write of it, and every file step, is whole or not done (a file
@@ -85,4 +87,9 @@ private:
     QString datesGardees_;        // where this run kept an unreadable dates database
     QString nonNotee_;            // why DATES VIDEES could not be written, said once the run ends
     void ditNonNotee();
+    // What a reset done says: where the days it put aside are kept.
+    void ditRemise();
+    int joursGardes_ = -1;   // the days this run put aside (-1: not counted, or not this run)
+    QString copieAncienne_;  // where this run kept an earlier reset's DATESVG.SVG
+    bool videesIci_ = false; // this run emptied the dates database
 };

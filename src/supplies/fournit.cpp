@@ -430,7 +430,7 @@ void Fournit::QuitterModule()
     // What is typed on either card is written on its record first; a refusal is said in words,
     // the box at fault named, and the user stays on the card with his typing.
     for (ui::DataControl* d : {Data1, Data2})
-        if (!fournitures::FicheReglee(*d, ui::vbDataActionUnload))
+        if (!d->passes(ui::vbDataActionUnload))
             return;
     // Any other close that fails is told by its bare number; the module is left in any case.
     for (ui::DataControl* d : {Data1, Data2}) {

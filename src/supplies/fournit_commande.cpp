@@ -63,7 +63,7 @@ QList<ArticleCommande> articlesACommander(db::Recordset& rs)
 void Fournit::PasserCommande()
 {
     // The order walks the articles: what is typed on the one shown is written there first.
-    if (!fournitures::FicheReglee(*Data1))
+    if (!Data1->passes())
         return;
     // Nothing to order: said at once, before any question or document.
     try {
@@ -155,7 +155,7 @@ void Fournit::BonCommande(bool rtf)
 void Fournit::MouvementCommandes(bool stocker)
 {
     // The walk over the articles shows none: what is typed on the one shown is written there first.
-    if (!fournitures::FicheReglee(*Data1))
+    if (!Data1->passes())
         return;
     saisie->setEnabled(false);
     cadreListe->setEnabled(false);

@@ -69,13 +69,21 @@ void Fournit::boutonsActifs()
 
 void Fournit::C_nouveau_Click()
 {
-    BaseVide = false;
-    AjoutFourniture = 1;
+    // The article shown is left through the card's gate: its typing refused, the card stays on
+    // it, in edit with what was typed and the box at fault, and no new article is begun.
+    if (!Data1->passes(ui::vbDataActionAddNew))
+        return;
     try {
-        Data1->Recordset()->AddNew();
+        db::Recordset* rs = Data1->Recordset();
+        if (!rs)
+            throw plat::Error(3021);
+        rs->AddNew();
     } catch (const plat::Error& e) {
         AfficheErreur(e, ui::vbExclamation);
+        return;
     }
+    BaseVide = false;
+    AjoutFourniture = 1;
     Fourniture->setFocus();
     C_valider->setEnabled(true);
     Data1->setEnabled(false);

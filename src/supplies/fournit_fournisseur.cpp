@@ -150,6 +150,10 @@ void Fournit::construitFournisseur()
 
 void Fournit::OuvreFicheFournisseur()
 {
+    // An article being added waits, pending, while its supplier is made; what is typed on an
+    // article shown is written before its card is set aside: refused, the card stays.
+    if (AjoutFourniture == 0 && !Data1->passes())
+        return;
     try {
         Data2->Refresh();
     } catch (const plat::Error& e) {

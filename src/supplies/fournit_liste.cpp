@@ -75,6 +75,9 @@ void Fournit::construitListe()
 
 void Fournit::Lister(int type)
 {
+    // The card is hidden only once what is typed on it is written: refused, it stays shown.
+    if (!Data1->passes())
+        return;
     ModeListe = 2;
     TypeListe = type;
     saisie->hide();
@@ -107,7 +110,7 @@ void Fournit::Lister(int type)
 
 void Fournit::ListeTout()
 {
-    if (!fournitures::FicheReglee(*Data1))
+    if (!Data1->passes())
         return;
     TypeListe = 0;
     try {
@@ -121,7 +124,7 @@ void Fournit::ListeTout()
 
 void Fournit::RetourFormulaire()
 {
-    if (!fournitures::FicheReglee(*Data1))
+    if (!Data1->passes())
         return;
     ModeListe = 1;
     cadreListe->hide();
@@ -141,7 +144,7 @@ void Fournit::RafraichitListe()
 
 void Fournit::Selection(const QString& source, const QVariantList& parametres)
 {
-    if (!fournitures::FicheReglee(*Data1))
+    if (!Data1->passes())
         return;
     try {
         Data1->setRecordSource(source, parametres);

@@ -296,7 +296,7 @@ void inventai::QuitterModule()
 {
     // What is typed, a new item's too, is written as a move writes it (a new item left blank is
     // no item); refused, the user stays on the card with his typing.
-    if (!fournitures::FicheReglee(*Data1, ui::vbDataActionUnload))
+    if (!Data1->passes(ui::vbDataActionUnload))
         return;
     try {
         Data1->Close();
@@ -454,7 +454,7 @@ void inventai::FormateDateEntree()
 
 void inventai::VueFormulaire()
 {
-    if (!fournitures::FicheReglee(*Data1))
+    if (!Data1->passes())
         return;
     ModeListe = 1;
     cadreListe->hide();

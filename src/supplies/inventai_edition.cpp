@@ -137,7 +137,7 @@ void inventai::construitEdition()
 
 void inventai::ChangeSource(const QString& source)
 {
-    if (!fournitures::FicheReglee(*Data1))
+    if (!Data1->passes())
         return;
     Data1->setRecordSource(source);
     try {
@@ -166,7 +166,7 @@ void inventai::Cherche(Recherche r)
                    QStringLiteral(" Ce matériel n'a pas été trouvé")}
         : Question{QStringLiteral("Entrez une valeur"), QStringLiteral("Recherche d'une valeur"),
                    QStringLiteral(" Cette valeur n'a pas été trouvée")};
-    if (!fournitures::FicheReglee(*Data1))
+    if (!Data1->passes())
         return;
     const QString reponse = ui::InputBox(q.invite, q.titre);
     try {
@@ -205,6 +205,9 @@ void inventai::Cherche(Recherche r)
 
 void inventai::AfficheListe()
 {
+    // The card is hidden only once what is typed on it is written: refused, it stays shown.
+    if (!Data1->passes())
+        return;
     ModeListe = 2;
     saisie->hide();
     // The items walked are not shown on the card one by one.

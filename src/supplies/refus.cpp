@@ -10,7 +10,7 @@ namespace fournitures {
 QString TexteRefus(const plat::Error& e)
 {
     // A row refused carries its words already (ui::refusal), with what the data control did.
-    return db::rowRefusal(e) == db::RowRefusal::None ? TexteErreur(e) : e.description();
+    return ui::gateText(e);
 }
 
 QString CaseFautive(const plat::Error& e, const ui::DataControl& donnees)
@@ -36,16 +36,6 @@ QString QuestionSuppression(const QString& nom, const QString& precision)
     if (!precision.isEmpty())
         fiche += (nom.isEmpty() ? QStringLiteral("(") : QStringLiteral(" (")) + precision + QLatin1Char(')');
     return question + QStringLiteral("\n\n") + fiche;
-}
-
-bool FicheReglee(ui::DataControl& donnees, int action)
-{
-    try {
-        return !donnees.Recordset() || donnees.settleShown(action);
-    } catch (const plat::Error& e) {
-        ui::MsgBox(TexteRefus(e), ui::vbExclamation, QStringLiteral("Perlinor"));
-        return false;
-    }
 }
 
 } // namespace fournitures

@@ -23,10 +23,4 @@ QString TexteRefusSuppression(const plat::Error& e);
 // empty left out; the question alone when the card shows neither).
 QString QuestionSuppression(const QString& nom, const QString& precision);
 
-// What is typed on the record the card shows, written there before another record or another
-// selection is shown; a refusal is said in the words above and the card stays on that record
-// with the typing: false then.
-// `action` is what Validate is told (a move by default, the close when the card is left).
-bool FicheReglee(ui::DataControl& donnees, int action = ui::vbDataActionMoveFirst);
-
 } // namespace fournitures

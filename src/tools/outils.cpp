@@ -218,16 +218,6 @@ void outils::ouvrePanneau(QWidget* panneau)
         premier->setFocus(Qt::TabFocusReason);
 }
 
-bool outils::ficheReglee(ui::DataControl* data)
-{
-    try {
-        return !data->Recordset() || data->settleShown(ui::vbDataActionMoveFirst);
-    } catch (const plat::Error& e) {
-        AfficheErreur(e, ui::vbExclamation);
-        return false;
-    }
-}
-
 bool outils::fichesReglees()
 {
     for (ui::DataControl* d : {Data3, Data2}) {
@@ -239,7 +229,7 @@ bool outils::fichesReglees()
             continue;
         }
         // A change of the note or entry shown is written on it, as a move writes it.
-        if (!ficheReglee(d))
+        if (!d->passes())
             return false;
     }
     return true;

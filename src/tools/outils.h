@@ -239,9 +239,6 @@ private:
     // that opens it, once the notepad's and phone book's typing is settled (fichesReglees);
     // false when the user stays on it (the panel stays as it was).
     bool fermePanneauOuvert();
-    // What is typed on the note or entry shown, written there (a refusal said) before another is
-    // shown: false when the user stays on it with his typing.
-    static bool ficheReglee(ui::DataControl* data);
     // The notepad's and the phone book's typing settled before a panel or the module is left:
     // a change of the note or entry shown written there, an addition dropped only when the user
     // agrees; false when he stays on it with his typing (a refusal said).

@@ -233,7 +233,7 @@ void outils::modif_Click()
 
 void outils::T_Ajouter_Click()
 {
-    if (!ficheReglee(Data2))
+    if (!Data2->passes())
         return;
     try {
         Data2->setRecordSource(SourceAgenda());
@@ -383,7 +383,7 @@ void outils::T_Supprimer_Click()
 
 void outils::T_rechercher_Click()
 {
-    if (!ficheReglee(Data2))
+    if (!Data2->passes())
         return;
     try {
         T_Annuler->setEnabled(true);
@@ -415,7 +415,7 @@ void outils::T_rechercher_Click()
 void outils::T_Quitter_Click()
 {
     // What is typed on the one shown is written there first; refused, the panel stays open.
-    if (!ficheReglee(Data2))
+    if (!Data2->passes())
         return;
     fermePanneau(telep);
     Numtel->setFocus();

@@ -132,7 +132,7 @@ void outils::OuvreBlocNotes()
 
 void outils::B_Ajouter_Click()
 {
-    if (!ficheReglee(Data3))
+    if (!Data3->passes())
         return;
     try {
         Data3->setRecordSource(SourceBlocNotes());
@@ -263,7 +263,7 @@ void outils::B_Alerte_Click()
 void outils::B_Quitter_Click()
 {
     // What is typed on the one shown is written there first; refused, the panel stays open.
-    if (!ficheReglee(Data3))
+    if (!Data3->passes())
         return;
     fermePanneau(blocN);
     blocnotes->setFocus();

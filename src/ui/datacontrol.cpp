@@ -352,6 +352,24 @@ bool DataControl::settleShown(int action, Pending pending)
     return true;
 }
 
+bool DataControl::passes(int action)
+{
+    if (!rs_)
+        return true;
+    try {
+        return settleShown(action);
+    } catch (const plat::Error& e) {
+        MsgBox(gateText(e), vbExclamation, QStringLiteral("Perlinor"));
+    }
+    // The box the write refused, where the user mends it; a row shown again keeps the focus.
+    for (const Binding& b : bindings_)
+        if (b.widget && !refusedBox_.isEmpty() && labelOf(b) == refusedBox_) {
+            showBox(b.widget);
+            break;
+        }
+    return false;
+}
+
 bool DataControl::focusInBox() const
 {
     const QWidget* f = QApplication::focusWidget();
@@ -641,6 +659,19 @@ QString refusalText(db::RowRefusal what, const QString& then)
     return then.isEmpty() ? said : said + QLatin1Char(' ') + then;
 }
 
+QString numberedText(const plat::Error& e)
+{
+    if (e.cause() != plat::Error::Cause::Other)
+        return QStringLiteral("Erreur n°") + vb::Str(e.number()) + QStringLiteral(" : ") + e.description();
+    return QStringLiteral("Erreur n°") + vb::Str(e.number()) + QStringLiteral(" (") + e.description()
+        + QLatin1Char(')');
+}
+
+QString gateText(const plat::Error& e)
+{
+    return db::rowRefusal(e) == db::RowRefusal::None ? numberedText(e) : e.description();
+}
+
 plat::Error refusal(db::RowRefusal what, const QString& then)
 {
     return plat::Error(what == db::RowRefusal::Deleted ? db::RowDeletedError : db::RowChangedError,
@@ -759,11 +790,20 @@ void DataControl::recordsetUpdate()
         return;
     db::Recordset& rs = inner();
     const bool adding = rs.editMode() == EditMode::AddNew;
-    if (save && anyChanged()) {
-        writeRow();
-    } else {
-        clearChanged();
-        rs.Update();
+    try {
+        if (save && anyChanged()) {
+            writeRow();
+        } else {
+            clearChanged();
+            rs.Update();
+        }
+    } catch (...) {
+        // What code set in the edit of a row shown (a flag, a default) goes with the refused
+        // write: the boxes keep their typing, and a later move writes that alone. A new row
+        // stays one.
+        if (!adding && rs_ && rs_->editMode() == EditMode::Edit)
+            rs_->CancelUpdate();
+        throw;
     }
     showRow();
     if (adding)

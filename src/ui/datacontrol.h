@@ -40,6 +40,12 @@ namespace ui {
 // errors say it with its words.
 QString refusalText(db::RowRefusal what, const QString& then = {});
 plat::Error refusal(db::RowRefusal what, const QString& then = {});
+// An error as a box says it: "Erreur n° N (text)", or "Erreur n° N : sentence" for one whose
+// sentence names a file and what to do.
+QString numberedText(const plat::Error& e);
+// A write refused as the card's gate says it: a row no longer the one shown in the words it
+// carries (what the control did with it), any other error numbered.
+QString gateText(const plat::Error& e);
 
 // The actions Validate reports.
 constexpr int vbDataActionCancel = 0;
@@ -100,6 +106,11 @@ public:
     // raised, the user left on his row with his typing), or dropped when the handler or
     // `pending` says so. False when the handler cancelled.
     bool settleShown(int action, Pending pending = Pending::Settle);
+    // The one gate of every door of a card - a button, a menu item, a key, the list view, a form
+    // it loads, the close box: settleShown(action); a refusal is said (gateText) with the box at
+    // fault brought into view and given the focus, and false tells the door to go no further,
+    // the card left shown on its row with the typing. True with no recordset open.
+    bool passes(int action = vbDataActionMoveFirst);
     // The recordset for code that walks or edits it; its moves, AddNew, Update, Delete and
     // Close go through the control as described above. Null before the first Refresh and
     // after Close.

@@ -59,6 +59,7 @@ struct FicheTest {
     const char* classe;
     std::array<qint16, 4> codes; // [0] unused
     bool inscrit = true;
+    bool radie = false;
 };
 
 class Rapports : public ::testing::Test {
@@ -84,7 +85,7 @@ protected:
             FicheAssiduite fiche;
             fiche.NomPrenom = QString::fromUtf8(t.nom);
             fiche.NomCours = QString::fromUtf8(t.classe);
-            fiche.EtatRadie = 1;
+            fiche.EtatRadie = t.radie ? -1 : 1;
             FicheAssiduite::Jours* jours = &fiche.JoursClasse;
             qint16* inscrit = nullptr;
             switch (service) {

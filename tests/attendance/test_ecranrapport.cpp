@@ -6,11 +6,13 @@
 #include "attendance/entry/presence.h"
 #include "attendance/entry/registrejours.h"
 #include "db/database.h"
+#include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/recordfile.h"
+#include "platform/vb.h"
 #include "support/clavier.h"
 #include "support/testroot.h"
 #include "ui/controls.h"
@@ -283,6 +285,49 @@ TEST_F(EtatDuJourTest, EntryOpensWithTheDateBoxFocusedAndTabsToItsButtons)
     ASSERT_EQ(jours.size(), 1u);
     EXPECT_EQ(jours[0].jour, QDate(2026, 12, 11));
     EXPECT_EQ(jours[0].numero, 1);
+}
+
+// A daily run on a day outside the school year lists nothing and stops on its service, which
+// stays due; a day listed within the year and no longer in it at the store (the year moved on
+// meanwhile) is not stored, the list left shown. Nothing is registered.
+TEST_F(EtatDuJourTest, ADayOutsideTheYearIsNeitherListedNorStored)
+{
+    ui::ScopedScriptedDialogs boites;
+    root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), {});
+    AnneeScolaire = AnneeScolaireDuJour() - 1; // not changed yet: today is after its end
+    Presence form;
+    CodeModule = 3;
+    EtatApplication() = QStringLiteral("O");
+    DrapeauxEtat[1] = QStringLiteral("O");
+    boites->answer(ui::vbOK);
+    form.DebutSaisie();
+    ASSERT_EQ(boites->transcript().size(), 1);
+    EXPECT_TRUE(boites->transcript()[0].startsWith(QStringLiteral("MSGBOX Perlinor - Dates | Le ")
+                                                   + vb::shortDate(plat::Clock::today())
+                                                   + QStringLiteral(" n'est pas dans l'année scolaire")))
+        << qPrintable(boites->transcript()[0]);
+    EXPECT_TRUE(boites->transcript()[0].contains(QStringLiteral("faites d'abord le changement d'année scolaire")));
+    EXPECT_TRUE(form.CadreListJR->isHidden());
+    EXPECT_FALSE(form.boutons->isHidden());
+    EXPECT_EQ(DrapeauxEtat[1], QStringLiteral("O"));
+    EXPECT_TRUE(JoursParDate().empty());
+
+    boites->clear();
+    AnneeScolaire = AnneeScolaireDuJour();
+    EtatApplication() = QStringLiteral("N");
+    form.DebutSaisie();
+    form.Jour3->setText(vb::shortDate(plat::Clock::today()));
+    form.Jour3_KeyPress();
+    ASSERT_FALSE(form.CadreListJR->isHidden());
+    AnneeScolaire += 1;
+    boites->answer(ui::vbOK);
+    form.Valide3->click();
+    ASSERT_EQ(boites->transcript().size(), 1);
+    EXPECT_TRUE(boites->transcript()[0].contains(QStringLiteral(" n'est pas dans l'année scolaire")))
+        << qPrintable(boites->transcript()[0]);
+    EXPECT_TRUE(JoursParDate().empty());
+    EXPECT_FALSE(form.CadreListJR->isHidden());
+    AnneeScolaire = 0;
 }
 
 } // namespace

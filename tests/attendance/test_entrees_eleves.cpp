@@ -198,6 +198,9 @@ TEST_P(EntreesEleves_, ThePupilBroughtInIsInTheDaysListAndTheReportsAtOnce)
 {
     const EntreeEleves& entree = std::get<0>(GetParam());
     const QString nouveau = QStringLiteral("NOUVEAU Zoé");
+    const int L = FicheAssiduite::Length;
+    const QByteArray avant = root.readFile(Donnees + QStringLiteral("ELEVES2.PRS"));
+    ASSERT_EQ(avant.size(), 3 * L);
     amene(entree.voie, QStringLiteral("NOUVEAU"));
     rienDEndommage();
     if (entree.importe) {
@@ -206,6 +209,13 @@ TEST_P(EntreesEleves_, ThePupilBroughtInIsInTheDaysListAndTheReportsAtOnce)
         EXPECT_EQ(plat::fileLen(Donnees + QStringLiteral("ELEVES2.PRS")), 4 * FicheAssiduite::Length);
     }
     EXPECT_EQ(ListeSaisie(3), (QStringList{QStringLiteral("DUPONT Zoé"), QStringLiteral("MARTIN Zoé"), nouveau}));
+    // His record appended: the records there before are not written again, byte for byte; it
+    // says the file's new count and his card's class.
+    const QByteArray ajoute = root.readFile(Donnees + QStringLiteral("ELEVES2.PRS"));
+    ASSERT_EQ(ajoute.size(), 4 * L);
+    EXPECT_TRUE(ajoute.left(3 * L) == avant);
+    EXPECT_EQ(FicheAssiduite::read(ajoute.right(L)).Fiches, 4);
+    EXPECT_EQ(FicheAssiduite::read(ajoute.right(L)).NomCours, QStringLiteral("CP"));
     EXPECT_EQ(role(), ListeSaisie(3));
     // The text import brings no canteen.
     const bool cantine = entree.voie != VoieEleve::Texte;
@@ -214,7 +224,8 @@ TEST_P(EntreesEleves_, ThePupilBroughtInIsInTheDaysListAndTheReportsAtOnce)
     ASSERT_EQ(jour1.size(), 4) << qPrintable(jour1.join(u'\n'));
     EXPECT_EQ(jour1.mid(0, 2), (QStringList{QStringLiteral("DUPONT Zoé  -  Absent toute la journée"),
                                             QStringLiteral("MARTIN Zoé  -  Présent")}));
-    EXPECT_TRUE(jour1[3].startsWith(nouveau)) << qPrintable(jour1[3]);
+    // A day before he came: not yet enrolled, not struck off.
+    EXPECT_EQ(jour1[3], nouveau + QStringLiteral(" - Non inscrit à cette date"));
     {
         auto b = db::Database::open(Eleves, true);
         auto rs = b->openRecordset(QString::fromUtf8("select Sélection from eleves where Nom = 'NOUVEAU'"));
@@ -234,6 +245,20 @@ TEST_P(EntreesEleves_, ThePupilBroughtInIsInTheDaysListAndTheReportsAtOnce)
               (QStringList{QStringLiteral("DUPONT Zoé  -  Présent"), QStringLiteral("MARTIN Zoé  -  Présent"),
                            QStringLiteral("PETIT Zoé  -  Radié à cette date"),
                            nouveau + QStringLiteral("  -  Absent le matin")}));
+    // His class changed on his card (validated: his mark back to 0) and the pupils' module left:
+    // his record is in the new class's reports, his days with it, and no longer in the old one's.
+    execute(QString::fromUtf8("UPDATE eleves SET cours = 'CE1', Sélection = 0 WHERE Nom = 'NOUVEAU'"));
+    MajFichierPresences();
+    const auto rapportDeClasse = [this](const char* classe) {
+        demarre(20, 3);
+        choisit(QStringLiteral("10/12/2026"));
+        choisit(QString::fromLatin1(classe));
+        return ecran.affpres;
+    };
+    EXPECT_EQ(rapportDeClasse("CE1"), (QStringList{QStringLiteral("PETIT Zoé  -  Radié à cette date"),
+                                                  nouveau + QStringLiteral("  -  Absent le matin")}));
+    EXPECT_EQ(rapportDeClasse("CP"),
+              (QStringList{QStringLiteral("DUPONT Zoé  -  Présent"), QStringLiteral("MARTIN Zoé  -  Présent")}));
     rienDEndommage();
 }
 

@@ -111,11 +111,21 @@ QByteArray ancienne(char p)
     return o.octets();
 }
 
-// The old record kept for a pupil of the table: flags and struck-off state follow the table.
+// The class the card gives a record.
+QByteArray coursDeLaFiche(const Eleve& e)
+{
+    return (e.cours && *e.cours ? QString::fromUtf8(e.cours) : QStringLiteral("n.c.")).toLatin1();
+}
+
+// The old record kept for a pupil of the table: class, flags and struck-off state follow the
+// table; name, birth date and days stay as read.
 QByteArray gardee(char ancien, char p, int selection)
 {
     const Eleve& e = Eleves.at(p);
     QByteArray b = ancienne(ancien);
+    QByteArray cours = coursDeLaFiche(e).left(20);
+    cours.append(QByteArray(20 - cours.size(), ' '));
+    b.replace(68, 20, cours);
     const bool inscrit[4] = {e.cantine, e.garderieM, e.garderieS, e.etude};
     for (int s = 0; s < 4; ++s)
         qToLittleEndian(qint16(inscrit[s] ? -1 : 0), b.data() + Inscrits[s]);
@@ -126,11 +136,10 @@ QByteArray gardee(char ancien, char p, int selection)
 QByteArray nouvelle(char p, int selection, int joursMarques)
 {
     const Eleve& e = Eleves.at(p);
-    const QString cours = e.cours && *e.cours ? QString::fromUtf8(e.cours) : QStringLiteral("n.c.");
     Octets o;
     o.texte(0, 60, (QString::fromUtf8(e.nom) + ' ' + QString::fromUtf8(e.prenom)).toLatin1())
         .reel(60, jours1899(e.naissance))
-        .texte(68, 20, cours.toLatin1())
+        .texte(68, 20, coursDeLaFiche(e))
         .entier(1706, selection == 2 ? -1 : 1);
     const bool inscrit[4] = {e.cantine, e.garderieM, e.garderieS, e.etude};
     for (int s = 0; s < 4; ++s)
@@ -293,7 +302,11 @@ TEST_P(Reconstruction, FileArchiveAndTable)
             if (l.eleve == a.eleve)
                 sel = l.selection;
         // a creation marks no day
-        attendu += a.ancien ? gardee(a.ancien, a.eleve, sel) : nouvelle(a.eleve, sel, c.ancien ? marques : 0);
+        QByteArray r = a.ancien ? gardee(a.ancien, a.eleve, sel) : nouvelle(a.eleve, sel, c.ancien ? marques : 0);
+        // every record of a file written anew says how many records the file holds, in the
+        // class days' element 0
+        qToLittleEndian(qint16(c.fichier.size()), r.data() + 88);
+        attendu += r;
     }
     const QByteArray obtenu = root.readFile(Donnees + "ELEVES2.PRS");
     ASSERT_EQ(obtenu.size(), attendu.size());
@@ -444,6 +457,65 @@ TEST_F(Echec, OnAFullDiskNothingChangesAndNothingIsLeftBehind)
     // With room again the same rebuild goes through.
     EXPECT_NO_THROW(MajFichierPresences());
     EXPECT_EQ(root.readFile(Donnees + "RADIES.PRS"), QByteArray(L, 'r') + ancienne('B'));
+}
+
+// Pupils new to the file after its last record: their records are appended, the records there
+// are not written again. On a full disk the file and the table stay as they were; with room
+// again the same append goes through.
+TEST_F(Echec, PupilsAppendedWriteOnlyTheirRecordsAndNothingOnAFullDisk)
+{
+    const int L = FicheAssiduite::Length;
+    creeTable({{'A', 0}, {'B', 0}});
+    root.writeFile(Donnees + "Nombre.jrs", nombreJrs(3));
+    MajFichierPresences();
+    const QByteArray avant = root.readFile(Donnees + "ELEVES2.PRS");
+    ASSERT_EQ(avant.size(), 2 * L);
+    {
+        auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+        for (const char* nom : {"PETIT", "ROUX"})
+            base->execute(QString::fromUtf8("INSERT INTO eleves (Nom, Prénom, cours, Retard_scol, Sélection) "
+                                            "VALUES (?, 'Zoé', 'CE1', 0, 0)"),
+                          {QString::fromLatin1(nom)});
+    }
+    const auto marques = [] {
+        QList<int> m;
+        auto base = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+        for (auto rs = base->openTable(QStringLiteral("eleves")); !rs->isEOF(); rs->MoveNext())
+            m << rs->value(QStringLiteral("Sélection")).toInt();
+        return m;
+    };
+    for (const auto& [genre, place] : {std::pair{FullDisk::FileSizeLimit, qint64(2 * L)},
+                                       std::pair{FullDisk::FolderLimit, qint64(10)}}) {
+        SCOPED_TRACE(nameOf(genre));
+        const auto fichiers = filesUnder(root.path());
+        try {
+            DiskFull plein(genre, Donnees, place);
+            MajFichierPresences();
+            ADD_FAILURE() << "no error";
+        } catch (const plat::Error& e) {
+            EXPECT_EQ(e.number(), 61);
+            EXPECT_TRUE(e.description().contains(QStringLiteral("ELEVES2.PRS n'a pas pu être écrit")))
+                << qPrintable(e.description());
+        }
+        EXPECT_EQ(filesUnder(root.path()), fichiers);
+        EXPECT_EQ(marques(), (QList<int>{1, 1, 0, 0}));
+    }
+    MajFichierPresences();
+    const QByteArray apres = root.readFile(Donnees + "ELEVES2.PRS");
+    ASSERT_EQ(apres.size(), 4 * L);
+    EXPECT_TRUE(apres.left(2 * L) == avant);
+    for (int k = 2; k < 4; ++k) {
+        const FicheAssiduite f = FicheAssiduite::read(apres.mid(k * L, L));
+        EXPECT_EQ(f.NomCours, QStringLiteral("CE1"));
+        EXPECT_EQ(f.Fiches, 4);
+        EXPECT_EQ(f.JoursClasse[3], FicheAssiduite::PasEncoreDansLeFichier);
+    }
+    EXPECT_EQ(marques(), (QList<int>{1, 1, 1, 1}));
+    // Nothing new: nothing written at all.
+    const QDateTime ecrit = QFileInfo(root.native(Donnees + "ELEVES2.PRS")).lastModified();
+    MajFichierPresences();
+    EXPECT_TRUE(root.readFile(Donnees + "ELEVES2.PRS") == apres);
+    EXPECT_EQ(QFileInfo(root.native(Donnees + "ELEVES2.PRS")).lastModified(), ecrit);
 }
 
 // Many pupils new to the file, whose rows the rebuild marks: on a disk that fills up at any point,

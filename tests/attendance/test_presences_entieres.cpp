@@ -10,7 +10,13 @@
 #include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include <QFile>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <atomic>
+#include <fcntl.h>
 #include <functional>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -309,6 +315,132 @@ TEST_F(PresencesEntieres, AFileShortOfItsPupilsAtItsEndIsCompletedOnlyOnTheUsers
             EXPECT_NO_THROW(MajFichierPresences());
             EXPECT_EQ(root.readFile(Prs).size(), apres.size());
         }
+    }
+}
+
+// A file the rebuild wrote says in each record how many it holds. Cut at its end after the cut
+// pupils' cards were validated (their mark back to 0, as if new): the marks alone would take it
+// for whole and give those pupils blank records. It is named by every reader; « Oui » gives just
+// them new records after the records read, which stay byte for byte.
+TEST_F(PresencesEntieres, AFileCutAtItsEndIsKnownByTheCountItSaysNotByThePupilsMarks)
+{
+    const int L = FicheAssiduite::Length;
+    MajFichierPresences();
+    const QByteArray ecrit = root.readFile(Prs);
+    ASSERT_EQ(ecrit.size(), Eleves * L);
+    EXPECT_EQ(FicheAssiduite::read(ecrit.right(L)).Fiches, Eleves);
+    {
+        auto b = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+        b->execute(QString::fromUtf8("UPDATE eleves SET Sélection = 0 WHERE Nom >= 'ELEVE15'"));
+    }
+    const QByteArray coupe = ecrit.left(15 * L);
+    root.writeFile(Prs, coupe);
+    const QString mots = Prs + QStringLiteral(" est endommagé : il ne contient que 15 enregistrements sur les 20 "
+                                              "qu'il doit avoir.");
+    for (const QString& texte : {dit([] { MajFichierPresences(); return QString(); }),
+                                 dit([] { ListeSaisie(3); return QString(); }), rapport(10, 3), rapport(50, 3)}) {
+        EXPECT_TRUE(texte.contains(mots)) << qPrintable(texte);
+        EXPECT_EQ(root.readFile(Prs), coupe);
+    }
+    boites->clear();
+    boites->answer(ui::vbYes);
+    EXPECT_TRUE(fpresences_Click());
+    ASSERT_EQ(boites->transcript().size(), 1);
+    EXPECT_TRUE(boites->transcript()[0].contains(
+        QStringLiteral(" n'y ont pas de fiche : ELEVE15 Léa, ELEVE16 Léa, ELEVE17 Léa, ELEVE18 Léa, ELEVE19 Léa.")))
+        << qPrintable(boites->transcript()[0]);
+    const QByteArray apres = root.readFile(Prs);
+    ASSERT_EQ(apres.size(), Eleves * L);
+    EXPECT_TRUE(apres.left(15 * L) == coupe);
+    for (int i = 15; i < Eleves; ++i) {
+        const FicheAssiduite f = FicheAssiduite::read(apres.mid(qsizetype(i) * L, L));
+        EXPECT_EQ(f.NomPrenom.trimmed(), nomEleve(i));
+        EXPECT_EQ(f.JoursClasse[1], FicheAssiduite::PasEncoreDansLeFichier) << i;
+        EXPECT_EQ(f.Fiches, Eleves) << i;
+    }
+    EXPECT_NO_THROW(MajFichierPresences());
+}
+
+// The same file with a record lost in the middle and every card validated since: plain damage,
+// named, no question, nothing written; the pupil whose record is lost is not given a blank one.
+TEST_F(PresencesEntieres, ARecordLostInTheMiddleOfValidatedPupilsIsNamedAndNothingAsked)
+{
+    const int L = FicheAssiduite::Length;
+    MajFichierPresences();
+    const QByteArray ecrit = root.readFile(Prs);
+    {
+        auto b = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+        b->execute(QString::fromUtf8("UPDATE eleves SET Sélection = 0"));
+    }
+    const QByteArray troue = ecrit.left(7 * L) + ecrit.mid(8 * L);
+    root.writeFile(Prs, troue);
+    boites->clear();
+    boites->answer(ui::vbOK);
+    EXPECT_FALSE(fpresences_Click());
+    ASSERT_EQ(boites->transcript().size(), 1);
+    EXPECT_TRUE(boites->transcript()[0].contains(
+        Prs + QStringLiteral(" est endommagé : il ne contient que 19 enregistrements sur les 20 qu'il doit avoir.")))
+        << qPrintable(boites->transcript()[0]);
+    EXPECT_FALSE(boites->transcript()[0].contains(QStringLiteral("n'y ont pas de fiche")));
+    EXPECT_EQ(root.readFile(Prs), troue);
+}
+
+// Whether the thread waits for a file's lock now: its system call, as the kernel shows it, is
+// fcntl's wait (F_OFD_SETLKW, 38, its second argument).
+bool attendUnVerrou(pid_t tid)
+{
+    QFile f(QStringLiteral("/proc/self/task/%1/syscall").arg(tid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> champs = f.readAll().split(' ');
+    return champs.size() > 2 && champs[2] == "0x26";
+}
+
+// Another program appends its pupils' records: its write holds the file's own lock, half a
+// record on disk. A reader opening the file then waits for the write, and reads the whole file:
+// never "cut" for a write under way.
+TEST_F(PresencesEntieres, AReaderWaitsForAnAppendUnderWayAndNeverCallsItCut)
+{
+    const int L = FicheAssiduite::Length;
+    const struct {
+        const char* lecteur;
+        std::function<qsizetype()> lit; // the records it read
+    } lecteurs[] = {
+        {"the reports' and the day's state's reading", [] { return qsizetype(OuvrePresences(false)->count()); }},
+        {"the entry's list", [] { return ListeSaisie(3).size(); }},
+    };
+    for (const auto& l : lecteurs) {
+        SCOPED_TRACE(l.lecteur);
+        root.writeFile(Prs, entier.left(19 * L + L / 2));
+        const int fd = ::open(QFile::encodeName(root.native(Prs)).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        struct ::flock verrou {};
+        verrou.l_type = F_WRLCK;
+        verrou.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &verrou), 0);
+        std::atomic<pid_t> tid{0};
+        std::atomic<bool> fini{false};
+        QString refus;
+        qsizetype lus = -1;
+        std::thread lecteur([&] {
+            tid = ::gettid();
+            try {
+                lus = l.lit();
+            } catch (const plat::Error& e) {
+                refus = e.description();
+            }
+            fini = true;
+        });
+        const QDeadlineTimer fin(60000);
+        while (!fini && !(tid && attendUnVerrou(tid)) && !fin.hasExpired())
+            QThread::yieldCurrentThread();
+        EXPECT_FALSE(fini || fin.hasExpired()) << "the reader did not wait for the write";
+        const QByteArray reste = entier.mid(19 * L + L / 2);
+        EXPECT_EQ(::pwrite(fd, reste.constData(), size_t(reste.size()), 19 * L + L / 2), reste.size());
+        ::close(fd);
+        lecteur.join();
+        EXPECT_TRUE(refus.isEmpty()) << qPrintable(refus);
+        EXPECT_EQ(lus, Eleves);
     }
 }
 

@@ -32,7 +32,7 @@
 namespace {
 
 const QString Donnees = QStringLiteral("C:\\Perlinor\\datas\\");
-const QDate Aujourdhui(2027, 3, 12);
+const QDate Aujourdhui(2027, 3, 16); // the days entered are all past
 const char* const Noms[] = {"DUPONT Marie", "MARTIN Léo", "ROUX Anna"};
 constexpr int Eleves = 3;
 
@@ -272,12 +272,12 @@ TEST_F(PresencesPartagees, TheSameNewDayEnteredTwiceAtOnceIsRegisteredOnce)
     Programme a(root, "SaisitJour", {{u("PERLINOR_NOUVEAU"), u("2027-03-12")}, {u("PERLINOR_LIGNE"), u("0")},
                                      {u("PERLINOR_RENDEZVOUS"), u("1")}});
     ASSERT_TRUE(attendFichier(attente() + u("demande")));
-    EXPECT_EQ(ChercheJour(Aujourdhui), std::nullopt); // typed, not stored: not registered
+    EXPECT_EQ(ChercheJour(QDate(2027, 3, 12)), std::nullopt); // typed, not stored: not registered
     Programme b(root, "SaisitJour", {{u("PERLINOR_NOUVEAU"), u("2027-03-12")}, {u("PERLINOR_LIGNE"), u("1")}});
     ASSERT_TRUE(b.fini());
     marque(attente() + u("reprise"));
     ASSERT_TRUE(a.fini());
-    EXPECT_EQ(ChercheJour(Aujourdhui), 13);
+    EXPECT_EQ(ChercheJour(QDate(2027, 3, 12)), 13);
     EXPECT_EQ(JoursParDate().size(), 13u);
     EXPECT_EQ(LitNombreJours(), 13.0f);
     const QByteArray f = root.readFile(Donnees + "ELEVES2.PRS");
@@ -410,6 +410,63 @@ TEST_F(PresencesPartagees, AnEntryKilledAtEachWriteLeavesTheRegisterWhole)
 
 // The rebuild killed at each of its writes, then run again: MARTIN Léo, gone from the table, is
 // archived once, even when the kill came after the archive and before the new file's rename.
+// Two pupils brought in, their records appended by a rebuild killed at each of its writes: the
+// file is always the three records as they were, or those and the two new ones whole; the next
+// rebuild ends with each pupil once, marked, and the three records never written again.
+TEST_F(PresencesPartagees, AnAppendKilledAtEachWriteLeavesWholeRecordsAndEachPupilOnce)
+{
+    if (!interruption::disponible())
+        SKIP_WITHOUT("strace that can trace");
+    {
+        auto b = BaseEssai(Donnees + u("eleves2000.mdb"), db::schema::database(u("eleves2000")));
+        for (const char* nom : Noms) {
+            const QStringList np = u(nom).split(u' ');
+            b->execute(u("INSERT INTO eleves (Nom, Prénom, cours, Sélection) VALUES (?, ?, 'CE1', 1)"), {np[0], np[1]});
+        }
+        for (const char* nom : {"PETIT", "GARCIA"})
+            b->execute(u("INSERT INTO eleves (Nom, Prénom, cours, Sélection) VALUES (?, 'Léa', 'CP', 0)"), {u(nom)});
+        b->close();
+    }
+    const int L = FicheAssiduite::Length;
+    const QByteArray avant = root.readFile(Donnees + "ELEVES2.PRS");
+    ASSERT_EQ(avant.size(), Eleves * L);
+    const QMap<QString, QByteArray> depart = interruption::arbre(root.path());
+    const auto marques = [] {
+        QList<int> m;
+        auto b = db::Database::open(Donnees + u("eleves2000.mdb"));
+        for (auto rs = b->openTable(u("eleves")); !rs->isEOF(); rs->MoveNext())
+            m << rs->value(u("Sélection")).toInt();
+        return m;
+    };
+    for (const char* appel : {"pwrite64", "write", "renameat2"}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(appel) + " " + std::to_string(n));
+            ASSERT_LT(n, 200);
+            QDir(root.path()).removeRecursively();
+            interruption::ecrit(root.path(), depart);
+            const interruption::Fin fin = interruption::lance(u("Reconstruction"), root.path(), n, u(appel));
+            ASSERT_NE(fin, interruption::Fin::Echoue);
+            const QByteArray tue = root.readFile(Donnees + "ELEVES2.PRS");
+            EXPECT_TRUE(tue.size() == Eleves * L || tue.size() == (Eleves + 2) * L) << tue.size();
+            EXPECT_TRUE(tue.left(Eleves * L) == avant);
+            // The pupils' table read and written first, as the next start does: a transaction the
+            // kill left is rolled back. The new pupils' marks are all saved or none.
+            const QList<int> tues = marques();
+            EXPECT_TRUE(tues == (QList<int>{1, 1, 1, 0, 0}) || tues == (QList<int>{1, 1, 1, 1, 1}));
+            EXPECT_TRUE(tues[3] == 0 || tue.size() == (Eleves + 2) * L) << "marked without a record";
+            MajFichierPresences();
+            const QByteArray apres = root.readFile(Donnees + "ELEVES2.PRS");
+            ASSERT_EQ(apres.size(), (Eleves + 2) * L);
+            EXPECT_TRUE(apres.left(Eleves * L) == avant);
+            EXPECT_EQ(FicheAssiduite::read(apres.mid(Eleves * L, L)).NomPrenom, u("PETIT Léa"));
+            EXPECT_EQ(FicheAssiduite::read(apres.mid((Eleves + 1) * L, L)).NomPrenom, u("GARCIA Léa"));
+            EXPECT_EQ(marques(), (QList<int>{1, 1, 1, 1, 1}));
+            if (fin == interruption::Fin::Fini)
+                break;
+        }
+    }
+}
+
 TEST_F(PresencesPartagees, ARebuildKilledAtEachWriteArchivesItsLeaverOnce)
 {
     if (!interruption::disponible())

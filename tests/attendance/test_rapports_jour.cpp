@@ -130,7 +130,7 @@ TEST_F(Rapports, StatusTextsByServiceAndCode)
     };
     for (const auto& c : cas) {
         fiches({{"A", "CP", {0, 0, 1, 0}}, {"B", "CP", {0, 0, 3, 0}}, {"C", "CP", {0, 0, 0, 0}},
-                {"D", "CP", {0, 0, 4, 0}}, {"E", "CP", {0, 0, 5, 0}}, {"F", "CP", {0, 0, 2, 0}},
+                {"D", "CP", {0, 0, 4, 0}}, {"E", "CP", {0, 0, 5, 0}, true, true}, {"F", "CP", {0, 0, 2, 0}},
                 {"G", "CP", {0, 0, 2, 0}, false}},
                c.service);
         demarre(c.genre, c.service);
@@ -143,6 +143,39 @@ TEST_F(Rapports, StatusTextsByServiceAndCode)
             attendu << QStringLiteral("G  -  Absent la soirée");
         EXPECT_EQ(ecran.affpres, attendu) << c.service << " " << c.genre;
         root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), {});
+    }
+}
+
+// Code 5 is written by the entry for a struck-off pupil, and by the rebuild on the days before a
+// pupil had his record (he came later, or his lost days were given back as new): only the first
+// reads "Radié". Days in number order: 1 is 08/12, 2 the day read (10/12), 3 is 09/12.
+TEST_F(Rapports, ADayBeforeThePupilCameIsNotAStrikingOff)
+{
+    const struct {
+        const char* cas;
+        FicheTest fiche;
+        const char* etat;
+    } cas[] = {
+        {"came on day 3", {"ARRIVE", "CP", {0, 5, 5, 4}}, " - Non inscrit à cette date"},
+        {"came on day 3, struck off since", {"ARRIVE", "CP", {0, 5, 5, 4}, true, true}, " - Non inscrit à cette date"},
+        {"days lost and given back as new", {"RENDU", "CP", {0, 5, 5, 0}}, " - Non inscrit à cette date"},
+        {"struck off after day 1", {"PARTI", "CP", {0, 4, 5, 5}, true, true}, "  -  Radié à cette date"},
+        {"struck off, then back on the roll", {"REVENU", "CP", {0, 3, 5, 4}}, "  -  Radié à cette date"},
+        {"struck off before any day", {"RAYE", "CP", {0, 5, 5, 5}, true, true}, "  -  Radié à cette date"},
+    };
+    for (const auto& c : cas) {
+        for (const int genre : {10, 20}) {
+            fiches({c.fiche}, 3);
+            demarre(genre, 3);
+            choisit(QStringLiteral("10/12/2026"));
+            if (genre == 20)
+                choisit(QStringLiteral("CP"));
+            QString etat = QString::fromUtf8(c.etat);
+            if (genre == 20)
+                etat.replace(QStringLiteral("Non inscrit"), QStringLiteral("non inscrit"));
+            EXPECT_EQ(ecran.affpres, QStringList{QString::fromUtf8(c.fiche.nom) + etat}) << c.cas << ", " << genre;
+            root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), {});
+        }
     }
 }
 

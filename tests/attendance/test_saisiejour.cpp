@@ -5,6 +5,7 @@
 #include "attendance/entry/saisiejour.h"
 #include "db/database.h"
 #include "db/schema/schema.h"
+#include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "attendance/entry/registrejours.h"
 #include "platform/clock.h"
@@ -250,6 +251,36 @@ TEST(DateTapee, TypedTextsGiveTheDayOrTheRefusalWord)
     const DateTapee d = LitDateTapee(court(t));
     EXPECT_EQ(d.issue, DateTapee::HorsAnnee);
     EXPECT_TRUE(MotDateRefusee(d).contains(QStringLiteral("faites d'abord le changement d'année scolaire")));
+    AnneeScolaire = 0;
+}
+
+// The store of a new day asks the same check as every door: a day outside the school year or
+// to come raises its words before any code is asked, and nothing is registered.
+TEST_F(SaisieJour, ANewDayTheEntryRefusesIsNeitherAskedNorRegistered)
+{
+    BaseEssai(Donnees + QStringLiteral("dates.mdb"), db::schema::database(QStringLiteral("dates")));
+    ecrit({{"DUPONT Marie", false, true, nullptr, -1}, {"MARTIN Léo", false, true, nullptr, -1}}, 3);
+    LitNombreJours();
+    AnneeScolaire = AnneeScolaireDuJour();
+    const std::vector<LigneSaisie> lignes = LignesSaisie(3);
+    const QByteArray avant = root.readFile(Donnees + QStringLiteral("ELEVES2.PRS"));
+    const QDate fin(AnneeScolaire, 7, 31);
+    for (const QDate& jour : {fin.addDays(1), fin.addYears(-1), plat::Clock::today().addDays(1)}) {
+        SCOPED_TRACE(jour.toString(Qt::ISODate).toStdString());
+        int demandes = 0;
+        try {
+            EnregistreNouveauJour(jour, lignes, std::vector<bool>(lignes.size(), true), [&](auto&&...) {
+                ++demandes;
+                return QStringLiteral("3");
+            });
+            ADD_FAILURE() << "registered";
+        } catch (const plat::Error& e) {
+            EXPECT_EQ(e.description(), MotDateRefusee(ControleJourSaisi(jour)));
+        }
+        EXPECT_EQ(demandes, 0);
+        EXPECT_EQ(ChercheJour(jour), std::nullopt);
+        EXPECT_EQ(root.readFile(Donnees + QStringLiteral("ELEVES2.PRS")), avant);
+    }
     AnneeScolaire = 0;
 }
 

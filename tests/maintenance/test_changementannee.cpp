@@ -198,3 +198,35 @@ TEST_F(ChangementAnnee, AStepRefusedAfterTheYearIsWrittenIsNotToBeMadeAgain)
 }
 
 } // namespace
+
+// A year already reached is not changed again before its last months: the pupils moved up into
+// it are not moved up a second time (a first start in July for the coming year, a change made
+// twice); from 1 June of its ending year the change is open.
+TEST(ChangementAnneeRefuse, OpenFromJuneOfTheYearItEnds)
+{
+    const struct {
+        int annee;
+        QDate jour;
+        bool refuse;
+    } cas[] = {
+        {2027, QDate(2026, 7, 15), true},  // installed in July for 2026-2027
+        {2027, QDate(2026, 9, 1), true},   // its first days
+        {2027, QDate(2027, 5, 31), true},
+        {2027, QDate(2027, 6, 1), false},
+        {2027, QDate(2027, 7, 1), false},
+        {2026, QDate(2026, 9, 1), false},  // the year that ended, not changed yet
+        {2027, QDate(2027, 9, 1), false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::to_string(c.annee) + " " + c.jour.toString(Qt::ISODate).toStdString());
+        const QString mot = ChangementAnneeRefuse(c.annee, c.jour);
+        EXPECT_EQ(!mot.isEmpty(), c.refuse) << mot.toStdString();
+        if (c.refuse) {
+            EXPECT_TRUE(mot.startsWith(QStringLiteral("L'année scolaire en cours est déjà %1 - %2 : ")
+                                           .arg(c.annee - 1)
+                                           .arg(c.annee)))
+                << mot.toStdString();
+            EXPECT_TRUE(mot.contains(QStringLiteral("à partir du 01/06/%1").arg(c.annee))) << mot.toStdString();
+        }
+    }
+}

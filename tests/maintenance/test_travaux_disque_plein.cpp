@@ -191,6 +191,7 @@ void jourNouveau(Repondeur& r)
     const auto lignes = LignesSaisie(3);
     std::vector<bool> selection(lignes.size(), false);
     selection[1] = true;
+    AnneeScolaire = 2027; // the school year of the day: no day outside it is registered
     const JourEnregistre j = EnregistreNouveauJour(QDate(2026, 12, 11), lignes, selection, [](auto&&...) { return u("3"); });
     if (!j.note.isEmpty())
         r.dit << j.note;

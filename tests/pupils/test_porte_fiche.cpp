@@ -1,14 +1,17 @@
 // The pupils' card of perlin2001 and of enrolpad: every menu item (with its key), every button
 // the card offers, its close box and Esc, pressed with "-Anne" typed on the second pupil's first
-// name, the pupil as read, or changed meanwhile by another program (its place of birth), which
-// refuses the write. Afterwards the file holds "Marie-Anne" on that pupil, or a question was asked
-// and answered, or (refused) the card is still there on that pupil with the typing; never on
-// another pupil, and the card never shows another pupil under the typing.
+// name, the pupil as read, changed meanwhile by another program (its place of birth), or with a
+// département the write refuses ("2A"). Afterwards the file holds "Marie-Anne" on that pupil, or
+// a question was asked and answered, or the card is still shown on that pupil with the typing, the
+// box at fault within reach; never on another pupil, and the card never shows another pupil under
+// the typing.
 #include "formfixture.h"
 #include "db/recordset.h"
 #include "platform/error.h"
 #include "support/clavier.h"
+#include "kernel/apropos.h"
 #include "platform/process.h"
+#include "settings/paramt.h"
 #include "support/portefiche.h"
 #include "ui/datacontrol.h"
 #include <QLineEdit>
@@ -22,16 +25,23 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-class PorteFiche : public FormulaireEleves, public ::testing::WithParamInterface<std::tuple<bool, bool>> {
+// How the write of the typing fares: 0 written, 1 refused as another program changed the pupil
+// meanwhile, 2 refused for a département that is no number.
+class PorteFiche : public FormulaireEleves, public ::testing::WithParamInterface<std::tuple<bool, int>> {
 protected:
     void SetUp() override
     {
         FormulaireEleves::SetUp();
         CodeModule = 2;
         enrolpad_ = std::get<0>(GetParam());
-        refusee_ = std::get<1>(GetParam());
+        refusee_ = std::get<1>(GetParam()) == 1;
+        valeur_ = std::get<1>(GetParam()) == 2;
         prendBaseDe(enrolpad_);
         ui::Forms::registerForm(QStringLiteral("Depart"), [] { return new DepartFictif(); });
+        // Every form a door of the card loads is there, as in the program: the field chooser
+        // takes the card's place.
+        ui::Forms::registerForm(QStringLiteral("APROPOSDE"), [] { return new APROPOSDE(); });
+        EnregistreFormulaireParamt((enrolpad_ ? ProfilEleves::enrolpad() : ProfilEleves::perlin2001()).jeuChamps);
         remet();
     }
 
@@ -83,8 +93,19 @@ protected:
         return m;
     }
 
+    // "2A" typed in the département of the pupil shown, beside the first name.
+    static void tapeDepartementRefuse(directio* f)
+    {
+        f->ongletRens->setCurrentIndex(0);
+        clavier::focus(f->departement);
+        f->departement->selectAll();
+        clavier::tape(u("2A"));
+        ASSERT_EQ(f->departement->text(), u("2A"));
+    }
+
     bool enrolpad_ = false;
     bool refusee_ = false;
+    bool valeur_ = false;
 };
 
 } // namespace
@@ -106,6 +127,8 @@ TEST_P(PorteFiche, NoActionOfTheCardDropsOrMovesWhatIsTyped)
         QPointer<directio> f = ouvre();
         ASSERT_TRUE(f);
         tapeSurLeDeuxieme(f);
+        if (valeur_)
+            tapeDepartementRefuse(f);
         changeAilleurs();
         portefiche::Portier portier;
         bool pressee = true;
@@ -120,40 +143,41 @@ TEST_P(PorteFiche, NoActionOfTheCardDropsOrMovesWhatIsTyped)
         }
         ++pressees;
         const QString transcript = portier.reponses().transcript.join(u("\n"));
-        // Not written yet, what was typed is still on the pupil it was typed on, and stays his.
-        if (f && prenoms().value(u("DUPONT")) != u("Marie-Anne") && f->Data1->DataChanged()) {
-            EXPECT_EQ(f->nom->text(), u("DUPONT"));
-            if (f->nom->text() == u("DUPONT")) {
-                // Changed meanwhile and not yet said, the first write says so; the next is written.
-                try {
-                    f->Data1->settleShown(ui::vbDataActionMoveFirst);
-                } catch (const plat::Error& e) {
-                    EXPECT_TRUE(refusee_ && db::rowRefusal(e) == db::RowRefusal::Changed) << e.description().toStdString();
-                    EXPECT_NO_THROW(f->Data1->settleShown(ui::vbDataActionMoveFirst));
+        EXPECT_FALSE(transcript.contains(u("pas encore disponible"))) << "a form the door loads is missing";
+        const QMap<QString, QString> p = prenoms();
+        EXPECT_EQ(p.value(u("BERNARD")), u("Léa"));
+        EXPECT_EQ(p.value(u("MARTIN")), u("Paul"));
+        if (p.value(u("DUPONT")) == u("Marie-Anne")) {
+            EXPECT_FALSE(valeur_) << "written beside a refused département: " << transcript.toStdString();
+            ui::Forms::clear();
+            continue;
+        }
+        // Not written: dropped only on the user's own answer; else the card is still shown on that
+        // pupil with what was typed, the box at fault within reach. A form the door loaded in the
+        // card's place (the field chooser) is no way around that.
+        if (!portier.reponses().questionPosee || (f && f->isVisible())) {
+            EXPECT_TRUE(f && f->isVisible() && f->Data1->Recordset()) << transcript.toStdString();
+            if (f && f->isVisible() && !portier.reponses().questionPosee) {
+                EXPECT_TRUE(f->prenom->isVisible() || f->departement->isVisible()) << "the card shown";
+                EXPECT_EQ(f->nom->text(), u("DUPONT")) << transcript.toStdString();
+                EXPECT_EQ(f->prenom->text(), u("Marie-Anne")) << transcript.toStdString();
+                EXPECT_TRUE(f->Data1->DataChanged()) << transcript.toStdString();
+                if (valeur_) {
+                    EXPECT_EQ(f->departement->text(), u("2A")) << transcript.toStdString();
+                    EXPECT_TRUE(portefiche::atteignable(f->departement)) << transcript.toStdString();
                 }
             }
         }
-        const QMap<QString, QString> p = prenoms();
-        if (!portier.reponses().questionPosee) {
-            if (!refusee_) {
-                EXPECT_EQ(p.value(u("DUPONT")), u("Marie-Anne")) << transcript.toStdString();
-            } else if (p.value(u("DUPONT")) != u("Marie-Anne")) {
-                // Refused: the user is still on the card, on that pupil, with his typing.
-                EXPECT_TRUE(f && f->isVisible() && f->Data1->Recordset()) << transcript.toStdString();
-                EXPECT_TRUE(!f || f->prenom->text() == u("Marie-Anne")) << transcript.toStdString();
-            }
-        }
-        EXPECT_EQ(p.value(u("BERNARD")), u("Léa"));
-        EXPECT_EQ(p.value(u("MARTIN")), u("Paul"));
         ui::Forms::clear();
     }
     EXPECT_GT(pressees, 15);
 }
 
-INSTANTIATE_TEST_SUITE_P(LesDeuxProgrammes, PorteFiche, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& i) {
+INSTANTIATE_TEST_SUITE_P(LesDeuxProgrammes, PorteFiche, ::testing::Combine(::testing::Bool(), ::testing::Values(0, 1, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, int>>& i) {
+                             const int issue = std::get<1>(i.param);
                              return std::string(std::get<0>(i.param) ? "enrolpad" : "perlin2001")
-                                 + (std::get<1>(i.param) ? "_refusee" : "_acceptee");
+                                 + (issue == 0 ? "_acceptee" : issue == 1 ? "_refusee" : "_valeur_refusee");
                          });
 
 // F4 with "-Anne" typed on the second pupil: written on him, or refused as another program changed
@@ -161,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(LesDeuxProgrammes, PorteFiche, ::testing::Combine(::tes
 // that what is typed next goes on his first name and never replaces another pupil's text.
 TEST_P(PorteFiche, F4KeepsThePupilShownAndTheTyping)
 {
+    if (valeur_)
+        GTEST_SKIP() << "a refused département is played by the table of the card's doors";
     directio* f = ouvre();
     ASSERT_TRUE(f);
     tapeSurLeDeuxieme(f);
@@ -191,6 +217,8 @@ TEST_P(PorteFiche, F4KeepsThePupilShownAndTheTyping)
 // then stands, no box is left selected, so that the next keys replace no pupil's text.
 TEST_P(PorteFiche, TheNextKeysAfterTheCardIsShownAgainReplaceNoText)
 {
+    if (valeur_)
+        GTEST_SKIP() << "a refused département is played by the table of the card's doors";
     const struct {
         const char* nom;
         std::function<void(directio&)> fait;

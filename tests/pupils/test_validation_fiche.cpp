@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "pupils/record/directio.h"
 #include "support/baseessai.h"
+#include "support/clavier.h"
 #include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/controls.h"
@@ -778,4 +779,34 @@ TEST_F(FicheValidation, NewPupilsNameCutToThirtyKeepsWholeCharacters)
     const QString nomGarde = QString(29, QLatin1Char('D'));
     const QString prenomGarde = QString(28, QLatin1Char('j')) + u("😀");
     EXPECT_EQ(champ(nomGarde.toUtf8().constData(), prenomGarde.toUtf8().constData(), "Sexe"), u("M"));
+}
+
+// "2A" typed in DUPONT's département, « Radier » refused and said; the box put right, Ctrl+PgDn
+// writes what was typed on DUPONT and nothing of the refused strike-off: he stays on the roll.
+TEST_F(FicheValidation, ARefusedStrikeOffIsNotDoneByALaterMove)
+{
+    base_->execute(u("UPDATE eleves SET département = 75 WHERE Nom = 'DUPONT'"));
+    directio* f = charge();
+    f->Data1->navigate(ui::vbDataActionMoveNext);
+    ASSERT_EQ(f->nom->text(), u("DUPONT"));
+    f->ongletRens->setCurrentIndex(0);
+    clavier::focus(f->departement);
+    f->departement->selectAll();
+    clavier::tape(u("2A"));
+    boites_->answer(ui::vbOK);
+    f->Radier->click();
+    ASSERT_EQ(boites().size(), 1);
+    EXPECT_EQ(champ("DUPONT", "Marie", "Sélection"), 11);
+    EXPECT_EQ(f->nom->text(), u("DUPONT"));
+    EXPECT_EQ(f->departement->text(), u("2A"));
+
+    clavier::focus(f->departement);
+    f->departement->selectAll();
+    clavier::tape(u("21"));
+    clavier::touche(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_TRUE(boites().isEmpty());
+    EXPECT_EQ(f->nom->text(), u("MARTIN"));
+    EXPECT_EQ(champ("DUPONT", "Marie", "département").toInt(), 21);
+    EXPECT_EQ(champ("DUPONT", "Marie", "Sélection"), 11) << "struck off by the move";
+    EXPECT_EQ(nombre(u("Sélection = 2")), 1);
 }

@@ -488,3 +488,36 @@ TEST_F(Parametres, AnUnreadableClassFileIsNamedWithItsError)
                                       "les comptes qui utilisent Perlinor, ou lancez Perlinor depuis le compte ")
                   + proprietaire + QStringLiteral(". -> ok"));
 }
+
+// What is typed on the labels page outlives another page of the parameters opened and closed: the
+// typing stays in its boxes, the boxes not typed in show the file as another program left it
+// meanwhile, and the save writes both.
+TEST_F(Parametres, LabelsTypedOutliveAnotherPageOfTheParameters)
+{
+    const QString parascol = QStringLiteral("C:\\Perlinor\\datas\\parascol.ini");
+    auto rec = [](const QByteArray& t) { return t + QByteArray(50 - t.size(), ' '); };
+    const QByteArray code = rec(" 2 079 0001 Z");
+    root_.writeFile(parascol, rec("Ecole") + QByteArray(11 * 50, ' ') + code);
+    depart_->show();
+    depart_->OngletPar->setCurrentIndex(2);
+    OngletLibelles& l = *depart_->Libelles;
+    ASSERT_EQ(l.Libellecole1->toPlainText(), QStringLiteral("Ecole"));
+    clavier::focus(l.Libellecole1);
+    clavier::touche(Qt::Key_End, Qt::ControlModifier);
+    clavier::tape(QStringLiteral(" mixte"));
+    l.OngletLib->setCurrentIndex(1);
+    clavier::focus(l.TeleFax);
+    clavier::tape(QStringLiteral("05 49"));
+    // Another program's save meanwhile, of another label.
+    root_.writeFile(parascol, rec("Ecole") + rec("") + rec("1 rue Haute") + QByteArray(9 * 50, ' ') + code);
+    for (int page : {3, 0, 2, 4, 2})
+        depart_->OngletPar->setCurrentIndex(page);
+    EXPECT_EQ(l.Libellecole1->toPlainText(), QStringLiteral("Ecole mixte"));
+    EXPECT_EQ(l.TeleFax->text(), QStringLiteral("05 49"));
+    EXPECT_EQ(l.adresse1->toPlainText(), QStringLiteral("1 rue Haute"));
+    ui::ScopedScriptedDialogs d;
+    l.SauveEcole->click();
+    EXPECT_TRUE(d->transcript().isEmpty()) << d->transcript().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(root_.readFile(parascol).left(6 * 50),
+              rec("Ecole mixte") + rec("") + rec("1 rue Haute") + rec("") + rec("") + rec("05 49"));
+}

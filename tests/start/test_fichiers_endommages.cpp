@@ -181,7 +181,11 @@ TEST_F(FichiersEndommages, EachIsKeptAndNamedOverTwoStarts)
     const QString datesGardees =
         u("Le fichier des dates ") + d
         + u("DATES.MDB était illisible (Erreur n° 3343) : il est gardé tel quel sous DATES.jet, et un fichier "
-            "des dates vide le remplace pour la remise à zéro des présences.");
+            "des dates vide le remplace pour la remise à zéro des présences.\n\n"
+            "Le fichier des présences ") + d
+        + u("ELEVES2.PRS manquait : pour le refaire, Perlinor a remis à zéro les présences de l'année. Les jours de "
+            "présence enregistrés sont gardés dans ") + d
+        + u("DATESVG.SVG. Pour les retrouver, restaurez une sauvegarde faite avant ce jour.");
     const std::vector<Cas> cas = {
         {"0 byte", "ELEVES2000.MDB", [] { return QByteArray(); }, false,
          Illisibles + d + u("ELEVES2000.MDB (illisible, Erreur n° 3343)"), "ELEVES2000.MDB"},

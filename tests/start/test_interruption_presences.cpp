@@ -26,6 +26,7 @@
 #include "support/machineneeds.h"
 #include "ui/dialogs.h"
 #include <QDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -46,12 +47,19 @@ QString verifie()
     return v.bilan();
 }
 
+// What a start says beside the words of a reset done (where the days are kept).
+QString horsRemise(const QString& dit)
+{
+    static const QRegularExpression remise(u("Le fichier des présences \\S+ELEVES2\\.PRS manquait : [^\\n]* avant ce jour\\."));
+    return QString(dit).remove(remise).trimmed();
+}
+
 ENTREE_ENFANT(RemisePresences)
 {
     if (!prepareEnfant())
         return;
     ui::ScopedScriptedDialogs d;
-    EXPECT_EQ(verifie(), QString());
+    EXPECT_EQ(horsRemise(verifie()), QString());
 }
 
 // A folder whose attendance file has gone.
@@ -84,9 +92,18 @@ TEST_F(InterruptionRemise, KilledAtAnyFileStepTheDaysAreKeptAndTheNextStartEndsT
                 // Two starts: the first ends the reset, the second has nothing left to do.
                 for (int demarrage = 0; demarrage < 2; ++demarrage) {
                     ui::ScopedScriptedDialogs d;
-                    EXPECT_EQ(verifie(), QString());
+                    // The start that empties the dates says where the days are; the next says nothing.
+                    const QString dit = verifie();
+                    if (demarrage == 0 && !dit.isEmpty())
+                        EXPECT_TRUE(dit.startsWith(u("Le fichier des présences ") + Donnees + u("ELEVES2.PRS manquait"))
+                                    && dit.contains(Donnees + u("DATESVG.SVG")))
+                            << qPrintable(dit);
+                    else
+                        EXPECT_EQ(dit, QString());
                     EXPECT_TRUE(d->transcript().isEmpty());
                     EXPECT_EQ(jours(root, u("DATESVG.SVG")), 1);
+                    // The copy of an earlier reset is kept under a name of its own, once.
+                    EXPECT_EQ(root.readFile(Donnees + u("DATESVG.1.SVG")), "une copie plus ancienne");
                     EXPECT_EQ(jours(root, u("DATES.MDB")), 0);
                     EXPECT_EQ(root.readFile(Donnees + u("Nombre.jrs")), QByteArray(4, '\0'));
                     EXPECT_EQ(root.readFile(Donnees + u("ELEVES2.PRS")), fraiche_);
@@ -96,8 +113,8 @@ TEST_F(InterruptionRemise, KilledAtAnyFileStepTheDaysAreKeptAndTheNextStartEndsT
                     // database: its next opening plays it.
                     restes.removeAll(u("ELEVES2000.MDB-journal"));
                     restes.removeIf(plat::isLockFileName);
-                    EXPECT_EQ(restes, QStringList({u("DATES.MDB"), u("DATESVG.SVG"), u("ELEVES2.PRS"),
-                                                   u("ELEVES2000.MDB"), u("Nombre.jrs")}));
+                    EXPECT_EQ(restes, QStringList({u("DATES.MDB"), u("DATESVG.1.SVG"), u("DATESVG.SVG"),
+                                                   u("ELEVES2.PRS"), u("ELEVES2000.MDB"), u("Nombre.jrs")}));
                 }
                 if (fin == interruption::Fin::Fini)
                     break;
@@ -143,7 +160,7 @@ TEST_F(InterruptionRemise, BesideAnotherProgramTheResetWaitsForAStartAlone)
         autre.tue();
     }
     ui::ScopedScriptedDialogs d;
-    EXPECT_EQ(verifie(), QString());
+    EXPECT_EQ(horsRemise(verifie()), QString());
     EXPECT_EQ(jours(root_, u("DATESVG.SVG")), 2);
     EXPECT_EQ(jours(root_, u("DATES.MDB")), 0);
     EXPECT_EQ(root_.readFile(Donnees + u("Nombre.jrs")), QByteArray(4, '\0'));
@@ -171,7 +188,7 @@ TEST_F(InterruptionRemise, AResetWithoutItsTemplateWaitsForIt)
     ajouteJour(Donnees + u("DATES.MDB"), QDate(2026, 12, 11));
     root_.writeFile(Programme + u("DATES.M~B"), modele);
     ui::ScopedScriptedDialogs d;
-    EXPECT_EQ(verifie(), QString());
+    EXPECT_EQ(horsRemise(verifie()), QString());
     EXPECT_TRUE(d->transcript().isEmpty());
     EXPECT_EQ(jours(root_, u("DATESVG.SVG")), 2);
     EXPECT_EQ(jours(root_, u("DATES.MDB")), 0);
@@ -228,7 +245,7 @@ TEST_F(InterruptionRemise, AJournalThisAccountCannotReadIsNeverTakenAsALaterStep
     {
         autreprogramme::SousCompte directrice(Directrice);
         ui::ScopedScriptedDialogs d;
-        EXPECT_EQ(verifie(), QString());
+        EXPECT_EQ(horsRemise(verifie()), QString());
     }
     EXPECT_EQ(jours(root_, u("DATESVG.SVG")), 1);
     EXPECT_EQ(jours(root_, u("DATES.MDB")), 0);
@@ -318,7 +335,7 @@ TEST_F(InterruptionRemise, ARestoreKilledAtAnyRenameOverABegunResetLeavesTheJour
             dossiersGlobaux();
             ui::ScopedScriptedDialogs d;
             d->answer(ui::vbOK);
-            EXPECT_EQ(verifie(), QString());
+            EXPECT_EQ(horsRemise(verifie()), QString());
             if (!d->transcript().isEmpty() && d->transcript().first().contains(u("tels qu'ils étaient avant elle")))
                 ++annoncees;
             EXPECT_EQ(jours(root, u("DATESVG.SVG")), 1);

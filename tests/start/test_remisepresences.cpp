@@ -36,6 +36,18 @@ const QString Etranger = u("Le fichier C:\\Perlinor\\datas\\~RAZDATES.JNL ne dit
                            "zéro déjà faite : rien n'a été vidé ni recopié. Si les présences ne correspondent plus aux "
                            "jours enregistrés, restaurez une sauvegarde.");
 
+// What a start alone says once it has emptied the dates: the day kept, and where the older copy
+// of an earlier reset now is; a reset taken up after a kill does not know how many days it keeps.
+const QString DitRemise = u("Le fichier des présences C:\\Perlinor\\datas\\ELEVES2.PRS manquait : pour le refaire, "
+                            "Perlinor a remis à zéro les présences de l'année. Le jour de présence enregistré est "
+                            "gardé dans C:\\Perlinor\\datas\\DATESVG.SVG ; la copie d'une remise précédente est "
+                            "gardée sous C:\\Perlinor\\datas\\DATESVG.1.SVG. Pour le retrouver, restaurez une "
+                            "sauvegarde faite avant ce jour.");
+const QString DitReprise = u("Le fichier des présences C:\\Perlinor\\datas\\ELEVES2.PRS manquait : pour le refaire, "
+                             "Perlinor a remis à zéro les présences de l'année. Les jours de présence enregistrés sont "
+                             "gardés dans C:\\Perlinor\\datas\\DATESVG.SVG. Pour les retrouver, restaurez une "
+                             "sauvegarde faite avant ce jour.");
+
 // What stands in the folder before the reset runs: the journal and the state of the files it
 // says (or a kill left).
 enum class Avant {
@@ -105,13 +117,14 @@ TEST_F(Remise, EachStateOfTheJournalAloneOrNotWithOrWithoutTheAttendanceFile)
     const QByteArray AFaire = "REMISE A FAIRE\r\n", Gardes = "JOURS GARDES\r\n", Videes = "DATES VIDEES\r\n";
     const std::vector<Cas> cas = {
         // A start alone: the reset ends, the days in DATESVG.SVG, a fresh attendance file.
-        {Avant::Aucun, true, false, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
+        // The older copy of an earlier reset is kept as DATESVG.1.SVG, and the reset said.
+        {Avant::Aucun, true, false, Absent, 0, 1, Prs::Fraiche, Zero, DitRemise, false},
         {Avant::Aucun, true, true, Absent, 1, -1, Prs::Marque, UnJour, {}, false},
-        {Avant::AFaire, true, false, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
-        {Avant::AFaire, true, true, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
-        {Avant::JoursGardes, true, false, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
-        {Avant::JoursGardes, true, true, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
-        {Avant::ViderEnCours, true, false, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
+        {Avant::AFaire, true, false, Absent, 0, 1, Prs::Fraiche, Zero, DitRemise, false},
+        {Avant::AFaire, true, true, Absent, 0, 1, Prs::Fraiche, Zero, DitRemise, false},
+        {Avant::JoursGardes, true, false, Absent, 0, 1, Prs::Fraiche, Zero, DitReprise, false},
+        {Avant::JoursGardes, true, true, Absent, 0, 1, Prs::Fraiche, Zero, DitReprise, false},
+        {Avant::ViderEnCours, true, false, Absent, 0, 1, Prs::Fraiche, Zero, DitReprise, false},
         {Avant::DatesVidees, true, false, Absent, 0, 1, Prs::Fraiche, Zero, {}, false},
         {Avant::DatesVidees, true, true, Absent, 0, 1, Prs::Marque, Zero, {}, false},
         {Avant::Autre, true, false, Absent, 0, 1, Prs::Fraiche, Zero, Etranger, false},
@@ -157,6 +170,8 @@ TEST_F(Remise, EachStateOfTheJournalAloneOrNotWithOrWithoutTheAttendanceFile)
             EXPECT_EQ(lit(u("DATESVG.SVG")), "une copie plus ancienne");
         else
             EXPECT_EQ(jours(root_, u("DATESVG.SVG")), c.gardes);
+        const bool ancienneGardee = c.dit == DitRemise;
+        EXPECT_EQ(lit(u("DATESVG.1.SVG")), ancienneGardee ? QByteArray("une copie plus ancienne") : Absent);
         EXPECT_EQ(lit(u("ELEVES2.PRS")), c.prs == Prs::Absent ? Absent : c.prs == Prs::Marque ? marque : fraiche_);
         EXPECT_EQ(lit(u("Nombre.jrs")), c.nombre);
         EXPECT_EQ(RemiseAZeroPresencesDue(), c.fermee);
@@ -167,6 +182,7 @@ TEST_F(Remise, EachStateOfTheJournalAloneOrNotWithOrWithoutTheAttendanceFile)
         for (const QString& f : {u("ELEVES2.PRS"), u("Nombre.jrs"), Journal})
             if (lit(f) == Absent)
                 restes << f;
+        restes.removeAll(u("DATESVG.1.SVG"));
         restes.sort(Qt::CaseInsensitive);
         EXPECT_EQ(restes, QStringList({u("DATES.MDB"), u("DATESVG.SVG"), u("ELEVES2.PRS"), u("ELEVES2000.MDB"),
                                        u("Nombre.jrs"), Journal}));
@@ -228,8 +244,13 @@ TEST_F(Remise, AnUnreadableDatesDatabaseIsKeptAsideThenReplaced)
     EXPECT_EQ(bilan.message(),
               u("Le fichier des dates C:\\Perlinor\\datas\\DATES.MDB était illisible (Erreur n° 3343) : il est gardé "
                 "tel quel sous DATES.jet, et un fichier des dates vide le remplace pour la "
-                "remise à zéro des présences."))
+                "remise à zéro des présences.\n\n")
+                  + QString(DitReprise).replace(u("sont gardés dans C:\\Perlinor\\datas\\DATESVG.SVG"),
+                                                u("sont gardés dans C:\\Perlinor\\datas\\DATESVG.SVG ; la copie "
+                                                  "d'une remise précédente est gardée sous "
+                                                  "C:\\Perlinor\\datas\\DATESVG.1.SVG")))
         << qPrintable(bilan.message());
+    EXPECT_EQ(lit(u("DATESVG.1.SVG")), "une copie plus ancienne");
     EXPECT_FALSE(bilan.erreur(u("DATES.MDB")));
     EXPECT_EQ(jours(root_, u("DATES.jet")), 1);
     EXPECT_EQ(jours(root_, u("DATESVG.SVG")), 1);
@@ -366,8 +387,8 @@ TEST_F(Remise, TheCopyNamesWhatStandsAtItsNameAndLeavesIt)
     }
 }
 
-// The days' copy over an older one that another account owns and this one may not write: the
-// owner is named, never a bare number; both files stay as they were.
+// The days' copy over an older one that another account owns and this one may not read, so
+// not keep: the owner is named, never a bare number; both files stay as they were, nothing beside.
 TEST_F(Remise, TheCopyOverAnotherAccountsFileNamesItsOwner)
 {
     if (!pret())
@@ -382,7 +403,7 @@ TEST_F(Remise, TheCopyOverAnotherAccountsFileNamesItsOwner)
     for (const QString& nom : QDir(root_.native(Donnees)).entryList(QDir::Files))
         ::chmod(QFile::encodeName(root_.native(Donnees + nom)).constData(), 0666);
     ASSERT_EQ(::chown(copie.constData(), comptesgroupe::A, comptesgroupe::A), 0);
-    ASSERT_EQ(::chmod(copie.constData(), 0644), 0);
+    ASSERT_EQ(::chmod(copie.constData(), 0600), 0);
     const QByteArray jours = root_.readFile(Donnees + u("DATES.MDB"));
     BilanVerification bilan;
     {
@@ -399,6 +420,8 @@ TEST_F(Remise, TheCopyOverAnotherAccountsFileNamesItsOwner)
     EXPECT_FALSE(dit.contains(u("Erreur n°"))) << qPrintable(dit);
     EXPECT_EQ(root_.readFile(Donnees + u("DATESVG.SVG")), "une copie plus ancienne");
     EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), jours);
+    EXPECT_EQ(lit(u("DATESVG.1.SVG")), Absent);
+    EXPECT_EQ(lit(u("~DATESVG.TMP")), Absent);
 }
 
 } // namespace

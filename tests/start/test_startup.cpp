@@ -207,8 +207,9 @@ TEST_F(Demarrage, FirstRunAnswers)
         d->input(c.programme);
         d->input(c.donnees);
         d->input(c.cdrom);
+        d->answer(ui::vbYes); // the coming school year, offered first in August
         ASSERT_TRUE(ConfigInitiale());
-        ASSERT_EQ(d->transcript().size(), 3);
+        ASSERT_EQ(d->transcript().size(), 4);
         EXPECT_TRUE(d->transcript()[0].contains(" | " + c.proposition + " -> ")) << d->transcript()[0].toStdString();
         EXPECT_TRUE(d->transcript()[1].contains(" | " + c.propositionDonnees + " -> "));
         EXPECT_EQ(root.readFile(Ini),
@@ -236,10 +237,57 @@ TEST_F(Demarrage, FirstRunOverAnExistingFile)
     d->input(QStringLiteral("C:\\Perlinor"));
     d->input(QStringLiteral("C:\\Perlinor\\datas"));
     d->input(QStringLiteral("Z"));
+    d->answer(ui::vbNo); // the school year that ends
     ASSERT_TRUE(ConfigInitiale());
     EXPECT_EQ(root.readFile(Ini), fichierConfig({"C:\\Perlinor\\datas", "C:\\Perlinor\\", "Z", " 2026", "OUI",
                                                  "six", "sept"}));
     EXPECT_EQ(root.readFile(QStringLiteral("C:\\Perlinor\\datas\\impression.ini")), garde);
+}
+
+// The school year of a first start: named from September to May; from June to August both the
+// year that ends and the coming one are offered, the coming one first in July and August.
+TEST_F(Demarrage, FirstRunSchoolYearByMonth)
+{
+    const struct {
+        QDate jour;
+        int reponse;     // ui::vbOK for the box that only names the year
+        bool defautNon;  // the question's default is "Non" (the year that ends)
+        const char* mot; // a part of the box's words
+        int annee;       // the year written and taken
+    } cas[] = {
+        {QDate(2026, 5, 31), ui::vbOK, false, "travaillera dans l'année scolaire 2025 - 2026 (du 01/08/2025 au "
+                                              "31/07/2026).", 2026},
+        {QDate(2026, 6, 1), ui::vbNo, true, "Oui : l'année scolaire 2026 - 2027, qui commence à la rentrée.\\n"
+                                            "Non : l'année scolaire 2025 - 2026, qui s'achève.", 2026},
+        {QDate(2026, 6, 30), ui::vbYes, true, "Non : l'année scolaire 2025 - 2026", 2027},
+        {QDate(2026, 7, 15), ui::vbYes, false, "Oui : l'année scolaire 2026 - 2027", 2027},
+        {QDate(2026, 7, 31), ui::vbNo, false, "Non : l'année scolaire 2025 - 2026, qui s'achève.", 2026},
+        {QDate(2026, 8, 31), ui::vbYes, false, "Non : l'année scolaire 2025 - 2026, qui vient de s'achever.", 2027},
+        {QDate(2026, 9, 1), ui::vbOK, false, "travaillera dans l'année scolaire 2026 - 2027", 2027},
+        {QDate(2027, 1, 4), ui::vbOK, false, "travaillera dans l'année scolaire 2026 - 2027", 2027},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.jour.toString(Qt::ISODate).toStdString());
+        TestRoot root(c.jour);
+        dossier(root, QStringLiteral("C:\\Perlinor\\datas"));
+        dossier(root, QStringLiteral("C:\\KTREP"));
+        ui::ScopedScriptedDialogs d;
+        d->input(QStringLiteral("C:\\Perlinor"));
+        d->input(QStringLiteral("C:\\Perlinor\\datas"));
+        d->input(QStringLiteral("Z"));
+        d->answer(c.reponse);
+        ASSERT_TRUE(ConfigInitiale());
+        ASSERT_EQ(d->transcript().size(), 4);
+        EXPECT_TRUE(d->transcript()[3].startsWith(QStringLiteral("MSGBOX Configuration | ")))
+            << d->transcript()[3].toStdString();
+        EXPECT_TRUE(d->transcript()[3].contains(QString::fromUtf8(c.mot))) << d->transcript()[3].toStdString();
+        if (c.reponse != ui::vbOK) {
+            EXPECT_EQ(d->lastStyle() & ui::vbDefaultButton2, c.defautNon ? ui::vbDefaultButton2 : 0);
+        }
+        EXPECT_TRUE(d->unused().isEmpty());
+        EXPECT_EQ(AnneeScolaire, c.annee);
+        EXPECT_EQ(root.readFile(Ini).mid(3 * 128, 128), enregistrement(QStringLiteral(" ") + QString::number(c.annee)));
+    }
 }
 
 TEST_F(Demarrage, FirstRunDataFolder)
@@ -255,6 +303,7 @@ TEST_F(Demarrage, FirstRunDataFolder)
     d->input(QStringLiteral("C:\\Perlinor\\datas"));
     d->answer(ui::vbYes);
     d->input(QStringLiteral("Z"));
+    d->answer(ui::vbYes);
     ASSERT_TRUE(ConfigInitiale());
     EXPECT_TRUE(d->unused().isEmpty());
     EXPECT_TRUE(d->transcript()[2].contains(QStringLiteral("Lecteur non trouvé ou inexistant")));
@@ -312,8 +361,8 @@ TEST_F(Demarrage, FolderChecks)
          {"C:\\Perlinor\\fichier\\b\\ n'existe pas. Faut-il",
           "Le répertoire C:\\Perlinor\\fichier\\b\\ n'a pas pu être créé.\\nErreur n° 75 (",
           "Annulation. Application terminée..."}, true, {}, {}},
-        {"no configuration file", {}, {"C:\\Perlinor", datas, "Z"}, {}, {"d'installation", "où vous voulez", "CD-ROM"},
-         false, "C:\\Perlinor\\", {}},
+        {"no configuration file", {}, {"C:\\Perlinor", datas, "Z"}, {ui::vbYes},
+         {"d'installation", "où vous voulez", "CD-ROM", "Dans quelle année scolaire"}, false, "C:\\Perlinor\\", {}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

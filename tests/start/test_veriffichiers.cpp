@@ -243,8 +243,17 @@ TEST_F(Verification, AttendanceFileGoneResetsTheDays)
     root_.writeFile(Donnees + u("DATESVG.SVG"), "une copie plus ancienne");
     root_.writeFile(Donnees + u("Nombre.jrs"), QByteArray::fromHex("0000803f")); // 1 day
 
+    boites_->answer(ui::vbOK);
     verifie();
-    EXPECT_TRUE(boites_->transcript().isEmpty()) << qPrintable(boites_->transcript().join(u("\n")));
+    // Said, with where the day is kept; the older copy kept under a name of its own.
+    EXPECT_EQ(boites_->transcript(),
+              QStringList(u("MSGBOX Perlinor - Vérification des fichiers | Le fichier des présences "
+                            "C:\\Perlinor\\datas\\ELEVES2.PRS manquait : pour le refaire, Perlinor a remis à zéro "
+                            "les présences de l'année. Le jour de présence enregistré est gardé dans "
+                            "C:\\Perlinor\\datas\\DATESVG.SVG ; la copie d'une remise précédente est gardée sous "
+                            "C:\\Perlinor\\datas\\DATESVG.1.SVG. Pour le retrouver, restaurez une sauvegarde faite "
+                            "avant ce jour. -> ok")));
+    EXPECT_EQ(root_.readFile(Donnees + u("DATESVG.1.SVG")), "une copie plus ancienne");
     EXPECT_EQ(root_.readFile(Donnees + u("DATESVG.SVG")), dates);
     EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), modele(u("DATES.M~B")));
     EXPECT_EQ(root_.readFile(Donnees + u("Nombre.jrs")), QByteArray(4, '\0'));
@@ -592,8 +601,13 @@ TEST_F(Verification, TheAttendanceResetWaitsForASoundDatesTemplate)
         QDir(root_.native(Programme + u("DATES.M~B"))).removeRecursively();
         root_.writeFile(Programme + u("DATES.M~B"), sain);
         boites_->clear();
+        boites_->answer(ui::vbOK);
         verifie();
-        EXPECT_TRUE(boites_->transcript().isEmpty()) << qPrintable(boites_->transcript().join(u("\n")));
+        // The reset done once the template is sound, and said.
+        ASSERT_EQ(boites_->transcript().size(), 1);
+        EXPECT_TRUE(boites_->transcript().at(0).contains(u("Le jour de présence enregistré est gardé dans ")
+                                                         + Donnees + u("DATESVG.SVG")))
+            << qPrintable(boites_->transcript().at(0));
         EXPECT_EQ(root_.readFile(Donnees + u("DATESVG.SVG")), dates);
         EXPECT_EQ(root_.readFile(Donnees + u("DATES.MDB")), sain);
         EXPECT_EQ(root_.readFile(Donnees + u("ELEVES2.PRS")).size(), 1708);

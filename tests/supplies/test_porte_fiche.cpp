@@ -1,11 +1,12 @@
 // The supplies' article card, the supplier card and the inventory's card: every menu item and
 // button of their window, its close box and Esc, pressed with a change typed on the second record,
-// the record as read or changed meanwhile by another program, which refuses the write. Afterwards
-// the file holds the change on it, or a question was asked and answered, or (refused) the card is
-// still there on that record with the typing; never on another record, and the card never shows
-// another record under the typing.
+// the record as read, changed meanwhile by another program, or with a quantity the write refuses
+// ("8x"). Afterwards the file holds the change on it, or a question was asked and answered, or the
+// card is still shown on that record with the typing, the box at fault within reach; never on
+// another record, never hidden with no way back.
 #include "db/database.h"
 #include "db/schema/schema.h"
+#include "kernel/apropos.h"
 #include "kernel/globals.h"
 #include "platform/process.h"
 #include "supplies/formulaires.h"
@@ -18,8 +19,10 @@
 #include "support/portefiche.h"
 #include "support/testroot.h"
 #include "ui/datacontrol.h"
+#include "ui/form.h"
 #include "ui/forms.h"
 #include "ui/uitest.h"
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -53,6 +56,8 @@ struct Carte {
     const char* insertion; // a row named %1, its typed field 'T0', its other field champAutre 'A0'
     const char* champAutre;
     std::function<Ouverte(std::unique_ptr<QWidget>&)> ouvre;
+    // The card's quantity box, where "8x" is refused (none on the supplier card).
+    std::function<QLineEdit*(QWidget*)> quantite = {};
 };
 
 const Carte Cartes[] = {
@@ -61,7 +66,8 @@ const Carte Cartes[] = {
      [](std::unique_ptr<QWidget>&) {
          auto* f = ui::Forms::load<Fournit>(QStringLiteral("Fournit"));
          return Ouverte{f, f->Data1, f->Ref_F};
-     }},
+     },
+     [](QWidget* w) { return static_cast<Fournit*>(w)->nombre; }},
     {"supplier", "FOURNIT2.MDB", "Fournisseur", "Fournisseur", "téléphone",
      "INSERT INTO Fournisseur (Fournisseur, Code_F, téléphone, Fax) VALUES ('%1', 'C%1', 'T0', 'A0')", "Fax",
      [](std::unique_ptr<QWidget>&) {
@@ -76,10 +82,21 @@ const Carte Cartes[] = {
          garde.reset(f);
          f->Form_Load();
          return Ouverte{f, f->Data1, f->classification};
-     }},
+     },
+     [](QWidget* w) { return static_cast<inventai*>(w)->nbr; }},
 };
 
-class PorteFournitures : public ::testing::TestWithParam<std::tuple<int, bool>> {
+// How the write of the typing fares: written, refused as another program changed the record
+// meanwhile, or refused for a quantity that is no number.
+enum class Issue { Acceptee, ChangeeAilleurs, ValeurRefusee };
+
+// The start module the doors that leave go back to.
+class DepartFictif : public ui::Form {
+public:
+    DepartFictif() : ui::Form(QStringLiteral("Depart")) {}
+};
+
+class PorteFournitures : public ::testing::TestWithParam<std::tuple<int, Issue>> {
 protected:
     void SetUp() override
     {
@@ -101,6 +118,9 @@ protected:
         garde_.reset();
         ui::Forms::clear();
         EnregistreFormulairesFournitures();
+        // Every form a door loads is there, as in the program.
+        ui::Forms::registerForm(QStringLiteral("Depart"), [] { return new DepartFictif(); });
+        ui::Forms::registerForm(QStringLiteral("APROPOSDE"), [] { return new APROPOSDE(); });
         auto base = db::Database::open(Donnees + u(c.base));
         base->execute(u("DELETE FROM ") + u(c.table));
         for (int i = 1; i <= 3; ++i)
@@ -134,8 +154,10 @@ protected:
 
 TEST_P(PorteFournitures, NoActionOfTheWindowDropsOrMovesWhatIsTyped)
 {
-    const auto [carte, refusee] = GetParam();
+    const auto [carte, issue] = GetParam();
     const Carte& c = Cartes[carte];
+    if (issue == Issue::ValeurRefusee && !c.quantite)
+        GTEST_SKIP() << "no box of this card refuses a value typed";
     const QList<portefiche::Action> actions = portefiche::actionsDe(ouvre(c).fenetre);
     ASSERT_GT(actions.size(), 10);
     const QMap<QString, QString> avant{{u("X1"), u("T0")}, {u("X2"), u("T0")}, {u("X3"), u("T0")}};
@@ -146,6 +168,7 @@ TEST_P(PorteFournitures, NoActionOfTheWindowDropsOrMovesWhatIsTyped)
         QPointer<QWidget> fenetre = o.fenetre;
         QPointer<ui::DataControl> donnees = o.donnees;
         QPointer<QLineEdit> tapee = o.tapee;
+        QPointer<QLineEdit> fautive = issue == Issue::ValeurRefusee ? c.quantite(o.fenetre) : nullptr;
         ASSERT_EQ(lus(c), avant);
         donnees->navigate(ui::vbDataActionMoveNext);
         ASSERT_EQ(o.tapee->text(), u("T0"));
@@ -153,7 +176,12 @@ TEST_P(PorteFournitures, NoActionOfTheWindowDropsOrMovesWhatIsTyped)
         clavier::touche(Qt::Key_End);
         clavier::tape(u("Z"));
         ASSERT_EQ(o.tapee->text(), u("T0Z"));
-        if (refusee)
+        if (fautive) {
+            clavier::focus(fautive);
+            fautive->selectAll();
+            clavier::tape(u("8x"));
+        }
+        if (issue == Issue::ChangeeAilleurs)
             changeAilleurs(c);
 
         portefiche::Portier portier;
@@ -166,24 +194,35 @@ TEST_P(PorteFournitures, NoActionOfTheWindowDropsOrMovesWhatIsTyped)
             continue;
         ++pressees;
         const std::string transcript = portier.reponses().transcript.join(u("\n")).toStdString();
-        // Not written yet, what was typed is still on the record it was typed on, and stays its own.
-        if (fenetre && donnees && lus(c).value(u("X2")) != u("T0Z") && donnees->DataChanged()) {
-            EXPECT_EQ(o.tapee->text(), u("T0Z"));
-            if (o.tapee->text() == u("T0Z")) {
-                // Changed meanwhile and not yet said, the first write says so; the next is written.
-                try {
-                    donnees->settleShown(ui::vbDataActionMoveFirst);
-                } catch (const plat::Error& e) {
-                    EXPECT_TRUE(refusee && db::rowRefusal(e) == db::RowRefusal::Changed) << e.description().toStdString();
-                    EXPECT_NO_THROW(donnees->settleShown(ui::vbDataActionMoveFirst));
+        // Every form a door loads is there, as in the program.
+        EXPECT_EQ(transcript.find("pas encore disponible"), std::string::npos) << transcript;
+        const QMap<QString, QString> apres = lus(c);
+        if (issue != Issue::Acceptee && apres.value(u("X2")) == u("T0")) {
+            // Not written: the card is still shown on that record, with the typing, unless the user
+            // agreed to drop it.
+            if (portier.reponses().questionPosee && !(fenetre && fenetre->isVisible()))
+                continue;
+            EXPECT_EQ(apres, avant) << transcript;
+            ASSERT_TRUE(fenetre && fenetre->isVisible() && donnees && donnees->Recordset()) << transcript;
+            EXPECT_TRUE(o.tapee->isVisible()) << "the card shown: " << transcript;
+            if (!portier.reponses().questionPosee) {
+                EXPECT_EQ(donnees->Recordset()->value(u(c.champNom)).toString(), u("X2")) << transcript;
+                EXPECT_EQ(tapee->text(), u("T0Z")) << transcript;
+                if (fautive) {
+                    EXPECT_EQ(fautive->text(), u("8x")) << transcript;
+                    EXPECT_TRUE(portefiche::atteignable(fautive)) << transcript;
                 }
             }
+            continue;
         }
-        const QMap<QString, QString> apres = lus(c);
-        if (refusee && !portier.reponses().questionPosee && apres.value(u("X2")) == u("T0")) {
-            // Refused: the user is still on the card, with his typing.
-            EXPECT_TRUE(fenetre && fenetre->isVisible() && donnees && donnees->Recordset()) << transcript;
-            EXPECT_TRUE(!tapee || tapee->text() == u("T0Z")) << transcript;
+        EXPECT_NE(issue, Issue::ValeurRefusee) << "a quantity of 8x written: " << transcript;
+        // Not written yet, the typing is still on its record, the card shown: a door that leaves
+        // nothing.
+        if (apres.value(u("X2")) == u("T0") && !portier.reponses().questionPosee) {
+            ASSERT_TRUE(fenetre && fenetre->isVisible() && donnees && donnees->Recordset()) << transcript;
+            EXPECT_TRUE(donnees->DataChanged()) << transcript;
+            EXPECT_EQ(donnees->Recordset()->value(u(c.champNom)).toString(), u("X2")) << transcript;
+            EXPECT_EQ(tapee->text(), u("T0Z")) << transcript;
             continue;
         }
         QMap<QString, QString> attendu = avant;
@@ -202,10 +241,15 @@ TEST_P(PorteFournitures, NoActionOfTheWindowDropsOrMovesWhatIsTyped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cartes, PorteFournitures,
-                         ::testing::Combine(::testing::Range(0, int(std::size(Cartes))), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& i) {
+                         ::testing::Combine(::testing::Range(0, int(std::size(Cartes))),
+                                            ::testing::Values(Issue::Acceptee, Issue::ChangeeAilleurs,
+                                                              Issue::ValeurRefusee)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, Issue>>& i) {
+                             const Issue issue = std::get<1>(i.param);
                              return std::string(Cartes[std::get<0>(i.param)].nom)
-                                 + (std::get<1>(i.param) ? "_refusee" : "_acceptee");
+                                 + (issue == Issue::Acceptee          ? "_acceptee"
+                                        : issue == Issue::ChangeeAilleurs ? "_refusee"
+                                                                          : "_valeur_refusee");
                          });
 
 namespace {
@@ -349,4 +393,53 @@ TEST_F(PorteFournitures, LeavingARecordChangedElsewhereSaysSoAndKeepsTheTyping)
         EXPECT_EQ(o.tapee->text(), u("T0Z"));
         EXPECT_EQ(lus(c).value(u("X2")), u("T0"));
     }
+}
+
+// "8x" typed in the stock of the second article, then « Ajouter »: refused and said, the card stays
+// on that article in edit with what was typed; « Valider » at once stores nothing (no stock of 0),
+// and the stock put right is stored on that article, no new one made.
+TEST_F(PorteFournitures, AnAdditionAfterARefusedStockKeepsTheArticleAndItsTyping)
+{
+    const Carte& c = Cartes[0];
+    const Ouverte o = ouvre(c);
+    auto* f = static_cast<Fournit*>(o.fenetre);
+    const auto stocks = [] {
+        QMap<QString, QString> m;
+        auto base = db::Database::open(Donnees + u("FOURNIT2.MDB"));
+        for (auto rs = base->openRecordset(u("select * from Fournit1")); !rs->isEOF(); rs->MoveNext())
+            m[rs->value(u("fourniture")).toString()] = rs->value(u("nombre")).toString();
+        return m;
+    };
+    const QMap<QString, QString> avant = stocks();
+    o.donnees->navigate(ui::vbDataActionMoveNext);
+    clavier::focus(f->nombre);
+    f->nombre->selectAll();
+    clavier::tape(u("8x"));
+    {
+        portefiche::Portier portier;
+        f->C_nouveau->click();
+        EXPECT_EQ(portier.reponses().transcript.size(), 1) << portier.reponses().transcript.join(u("\n")).toStdString();
+    }
+    EXPECT_EQ(f->Fourniture->text(), u("X2"));
+    EXPECT_EQ(f->nombre->text(), u("8x"));
+    EXPECT_EQ(QApplication::focusWidget(), f->nombre);
+    EXPECT_TRUE(f->C_nouveau->isEnabled()) << "no new article begun";
+    {
+        portefiche::Portier portier;
+        f->C_valider->click();
+        EXPECT_EQ(portier.reponses().transcript.size(), 1) << portier.reponses().transcript.join(u("\n")).toStdString();
+    }
+    EXPECT_EQ(stocks(), avant);
+    f->nombre->selectAll();
+    clavier::focus(f->nombre);
+    f->nombre->selectAll();
+    clavier::tape(u("8"));
+    {
+        portefiche::Portier portier;
+        f->C_valider->click();
+        EXPECT_TRUE(portier.reponses().transcript.isEmpty()) << portier.reponses().transcript.join(u("\n")).toStdString();
+    }
+    QMap<QString, QString> attendu = avant;
+    attendu[u("X2")] = u("8");
+    EXPECT_EQ(stocks(), attendu);
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QWidget>
 #include <stdexcept>
@@ -99,6 +100,16 @@ bool presse(QWidget* fenetre, const Action& a)
         clavier::touche(Qt::Key_Return);
     }
     QCoreApplication::processEvents();
+    return true;
+}
+
+bool atteignable(QWidget* boite)
+{
+    if (!boite || !boite->isEnabled() || !boite->window()->isVisible())
+        return false;
+    for (QWidget* w = boite; w && w != boite->window(); w = w->parentWidget())
+        if (w->isHidden() && !qobject_cast<QStackedWidget*>(w->parentWidget()))
+            return false;
     return true;
 }
 

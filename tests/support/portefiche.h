@@ -31,6 +31,10 @@ QList<Action> actionsDe(QWidget* fenetre);
 // control. False when it is disabled or hidden: a user cannot press it.
 bool presse(QWidget* fenetre, const Action& a);
 
+// The box at fault still within the user's reach: enabled, on the shown window, only a tab page
+// away at most.
+bool atteignable(QWidget* boite);
+
 // Every box answered by its default button ("Non" where a change would be dropped), every
 // input box and file box cancelled; each box kept as a line in transcript().
 class ReponsesParDefaut : public ui::DialogService {

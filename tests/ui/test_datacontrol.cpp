@@ -13,6 +13,7 @@
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
 #include "uitest.h"
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -755,4 +756,63 @@ TEST_F(DataControlTest, BoxesHeldToTheirFieldsShownFromTheirStart)
     }
     EXPECT_EQ(onglets.currentIndex(), 1);
     text1.setParent(nullptr);
+}
+
+// The one gate of a card's doors: "4x" typed in a box on the second page of the card's tabs
+// stops the door, the refusal said once, that page brought forward with the focus in the box and
+// the typing kept; put right, the door passes and the row holds it.
+TEST_F(DataControlTest, TheGateSaysARefusalAtItsBoxAndKeepsTheTyping)
+{
+    QTabWidget onglets;
+    auto* page1 = new QWidget;
+    auto* page2 = new QWidget;
+    onglets.addTab(page1, QStringLiteral("Identité"));
+    onglets.addTab(page2, QStringLiteral("Naissance"));
+    prenom.setParent(page1);
+    departement.setParent(page2);
+    const auto rends = qScopeGuard([this] {
+        prenom.setParent(nullptr);
+        departement.setParent(nullptr);
+    });
+    onglets.show();
+    ASSERT_EQ(nom.text(), "DUPONT");
+    clavier::focus(&prenom);
+    clavier::touche(Qt::Key_End);
+    clavier::tape(QStringLiteral("-Anne"));
+    departement.setText(QStringLiteral("4x"));
+    dialogs->answer(ui::vbOK);
+    EXPECT_FALSE(dc->passes());
+    ASSERT_EQ(dialogs->transcript().size(), 1);
+    EXPECT_TRUE(dialogs->transcript()[0].contains(QStringLiteral("« département »")))
+        << dialogs->transcript()[0].toStdString();
+    EXPECT_EQ(onglets.currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), &departement);
+    EXPECT_EQ(departement.text(), "4x");
+    EXPECT_EQ(prenom.text(), "Marie-Anne");
+    EXPECT_EQ(stored("DUPONT", "Prénom").toString(), "Marie");
+
+    departement.setText(QStringLiteral("45"));
+    EXPECT_TRUE(dc->passes());
+    EXPECT_EQ(dialogs->transcript().size(), 1);
+    EXPECT_EQ(stored("DUPONT", "Prénom").toString(), "Marie-Anne");
+    EXPECT_EQ(stored("DUPONT", "département").toInt(), 45);
+    EXPECT_EQ(nom.text(), "DUPONT");
+}
+
+// A flag code set in an edit whose write was refused (a strike-off with "4x" typed) goes with the
+// refusal: the box put right, the next move writes the typing and nothing of the flag.
+TEST_F(DataControlTest, AFlagOfARefusedEditIsNotWrittenByTheNextMove)
+{
+    ASSERT_EQ(nom.text(), "DUPONT");
+    departement.setText(QStringLiteral("4x"));
+    db::Recordset* rs = dc->Recordset();
+    rs->Edit();
+    rs->setValue(QStringLiteral("Sélection"), 2);
+    EXPECT_EQ(errorOf([&] { rs->Update(); }), 3421);
+    EXPECT_EQ(departement.text(), "4x");
+    departement.setText(QStringLiteral("45"));
+    dc->navigate(ui::vbDataActionMoveNext);
+    EXPECT_EQ(nom.text(), "MARTIN");
+    EXPECT_EQ(stored("DUPONT", "département").toInt(), 45);
+    EXPECT_EQ(stored("DUPONT", "Sélection").toInt(), 0);
 }

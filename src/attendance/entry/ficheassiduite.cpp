@@ -2,6 +2,7 @@
 #include "platform/recordfile.h"
 #include "platform/vb.h"
 #include <QtEndian>
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +43,8 @@ FicheAssiduite FicheAssiduite::read(const QByteArray& rec)
     f.DateNaissance = r.float64();
     f.NomCours = texte(r, LongueurCours);
     litJours(r, f.JoursClasse);
+    f.Fiches = f.JoursClasse[0];
+    f.JoursClasse[0] = 0;
     litJours(r, f.JoursCantine);
     f.InscritCantine = r.int16();
     litJours(r, f.JoursGarderieM);
@@ -60,7 +63,9 @@ QByteArray FicheAssiduite::write() const
     w.text(NomPrenom, LongueurNom);
     w.float64(DateNaissance);
     w.text(NomCours, LongueurCours);
-    ecritJours(w, JoursClasse);
+    Jours classe = JoursClasse;
+    classe[0] = Fiches;
+    ecritJours(w, classe);
     ecritJours(w, JoursCantine);
     w.int16(InscritCantine);
     ecritJours(w, JoursGarderieM);
@@ -71,4 +76,19 @@ QByteArray FicheAssiduite::write() const
     w.int16(InscritEtude);
     w.int16(EtatRadie);
     return w.data();
+}
+
+void FicheAssiduite::metFiches(QByteArray& rec, qint16 fiches)
+{
+    qToLittleEndian(fiches, rec.data() + PositionFiches);
+}
+
+bool FicheAssiduite::radieLe(int jour) const
+{
+    if (jour < 1 || jour > DernierJour || JoursClasse[jour] != 5)
+        return false;
+    const auto code = [](qint16 c) { return c >= 1 && c <= 4; };
+    if (std::any_of(JoursClasse.begin() + 1, JoursClasse.begin() + jour, code))
+        return true;
+    return EtatRadie == -1 && std::none_of(JoursClasse.begin() + jour + 1, JoursClasse.end(), code);
 }

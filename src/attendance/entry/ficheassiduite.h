@@ -13,6 +13,12 @@ struct FicheAssiduite {
     // Day code written by the rebuild for the days before a pupil came into the file.
     static constexpr qint16 PasEncoreDansLeFichier = 5;
 
+    // The number of records of the file when this record was written, kept in element 0 of the
+    // class-attendance days, which holds no day: the file's last record says how many it must
+    // hold, so that a file cut at a record is known without trusting the pupils' marks. 0 in a
+    // file written before it was kept.
+    qint16 Fiches = 0;
+
     QString NomPrenom;        // 60: surname, blank, first name; trailing blanks dropped on read
     double DateNaissance = 0; // days since 30/12/1899, 0 when none
     QString NomCours;         // 20: the class name, "n.c." when none
@@ -29,4 +35,16 @@ struct FicheAssiduite {
 
     static FicheAssiduite read(const QByteArray& rec);
     QByteArray write() const;
+
+    // Where Fiches stands in a record.
+    static constexpr int PositionFiches = 88;
+    // A record's bytes with another Fiches.
+    static void metFiches(QByteArray& rec, qint16 fiches);
+
+    // Whether the day's class code 5 says the pupil was struck off. The entry writes 5 for a
+    // struck-off pupil on every day after his striking off; the rebuild writes it on the days
+    // before a pupil had his record. Those days come first, before any day the entry gave him a
+    // code: so a 5 after a code of his own is a striking off, and one before any is a day
+    // before he came, unless he is struck off now and was never given a code.
+    bool radieLe(int jour) const;
 };

@@ -54,11 +54,24 @@ qint64 ElevesHorsPresences(const plat::ResolvedFolder& dossier)
     return compteEleves(dossier, QStringLiteral("Sélection is null or Sélection not in (1, 11, 2)"));
 }
 
+qint64 FichesAttendues(const plat::ResolvedFolder& dossier, const plat::ResolvedPath& presences)
+{
+    qint64 dites = 0;
+    {
+        const plat::ReadPath lu = plat::toRead(presences, {FicheAssiduite::Length, 1, 0, 0});
+        if (lu.finding() == plat::Finding::Whole) {
+            plat::RecordReader f(lu, FicheAssiduite::Length);
+            dites = FicheAssiduite::read(f.read(f.count())).Fiches;
+        }
+    }
+    return qMax(dites, ElevesDansLeFichier(dossier));
+}
+
 bool PresencesEntieres(const plat::ResolvedFolder& dossier, const plat::ResolvedPath& presences, bool nommeLaMiseAJour)
 {
-    const qint64 marques = ElevesDansLeFichier(dossier);
+    const qint64 attendues = FichesAttendues(dossier, presences);
     try {
-        return plat::readableFile(presences, {FicheAssiduite::Length, marques, 0, 0});
+        return plat::readableFile(presences, {FicheAssiduite::Length, attendues, 0, 0});
     } catch (const plat::Error& e) {
         if (!nommeLaMiseAJour)
             throw;
@@ -72,7 +85,7 @@ bool PresencesEntieres(const plat::ResolvedFolder& dossier, const plat::Resolved
 std::optional<QString> PresencesCourtes(const plat::ResolvedFolder& dossier, const plat::ResolvedPath& presences)
 {
     std::unique_ptr<plat::Error> refus;
-    if (plat::fileState(presences, {FicheAssiduite::Length, ElevesDansLeFichier(dossier), 0, 0}, &refus)
+    if (plat::fileState(presences, {FicheAssiduite::Length, FichesAttendues(dossier, presences), 0, 0}, &refus)
             != plat::FileState::Damaged
         || !refus)
         return std::nullopt;
@@ -85,6 +98,9 @@ std::unique_ptr<plat::RecordReader> OuvrePresences(bool suivreRole)
         PresencesSuiventLeRole();
     const plat::ResolvedFolder dossier = DossierDonneesResolu();
     const plat::ResolvedPath presences = dossier.file(QStringLiteral("ELEVES2.PRS"));
+    // Another program may be appending its pupils' records: its write is waited for, so that a
+    // record half written is never taken for a cut file.
+    const plat::WritesHeld sansEcriture(presences);
     PresencesEntieres(dossier, presences);
     return std::make_unique<plat::RecordReader>(plat::toRead(presences), FicheAssiduite::Length);
 }

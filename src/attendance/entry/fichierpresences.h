@@ -1,6 +1,7 @@
 #pragma once
 // ELEVES2.PRS as every reader takes it: whole records of FicheAssiduite::Length bytes, and at
-// least as many as the pupils the rebuild wrote in it (Sélection 1 or 11 in eleves). A file cut
+// least as many as it says it holds and as the pupils the rebuild wrote in it (Sélection 1 or
+// 11 in eleves). A file cut
 // at a record or inside one, emptied, grown past its bound, odd or closed to this account is
 // named (the file, the cause, what to do) before any record is read, by
 // the entry of a day, the report screen, the reports and the rebuild alike; only a missing file
@@ -16,6 +17,12 @@
 // file when it cannot be read: a count taken as 0 would let a cut attendance file be read short
 // in silence.
 qint64 ElevesDansLeFichier(const plat::ResolvedFolder& dossier);
+
+// The least number of records the attendance file must hold: what its last record says the
+// file held when it was written (FicheAssiduite::Fiches), or the pupils marked as in it when
+// that is more. A pupil's mark goes back to 0 when his card is validated, so the marks alone
+// would let a file cut at its end pass for whole. Raises as above.
+qint64 FichesAttendues(const plat::ResolvedFolder& dossier, const plat::ResolvedPath& presences);
 
 // The pupils on the roll (not struck off) not yet marked as in the attendance file: each way a
 // pupil comes in leaves him so until a rebuild gives him his record. Raises as above.

@@ -22,6 +22,7 @@
 #include "ui/dialogs.h"
 #include <QDateTime>
 #include <QFile>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -106,9 +107,14 @@ qint16 ouiNon(bool v)
     return v ? -1 : 0;
 }
 
-// What changes with the table: the registered flags and the struck-off state.
+// What changes with the table: the class, the registered flags and the struck-off state. The
+// class is the card's, so that a pupil brought in before his class was given, or moved to
+// another class, is in the reports of the class he is in; a record holds one class, and his
+// earlier days go with him.
 void inscriptions(FicheAssiduite& f, const Eleve& e)
 {
+    const QString cours = vb::Trim(e.cours.toString());
+    f.NomCours = cours.isEmpty() ? QStringLiteral("n.c.") : cours;
     f.InscritCantine = ouiNon(e.cantine);
     f.InscritGarderieM = ouiNon(e.garderieM);
     f.InscritGarderieS = ouiNon(e.garderieS);
@@ -122,8 +128,6 @@ FicheAssiduite nouvelleFiche(const Eleve& e, bool dateSiPositive, int joursMarqu
     f.NomPrenom = e.nomPrenom;
     if (e.jours && (!dateSiPositive || *e.jours > 0))
         f.DateNaissance = *e.jours;
-    const QString cours = vb::Trim(e.cours.toString());
-    f.NomCours = cours.isEmpty() ? QStringLiteral("n.c.") : cours;
     inscriptions(f, e);
     // Days that passed before the pupil came; a count of 1 marks none.
     for (int j = 1; j <= joursMarques; ++j) {
@@ -152,31 +156,34 @@ bool appartient(const FicheAssiduite& f, const Eleve& e)
     return e.jours && *e.jours == f.DateNaissance;
 }
 
-// The rebuild's walk of the table against a file of n records, reading only: the pupils marked
-// as in the file that it reaches once the file is used up. Nothing when a record is not where its
-// pupil stands (one the rebuild would archive, or leave untaken): the file is then not just
-// short at its end.
+// The rebuild's walk of the table against a file of n records, reading only: the pupils the
+// file should have held that it reaches once the file is used up. Nothing when a record is not
+// where its pupil stands (one the rebuild would archive, or leave untaken): the file is then not
+// just short at its end.
 template <class Lit>
 std::optional<QStringList> marquesSansFiche(db::Recordset& rs, const Colonnes& c, int n, Lit lit)
 {
     QStringList sans;
     int i = 1;
+    // The first pupils met past the file's end are those whose records a cut took away, when
+    // the file says it held more.
+    const qint64 dites = n > 0 ? FicheAssiduite::read(lit(n)).Fiches : 0;
+    qint64 apres = 0;
     std::optional<FicheAssiduite> f;
     for (; !rs.isEOF(); rs.MoveNext()) {
         const Eleve e(rs, c);
         if (i > n) {
-            if (e.dejaDansLeFichier())
+            if (e.dejaDansLeFichier() || apres < dites - n)
                 sans << e.nomPrenom;
+            ++apres;
             continue;
         }
         if (!f)
             f = FicheAssiduite::read(lit(i));
-        if (appartient(*f, e)) {
-            ++i;
-            f.reset();
-        } else if (e.dejaDansLeFichier()) {
-            return std::nullopt;
-        }
+        if (!appartient(*f, e))
+            return std::nullopt; // marked or not (a card validated since), his record is lost
+        ++i;
+        f.reset();
     }
     if (i <= n)
         return std::nullopt;
@@ -406,6 +413,43 @@ std::function<void()>& avantMarques()
     return avant;
 }
 
+// The marks' transaction, begun under the table's write lock (a write that changes nothing,
+// waited for while another program writes: a transaction that read first could only be
+// refused), each row's change written.
+void commenceMarques(db::Database& base, db::Recordset& rs, const Colonnes& c, const std::vector<Marque>& marques)
+{
+    base.BeginTrans();
+    base.execute(QStringLiteral("UPDATE eleves SET Nom = Nom WHERE False"));
+    ecritMarques(rs, c, marques);
+}
+
+void annuleMarques(db::Database& base) noexcept
+{
+    try {
+        base.Rollback();
+    } catch (const plat::Error&) {
+        // the first error is the one to report
+    }
+}
+
+// Once the attendance file is written: a refusal now says that the file is up to date, and
+// what of the table was not written.
+void valideMarques(db::Database& base, const plat::WritePath& fichier, size_t nombre)
+{
+    try {
+        base.CommitTrans();
+    } catch (const plat::Error& e) {
+        const QString cause = e.namesFile() ? e.description() : e.description() + u'.';
+        throw plat::Error::aboutFile(
+            e.number(), cause + QStringLiteral(" Le fichier des présences ") + fichier.windows()
+                            + QStringLiteral(" est à jour ; seuls les changements de %1 fiche%2 d'élève%2 (marque de "
+                                             "présence dans ce fichier, catégorie d'âge) n'ont pas été écrits dans ")
+                                  .arg(nombre)
+                                  .arg(nombre > 1 ? QStringLiteral("s") : QString())
+                            + DossierDonnees + QStringLiteral("ELEVES2000.MDB."));
+    }
+}
+
 } // namespace
 
 void setAvantMarques(std::function<void()> avant)
@@ -437,10 +481,9 @@ void MajFichierPresences(const SansFiche* completer)
     const plat::WritePath archive = uneALaFois.file("RADIES.PRS");
     const plat::WritePath compte = uneALaFois.file("Nombre.jrs");
     verifie(compte, [&] { return plat::readableFile(compte, {4, 0, 0, 0}); });
-    // Every way a pupil comes in leaves him not yet marked as in the file: a file shorter than
-    // the pupils marked in it was cut, and the marks it lost are never rewritten as new.
-    // Completing, the file is taken as it stands; it must still hold the records the user was
-    // asked about (below).
+    // A file shorter than the records it says it holds, or than the pupils marked in it, was
+    // cut, and the marks it lost are never rewritten as new. Completing, the file is taken as
+    // it stands; it must still hold the records the user was asked about (below).
     verifie(fichier, [&] {
         return completer ? plat::readableFile(fichier, {FicheAssiduite::Length, 0, 0, 0})
                          : PresencesEntieres(resolu, fichier, false);
@@ -459,36 +502,77 @@ void MajFichierPresences(const SansFiche* completer)
     // The table in its insertion order, reduced to the fields the rebuild reads and writes.
     auto rs = base->openRecordset(QString::fromUtf8(SelectEleves));
     const Colonnes c(*rs);
+    // Every row gets one record: the count every record of a new file says.
+    const qint16 total = qint16(qMin(rs->RecordCount(), int(std::numeric_limits<qint16>::max())));
+    const auto neuve = [&](const Eleve& e, bool dateSiPositive, int jours) {
+        FicheAssiduite f = nouvelleFiche(e, dateSiPositive, jours);
+        f.Fiches = total;
+        return f.write();
+    };
     std::vector<Marque> marques;
 
-    Ecriture nouveau(fichier);
+    // Built only when the old records cannot all stay where they are.
+    std::optional<Ecriture> nouveau;
     Archivage radies(archive);
-    QStringList completes; // completing: the marked pupils given a record
+    QStringList completes; // completing: the pupils given a record whom the file should have held
+    // As long as every record read stays as it was and no pupil comes before the file's end, the
+    // new records are only appended: bringing pupils in writes what it adds. Completing never
+    // rewrites a record it read.
+    bool ajoutSeul = !creation;
+    QByteArray ajouts;
+    int n = 0;
     if (creation && completer)
         throw refusChange(fichier.windows());
     if (creation) {
+        nouveau.emplace(fichier);
         for (; !rs->isEOF(); rs->MoveNext()) {
             const Eleve e(*rs, c);
-            nouveau.ajoute(nouvelleFiche(e, true, 0).write());
+            nouveau->ajoute(neuve(e, true, 0));
             if (const auto s = selectionMarquee(e))
                 marques.emplace_back(rs->bookmark(), e, s);
         }
     } else {
         Lecture ancien(fichier);
-        const int n = ancien.count();
+        n = ancien.count();
         if (completer && n != completer->fiches)
             throw refusChange(fichier.windows());
         int i = 1;
+        int gardees = 0;       // old records 1 to gardees, kept as read, not yet in a new file
+        qint64 dites = 0;      // the records the old file says it holds
+        int apres = 0;         // pupils met once the old file is used up
         QByteArray lu;          // old record i
         FicheAssiduite f;
         bool aLire = true;
+        // Leaves the append: the old records kept so far go into a new file, saying its count.
+        const auto versNouveau = [&] {
+            if (!ajoutSeul)
+                return;
+            ajoutSeul = false;
+            nouveau.emplace(fichier);
+            Lecture relu(fichier);
+            for (int k = 0; k < gardees; ++k) {
+                QByteArray r = relu.suivante();
+                FicheAssiduite::metFiches(r, total);
+                nouveau->ajoute(r);
+            }
+            nouveau->ajoute(ajouts);
+            ajouts.clear();
+        };
+        const auto ecrit = [&](const QByteArray& rec) {
+            if (ajoutSeul)
+                ajouts += rec;
+            else
+                nouveau->ajoute(rec);
+        };
         while (!rs->isEOF()) {
             const Eleve e(*rs, c);
             if (i > n) {
-                // The old file is used up: every pupil left gets a new record.
-                if (e.dejaDansLeFichier())
+                // The old file is used up: every pupil left gets a new record. The first of them
+                // are those whose records a cut took away, when the file says it held more.
+                if (e.dejaDansLeFichier() || apres < dites - n)
                     completes << e.nomPrenom;
-                nouveau.ajoute(nouvelleFiche(e, false, joursMarques).write());
+                ++apres;
+                ecrit(neuve(e, false, joursMarques));
                 if (const auto s = selectionMarquee(e))
                     marques.emplace_back(rs->bookmark(), e, s);
                 rs->MoveNext();
@@ -497,16 +581,23 @@ void MajFichierPresences(const SansFiche* completer)
             if (aLire) {
                 lu = ancien.suivante();
                 f = FicheAssiduite::read(lu);
+                if (i == n)
+                    dites = f.Fiches;
                 aLire = false;
             }
             if (appartient(f, e)) {
                 // Completing rewrites no record it read.
-                if (completer) {
-                    nouveau.ajoute(lu);
-                } else {
+                if (!completer) {
                     inscriptions(f, e);
-                    nouveau.ajoute(f.write());
+                    if (ajoutSeul && f.write() != lu)
+                        versNouveau();
+                    if (!ajoutSeul) {
+                        f.Fiches = total;
+                        nouveau->ajoute(f.write());
+                    }
                 }
+                if (ajoutSeul)
+                    ++gardees;
                 // Found in his record, he is marked as in the file again (a card validated since
                 // put him back to 0): the least count of the file stays that of its pupils.
                 if (const auto s = selectionMarquee(e))
@@ -519,11 +610,15 @@ void MajFichierPresences(const SansFiche* completer)
                 // who left. The same pupil is compared with the next record.
                 if (completer)
                     throw refusChange(fichier.windows());
+                versNouveau();
                 radies.garde(lu);
                 ++i;
                 aLire = true;
             } else {
-                nouveau.ajoute(nouvelleFiche(e, false, joursMarques).write());
+                if (completer)
+                    throw refusChange(fichier.windows());
+                versNouveau();
+                nouveau->ajoute(neuve(e, false, joursMarques));
                 Marque m(rs->bookmark(), e, selectionMarquee(e));
                 categorie(m, e);
                 if (m.selection || m.vitesse)
@@ -534,6 +629,8 @@ void MajFichierPresences(const SansFiche* completer)
         if (completer && (i <= n || completes != completer->eleves))
             throw refusChange(fichier.windows());
         // Records no pupil took are archived too: no attendance history is dropped.
+        if (i <= n)
+            versNouveau();
         for (; i <= n; ++i) {
             if (aLire)
                 lu = ancien.suivante();
@@ -541,49 +638,52 @@ void MajFichierPresences(const SansFiche* completer)
             radies.garde(lu);
         }
     }
-    nouveau.termine();
+    if (!ajoutSeul)
+        nouveau->termine();
     if (avantMarques())
         avantMarques()();
+    const bool transaction = !marques.empty();
+    if (ajoutSeul && ajouts.isEmpty() && !transaction)
+        return;
+    // A merge leaves the archive made, even with nothing in it.
     if (!creation)
         radies.ecrit();
-    // The marks are saved, but land only once the new file has taken its place: a row that
-    // cannot be saved leaves the old file where it was.
-    const bool transaction = !marques.empty();
+    // The marks are saved, but land only once the new records are on disk: a row that cannot
+    // be saved leaves the old file as it was. Killed between, the records appended stand with
+    // their pupils not yet marked, and the next rebuild finds each in his own.
+    std::optional<plat::RecordFile> presences;
+    bool ajoutees = false;
     try {
-        if (transaction) {
-            base->BeginTrans();
-            // The table's write lock first (a write that changes nothing), waited for while
-            // another program writes: a transaction that read first could only be refused.
-            base->execute(QStringLiteral("UPDATE eleves SET Nom = Nom WHERE False"));
-            ecritMarques(*rs, c, marques);
+        if (ajoutSeul && !ajouts.isEmpty()) {
+            // After the last record, in one write under the lock: a write the disk refuses leaves
+            // the file's length as it was.
+            presences.emplace(fichier, FicheAssiduite::Length);
+            if (presences->count() != n)
+                throw refusChange(fichier.windows());
+            presences->writeRecords(n + 1, ajouts);
+            ajoutees = true;
+            presences->sync();
         }
-        nouveau.remplace();
+        if (transaction)
+            commenceMarques(*base, *rs, c, marques);
+        if (!ajoutSeul)
+            nouveau->remplace();
     } catch (const plat::Error&) {
-        radies.annule();
-        if (transaction) {
+        if (ajoutees) {
             try {
-                base->Rollback();
+                presences->resize(n);
             } catch (const plat::Error&) {
-                // the first error is the one to report
+                // the first error is the one to report; the records left are found again by
+                // the next rebuild, their pupils being unmarked
             }
         }
+        radies.annule();
+        if (transaction)
+            annuleMarques(*base);
         throw;
     }
-    if (!transaction)
-        return;
-    try {
-        base->CommitTrans();
-    } catch (const plat::Error& e) {
-        // The new file is in place already: the words say it, and what of the table was not written.
-        const QString cause = e.namesFile() ? e.description() : e.description() + u'.';
-        throw plat::Error::aboutFile(
-            e.number(), cause + QStringLiteral(" Le fichier des présences ") + fichier.windows()
-                            + QStringLiteral(" est à jour ; seuls les changements de %1 fiche%2 d'élève%2 (marque de "
-                                             "présence dans ce fichier, catégorie d'âge) n'ont pas été écrits dans ")
-                                  .arg(marques.size())
-                                  .arg(marques.size() > 1 ? QStringLiteral("s") : QString())
-                            + dossier + QStringLiteral("ELEVES2000.MDB."));
-    }
+    if (transaction)
+        valideMarques(*base, fichier, marques.size());
 }
 
 qint64 PresencesSuiventLeRole()
@@ -592,8 +692,8 @@ qint64 PresencesSuiventLeRole()
     // Missing, the file is the start's to make (with the day register's reset); odd, cut or short
     // of the pupils marked in it, its reader names it, with the way out: a rebuild here could only
     // be refused.
-    if (plat::fileState(dossier.file(QStringLiteral("ELEVES2.PRS")),
-                        {FicheAssiduite::Length, ElevesDansLeFichier(dossier), 0, 0})
+    const plat::ResolvedPath presences = dossier.file(QStringLiteral("ELEVES2.PRS"));
+    if (plat::fileState(presences, {FicheAssiduite::Length, FichesAttendues(dossier, presences), 0, 0})
         != plat::FileState::Readable)
         return 0;
     const qint64 manquants = ElevesHorsPresences(dossier);

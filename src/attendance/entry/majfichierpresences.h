@@ -13,8 +13,12 @@
 // and the marks written into the table (Sélection, Vitesse, Retard_scol) are saved in one
 // transaction, committed only once the new file has taken the place of the old one.
 // It adds records only for the pupils not marked as in the file; a file shorter than the
-// pupils marked in it, or that has lost the record of one of them, is damaged: named, and
-// nothing is written. Every pupil found in his record is marked as in the file.
+// records it says it holds or than the pupils marked in it, or that has lost the record of one
+// of them, is damaged: named, and nothing is written. Every pupil found in his record is marked
+// as in the file, and his record takes the class, registrations and struck-off state of his card.
+// When no record read changes and the pupils new to the file all come after its last record,
+// their records are appended (one write, taken back when their marks cannot be saved) and the
+// records there are not written again; with nothing to change, nothing is written.
 //
 // completer: the user's answer to a file short of pupils marked in it (fpresences_Click): the
 // file is taken as it stands, only if it still holds those records and those pupils are still

@@ -166,8 +166,9 @@ private:
     // The report frame emptied and hidden, its days list back in place of the state of a day.
     void FermeGrille();
     void VideDate();
-    // The day of an entry found or created, then the list, the state of the day or a refusal.
-    void TrouveJourSaisie(const QDate& jour, bool focusListe);
+    // The day of an entry checked (JourAdmis), found or created, then the list, the state of the
+    // day or a refusal. false when the check refused the day: nothing read nor written.
+    bool TrouveJourSaisie(const QDate& jour, bool focusListe);
     void ListeEleves(int service);
     void MontreLignes(std::vector<LigneSaisie> lignes);
     // In a daily run: the service's entry when it is due, else the next service's preparation.
@@ -182,6 +183,8 @@ private:
     std::vector<LigneSaisie> lignes_;
     // The date of a class day the list was read for, not registered yet: the store registers it.
     std::optional<QDate> jourNouveau_;
+    // The day of the list shown (null when none): the store checks it again before it writes.
+    QDate jourListe_;
 };
 
 // Declares the attendance forms to the registry (called once by the program).

@@ -96,10 +96,11 @@ void Presence::construitSaisie()
 
 void Presence::DebutSaisie()
 {
-    EcranSaisie();
+    // Hidden first: an entry that stops at once (today refused in a daily run) shows them again.
     quit->menuAction()->setVisible(false);
     propos->setVisible(false);
     boutons->hide();
+    EcranSaisie();
 }
 
 void Presence::VideDate()
@@ -129,32 +130,25 @@ void Presence::EcranSaisie()
 
 void Presence::Jour3_KeyPress()
 {
-    // An incomplete date is no date.
-    const DateTapee d = Jour3->hasAcceptableInput() ? LitDateTapee(Jour3->text()) : DateTapee{};
-    switch (d.issue) {
-    case DateTapee::Jour:
-        TrouveJourSaisie(d.jour, true);
-        return;
-    case DateTapee::NonReconnue:
-        ui::MsgBox(TexteErreur(plat::Error(13)) + QStringLiteral(" Date non reconnue ou inexistante"),
-                   ui::vbExclamation, QStringLiteral("Problème de Date"));
-        break;
-    case DateTapee::Future:
-    case DateTapee::HorsAnnee:
-        ui::MsgBox(MotDateRefusee(d), ui::vbExclamation, QStringLiteral("Perlinor - Dates"));
-        break;
-    }
-    VideDate();
+    // An incomplete date is no date; a date is checked by the same door as every other day.
+    const std::optional<QDate> d = Jour3->hasAcceptableInput() ? vb::parseDate(Jour3->text()) : std::nullopt;
+    if (!TrouveJourSaisie(d.value_or(QDate()), true))
+        VideDate();
 }
 
 void Presence::SaisieAujourdhui()
 {
     // The class list of a daily run comes while the form is still loading: no focus to move.
-    TrouveJourSaisie(plat::Clock::today(), CodeModule != 3);
+    // Today refused (outside the school year): the run stops there, its service still due.
+    if (!TrouveJourSaisie(plat::Clock::today(), CodeModule != 3))
+        Command3D1_Click();
 }
 
-void Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
+bool Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
 {
+    // Nothing is read, created or listed for a day refused: a list shown stays that of its day.
+    if (!JourAdmis(jour))
+        return false;
     // The list is read before a day is created: an attendance file that cannot be read registers
     // no day.
     std::vector<LigneSaisie> lignes;
@@ -163,9 +157,10 @@ void Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
     } catch (const plat::Error& e) {
         MessageGestion(e);
         VideDate();
-        return;
+        return true;
     }
     jourNouveau_.reset();
+    jourListe_ = QDate();
     try {
         // Nothing is registered here: a new day is, with its codes, when they are stored.
         const ResultatJour r = TrouveJour(jour, CodeModule);
@@ -174,20 +169,20 @@ void Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
             ui::MsgBox(QStringLiteral("Le registre compte déjà 160 jours : aucun jour ne peut plus être ajouté."),
                        ui::vbExclamation, QStringLiteral("Perlinor - Dates"));
             VideDate();
-            return;
+            return true;
         case ResultatJour::Absent:
             ui::MsgBox(QStringLiteral("L'état des présences/absences est inexistant pour ce jour\n"
                                       "Commencez par le saisir"),
                        ui::vbExclamation, QStringLiteral("Opération non permise"));
             Saisie_3->hide();
             grillaffiche->hide();
-            return;
+            return true;
         case ResultatJour::Trouve:
             etat_.DateDebut = jour;
             etat_.NumJour = float(r.numero);
             if (CodeModule == 3) {
                 EtatDuJour();
-                return;
+                return true;
             }
             break;
         case ResultatJour::Cree:
@@ -197,6 +192,7 @@ void Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
             jourNouveau_ = jour;
             break;
         }
+        jourListe_ = jour;
         MontreLignes(std::move(lignes));
         CadreListJR->show();
         if (focusListe)
@@ -210,6 +206,7 @@ void Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
                    ui::vbExclamation, QStringLiteral("Problème de Date"));
         VideDate();
     }
+    return true;
 }
 
 void Presence::ListeEleves(int service)
@@ -228,6 +225,10 @@ void Presence::MontreLignes(std::vector<LigneSaisie> lignes)
 void Presence::EnregistreJour()
 {
     const int service = CodeModule;
+    // Checked again at the store: the day may have left the year since it was listed (midnight,
+    // a change of year made by another program). The list stays shown.
+    if (!JourAdmis(jourNouveau_.value_or(jourListe_)))
+        return;
     std::vector<bool> selection(size_t(ListJr->count()));
     for (int k = 0; k < ListJr->count(); ++k)
         selection[size_t(k)] = ListJr->item(k)->isSelected();
@@ -310,6 +311,9 @@ void Presence::Command3D1_Click()
 
 void Presence::modifier_Click()
 {
+    // A stored day outside the school year (or a day to come) is shown, never entered again.
+    if (!JourAdmis(etat_.DateDebut))
+        return;
     Terminer->setText(QStringLiteral("Terminer"));
     FermeGrille();
     ListeCorrection();
@@ -318,12 +322,14 @@ void Presence::modifier_Click()
 void Presence::ListeCorrection()
 {
     jourNouveau_.reset();
+    jourListe_ = QDate();
     try {
         ListeEleves(3);
     } catch (const plat::Error& e) {
         MessageGestion(e);
         return;
     }
+    jourListe_ = etat_.DateDebut;
     CadreListJR->show();
     ListJr->setFocus();
 }

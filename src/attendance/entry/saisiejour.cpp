@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
+#include "kernel/messages.h"
 #include "kernel/verroudonnees.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -14,8 +15,10 @@
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include "platform/vb.h"
+#include "ui/dialogs.h"
 #include <deque>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -81,9 +84,12 @@ std::vector<LigneSaisie> LignesSaisie(int service)
     try {
         const plat::ResolvedFolder dossier = DossierDonneesResolu();
         const plat::ResolvedPath presences = dossier.file(QStringLiteral("ELEVES2.PRS"));
+        // An append of another program under way is waited for: never taken for a cut file.
+        std::optional<plat::WritesHeld> sansEcriture(std::in_place, presences);
         if (!PresencesEntieres(dossier, presences))
             throw plat::Error(plat::FileNotFound);
         plat::RecordReader f(plat::toRead(presences), FicheAssiduite::Length);
+        sansEcriture.reset();
         const int n = f.count();
         for (int i = 1; i <= n; ++i) {
             const QByteArray rec = f.read(i);
@@ -154,6 +160,8 @@ DateTapee LitDateTapee(const QString& texte)
 
 DateTapee ControleJourSaisi(const QDate& jour)
 {
+    if (!jour.isValid())
+        return {DateTapee::NonReconnue, {}};
     if (jour > plat::Clock::today())
         return {DateTapee::Future, jour};
     const int annee = AnneeScolaireValide(AnneeScolaire) ? AnneeScolaire : AnneeScolaireDuJour();
@@ -178,6 +186,26 @@ QString MotDateRefusee(const DateTapee& d)
         mot += QStringLiteral(" Si la nouvelle année scolaire a commencé, faites d'abord le changement d'année "
                               "scolaire (onglet Fichiers).");
     return mot;
+}
+
+const QString TitreJourRefuse = QStringLiteral("Perlinor - Dates");
+
+bool JourAdmis(const QDate& jour)
+{
+    const DateTapee d = ControleJourSaisi(jour);
+    switch (d.issue) {
+    case DateTapee::Jour:
+        return true;
+    case DateTapee::NonReconnue:
+        ui::MsgBox(TexteErreur(plat::Error(13)) + QStringLiteral(" Date non reconnue ou inexistante"),
+                   ui::vbExclamation, QStringLiteral("Problème de Date"));
+        return false;
+    case DateTapee::Future:
+    case DateTapee::HorsAnnee:
+        break;
+    }
+    ui::MsgBox(MotDateRefusee(d), ui::vbExclamation, TitreJourRefuse);
+    return false;
 }
 
 QString MessageLignesRefusees(int service, const std::vector<LigneRefusee>& refusees, size_t nombreLignes)
@@ -322,6 +350,9 @@ std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const 
 JourEnregistre EnregistreNouveauJour(const QDate& jour, const std::vector<LigneSaisie>& lignes,
                                      const std::vector<bool>& selection, const DemandeCode& demande)
 {
+    // No door registers a day the entry refuses, whatever its caller checked before.
+    if (const DateTapee d = ControleJourSaisi(jour); d.issue != DateTapee::Jour)
+        throw plat::Error(5, MotDateRefusee(d));
     ChoixParFiche codes = demandeCodes(3, lignes, selection, demande);
     const plat::ResolvedFolder dossier = DossierDonneesResolu();
     // The day's row, its codes and the count, one program at a time: no one sees the day

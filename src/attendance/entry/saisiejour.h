@@ -45,10 +45,15 @@ struct DateTapee {
     QDate jour;
 };
 DateTapee LitDateTapee(const QString& texte);
-// The same checks for a day given (today's, in the daily management).
+// The one check of a day, whatever the door it comes by (the date box, the daily management,
+// each service's entry, the correction of a stored day): after today, or outside the school year.
 DateTapee ControleJourSaisi(const QDate& jour);
 // The words of a refusal (Future, HorsAnnee), without its title.
 QString MotDateRefusee(const DateTapee& d);
+// The check at a door: a day refused is said in its box, titled TitreJourRefuse; true when the
+// day may be entered. Every door asks it before anything is listed or written.
+bool JourAdmis(const QDate& jour);
+extern const QString TitreJourRefuse;
 // The words of a day's code of a service ("absent la journée", "présent"…).
 QString TexteCode(int service, int code);
 // What the entry says of the lines refused ("" when none): each pupil named with the code the
@@ -93,6 +98,7 @@ struct JourEnregistre {
 // Stores the class day dated jour, not registered when the list was read: the codes asked as
 // above, then under the lock the day registered only with its codes (InscritJourAvecSesCodes);
 // when another program registered that date meanwhile, the lines go into its number as into a
-// day found. A failure leaves the day unregistered and raises.
+// day found. A day ControleJourSaisi refuses raises with its words before anything is asked. A
+// failure leaves the day unregistered and raises.
 JourEnregistre EnregistreNouveauJour(const QDate& jour, const std::vector<LigneSaisie>& lignes,
                                      const std::vector<bool>& selection, const DemandeCode& demande);

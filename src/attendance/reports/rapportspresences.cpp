@@ -173,10 +173,12 @@ QString periode(const EtatRapport& e)
     return vb::shortDate(e.DateDebutTriee) + QStringLiteral(" et le ") + vb::shortDate(e.DateFin);
 }
 
-// The state of a pupil on a day, as the class-attendance reports of one day give it.
-QString etatClasse(int code, bool petitN)
+// The state of a pupil on a day, as the class-attendance reports of one day give it. A day
+// before the pupil had his record is one he was not yet enrolled, not one he was struck off.
+QString etatClasse(const FicheAssiduite& fiche, int jour, bool petitN)
 {
-    switch (code) {
+    const int code = fiche.JoursClasse[size_t(jour)];
+    switch (code == 5 && !fiche.radieLe(jour) ? 0 : code) {
     case 4: return QStringLiteral("  -  Présent");
     case 1: return QStringLiteral("  -  Absent le matin");
     case 2: return QStringLiteral("  -  Absent la soirée");
@@ -220,7 +222,7 @@ void EtatPresencesJour(EcranRapport& ecran)
         w.text(ecran.etat().TamponFicImp, 50);
         titres->write(1, w.data());
         ParcoursFiches([&](const FicheAssiduite& fiche, int) {
-            LigneRapport(ecran, sortie, fiche, etatClasse(fiche.JoursClasse[size_t(IndexJour(e.NumJour))], false));
+            LigneRapport(ecran, sortie, fiche, etatClasse(fiche, IndexJour(e.NumJour), false));
         });
         ecran.montreAffpres(true);
         ecran.activeImpr(true);
@@ -238,7 +240,7 @@ void EtatPresencesJourClasse(EcranRapport& ecran)
         ecran.videAffpres();
         ParcoursFiches([&](const FicheAssiduite& fiche, int) {
             if (MemeClasse(fiche, e.ChoixRapport))
-                LigneRapport(ecran, sortie, fiche, etatClasse(fiche.JoursClasse[size_t(IndexJour(e.NumJour))], true));
+                LigneRapport(ecran, sortie, fiche, etatClasse(fiche, IndexJour(e.NumJour), true));
         });
         ecran.montreAffpres(true);
         ecran.activeImpr(true);

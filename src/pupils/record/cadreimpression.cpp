@@ -114,6 +114,9 @@ void CadreImpression::ConfImp_Click()
 
 void CadreImpression::impform_Click()
 {
+    // The card is hidden only once what is typed on it is written: refused, it stays shown.
+    if (!form_.Data1->passes())
+        return;
     SelectionManuelle = 0;
     form_.ModeImpression = 1;
     AfficheCadreImpression();
@@ -165,6 +168,9 @@ void CadreImpression::AnnuleImprimer_Click()
 
 void CadreImpression::impcolonnes_Click()
 {
+    // The card is hidden only once what is typed on it is written: refused, it stays shown.
+    if (!form_.Data1->passes())
+        return;
     SelectionManuelle = 0;
     form_.ModeImpression = 2;
     AfficheCadreImpression();
@@ -172,9 +178,7 @@ void CadreImpression::impcolonnes_Click()
 
 void CadreImpression::chimpress_Click()
 {
-    ModeOuvertureChamps = 3;
-    ModeSauvegardeChamps = 3;
-    ui::Forms::load(QStringLiteral("Paramt"));
+    form_.OuvreChoixChamps(3);
 }
 
 void CadreImpression::LanceImpression()

@@ -62,14 +62,6 @@ bool directio::essaie(const std::function<void()>& etape)
     return false;
 }
 
-bool directio::ficheReglee(int action)
-{
-    bool reglee = false;
-    return essaie([this, &reglee, action] {
-        reglee = !Data1->Recordset() || Data1->settleShown(action);
-    }) && reglee;
-}
-
 void directio::connecteGestionnaires()
 {
     handle(formeleve, &QAction::triggered, [this] { formeleve_Click(); });
@@ -287,7 +279,7 @@ void directio::preparePanneauFiche()
 
 void directio::formeleve_Click()
 {
-    if (!ficheReglee())
+    if (!Data1->passes())
         return;
     preparePanneauFiche();
     // The pupil shown stays shown, with the focus where it was; another one shows from his name.
@@ -308,6 +300,9 @@ void directio::listeleve_Click()
 
 void directio::PasseEnModeListe()
 {
+    // The card is hidden only once what is typed on it is written: refused, it stays shown.
+    if (!Data1->passes())
+        return;
     ModeSauvegardeChamps = 1;
     RensGen->hide();
     ModeAffichage = 2;
@@ -385,7 +380,7 @@ void directio::Data1_Validate(int& /*action*/, int& save)
 
 void directio::ForMiAJ_Click()
 {
-    if (!ficheReglee())
+    if (!Data1->passes())
         return;
     ui::Hourglass sablier;
     essaie([this] {

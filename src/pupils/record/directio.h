@@ -498,9 +498,6 @@ private:
     void montreFicheCourante(); // after a double click: RensGen on the pupil reached
     // Runs a handler's step that writes data; a failure is shown with its number.
     bool essaie(const std::function<void()>& etape);
-    // What is typed on the pupil shown, written on him (a refusal said) before another pupil or
-    // another selection is shown: false when the user stays on his pupil with his typing.
-    bool ficheReglee(int action = ui::vbDataActionMoveFirst);
 
     const ProfilEleves profil_;
     QSet<QWidget*> surPann2_; // the controls whose Tag goes to Pann2

@@ -67,7 +67,7 @@ void directio::Reinscrit()
 void directio::AjoutEleve()
 {
     // What is typed on the pupil shown is his, written before the card is cleared for a new one.
-    if (!ficheReglee())
+    if (!Data1->passes())
         return;
     AjoutEnCours = 1;
     ongletRens->show();

@@ -86,7 +86,7 @@ void directio::ficexport_Click()
 void directio::OuvreChoixChamps(qint16 mode)
 {
     // The chooser unloads this form: what is typed is written on its pupil first.
-    if (!ficheReglee(ui::vbDataActionUnload))
+    if (!Data1->passes(ui::vbDataActionUnload))
         return;
     ModeOuvertureChamps = mode;
     ModeSauvegardeChamps = mode;

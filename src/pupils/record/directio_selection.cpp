@@ -28,7 +28,7 @@ void directio::connecteSelection()
 
 void directio::AppliqueSelection()
 {
-    if (!ficheReglee())
+    if (!Data1->passes())
         return;
     OngletTri->hide();
     if (Deradie2)
@@ -75,7 +75,7 @@ void directio::CompteSelection()
 
 void directio::Command3_Click()
 {
-    if (!ficheReglee())
+    if (!Data1->passes())
         return;
     if (Deradie2)
         Deradie2->hide();
@@ -91,7 +91,7 @@ void directio::Command3_Click()
 
 void directio::toutsel_Click()
 {
-    if (!ficheReglee())
+    if (!Data1->passes())
         return;
     Command3_Click();
     if (ModeAffichage == 2)
@@ -105,7 +105,7 @@ void directio::jumelles_Click()
 
 void directio::RechercheRapide()
 {
-    if (!ficheReglee())
+    if (!Data1->passes())
         return;
     if (Deradie2)
         Deradie2->hide();
@@ -122,7 +122,7 @@ void directio::RechercheRapide()
 
 void directio::radies_Click()
 {
-    if (!ficheReglee())
+    if (!Data1->passes())
         return;
     if (Deradie2)
         Deradie2->show();

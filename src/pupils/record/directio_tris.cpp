@@ -34,6 +34,9 @@ void directio::connecteTris()
 
 void directio::req_Click()
 {
+    // The card is hidden only once what is typed on it is written: refused, it stays shown.
+    if (!Data1->passes())
+        return;
     OngletUtilise = 0;
     OngletTri1->setCurrentIndex(0);
     OngletTri->Ongletrequete->setCurrentIndex(0);

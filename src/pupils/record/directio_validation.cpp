@@ -317,7 +317,7 @@ void directio::propos_Click()
 void directio::QuitterModule()
 {
     // What is typed is written on its pupil first; refused, the user stays on him with it.
-    if (!ficheReglee(ui::vbDataActionUnload))
+    if (!Data1->passes(ui::vbDataActionUnload))
         return;
     if (FicheModifiee == 1) {
         ui::Hourglass sablier;

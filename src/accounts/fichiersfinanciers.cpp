@@ -399,7 +399,7 @@ bool ChangementComptes::litAncien(const QByteArray& journal, ChangementComptes& 
     return false;
 }
 
-void ChangementComptes::joue(const FichiersFinanciers& fichiers, const VerrouComptes& verrou) const
+void ChangementComptes::joue(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Touches* touches) const
 {
     // Played again after a kill, each step finds its work done or not yet: a copy already made
     // is not made again, and every write and cut says where it goes, so it gives the same bytes.
@@ -410,17 +410,23 @@ void ChangementComptes::joue(const FichiersFinanciers& fichiers, const VerrouCom
         // names checked when the journal is read.
         const plat::WritePath copie =
             verrou.copyOf(FichiersFinanciers::duGroupe(e.fichier), "f##", e.nom.right(2).toInt());
-        if (!plat::readableFile(copie) && fichiers.existe(e.fichier))
+        if (!plat::readableFile(copie) && fichiers.existe(e.fichier)) {
             plat::rename(verrou.file(FichiersFinanciers::duGroupe(e.fichier)), copie);
+            if (touches)
+                touches->misDeCote[indice(e.fichier)] = true;
+        }
     }
     std::unique_ptr<plat::RecordFile> ouverts[4];
     for (const Etape& e : etapes_) {
         if (e.sorte == Sorte::Copie)
             continue;
         std::unique_ptr<plat::RecordFile>& fichier = ouverts[indice(e.fichier)];
-        if (!fichier)
+        if (!fichier) {
             fichier = std::make_unique<plat::RecordFile>(verrou.file(FichiersFinanciers::duGroupe(e.fichier)),
                                                          FichiersFinanciers::longueur(e.fichier));
+            if (touches)
+                touches->ouvert[indice(e.fichier)] = true;
+        }
         if (e.sorte == Sorte::Ecrit)
             fichier->writeRecords(e.numero, e.octets);
         else
@@ -432,6 +438,90 @@ void ChangementComptes::joue(const FichiersFinanciers& fichiers, const VerrouCom
             fichier->sync();
 }
 
+ChangementComptes::Avant ChangementComptes::avant(const FichiersFinanciers& fichiers, const VerrouComptes& verrou) const
+{
+    Avant a;
+    bool misDeCote[4] = {};
+    for (const Etape& e : etapes_)
+        if (e.sorte == Sorte::Copie)
+            misDeCote[indice(e.fichier)] = true;
+    std::unique_ptr<plat::RecordReader> lus[4];
+    for (const Fichier f : Fichiers) {
+        const int i = indice(f);
+        a.existe[i] = fichiers.existe(f);
+        a.nombre[i] = fichiers.nombre(f);
+    }
+    for (const Etape& e : etapes_) {
+        const int i = indice(e.fichier);
+        // A file put aside comes back whole from its copy.
+        if (e.sorte == Sorte::Copie || misDeCote[i] || !a.existe[i])
+            continue;
+        const int l = FichiersFinanciers::longueur(e.fichier);
+        // The records written over, or those a cut takes off.
+        const int premier = e.sorte == Sorte::Ecrit ? e.numero : e.numero + 1;
+        const int dernier = e.sorte == Sorte::Ecrit ? std::min<int>(e.numero + int(e.octets.size() / l) - 1, a.nombre[i])
+                                                    : a.nombre[i];
+        if (premier > dernier)
+            continue;
+        if (!lus[i])
+            lus[i] = std::make_unique<plat::RecordReader>(
+                plat::toRead(verrou.file(FichiersFinanciers::duGroupe(e.fichier))), l);
+        QByteArray octets;
+        octets.reserve(qsizetype(dernier - premier + 1) * l);
+        for (int n = premier; n <= dernier; ++n)
+            octets += lus[i]->read(n);
+        a.fiches[i].append({premier, octets});
+    }
+    return a;
+}
+
+bool ChangementComptes::defait(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, const Avant& avant,
+                               const Touches& touches) const
+{
+    try {
+        for (const Fichier f : Fichiers) {
+            const int i = indice(f);
+            const plat::WritePath chemin = verrou.file(FichiersFinanciers::duGroupe(f));
+            if (touches.misDeCote[i]) {
+                // The file made anew goes, and the copy takes its name back.
+                if (plat::entryAt(chemin) != plat::Entry::None)
+                    plat::kill(chemin);
+                for (const Etape& e : etapes_)
+                    if (e.sorte == Sorte::Copie && e.fichier == f)
+                        plat::rename(verrou.copyOf(FichiersFinanciers::duGroupe(f), "f##", e.nom.right(2).toInt()),
+                                     chemin);
+            } else if (touches.ouvert[i] && !avant.existe[i]) {
+                if (plat::entryAt(chemin) != plat::Entry::None)
+                    plat::kill(chemin);
+            } else if (touches.ouvert[i]) {
+                // A file its write refused whole (closed to this account) is as it was: not
+                // written again, which it would refuse as well.
+                const int l = FichiersFinanciers::longueur(f);
+                bool tel = fichiers.nombre(f) == avant.nombre[i];
+                if (tel) {
+                    const plat::RecordReader lu(plat::toRead(chemin), l);
+                    for (const auto& [n, octets] : avant.fiches[i])
+                        for (qsizetype k = 0; tel && k * l < octets.size(); ++k)
+                            tel = lu.read(n + int(k)) == QByteArrayView(octets).sliced(k * l, l);
+                }
+                if (tel)
+                    continue;
+                // Records written back in place take no room the file did not have.
+                plat::RecordFile fichier(chemin, l);
+                for (const auto& [n, octets] : avant.fiches[i])
+                    fichier.writeRecords(n, octets);
+                fichier.resize(avant.nombre[i]);
+                fichier.sync();
+            }
+        }
+        plat::syncFolder(fichiers.dossier());
+        return true;
+    } catch (const plat::Error&) {
+        // Said by the caller: the journal stays, and the next opening finishes the change.
+        return false;
+    }
+}
+
 void ChangementComptes::applique(const FichiersFinanciers& fichiers, const VerrouComptes& verrou) const
 {
     verifieDossier(fichiers, verrou, "ChangementComptes");
@@ -439,22 +529,61 @@ void ChangementComptes::applique(const FichiersFinanciers& fichiers, const Verro
         AvantEcritureComptes();
     if (etapes_.isEmpty())
         return;
-    // One record written in place is whole by itself.
+    // One record added after the last is whole by itself: a write the disk refuses leaves the
+    // file's length as it was. One written over another may be refused half-way (a disk that
+    // copies on write, a file-size limit): it goes through the journal like the rest.
     if (etapes_.size() == 1 && etapes_.first().sorte == Sorte::Ecrit
-        && etapes_.first().octets.size() == FichiersFinanciers::longueur(etapes_.first().fichier)) {
+        && etapes_.first().octets.size() == FichiersFinanciers::longueur(etapes_.first().fichier)
+        && etapes_.first().numero > fichiers.nombre(etapes_.first().fichier)) {
         const Etape& e = etapes_.first();
         fichiers.ecrit(verrou, e.fichier, e.numero, e.octets);
         return;
     }
+    // What a refused write leaves half-done is put back from this: a change refused is refused
+    // whole, its journal gone, so that doing it again as the error says cannot make it twice.
+    const Avant avantChangement = avant(fichiers, verrou);
     const plat::WritePath journal = verrou.file("~COMPTES.JNL");
     plat::writeFileAtomically(journal, this->journal());
-    plat::native::syncFolder(fichiers.resolu().native());
-    if (ApresJournalComptes)
-        ApresJournalComptes();
-    joue(fichiers, verrou);
+    Touches touches;
+    try {
+        plat::native::syncFolder(fichiers.resolu().native());
+        if (ApresJournalComptes)
+            ApresJournalComptes();
+        joue(fichiers, verrou, &touches);
+    } catch (const plat::Error& e) {
+        bool defaite = defait(fichiers, verrou, avantChangement, touches);
+        if (defaite) {
+            try {
+                plat::kill(journal);
+            } catch (const plat::Error&) {
+                // The files are as before, but the journal stays for the next opening to play:
+                // said below as a change to be finished.
+                defaite = false;
+            }
+        }
+        if (defaite) {
+            plat::syncFolder(fichiers.dossier());
+            throw;
+        }
+        throw e.reworded(SansRecommencer(e.description())
+                         + QStringLiteral(" La modification des comptes n'a pu être ni terminée ni défaite : son "
+                                          "journal ") + JournalComptes(fichiers)
+                         + QStringLiteral(" est gardé, et elle sera terminée à la prochaine ouverture des comptes, "
+                                          "une fois la cause levée. Ne la refaites pas : elle serait enregistrée "
+                                          "deux fois."));
+    }
     // The removal need not reach the disk at once: a journal that comes back after a power cut
     // is played again to the same files.
-    plat::kill(journal);
+    try {
+        plat::kill(journal);
+    } catch (const plat::Error& e) {
+        throw e.reworded(SansRecommencer(e.description())
+                         + QStringLiteral(" La modification des comptes est enregistrée, mais son journal ")
+                         + JournalComptes(fichiers)
+                         + QStringLiteral(" n'a pas pu être retiré : la prochaine ouverture des comptes le rejouera "
+                                          "sans rien changer. Ne refaites pas la modification : elle serait "
+                                          "enregistrée deux fois."));
+    }
 }
 
 QString JournalComptes(const FichiersFinanciers& fichiers)

@@ -82,7 +82,7 @@ enum class JournalAbime { MisDeCote, Laisse };
 
 // A change of the group, made whole or not at all: the records it writes (by number: one past
 // the last is an append), the files it cuts or makes anew, and the numbered copies it puts files
-// aside as. A change of one record in place is written at once. Any other first writes the
+// aside as. A change of one record added after the last is written at once. Any other first writes the
 // journal ~COMPTES.JNL (whole, checked on disk, through a name of its own, then renamed), then
 // each record in place through plat::RecordFile, each file cut, the files forced to the disk,
 // then removes the journal: an entry writes a few records whatever the number of operations. A
@@ -101,8 +101,10 @@ public:
     // The file renamed to this copy (a name of the data folder) before any file is written.
     void metDeCote(Fichier f, const QString& copie);
     bool vide() const { return etapes_.isEmpty(); }
-    // Raises plat::Error: the journal not written, nothing is changed; written, the next change
-    // or opening finishes it.
+    // Raises plat::Error: a write refused (full disk, read-only medium, another account's file)
+    // before the change is whole has what it wrote put back and its journal removed, and the
+    // error says so as it is; when the undo is refused too, the journal stays for the next change
+    // or opening to finish, and the error says that the change must not be made again.
     void applique(const FichiersFinanciers& fichiers, const VerrouComptes& verrou) const;
 
     // The journal's bytes, and the change read back from them (false when they are not a whole
@@ -128,7 +130,22 @@ private:
     // Whole records from n on: added to the step before when it writes the records just before
     // them in that file, so that records moved together go in one write.
     void ajoute(Fichier f, int n, QByteArrayView recs);
-    void joue(const FichiersFinanciers& fichiers, const VerrouComptes& verrou) const;
+    // Which files a play put aside or opened to write, for the undo of a play refused half-way.
+    struct Touches {
+        bool misDeCote[4] = {};
+        bool ouvert[4] = {};
+    };
+    void joue(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, Touches* touches = nullptr) const;
+    // The records the change overwrites or cuts, as they stand before it, and each file's count.
+    struct Avant {
+        bool existe[4] = {};
+        int nombre[4] = {};
+        QList<std::pair<int, QByteArray>> fiches[4];
+    };
+    Avant avant(const FichiersFinanciers& fichiers, const VerrouComptes& verrou) const;
+    // The files a refused play touched put back as they were; false when that was refused too.
+    bool defait(const FichiersFinanciers& fichiers, const VerrouComptes& verrou, const Avant& avant,
+                const Touches& touches) const;
     QList<Etape> etapes_;
 };
 

@@ -115,7 +115,9 @@ std::optional<std::pair<int, FicheOperation>> PointeOperation(const FichiersFina
         return std::nullopt;
     FicheOperation op = fichiers.operation(n);
     op.pointee = op.pointee == 0 ? -1 : 0;
-    fichiers.ecrit(verrou, Fichier::Finances, n, op.write());
+    ChangementComptes change;
+    change.ecrit(Fichier::Finances, n, op.write());
+    change.applique(fichiers, verrou);
     return std::pair{n, op};
 }
 

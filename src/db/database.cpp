@@ -4,6 +4,7 @@
 #include "db/jeterror.h"
 #include "db/jetsql.h"
 #include "db/recordsetimpl.h"
+#include "db/sidefiles.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/etatfichier.h"
@@ -134,6 +135,7 @@ std::shared_ptr<Database> Database::open(const plat::ResolvedPath& path, bool re
     const QFileInfo fi(native);
     if (!fi.exists() || !fi.isFile())
         raise(3024, QStringLiteral("Fichier « %1 » introuvable.").arg(winPath));
+    checkSideFiles(path.windows());
     QString failure;
     if (!isSqliteFile(native, &failure)) {
         if (!failure.isEmpty())
@@ -526,13 +528,18 @@ Database::Check Database::check(qint64 indexCheckSteps) const
     }
     if (failed)
         std::rethrow_exception(failed);
-    // Past the bound of work, the pages' verdict stands.
+    // Past the bound of work, the pages' verdict stands, said not whole.
     if (!whole)
-        return {};
+        return {Check::Sound, {}, false};
     for (const QString& f : *whole)
         if (!aboutIndex(f))
             return {Check::Damaged, f};
     return {Check::Index, whole->first()};
+}
+
+QString Database::sqliteVersion()
+{
+    return QString::fromLatin1(sqlite3_libversion());
 }
 
 std::optional<Database::Stamp> Database::stamp() const

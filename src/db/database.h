@@ -82,8 +82,14 @@ public:
         };
         Verdict verdict = Sound;
         QString finding; // SQLite's first finding of that verdict
+        // false when the indexes were not all read, the bound of work reached: the pages are
+        // sound, the rest unknown; no verdict to keep as good.
+        bool whole = true;
     };
     static constexpr qint64 IndexCheckSteps = 200000;
+    // The SQLite library the checks run with (sqlite3_libversion): another one may find what
+    // this one did not.
+    static QString sqliteVersion();
     Check check(qint64 indexCheckSteps = IndexCheckSteps) const;
     // What tells one state of the file from another without reading its pages: its length, the
     // time of its last change (nanoseconds) and SQLite's change counter (header bytes 24..27,

@@ -1,5 +1,6 @@
 #include "db/datafilecopy.h"
 #include "db/jeterror.h"
+#include "db/sidefiles.h"
 #include "platform/drivemap.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -153,6 +154,8 @@ void copyDataFile(const QString& from, const plat::WritePath& to)
         plat::fileCopy(from, to);
         return;
     }
+    // SQLite's lock reads a journal left beside it: a FIFO there would hold the copy for ever.
+    checkSideFiles(from);
     plat::checkReplaceable(to);
     try {
         base->lock();

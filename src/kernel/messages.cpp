@@ -12,6 +12,17 @@ QString TexteErreur(const plat::Error& e)
     return ui::numberedText(e);
 }
 
+QString SansRecommencer(const QString& texte)
+{
+    for (const QString& fin : {QStringLiteral(", puis recommencez."), QStringLiteral(" puis recommencez.")})
+        if (texte.endsWith(fin))
+            return texte.chopped(fin.size()) + u'.';
+    for (const QString& fin : {QStringLiteral(", puis recommencez.)"), QStringLiteral(" puis recommencez.)")})
+        if (texte.endsWith(fin))
+            return texte.chopped(fin.size()) + QStringLiteral(".)");
+    return texte;
+}
+
 void AfficheErreur(const plat::Error& e, int icone)
 {
     ui::MsgBox(TexteErreur(e), icone, QStringLiteral("Perlinor"));

@@ -10,6 +10,9 @@ class Error;
 // "Erreur n° 76 (…)" in a box titled "Perlinor"; for a file closed to this account, "Erreur n° 70 : "
 // and the sentence naming the file, its owner and what to do.
 QString TexteErreur(const plat::Error& e);
+// An error's words without their last advice to do it again ("…, puis recommencez."), for a
+// change that is made, or will be finished, and must not be made twice.
+QString SansRecommencer(const QString& texte);
 void AfficheErreur(const plat::Error& e, int icone);
 // The same, naming the file it came from: "Le fichier X n'a pas pu être lu." then the error.
 void AfficheErreurFichier(const QString& fichier, const plat::Error& e, int icone, bool ecriture = false);

@@ -230,8 +230,12 @@ bool changeAnnee(const OperationDossier& operation, const std::function<void()>&
         EcritNombreJours(verrou, 0);
     });
     AnneeScolaire += 1;
+    // The year is written: made again, the change would pass a second year.
     if (echec)
-        signale(echec->first, echec->second);
+        ui::MsgBox(SansRecommencer(TexteErreur(echec->first)) + QLatin1Char(' ') + echec->second
+                       + QStringLiteral("\nLe changement d'année scolaire est fait (année %1) : ne le refaites pas.")
+                             .arg(AnneeScolaire),
+                   ui::vbExclamation, QStringLiteral("Changement d'année scolaire"));
     return true;
 }
 

@@ -33,6 +33,16 @@ QString NonFichier(const QString& chemin)
     return NonFichier(plat::ResolvedPath::of(chemin));
 }
 
+QString LienVers(const plat::ResolvedPath& chemin)
+{
+    const QFileInfo lien(chemin.native());
+    if (!lien.isSymLink() || !lien.exists())
+        return {};
+    const QString cible = lien.symLinkTarget();
+    const QString windows = plat::DriveMap::instance().toWindows(cible);
+    return QStringLiteral("un lien vers ") + (windows.isEmpty() ? cible : windows);
+}
+
 QString NonFichier(const plat::ResolvedPath& chemin)
 {
     QString cible;

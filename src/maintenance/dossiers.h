@@ -15,6 +15,10 @@ QStringList FichiersDuDossier(const QString& dossier);
 // périphérique)"); empty for a file or nothing.
 QString NonFichier(const QString& chemin);
 QString NonFichier(const plat::ResolvedPath& chemin);
+// "un lien vers …" for a link to something that exists (in its folder or out of it), which a swap
+// may not replace: the rename would put the copy in the link's place and its undo could not put
+// the link back. Empty for anything else.
+QString LienVers(const plat::ResolvedPath& chemin);
 
 // Why the gate leaves a file of a folder (Windows path) out of a copy, said for a sentence: what
 // stands there when it is no file (NonFichier, or a link out of its folder), the gate's sentence

@@ -374,8 +374,16 @@ void RemplacementFichiers::valide(const Pose& pose)
         echanges.push_back(std::move(x));
     }
 
-    reprendJournaux(dossier_, raison_, presents, echanges);
+    // Every name a swap writes is known to take a file before the journal is written: a link
+    // (in the folder or out of it), a folder or a FIFO there would refuse its swap half-way, and
+    // the undo could not put it back. Named with what to do; nothing is written.
     const Echanges f(dossier_);
+    for (const Echange& e : echanges) {
+        plat::native::refuseOddTarget(f.chemin(e.nom));
+        for (const QString& ancien : e.anciens)
+            plat::native::refuseOddTarget(f.chemin(ancien));
+    }
+    reprendJournaux(dossier_, raison_, presents, echanges);
     // Every copy is complete on disk: the journal says so before the first swap.
     plat::writeFileAtomically(fichier(Journal), ecritJournal(echanges, pose.suites));
     f.synchronise();

@@ -485,13 +485,23 @@ QString restaureDepuis(const QString& source, const QStringList& noms, const Rem
         const plat::ResolvedFolder dossier(DossierDonnees);
         for (const QString& nom : noms)
             if (journaux.restaurable(nom))
-                if (const QString quoi = NonFichier(dossier.file(nom)); !quoi.isEmpty())
+                if (const QString lienVers = LienVers(dossier.file(nom)),
+                    quoi = lienVers.isEmpty() ? NonFichier(dossier.file(nom)) : lienVers;
+                    !quoi.isEmpty()) {
+                    // A link to something that exists is taken away: the file restored takes its
+                    // name. Anything else may be mended where it points.
+                    const bool lien = !lienVers.isEmpty();
                     throw plat::Error(plat::PathFileAccessError,
                                       QStringLiteral("Le fichier ") + DossierDonnees + nom
                                           + QStringLiteral(" du répertoire de travail est ") + quoi
                                           + QStringLiteral(" : la sauvegarde ne peut pas le remplacer. Rien n'a été "
-                                                           "restauré. Retirez-le ou rendez accessible ce qu'il désigne, "
-                                                           "puis recommencez."));
+                                                           "restauré. ")
+                                          + (lien ? QStringLiteral("Retirez ce lien (au besoin avec l'administrateur de "
+                                                                   "l'ordinateur), puis recommencez : le fichier de la "
+                                                                   "sauvegarde prendra sa place.")
+                                                  : QStringLiteral("Retirez-le ou rendez accessible ce qu'il désigne, "
+                                                                   "puis recommencez.")));
+                }
         // Each failure carries its cause as its description.
         for (const QString& nom : noms) {
             if (!journaux.restaurable(nom))

@@ -188,6 +188,15 @@ Error Error::refused(const QString& native, int number)
     return e;
 }
 
+Error Error::reworded(QString description) const
+{
+    Error e(number_, std::move(description));
+    e.refusedPath_ = refusedPath_;
+    e.namesFile_ = namesFile_;
+    e.cause_ = cause_;
+    return e;
+}
+
 Error Error::aboutFile(int number, QString description)
 {
     Error e(number, std::move(description));

@@ -41,6 +41,9 @@ public:
     // "un tube ou un périphérique…"): 75, naming the file and what stands there. A writer
     // (writing) says it left it as it is: a name is never taken from what holds it in silence.
     static Error notAFile(const QString& native, const QString& what, bool writing);
+    // The same error (number, cause, file refused) said otherwise: a caller that knows what the
+    // failure left behind says it.
+    Error reworded(QString description) const;
     int number() const { return number_; }
     const QString& description() const { return description_; }
     Cause cause() const { return cause_; }

@@ -218,10 +218,17 @@ std::optional<FicheCode> PrepareMotDePasse()
             return FicheCode{};
         }
         // A code that cannot be checked keeps the module closed: the keypad is asked for, and
-        // only the master code opens it.
-        ui::MsgBox(TexteErreur(e)
+        // only the master code opens it. The restore's tab is behind it too: the way out named
+        // is one outside Perlinor.
+        ui::MsgBox(QString(TexteErreur(e)).remove(QStringLiteral(" (onglet Restauration)"))
                        + QStringLiteral("\nLe code d'accès ne peut pas être vérifié : le module reste fermé "
-                                        "jusqu'à ce que le code soit donné."),
+                                        "jusqu'à ce que le code soit donné. Sans le code, l'onglet Restauration "
+                                        "reste fermé lui aussi : copiez vous-même le fichier PERLINOR.PWD d'une "
+                                        "sauvegarde dans le dossier des données ")
+                       + DossierDonnees
+                       + QStringLiteral(", ou retirez-le de ce dossier (au besoin avec l'administrateur de "
+                                        "l'ordinateur) : Perlinor en refait un, sans protection, au démarrage "
+                                        "suivant."),
                    ui::vbExclamation, QStringLiteral("Code d'Accès"));
         FicheCode protege;
         protege.Protection = 1;

@@ -23,12 +23,16 @@ QString chemin()
 QString DernieresVerifications::programme()
 {
     // The running program's file as built: a new link of it is another length or time. Empty
-    // (so matching no entry) where the system does not say it.
+    // (so matching no entry) where the system does not say it. With the SQLite library it runs
+    // (a shared one changes without a new link): a new one checks every file whole again.
     static const QString identite = [] {
         const QFileInfo fichier(QStringLiteral("/proc/self/exe"));
         if (!fichier.exists())
             return QString();
-        return QStringLiteral("%1-%2").arg(fichier.size()).arg(fichier.lastModified().toMSecsSinceEpoch());
+        return QStringLiteral("%1-%2-sqlite%3")
+            .arg(fichier.size())
+            .arg(fichier.lastModified().toMSecsSinceEpoch())
+            .arg(db::Database::sqliteVersion());
     }();
     return identite;
 }

@@ -18,6 +18,10 @@
 #include <QStringList>
 #include <optional>
 
+// The bound of work of the index check the start runs (thousands of SQLite's steps): a check
+// that reaches it is not whole, and its file is checked again at the next start. Tests lower it.
+inline qint64 PasVerificationIndex = db::Database::IndexCheckSteps;
+
 // What the start runs on a database.
 enum class ExamenBase {
     Aucun,   // the bytes a whole check of this build found sound: none

@@ -1,6 +1,7 @@
 #include "start/veriffichiers.h"
 #include "db/database.h"
 #include "db/jetfile.h"
+#include "db/sidefiles.h"
 #include "exchange/import/importfiches.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
@@ -259,6 +260,15 @@ void VerificationFichiers::verifieBase(const QString& nom, const QString& modele
         if (!saine)
             verifiees_.oublie(nom);
     });
+    // A side file that is none (a FIFO, a folder, a link, one closed to this account) is named as
+    // itself before anything opens the database, which is neither waited on nor called unreadable.
+    try {
+        db::checkSideFiles(donnees(nom));
+    } catch (const plat::Error& e) {
+        bilan_.signale(e.description() + QStringLiteral(" Le fichier ") + donnees(nom)
+                       + QStringLiteral(" n'est pas ouvert tant qu'il est là : il reste tel quel."));
+        return;
+    }
     try {
         const bool interrompue = ecritureInterrompue(nom);
         const auto base = db::Database::open(donnees(nom), !interrompue);
@@ -270,11 +280,12 @@ void VerificationFichiers::verifieBase(const QString& nom, const QString& modele
             if (const auto somme = base->contentSum())
                 avant = EmpreinteBase{*s, DernieresVerifications::programme(), *somme};
         const db::Database::Check examen = verifiees_.examen(nom, avant, interrompue) == ExamenBase::Complet
-            ? base->check()
+            ? base->check(PasVerificationIndex)
             : db::Database::Check{};
         const bool inchangee = avant && base->stamp() == avant->fichier;
         base->close();
-        saine = examen.verdict == db::Database::Check::Sound && inchangee;
+        // A check cut at its bound is no verdict: the next start checks the file again.
+        saine = examen.verdict == db::Database::Check::Sound && examen.whole && inchangee;
         if (saine)
             verifiees_.bonne(nom, *avant);
         if (examen.verdict == db::Database::Check::Damaged || examen.verdict == db::Database::Check::Index) {

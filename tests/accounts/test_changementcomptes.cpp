@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/steplock.h"
 #include "support/autreprogramme.h"
+#include "support/comptesgroupe.h"
 #include "support/interruption.h"
 #include "support/machineneeds.h"
 #include <QCryptographicHash>
@@ -322,4 +323,36 @@ TEST_F(JournalComptesTest, AJournalIsPlayedOnlyUnderTheLock)
     EXPECT_EQ(dossier(), avant);
     EXPECT_TRUE(TermineChangementInterrompu(fichiers_, VerrouComptes(Donnees)));
     EXPECT_EQ(lit(Fichier::Finances), QByteArray());
+}
+
+// An entry refused half-way by a file another account keeps closed to this one (its journal
+// written, the operation and the account already written) is undone whole: every file as
+// before, no journal left for the next opening to play, and the words name the file and its
+// owner, with no change said to be finished later.
+TEST_F(JournalComptesTest, AnEntryRefusedByAnotherAccountsFileIsUndoneWhole)
+{
+    const QString dossierNatif = root_.native(Donnees);
+    ::chmod(QFile::encodeName(root_.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(dossierNatif).constData(), 0777);
+    for (const Fichier f : {Fichier::Finances, Fichier::Comptes, Fichier::Classes, Fichier::Chapitres})
+        ::chmod(QFile::encodeName(root_.native(fichiers_.chemin(f))).constData(),
+                f == Fichier::Chapitres ? 0644 : 0666);
+    const QMap<QString, QByteArray> avant = dossier();
+    std::optional<comptesgroupe::Compte> compte;
+    if (!comptesgroupe::commeAutreCompte(compte, true))
+        SKIP_WITHOUT("root, which the other user accounts need");
+    QString dit;
+    try {
+        FicheOperation op = FicheOperation::read(operation("Banque", "CP", "Kermesse", E(1)));
+        ChoixSaisie choix{{1, 2, 2}};
+        EnregistreOperation(fichiers_, VerrouComptes(Donnees), op, choix);
+        ADD_FAILURE() << "nothing said";
+    } catch (const plat::Error& e) {
+        dit = e.description();
+    }
+    EXPECT_FALSE(TermineChangementInterrompu(fichiers_, VerrouComptes(Donnees))) << "a journal left to play";
+    compte.reset();
+    EXPECT_TRUE(dit.contains(u("chapitres.fin")) && dit.contains(u("propriétaire"))) << qPrintable(dit);
+    EXPECT_FALSE(dit.contains(u("refaites"))) << qPrintable(dit);
+    EXPECT_EQ(dossier(), avant);
 }

@@ -178,6 +178,25 @@ TEST_F(ChangementAnnee, ConfigurationThatCannotBeWrittenChangesNothing)
         << qPrintable(d_->transcript()[0]);
 }
 
+// A step refused once the new year is written (a folder at the day counter's name): the change
+// is made, and its words name the file without sending the user to make the change again, which
+// would pass a second year.
+TEST_F(ChangementAnnee, AStepRefusedAfterTheYearIsWrittenIsNotToBeMadeAgain)
+{
+    plat::kill(CheminEssai(Donnees + QStringLiteral("Nombre.jrs")));
+    QDir().mkpath(root_.native(Donnees + QStringLiteral("Nombre.jrs")));
+    d_->answer(ui::vbOK);
+    EXPECT_TRUE(change());
+    EXPECT_EQ(AnneeScolaire, 2028);
+    EXPECT_EQ(root_.readFile(Config).mid(3 * 128, 6), " 2028 ");
+    ASSERT_EQ(d_->transcript().size(), 1);
+    const QString dit = d_->transcript()[0];
+    EXPECT_TRUE(dit.contains(QStringLiteral("Nombre.jrs"))) << qPrintable(dit);
+    EXPECT_FALSE(dit.contains(QStringLiteral("recommencez"))) << qPrintable(dit);
+    EXPECT_TRUE(dit.contains(QStringLiteral("Le changement d'année scolaire est fait (année 2028) : ne le refaites pas.")))
+        << qPrintable(dit);
+}
+
 } // namespace
 
 // A year already reached is not changed again before its last months: the pupils moved up into

@@ -597,3 +597,57 @@ TEST(Remplacement, NamesDifferingOnlyByCaseAreReplacedAsOne)
 }
 
 } // namespace
+
+// A data file that is a link, to a file of the folder or out of it, is named with what to do
+// before any copy or journal, in every mode that would restore it: the link stays, and no
+// journal is left to stop the next start. Taken away as the words say, the restore puts the
+// file of the set in its place, and what the link led to is untouched.
+TEST_F(Restauration, ALinkAtADataFilesNameIsNamedBeforeAnyCopyAndItsRemovalLetsTheRestoreThrough)
+{
+    root_.writeFile(Donnees + QStringLiteral("enseignants.txt"), "enseignants du lien");
+    root_.writeFile(QStringLiteral("C:\\Ailleurs\\listens2.ini"), "enseignants d'ailleurs");
+    const struct {
+        const char* quoi;
+        QString cible;
+    } liens[] = {
+        {"in the folder", root_.native(Donnees + QStringLiteral("enseignants.txt"))},
+        {"out of the folder", root_.native(QStringLiteral("C:\\Ailleurs\\listens2.ini"))},
+    };
+    const struct {
+        const char* mode;
+        QStringList saisies;
+        QList<int> reponses;
+    } modes[] = {
+        {"every file", {Svg, QStringLiteral("1")}, {ui::vbOK}},
+        {"the present files", {Svg, QStringLiteral("3")}, {ui::vbOK}},
+        {"one file", {Svg, QStringLiteral("4"), QStringLiteral("3")}, {ui::vbYes, ui::vbOK}},
+    };
+    const QString lien = root_.native(Donnees) + QStringLiteral("/listens2.ini");
+    for (const auto& l : liens) {
+        for (const auto& m : modes) {
+            SCOPED_TRACE(std::string(l.quoi) + ", " + m.mode);
+            QFile::remove(lien);
+            ASSERT_TRUE(QFile::link(l.cible, lien));
+            const auto avant = instantane(root_.native(Donnees));
+            const QStringList t = restaure(m.saisies, m.reponses);
+            ASSERT_FALSE(t.isEmpty());
+            // Named with what stands there and what to do (a link out of the folder, by the gate
+            // that never writes through one).
+            EXPECT_TRUE(t.last().contains(Donnees + QStringLiteral("listens2.ini"), Qt::CaseInsensitive)
+                        && t.last().contains(QStringLiteral(" un lien vers "))
+                        && t.last().contains(QStringLiteral("Restauration abandonnée"))
+                        && t.last().contains(QStringLiteral("Retirez")))
+                << qPrintable(t.join(u'\n'));
+            EXPECT_EQ(instantane(root_.native(Donnees)), avant);
+            EXPECT_EQ(QFileInfo(lien).symLinkTarget(), l.cible);
+            for (const char* journal : {"~RESTAUR.JNL", "~RESTAUR.ANN"})
+                EXPECT_FALSE(QFileInfo::exists(root_.native(Donnees + QString::fromLatin1(journal)))) << journal;
+        }
+        QFile::remove(lien);
+        restaure({Svg, QStringLiteral("1")}, {ui::vbOK});
+        EXPECT_EQ(lit(QStringLiteral("LISTENS2.INI")), "enseignants sauve");
+        EXPECT_FALSE(QFileInfo(lien).isSymLink());
+    }
+    EXPECT_EQ(lit(QStringLiteral("enseignants.txt")), "enseignants du lien");
+    EXPECT_EQ(root_.readFile(QStringLiteral("C:\\Ailleurs\\listens2.ini")), "enseignants d'ailleurs");
+}

@@ -6,6 +6,7 @@
 #include "platform/folderlock.h"
 #include "platform/steplock.h"
 #include "support/autreprogramme.h"
+#include "support/baseessai.h"
 #include "support/fulldisk.h"
 #include "support/testroot.h"
 #include "ui/dialogs.h"
@@ -568,3 +569,53 @@ TEST_F(Sauvegardes, EachOddNameOfTheDataFolderIsNamedAndTheRestIsCopied)
 }
 
 } // namespace
+
+// A backup over an older set where a file is a link (to a file of the set, or out of it) is
+// refused naming the link before its journal: the older set stays as it was and whole, never
+// left "incomplète" for every restore after.
+TEST_F(Sauvegardes, OverAnOlderSetHoldingALinkTheSetIsLeftWhole)
+{
+    root_.addDrive(u'A');
+    const QString cle = QStringLiteral("A:\\");
+    for (const char* nom : {"dates.mdb", "eleves2000.mdb", "PERLIN32.INI", "notes.txt"})
+        root_.writeFile(cle + QString::fromLatin1(nom), QByteArray("ancien ") + nom);
+    root_.writeFile(QStringLiteral("C:\\Ailleurs\\LISTENS2.INI"), "ailleurs");
+    const QString lien = root_.native(cle) + QStringLiteral("/LISTENS2.INI");
+    for (const QString& cible :
+         {root_.native(cle + QStringLiteral("notes.txt")), root_.native(QStringLiteral("C:\\Ailleurs\\LISTENS2.INI"))}) {
+        SCOPED_TRACE(qPrintable(cible));
+        QFile::remove(lien);
+        ASSERT_TRUE(QFile::link(cible, lien));
+        const QStringList avant = contenu(cle);
+        d_->clear();
+        int type = 2;
+        EXPECT_EQ(sauvegarde(type, cle, 3), IssueSauvegarde::Echouee);
+        const QString tout = d_->transcript().join(u'\n');
+        EXPECT_TRUE(tout.contains(QStringLiteral("LISTENS2.INI se trouve un lien vers"))) << qPrintable(tout);
+        EXPECT_EQ(contenu(cle), avant);
+        EXPECT_EQ(QFileInfo(lien).symLinkTarget(), cible);
+        EXPECT_EQ(root_.readFile(cle + QStringLiteral("dates.mdb")), "ancien dates.mdb");
+        EXPECT_FALSE(SauvegardeIncomplete(cle)) << qPrintable(tout);
+    }
+}
+
+// A FIFO at a database's journal name holds no backup: the backup stops naming what stands
+// there, and leaves nothing on the key. (A wait for ever ends the test by its alarm.)
+TEST_F(Sauvegardes, AFifoBesideADatabaseIsNamedAndNotWaitedOn)
+{
+    QFile::remove(root_.native(Donnees + QStringLiteral("dates.mdb")));
+    BaseEssai(Donnees + QStringLiteral("dates.mdb"), db::schema::DatabaseSchema{})->close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root_.native(Donnees) + QStringLiteral("/dates.mdb-journal")).constData(), 0600),
+              0);
+    root_.addDrive(u'A');
+    int type = 2;
+    ::alarm(20);
+    const IssueSauvegarde issue = sauvegarde(type, QStringLiteral("A:\\"), 3);
+    ::alarm(0);
+    EXPECT_EQ(issue, IssueSauvegarde::Echouee);
+    const QString tout = d_->transcript().join(u'\n');
+    EXPECT_TRUE(tout.contains(QStringLiteral("dates.mdb-journal se trouve un tube ou un périphérique")))
+        << qPrintable(tout);
+    // The set stopped there: nothing of it stands on the key.
+    EXPECT_EQ(contenu(QStringLiteral("A:\\")), QStringList()) << qPrintable(tout);
+}

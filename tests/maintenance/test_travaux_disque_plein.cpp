@@ -3,8 +3,15 @@
 // file left for the next start; the words say a full disk and the file, and nothing is said done
 // (nor « rien n'a pu ») that the files do not show, and what stands as it was is said so where the
 // job has words for it; run again with room, the job ends as it does on a disk with room from
-// the start.
+// the start. A job whose journal a next opening plays is opened again first: its change is then
+// there once, where its words said it would be finished (and must not be made again), or not
+// at all, where they said to make it again.
 #include "../start/datafolder.h"
+#include "accounts/creation.h"
+#include "accounts/operations.h"
+#include "accounts/parametrage.h"
+#include "accounts/reparation.h"
+#include "kernel/verroudonnees.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/registrejours.h"
 #include "attendance/entry/saisiejour.h"
@@ -122,7 +129,61 @@ struct Travail {
     QStringList restes = {};                 // words said when a failure leaves every file as it was
     // What the next opening does before the job is run again (none: nothing).
     std::function<void()> reprise = {};
+    // The next opening that plays what the job's journal holds: after a refusal, the files are
+    // then as before, or as the job makes them where its words said it will be finished there.
+    std::function<void()> ouverture = {};
 };
+
+// The accounts' opening: a change its journal holds is finished, or named.
+void ouvreComptes()
+{
+    const FinChangementInterrompu fin = TermineChangementInterrompu(FichiersFinanciers(Donnees));
+    if (fin.issue.error)
+        throw *fin.issue.error;
+}
+
+FicheOperation operationComptes(const char* compte, const char* chapitre, int euros)
+{
+    FicheOperation op;
+    op.compte = NomSur30(u(compte));
+    op.classe = NomSur30(u("CP"));
+    op.chapitre = NomSur30(u(chapitre));
+    op.montant = vb::Currency(qint64(euros) * 10000);
+    op.setJour(QDate(2026, 12, 10));
+    return op;
+}
+
+// Two accounts, two classes, three chapters and a few operations, made by the program itself.
+void comptes(const TestRoot&)
+{
+    const FichiersFinanciers f(Donnees);
+    const VerrouComptes verrou(Donnees);
+    FicheCompte premier;
+    premier.nom = NomSur30(u("Banque"));
+    premier.depart = premier.solde = vb::Currency(1000000);
+    CreeFichiersManquants(f, verrou, premier);
+    AjouteFiche(f, verrou, Fichier::Comptes, u("Caisse"), vb::Currency(200000));
+    AjouteFiche(f, verrou, Fichier::Classes, u("CP"), vb::Currency(0));
+    AjouteFiche(f, verrou, Fichier::Chapitres, u("Kermesse"), vb::Currency(0));
+    AjouteFiche(f, verrou, Fichier::Chapitres, u("Sortie"), vb::Currency(0));
+    for (int i = 0; i < 6; ++i) {
+        ChoixSaisie choix{{LigneMontree(1 + i % 2), LigneMontree(2), LigneMontree(2)}};
+        EnregistreOperation(f, verrou, operationComptes(i % 2 ? "Caisse" : "Banque", "Kermesse", 10 + i), choix);
+    }
+}
+
+// An accounts change under the group's lock, as its tab makes it.
+std::function<void(Repondeur&)> changeComptes(std::function<void(const FichiersFinanciers&, const VerrouComptes&)> change)
+{
+    return [change](Repondeur&) {
+        const FichiersFinanciers f(Donnees);
+        const VerrouComptes verrou(Donnees);
+        change(f, verrou);
+    };
+}
+
+const QStringList FichiersComptes = {u("finances.fin"), u("comptes.fin"), u("classes.fin"), u("chapitres.fin"),
+                                     u("~COMPTES.JNL")};
 
 // The entry of a day's codes: a day after the one registered, one pupil absent.
 void jourNouveau(Repondeur& r)
@@ -265,6 +326,62 @@ const Travail Travaux[] = {
      },
      {Donnees, u("ELEVES2000.MDB"), u("DATES.MDB"), u("LISTENS2.INI")}, {},
      {u("Restauration effectuée"), u("Restauration terminée")}},
+
+    {"ComptesSaisie", "l'entrée d'une opération des comptes", Donnees, comptes,
+     changeComptes([](const FichiersFinanciers& f, const VerrouComptes& verrou) {
+         ChoixSaisie choix{{LigneMontree(2), LigneMontree(2), LigneMontree(3)}};
+         EnregistreOperation(f, verrou, operationComptes("Caisse", "Sortie", -40), choix);
+     }),
+     FichiersComptes, {u("~COMPTES.JNL")}, {}, {}, {}, ouvreComptes},
+
+    {"ComptesSuppression", "la suppression d'une opération des comptes", Donnees, comptes,
+     changeComptes([](const FichiersFinanciers& f, const VerrouComptes& verrou) {
+         const QByteArray rec = f.lit(Fichier::Finances, 2);
+         SupprimeOperation(f, verrou, {LigneOperation(f, 2, rec), rec});
+     }),
+     FichiersComptes, {u("~COMPTES.JNL")}, {}, {}, {}, ouvreComptes},
+
+    {"ComptesModification", "la modification d'un compte", Donnees, comptes,
+     changeComptes([](const FichiersFinanciers& f, const VerrouComptes& verrou) {
+         ModifieFiche(f, verrou, Fichier::Comptes, LigneMontree(2), u("Caisse"), u("Caisse du bureau"),
+                      vb::Currency(300000));
+     }),
+     FichiersComptes, {u("~COMPTES.JNL")}, {}, {}, {}, ouvreComptes},
+
+    {"ComptesCreation", "la création des comptes", Donnees, [](const TestRoot&) {},
+     changeComptes([](const FichiersFinanciers& f, const VerrouComptes& verrou) {
+         FicheCompte premier;
+         premier.nom = NomSur30(u("Banque"));
+         CreeFichiersManquants(f, verrou, premier);
+     }),
+     FichiersComptes, {u("~COMPTES.JNL")}, {}, {}, {}, ouvreComptes},
+
+    {"ComptesChapitre", "la suppression d'un chapitre", Donnees, comptes,
+     changeComptes([](const FichiersFinanciers& f, const VerrouComptes& verrou) {
+         SupprimeFiche(f, verrou, Fichier::Chapitres, LigneMontree(3), u("Sortie"));
+     }),
+     FichiersComptes, {u("~COMPTES.JNL")}, {}, {}, {}, ouvreComptes},
+
+    {"ComptesRecalcul", "la réparation des bases des comptes", Donnees,
+     [](const TestRoot& root) {
+         comptes(root);
+         // A balance that no longer agrees with the operations.
+         const FichiersFinanciers f(Donnees);
+         QByteArray compte = f.lit(Fichier::Comptes, 2);
+         compte[40] = char(compte[40] + 1);
+         root.writeFile(f.chemin(Fichier::Comptes), f.lit(Fichier::Comptes, 1) + compte);
+     },
+     changeComptes([](const FichiersFinanciers& f, const VerrouComptes& verrou) { RecalculeBases(f, verrou); }),
+     FichiersComptes, {u("~COMPTES.JNL")}, {}, {}, {}, ouvreComptes},
+
+    {"ComptesRemise", "la remise à 0 des comptes", Donnees, comptes,
+     changeComptes([](const FichiersFinanciers& f, const VerrouComptes& verrou) {
+         FicheCompte premier;
+         premier.nom = NomSur30(u("Banque"));
+         RemetAZero(f, verrou, {true, true, true}, premier);
+     }),
+     {u("finances.fin"), u("comptes.fin"), u("classes.fin"), u("chapitres.fin"), u("~COMPTES.JNL"), u(".f00")},
+     {u("~COMPTES.JNL")}, {}, {}, {}, ouvreComptes},
 };
 
 using Fichiers = QMap<QString, QByteArray>;
@@ -315,6 +432,17 @@ protected:
         const QString dit = r.dit.join(u'\n');
         ui::setDialogService(nullptr);
         return dit;
+    }
+
+    // The next opening, with room; its words.
+    static QString ouvre(const std::function<void()>& ouverture)
+    {
+        try {
+            ouverture();
+        } catch (const plat::Error& e) {
+            return e.description();
+        }
+        return {};
     }
 
     // One run from the start on a disk full after `octets`: what it left, checked. Returns a
@@ -372,6 +500,30 @@ protected:
             if (!neufs) {
                 EXPECT_FALSE(dit.contains(a)) << qPrintable(dit);
             }
+        }
+        // The next opening: the change there once where the words said it will be finished
+        // there (and not to make it again, which would make it twice), else not at all.
+        if (t.ouverture) {
+            const QString ouvert = ouvre(t.ouverture);
+            const bool promis = dit.contains(u("sera terminée à la prochaine ouverture"))
+                || dit.contains(u("le rejouera sans rien changer"));
+            EXPECT_EQ(promis, dit.contains(u("Ne la refaites pas")) || dit.contains(u("Ne refaites pas")))
+                << qPrintable(dit);
+            EXPECT_FALSE(promis && dit.contains(u("recommencez"))) << qPrintable(dit);
+            const Fichiers ouverts = fichiers();
+            const Fichiers& attendus = promis ? fini_ : avant;
+            QStringList autres;
+            for (auto i = ouverts.begin(); i != ouverts.end(); ++i)
+                if (attendus.value(i.key()) != i.value() || !attendus.contains(i.key()))
+                    autres << i.key();
+            for (auto i = attendus.begin(); i != attendus.end(); ++i)
+                if (!ouverts.contains(i.key()))
+                    autres << i.key();
+            EXPECT_TRUE(autres.isEmpty())
+                << (promis ? "said to be finished" : "said to be made again") << ", after the opening "
+                << qPrintable(autres.join(u' ')) << " differ:\n" << qPrintable(dit) << "\n" << qPrintable(ouvert);
+            if (promis)
+                return signature + QString::number(qHash(dit));
         }
         // The next run, with room, ends as the job does on a disk with room from the start.
         if (t.reprise)

@@ -14,6 +14,7 @@
 #include "support/dossierentier.h"
 #include "ui/dialogs.h"
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -379,3 +380,35 @@ TEST_F(VerificationsSuccessives, DamageAModuleMeetsUndoesTheGoodChecks)
 }
 
 } // namespace
+
+// A check of the indexes cut at its bound of work is no verdict: nothing is kept as good, and
+// the next start, with room to end it, finds the index damaged. Whole, a sound file is kept, and
+// its verdict is that of one SQLite library: another checks again.
+TEST_F(VerificationsSuccessives, ACheckCutAtItsBoundIsNotKeptAsGood)
+{
+    if (!pret())
+        return;
+    const auto gardees = [this] {
+        return plat::readLines(plat::toRead(Donnees + DernieresVerifications::Nom)).join(u("|"));
+    };
+    dossierAvecIndex();
+    // Rows enough that the check of their index takes more than its bound.
+    sql({"CREATE TABLE grande (a)",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+         "INSERT INTO grande SELECT i FROM n",
+         "CREATE INDEX grande_a ON grande (a)"});
+    abimeIndex(false);
+    {
+        const auto borne = qScopeGuard([] { PasVerificationIndex = db::Database::IndexCheckSteps; });
+        PasVerificationIndex = 1;
+        EXPECT_TRUE(verifie().isEmpty());
+        EXPECT_FALSE(gardees().contains(Base)) << qPrintable(gardees());
+    }
+    EXPECT_EQ(verifie(), QStringList{IndexAbime});
+
+    QFile::remove(root_.native(Donnees + DernieresVerifications::Nom));
+    dossierAvecIndex();
+    EXPECT_TRUE(verifie().isEmpty());
+    EXPECT_TRUE(gardees().contains(Base));
+    EXPECT_TRUE(gardees().contains(u("sqlite") + db::Database::sqliteVersion())) << qPrintable(gardees());
+}

@@ -18,7 +18,13 @@
 #include <QtEndian>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -479,3 +485,90 @@ TEST_F(FichiersEndommages, ANameTakenBySomethingElseIsNamedAndLeftAlone)
 }
 
 } // namespace
+
+namespace {
+
+// Ends the run, naming what it waited on, when a start has not come back within its time: a
+// start that waits for ever fails here rather than at the suite's time limit.
+class Chien {
+public:
+    explicit Chien(std::string quoi) : fil_([this, quoi = std::move(quoi)] {
+        std::unique_lock verrou(m_);
+        if (!cv_.wait_for(verrou, std::chrono::seconds(20), [this] { return fini_; })) {
+            std::fprintf(stderr, "the start waits for ever: %s\n", quoi.c_str());
+            std::_Exit(1);
+        }
+    })
+    {
+    }
+    ~Chien()
+    {
+        {
+            std::lock_guard verrou(m_);
+            fini_ = true;
+        }
+        cv_.notify_one();
+        fil_.join();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool fini_ = false;
+    std::thread fil_;
+};
+
+} // namespace
+
+// A side file of a database (its journal, its write-ahead log, that log's index) that is not a
+// plain file: each start names it as itself, within its time (a FIFO at the journal's name once
+// held the start for ever), says nothing of the database being unreadable, and leaves both as
+// they stand.
+TEST_F(FichiersEndommages, AnOddSideFileIsNamedAsItselfWithoutWaiting)
+{
+    if (!pret())
+        return;
+    struct Sorte {
+        const char* quoi;
+        std::function<void(const QString&)> pose;
+        const char* dit; // what stands there, in the words
+    };
+    const std::vector<Sorte> sortes = {
+        {"a FIFO", [](const QString& n) { ASSERT_EQ(::mkfifo(QFile::encodeName(n).constData(), 0600), 0); },
+         "un tube ou un périphérique"},
+        {"a folder", [](const QString& n) { ASSERT_TRUE(QDir().mkpath(n)); }, "un dossier"},
+        {"a link to a file of the folder",
+         [](const QString& n) { ASSERT_TRUE(QFile::link(QFileInfo(n).absolutePath() + u("/Euro.ini"), n)); },
+         "un lien vers"},
+        {"a link to nothing", [](const QString& n) { ASSERT_TRUE(QFile::link(n + u(".perdu"), n)); }, "un lien vers"},
+    };
+    for (const char* base : {"ELEVES2000.MDB", "DATES.MDB", "FOURNIT2.MDB", "INVENTA2.MDB", "BLOCAGEN.MDB"})
+        for (const char* suffixe : {"-journal", "-wal", "-shm"})
+            for (const Sorte& s : sortes) {
+                const QString nom = u(base) + u(suffixe);
+                SCOPED_TRACE(qPrintable(nom + u(", ") + u(s.quoi)));
+                dossierComplet();
+                const QByteArray octets = root_.readFile(Donnees + u(base));
+                const QString natif = root_.native(Donnees) + u("/") + nom;
+                s.pose(natif);
+                struct ::stat avant {};
+                ASSERT_EQ(::lstat(QFile::encodeName(natif).constData(), &avant), 0);
+                for (int depart = 0; depart < 2; ++depart) {
+                    QStringList dit;
+                    {
+                        const Chien chien((nom + u(", ") + u(s.quoi)).toStdString());
+                        dit = verifie();
+                    }
+                    const QString tout = dit.join(u'\n');
+                    EXPECT_TRUE(tout.contains(Donnees + nom) && tout.contains(u(s.dit))) << qPrintable(tout);
+                    EXPECT_FALSE(tout.contains(Donnees + u(base) + u(" ("))) << "the database called unreadable\n"
+                                                                            << qPrintable(tout);
+                }
+                struct ::stat apres {};
+                ASSERT_EQ(::lstat(QFile::encodeName(natif).constData(), &apres), 0);
+                EXPECT_EQ(apres.st_mode & S_IFMT, avant.st_mode & S_IFMT);
+                EXPECT_EQ(root_.readFile(Donnees + u(base)), octets);
+                if (HasFailure())
+                    return;
+            }
+}

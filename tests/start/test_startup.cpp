@@ -649,6 +649,16 @@ TEST_F(Demarrage, ADamagedPasswordFileOpensOnlyWhereNoProtectionWasEverOn)
             EXPECT_EQ(d->transcript()[0].contains(QStringLiteral("Perlinor s'ouvre sans code")), c.ouvert)
                 << qPrintable(d->transcript()[0]);
             EXPECT_EQ(root.readFile(pwd), hex(abime));
+            if (c.ouvert)
+                continue;
+            // Behind the keypad, no way out behind it: the restore's tab is not offered, and the
+            // one offered, the file taken away, opens the next start without the code.
+            EXPECT_FALSE(d->transcript()[0].contains(QStringLiteral("(onglet Restauration)")))
+                << qPrintable(d->transcript()[0]);
+            EXPECT_TRUE(d->transcript()[0].contains(QStringLiteral("retirez-le de ce dossier")))
+                << qPrintable(d->transcript()[0]);
+            ASSERT_TRUE(QFile::remove(root.native(pwd)));
+            EXPECT_EQ(PrepareMotDePasse()->Protection, 0);
         }
 }
 

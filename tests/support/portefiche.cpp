@@ -1,11 +1,15 @@
 #include "support/portefiche.h"
 #include "support/clavier.h"
+#include "ui/datacontrol.h"
+#include "ui/recordkeys.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <QWidget>
 #include <stdexcept>
@@ -34,6 +38,29 @@ bool accessible(QAction* a)
     return true;
 }
 
+// Whether a key was heard by the card: a menu item given it as its shortcut, or an arrow of a
+// data control pressed for it.
+class Ecoute : public QObject {
+public:
+    explicit Ecoute(QWidget* fenetre)
+    {
+        for (QAction* a : menuItems(fenetre))
+            a->installEventFilter(this);
+        for (ui::DataControl* d : fenetre->findChildren<ui::DataControl*>())
+            for (QToolButton* b : d->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+                QObject::connect(b, &QToolButton::clicked, this, [this] { entendue = true; });
+    }
+    bool entendue = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Shortcut)
+            entendue = true;
+        return false;
+    }
+};
+
 } // namespace
 
 QString nomDe(const QAction* a)
@@ -52,12 +79,17 @@ QList<Action> actionsDe(QWidget* fenetre)
     QList<Action> l;
     const QList<QAction*> items = menuItems(fenetre);
     for (int i = 0; i < items.size(); ++i)
-        l << Action{Action::Sorte::Menu, i, nomDe(items[i])};
+        l << Action{Action::Sorte::Menu, i, nomDe(items[i]), {}, false};
     const QList<QAbstractButton*> boutons = fenetre->findChildren<QAbstractButton*>();
     for (int i = 0; i < boutons.size(); ++i)
-        l << Action{Action::Sorte::Bouton, i, nomDe(boutons[i])};
-    l << Action{Action::Sorte::CaseFermeture, 0, QStringLiteral("case de fermeture")}
-      << Action{Action::Sorte::Echap, 0, QStringLiteral("Échap")};
+        l << Action{Action::Sorte::Bouton, i, nomDe(boutons[i]), {}, false};
+    for (int i = 0; i < items.size(); ++i)
+        for (const QKeySequence& k : items[i]->shortcuts())
+            l << Action{Action::Sorte::Touche, i, QStringLiteral("touche ") + k.toString() + QStringLiteral(" de ") + nomDe(items[i]), k, true};
+    for (const ui::RecordKeyOfCards& r : ui::recordKeys())
+        l << Action{Action::Sorte::Touche, -1, QStringLiteral("touche ") + r.key.toString(), r.key, !r.boxesUseIt};
+    l << Action{Action::Sorte::CaseFermeture, 0, QStringLiteral("case de fermeture"), {}, false}
+      << Action{Action::Sorte::Echap, 0, QStringLiteral("Échap"), {}, false};
     return l;
 }
 
@@ -72,6 +104,26 @@ bool presse(QWidget* fenetre, const Action& a)
     if (a.sorte == Action::Sorte::Echap) {
         clavier::touche(Qt::Key_Escape);
         QCoreApplication::processEvents();
+        return true;
+    }
+    if (a.sorte == Action::Sorte::Touche) {
+        if (a.rang >= 0) {
+            const QList<QAction*> items = menuItems(fenetre);
+            if (a.rang >= items.size() || !items[a.rang]->shortcuts().contains(a.touche))
+                throw std::logic_error("the window's menu items changed since they were listed: " + a.nom.toStdString());
+            if (!accessible(items[a.rang]))
+                return false;
+        }
+        QWidget* cible = QApplication::focusWidget();
+        if (!cible)
+            throw std::logic_error("no control has the focus for " + a.nom.toStdString());
+        Ecoute ecoute(fenetre);
+        const QKeyCombination k = a.touche[0];
+        // Through the keyboard as a user presses it: the shortcuts first, then the focused control.
+        QTest::keyClick(cible, k.key(), k.keyboardModifiers());
+        QCoreApplication::processEvents();
+        if (a.entendue && !ecoute.entendue)
+            throw std::logic_error("the card did not hear " + a.nom.toStdString());
         return true;
     }
     if (a.sorte == Action::Sorte::Menu) {

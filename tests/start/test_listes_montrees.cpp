@@ -1,11 +1,11 @@
 // Every list of the program whose rows are chosen (ListesMontrees, so that a list added there is
 // covered) × what another program does between the showing and the act × each act the list
 // offers: the act lands on the row shown, or is refused and said when a twin could be taken for
-// it, nothing written. The lists of the start module, the tools, the accounts and the pupils'
-// requests are played in their windows as the user plays them: the line clicked or
-// double-clicked, the window's own button pressed, so that a handler that acts by the line's
-// number fails here. The pupils' list and the attendance reports' lists are played through the
-// search their handlers call.
+// it, nothing written. The lists of the start module, the tools, the accounts, the pupils' form
+// (its list and its requests) are played in their windows as the user plays them: the line
+// clicked or double-clicked, the window's own button pressed, so that a handler that acts by the
+// line's number fails here. The attendance reports' lists are played through the search their
+// handlers call.
 #include "accounts/bilans.h"
 #include "accounts/finans.h"
 #include "accounts/formulaires.h"
@@ -29,6 +29,7 @@
 #include "settings/classes.h"
 #include "settings/enseignants.h"
 #include "settings/ficheclasse.h"
+#include "settings/fieldchoice.h"
 #include "settings/fichelibelle.h"
 #include "settings/fichelogiciel.h"
 #include "settings/fichesbases.h"
@@ -393,6 +394,22 @@ Pilote documents(const TestRoot& root)
     return p;
 }
 
+// The pupils' form on the base of the data folder, loaded as the start module loads it; unloaded
+// with its last holder.
+std::shared_ptr<directio> ouvreEleves(const TestRoot& root)
+{
+    root.writeFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write());
+    DossierConfig = QStringLiteral("C:\\KTREP");
+    AnneeScolaire = 2027;
+    ModeAffichage = 0;
+    ModeSauvegardeChamps = 0;
+    SelectionManuelle = 0;
+    ClauseSelection.clear();
+    EnregistreFormulaireEleves();
+    return std::shared_ptr<directio>(ui::Forms::load<directio>(QStringLiteral("directio")),
+                                     [](directio*) { ui::Forms::unload(QStringLiteral("directio")); });
+}
+
 Pilote requetes(const TestRoot& root)
 {
     Pilote p;
@@ -415,20 +432,11 @@ Pilote requetes(const TestRoot& root)
     };
     // The pupils' form, its saved requests listed on the selection panel.
     p.montre = [p, &root](const std::string& acte, int ligne) -> Acte {
-        root.writeFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write());
-        DossierConfig = QStringLiteral("C:\\KTREP");
-        AnneeScolaire = 2027;
-        ModeAffichage = 0;
-        ModeSauvegardeChamps = 0;
-        SelectionManuelle = 0;
-        ClauseSelection.clear();
         BaseEssai(Dossier + QStringLiteral("eleves2000.mdb"), db::schema::database("eleves2000"))->close();
         auto fen = std::make_shared<Fenetre>();
         fen->boites->answer(ui::vbOK); // no pupil yet: "AJOUTER" is said
         fen->boites->answer(ui::vbOK);
-        EnregistreFormulaireEleves();
-        std::shared_ptr<directio> d(ui::Forms::load<directio>(QStringLiteral("directio")),
-                                    [](directio*) { ui::Forms::unload(QStringLiteral("directio")); });
+        const std::shared_ptr<directio> d = ouvreEleves(root);
         if (!d)
             return [] { return '?'; };
         d->req->trigger();
@@ -454,29 +462,58 @@ Pilote requetes(const TestRoot& root)
     return p;
 }
 
-// The pupils' list: the lines of the selection as built now, the pupil's name in the first cell.
-Pilote eleves()
+// The pupils' list of the form (F3), its lines showing the surname only: surname and first name
+// are the base's key, so the twins of a line are pupils of one surname and first names the line
+// does not show. A double-click on the line opens the card of the pupil it showed.
+Pilote eleves(const TestRoot& root)
 {
-    auto selection = std::make_shared<QStringList>();
+    const QString chemin = Dossier + QStringLiteral("eleves2000.mdb");
+    BaseEssai(chemin, db::schema::database("eleves2000"))->close();
+    // The line shows the surname alone, as the user may choose it.
+    TableChamps affiche;
+    affiche[champ::Nom] = 1;
+    CreeTableChamps("affiche.ini", affiche);
     Pilote p;
-    p.ecrit = [selection](const QByteArray& l) {
-        selection->clear();
+    p.ecrit = [chemin](const QByteArray& l) {
+        auto base = db::Database::open(chemin);
+        base->execute(QStringLiteral("DELETE FROM eleves"));
+        std::map<char, int> vus;
         for (const char c : l)
-            *selection << texte(c) + QStringLiteral("\tMarie\tCP\t");
+            base->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Sélection, Classe) VALUES (?, ?, 0, 'CP')"),
+                          {texte(c), QStringLiteral("Prénom %1").arg(++vus[c])});
+        base->close();
     };
-    p.lettres = [selection] {
+    p.lettres = [chemin] {
         QByteArray l;
-        for (const QString& s : *selection)
-            l += lettre(s);
+        auto base = db::Database::open(chemin);
+        for (auto rs = base->openRecordset(QStringLiteral("select Nom from eleves order by Nom, Prénom")); !rs->isEOF(); rs->MoveNext())
+            l += lettre(rs->value(QStringLiteral("Nom")).toString());
         return l;
     };
-    p.montre = [selection](const std::string&, int ligne) -> Acte {
-        const LignesListe montrees(*selection);
-        return [selection, montrees, ligne] {
-            return trouvee([&]() -> std::optional<char> {
-                const int n = RetrouveLigneEleve(montrees, ligne + 1, LignesListe(*selection));
-                return n ? std::optional<char>(lettre((*selection)[n - 1])) : std::nullopt;
-            });
+    p.montre = [&root](const std::string&, int ligne) -> Acte {
+        auto fen = std::make_shared<Fenetre>();
+        const std::shared_ptr<directio> d = ouvreEleves(root);
+        if (!d)
+            return [] { return '?'; };
+        d->show();
+        d->listeleve->trigger();
+        GrilleEleves* grille = d->ListeDesEleves;
+        // Row 0 holds the headings.
+        const int rang = ligne + 1;
+        if (grille->rowCount() <= rang || lettre(grille->text(rang, 0)) != 'c' || grille->columnCount() != 1) {
+            ADD_FAILURE() << "the list shows " << grille->rowCount() << " rows of " << grille->columnCount()
+                          << " columns: " << fen->boites->transcript().join(QLatin1Char('\n')).toStdString();
+            return [] { return '?'; };
+        }
+        const QPoint at = grille->visualRect(grille->model()->index(rang, 0)).center();
+        QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        return [fen, d, grille, at] {
+            return fen->presse(
+                [&] {
+                    QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                    QCoreApplication::processEvents();
+                },
+                [&] { return d->RensGen->isVisible() ? lettre(d->nom->text()) : '-'; });
         };
     };
     return p;
@@ -789,7 +826,7 @@ Pilote pilote(Liste liste, const TestRoot& root)
     case Liste::Requetes:
         return requetes(root);
     case Liste::Eleves:
-        return eleves();
+        return eleves(root);
     case Liste::Operations:
         return operations(root);
     case Liste::Comptes:

@@ -4,8 +4,7 @@
 // it, nothing written. The lists of the start module, the tools, the accounts, the pupils' form
 // (its list and its requests) are played in their windows as the user plays them: the line
 // clicked or double-clicked, the window's own button pressed, so that a handler that acts by the
-// line's number fails here. The attendance reports' lists are played through the search their
-// handlers call.
+// line's number fails here; the attendance reports' lists too, each reached by its double-clicks.
 #include "accounts/bilans.h"
 #include "accounts/finans.h"
 #include "accounts/formulaires.h"
@@ -14,6 +13,9 @@
 #include "accounts/operations.h"
 #include "accounts/parametrage.h"
 #include "attendance/entry/ficheassiduite.h"
+#include "attendance/entry/presence.h"
+#include "attendance/entry/registrejours.h"
+#include "attendance/reports/rapportspresences.h"
 #include "attendance/reports/cadrerapport.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -51,6 +53,7 @@
 #include "platform/process.h"
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -80,22 +83,6 @@ struct Pilote {
     // the act is made when called.
     std::function<Acte(const std::string& acte, int ligne)> montre;
 };
-
-char refus(const plat::Error& e)
-{
-    return e.number() == 3197 && e.description().contains(QStringLiteral("plusieurs fiches identiques")) ? 'R' : '?';
-}
-
-// A finding act: the letter of the record found.
-char trouvee(const std::function<std::optional<char>()>& trouve)
-{
-    try {
-        const std::optional<char> c = trouve();
-        return c ? *c : '0';
-    } catch (const plat::Error& e) {
-        return refus(e);
-    }
-}
 
 char lettre(const QString& s)
 {
@@ -714,6 +701,38 @@ Pilote agenda()
     return p;
 }
 
+// The attendance form, a report of `genre` started for `service` (3 the classes, 4 the canteen)
+// on its one registered day, the day double-clicked `jours` times to reach the list driven, then
+// the line clicked; the act double-clicks it, as the messages ask. What it reached is the class or
+// the pupil the report was made for.
+Acte rapport(const TestRoot& root, int service, int genre, int jours, int ligne)
+{
+    BaseEssai(Dossier + QStringLiteral("dates.mdb"), db::schema::database(QStringLiteral("dates")))->close();
+    TrouveOuCreeJour(QDate(2026, 12, 8), 3);
+    if (!QFileInfo::exists(root.native(Dossier + QStringLiteral("ELEVES2.PRS"))))
+        root.writeFile(Dossier + QStringLiteral("ELEVES2.PRS"), QByteArray());
+    EnregistreExecutantRapports([](EcranRapport& e, const ProcedureRapport& p) { rapports::Execute(e, p); });
+    auto fen = std::make_shared<Fenetre>();
+    auto form = std::make_shared<Presence>();
+    CodeModule = service;
+    form->show();
+    form->DemarreRapport(genre);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < jours; ++i)
+        Fenetre::clique(form->ListRec, 0, true);
+    if (form->ListRec->count() <= ligne) {
+        ADD_FAILURE() << "the list shows " << form->ListRec->count() << " lines: "
+                      << fen->boites->transcript().join(QLatin1Char('\n')).toStdString();
+        return [] { return '?'; };
+    }
+    Fenetre::clique(form->ListRec, ligne);
+    return [fen, form, ligne] {
+        form->etat().ChoixRapport.clear();
+        return fen->presse([&] { Fenetre::clique(form->ListRec, ligne, true); },
+                           [&] { return form->etat().ChoixRapport.isEmpty() ? '-' : lettre(form->etat().ChoixRapport); });
+    };
+}
+
 // The classes of the attendance reports, as ListRec lists them.
 Pilote classesRapports(const TestRoot& root)
 {
@@ -727,15 +746,8 @@ Pilote classesRapports(const TestRoot& root)
             l += lettre(c);
         return l;
     };
-    p.montre = [](const std::string&, int ligne) -> Acte {
-        const QStringList lignes = rapports::Classes();
-        return [lignes, ligne] {
-            return trouvee([&]() -> std::optional<char> {
-                const QStringList maintenant = rapports::Classes();
-                const int n = rapports::LigneRetrouvee(Liste::ClassesRapports, lignes, ligne, maintenant);
-                return n < 0 ? std::nullopt : std::optional<char>(lettre(maintenant[n]));
-            });
-        };
+    p.montre = [&root](const std::string&, int ligne) -> Acte {
+        return rapport(root, 3, 20, 1, ligne);
     };
     return p;
 }
@@ -762,15 +774,8 @@ Pilote elevesRapports(const TestRoot& root)
             l += lettre(nom);
         return l;
     };
-    p.montre = [](const std::string&, int ligne) -> Acte {
-        const QStringList lignes = rapports::LignesEleves(rapports::ElevesListes(Cantine, true));
-        return [lignes, ligne] {
-            return trouvee([&]() -> std::optional<char> {
-                const QList<FicheAssiduite> eleves = rapports::ElevesListes(Cantine, false);
-                const int n = rapports::LigneRetrouvee(Liste::ElevesRapports, lignes, ligne, rapports::LignesEleves(eleves));
-                return n < 0 ? std::nullopt : std::optional<char>(lettre(eleves[n].NomPrenom));
-            });
-        };
+    p.montre = [&root](const std::string&, int ligne) -> Acte {
+        return rapport(root, Cantine, 50, 2, ligne);
     };
     return p;
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -46,6 +47,8 @@ public:
     {
         for (QAction* a : menuItems(fenetre))
             a->installEventFilter(this);
+        for (QShortcut* r : fenetre->findChildren<QShortcut*>())
+            r->installEventFilter(this);
         for (ui::DataControl* d : fenetre->findChildren<ui::DataControl*>())
             for (QToolButton* b : d->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
                 QObject::connect(b, &QToolButton::clicked, this, [this] { entendue = true; });
@@ -86,6 +89,10 @@ QList<Action> actionsDe(QWidget* fenetre)
     for (int i = 0; i < items.size(); ++i)
         for (const QKeySequence& k : items[i]->shortcuts())
             l << Action{Action::Sorte::Touche, i, QStringLiteral("touche ") + k.toString() + QStringLiteral(" de ") + nomDe(items[i]), k, true};
+    // The window's own keys (help), then the record keys.
+    for (const QShortcut* r : fenetre->findChildren<QShortcut*>())
+        if (r->isEnabled())
+            l << Action{Action::Sorte::Touche, -1, QStringLiteral("touche ") + r->key().toString(), r->key(), true};
     for (const ui::RecordKeyOfCards& r : ui::recordKeys())
         l << Action{Action::Sorte::Touche, -1, QStringLiteral("touche ") + r.key.toString(), r.key, !r.boxesUseIt};
     l << Action{Action::Sorte::CaseFermeture, 0, QStringLiteral("case de fermeture"), {}, false}

@@ -9,6 +9,11 @@
 #include <QMenu>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTest>
 #include <QToolButton>
 #include <QTimer>
@@ -64,6 +69,25 @@ protected:
     }
 };
 
+// The rank of a record key among the actions.
+constexpr int ToucheDeFiche = -2;
+
+// A key a box that edits text keeps for itself, as every Windows box does (Ctrl+C copies there):
+// a menu item that carries it is reached from elsewhere.
+bool cleDeLaBoite(QWidget* w, const QKeySequence& k)
+{
+    auto* combo = qobject_cast<QComboBox*>(w);
+    const bool texte = qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)
+        || qobject_cast<QAbstractSpinBox*>(w) || (combo && combo->isEditable());
+    if (!texte)
+        return false;
+    for (const QKeySequence::StandardKey c : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                              QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll})
+        if (QKeySequence::keyBindings(c).contains(k))
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString nomDe(const QAction* a)
@@ -93,8 +117,10 @@ QList<Action> actionsDe(QWidget* fenetre)
     for (const QShortcut* r : fenetre->findChildren<QShortcut*>())
         if (r->isEnabled())
             l << Action{Action::Sorte::Touche, -1, QStringLiteral("touche ") + r->key().toString(), r->key(), true};
-    for (const ui::RecordKeyOfCards& r : ui::recordKeys())
-        l << Action{Action::Sorte::Touche, -1, QStringLiteral("touche ") + r.key.toString(), r.key, !r.boxesUseIt};
+    // A window with no data control has no records to move through.
+    if (!fenetre->findChildren<ui::DataControl*>().isEmpty())
+        for (const ui::RecordKeyOfCards& r : ui::recordKeys())
+            l << Action{Action::Sorte::Touche, ToucheDeFiche, QStringLiteral("touche ") + r.key.toString(), r.key, !r.boxesUseIt};
     l << Action{Action::Sorte::CaseFermeture, 0, QStringLiteral("case de fermeture"), {}, false}
       << Action{Action::Sorte::Echap, 0, QStringLiteral("Échap"), {}, false};
     return l;
@@ -124,12 +150,17 @@ bool presse(QWidget* fenetre, const Action& a)
         QWidget* cible = QApplication::focusWidget();
         if (!cible)
             throw std::logic_error("no control has the focus for " + a.nom.toStdString());
+        // The record keys press the arrows of a data control the user sees and may use (a list may stand
+        // for it).
+        bool fleches = false;
+        for (ui::DataControl* d : fenetre->findChildren<ui::DataControl*>())
+            fleches = fleches || (d->isVisible() && d->isEnabled());
         Ecoute ecoute(fenetre);
         const QKeyCombination k = a.touche[0];
         // Through the keyboard as a user presses it: the shortcuts first, then the focused control.
         QTest::keyClick(cible, k.key(), k.keyboardModifiers());
         QCoreApplication::processEvents();
-        if (a.entendue && !ecoute.entendue)
+        if (a.entendue && !ecoute.entendue && !cleDeLaBoite(cible, a.touche) && (a.rang != ToucheDeFiche || fleches))
             throw std::logic_error("the card did not hear " + a.nom.toStdString());
         return true;
     }

@@ -32,7 +32,8 @@ QList<Action> actionsDe(QWidget* fenetre);
 // Presses it as a user does (the window must be as it was listed: std::logic_error otherwise): a button with the focus by Enter (a button that asks before it
 // drops the record asks then), one that takes no focus by a click, a menu item (its key) by
 // triggering it, a key through the keyboard on the focused control (std::logic_error when a key
-// that must be heard reaches neither its menu item nor the data control's arrow), the close box as
+// that must be heard reaches neither its item nor an arrow of a data control in use, unless the
+// focused box keeps it for itself, Ctrl+C copying there), the close box as
 // the window manager closes the window, Esc on the focused control. False when it is disabled or
 // hidden: a user cannot press it.
 bool presse(QWidget* fenetre, const Action& a);

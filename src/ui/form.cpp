@@ -1,4 +1,5 @@
 #include "ui/form.h"
+#include "ui/recordkeys.h"
 #include <QScreen>
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
@@ -451,6 +452,14 @@ void guardDrop(QWidget* button, std::function<bool()> changed)
 {
     if (button && changed)
         guardEnter(button, [changed = std::move(changed)] { return !changed() || confirmDrop(); });
+}
+
+QList<RecordKeyOfCards> recordKeys()
+{
+    QList<RecordKeyOfCards> l;
+    for (const RecordKey& r : RecordKeys)
+        l << RecordKeyOfCards{QKeySequence(Qt::CTRL | r.key), r.boxesUseIt};
+    return l;
 }
 
 void setKeyOrder(const QList<QWidget*>& boxes, QWidget* confirm, const QList<QWidget*>& others)

@@ -1,5 +1,6 @@
-// The pupils' card of perlin2001 and of enrolpad: every menu item (with its key), every button
-// the card offers, its close box and Esc, pressed with "-Anne" typed on the second pupil's first
+// The pupils' card of perlin2001 and of enrolpad: every menu item, its key pressed on the
+// keyboard, the record keys (Ctrl+PgUp...), every button the card offers, its close box and Esc,
+// pressed with "-Anne" typed on the second pupil's first
 // name, the pupil as read, changed meanwhile by another program (its place of birth), or with a
 // département the write refuses ("2A"). Afterwards the file holds "Marie-Anne" on that pupil, or
 // a question was asked and answered, or the card is still shown on that pupil with the typing, the

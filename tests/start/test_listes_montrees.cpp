@@ -1,11 +1,10 @@
 // Every list of the program whose rows are chosen (ListesMontrees, so that a list added there is
 // covered) × what another program does between the showing and the act × each act the list
 // offers: the act lands on the row shown, or is refused and said when a twin could be taken for
-// it, nothing written. The lists of the start module, the tools, the accounts and the pupils'
-// requests are played in their windows as the user plays them: the line clicked or
-// double-clicked, the window's own button pressed, so that a handler that acts by the line's
-// number fails here. The pupils' list and the attendance reports' lists are played through the
-// search their handlers call.
+// it, nothing written. The lists of the start module, the tools, the accounts, the pupils' form
+// (its list and its requests) are played in their windows as the user plays them: the line
+// clicked or double-clicked, the window's own button pressed, so that a handler that acts by the
+// line's number fails here; the attendance reports' lists too, each reached by its double-clicks.
 #include "accounts/bilans.h"
 #include "accounts/finans.h"
 #include "accounts/formulaires.h"
@@ -14,6 +13,9 @@
 #include "accounts/operations.h"
 #include "accounts/parametrage.h"
 #include "attendance/entry/ficheassiduite.h"
+#include "attendance/entry/presence.h"
+#include "attendance/entry/registrejours.h"
+#include "attendance/reports/rapportspresences.h"
 #include "attendance/reports/cadrerapport.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -29,6 +31,7 @@
 #include "settings/classes.h"
 #include "settings/enseignants.h"
 #include "settings/ficheclasse.h"
+#include "settings/fieldchoice.h"
 #include "settings/fichelibelle.h"
 #include "settings/fichelogiciel.h"
 #include "settings/fichesbases.h"
@@ -50,6 +53,7 @@
 #include "platform/process.h"
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -79,22 +83,6 @@ struct Pilote {
     // the act is made when called.
     std::function<Acte(const std::string& acte, int ligne)> montre;
 };
-
-char refus(const plat::Error& e)
-{
-    return e.number() == 3197 && e.description().contains(QStringLiteral("plusieurs fiches identiques")) ? 'R' : '?';
-}
-
-// A finding act: the letter of the record found.
-char trouvee(const std::function<std::optional<char>()>& trouve)
-{
-    try {
-        const std::optional<char> c = trouve();
-        return c ? *c : '0';
-    } catch (const plat::Error& e) {
-        return refus(e);
-    }
-}
 
 char lettre(const QString& s)
 {
@@ -393,6 +381,22 @@ Pilote documents(const TestRoot& root)
     return p;
 }
 
+// The pupils' form on the base of the data folder, loaded as the start module loads it; unloaded
+// with its last holder.
+std::shared_ptr<directio> ouvreEleves(const TestRoot& root)
+{
+    root.writeFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write());
+    DossierConfig = QStringLiteral("C:\\KTREP");
+    AnneeScolaire = 2027;
+    ModeAffichage = 0;
+    ModeSauvegardeChamps = 0;
+    SelectionManuelle = 0;
+    ClauseSelection.clear();
+    EnregistreFormulaireEleves();
+    return std::shared_ptr<directio>(ui::Forms::load<directio>(QStringLiteral("directio")),
+                                     [](directio*) { ui::Forms::unload(QStringLiteral("directio")); });
+}
+
 Pilote requetes(const TestRoot& root)
 {
     Pilote p;
@@ -415,20 +419,11 @@ Pilote requetes(const TestRoot& root)
     };
     // The pupils' form, its saved requests listed on the selection panel.
     p.montre = [p, &root](const std::string& acte, int ligne) -> Acte {
-        root.writeFile(QStringLiteral("C:\\KTREP\\PERLIN32.INI"), FicheConfig{QStringLiteral("C:\\Perlinor\\datas")}.write());
-        DossierConfig = QStringLiteral("C:\\KTREP");
-        AnneeScolaire = 2027;
-        ModeAffichage = 0;
-        ModeSauvegardeChamps = 0;
-        SelectionManuelle = 0;
-        ClauseSelection.clear();
         BaseEssai(Dossier + QStringLiteral("eleves2000.mdb"), db::schema::database("eleves2000"))->close();
         auto fen = std::make_shared<Fenetre>();
         fen->boites->answer(ui::vbOK); // no pupil yet: "AJOUTER" is said
         fen->boites->answer(ui::vbOK);
-        EnregistreFormulaireEleves();
-        std::shared_ptr<directio> d(ui::Forms::load<directio>(QStringLiteral("directio")),
-                                    [](directio*) { ui::Forms::unload(QStringLiteral("directio")); });
+        const std::shared_ptr<directio> d = ouvreEleves(root);
         if (!d)
             return [] { return '?'; };
         d->req->trigger();
@@ -454,29 +449,58 @@ Pilote requetes(const TestRoot& root)
     return p;
 }
 
-// The pupils' list: the lines of the selection as built now, the pupil's name in the first cell.
-Pilote eleves()
+// The pupils' list of the form (F3), its lines showing the surname only: surname and first name
+// are the base's key, so the twins of a line are pupils of one surname and first names the line
+// does not show. A double-click on the line opens the card of the pupil it showed.
+Pilote eleves(const TestRoot& root)
 {
-    auto selection = std::make_shared<QStringList>();
+    const QString chemin = Dossier + QStringLiteral("eleves2000.mdb");
+    BaseEssai(chemin, db::schema::database("eleves2000"))->close();
+    // The line shows the surname alone, as the user may choose it.
+    TableChamps affiche;
+    affiche[champ::Nom] = 1;
+    CreeTableChamps("affiche.ini", affiche);
     Pilote p;
-    p.ecrit = [selection](const QByteArray& l) {
-        selection->clear();
+    p.ecrit = [chemin](const QByteArray& l) {
+        auto base = db::Database::open(chemin);
+        base->execute(QStringLiteral("DELETE FROM eleves"));
+        std::map<char, int> vus;
         for (const char c : l)
-            *selection << texte(c) + QStringLiteral("\tMarie\tCP\t");
+            base->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Sélection, Classe) VALUES (?, ?, 0, 'CP')"),
+                          {texte(c), QStringLiteral("Prénom %1").arg(++vus[c])});
+        base->close();
     };
-    p.lettres = [selection] {
+    p.lettres = [chemin] {
         QByteArray l;
-        for (const QString& s : *selection)
-            l += lettre(s);
+        auto base = db::Database::open(chemin);
+        for (auto rs = base->openRecordset(QStringLiteral("select Nom from eleves order by Nom, Prénom")); !rs->isEOF(); rs->MoveNext())
+            l += lettre(rs->value(QStringLiteral("Nom")).toString());
         return l;
     };
-    p.montre = [selection](const std::string&, int ligne) -> Acte {
-        const LignesListe montrees(*selection);
-        return [selection, montrees, ligne] {
-            return trouvee([&]() -> std::optional<char> {
-                const int n = RetrouveLigneEleve(montrees, ligne + 1, LignesListe(*selection));
-                return n ? std::optional<char>(lettre((*selection)[n - 1])) : std::nullopt;
-            });
+    p.montre = [&root](const std::string&, int ligne) -> Acte {
+        auto fen = std::make_shared<Fenetre>();
+        const std::shared_ptr<directio> d = ouvreEleves(root);
+        if (!d)
+            return [] { return '?'; };
+        d->show();
+        d->listeleve->trigger();
+        GrilleEleves* grille = d->ListeDesEleves;
+        // Row 0 holds the headings.
+        const int rang = ligne + 1;
+        if (grille->rowCount() <= rang || lettre(grille->text(rang, 0)) != 'c' || grille->columnCount() != 1) {
+            ADD_FAILURE() << "the list shows " << grille->rowCount() << " rows of " << grille->columnCount()
+                          << " columns: " << fen->boites->transcript().join(QLatin1Char('\n')).toStdString();
+            return [] { return '?'; };
+        }
+        const QPoint at = grille->visualRect(grille->model()->index(rang, 0)).center();
+        QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        return [fen, d, grille, at] {
+            return fen->presse(
+                [&] {
+                    QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                    QCoreApplication::processEvents();
+                },
+                [&] { return d->RensGen->isVisible() ? lettre(d->nom->text()) : '-'; });
         };
     };
     return p;
@@ -677,6 +701,38 @@ Pilote agenda()
     return p;
 }
 
+// The attendance form, a report of `genre` started for `service` (3 the classes, 4 the canteen)
+// on its one registered day, the day double-clicked `jours` times to reach the list driven, then
+// the line clicked; the act double-clicks it, as the messages ask. What it reached is the class or
+// the pupil the report was made for.
+Acte rapport(const TestRoot& root, int service, int genre, int jours, int ligne)
+{
+    BaseEssai(Dossier + QStringLiteral("dates.mdb"), db::schema::database(QStringLiteral("dates")))->close();
+    TrouveOuCreeJour(QDate(2026, 12, 8), 3);
+    if (!QFileInfo::exists(root.native(Dossier + QStringLiteral("ELEVES2.PRS"))))
+        root.writeFile(Dossier + QStringLiteral("ELEVES2.PRS"), QByteArray());
+    EnregistreExecutantRapports([](EcranRapport& e, const ProcedureRapport& p) { rapports::Execute(e, p); });
+    auto fen = std::make_shared<Fenetre>();
+    auto form = std::make_shared<Presence>();
+    CodeModule = service;
+    form->show();
+    form->DemarreRapport(genre);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < jours; ++i)
+        Fenetre::clique(form->ListRec, 0, true);
+    if (form->ListRec->count() <= ligne) {
+        ADD_FAILURE() << "the list shows " << form->ListRec->count() << " lines: "
+                      << fen->boites->transcript().join(QLatin1Char('\n')).toStdString();
+        return [] { return '?'; };
+    }
+    Fenetre::clique(form->ListRec, ligne);
+    return [fen, form, ligne] {
+        form->etat().ChoixRapport.clear();
+        return fen->presse([&] { Fenetre::clique(form->ListRec, ligne, true); },
+                           [&] { return form->etat().ChoixRapport.isEmpty() ? '-' : lettre(form->etat().ChoixRapport); });
+    };
+}
+
 // The classes of the attendance reports, as ListRec lists them.
 Pilote classesRapports(const TestRoot& root)
 {
@@ -690,15 +746,8 @@ Pilote classesRapports(const TestRoot& root)
             l += lettre(c);
         return l;
     };
-    p.montre = [](const std::string&, int ligne) -> Acte {
-        const QStringList lignes = rapports::Classes();
-        return [lignes, ligne] {
-            return trouvee([&]() -> std::optional<char> {
-                const QStringList maintenant = rapports::Classes();
-                const int n = rapports::LigneRetrouvee(Liste::ClassesRapports, lignes, ligne, maintenant);
-                return n < 0 ? std::nullopt : std::optional<char>(lettre(maintenant[n]));
-            });
-        };
+    p.montre = [&root](const std::string&, int ligne) -> Acte {
+        return rapport(root, 3, 20, 1, ligne);
     };
     return p;
 }
@@ -725,15 +774,8 @@ Pilote elevesRapports(const TestRoot& root)
             l += lettre(nom);
         return l;
     };
-    p.montre = [](const std::string&, int ligne) -> Acte {
-        const QStringList lignes = rapports::LignesEleves(rapports::ElevesListes(Cantine, true));
-        return [lignes, ligne] {
-            return trouvee([&]() -> std::optional<char> {
-                const QList<FicheAssiduite> eleves = rapports::ElevesListes(Cantine, false);
-                const int n = rapports::LigneRetrouvee(Liste::ElevesRapports, lignes, ligne, rapports::LignesEleves(eleves));
-                return n < 0 ? std::nullopt : std::optional<char>(lettre(eleves[n].NomPrenom));
-            });
-        };
+    p.montre = [&root](const std::string&, int ligne) -> Acte {
+        return rapport(root, Cantine, 50, 2, ligne);
     };
     return p;
 }
@@ -789,7 +831,7 @@ Pilote pilote(Liste liste, const TestRoot& root)
     case Liste::Requetes:
         return requetes(root);
     case Liste::Eleves:
-        return eleves();
+        return eleves(root);
     case Liste::Operations:
         return operations(root);
     case Liste::Comptes:

@@ -1,5 +1,6 @@
 // The supplies' article card, the supplier card and the inventory's card: every menu item and
-// button of their window, its close box and Esc, pressed with a change typed on the second record,
+// button of their window, the keys of the items and the record keys pressed on the keyboard, its
+// close box and Esc, pressed with a change typed on the second record,
 // the record as read, changed meanwhile by another program, or with a quantity the write refuses
 // ("8x"). Afterwards the file holds the change on it, or a question was asked and answered, or the
 // card is still shown on that record with the typing, the box at fault within reach; never on

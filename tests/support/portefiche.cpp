@@ -1,11 +1,21 @@
 #include "support/portefiche.h"
 #include "support/clavier.h"
+#include "ui/datacontrol.h"
+#include "ui/recordkeys.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QShortcut>
 #include <QStackedWidget>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <QWidget>
 #include <stdexcept>
@@ -34,6 +44,50 @@ bool accessible(QAction* a)
     return true;
 }
 
+// Whether a key was heard by the card: a menu item given it as its shortcut, or an arrow of a
+// data control pressed for it.
+class Ecoute : public QObject {
+public:
+    explicit Ecoute(QWidget* fenetre)
+    {
+        for (QAction* a : menuItems(fenetre))
+            a->installEventFilter(this);
+        for (QShortcut* r : fenetre->findChildren<QShortcut*>())
+            r->installEventFilter(this);
+        for (ui::DataControl* d : fenetre->findChildren<ui::DataControl*>())
+            for (QToolButton* b : d->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+                QObject::connect(b, &QToolButton::clicked, this, [this] { entendue = true; });
+    }
+    bool entendue = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Shortcut)
+            entendue = true;
+        return false;
+    }
+};
+
+// The rank of a record key among the actions.
+constexpr int ToucheDeFiche = -2;
+
+// A key a box that edits text keeps for itself, as every Windows box does (Ctrl+C copies there):
+// a menu item that carries it is reached from elsewhere.
+bool cleDeLaBoite(QWidget* w, const QKeySequence& k)
+{
+    auto* combo = qobject_cast<QComboBox*>(w);
+    const bool texte = qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)
+        || qobject_cast<QAbstractSpinBox*>(w) || (combo && combo->isEditable());
+    if (!texte)
+        return false;
+    for (const QKeySequence::StandardKey c : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                              QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll})
+        if (QKeySequence::keyBindings(c).contains(k))
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString nomDe(const QAction* a)
@@ -52,12 +106,23 @@ QList<Action> actionsDe(QWidget* fenetre)
     QList<Action> l;
     const QList<QAction*> items = menuItems(fenetre);
     for (int i = 0; i < items.size(); ++i)
-        l << Action{Action::Sorte::Menu, i, nomDe(items[i])};
+        l << Action{Action::Sorte::Menu, i, nomDe(items[i]), {}, false};
     const QList<QAbstractButton*> boutons = fenetre->findChildren<QAbstractButton*>();
     for (int i = 0; i < boutons.size(); ++i)
-        l << Action{Action::Sorte::Bouton, i, nomDe(boutons[i])};
-    l << Action{Action::Sorte::CaseFermeture, 0, QStringLiteral("case de fermeture")}
-      << Action{Action::Sorte::Echap, 0, QStringLiteral("Échap")};
+        l << Action{Action::Sorte::Bouton, i, nomDe(boutons[i]), {}, false};
+    for (int i = 0; i < items.size(); ++i)
+        for (const QKeySequence& k : items[i]->shortcuts())
+            l << Action{Action::Sorte::Touche, i, QStringLiteral("touche ") + k.toString() + QStringLiteral(" de ") + nomDe(items[i]), k, true};
+    // The window's own keys (help), then the record keys.
+    for (const QShortcut* r : fenetre->findChildren<QShortcut*>())
+        if (r->isEnabled())
+            l << Action{Action::Sorte::Touche, -1, QStringLiteral("touche ") + r->key().toString(), r->key(), true};
+    // A window with no data control has no records to move through.
+    if (!fenetre->findChildren<ui::DataControl*>().isEmpty())
+        for (const ui::RecordKeyOfCards& r : ui::recordKeys())
+            l << Action{Action::Sorte::Touche, ToucheDeFiche, QStringLiteral("touche ") + r.key.toString(), r.key, !r.boxesUseIt};
+    l << Action{Action::Sorte::CaseFermeture, 0, QStringLiteral("case de fermeture"), {}, false}
+      << Action{Action::Sorte::Echap, 0, QStringLiteral("Échap"), {}, false};
     return l;
 }
 
@@ -72,6 +137,31 @@ bool presse(QWidget* fenetre, const Action& a)
     if (a.sorte == Action::Sorte::Echap) {
         clavier::touche(Qt::Key_Escape);
         QCoreApplication::processEvents();
+        return true;
+    }
+    if (a.sorte == Action::Sorte::Touche) {
+        if (a.rang >= 0) {
+            const QList<QAction*> items = menuItems(fenetre);
+            if (a.rang >= items.size() || !items[a.rang]->shortcuts().contains(a.touche))
+                throw std::logic_error("the window's menu items changed since they were listed: " + a.nom.toStdString());
+            if (!accessible(items[a.rang]))
+                return false;
+        }
+        QWidget* cible = QApplication::focusWidget();
+        if (!cible)
+            throw std::logic_error("no control has the focus for " + a.nom.toStdString());
+        // The record keys press the arrows of a data control the user sees and may use (a list may stand
+        // for it).
+        bool fleches = false;
+        for (ui::DataControl* d : fenetre->findChildren<ui::DataControl*>())
+            fleches = fleches || (d->isVisible() && d->isEnabled());
+        Ecoute ecoute(fenetre);
+        const QKeyCombination k = a.touche[0];
+        // Through the keyboard as a user presses it: the shortcuts first, then the focused control.
+        QTest::keyClick(cible, k.key(), k.keyboardModifiers());
+        QCoreApplication::processEvents();
+        if (a.entendue && !ecoute.entendue && !cleDeLaBoite(cible, a.touche) && (a.rang != ToucheDeFiche || fleches))
+            throw std::logic_error("the card did not hear " + a.nom.toStdString());
         return true;
     }
     if (a.sorte == Action::Sorte::Menu) {

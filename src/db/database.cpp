@@ -135,7 +135,7 @@ std::shared_ptr<Database> Database::open(const plat::ResolvedPath& path, bool re
     const QFileInfo fi(native);
     if (!fi.exists() || !fi.isFile())
         raise(3024, QStringLiteral("Fichier « %1 » introuvable.").arg(winPath));
-    checkSideFiles(path.windows());
+    checkSideFiles(path);
     QString failure;
     if (!isSqliteFile(native, &failure)) {
         if (!failure.isEmpty())

@@ -10,8 +10,14 @@ namespace db {
 
 void checkSideFiles(const QString& winPath)
 {
+    checkSideFiles(plat::ResolvedPath::of(winPath));
+}
+
+void checkSideFiles(const plat::ResolvedPath& database)
+{
+    // SQLite names them after the database's own name on disk, letter case included.
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        const plat::ResolvedPath side = plat::ResolvedPath::of(winPath + QLatin1String(suffix));
+        const plat::ResolvedPath side = database.suffixed(QLatin1String(suffix));
         struct ::stat st {};
         if (::lstat(QFile::encodeName(side.native()).constData(), &st) != 0)
             continue;

@@ -203,7 +203,8 @@ void verifieBase(const QString& source, const QString& copie, const QString& nom
 {
     QStringList tables;
     try {
-        tables = db::Database::open(source, true)->tableNames();
+        // The backup is only read: nothing, not even a damage mark, is written beside it on its medium.
+        tables = db::Database::openToRead(source)->tableNames();
     } catch (const plat::Error&) {
         // A source that does not open itself (an older format) is restored as it is, checked by its size.
         return;

@@ -38,6 +38,9 @@ public:
     const QString& native() const { return native_; }
     // A path found now by the drive map, for a reader that uses it more than once.
     static ResolvedPath of(const QString& winPath);
+    // The file whose name is this one's followed by suffix, as a library that adds it opens it
+    // (SQLite's journal): its native name is this one's plus suffix, found without the drive map.
+    ResolvedPath suffixed(const QString& suffix) const { return ResolvedPath(win_ + suffix, native_ + suffix); }
 
 protected:
     ResolvedPath(QString win, QString native) : win_(std::move(win)), native_(std::move(native)) {}

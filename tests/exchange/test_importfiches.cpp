@@ -482,7 +482,8 @@ TEST_F(Import, ASourceThatCannotBeReadAsItIsNamedAndLeftAsItStands)
         {"damaged", abimee, u("Le fichier ") + chemin + u(" est endommagé : des pages de la base sont abîmées. Il a été laissé tel qu'il est."), 3343},
         {"write killed", interrompue, u("Le fichier ") + chemin + u(" ne peut pas être lu : une écriture y a été interrompue (son journal ") + chemin + u("-journal se trouve à côté de lui)"), 3051},
         {"WAL beside", walBeside, u("Le fichier ") + chemin + u(" ne peut pas être lu sans être modifié : un autre programme est en train de l'écrire, ou son écriture a été interrompue (") + chemin + u("-wal se trouve à côté de lui)"), 3051},
-        {"FIFO at the journal", tubeJournal, u("Le fichier ") + chemin + u(" ne peut pas être lu sans être modifié"), 3051},
+        // Named as itself by the look at every database's side files, before SQLite would wait on it.
+        {"FIFO at the journal", tubeJournal, u("À la place du fichier ") + chemin + u("-journal se trouve un tube ou un périphérique, pas un fichier"), 75},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.comment);

@@ -63,6 +63,8 @@ protected:
         DrapeauxEtat.fill(QString());
         EtatApplication() = QStringLiteral("N");
         CodeModule = 1;
+        // The school year of today's date, whatever a test run before in this process left.
+        AnneeScolaire = 0;
         depart_ = std::make_unique<Depart>();
     }
     void TearDown() override

@@ -124,6 +124,11 @@ TEST_P(PorteFiche, NoActionOfTheCardDropsOrMovesWhatIsTyped)
     int pressees = 0;
     for (const portefiche::Action& a : actions) {
         SCOPED_TRACE(a.nom.toStdString());
+        // Ctrl+Q ends enrolpad, and the recorded end is thrown through Qt's shortcut dispatch,
+        // which is not made to be unwound (its key event's copies would be left behind). The
+        // item itself is pressed by its menu row; perlin2001's run presses its key.
+        if (enrolpad_ && a.sorte == portefiche::Action::Sorte::Touche && a.nom.contains(u(" de quitte ")))
+            continue;
         remet();
         QPointer<directio> f = ouvre();
         ASSERT_TRUE(f);

@@ -231,9 +231,9 @@ QString focusSur(const Xvfb& x, QProcess& enfant)
 {
     // A window just made active again (a box closed over it) gets its focus back only once the
     // X server's activation has reached Qt: until then no control has it, and each asking is one
-    // more turn of the child's events.
+    // more turn of the child's events (hundreds for a sanitized child on a loaded machine).
     QString sur = demande(x, enfant, QStringLiteral("F10"));
-    for (int i = 0; i < 200 && sur == QStringLiteral("-"); ++i)
+    for (int i = 0; i < 1000 && sur == QStringLiteral("-"); ++i)
         sur = demande(x, enfant, QStringLiteral("F10"));
     return sur;
 }

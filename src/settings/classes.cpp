@@ -1,4 +1,5 @@
 #include "settings/classes.h"
+#include "db/database.h"
 #include "kernel/globals.h"
 #include "platform/etatfichier.h"
 #include "platform/files.h"
@@ -97,4 +98,21 @@ bool SupprimeClasse(const VerrouClasses& verrou, LigneMontree ligne, const QStri
 {
     return RetireChoisis(verrou, "classe.ini", FicheClasse::Length,
                          {classeAffichee(ligne, nomAffiche)});
+}
+
+qint64 ElevesSuiventLaClasse(const QString& ancien, const QString& nouveau)
+{
+    // A card holds the first 16 characters of a class's name, as a teacher's record does.
+    constexpr int LongueurCours = 16;
+    const QString avant = vb::Trim(ancien).left(LongueurCours);
+    const QString apres = vb::Trim(NomClasseStocke(nouveau.left(FicheClasse::Length))).left(LongueurCours);
+    if (avant.isEmpty() || apres.isEmpty() || apres == avant)
+        return 0;
+    const QString eleves = DossierDonnees + QStringLiteral("ELEVES2000.MDB");
+    if (!plat::readableFile(eleves))
+        return 0;
+    auto base = db::Database::open(eleves);
+    return base->execute(QStringLiteral("UPDATE eleves SET cours = ?, Sélection = IIf(Sélection = 1, 0, "
+                                        "IIf(Sélection = 11, 10, Sélection)) WHERE Trim(cours) = ?"),
+                         {apres, avant});
 }

@@ -36,5 +36,12 @@ QString LitClasse(const QString& fichier, int numero);
 // Writes the answer (cut or padded to 20, upper case, leading blanks kept) over the record; a
 // blank answer leaves the stored name.
 bool RenommeClasse(const VerrouClasses& verrou, LigneMontree ligne, const QString& nomAffiche, const QString& reponse);
+// The pupils of a class renamed from `ancien` to `nouveau` (as typed; blank or the same name:
+// nothing) stay in it: their cards' class follows the new name, cut as the card holds it, and
+// their marks of being in the attendance file go back (1 to 0, 11 to 10), so that the rebuild
+// that runs before any day's list or report gives their records the new name too. Returns the
+// pupils moved; none without a pupils' file. Raises plat::Error when the pupils' file cannot be
+// written (nothing is changed then).
+qint64 ElevesSuiventLaClasse(const QString& ancien, const QString& nouveau);
 // Removes the record, the list rewritten whole.
 bool SupprimeClasse(const VerrouClasses& verrou, LigneMontree ligne, const QString& nomAffiche);

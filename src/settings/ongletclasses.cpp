@@ -207,9 +207,17 @@ void OngletClasses::ModifierClas_Click()
     const QString reponse =
         saisie.inputBox(QStringLiteral("Entrez la classe"), QStringLiteral("Nom de la classe"), vb::RTrim(affiche),
                         {FicheClasse::Length});
-    DitEcriture(saisie.issue(plat::writeUnder<GroupeClasses>(DossierDonnees, [&](const VerrouClasses& verrou) {
-        return RenommeClasse(verrou, montree, affiche, reponse);
-    })));
+    const bool renommee =
+        DitEcriture(saisie.issue(plat::writeUnder<GroupeClasses>(DossierDonnees, [&](const VerrouClasses& verrou) {
+            return RenommeClasse(verrou, montree, affiche, reponse);
+        })));
+    if (renommee) {
+        try {
+            ElevesSuiventLaClasse(affiche, reponse);
+        } catch (const plat::Error& e) {
+            AfficheErreurFichier(DossierDonnees + QStringLiteral("ELEVES2000.MDB"), e, ui::vbExclamation, true);
+        }
+    }
     RemplitListesClasses();
 }
 

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <QProcess>
@@ -117,12 +118,32 @@ QByteArray coursDeLaFiche(const Eleve& e)
     return (e.cours && *e.cours ? QString::fromUtf8(e.cours) : QStringLiteral("n.c.")).toLatin1();
 }
 
-// The old record kept for a pupil of the table: class, flags and struck-off state follow the
-// table; name, birth date and days stay as read.
-QByteArray gardee(char ancien, char p, int selection)
+// The pupil's row id, kept in element 0 of the canteen days and of the morning day-care days.
+void metLigne(QByteArray& b, int ligne)
+{
+    qToLittleEndian(qint16(ligne & 0xFFFF), b.data() + Tableaux[1]);
+    qToLittleEndian(qint16(ligne >> 16), b.data() + Tableaux[2]);
+}
+
+// The day the rebuild runs, as a record keeps it: the day a pupil new to a kept file came, and
+// the day a pupil was first found struck off.
+quint16 aujourdhui()
+{
+    return FicheAssiduite::jourDe(plat::Clock::today());
+}
+
+// The old record kept for a pupil of the table (row `ligne`): name, birth date, row, class,
+// flags and struck-off state follow the table (struck off now, since today); the days stay as
+// read.
+QByteArray gardee(char ancien, char p, int selection, int ligne)
 {
     const Eleve& e = Eleves.at(p);
     QByteArray b = ancienne(ancien);
+    QByteArray nom = (QString::fromUtf8(e.nom) + ' ' + QString::fromUtf8(e.prenom)).toLatin1().left(60);
+    nom.append(QByteArray(60 - nom.size(), ' '));
+    b.replace(0, 60, nom);
+    qToLittleEndian(jours1899(e.naissance), b.data() + 60);
+    metLigne(b, ligne);
     QByteArray cours = coursDeLaFiche(e).left(20);
     cours.append(QByteArray(20 - cours.size(), ' '));
     b.replace(68, 20, cours);
@@ -130,10 +151,13 @@ QByteArray gardee(char ancien, char p, int selection)
     for (int s = 0; s < 4; ++s)
         qToLittleEndian(qint16(inscrit[s] ? -1 : 0), b.data() + Inscrits[s]);
     qToLittleEndian(qint16(selection == 2 ? -1 : 1), b.data() + 1706);
+    if (selection == 2)
+        qToLittleEndian(aujourdhui(), b.data() + Tableaux[4]);
     return b;
 }
 
-QByteArray nouvelle(char p, int selection, int joursMarques)
+// A new record; `arrivee`: the day it was made in a kept file (and, struck off, since then).
+QByteArray nouvelle(char p, int selection, int joursMarques, int ligne, quint16 arrivee)
 {
     const Eleve& e = Eleves.at(p);
     Octets o;
@@ -147,7 +171,12 @@ QByteArray nouvelle(char p, int selection, int joursMarques)
     for (int s = 0; s < 5; ++s)
         for (int j = 1; j <= joursMarques; ++j)
             o.entier(Tableaux[s] + 2 * j, 5);
-    return o.octets();
+    QByteArray b = o.octets();
+    metLigne(b, ligne);
+    qToLittleEndian(arrivee, b.data() + Tableaux[3]);
+    if (selection == 2)
+        qToLittleEndian(arrivee, b.data() + Tableaux[4]);
+    return b;
 }
 
 struct Ligne {
@@ -206,7 +235,7 @@ const Cas Cas_[] = {
     {"struck-off pupil", "AB",
      {{'A', 2}, {'B', 1}},
      12, {garde('A'), garde('B')}, "", {2, 1}, {}},
-    {"renamed pupil keeps his record", "AB",
+    {"renamed pupil keeps his record and takes his new name", "AB",
      {{'R', 1}, {'B', 1}},
      12, {garde('A', 'R'), garde('B')}, "", {1, 1}, {}},
     {"pupil back to 0 whose record is next keeps it and is marked in the file again", "AB",
@@ -298,11 +327,15 @@ TEST_P(Reconstruction, FileArchiveAndTable)
     for (size_t k = 0; k < c.fichier.size(); ++k) {
         const Attendu& a = c.fichier[k];
         int sel = 0;
-        for (const Ligne& l : c.table)
-            if (l.eleve == a.eleve)
-                sel = l.selection;
+        int ligne = 0; // rows of a new table are numbered from 1 in their order
+        for (size_t l = 0; l < c.table.size(); ++l)
+            if (c.table[l].eleve == a.eleve) {
+                sel = c.table[l].selection;
+                ligne = int(l) + 1;
+            }
         // a creation marks no day
-        QByteArray r = a.ancien ? gardee(a.ancien, a.eleve, sel) : nouvelle(a.eleve, sel, c.ancien ? marques : 0);
+        QByteArray r = a.ancien ? gardee(a.ancien, a.eleve, sel, ligne)
+                                : nouvelle(a.eleve, sel, c.ancien ? marques : 0, ligne, c.ancien ? aujourdhui() : 0);
         // every record of a file written anew says how many records the file holds, in the
         // class days' element 0
         qToLittleEndian(qint16(c.fichier.size()), r.data() + 88);
@@ -672,6 +705,102 @@ TEST(ReconstructionsEnsemble, TwoProgramsRebuildingAtOnceSayNothingAndLeaveOneRe
         EXPECT_EQ(QDir(r.native(Donnees)).entryList({QStringLiteral(".ELEVES2*")}, QDir::Files | QDir::Hidden),
                   QStringList());
     }
+}
+
+// A record stays its pupil's when his card is corrected: any identifying field, two at once, or
+// one after another with a rebuild between; his days stay, his record takes the new values.
+TEST(ReconstructionSuitLEleve, CorrectedCardKeepsItsDays)
+{
+    struct Correction {
+        const char* nom;
+        const char* prenom;
+        QDate naissance;
+    };
+    struct CasCorrection {
+        const char* titre;
+        std::vector<Correction> corrections; // one rebuild after each
+    };
+    const QDate ne(2023, 1, 1);
+    const CasCorrection cas[] = {
+        {"surname", {{"GARSIA", "Léa", ne}}},
+        {"first name", {{"GARCIA", "Lia", ne}}},
+        {"birth date", {{"GARCIA", "Léa", QDate(2023, 1, 2)}}},
+        {"first name and birth date at once", {{"GARCIA", "Lia", QDate(2023, 1, 2)}}},
+        {"every field at once", {{"GARSIA", "Lia", QDate(2023, 1, 2)}}},
+        {"first name, then birth date", {{"GARCIA", "Lia", ne}, {"GARCIA", "Lia", QDate(2023, 1, 2)}}},
+        {"surname, then first name", {{"GARSIA", "Léa", ne}, {"GARSIA", "Lia", ne}}},
+    };
+    for (const CasCorrection& c : cas) {
+        SCOPED_TRACE(c.titre);
+        TestRoot root;
+        QDir().mkpath(root.native(Donnees));
+        DossierDonnees = Donnees;
+        AnneeScolaire = 2027;
+        {
+            auto base = BaseEssai(Donnees + QStringLiteral("eleves2000.mdb"),
+                                  db::schema::database(QStringLiteral("eleves2000")));
+            for (const auto& [nom, prenom] : {std::pair{"DUPONT", "Jean"}, {"GARCIA", "Léa"}, {"MARTIN", "Paul"}})
+                base->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, Naissance, cours, Sélection) "
+                                             "VALUES (?, ?, ?, 'PS-MS', 0)"),
+                              {QString::fromUtf8(nom), QString::fromUtf8(prenom), QVariant(ne)});
+        }
+        root.writeFile(Donnees + "Nombre.jrs", nombreJrs(3));
+        MajFichierPresences();
+        // Days 1 to 3 typed: each pupil absent on a day of his own.
+        QByteArray fichier = root.readFile(Donnees + "ELEVES2.PRS");
+        ASSERT_EQ(fichier.size(), 3 * FicheAssiduite::Length);
+        for (int r = 0; r < 3; ++r)
+            for (int j = 1; j <= 3; ++j)
+                qToLittleEndian(qint16(j == r + 1 ? 3 : 4), fichier.data() + r * FicheAssiduite::Length + 88 + 2 * j);
+        root.writeFile(Donnees + "ELEVES2.PRS", fichier);
+
+        QString nomPrenom;
+        QVariantList avant{QStringLiteral("GARCIA"), QString::fromUtf8("Léa")};
+        for (const Correction& k : c.corrections) {
+            // Validated on her card: her mark goes back to 0.
+            const QVariantList nouveau{QString::fromUtf8(k.nom), QString::fromUtf8(k.prenom)};
+            db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"))
+                ->execute(QStringLiteral("UPDATE eleves SET Nom = ?, Prénom = ?, Naissance = ?, Sélection = 0 "
+                                         "WHERE Nom = ? AND Prénom = ?"),
+                          nouveau + QVariantList{QVariant(k.naissance)} + avant);
+            avant = nouveau;
+            MajFichierPresences();
+            nomPrenom = QString::fromUtf8(k.nom) + u' ' + QString::fromUtf8(k.prenom);
+        }
+
+        const QByteArray apres = root.readFile(Donnees + "ELEVES2.PRS");
+        ASSERT_EQ(apres.size(), 3 * FicheAssiduite::Length);
+        const FicheAssiduite f = FicheAssiduite::read(apres.mid(FicheAssiduite::Length, FicheAssiduite::Length));
+        EXPECT_EQ(f.NomPrenom, nomPrenom);
+        EXPECT_EQ(f.DateNaissance, jours1899(c.corrections.back().naissance));
+        EXPECT_EQ(f.Ligne, 2u);
+        EXPECT_EQ((std::vector<int>{f.JoursClasse[1], f.JoursClasse[2], f.JoursClasse[3]}), (std::vector<int>{4, 3, 4}));
+        // nobody went to the leavers' archive
+        EXPECT_EQ(root.readFile(Donnees + "RADIES.PRS").size(), 0);
+    }
+}
+
+// Beside a pupils' file made anew, the rows the records hold are another file's: no record is
+// given to the pupil who now has its row number.
+TEST(ReconstructionSuitLEleve, RowsOfAnotherPupilsFileAreNotTrusted)
+{
+    TestRoot root;
+    QDir().mkpath(root.native(Donnees));
+    DossierDonnees = Donnees;
+    AnneeScolaire = 2027;
+    creeTable({{'A', 0}, {'B', 0}});
+    MajFichierPresences();
+    const QByteArray ancien = root.readFile(Donnees + "ELEVES2.PRS");
+    ASSERT_TRUE(QFile::remove(root.native(Donnees + "eleves2000.mdb")));
+    creeTable({{'X', 0}, {'C', 0}});
+
+    MajFichierPresences();
+
+    const QByteArray apres = root.readFile(Donnees + "ELEVES2.PRS");
+    ASSERT_EQ(apres.size(), 2 * FicheAssiduite::Length);
+    EXPECT_EQ(FicheAssiduite::read(apres.left(FicheAssiduite::Length)).NomPrenom, QStringLiteral("PETIT Zoé"));
+    EXPECT_EQ(FicheAssiduite::read(apres.mid(FicheAssiduite::Length)).NomPrenom, QStringLiteral("BERNARD Hugo"));
+    EXPECT_EQ(root.readFile(Donnees + "RADIES.PRS").size(), 2 * FicheAssiduite::Length);
 }
 
 TEST(FicheAssiduite, ReadAndWriteKeepEveryByte)

@@ -66,14 +66,17 @@ void marque(const QString& natif)
     f.open(QIODevice::WriteOnly);
 }
 
-// A folder with the three pupils and twelve registered days.
+// A folder with the three pupils and twelve registered days. Their records are bound to rows 1
+// to 3, where the tests that rebuild put them in the pupils' table.
 void prepare(const TestRoot& root)
 {
     QDir().mkpath(root.native(Donnees));
     DossierDonnees = Donnees;
     QByteArray presences;
+    quint32 ligne = 0;
     for (const char* nom : Noms) {
         FicheAssiduite f;
+        f.Ligne = ++ligne;
         f.NomPrenom = u(nom);
         f.NomCours = u("CE1");
         f.EtatRadie = 1;

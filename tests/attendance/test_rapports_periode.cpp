@@ -74,10 +74,13 @@ TEST_F(Rapports, HalfDayAbsencesOfAClassAndOfAPupil)
                                           ".................  - le 10/12/2026, le matin",
                                           "ROUX Anna  - le 09/12/2026, la soirée",
                                           "PETIT Hugo  - le 09/12/2026, la soirée",
-                                          ".................  - le 10/12/2026, la soirée"}));
+                                          ".................  - le 10/12/2026, la soirée",
+                                          "Élèves comptés dans la classe de leur fiche à ce jour, pour toute la période."}));
     EXPECT_EQ(ecran.messagerie_, QStringLiteral(" 5 ½ jrn. d'absences entre le 09/12/2026 et le 10/12/2026"));
+    // A class's report of a period says the classes are those of today.
     EXPECT_TRUE(sortie().startsWith(
-        lignesFichier({" Absences entre le 09/12/2026 et le 10/12/2026 - Classe : CP", ""})));
+        lignesFichier({" Absences entre le 09/12/2026 et le 10/12/2026 - Classe : CP",
+                       "Élèves comptés dans la classe de leur fiche à ce jour, pour toute la période.", ""})));
 
     // One pupil over one day picked twice; every record is offered, struck-off ones too.
     demarre(50, 3);
@@ -153,26 +156,28 @@ TEST_F(Rapports, ServicePresencesOfEveryPupil)
 
 TEST_F(Rapports, ServicePresencesOfAClass)
 {
+    const QString ClassesDuJour =
+        QStringLiteral("Élèves comptés dans la classe de leur fiche à ce jour, pour toute la période.");
     const struct {
         int service;
         bool imprDesLeDebut;
         QStringList fichier; // after the name lines
     } cas[] = {
         {4, true,
-         {" Repas pris entre le 09/12/2026 et le 10/12/2026 - Classe : CP", "",
+         {" Repas pris entre le 09/12/2026 et le 10/12/2026 - Classe : CP", ClassesDuJour, "",
           nomImprime("DUPONT Marie") + "\t a mangé   le 09/12/2026", nomImprime("ROUX Anna") + "\t a mangé   le 09/12/2026",
           nomImprime("PETIT Hugo") + "\t a mangé   le 09/12/2026",
           QString(40, '.') + "\t\t a mangé   le 10/12/2026", "",
           " 4 repas pris entre le 09/12/2026 et le 10/12/2026 dans la classe de CP"}},
         {5, false,
-         {"Présence(s) des élèves de la classe de CP entre le 09/12/2026 et le 10/12/2026", "",
+         {"Présence(s) des élèves de la classe de CP entre le 09/12/2026 et le 10/12/2026", ClassesDuJour, "",
           nomImprime("DUPONT Marie") + "\t était présent   le 09/12/2026",
           nomImprime("ROUX Anna") + "\t était présent   le 09/12/2026",
           nomImprime("PETIT Hugo") + "\t était présent   le 09/12/2026",
           QString(40, '.') + "\t\t était présent   le 10/12/2026", "",
           " 4 présence(s) entre le 09/12/2026 et le 10/12/2026 pour la classe de CP"}},
         {6, false,
-         {"Présence(s) à la garderie du soir entre le 09/12/2026 et le 10/12/2026 - Classe de CP", "",
+         {"Présence(s) à la garderie du soir entre le 09/12/2026 et le 10/12/2026 - Classe de CP", ClassesDuJour, "",
           nomImprime("DUPONT Marie") + "\t était présent   le 09/12/2026",
           nomImprime("ROUX Anna") + "\t était présent   le 09/12/2026",
           nomImprime("PETIT Hugo") + "\t était présent   le 09/12/2026",
@@ -190,7 +195,8 @@ TEST_F(Rapports, ServicePresencesOfAClass)
         EXPECT_EQ(ecran.messagerie_, QStringLiteral(" 4 %1 entre le 09/12/2026 et le 10/12/2026")
                                          .arg(c.service == 4 ? "repas pris" : "présent(s)"))
             << c.service;
-        EXPECT_EQ(ecran.affpres.size(), 4) << c.service;
+        EXPECT_EQ(ecran.affpres.size(), 5) << c.service;
+        EXPECT_EQ(ecran.affpres.last(), ClassesDuJour) << c.service;
         EXPECT_EQ(sortie(), lignesFichier(c.fichier)) << c.service;
         EXPECT_TRUE(ecran.impr);
         root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), {});

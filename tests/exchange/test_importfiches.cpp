@@ -744,4 +744,56 @@ TEST_F(Import, APreEnrolmentThatCannotLeaveItsFileIsSaidAndTheMoveFinishedNextTi
     EXPECT_EQ(plat::entryAt(Donnees + u("~PREINSC.JNL")), plat::Entry::None);
 }
 
+// A move cut short, then the pupil's card validated on the roll, his pre-enrolment edited in the
+// pre-enrolment program, or both, before the next start: he is found by what identifies him, the
+// move finished, and what was typed in the pre-enrolment since is said.
+TEST_F(Import, AMoveCutShortIsFinishedWhateverWasEditedSince)
+{
+    struct Cas {
+        const char* titre;
+        const char* carte;          // an UPDATE of the card on the roll, or nullptr
+        const char* preinscription; // an UPDATE of the pre-enrolment, or nullptr
+        const char* ajout;          // what the words add
+    };
+    const Cas cas[] = {
+        {"card validated", "UPDATE eleves SET Sexe = 'n.c.', Lieu = 'n.c.', Sélection = 0 WHERE Nom = 'A'", nullptr, ""},
+        {"card validated and pre-enrolment edited", "UPDATE eleves SET Lieu = 'n.c.', Sélection = 0 WHERE Nom = 'A'",
+         "UPDATE eleves SET Ville = 'LYON' WHERE Nom = 'A'",
+         " Elle avait été modifiée depuis dans le programme des préinscriptions ; ce qui y avait changé : Ville : "
+         "LYON. Reportez-le sur sa fiche du fichier des élèves s'il y a lieu."},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.titre);
+        QFile::remove(root_.native(Eleves));
+        QFile::remove(root_.native(Diruzo));
+        cree(Eleves, "eleves2000", {fichePleine("eleves2000", u("DÉJÀ"), u("Là"))});
+        cree(Diruzo, "eleves2000", {fichePleine("eleves2000", u("A"), u("a"))});
+        // The pre-enrolments' file held by another program: the move stops between the two files.
+        sqlite3* autre = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(root_.native(Diruzo)).constData(), &autre), SQLITE_OK);
+        d_->setLineSink([&](const QString& l) {
+            if (l.contains(u("Voulez-vous ajouter la fiche de A a"))) {
+                EXPECT_EQ(sqlite3_exec(autre, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            }
+        });
+        importe(FormatPreinscriptions(), Diruzo, {ui::vbYes, ui::vbOK});
+        d_->setLineSink({});
+        sqlite3_exec(autre, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(autre);
+        ASSERT_EQ(plat::entryAt(Donnees + u("~PREINSC.JNL")), plat::Entry::File);
+        if (c.carte)
+            db::Database::open(Eleves)->execute(QString::fromUtf8(c.carte));
+        if (c.preinscription)
+            db::Database::open(Diruzo)->execute(QString::fromUtf8(c.preinscription));
+
+        EXPECT_EQ(TermineIncorporationInterrompue(),
+                  u("L'incorporation de la fiche de A a avait été interrompue : elle vient d'être terminée, et sa "
+                    "fiche de préinscription a été supprimée.")
+                      + u(c.ajout));
+        EXPECT_EQ(noms(Eleves), (QStringList{u("Là"), u("a")}));
+        EXPECT_TRUE(noms(Diruzo).isEmpty());
+        EXPECT_EQ(plat::entryAt(Donnees + u("~PREINSC.JNL")), plat::Entry::None);
+    }
+}
+
 } // namespace

@@ -49,10 +49,17 @@ FicheAssiduite FicheAssiduite::read(const QByteArray& rec)
     f.InscritCantine = r.int16();
     litJours(r, f.JoursGarderieM);
     f.InscritGarderieM = r.int16();
+    f.Ligne = quint32(quint16(f.JoursCantine[0])) | (quint32(quint16(f.JoursGarderieM[0])) << 16);
+    f.JoursCantine[0] = 0;
+    f.JoursGarderieM[0] = 0;
     litJours(r, f.JoursGarderieS);
     f.InscritGarderieS = r.int16();
     litJours(r, f.JoursEtude);
     f.InscritEtude = r.int16();
+    f.Arrivee = quint16(f.JoursGarderieS[0]);
+    f.Radiation = quint16(f.JoursEtude[0]);
+    f.JoursGarderieS[0] = 0;
+    f.JoursEtude[0] = 0;
     f.EtatRadie = r.int16();
     return f;
 }
@@ -66,13 +73,21 @@ QByteArray FicheAssiduite::write() const
     Jours classe = JoursClasse;
     classe[0] = Fiches;
     ecritJours(w, classe);
-    ecritJours(w, JoursCantine);
+    Jours cantine = JoursCantine;
+    cantine[0] = qint16(quint16(Ligne & 0xFFFF));
+    ecritJours(w, cantine);
     w.int16(InscritCantine);
-    ecritJours(w, JoursGarderieM);
+    Jours garderieM = JoursGarderieM;
+    garderieM[0] = qint16(quint16(Ligne >> 16));
+    ecritJours(w, garderieM);
     w.int16(InscritGarderieM);
-    ecritJours(w, JoursGarderieS);
+    Jours garderieS = JoursGarderieS;
+    garderieS[0] = qint16(Arrivee);
+    ecritJours(w, garderieS);
     w.int16(InscritGarderieS);
-    ecritJours(w, JoursEtude);
+    Jours etude = JoursEtude;
+    etude[0] = qint16(Radiation);
+    ecritJours(w, etude);
     w.int16(InscritEtude);
     w.int16(EtatRadie);
     return w.data();
@@ -83,10 +98,36 @@ void FicheAssiduite::metFiches(QByteArray& rec, qint16 fiches)
     qToLittleEndian(fiches, rec.data() + PositionFiches);
 }
 
-bool FicheAssiduite::radieLe(int jour) const
+quint16 FicheAssiduite::jourDe(const QDate& date)
+{
+    if (!date.isValid())
+        return 0;
+    const qint64 n = QDate(1899, 12, 30).daysTo(date);
+    return n > 0 && n <= 0xFFFF ? quint16(n) : 0;
+}
+
+bool FicheAssiduite::presentLe(const QDate& date) const
+{
+    const quint16 j = jourDe(date);
+    if (j == 0)
+        return EtatRadie != -1;
+    if (Arrivee != 0 && j < Arrivee)
+        return false;
+    if (EtatRadie != -1)
+        return true;
+    return Radiation != 0 && j < Radiation;
+}
+
+bool FicheAssiduite::radieLe(int jour, const QDate& date) const
 {
     if (jour < 1 || jour > DernierJour || JoursClasse[jour] != 5)
         return false;
+    if (const quint16 j = jourDe(date)) {
+        if (Arrivee != 0 && j < Arrivee)
+            return false;
+        if (Radiation != 0)
+            return j >= Radiation;
+    }
     const auto code = [](qint16 c) { return c >= 1 && c <= 4; };
     if (std::any_of(JoursClasse.begin() + 1, JoursClasse.begin() + jour, code))
         return true;

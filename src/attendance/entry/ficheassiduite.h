@@ -2,6 +2,7 @@
 // The attendance record: one per pupil in ELEVES2.PRS (and the rebuild's new one), and in
 // the leavers' archive RADIES.PRS. Day arrays are indexed by the day number of the register.
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <array>
 
@@ -18,6 +19,21 @@ struct FicheAssiduite {
     // hold, so that a file cut at a record is known without trusting the pupils' marks. 0 in a
     // file written before it was kept.
     qint16 Fiches = 0;
+
+    // The pupil's row in eleves (its row id, which the pupils' file never gives to another row),
+    // kept in element 0 of the canteen days (low 16 bits) and of the morning day-care days (high
+    // 16 bits), which hold no day either: the record stays his when his name and birth date are
+    // corrected. 0 in a record written before it was kept, or for a row beyond 32 bits.
+    quint32 Ligne = 0;
+
+    // The days the pupil came into the file and was struck off, as days since 30/12/1899 (0:
+    // not known), kept in element 0 of the evening day-care days and of the evening study days:
+    // set by the rebuild on the day it gives him his record and on the day it first finds him
+    // struck off (the pupils' module rebuilds when it is left). A day's words follow its date,
+    // whatever order the days were typed in.
+    quint16 Arrivee = 0;
+    quint16 Radiation = 0;
+    static quint16 jourDe(const QDate& date); // 0 for no date or one beyond 16 bits
 
     QString NomPrenom;        // 60: surname, blank, first name; trailing blanks dropped on read
     double DateNaissance = 0; // days since 30/12/1899, 0 when none
@@ -46,5 +62,10 @@ struct FicheAssiduite {
     // before a pupil had his record. Those days come first, before any day the entry gave him a
     // code: so a 5 after a code of his own is a striking off, and one before any is a day
     // before he came, unless he is struck off now and was never given a code.
-    bool radieLe(int jour) const;
+    // With the day's date: before his arrival the day is not his; from his striking off on, it
+    // is a striking off. Without those dates, as above.
+    bool radieLe(int jour, const QDate& date = QDate()) const;
+    // Whether the pupil is in the school on that date: arrived by then and not yet struck off.
+    // An invalid date, or dates not known, go by the record's state as it is.
+    bool presentLe(const QDate& date) const;
 };

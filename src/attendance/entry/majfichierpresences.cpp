@@ -1,6 +1,7 @@
 #include "attendance/entry/majfichierpresences.h"
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/fichierpresences.h"
+#include "attendance/entry/lienfiche.h"
 #include "attendance/entry/registrejours.h"
 #include "attendance/entry/verroupresences.h"
 #include "db/database.h"
@@ -9,6 +10,7 @@
 #include "kernel/messages.h"
 #include "kernel/procgen2.h"
 #include "kernel/verroudonnees.h"
+#include "platform/clock.h"
 #include "platform/drivemap.h"
 #include "platform/encoding.h"
 #include "platform/error.h"
@@ -47,7 +49,7 @@ std::optional<double> joursDepuis1899(const QVariant& date)
 
 // Columns of eleves the rebuild reads, found once.
 struct Colonnes {
-    int nom, prenom, naissance, cours, classe, cantine, garderieM, garderieS, etude, selection;
+    int nom, prenom, naissance, cours, classe, cantine, garderieM, garderieS, etude, selection, inscript;
 
     explicit Colonnes(const db::Recordset& rs)
     {
@@ -68,11 +70,13 @@ struct Colonnes {
         garderieS = colonne("GarderieS");
         etude = colonne("Etude");
         selection = colonne("Sélection");
+        inscript = colonne("inscript");
     }
 };
 
 // The current row as the rebuild sees it.
 struct Eleve {
+    qint64 ligne;
     QString nomPrenom;
     QVariant naissance;
     std::optional<double> jours; // the birth date as the record stores it
@@ -80,9 +84,11 @@ struct Eleve {
     QVariant classe;
     bool cantine, garderieM, garderieS, etude;
     std::optional<int> selection; // Null stays apart: it is neither 0 nor 1
+    quint16 inscription;          // the enrolment date on the card, 0 when none
 
     Eleve(const db::Recordset& rs, const Colonnes& c)
-        : nomPrenom(vb::Trim(rs.value(c.nom).toString()) + QLatin1Char(' ')
+        : ligne(rs.bookmark()),
+          nomPrenom(vb::Trim(rs.value(c.nom).toString()) + QLatin1Char(' ')
                     + vb::Trim(rs.value(c.prenom).toString())),
           naissance(rs.value(c.naissance)),
           jours(joursDepuis1899(naissance)),
@@ -91,7 +97,8 @@ struct Eleve {
           cantine(rs.value(c.cantine).toInt() != 0),
           garderieM(rs.value(c.garderieM).toInt() != 0),
           garderieS(rs.value(c.garderieS).toInt() != 0),
-          etude(rs.value(c.etude).toInt() != 0)
+          etude(rs.value(c.etude).toInt() != 0),
+          inscription(FicheAssiduite::jourDe(rs.value(c.inscript).toDate()))
     {
         const QVariant s = rs.value(c.selection);
         if (!s.isNull())
@@ -99,6 +106,7 @@ struct Eleve {
     }
 
     bool dejaDansLeFichier() const { return selection == 1 || selection == 11; }
+    IdentiteEleve identite() const { return {ligne, nomPrenom, jours, dejaDansLeFichier()}; }
 };
 
 
@@ -107,28 +115,43 @@ qint16 ouiNon(bool v)
     return v ? -1 : 0;
 }
 
-// What changes with the table: the class, the registered flags and the struck-off state. The
-// class is the card's, so that a pupil brought in before his class was given, or moved to
-// another class, is in the reports of the class he is in; a record holds one class, and his
-// earlier days go with him.
+// What changes with the table: the name, birth date, class, registered flags and struck-off
+// state. The class is the card's, so that a pupil brought in before his class was given, or
+// moved to another class, is in the reports of the class he is in; a record holds one class,
+// and his earlier days go with him. The name and birth date are the card's, corrected or not.
 void inscriptions(FicheAssiduite& f, const Eleve& e)
 {
+    LienFiches::suitLaFiche(f, e.identite());
     const QString cours = vb::Trim(e.cours.toString());
     f.NomCours = cours.isEmpty() ? QStringLiteral("n.c.") : cours;
     f.InscritCantine = ouiNon(e.cantine);
     f.InscritGarderieM = ouiNon(e.garderieM);
     f.InscritGarderieS = ouiNon(e.garderieS);
     f.InscritEtude = ouiNon(e.etude);
-    f.EtatRadie = e.selection == 2 ? -1 : 1;
+    // The day he came is the card's enrolment date, when it has one.
+    if (e.inscription != 0)
+        f.Arrivee = e.inscription;
+    // Struck off since the last rebuild: today (the pupils' module rebuilds as it is left).
+    const qint16 etat = e.selection == 2 ? -1 : 1;
+    if (etat != -1)
+        f.Radiation = 0;
+    else if (f.EtatRadie == 1)
+        f.Radiation = FicheAssiduite::jourDe(plat::Clock::today());
+    f.EtatRadie = etat;
 }
 
 FicheAssiduite nouvelleFiche(const Eleve& e, bool dateSiPositive, int joursMarques)
 {
     FicheAssiduite f;
-    f.NomPrenom = e.nomPrenom;
-    if (e.jours && (!dateSiPositive || *e.jours > 0))
-        f.DateNaissance = *e.jours;
+    // A pupil new to a file already kept came today, unless his card says when.
+    if (!dateSiPositive)
+        f.Arrivee = FicheAssiduite::jourDe(plat::Clock::today());
     inscriptions(f, e);
+    if (dateSiPositive && f.DateNaissance < 0)
+        f.DateNaissance = 0;
+    // Struck off before he had his record: struck off from his arrival, when it is known.
+    if (f.EtatRadie == -1)
+        f.Radiation = f.Arrivee;
     // Days that passed before the pupil came; a count of 1 marks none.
     for (int j = 1; j <= joursMarques; ++j) {
         f.JoursClasse[j] = FicheAssiduite::PasEncoreDansLeFichier;
@@ -140,20 +163,20 @@ FicheAssiduite nouvelleFiche(const Eleve& e, bool dateSiPositive, int joursMarqu
     return f;
 }
 
-// The name as a record holds it once written: cut to 60 characters and through the file's
-// character set, so that a long or unusual name still finds its own record.
-QString nomEnregistre(const QString& nomPrenom)
+// Which record is whose: every row of the table, then every record of the old file, read once
+// before the walk; the table is left on its first row.
+template <class Lit>
+LienFiches lienDesFiches(db::Recordset& rs, const Colonnes& c, int n, Lit lit)
 {
-    return vb::Trim(plat::fromAnsi(plat::toAnsi(vb::Left(nomPrenom, 60))));
-}
-
-bool appartient(const FicheAssiduite& f, const Eleve& e)
-{
-    const QString nom = vb::Trim(f.NomPrenom);
-    if (nom == e.nomPrenom || nom == nomEnregistre(e.nomPrenom))
-        return true;
-    // Without a birth date the name alone decides.
-    return e.jours && *e.jours == f.DateNaissance;
+    LienFiches lien;
+    if (rs.isEOF())
+        return lien;
+    for (; !rs.isEOF(); rs.MoveNext())
+        lien.eleve(Eleve(rs, c).identite());
+    for (int i = 1; i <= n; ++i)
+        lien.fiche(FicheAssiduite::read(lit(i)));
+    rs.MoveFirst();
+    return lien;
 }
 
 // The rebuild's walk of the table against a file of n records, reading only: the pupils the
@@ -164,6 +187,7 @@ template <class Lit>
 std::optional<QStringList> marquesSansFiche(db::Recordset& rs, const Colonnes& c, int n, Lit lit)
 {
     QStringList sans;
+    const LienFiches lien = lienDesFiches(rs, c, n, lit);
     int i = 1;
     // The first pupils met past the file's end are those whose records a cut took away, when
     // the file says it held more.
@@ -180,7 +204,7 @@ std::optional<QStringList> marquesSansFiche(db::Recordset& rs, const Colonnes& c
         }
         if (!f)
             f = FicheAssiduite::read(lit(i));
-        if (!appartient(*f, e))
+        if (lien.compare(*f, e.identite()) != LienFiches::Lien::Sienne)
             return std::nullopt; // marked or not (a card validated since), his record is lost
         ++i;
         f.reset();
@@ -191,7 +215,7 @@ std::optional<QStringList> marquesSansFiche(db::Recordset& rs, const Colonnes& c
 }
 
 const char* const SelectEleves = "select Nom, Prénom, Naissance, cours, Classe, Cantine, GarderieM, GarderieS, Etude, "
-                                 "Sélection, Vitesse, Retard_scol from eleves";
+                                 "Sélection, Vitesse, Retard_scol, inscript from eleves";
 
 // The file or the table changed between the question and the answer: what the user agreed to
 // is no longer what would be written.
@@ -536,6 +560,10 @@ void MajFichierPresences(const SansFiche* completer)
         n = ancien.count();
         if (completer && n != completer->fiches)
             throw refusChange(fichier.windows());
+        const LienFiches lien = [&] {
+            Lecture avant(fichier);
+            return lienDesFiches(*rs, c, n, [&avant](int) { return avant.suivante(); });
+        }();
         int i = 1;
         int gardees = 0;       // old records 1 to gardees, kept as read, not yet in a new file
         qint64 dites = 0;      // the records the old file says it holds
@@ -585,7 +613,8 @@ void MajFichierPresences(const SansFiche* completer)
                     dites = f.Fiches;
                 aLire = false;
             }
-            if (appartient(f, e)) {
+            const LienFiches::Lien sienne = lien.compare(f, e.identite());
+            if (sienne == LienFiches::Lien::Sienne) {
                 // Completing rewrites no record it read.
                 if (!completer) {
                     inscriptions(f, e);
@@ -605,7 +634,7 @@ void MajFichierPresences(const SansFiche* completer)
                 ++i;
                 aLire = true;
                 rs->MoveNext();
-            } else if (e.dejaDansLeFichier()) {
+            } else if (sienne == LienFiches::Lien::Partie) {
                 // A pupil already in the file meets a record not his: it belonged to a pupil
                 // who left. The same pupil is compared with the next record.
                 if (completer)

@@ -169,7 +169,7 @@ private:
     // The day of an entry checked (JourAdmis), found or created, then the list, the state of the
     // day or a refusal. false when the check refused the day: nothing read nor written.
     bool TrouveJourSaisie(const QDate& jour, bool focusListe);
-    void ListeEleves(int service);
+    void ListeEleves(int service, const QDate& jour);
     void MontreLignes(std::vector<LigneSaisie> lignes);
     // In a daily run: the service's entry when it is due, else the next service's preparation.
     void SuiteJournee(int service);

@@ -153,7 +153,7 @@ bool Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
     // no day.
     std::vector<LigneSaisie> lignes;
     try {
-        lignes = LignesSaisie(CodeModule);
+        lignes = LignesSaisie(CodeModule, jour);
     } catch (const plat::Error& e) {
         MessageGestion(e);
         VideDate();
@@ -209,9 +209,9 @@ bool Presence::TrouveJourSaisie(const QDate& jour, bool focusListe)
     return true;
 }
 
-void Presence::ListeEleves(int service)
+void Presence::ListeEleves(int service, const QDate& jour)
 {
-    MontreLignes(LignesSaisie(service));
+    MontreLignes(LignesSaisie(service, jour));
 }
 
 void Presence::MontreLignes(std::vector<LigneSaisie> lignes)
@@ -251,7 +251,8 @@ void Presence::EnregistreJour()
                 etat_.DateDebut = *nouveau;
                 jourNouveau_.reset();
             } else {
-                refusees = EnregistreJourService(service, vb::CInt(etat_.NumJour), lignes_, selection, demande);
+                refusees = EnregistreJourService(service, vb::CInt(etat_.NumJour), lignes_, selection, demande,
+                                                 jourListe_);
             }
         });
     } catch (const plat::Error& e) {
@@ -324,7 +325,7 @@ void Presence::ListeCorrection()
     jourNouveau_.reset();
     jourListe_ = QDate();
     try {
-        ListeEleves(3);
+        ListeEleves(3, etat_.DateDebut);
     } catch (const plat::Error& e) {
         MessageGestion(e);
         return;

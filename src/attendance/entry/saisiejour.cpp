@@ -71,12 +71,12 @@ qint16 InscritAuService(const FicheAssiduite& f, int service)
     }
 }
 
-bool ConcerneParService(const FicheAssiduite& f, int service)
+bool ConcerneParService(const FicheAssiduite& f, int service, const QDate& jour)
 {
-    return f.EtatRadie != -1 && InscritAuService(f, service) == -1;
+    return f.presentLe(jour) && InscritAuService(f, service) == -1;
 }
 
-std::vector<LigneSaisie> LignesSaisie(int service)
+std::vector<LigneSaisie> LignesSaisie(int service, const QDate& jour)
 {
     std::vector<LigneSaisie> lignes;
     // No pupil of the roll is left out of the day: those brought in since get their records.
@@ -94,7 +94,7 @@ std::vector<LigneSaisie> LignesSaisie(int service)
         for (int i = 1; i <= n; ++i) {
             const QByteArray rec = f.read(i);
             const FicheAssiduite fiche = FicheAssiduite::read(rec);
-            if (ConcerneParService(fiche, service))
+            if (ConcerneParService(fiche, service, jour))
                 lignes.push_back({fiche.NomPrenom.trimmed(), rec.left(TailleCle), rec});
         }
         f.close();
@@ -104,10 +104,10 @@ std::vector<LigneSaisie> LignesSaisie(int service)
     return lignes;
 }
 
-QStringList ListeSaisie(int service)
+QStringList ListeSaisie(int service, const QDate& jour)
 {
     QStringList noms;
-    for (const LigneSaisie& l : LignesSaisie(service))
+    for (const LigneSaisie& l : LignesSaisie(service, jour))
         noms << l.texte;
     return noms;
 }
@@ -270,7 +270,7 @@ ChoixParFiche demandeCodes(int service, const std::vector<LigneSaisie>& lignes, 
 // Writes day numJour's codes into ELEVES2.PRS as it is now, under the lock held; returns the
 // lines refused.
 std::vector<LigneRefusee> ecritCodes(const VerrouPresences& verrou, const plat::ResolvedFolder& dossier, int service,
-                                     int numJour, ChoixParFiche codes)
+                                     int numJour, ChoixParFiche codes, const QDate& jour)
 {
     if (numJour < 1 || numJour > FicheAssiduite::DernierJour)
         throw plat::Error(9);
@@ -298,7 +298,12 @@ std::vector<LigneRefusee> ecritCodes(const VerrouPresences& verrou, const plat::
             const FicheAssiduite fiche = FicheAssiduite::read(rec);
             int code = -1; // -1: the record is left as it is
             if (InscritAuService(fiche, service) == -1) {
-                if (fiche.EtatRadie == -1) {
+                const quint16 ce = FicheAssiduite::jourDe(jour);
+                if (ce != 0 && fiche.Arrivee != 0 && ce < fiche.Arrivee) {
+                    // Not yet in the school that day: what was entered for him stays.
+                    if (codeDe(rec) == 0)
+                        code = FicheAssiduite::PasEncoreDansLeFichier;
+                } else if (!fiche.presentLe(jour)) {
                     code = radie;
                 } else {
                     // Two records alike take their lines in the same order.
@@ -335,7 +340,8 @@ std::vector<LigneRefusee> ecritCodes(const VerrouPresences& verrou, const plat::
 } // namespace
 
 std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const std::vector<LigneSaisie>& lignes,
-                                                const std::vector<bool>& selection, const DemandeCode& demande)
+                                                const std::vector<bool>& selection, const DemandeCode& demande,
+                                                const QDate& jour)
 {
     if (numJour < 1 || numJour > FicheAssiduite::DernierJour)
         throw plat::Error(9);
@@ -344,7 +350,7 @@ std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const 
     // the file as it is now.
     const plat::ResolvedFolder dossier = DossierDonneesResolu();
     const VerrouPresences verrou(dossier);
-    return ecritCodes(verrou, dossier, service, numJour, std::move(codes));
+    return ecritCodes(verrou, dossier, service, numJour, std::move(codes), jour);
 }
 
 JourEnregistre EnregistreNouveauJour(const QDate& jour, const std::vector<LigneSaisie>& lignes,
@@ -360,7 +366,7 @@ JourEnregistre EnregistreNouveauJour(const QDate& jour, const std::vector<LigneS
     const VerrouPresences verrou(dossier);
     JourEnregistre r;
     const JourInscrit inscrit = InscritJourAvecSesCodes(verrou, jour, [&](int numero) {
-        r.refusees = ecritCodes(verrou, dossier, 3, numero, std::move(codes));
+        r.refusees = ecritCodes(verrou, dossier, 3, numero, std::move(codes), jour);
     });
     r.numero = inscrit.numero;
     r.note = inscrit.note;
@@ -368,9 +374,9 @@ JourEnregistre EnregistreNouveauJour(const QDate& jour, const std::vector<LigneS
 }
 
 std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const std::vector<bool>& selection,
-                                                const DemandeCode& demande)
+                                                const DemandeCode& demande, const QDate& jour)
 {
     if (numJour < 1 || numJour > FicheAssiduite::DernierJour)
         throw plat::Error(9);
-    return EnregistreJourService(service, numJour, LignesSaisie(service), selection, demande);
+    return EnregistreJourService(service, numJour, LignesSaisie(service, jour), selection, demande, jour);
 }

@@ -14,11 +14,13 @@ FicheAssiduite::Jours& JoursDuService(FicheAssiduite& f, int service);
 const FicheAssiduite::Jours& JoursDuService(const FicheAssiduite& f, int service);
 // The registered flag of a service (-1 registered); class attendance has none and gives -1.
 qint16 InscritAuService(const FicheAssiduite& f, int service);
-// Listed for the entry: not struck off, and registered for the service.
-bool ConcerneParService(const FicheAssiduite& f, int service);
+// Listed for the entry: registered for the service and in the school on that date (arrived by
+// then, not yet struck off: FicheAssiduite::presentLe); without a date, not struck off.
+bool ConcerneParService(const FicheAssiduite& f, int service, const QDate& jour = QDate());
 
 // A line of the entry's list and the record it stands for, found again in the file by its
-// name, birth date and class as stored (nothing changes them once the record is made).
+// name, birth date and class as stored (a rebuild that corrects them in between leaves the
+// line unwritten, and said).
 struct LigneSaisie {
     QString texte;  // the trimmed name the list shows
     QByteArray cle; // the record's first 88 bytes
@@ -60,9 +62,9 @@ QString TexteCode(int service, int code);
 // file now holds, and how many of the list's nombreLignes lines are stored.
 QString MessageLignesRefusees(int service, const std::vector<LigneRefusee>& refusees, size_t nombreLignes);
 // The concerned records of ELEVES2.PRS, in file order.
-std::vector<LigneSaisie> LignesSaisie(int service);
+std::vector<LigneSaisie> LignesSaisie(int service, const QDate& jour = QDate());
 // Their trimmed names.
-QStringList ListeSaisie(int service);
+QStringList ListeSaisie(int service, const QDate& jour = QDate());
 
 // The code of an answer to a code box, or 0 when the box must be asked again: the answer's
 // leading number, rounded half to even, from 1 to 4 (class attendance) or 1 to 2 (services),
@@ -82,13 +84,16 @@ using DemandeCode = std::function<QString(const QString& prompt, const QString& 
 // it and is returned, for the entry to say once the lock is let go, as is a line whose record
 // has gone. Every struck-off record registered for the service takes its struck-off code, and
 // everything else stays as the file holds it then (another day entered, a rebuild done
-// meanwhile). selection[k] is line k of lignes. Raises 9 for a day outside 1..160 before
+// meanwhile). With the day's date, a record not in the school that day is not listed: one struck
+// off by then takes the struck-off code, one not yet arrived takes 5 where nothing was entered.
+// selection[k] is line k of lignes. Raises 9 for a day outside 1..160 before
 // anything is asked or written, 53 when the file has gone.
 std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const std::vector<LigneSaisie>& lignes,
-                                                const std::vector<bool>& selection, const DemandeCode& demande);
+                                                const std::vector<bool>& selection, const DemandeCode& demande,
+                                                const QDate& jour = QDate());
 // The same with the lines as the file lists them now.
 std::vector<LigneRefusee> EnregistreJourService(int service, int numJour, const std::vector<bool>& selection,
-                                                const DemandeCode& demande);
+                                                const DemandeCode& demande, const QDate& jour = QDate());
 
 struct JourEnregistre {
     int numero = 0;

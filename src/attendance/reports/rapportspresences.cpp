@@ -174,11 +174,12 @@ QString periode(const EtatRapport& e)
 }
 
 // The state of a pupil on a day, as the class-attendance reports of one day give it. A day
-// before the pupil had his record is one he was not yet enrolled, not one he was struck off.
-QString etatClasse(const FicheAssiduite& fiche, int jour, bool petitN)
+// before the pupil had his record is one he was not yet enrolled, not one he was struck off:
+// told by the day's date where the record knows when he came and left.
+QString etatClasse(const FicheAssiduite& fiche, int jour, const QDate& date, bool petitN)
 {
     const int code = fiche.JoursClasse[size_t(jour)];
-    switch (code == 5 && !fiche.radieLe(jour) ? 0 : code) {
+    switch (code == 5 && !fiche.radieLe(jour, date) ? 0 : code) {
     case 4: return QStringLiteral("  -  Présent");
     case 1: return QStringLiteral("  -  Absent le matin");
     case 2: return QStringLiteral("  -  Absent la soirée");
@@ -222,7 +223,7 @@ void EtatPresencesJour(EcranRapport& ecran)
         w.text(ecran.etat().TamponFicImp, 50);
         titres->write(1, w.data());
         ParcoursFiches([&](const FicheAssiduite& fiche, int) {
-            LigneRapport(ecran, sortie, fiche, etatClasse(fiche, IndexJour(e.NumJour), false));
+            LigneRapport(ecran, sortie, fiche, etatClasse(fiche, IndexJour(e.NumJour), e.DateDebut, false));
         });
         ecran.montreAffpres(true);
         ecran.activeImpr(true);
@@ -240,7 +241,7 @@ void EtatPresencesJourClasse(EcranRapport& ecran)
         ecran.videAffpres();
         ParcoursFiches([&](const FicheAssiduite& fiche, int) {
             if (MemeClasse(fiche, e.ChoixRapport))
-                LigneRapport(ecran, sortie, fiche, etatClasse(fiche, IndexJour(e.NumJour), true));
+                LigneRapport(ecran, sortie, fiche, etatClasse(fiche, IndexJour(e.NumJour), e.DateDebut, true));
         });
         ecran.montreAffpres(true);
         ecran.activeImpr(true);
@@ -433,6 +434,11 @@ private:
     std::vector<TexteJour> textes_;
 };
 
+// A record holds one class, the card's of today: a class's report over a period counts a pupil
+// who changed class in his class of today for every day. Said under its title.
+const QString ClassesDuJour =
+    QStringLiteral("Élèves comptés dans la classe de leur fiche à ce jour, pour toute la période.");
+
 const FormeBloc BlocAbsences{QString(17, u'.'), QStringLiteral("\t"), {}, {}};
 
 // The closing caption and the file's total of the class-attendance reports of a period.
@@ -454,6 +460,8 @@ void absencesEntreDates(EcranRapport& ecran, Sortie& sortie, bool classe)
     const QString titre = QStringLiteral(" Absences entre le ") + periode(e);
     ecran.setMessagerie(titre);
     sortie.ligne(classe ? titre + QStringLiteral(" - Classe : ") + e.ChoixRapport : titre);
+    if (classe)
+        sortie.ligne(ClassesDuJour);
     sortie.ligne(QString());
     long long demiJournees = 0;
     JoursPeriode jours(e);
@@ -467,6 +475,9 @@ void absencesEntreDates(EcranRapport& ecran, Sortie& sortie, bool classe)
              [&](int code, size_t i) { return textes.texte(code, i, demiJournees); });
     });
     jours.fin();
+    // On the screen under the pupils read, as nothing is shown of a file that cannot be read.
+    if (classe)
+        ecran.ajouteAffpres(ClassesDuJour);
     finAbsences(ecran, sortie, demiJournees,
                 QStringLiteral(" demi-journée(s) d'absences entre le ") + periode(e));
 }
@@ -553,6 +564,7 @@ void FrequentationServiceClasseEntreDates(EcranRapport& ecran, int service)
                             + e.ChoixRapport);
         const auto titreFichier = [&] {
             sortie.ligne(remplitPeriode(t.titreClassePeriodeFichier, 0, e));
+            sortie.ligne(ClassesDuJour);
             sortie.ligne(QString());
         };
         if (t.titreAvantOuverture)
@@ -577,6 +589,7 @@ void FrequentationServiceClasseEntreDates(EcranRapport& ecran, int service)
                  [&](int code, size_t i) { return textes.texte(code, i, presences); });
         });
         jours.fin();
+        ecran.ajouteAffpres(ClassesDuJour);
         ecran.montreAffpres(true);
         ecran.setMessagerie(vb::Str(presences) + t.totalClassePeriode + periode(e));
         if (t.blancAvantTotalClasse)

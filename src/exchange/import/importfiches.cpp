@@ -268,6 +268,54 @@ bool trouveCommeEcrit(db::Recordset& rs, const Champs& champs)
     return false;
 }
 
+// A text field of the journal's record; nothing when it holds no text.
+std::optional<QString> texteEcrit(const Champs& champs, const QString& champ)
+{
+    for (const auto& [nom, valeur] : champs)
+        if (nom == champ && valeur.startsWith('S'))
+            return QString::fromUtf8(QByteArray::fromBase64(valeur.mid(1)));
+    return std::nullopt;
+}
+
+// The record of the same pupil, whatever was edited on it since: the one of the table's key,
+// surname and first name (no two records of a pupils' table share it), compared as the key is.
+// memeNaissance: and his birth date as written, where one was, so that a namesake already there
+// (whose pupil the move could not have added) is never taken for him. Made current.
+bool trouveParCle(db::Recordset& rs, const Champs& champs, bool memeNaissance)
+{
+    QByteArray naissance = "N";
+    for (const auto& [champ, valeur] : champs)
+        if (champ == QStringLiteral("Naissance"))
+            naissance = valeur;
+    const std::optional<QString> nom = texteEcrit(champs, QStringLiteral("Nom"));
+    const std::optional<QString> prenom = texteEcrit(champs, QString::fromUtf8("Prénom"));
+    if (!nom || !prenom)
+        return false;
+    rs.MoveFirst();
+    for (; !rs.isEOF(); rs.MoveNext())
+        if (rs.value(QStringLiteral("Nom")).toString().compare(*nom, Qt::CaseInsensitive) == 0
+            && rs.value(QString::fromUtf8("Prénom")).toString().compare(*prenom, Qt::CaseInsensitive) == 0
+            && (!memeNaissance || naissance == "N" || valeurEcrite(rs.value(QStringLiteral("Naissance"))) == naissance))
+            return true;
+    return false;
+}
+
+// The fields of the current record that differ from the journal's, with what they hold now.
+QStringList changements(const db::Recordset& rs, const Champs& champs)
+{
+    QStringList out;
+    for (const auto& [champ, valeur] : champs) {
+        const QVariant v = rs.value(champ);
+        if (valeurEcrite(v) == valeur)
+            continue;
+        const QString texte = v.isNull()                       ? QStringLiteral("(vide)")
+                              : v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                               : vb::Trim(v.toString());
+        out << champ + QStringLiteral(" : ") + texte;
+    }
+    return out;
+}
+
 enum class Issue {
     Rien,    // not asked to be added
     Ajoute,  // on the roll (and, pre-enrolled, out of its file)
@@ -369,21 +417,36 @@ QString TermineIncorporationInterrompue()
                         .arg(lu.chemin));
         const auto eleves = db::Database::open(DossierDonnees + QStringLiteral("eleves2000.mdb"));
         const auto preinscriptions = db::Database::open(DossierDonnees + QStringLiteral("diruzo2000.mdb"));
+        // Each found by what identifies him, his card validated or his pre-enrolment edited since.
         bool surLeRole = false;
         {
             const auto role = eleves->openRecordset(QStringLiteral("Eleves"));
-            surLeRole = trouveCommeEcrit(*role, d->copie);
+            surLeRole = !role->isEOF() && (trouveCommeEcrit(*role, d->copie) || trouveParCle(*role, d->copie, true));
         }
         QString dit;
         {
             const auto fiches = preinscriptions->openRecordset(QStringLiteral("eleves"));
-            if (trouveCommeEcrit(*fiches, d->source)) {
+            bool trouvee = false;
+            bool modifiee = false;
+            if (!fiches->isEOF()) {
+                trouvee = trouveCommeEcrit(*fiches, d->source);
+                if (!trouvee)
+                    trouvee = modifiee = trouveParCle(*fiches, d->source, false);
+            }
+            if (trouvee) {
                 if (surLeRole) {
+                    const QStringList change = modifiee ? changements(*fiches, d->source) : QStringList();
                     fiches->Delete();
                     dit = QStringLiteral("L'incorporation de la fiche de %1 avait été interrompue : "
                                          "elle vient d'être terminée, et sa fiche de préinscription a été "
                                          "supprimée.")
                               .arg(d->nom);
+                    // What was typed there since is not lost: said, to be carried over by hand.
+                    if (!change.isEmpty())
+                        dit += QStringLiteral(" Elle avait été modifiée depuis dans le programme des préinscriptions ; "
+                                              "ce qui y avait changé : %1. Reportez-le sur sa fiche du fichier des "
+                                              "élèves s'il y a lieu.")
+                                   .arg(change.join(QStringLiteral(" ; ")));
                 } else {
                     dit = QStringLiteral("L'incorporation de la fiche de %1 avait été interrompue avant "
                                          "que l'élève soit ajouté au fichier des élèves : sa fiche de "

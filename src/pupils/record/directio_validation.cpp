@@ -1,5 +1,6 @@
 // The record panel's commands that write the pupils' file - validation, strike-off, deletion -,
 // the rules of its boxes (lengths, sex, birth département), and the leaving of the module.
+#include "attendance/entry/lienfiche.h"
 #include "attendance/entry/majfichierpresences.h"
 #include "db/recordset.h"
 #include "kernel/globals.h"
@@ -247,6 +248,10 @@ void directio::SupprimeFiche()
     const QString eleve = vb::Trim(vb::Trim(nom->text()) + QLatin1Char(' ') + vb::Trim(prenom->text()));
     if (!eleve.isEmpty())
         question += QStringLiteral("\n\n") + eleve;
+    // His days go with his record: the reports would no longer count them.
+    if (profil_.presences && PresencesSaisies(Data1->Recordset()->bookmark(), eleve))
+        question += QStringLiteral("\n\nSes présences déjà saisies sortiront de tous les rapports de présences, "
+                                   "pour toute l'année. Pour qu'elles y restent, utilisez plutôt « Radier ».");
     const int reponse = ui::MsgBox(question,
                                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
                                    QStringLiteral("Supprimer une fiche"));

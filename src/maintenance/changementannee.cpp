@@ -1,5 +1,6 @@
 #include "maintenance/changementannee.h"
 #include "attendance/entry/registrejours.h"
+#include "kernel/anneedossier.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/journaux.h"
@@ -62,17 +63,67 @@ QString copieDates()
 
 } // namespace
 
-QString ChangementAnneeRefuse(int annee, const QDate& jour)
+QString ChangementAnneeRefuse(int annee, const QDate& jour, int changement)
 {
-    const QDate debut(annee, 6, 1);
-    if (!AnneeScolaireValide(annee) || jour >= debut)
+    if (!AnneeScolaireValide(annee))
         return {};
-    return QStringLiteral("L'année scolaire en cours est déjà %1 - %2 : ses élèves sont passés dans leurs classes de "
-                          "cette année. Le changement d'année scolaire les ferait passer une seconde fois ; il "
-                          "n'est possible qu'à partir du %3, pour l'année scolaire %2 - %4.")
+    if (changement > annee)
+        return QStringLiteral("Le changement d'année scolaire vers %1 - %2 a déjà été fait sur ce dossier des données : "
+                              "ses élèves sont passés dans leurs classes de cette année. Le refaire les ferait passer "
+                              "une seconde fois.")
+            .arg(changement - 1)
+            .arg(changement);
+    const EcartAnnee ecart = EcartAnneeScolaire(annee, jour);
+    // One change moves one year: from a year far from today's it would leave the school in a
+    // year that is not its own.
+    if (ecart == EcartAnnee::Lointaine) {
+        const int duJour = AnneeScolaireDe(jour);
+        QString voie = VoieParametresAnnee();
+        voie[0] = voie[0].toUpper();
+        return QStringLiteral("L'année scolaire de Perlinor, %1 - %2, est loin de celle d'aujourd'hui (%3 - %4) : le "
+                              "changement d'année scolaire ne la ferait avancer que d'une année. ")
+                   .arg(annee - 1)
+                   .arg(annee)
+                   .arg(duJour - 1)
+                   .arg(duJour)
+             + voie + QLatin1Char('.');
+    }
+    const QDate debut(annee, 6, 1);
+    if (jour >= debut)
+        return {};
+    // The pupils already moved up into annee are not moved up again before its last months.
+    if (changement == annee || ecart == EcartAnnee::DuJour)
+        return QStringLiteral("L'année scolaire en cours est déjà %1 - %2 : ses élèves sont passés dans leurs classes "
+                              "de cette année. Le changement d'année scolaire les ferait passer une seconde fois ; il "
+                              "n'est possible qu'à partir du %3, pour l'année scolaire %2 - %4.")
+            .arg(annee - 1)
+            .arg(annee)
+            .arg(vb::shortDate(debut))
+            .arg(annee + 1);
+    return QStringLiteral("Perlinor travaille déjà dans l'année scolaire %1 - %2 : le changement d'année scolaire "
+                          "vers %2 - %3 n'est possible qu'à partir du %4.")
         .arg(annee - 1)
         .arg(annee)
-        .arg(vb::shortDate(debut))
+        .arg(annee + 1)
+        .arg(vb::shortDate(debut));
+}
+
+QString JoursRestantsAvantChangement(int annee, const QDate& jour)
+{
+    const QDate fin(annee, 7, 31);
+    if (!AnneeScolaireValide(annee) || jour >= fin || jour < QDate(annee - 1, 8, 1))
+        return {};
+    return QStringLiteral("L'année scolaire %1 - %2 n'est pas finie : elle va jusqu'au %3. Après le changement "
+                          "d'année scolaire, les présences de ses derniers jours (du %4 au %3) ne pourront plus être "
+                          "saisies : le fichier des présences repart à zéro pour l'année %2 - %5.\n\n"
+                          "Faire le changement d'année scolaire maintenant ?\n"
+                          "Oui : l'année %2 - %5 commence aujourd'hui.\n"
+                          "Non : l'année %1 - %2 reste en cours ; faites le changement quand ses derniers jours "
+                          "sont saisis.")
+        .arg(annee - 1)
+        .arg(annee)
+        .arg(vb::shortDate(fin))
+        .arg(vb::shortDate(jour.addDays(1)))
         .arg(annee + 1);
 }
 
@@ -198,6 +249,22 @@ bool changeAnnee(const OperationDossier& operation, const std::function<void()>&
             EffaceMarqueChangement();
         } catch (const plat::Error&) {
             // as above; a mark left only offers the backup again at the next start
+        }
+        return false;
+    }
+    // The folder's year, which every machine takes at its next start; it names the year the
+    // change reached, which no second change passes again.
+    try {
+        EcritAnneeDossier(operation.fichier(QStringLiteral("ANSCOL.INI")),
+                          AnneeDossier{AnneeScolaire + 1, AnneeScolaire + 1});
+    } catch (const plat::Error& e) {
+        signale(e, CheminAnneeDossier());
+        try {
+            EcritEnregistrementConfig(4, vb::Str(AnneeScolaire));
+            plat::kill(cheminCopie);
+            EffaceMarqueChangement();
+        } catch (const plat::Error&) {
+            // as above; the machine's year follows the folder's at its next start
         }
         return false;
     }

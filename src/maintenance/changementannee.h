@@ -14,7 +14,8 @@ class OperationDossier;
 
 // Nothing of the data folder changes until every step can be done: the template Dates.m~b is
 // first copied beside Dates.mdb under a temporary name, the mark written (naming sauvegarde, the
-// backup folder) and record 4 of PERLIN32.INI written; when one fails one message names the
+// backup folder), record 4 of PERLIN32.INI and the folder's year (ANSCOL.INI, naming the year the
+// change reached) written; when one fails one message names the
 // file, the copy and the mark are removed and false comes back, the year unchanged. Then conseil
 // (the advice box), then the copy renamed over Dates.mdb in one step, ELEVES2.PRS deleted,
 // Nombre.jrs made again holding 0 and AnneeScolaire moved on by one. A failure in that last
@@ -26,8 +27,13 @@ bool ChangementAnneeFichiers(const OperationDossier& operation, const std::funct
 
 // Why a change from school year annee (the one it ends) cannot be made on jour: the pupils
 // already moved up into annee are not moved up again before its last months (from 1 June of its
-// ending year, when the first start offers the coming year too). Empty when it can.
-QString ChangementAnneeRefuse(int annee, const QDate& jour);
+// ending year, when the first start offers the coming year too), nor into a year a change already
+// reached on this folder (changement, from its ANSCOL.INI); a year far from today's is set on the
+// parameters page. Empty when it can.
+QString ChangementAnneeRefuse(int annee, const QDate& jour, int changement = 0);
+// The question asked before a change made while days of the ending year remain after jour (up to
+// 31 July), "Non" its default; empty when none remain.
+QString JoursRestantsAvantChangement(int annee, const QDate& jour);
 
 // The copy of the dates template that a change killed before its rename left ("~Dates.tmp").
 void RetireCopieDates() noexcept;

@@ -1,4 +1,5 @@
 #include "maintenance/reprise.h"
+#include "kernel/anneedossier.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/journaux.h"
@@ -140,6 +141,8 @@ bool remetAvantChangement(const MarqueChangementAnnee& m, Propos& dit)
                    ui::vbExclamation, TitreChangement);
         return false;
     }
+    if (const QString annee = RetireAnneeDossierAbsenteDe(noms); !annee.isEmpty())
+        note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + annee;
     QString texte = QStringLiteral("Vos fichiers ont été remis tels qu'ils étaient avant le changement d'année "
                                    "scolaire, depuis la sauvegarde ")
         + m.sauvegarde + QLatin1Char('.');

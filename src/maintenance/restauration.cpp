@@ -2,6 +2,7 @@
 #include "accounts/fichiersfinanciers.h"
 #include "attendance/entry/journalremise.h"
 #include "db/database.h"
+#include "kernel/anneedossier.h"
 #include "kernel/globals.h"
 #include "kernel/journaux.h"
 #include "kernel/messages.h"
@@ -749,7 +750,10 @@ void RestaureFichiers(const RemplacementFichiers::Operations* operations)
         const QStringList noms = choisitFichiers(mode, liste, ajoutes);
         if (!commence())
             return;
-        const QString note = RestaureDepuis(*source, noms, operations);
+        QString note = RestaureDepuis(*source, noms, operations);
+        if (mode == 1)
+            if (const QString annee = RetireAnneeDossierAbsenteDe(noms); !annee.isEmpty())
+                note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + annee;
         operation.reset();
         DitCeQueLeVerrouAttendait();
         if (mode == 2)

@@ -62,6 +62,8 @@ const KnownFile Bornes[] = {
     {"logicimp.ini", 0, 1, Reglages},
     // Six short lines.
     {"GESTJ.INI", 0, 0, 4096},
+    // The folder's school year: two short lines.
+    {"ANSCOL.INI", 0, 1, 4096},
 };
 
 const KnownFile* entryNamed(const QString& name)

@@ -1,4 +1,6 @@
 #include "start/configinitiale.h"
+#include "start/demarrage.h"
+#include "kernel/anneedossier.h"
 #include "kernel/configuration.h"
 #include "kernel/ficheimpression.h"
 #include "kernel/globals.h"
@@ -69,11 +71,6 @@ Dossier PrepareDossierDonnees(const QString& donnees)
     return Dossier::Pret;
 }
 
-QString TexteAnnee(int annee)
-{
-    return QStringLiteral("%1 - %2").arg(annee - 1).arg(annee);
-}
-
 // The school year the first start takes, said. From June on a school installs for the coming
 // year as often as for the one that ends: both are offered, the coming one first in July and
 // August. The school year runs from 1 August to 31 July (named by the year it ends).
@@ -83,7 +80,7 @@ int ChoisitAnneeScolaire()
     if (jour.month() < 6 || jour.month() > 8) {
         const int annee = AnneeScolaireDuJour();
         ui::MsgBox(QStringLiteral("Perlinor travaillera dans l'année scolaire %1 (du 01/08/%2 au 31/07/%3).")
-                       .arg(TexteAnnee(annee))
+                       .arg(NomAnneeScolaire(annee))
                        .arg(annee - 1)
                        .arg(annee),
                    ui::vbInformation, TitreConfig);
@@ -95,10 +92,44 @@ int ChoisitAnneeScolaire()
         QStringLiteral("Dans quelle année scolaire Perlinor doit-il travailler ?\n\n"
                        "Oui : l'année scolaire %1, qui commence à la rentrée.\n"
                        "Non : l'année scolaire %2, qui %3.")
-            .arg(TexteAnnee(vient), TexteAnnee(finit),
+            .arg(NomAnneeScolaire(vient), NomAnneeScolaire(finit),
                  jour.month() == 8 ? QStringLiteral("vient de s'achever") : QStringLiteral("s'achève")),
         ui::vbYesNo + ui::vbQuestion + (jour.month() == 6 ? ui::vbDefaultButton2 : 0), TitreConfig);
     return r == ui::vbYes ? vient : finit;
+}
+
+// The year of a folder that tells it (its record, or an earlier version's register), said;
+// otherwise chosen. nouveau: the folder holds neither record nor register, so this start makes
+// it and writes its year.
+int AnneeDeDepart(bool& nouveau)
+{
+    nouveau = false;
+    std::optional<AnneeDuDossier> dossier;
+    try {
+        dossier = LitAnneeDuDossier();
+    } catch (const plat::Error& e) {
+        // Said, and the year chosen as for a folder that tells none; the record is left as it is.
+        AfficheErreur(e, ui::vbExclamation);
+        return ChoisitAnneeScolaire();
+    }
+    if (!dossier) {
+        nouveau = !plat::fileExists(DossierDonnees + QStringLiteral("dates.mdb"))
+               && plat::entryAt(CheminAnneeDossier()) == plat::Entry::None;
+        return ChoisitAnneeScolaire();
+    }
+    const int annee = dossier->annee;
+    QString mot = QStringLiteral("Le dossier des données %1 est dans l'année scolaire %2 (du 01/08/%3 au 31/07/%4)")
+                      .arg(DossierDonnees, NomAnneeScolaire(annee))
+                      .arg(annee - 1)
+                      .arg(annee);
+    if (dossier->duRegistre)
+        mot += QStringLiteral(", celle des jours de son registre des présences");
+    mot += QStringLiteral(" : Perlinor y travaillera.");
+    if (EcartAnneeScolaire(annee, plat::Clock::today()) == EcartAnnee::EnRetard)
+        mot += QStringLiteral(" Pour passer à l'année scolaire %1, ").arg(NomAnneeScolaire(annee + 1))
+             + VoieChangementAnnee() + QLatin1Char('.');
+    ui::MsgBox(mot, ui::vbInformation, TitreConfig);
+    return annee;
 }
 
 } // namespace
@@ -151,7 +182,10 @@ bool ConfigInitiale()
     if (LecteurCDROM.isEmpty())
         LecteurCDROM = QStringLiteral("Z");
 
-    const int annee = ChoisitAnneeScolaire();
+    // The folder's year is read in the folder chosen.
+    DossierDonnees = DossierAvecSeparateur(donnees);
+    bool nouveau = false;
+    const int annee = AnneeDeDepart(nouveau);
     try {
         plat::RecordFile f(plat::UngroupedPath(plat::Ungrouped::ProgramFolder, CheminConfig()), FicheConfig::Length);
         f.write(1, FicheConfig{donnees}.write());
@@ -164,8 +198,14 @@ bool ConfigInitiale()
         AfficheErreur(e, ui::vbExclamation);
     }
 
-    DossierDonnees = DossierAvecSeparateur(donnees);
     AnneeScolaire = annee;
+    if (nouveau) {
+        try {
+            CreeAnneeDossier(plat::NewOnlyPath(CheminAnneeDossier()), AnneeDossier{annee, 0});
+        } catch (const plat::Error& e) {
+            AfficheErreur(e, ui::vbExclamation);
+        }
+    }
 
     try {
         CreeImpressionIni();

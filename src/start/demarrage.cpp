@@ -1,4 +1,6 @@
 #include "start/demarrage.h"
+#include "attendance/entry/registrejours.h"
+#include "kernel/anneedossier.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
@@ -14,6 +16,8 @@
 #include "start/configinitiale.h"
 #include "start/motdepasse.h"
 #include "ui/dialogs.h"
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -267,4 +271,75 @@ bool GestJourDisponible()
         return false;
     const auto jour = vb::parseDate(vb::Trim(lignes[5]));
     return jour && *jour != plat::Clock::today();
+}
+
+std::optional<AnneeDuDossier> LitAnneeDuDossier()
+{
+    if (const std::optional<AnneeDossier> a = LitAnneeDossier())
+        return AnneeDuDossier{a->annee, a->changement, false};
+    // An earlier version's folder: the register is emptied by every change of year, so its days
+    // are those of the year the data is in; a day an earlier build let in from another year is
+    // outnumbered (the year of most days, the earlier of two as many). A register that cannot be
+    // read tells nothing.
+    try {
+        if (plat::fileState(DossierDonnees + QStringLiteral("dates.mdb")) != plat::FileState::Readable)
+            return std::nullopt;
+        std::map<int, int> parAnnee;
+        for (const JourRegistre& j : JoursParDate())
+            if (j.jour.isValid())
+                ++parAnnee[AnneeScolaireDe(j.jour)];
+        const auto plus = std::max_element(parAnnee.begin(), parAnnee.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        if (plus == parAnnee.end() || !AnneeScolaireValide(plus->first))
+            return std::nullopt;
+        return AnneeDuDossier{plus->first, 0, true};
+    } catch (const plat::Error&) {
+        return std::nullopt;
+    }
+}
+
+QString AccordeAnneeDossier(bool annonceLointaine)
+{
+    QString mots;
+    try {
+        const std::optional<AnneeDuDossier> dossier = LitAnneeDuDossier();
+        if (dossier && dossier->annee != AnneeScolaire) {
+            const int avant = AnneeScolaire;
+            AnneeScolaire = dossier->annee;
+            mots = QStringLiteral("L'année scolaire de ce poste (%1) était %2 ; le dossier des données %3 est dans "
+                                  "l'année scolaire %4")
+                       .arg(CheminConfig(), NomAnneeScolaire(avant), DossierDonnees, NomAnneeScolaire(dossier->annee));
+            if (dossier->duRegistre)
+                mots += QStringLiteral(" (celle des jours de son registre des présences)");
+            else if (dossier->changement == dossier->annee)
+                mots += QStringLiteral(" (le changement d'année scolaire y a été fait)");
+            mots += QStringLiteral(" : ce poste y travaille désormais aussi.");
+            try {
+                EcritEnregistrementConfig(4, vb::Str(AnneeScolaire));
+            } catch (const plat::Error& e) {
+                mots += QLatin1Char(' ') + TexteErreur(e) + QLatin1Char(' ') + CheminConfig();
+            }
+        }
+    } catch (const plat::Error& e) {
+        QString voie = VoieParametresAnnee();
+        voie[0] = voie[0].toUpper();
+        mots = TexteErreur(e)
+            + QStringLiteral("\nCe poste travaille dans son année scolaire, %1, sans la comparer à celle du dossier "
+                             "des données. ")
+                  .arg(NomAnneeScolaire(AnneeScolaire))
+            + voie + QStringLiteral(" : ce fichier sera refait.");
+    }
+    const QDate aujourdhui = plat::Clock::today();
+    if (annonceLointaine && AnneeScolaireValide(AnneeScolaire)
+        && EcartAnneeScolaire(AnneeScolaire, aujourdhui) == EcartAnnee::Lointaine) {
+        QString voie = VoieParametresAnnee();
+        voie[0] = voie[0].toUpper();
+        if (!mots.isEmpty())
+            mots += QStringLiteral("\n\n");
+        mots += QStringLiteral("L'année scolaire de Perlinor, %1, est loin de celle d'aujourd'hui (%2) : les présences "
+                               "d'aujourd'hui ne peuvent pas y être saisies. ")
+                    .arg(NomAnneeScolaire(AnneeScolaire), NomAnneeScolaire(AnneeScolaireDe(aujourdhui)))
+            + voie + QLatin1Char('.');
+    }
+    return mots;
 }

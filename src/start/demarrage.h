@@ -29,3 +29,18 @@ std::optional<FicheCode> PrepareMotDePasse();
 // GESTJ.INI of the data folder, created when missing; false when the daily management
 // already ran today.
 bool GestJourDisponible();
+
+// The school year of the data folder: its ANSCOL.INI; for an earlier version's folder (none
+// there), the school year of most of the days its register holds, when it holds one. nullopt when
+// neither tells. A record that cannot be read raises plat::Error naming it.
+struct AnneeDuDossier {
+    int annee = 0;
+    int changement = 0;      // the year a change of year reached (ANSCOL.INI only)
+    bool duRegistre = false; // told by the register's days
+};
+std::optional<AnneeDuDossier> LitAnneeDuDossier();
+
+// Once the data folder is settled: a machine whose year is not its folder's works in the folder's
+// and writes it as record 4 of PERLIN32.INI; a record that cannot be read, or (annonceLointaine)
+// a year far from today's, is said with the way to the right year. What to say ("" for nothing).
+QString AccordeAnneeDossier(bool annonceLointaine);

@@ -1,4 +1,5 @@
 #include "start/depart.h"
+#include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "kernel/modules.h"
@@ -47,6 +48,7 @@ void Depart::Form_Load()
     for (const char* module : {"directio", "Presence", "inventai", "Fournit", "Finans", "outils"})
         ui::Forms::unload(QString::fromLatin1(module));
 
+    const bool premierChargement = CodeModule == -1;
     AffichageConfig affichage;
     const bool dossiersPrets = PrepareDossiers(affichage);
     if (affichage.cdrm)
@@ -73,6 +75,13 @@ void Depart::Form_Load()
         CodeModule = 2;
     }
     VerifFichiers(*this);
+    // Every machine works in its data folder's school year; a year far from today's is said at
+    // the run's first load.
+    const int anneeLue = AnneeScolaire;
+    if (const QString annee = AccordeAnneeDossier(premierChargement); !annee.isEmpty())
+        ui::MsgBox(annee, ui::vbExclamation, QStringLiteral("Perlinor - Année scolaire"));
+    if (AnneeScolaire != anneeLue)
+        AnScolAf->setText(TexteAnneeScolaire(AnneeScolaire));
     // Documents of runs that have ended leave with them, even when this run prints nothing.
     plat::removeEndedRunDocuments(DossierDonnees);
     VerifGestJour();

@@ -3,6 +3,7 @@
 // procedures of the data maintenance.
 #include "attendance/entry/majfichierpresences.h"
 #include "db/recordset.h"
+#include "kernel/anneedossier.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
@@ -201,10 +202,27 @@ void Depart::ChangementAnnee()
     // again) when the change begins, and held to the end of the promotion.
     const QString titre = QStringLiteral("Changement d'année scolaire");
     // A year already reached is not reached twice: nothing is backed up nor changed.
-    if (const QString refus = ChangementAnneeRefuse(AnneeScolaire, plat::Clock::today()); !refus.isEmpty()) {
+    std::optional<AnneeDossier> dossier;
+    try {
+        dossier = LitAnneeDossier();
+    } catch (const plat::Error& e) {
+        // Whether this folder's change was made is not known: none is begun.
+        ui::MsgBox(TexteErreur(e) + QStringLiteral("\nLe changement d'année scolaire n'a pas été fait : ")
+                       + VoieParametresAnnee() + QStringLiteral(", ce qui refait ce fichier."),
+                   ui::vbExclamation, titre);
+        return;
+    }
+    const QDate aujourdhui = plat::Clock::today();
+    if (const QString refus = ChangementAnneeRefuse(AnneeScolaire, aujourdhui, dossier ? dossier->changement : 0);
+        !refus.isEmpty()) {
         ui::MsgBox(refus, ui::vbExclamation, titre);
         return;
     }
+    // The ending year's last days keep their door unless the school lets them go.
+    if (const QString restants = JoursRestantsAvantChangement(AnneeScolaire, aujourdhui);
+        !restants.isEmpty()
+        && ui::MsgBox(restants, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, titre) != ui::vbYes)
+        return;
     if (!OperationPossible(titre))
         return;
     const QString etat = EtatApplication();

@@ -1,10 +1,12 @@
 // The start module's parameters tab: the page switch, the menu items of "&Paramètres" and
 // the pages' loaders. Each page with its own state is its own widget (src/settings).
+#include "kernel/anneedossier.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
 #include "platform/error.h"
 #include "platform/vb.h"
+#include "platform/writepath.h"
 #include "settings/cadregestj.h"
 #include "settings/ongletclasses.h"
 #include "settings/ongletlibelles.h"
@@ -146,7 +148,38 @@ void Depart::ModifAnScol_Click()
             break;
         ui::MsgBox(QStringLiteral("Valeur erronée... Veuillez en choisir une autre comprise entre 1900 et 2099."));
     }
-    AnneeScolaire = vb::CInt(annee + 1);
+    const int nouvelle = vb::CInt(annee + 1);
+    // The year is the data folder's, for every machine: it goes into its ANSCOL.INI too. A record
+    // that cannot be read is made again.
+    int changement = 0;
+    try {
+        if (const std::optional<AnneeDossier> a = LitAnneeDossier())
+            changement = a->changement;
+    } catch (const plat::Error&) {
+        // rewritten below with the year typed
+    }
+    // Back before a year a change reached, its days would mix with the new year's and a second
+    // change would move the pupils up again.
+    if (changement > nouvelle) {
+        ui::MsgBox(QStringLiteral("Le changement d'année scolaire vers %1 a été fait sur ce dossier des données : ses "
+                                  "élèves sont passés dans leurs classes de cette année et son fichier des présences "
+                                  "est celui de cette année. L'année scolaire ne peut pas revenir à %2 : pour "
+                                  "saisir des jours de l'année %3, ")
+                           .arg(NomAnneeScolaire(changement), NomAnneeScolaire(nouvelle),
+                                NomAnneeScolaire(changement - 1))
+                       + VoieRestaurationAnnee() + QLatin1Char('.'),
+                   ui::vbExclamation, QStringLiteral("Perlinor - Année scolaire"));
+        return;
+    }
+    AnneeScolaire = nouvelle;
+    if (AnneeScolaireValide(AnneeScolaire)) {
+        try {
+            EcritAnneeDossier(plat::UngroupedPath(plat::Ungrouped::WholeRewrite, CheminAnneeDossier()),
+                              AnneeDossier{AnneeScolaire, changement});
+        } catch (const plat::Error& e) {
+            AfficheErreur(e, ui::vbExclamation);
+        }
+    }
     try {
         EcritEnregistrementConfig(4, vb::Str(AnneeScolaire));
     } catch (const plat::Error& e) {

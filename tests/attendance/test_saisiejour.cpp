@@ -15,6 +15,7 @@
 #include "support/comptesgroupe.h"
 #include "support/errorof.h"
 #include "support/testroot.h"
+#include "ui/dialogs.h"
 #include <QDir>
 #include <QFile>
 #include <sys/stat.h>
@@ -251,6 +252,71 @@ TEST(DateTapee, TypedTextsGiveTheDayOrTheRefusalWord)
     const DateTapee d = LitDateTapee(court(t));
     EXPECT_EQ(d.issue, DateTapee::HorsAnnee);
     EXPECT_TRUE(MotDateRefusee(d).contains(QStringLiteral("faites d'abord le changement d'année scolaire")));
+    AnneeScolaire = 0;
+}
+
+// Every refusal of a day names a way to the day's year, from where the year stands: the change of
+// year for a year behind by one, the undo of the change that closed the day's year, the parameters
+// page's year otherwise (a year taken ahead at a first start, a year far from today's).
+TEST(JourRefuse, TheWordsNameAWayToTheDaysYear)
+{
+    const QString change = QStringLiteral(" Si la nouvelle année scolaire a commencé, faites d'abord le changement "
+                                          "d'année scolaire (onglet « Fichiers », « Chgt d'année scolaire »).");
+    const QString restaure = QStringLiteral(" Le changement d'année scolaire vers 2027 - 2028 a été fait : pour "
+                                            "saisir les jours de l'année 2026 - 2027, restaurez la sauvegarde faite "
+                                            "par ce changement");
+    const QString parametres = QStringLiteral("corrigez l'année scolaire dans les paramètres (onglet « Paramètres », "
+                                              "« Protection et année en cours »).");
+    const struct {
+        QDate aujourdhui;
+        int annee;
+        const char* anscol; // the folder's ANSCOL.INI; nullptr: none
+        QDate jour;
+        QString voie; // the end of the words
+    } cas[] = {
+        // A change made on 20 June: the rest of June and July.
+        {QDate(2027, 6, 22), 2028, "Annee=2028\r\nChangement=2028\r\n", QDate(2027, 6, 22), restaure},
+        {QDate(2027, 7, 30), 2028, "Annee=2028\r\nChangement=2028\r\n", QDate(2027, 7, 2), restaure},
+        // The same folder whose record cannot be read names the parameters.
+        {QDate(2027, 6, 22), 2028, "Annee=deux mille\r\n", QDate(2027, 6, 22),
+         QStringLiteral(" Pour saisir les jours de l'année scolaire 2026 - 2027, ") + parametres},
+        // The coming year taken at a July first start.
+        {QDate(2026, 7, 15), 2027, "Annee=2027\r\nChangement=0\r\n", QDate(2026, 7, 10),
+         QStringLiteral(" Pour saisir les jours de l'année scolaire 2025 - 2026, ") + parametres},
+        // The change not made yet.
+        {QDate(2027, 9, 2), 2027, nullptr, QDate(2027, 9, 2), change},
+        // Far behind and far ahead.
+        {QDate(2027, 3, 15), 2000, nullptr, QDate(2027, 3, 15),
+         QStringLiteral(" L'année scolaire de Perlinor est loin de ce jour : ") + parametres},
+        {QDate(2027, 9, 15), 2026, nullptr, QDate(2027, 9, 15),
+         QStringLiteral(" L'année scolaire de Perlinor est loin de ce jour : ") + parametres},
+        {QDate(2027, 3, 15), 2099, nullptr, QDate(2027, 3, 15),
+         QStringLiteral(" Pour saisir les jours de l'année scolaire 2026 - 2027, ") + parametres},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.jour.toString(Qt::ISODate).toStdString() + " " + std::to_string(c.annee));
+        TestRoot root(c.aujourdhui);
+        DossierDonnees = Donnees;
+        QDir().mkpath(root.native(Donnees));
+        if (c.anscol)
+            root.writeFile(Donnees + QStringLiteral("ANSCOL.INI"), c.anscol);
+        AnneeScolaire = c.annee;
+        const DateTapee d = ControleJourSaisi(c.jour);
+        ASSERT_EQ(d.issue, DateTapee::HorsAnnee);
+        const QString mot = MotDateRefusee(d);
+        EXPECT_TRUE(mot.startsWith(QStringLiteral("Le %1 n'est pas dans l'année scolaire %2 - %3 ")
+                                       .arg(c.jour.toString(QStringLiteral("dd/MM/yyyy")))
+                                       .arg(c.annee - 1)
+                                       .arg(c.annee)))
+            << mot.toStdString();
+        EXPECT_TRUE(mot.contains(c.voie)) << mot.toStdString();
+        // The same words at the door of the daily management and of each entry.
+        ui::ScopedScriptedDialogs dialogues;
+        dialogues->answer(ui::vbOK);
+        EXPECT_FALSE(JourAdmis(c.jour));
+        ASSERT_EQ(dialogues->transcript().size(), 1);
+        EXPECT_EQ(dialogues->transcript()[0], QStringLiteral("MSGBOX Perlinor - Dates | ") + mot + QStringLiteral(" -> ok"));
+    }
     AnneeScolaire = 0;
 }
 

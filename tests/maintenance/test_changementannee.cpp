@@ -2,6 +2,7 @@
 #include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "db/schema/schema.h"
+#include "kernel/anneedossier.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/verroudonnees.h"
@@ -81,8 +82,10 @@ TEST_F(ChangementAnnee, YearMovesOnWithEmptyDatesAndNoAttendance)
     QByteArray attendu = config_;
     attendu.replace(3 * 128, 128, QByteArray(" 2028") + QByteArray(123, ' '));
     EXPECT_EQ(root_.readFile(Config), attendu);
-    // The dates database replaced under its name, the change marked in progress.
-    EXPECT_EQ(donnees(), QStringList({"Dates.mdb", "Nombre.jrs", "~ANNEE.ENC"}));
+    // The dates database replaced under its name, the change marked in progress, the folder's
+    // year written with the year the change reached.
+    EXPECT_EQ(donnees(), QStringList({"ANSCOL.INI", "Dates.mdb", "Nombre.jrs", "~ANNEE.ENC"}));
+    EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("ANSCOL.INI")), "Annee=2028\r\nChangement=2028\r\n");
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("dates.mdb")), modele_);
     const auto marque = LitMarqueChangement();
     ASSERT_TRUE(marque);
@@ -98,6 +101,21 @@ TEST_F(ChangementAnnee, YearMovesOnWithEmptyDatesAndNoAttendance)
     EXPECT_EQ(AnneeScolaire, 2029);
     EXPECT_EQ(root_.readFile(Config).mid(3 * 128, 6), " 2029 ");
     EXPECT_EQ(root_.readFile(Donnees + QStringLiteral("Nombre.jrs")), QByteArray(4, '\0'));
+    EXPECT_EQ(LitAnneeDossier(), (AnneeDossier{2029, 2029}));
+}
+
+// The folder's year that cannot be written (a folder at its name): nothing changes, record 4 of
+// PERLIN32.INI is put back.
+TEST_F(ChangementAnnee, AFolderYearThatCannotBeWrittenChangesNothing)
+{
+    QDir().mkpath(root_.native(Donnees + QStringLiteral("ANSCOL.INI")));
+    d_->answer(ui::vbOK);
+    EXPECT_FALSE(change());
+    EXPECT_EQ(conseils_, 0);
+    rienNaChange();
+    EXPECT_FALSE(MarqueChangementPresente());
+    ASSERT_EQ(d_->transcript().size(), 1);
+    EXPECT_TRUE(d_->transcript()[0].contains(QStringLiteral("ANSCOL.INI"))) << qPrintable(d_->transcript()[0]);
 }
 
 TEST_F(ChangementAnnee, MissingTemplateChangesNothing)
@@ -200,33 +218,70 @@ TEST_F(ChangementAnnee, AStepRefusedAfterTheYearIsWrittenIsNotToBeMadeAgain)
 } // namespace
 
 // A year already reached is not changed again before its last months: the pupils moved up into
-// it are not moved up a second time (a first start in July for the coming year, a change made
-// twice); from 1 June of its ending year the change is open.
-TEST(ChangementAnneeRefuse, OpenFromJuneOfTheYearItEnds)
+// it are not moved up a second time (a change made twice, a machine behind its folder); from 1
+// June of its ending year the change is open. A year two or more away from today's is set on the
+// parameters page, which the words name; a year taken ahead without a change is not said to have
+// moved its pupils up.
+TEST(ChangementAnneeRefuse, OpenFromJuneOfTheYearItEndsAndNeverTwice)
 {
+    const QString deja = QStringLiteral("L'année scolaire en cours est déjà ");
+    const QString avance = QStringLiteral("Perlinor travaille déjà dans l'année scolaire ");
+    const QString loin = QStringLiteral("est loin de celle d'aujourd'hui");
+    const QString fait = QStringLiteral("a déjà été fait sur ce dossier");
     const struct {
         int annee;
         QDate jour;
-        bool refuse;
+        int changement; // from the folder's ANSCOL.INI
+        QString debut;  // the words' beginning, or a part of them; "" when open
     } cas[] = {
-        {2027, QDate(2026, 7, 15), true},  // installed in July for 2026-2027
-        {2027, QDate(2026, 9, 1), true},   // its first days
-        {2027, QDate(2027, 5, 31), true},
-        {2027, QDate(2027, 6, 1), false},
-        {2027, QDate(2027, 7, 1), false},
-        {2026, QDate(2026, 9, 1), false},  // the year that ended, not changed yet
-        {2027, QDate(2027, 9, 1), false},
+        {2027, QDate(2026, 7, 15), 0, avance}, // installed in July for 2026-2027
+        {2027, QDate(2026, 7, 15), 2027, deja},
+        {2027, QDate(2026, 9, 1), 0, deja}, // its first days
+        {2027, QDate(2027, 5, 31), 0, deja},
+        {2027, QDate(2027, 6, 1), 0, {}},
+        {2027, QDate(2027, 7, 1), 2027, {}},
+        {2026, QDate(2026, 9, 1), 0, {}}, // the year that ended, not changed yet
+        {2027, QDate(2027, 9, 1), 0, {}},
+        // A machine behind its folder, which the change already moved on.
+        {2027, QDate(2027, 6, 20), 2028, fait},
+        {2027, QDate(2027, 9, 2), 2028, fait},
+        // Far from today's: one change would move them one year only.
+        {2000, QDate(2027, 3, 15), 0, loin},
+        {1999, QDate(2027, 9, 15), 0, loin},
+        {2025, QDate(2027, 6, 15), 0, loin},
+        {2099, QDate(2027, 3, 15), 0, loin},
+        {2029, QDate(2027, 6, 15), 0, loin},
     };
     for (const auto& c : cas) {
-        SCOPED_TRACE(std::to_string(c.annee) + " " + c.jour.toString(Qt::ISODate).toStdString());
-        const QString mot = ChangementAnneeRefuse(c.annee, c.jour);
-        EXPECT_EQ(!mot.isEmpty(), c.refuse) << mot.toStdString();
-        if (c.refuse) {
-            EXPECT_TRUE(mot.startsWith(QStringLiteral("L'année scolaire en cours est déjà %1 - %2 : ")
-                                           .arg(c.annee - 1)
-                                           .arg(c.annee)))
+        SCOPED_TRACE(std::to_string(c.annee) + " " + c.jour.toString(Qt::ISODate).toStdString() + " "
+                     + std::to_string(c.changement));
+        const QString mot = ChangementAnneeRefuse(c.annee, c.jour, c.changement);
+        EXPECT_EQ(mot.isEmpty(), c.debut.isEmpty()) << mot.toStdString();
+        if (c.debut == deja || c.debut == avance) {
+            EXPECT_TRUE(mot.startsWith(c.debut + QStringLiteral("%1 - %2 ").arg(c.annee - 1).arg(c.annee)))
                 << mot.toStdString();
             EXPECT_TRUE(mot.contains(QStringLiteral("à partir du 01/06/%1").arg(c.annee))) << mot.toStdString();
+            EXPECT_EQ(mot.contains(QStringLiteral("passés dans leurs classes")), c.debut == deja);
+        } else if (!c.debut.isEmpty()) {
+            EXPECT_TRUE(mot.contains(c.debut)) << mot.toStdString();
+        }
+        if (c.debut == loin) {
+            EXPECT_TRUE(mot.contains(VoieParametresAnnee().mid(1))) << mot.toStdString();
         }
     }
+}
+
+// The question before a change made while days of the ending year remain: from 1 June to 30 July.
+TEST(ChangementAnneeRefuse, TheEndingYearsLastDaysAreAskedFor)
+{
+    EXPECT_TRUE(JoursRestantsAvantChangement(2027, QDate(2027, 7, 31)).isEmpty());
+    EXPECT_TRUE(JoursRestantsAvantChangement(2027, QDate(2027, 9, 2)).isEmpty());
+    const QString mot = JoursRestantsAvantChangement(2027, QDate(2027, 6, 20));
+    EXPECT_TRUE(mot.startsWith(QStringLiteral("L'année scolaire 2026 - 2027 n'est pas finie : elle va jusqu'au "
+                                              "31/07/2027. Après le changement d'année scolaire, les présences de ses "
+                                              "derniers jours (du 21/06/2027 au 31/07/2027) ne pourront plus être "
+                                              "saisies")))
+        << mot.toStdString();
+    EXPECT_TRUE(mot.contains(QStringLiteral("Non : l'année 2026 - 2027 reste en cours")));
+    EXPECT_FALSE(JoursRestantsAvantChangement(2027, QDate(2027, 7, 30)).isEmpty());
 }

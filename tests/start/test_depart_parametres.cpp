@@ -408,6 +408,43 @@ TEST_F(Parametres, ConfigurationRecordsWrittenOneByOne)
     EXPECT_EQ(LecteurCDROM, QStringLiteral("E"));
 }
 
+// The parameters page's year is the data folder's: written into its ANSCOL.INI with PERLIN32.INI,
+// never back before a year a change of year reached there (its days would mix with the new
+// year's, and a second change would move the pupils up again).
+TEST_F(Parametres, TheSchoolYearIsTheFoldersAndNeverGoesBackBeforeAChange)
+{
+    const QString ini = QStringLiteral("C:\\KTREP\\PERLIN32.INI");
+    const QString anscol = QStringLiteral("C:\\Perlinor\\datas\\ANSCOL.INI");
+    auto rec = [](const QByteArray& t) { return t + QByteArray(128 - t.size(), ' '); };
+    root_.writeFile(ini, rec("C:\\Perlinor\\datas") + rec("C:\\Perlinor\\") + rec("Z") + rec(" 2028") + rec("OUI"));
+    root_.writeFile(anscol, "Annee=2028\r\nChangement=2028\r\n");
+    DossierConfig = QStringLiteral("C:\\KTREP");
+    AnneeScolaire = 2028;
+    ui::ScopedScriptedDialogs d;
+    d->input(QStringLiteral("2026"));
+    d->answer(ui::vbOK);
+    depart_->ModifAnScol->click();
+    ASSERT_EQ(d->transcript().size(), 2);
+    EXPECT_TRUE(d->transcript()[1].contains(QStringLiteral("L'année scolaire ne peut pas revenir à 2026 - 2027 : pour "
+                                                           "saisir des jours de l'année 2026 - 2027, restaurez la "
+                                                           "sauvegarde faite par ce changement")))
+        << d->transcript()[1].toStdString();
+    EXPECT_EQ(AnneeScolaire, 2028);
+    EXPECT_EQ(root_.readFile(ini).mid(3 * 128, 6), " 2028 ");
+    EXPECT_EQ(root_.readFile(anscol), "Annee=2028\r\nChangement=2028\r\n");
+    // Forward, or where no change was made, the folder takes the year typed.
+    d->input(QStringLiteral("2030"));
+    depart_->ModifAnScol->click();
+    EXPECT_EQ(root_.readFile(anscol), "Annee=2031\r\nChangement=2028\r\n");
+    root_.writeFile(anscol, "Annee=2027\r\nChangement=0\r\n");
+    d->input(QStringLiteral("2025"));
+    depart_->ModifAnScol->click();
+    EXPECT_EQ(root_.readFile(anscol), "Annee=2026\r\nChangement=0\r\n");
+    EXPECT_EQ(root_.readFile(ini).mid(3 * 128, 6), " 2026 ");
+    EXPECT_EQ(depart_->AnScolAf->text(), QStringLiteral(" 2025 -  2026"));
+    EXPECT_TRUE(d->unused().isEmpty());
+}
+
 TEST_F(Parametres, ExternalProgramsFile)
 {
     const QString fichier = QStringLiteral("C:\\Perlinor\\datas\\LOGEXT.INI");

@@ -4,6 +4,7 @@
 #include "attendance/entry/registrejours.h"
 #include "attendance/entry/verroupresences.h"
 #include "db/database.h"
+#include "kernel/anneedossier.h"
 #include "kernel/configuration.h"
 #include "kernel/globals.h"
 #include "kernel/messages.h"
@@ -182,10 +183,32 @@ QString MotDateRefusee(const DateTapee& d)
                       .arg(vb::shortDate(d.jour))
                       .arg(annee - 1)
                       .arg(annee);
-    if (d.jour > QDate(annee, 7, 31))
-        mot += QStringLiteral(" Si la nouvelle année scolaire a commencé, faites d'abord le changement d'année "
-                              "scolaire (onglet Fichiers).");
-    return mot;
+    // The way to the day's year, from where the year stands from today.
+    const int anneeDuJour = AnneeScolaireDe(d.jour);
+    if (anneeDuJour > annee) {
+        if (anneeDuJour == annee + 1 && EcartAnneeScolaire(annee, plat::Clock::today()) == EcartAnnee::EnRetard)
+            return mot + QStringLiteral(" Si la nouvelle année scolaire a commencé, ") + VoieChangementAnnee()
+                 + QLatin1Char('.');
+        return mot + QStringLiteral(" L'année scolaire de Perlinor est loin de ce jour : ") + VoieParametresAnnee()
+             + QLatin1Char('.');
+    }
+    std::optional<AnneeDossier> dossier;
+    try {
+        dossier = LitAnneeDossier();
+    } catch (const plat::Error&) {
+        // a record that cannot be read names no change made: the parameters' way is said
+    }
+    if (anneeDuJour == annee - 1 && dossier && dossier->annee == annee && dossier->changement == annee)
+        return mot + QStringLiteral(" Le changement d'année scolaire vers %1 - %2 a été fait : pour saisir les jours "
+                                    "de l'année %3 - %1, ")
+                         .arg(annee - 1)
+                         .arg(annee)
+                         .arg(annee - 2)
+             + VoieRestaurationAnnee() + QLatin1Char('.');
+    return mot + QStringLiteral(" Pour saisir les jours de l'année scolaire %1 - %2, ")
+                     .arg(anneeDuJour - 1)
+                     .arg(anneeDuJour)
+         + VoieParametresAnnee() + QLatin1Char('.');
 }
 
 const QString TitreJourRefuse = QStringLiteral("Perlinor - Dates");

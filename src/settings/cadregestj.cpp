@@ -41,10 +41,14 @@ CadreGestJour::CadreGestJour(HoteParametres& depart, QWidget* parent)
     // Canteen and day-care children are at school: ticking one of them ticks class attendance.
     for (QCheckBox* c : {PresRest, presGardM, PresGardS}) {
         depart_.formulaire().handle(c, &QCheckBox::clicked, [this, c] {
-            if (c->isChecked())
+            if (c->isChecked() && !PresEc->isChecked()) {
                 PresEc->setChecked(true);
+                touchees_[0] = true;
+            }
         });
     }
+    for (int k = 0; k < 5; ++k)
+        connect(cases()[size_t(k)], &QCheckBox::clicked, this, [this, k] { touchees_[size_t(k)] = true; });
     depart_.formulaire().handle(ValidGest, &QPushButton::clicked, [this] { ValidGest_Click(); });
 }
 
@@ -60,9 +64,13 @@ void CadreGestJour::ChargeGestJour()
         return;
     }
     if (const auto& options = *issue.result) {
+        // What the user ticked or unticked and has not validated stays as it is (another page of the
+        // parameters shown meanwhile loads this one again); the other boxes show the file.
         for (int k = 0; k < 5; ++k)
-            cases()[size_t(k)]->setChecked((*options)[size_t(k)]);
+            if (!charge_ || !touchees_[size_t(k)])
+                cases()[size_t(k)]->setChecked((*options)[size_t(k)]);
     }
+    charge_ = true;
     for (int k = 4; k >= 0; --k)
         cases()[size_t(k)]->setFocus();
     show();
@@ -77,6 +85,8 @@ void CadreGestJour::ValidGest_Click()
         DossierDonnees, [&](const VerrouGestJour& verrou) { EcritOptionsGestJour(verrou, options); }));
     // Written or not, the button says the file as it now is, another program's change included.
     depart_.verifieGestJour();
-    if (ecrit)
+    if (ecrit) {
+        touchees_.fill(false);
         RubriqueAide = 1;
+    }
 }

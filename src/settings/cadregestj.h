@@ -28,4 +28,8 @@ private:
     // The boxes in the order of the file's lines.
     std::array<QCheckBox*, 5> cases() const { return {PresEc, PresRest, presGardM, PresGardS, PresEtude}; }
     HoteParametres& depart_;
+    // The boxes the user ticked or unticked since the file was last read or written: another
+    // page visited meanwhile reads the file again over the others only.
+    std::array<bool, 5> touchees_{};
+    bool charge_ = false;
 };

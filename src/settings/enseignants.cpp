@@ -74,6 +74,35 @@ std::optional<EnseignantOuvert> OuvreEnseignant(const QString& fichier, LigneMon
     return EnseignantOuvert{LigneSurListe(entiers, trouve.first() - 1), fiche};
 }
 
+std::optional<EnseignantOuvert> EnseignantChange(const QString& fichier, int numero, const FicheEnseignant& lu)
+{
+    const plat::ReadPath chemin = plat::toRead(fichier);
+    if (!chemin.readable())
+        return std::nullopt;
+    plat::RecordReader f(chemin, FicheEnseignant::Length);
+    QList<QByteArray> entiers;
+    QList<FicheEnseignant> fiches;
+    for (int n = 1; n <= f.count(); ++n) {
+        fiches << FicheEnseignant::read(f.read(n), false);
+        entiers << fiches.last().write();
+    }
+    f.close();
+    const auto meme = [](const QString& a, const QString& b) { return vb::Trim(a) == vb::Trim(b); };
+    QList<int> memesNoms;
+    for (int k = 0; k < fiches.size(); ++k)
+        if (meme(fiches[k].nom, lu.nom) && meme(fiches[k].prenom, lu.prenom))
+            memesNoms << k;
+    int trouve = -1;
+    if (memesNoms.size() == 1)
+        trouve = memesNoms.first();
+    else if (memesNoms.isEmpty() && numero >= 1 && numero <= fiches.size()
+             && (meme(fiches[numero - 1].nom, lu.nom) || meme(fiches[numero - 1].prenom, lu.prenom)))
+        trouve = numero - 1;
+    if (trouve < 0)
+        return std::nullopt;
+    return EnseignantOuvert{LigneSurListe(entiers, trouve), fiches[trouve]};
+}
+
 bool EcritEnseignant(const VerrouEnseignants& verrou, LigneMontree ligne, const FicheEnseignant& lu,
                      const FicheEnseignant& fiche)
 {

@@ -28,6 +28,11 @@ struct EnseignantOuvert {
     FicheEnseignant fiche;
 };
 std::optional<EnseignantOuvert> OuvreEnseignant(const QString& fichier, LigneMontree ligne, const QString& ligneAffichee);
+// The teacher opened as (lu, at record numero) as another program left him after writing over
+// him: the one record with his name and first name, or else the record at his number that kept
+// his name or his first name; nothing when no record is surely him (removed, or renamed and
+// moved). Raises plat::Error on a file error.
+std::optional<EnseignantOuvert> EnseignantChange(const QString& fichier, int numero, const FicheEnseignant& lu);
 // Appends the record when the line's number is NouvelEnseignant (a missing file is created);
 // else writes it over the teacher opened in the panel, found again by the record as it was read
 // then (lu): false, nothing written, when no record is that one any more.

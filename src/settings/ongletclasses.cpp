@@ -311,20 +311,62 @@ void OngletClasses::Sauver__Click()
         return;
     }
     const FicheEnseignant saisie = panneau_.saisie();
-    const auto issue = plat::writeUnder<GroupeEnseignants>(DossierDonnees, [&](const VerrouEnseignants& verrou) {
-        const LigneMontree ligne = depart_.NumeroEnseignant == NouvelEnseignant ? LigneMontree(NouvelEnseignant)
-                                                                                 : ligneEnseignant_;
-        return EcritEnseignant(verrou, ligne, enseignantOuvert_, saisie);
-    });
-    // A refusal or an error leaves the panel open with what was typed: the list behind it shows
-    // the teachers as they now are.
-    if (!DitEcriture(issue)) {
-        if (!issue.error)
-            RemplitListEns();
-        return;
+    for (;;) {
+        const auto issue = plat::writeUnder<GroupeEnseignants>(DossierDonnees, [&](const VerrouEnseignants& verrou) {
+            const LigneMontree ligne = depart_.NumeroEnseignant == NouvelEnseignant ? LigneMontree(NouvelEnseignant)
+                                                                                     : ligneEnseignant_;
+            return EcritEnseignant(verrou, ligne, enseignantOuvert_, saisie);
+        });
+        if (issue.error) {
+            // An error leaves the panel open with what was typed.
+            AfficheErreur(*issue.error, ui::vbExclamation);
+            return;
+        }
+        RemplitListEns();
+        if (*issue.result)
+            break;
+        // Another program wrote over this teacher since he was opened: what was typed is kept, to
+        // be written over his new record once it is shown, or added when he is no longer there.
+        if (!AutreVersionEnseignant())
+            return;
     }
-    RemplitListEns();
     ouvrePanneau(false);
+}
+
+bool OngletClasses::AutreVersionEnseignant()
+{
+    std::optional<EnseignantOuvert> autre;
+    try {
+        autre = EnseignantChange(FichierEnseignants(), ligneEnseignant_.numero, enseignantOuvert_);
+    } catch (const plat::Error& e) {
+        AfficheErreur(e, ui::vbExclamation);
+        return false;
+    }
+    const QString titre = QStringLiteral("Enseignant modifié");
+    if (!autre) {
+        const int r = ui::MsgBox(QStringLiteral("Un autre programme a supprimé ou renommé cet enseignant depuis que "
+                                                "vous l'avez ouvert : « ")
+                                     + LigneEnseignant(enseignantOuvert_)
+                                     + QStringLiteral(" » n'est plus dans la liste.\nL'ajouter à la liste avec ce "
+                                                      "que vous avez tapé ?\n(Non : rien n'est enregistré, ce que "
+                                                      "vous avez tapé reste affiché.)"),
+                                 ui::vbYesNo | ui::vbQuestion, titre);
+        // From now on this panel is a new teacher: its next save adds him.
+        depart_.NumeroEnseignant = NouvelEnseignant;
+        return r == ui::vbYes;
+    }
+    const int r = ui::MsgBox(QStringLiteral("Un autre programme a modifié cet enseignant depuis que vous l'avez "
+                                            "ouvert. Il est maintenant : « ")
+                                 + LigneEnseignant(autre->fiche)
+                                 + QStringLiteral(" ».\nLe remplacer par ce que vous avez tapé ?\n(Non : rien n'est "
+                                                  "enregistré, ce que vous avez tapé reste affiché ; « Sauver » le "
+                                                  "remplacera, « Annuler » le laissera tel qu'il est.)"),
+                             ui::vbYesNo | ui::vbQuestion, titre);
+    // His record as it is now is the one shown and the one the next save writes over.
+    enseignantOuvert_ = autre->fiche;
+    ligneEnseignant_ = autre->ligne;
+    depart_.NumeroEnseignant = autre->ligne.numero;
+    return r == ui::vbYes;
 }
 
 void OngletClasses::Annuler__Click()

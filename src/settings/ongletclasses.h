@@ -51,6 +51,9 @@ public:
 private:
     // The teacher panel in place of the main panel, or the other way round.
     void ouvrePanneau(bool ouvert);
+    // Asked after a save refused because another program wrote over the teacher opened: his
+    // record as it now is, or his absence, said; true to write what was typed again.
+    bool AutreVersionEnseignant();
 
     HoteParametres& depart_;
     PanneauEnseignant& panneau_;

@@ -1,6 +1,7 @@
 #include "ui/datepicker.h"
 #include "platform/clock.h"
 #include "platform/vb.h"
+#include "ui/dialogs.h"
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -13,7 +14,9 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
+#include <QTimer>
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace ui {
@@ -83,33 +86,151 @@ void DatePicker::setMayBeEmpty(bool may)
     updateFocus();
 }
 
+namespace {
+
+bool chiffres(const QString& t)
+{
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// A year of one or two digits, or of zeros ("00" typed shows as "0000", a year the date edit has
+// not).
+bool anneeCourte(const QString& annee)
+{
+    return chiffres(annee)
+           && (annee.size() <= 2 || std::all_of(annee.begin(), annee.end(), [](QChar c) { return c == u'0'; }));
+}
+
+} // namespace
+
+QDate DatePicker::dateTapee(int jma[3]) const
+{
+    int jour = edit_->date().day(), mois = edit_->date().month(), annee = edit_->date().year();
+    const QStringList parts = edit_->text().split(u'/');
+    if (parts.size() == 3) {
+        const QString a = parts[2].trimmed();
+        if (anneeCourte(a))
+            annee = vb::windowYear(a.toInt());
+        else if (chiffres(a) && a.size() == 4)
+            annee = a.toInt();
+        if (chiffres(parts[1].trimmed()))
+            mois = parts[1].trimmed().toInt();
+        if (chiffres(parts[0].trimmed()))
+            jour = parts[0].trimmed().toInt();
+    }
+    if (jourVoulu_ > 0)
+        jour = jourVoulu_;
+    if (jma) {
+        jma[0] = jour;
+        jma[1] = mois;
+        jma[2] = annee;
+    }
+    return QDate(annee, mois, jour);
+}
+
 std::optional<QDate> DatePicker::typedShortYear() const
 {
     if (!check_->isChecked())
         return std::nullopt;
     const QStringList parts = edit_->text().split(u'/');
-    if (parts.size() != 3)
+    if (parts.size() != 3 || (!anneeCourte(parts[2].trimmed()) && jourVoulu_ <= 0))
         return std::nullopt;
-    const QString year = parts[2].trimmed();
-    // "00" typed shows as "0000" (a year the date edit has not).
-    const bool zeros = !year.isEmpty() && std::all_of(year.begin(), year.end(), [](QChar c) { return c == u'0'; });
-    if (year.isEmpty() || (year.size() > 2 && !zeros)
-        || !std::all_of(year.begin(), year.end(), [](QChar c) { return c.isDigit(); }))
-        return std::nullopt;
-    const QDate d(vb::windowYear(year.toInt()), parts[1].trimmed().toInt(), parts[0].trimmed().toInt());
-    if (!d.isValid())
+    const QDate d = dateTapee();
+    if (!d.isValid() || d < edit_->minimumDate() || d > edit_->maximumDate())
         return std::nullopt;
     return d;
 }
 
 void DatePicker::settleYear()
 {
-    // The date edit would keep the year it had (a year of two digits is none to it).
+    // The date edit would keep the year it had (a year of two digits is none to it), and a day
+    // cut to the month it showed.
     if (const auto d = typedShortYear()) {
         const int section = edit_->currentSectionIndex();
         edit_->setDate(*d);
         edit_->setCurrentSectionIndex(section);
     }
+}
+
+bool DatePicker::refuseInexistante(bool garderFocus)
+{
+    int jma[3];
+    if (jourVoulu_ <= 0 || !check_->isChecked() || dateTapee(jma).isValid())
+        return false;
+    refuse(jma, garderFocus);
+    return true;
+}
+
+void DatePicker::refuse(const int jma[3], bool garderFocus)
+{
+    const QString tapee =
+        QStringLiteral("%1/%2/%3").arg(jma[0], 2, 10, QChar(u'0')).arg(jma[1], 2, 10, QChar(u'0')).arg(jma[2], 4, 10, QChar(u'0'));
+    const QDate mois(jma[2], jma[1], 1);
+    const QString raison = mois.isValid()
+                               ? QStringLiteral("ce mois n'a que %1 jours").arg(mois.daysInMonth())
+                               : QStringLiteral("il n'y a pas de mois %1").arg(jma[1]);
+    // The date before the typing, not a day cut to its month: that is what a write takes now.
+    jourVoulu_ = 0;
+    jourTape_.clear();
+    if (avantSaisie_.isValid())
+        edit_->setDate(avantSaisie_);
+    if (garderFocus) {
+        edit_->setCurrentSectionIndex(0);
+        edit_->setSelectedSection(edit_->currentSection());
+        typed_ = moved_ = false;
+    }
+    reportChange();
+    ui::MsgBox(QStringLiteral("La date %1 n'existe pas : %2. La date reste le %3 ; tapez une date du calendrier.")
+                   .arg(tapee, raison, vb::shortDate(date())),
+               ui::vbExclamation, QStringLiteral("Perlinor - Dates"));
+}
+
+bool DatePicker::tapeJour(const QString& chiffre)
+{
+    if (partieTapee_ != 0 || jourTape_.size() >= 2)
+        jourTape_.clear();
+    const QString essai = jourTape_ + chiffre;
+    const int jour = essai.toInt();
+    if (essai.size() == 2 && (jour < 1 || jour > 31))
+        return false;
+    jourTape_ = essai;
+    const bool fini = jourTape_.size() == 2 || jour > 3;
+    if (jour >= 1) {
+        // Shown cut to the month shown until the month is typed; held as typed.
+        int jma[3];
+        dateTapee(jma);
+        jourVoulu_ = jour;
+        const QDate mois(jma[2], jma[1], 1);
+        if (mois.isValid() && mois >= edit_->minimumDate() && mois <= edit_->maximumDate()) {
+            const QSignalBlocker b(edit_);
+            edit_->setDate(QDate(jma[2], jma[1], std::min(jour, mois.daysInMonth())));
+        }
+    }
+    edit_->setCurrentSectionIndex(fini ? 1 : 0);
+    edit_->setSelectedSection(edit_->currentSection());
+    return true;
+}
+
+bool DatePicker::suitJour(int partie, const QString&)
+{
+    if (partie == 0)
+        return false;
+    if (jourVoulu_ <= 0)
+        return false;
+    const QStringList parts = edit_->text().split(u'/');
+    const bool anneeEntiere = partie == 2 && parts.size() == 3 && chiffres(parts[2].trimmed()) && parts[2].trimmed().size() == 4;
+    // A part still being typed is left to the date edit: a date given now would end it.
+    if (edit_->currentSectionIndex() == partie && !anneeEntiere)
+        return false;
+    if (anneeEntiere && refuseInexistante(true))
+        return true;
+    if (const auto d = typedShortYear(); d && *d != edit_->date()) {
+        const int section = edit_->currentSectionIndex();
+        edit_->setDate(*d);
+        edit_->setCurrentSectionIndex(section);
+        edit_->setSelectedSection(edit_->currentSection());
+    }
+    return false;
 }
 
 bool DatePicker::wholeDateSelected() const
@@ -186,12 +307,27 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
         return false;
     if (e->type() == QEvent::FocusIn) {
         typed_ = moved_ = false;
+        jourVoulu_ = 0;
+        jourTape_.clear();
+        partieTapee_ = -1;
         clicked_ = -1;
         sinceClick_.clear();
         return false;
     }
     if (e->type() == QEvent::FocusOut) {
         settleYear();
+        int jma[3];
+        if (jourVoulu_ > 0 && check_->isChecked() && !dateTapee(jma).isValid()) {
+            // The date before the typing at once, for whatever the focus went to write; the words
+            // once the focus has moved, not in the middle of its move.
+            const std::array<int, 3> tapee{jma[0], jma[1], jma[2]};
+            jourVoulu_ = 0;
+            jourTape_.clear();
+            if (avantSaisie_.isValid())
+                edit_->setDate(avantSaisie_);
+            reportChange();
+            QTimer::singleShot(0, this, [this, tapee] { refuse(tapee.data(), false); });
+        }
         return false;
     }
     if (e->type() != QEvent::KeyPress)
@@ -223,14 +359,18 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
         const int section = edit_->currentSectionIndex();
         if (back) {
             moved_ = false;
-            if (!typed_ || section <= 0)
-                leave(false);
-            else
+            if (!typed_ || section <= 0) {
+                if (!refuseInexistante(true))
+                    leave(false);
+            } else {
                 edit_->setCurrentSectionIndex(section - 1);
+                partieTapee_ = -1;
+            }
         } else if (moved_) {
             moved_ = false; // the part already moved on with its last digit
         } else if (!typed_ || section >= edit_->sectionCount() - 1) {
-            leave(true);
+            if (!refuseInexistante(true))
+                leave(true);
         } else {
             edit_->setCurrentSectionIndex(section + 1);
         }
@@ -258,6 +398,7 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
         edit_->setCurrentSectionIndex(0);
         edit_->setSelectedSection(edit_->currentSection());
         typed_ = moved_ = false;
+        partieTapee_ = -1;
         for (const QChar c : day) {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
             eventFilter(edit_, &key);
@@ -265,12 +406,28 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
         return true;
     }
     const int before = edit_->currentSectionIndex();
+    if (before == 0 && jourVoulu_ <= 0)
+        avantSaisie_ = date();
+    if (before == 0) {
+        if (!tapeJour(t))
+            return true; // no day: the digit is not taken
+    } else {
+        static_cast<QObject*>(edit_)->event(e); // the date edit types the digit, and moves on once its part is full
+    }
     typed_ = true;
-    static_cast<QObject*>(edit_)->event(e); // the date edit types the digit, and moves on once its part is full
     moved_ = edit_->currentSectionIndex() != before;
-    if (clicked_ >= 0) {
+    partieTapee_ = before;
+    if (suitJour(before, t)) {
+        clicked_ = -1;
+    } else if (clicked_ >= 0) {
         sinceClick_ += t;
-        if (const auto whole = wholeDateTyped()) {
+        int jma[3];
+        if (const auto whole = wholeDateTyped(jma); !whole && jma[0] > 0) {
+            // A whole date typed that does not exist.
+            clicked_ = -1;
+            refuse(jma, true);
+        } else if (whole) {
+            jourVoulu_ = 0;
             edit_->setDate(*whole);
             // Digits typed on go on in the year: "14/11/20" then "25".
             edit_->setCurrentSectionIndex(edit_->sectionCount() - 1);
@@ -313,10 +470,14 @@ void DatePicker::selectPartClicked()
     typed_ = moved_ = false;
     clicked_ = part;
     sinceClick_.clear();
+    partieTapee_ = -1;
+    if (jourVoulu_ <= 0)
+        avantSaisie_ = date();
 }
 
-std::optional<QDate> DatePicker::wholeDateTyped() const
+std::optional<QDate> DatePicker::wholeDateTyped(int jma[3]) const
 {
+    jma[0] = 0;
     static const QRegularExpression parts(QStringLiteral("^(\\d{1,2})[/.\\- |](\\d{1,2})[/.\\- |](\\d{1,2}|\\d{4})$"));
     QString day, month, year;
     if (const auto m = parts.match(sinceClick_); m.hasMatch()) {
@@ -334,6 +495,13 @@ std::optional<QDate> DatePicker::wholeDateTyped() const
     }
     const int y = year.size() <= 2 ? vb::windowYear(year.toInt()) : year.toInt();
     const QDate d(y, month.toInt(), day.toInt());
+    // Refused only with its year whole: "29/02/2" may yet become 29/02/2020.
+    if (!d.isValid() && year.size() == 4 && month.toInt() >= 1 && month.toInt() <= 12
+        && day.toInt() >= 1 && day.toInt() <= 31) {
+        jma[0] = day.toInt();
+        jma[1] = month.toInt();
+        jma[2] = y;
+    }
     if (!d.isValid() || d < edit_->minimumDate() || d > edit_->maximumDate())
         return std::nullopt;
     return d;
@@ -395,7 +563,14 @@ bool DatePicker::hasDate() const
 
 QDate DatePicker::date() const
 {
-    return hasDate() ? typedShortYear().value_or(edit_->date()) : QDate();
+    if (!hasDate())
+        return QDate();
+    if (const auto d = typedShortYear())
+        return *d;
+    // A day typed that its month and year do not have is no date yet: the one before it stands.
+    if (jourVoulu_ > 0 && avantSaisie_.isValid())
+        return avantSaisie_;
+    return edit_->date();
 }
 
 QVariant DatePicker::value() const
@@ -405,6 +580,8 @@ QVariant DatePicker::value() const
 
 void DatePicker::setDate(const QDate& d)
 {
+    jourVoulu_ = 0;
+    jourTape_.clear();
     {
         const QSignalBlocker b1(check_);
         const QSignalBlocker b2(edit_);

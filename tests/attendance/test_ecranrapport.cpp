@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -439,6 +440,66 @@ TEST_F(EtatDuJourTest, TheDayBoxStoresTheDayTypedOrRefusesItWithAWord)
             jours.push_back(j.jour);
         std::sort(stockes.begin(), stockes.end());
         EXPECT_EQ(jours, stockes);
+    }
+}
+
+// The day box holding a date, clicked with the mouse on one of its parts, then digits typed: they
+// replace the part clicked (the day up to its last digit included), never the part after it; the
+// day opened by Enter is the one the box then shows. A part left incomplete opens nothing and says
+// so.
+TEST_F(EtatDuJourTest, TheDayBoxClickedOnAPartTakesTheDigitsThere)
+{
+    ui::ScopedScriptedDialogs boites;
+    root.writeFile(Donnees + QStringLiteral("ELEVES2.PRS"), {});
+    Presence form;
+    CodeModule = 3;
+    EtatApplication() = QStringLiteral("N");
+    form.show();
+    form.activateWindow();
+    const struct {
+        int position; // of the cursor where the click falls, in "16/11/2026"
+        const char* tape;
+        QDate jour; // null: refused
+    } cas[] = {
+        {2, "09", QDate(2026, 11, 9)}, // just after the day
+        {0, "05", QDate(2026, 11, 5)},
+        {1, "3", {}},
+        {4, "10", QDate(2026, 10, 16)},
+        {5, "09", QDate(2026, 9, 16)}, // just after the month
+        {8, "26", QDate(2026, 11, 16)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::to_string(c.position) + ": " + c.tape);
+        for (const JourRegistre& j : JoursParDate())
+            ASSERT_NE(j.jour, c.jour) << "each case opens a day of its own";
+        boites->clear();
+        form.DebutSaisie();
+        QCoreApplication::processEvents();
+        form.Jour3->setText(QStringLiteral("16/11/2026"));
+        form.Jour3->setFocus();
+        form.Jour3->setCursorPosition(c.position);
+        const QPoint at = form.Jour3->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        form.Jour3->setCursorPosition(10);
+        QTest::mouseClick(form.Jour3, Qt::LeftButton, Qt::NoModifier, at);
+        clavier::tape(QString::fromUtf8(c.tape));
+        if (!c.jour.isValid())
+            boites->answer(ui::vbOK);
+        clavier::touche(Qt::Key_Return);
+        if (c.jour.isValid()) {
+            EXPECT_TRUE(boites->transcript().isEmpty()) << boites->transcript().join(u'\n').toStdString();
+            ASSERT_FALSE(form.CadreListJR->isHidden()) << form.Jour3->text().toStdString();
+            form.Valide3->click();
+            std::vector<QDate> jours;
+            for (const JourRegistre& j : JoursParDate())
+                jours.push_back(j.jour);
+            EXPECT_NE(std::find(jours.begin(), jours.end(), c.jour), jours.end()) << form.Jour3->text().toStdString();
+        } else {
+            ASSERT_EQ(boites->transcript().size(), 1);
+            EXPECT_TRUE(boites->transcript()[0].contains(QStringLiteral("Date non reconnue ou inexistante")))
+                << qPrintable(boites->transcript()[0]);
+            EXPECT_TRUE(form.CadreListJR->isHidden());
+            form.Command3D1->click();
+        }
     }
 }
 

@@ -558,3 +558,39 @@ TEST_F(Parametres, LabelsTypedOutliveAnotherPageOfTheParameters)
     EXPECT_EQ(root_.readFile(parascol).left(6 * 50),
               rec("Ecole mixte") + rec("") + rec("1 rue Haute") + rec("") + rec("") + rec("05 49"));
 }
+
+// The boxes ticked or unticked on the daily-management page outlive another page of the
+// parameters opened and closed, unvalidated: the boxes not touched show the file as another
+// program left it meanwhile, and "Valider" writes both. Once validated, the page shows the file
+// again.
+TEST_F(Parametres, DailyOptionsTickedOutliveAnotherPageOfTheParameters)
+{
+    const QString gestj = QStringLiteral("C:\\Perlinor\\datas\\GESTJ.INI");
+    root_.writeFile(gestj, "1\r\n1\r\n1\r\n1\r\n0\r\n01/01/80\r\n");
+    depart_->show();
+    depart_->OngletPar->setCurrentIndex(3);
+    CadreGestJour& g = *depart_->CadreGestJ;
+    ASSERT_TRUE(g.PresRest->isChecked());
+    g.PresRest->click();
+    g.presGardM->click();
+    g.PresEc->click();
+    ASSERT_FALSE(g.PresRest->isChecked() || g.presGardM->isChecked() || g.PresEc->isChecked());
+    // Another program's validation meanwhile: the evening day-care off, the study on.
+    root_.writeFile(gestj, "1\r\n1\r\n1\r\n0\r\n1\r\n01/01/80\r\n");
+    for (int page : {0, 2, 3, 4, 3, 1, 3})
+        depart_->OngletPar->setCurrentIndex(page);
+    EXPECT_FALSE(g.PresEc->isChecked());
+    EXPECT_FALSE(g.PresRest->isChecked());
+    EXPECT_FALSE(g.presGardM->isChecked());
+    EXPECT_FALSE(g.PresGardS->isChecked());
+    EXPECT_TRUE(g.PresEtude->isChecked());
+    ui::ScopedScriptedDialogs d;
+    g.ValidGest->click();
+    EXPECT_TRUE(d->transcript().isEmpty()) << d->transcript().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(root_.readFile(gestj), QByteArray("0\r\n0\r\n0\r\n0\r\n1\r\n01/01/80\r\n"));
+    root_.writeFile(gestj, "1\r\n1\r\n1\r\n1\r\n1\r\n01/01/80\r\n");
+    depart_->OngletPar->setCurrentIndex(0);
+    depart_->OngletPar->setCurrentIndex(3);
+    for (QCheckBox* c : {g.PresEc, g.PresRest, g.presGardM, g.PresGardS, g.PresEtude})
+        EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
+}

@@ -1,7 +1,8 @@
 // The teacher panel of the start module, a teacher opened and changed while another program
-// changes that teacher: the save refused leaves the panel open with what was typed, the list
-// behind it as it now is; nothing is written over the other program's teacher. The teacher
-// opened is the one the list showed, wherever the other program moved him.
+// changes that teacher: the save refused says his record as it now is (or that he is gone) and
+// asks whether to write what was typed over it (or add him); "Non" leaves the panel open with
+// the typing and the list as it now is, and the next "Sauver" applies it. The teacher opened is
+// the one the list showed, wherever the other program moved him.
 #include "kernel/globals.h"
 #include "settings/enseignants.h"
 #include "settings/listesfichiers.h"
@@ -20,47 +21,92 @@
 #include <gtest/gtest.h>
 #include <array>
 
-TEST(PanneauEnseignantRefus, ASaveRefusedKeepsThePanelOpenWithWhatWasTyped)
+TEST(PanneauEnseignantRefus, ASaveRefusedShowsTheOtherProgramsTeacherAndKeepsWhatWasTypedToApply)
 {
     ensureApp();
-    TestRoot root;
     const QString donnees = QStringLiteral("C:\\Perlinor\\datas\\");
-    QDir().mkpath(root.native(QStringLiteral("C:\\Perlinor\\datas")));
-    DossierDonnees = donnees;
-    EtatApplication() = QStringLiteral("N");
     std::array<bool, 25> coches{};
-    const auto fiche = [&](const char* nom, const char* prenom) {
-        return FicheEnseignant::saisie(QString::fromUtf8(nom), QString::fromUtf8(prenom), QStringLiteral("CP"), coches);
+    const auto fiche = [&](const char* nom, const char* prenom, const char* classe = "CP") {
+        return FicheEnseignant::saisie(QString::fromUtf8(nom), QString::fromUtf8(prenom), QString::fromUtf8(classe),
+                                       coches);
     };
-    {
-        const VerrouEnseignants verrou(donnees);
-        ASSERT_TRUE(EcritEnseignant(verrou, NouvelEnseignant, {}, fiche("MARTIN", "Paul")));
-        ASSERT_TRUE(EcritEnseignant(verrou, NouvelEnseignant, {}, fiche("DURAND", "Léa")));
-    }
-    ui::ScopedScriptedDialogs boites;
-    Depart d;
-    d.show();
-    d.Classes->RemplitListEns();
-    d.Classes->ListEns->setCurrentRow(1);
-    d.Classes->ModifEns_Click();
-    ASSERT_TRUE(d.PanneauEnsei->isVisible());
-    clavier::focus(d.PanneauEnsei->PrenomEns);
-    clavier::touche(Qt::Key_End);
-    clavier::tape(QStringLiteral("-Anne"));
+    // What the other program does to DURAND Léa, opened here with "-Anne" typed; the answer to the
+    // question then; the list afterwards, the second "Sauver" pressed when the panel stayed.
+    const struct {
+        const char* cas;
+        int autre; // 0 first name changed, 1 class changed and moved to the end, 2 removed
+        int reponse;
+        const char* question;
+        QStringList apres;
+    } cas[] = {
+        {"renamed, kept", 0, ui::vbNo, "Il est maintenant : « DURAND Lou CP »",
+         {QStringLiteral("MARTIN Paul CP"), QStringLiteral("DURAND Léa-Anne CP")}},
+        {"renamed, replaced", 0, ui::vbYes, "Il est maintenant : « DURAND Lou CP »",
+         {QStringLiteral("MARTIN Paul CP"), QStringLiteral("DURAND Léa-Anne CP")}},
+        {"moved", 1, ui::vbYes, "Il est maintenant : « DURAND Léa CE2 »",
+         {QStringLiteral("MARTIN Paul CP"), QStringLiteral("ABEL Jo CP"), QStringLiteral("DURAND Léa-Anne CP")}},
+        {"removed, added", 2, ui::vbYes, "« DURAND Léa CP » n'est plus dans la liste",
+         {QStringLiteral("MARTIN Paul CP"), QStringLiteral("DURAND Léa-Anne CP")}},
+        {"removed, kept", 2, ui::vbNo, "« DURAND Léa CP » n'est plus dans la liste",
+         {QStringLiteral("MARTIN Paul CP"), QStringLiteral("DURAND Léa-Anne CP")}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        TestRoot root;
+        QDir().mkpath(root.native(QStringLiteral("C:\\Perlinor\\datas")));
+        DossierDonnees = donnees;
+        EtatApplication() = QStringLiteral("N");
+        {
+            const VerrouEnseignants verrou(donnees);
+            ASSERT_TRUE(EcritEnseignant(verrou, NouvelEnseignant, {}, fiche("MARTIN", "Paul")));
+            ASSERT_TRUE(EcritEnseignant(verrou, NouvelEnseignant, {}, fiche("DURAND", "Léa")));
+        }
+        ui::ScopedScriptedDialogs boites;
+        Depart d;
+        d.show();
+        d.Classes->RemplitListEns();
+        d.Classes->ListEns->setCurrentRow(1);
+        d.Classes->ModifEns_Click();
+        ASSERT_TRUE(d.PanneauEnsei->isVisible());
+        clavier::focus(d.PanneauEnsei->PrenomEns);
+        clavier::touche(Qt::Key_End);
+        clavier::tape(QStringLiteral("-Anne"));
 
-    // Meanwhile the other program renames that teacher.
-    {
-        const VerrouEnseignants verrou(donnees);
-        ASSERT_TRUE(EcritEnseignant(verrou, 2, LitEnseignant(FichierEnseignants(), 2), fiche("DURAND", "Lou")));
+        {
+            const VerrouEnseignants verrou(donnees);
+            const LigneMontree deux = LigneSurListe(LignesEnseignants(FichierEnseignants()), 1);
+            if (c.autre == 0) {
+                ASSERT_TRUE(EcritEnseignant(verrou, deux, LitEnseignant(FichierEnseignants(), 2), fiche("DURAND", "Lou")));
+            } else {
+                ASSERT_TRUE(SupprimeEnseignant(verrou, deux, QStringLiteral("DURAND Léa CP")));
+                if (c.autre == 1) {
+                    ASSERT_TRUE(EcritEnseignant(verrou, NouvelEnseignant, {}, fiche("ABEL", "Jo")));
+                    ASSERT_TRUE(EcritEnseignant(verrou, NouvelEnseignant, {}, fiche("DURAND", "Léa", "CE2")));
+                }
+            }
+        }
+        boites->answer(c.reponse);
+        d.PanneauEnsei->Sauver_->click();
+        ASSERT_EQ(boites->transcript().size(), 1);
+        EXPECT_TRUE(boites->transcript()[0].startsWith(QStringLiteral("MSGBOX Enseignant modifié | Un autre programme a ")))
+            << boites->transcript()[0].toStdString();
+        EXPECT_TRUE(boites->transcript()[0].contains(QString::fromUtf8(c.question))) << boites->transcript()[0].toStdString();
+        EXPECT_EQ(d.PanneauEnsei->isVisible(), c.reponse == ui::vbNo);
+        if (c.reponse == ui::vbNo) {
+            // Nothing written; the typing stays, and "Sauver" now applies it.
+            EXPECT_EQ(d.PanneauEnsei->PrenomEns->text(), QStringLiteral("Léa-Anne"));
+            EXPECT_NE(LignesEnseignants(FichierEnseignants()), c.apres);
+            EXPECT_EQ(d.Classes->ListEns->count(), LignesEnseignants(FichierEnseignants()).size()) << "the list as it now is";
+            d.PanneauEnsei->Sauver_->click();
+            EXPECT_EQ(boites->transcript().size(), 1) << boites->transcript().join(u'\n').toStdString();
+            EXPECT_FALSE(d.PanneauEnsei->isVisible());
+        }
+        EXPECT_EQ(LignesEnseignants(FichierEnseignants()), c.apres);
+        QStringList liste;
+        for (int i = 0; i < d.Classes->ListEns->count(); ++i)
+            liste << d.Classes->ListEns->item(i)->text();
+        EXPECT_EQ(liste, c.apres);
     }
-    boites->answer(ui::vbOK);
-    d.PanneauEnsei->Sauver_->click();
-    EXPECT_EQ(boites->transcript().size(), 1);
-    EXPECT_TRUE(d.PanneauEnsei->isVisible()) << "the panel stays open";
-    EXPECT_EQ(d.PanneauEnsei->PrenomEns->text(), QStringLiteral("Léa-Anne"));
-    EXPECT_EQ(LignesEnseignants(FichierEnseignants()),
-              QStringList({QStringLiteral("MARTIN Paul CP"), QStringLiteral("DURAND Lou CP")}));
-    EXPECT_EQ(d.Classes->ListEns->item(1)->text(), QStringLiteral("DURAND Lou CP")) << "the list as it now is";
 }
 
 // A selects LEROY; the other program deletes DURAND, the teacher before him (or adds one sorting

@@ -1,6 +1,7 @@
 #include "support/tabledates.h"
 #include "support/clavier.h"
 #include "ui/datepicker.h"
+#include "ui/dialogs.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -83,6 +84,66 @@ int verifie(QWidget* fenetre)
         }
         fenetre->setFocus();
         EXPECT_EQ(p->date(), QDate(2019, 4, 3)) << "left with a two-digit year";
+
+        // The day typed first is kept until its month and year are typed, whatever month the box
+        // showed: each month's last day, 29/02 of a leap year, years of two and four digits. A
+        // date that does not exist is refused in words and the date shown before stands.
+        auto* boites = dynamic_cast<ui::ScriptedDialogs*>(&ui::dialogs());
+        EXPECT_NE(boites, nullptr) << "the table's refusals need scripted boxes";
+        QList<std::pair<QString, QDate>> jours;
+        for (int m = 1; m <= 12; ++m) {
+            const QDate fin = QDate(2019, m, 1).addMonths(1).addDays(-1);
+            jours.append({fin.toString(QStringLiteral("dd|MM|yyyy|")), fin});
+            jours.append({fin.toString(QStringLiteral("dd|MM|yy|")), fin});
+        }
+        for (const auto& [tape, date] : std::initializer_list<std::pair<const char*, QDate>>{
+                 {"29|02|2020|", QDate(2020, 2, 29)}, {"29|02|20|", QDate(2020, 2, 29)},
+                 {"29|02|2000|", QDate(2000, 2, 29)}, {"29|02|00|", QDate(2000, 2, 29)},
+                 {"31122019|", QDate(2019, 12, 31)},  {"31/12/19|", QDate(2019, 12, 31)},
+                 {"30|01|2019|", QDate(2019, 1, 30)}, {"31|03|2024|", QDate(2024, 3, 31)},
+                 {"29|11|2019|", QDate(2019, 11, 29)},
+             })
+            jours.append({QString::fromUtf8(tape), date});
+        const struct {
+            const char* tape;
+            const char* dite;
+        } inexistantes[] = {
+            {"31|11|2019|", "31/11/2019"}, {"29|02|2019|", "29/02/2019"}, {"29|02|19|", "29/02/2019"},
+            {"30|02|2020|", "30/02/2020"}, {"31|04|26|", "31/04/2026"},   {"29|02|1900|", "29/02/1900"},
+            {"31062019|", "31/06/2019"},
+        };
+        for (const QDate& depart : {QDate(2019, 11, 15), QDate(2019, 2, 10)}) {
+            for (const auto& [tape, date] : jours) {
+                SCOPED_TRACE(depart.toString(Qt::ISODate).toStdString() + ", " + tape.toStdString());
+                p->setDate(depart);
+                atteint(p);
+                frappe(tape.toUtf8().constData());
+                EXPECT_EQ(p->date(), date);
+                fenetre->setFocus();
+                EXPECT_EQ(p->date(), date);
+                EXPECT_EQ(p->value().toDate(), date);
+            }
+            for (const auto& c : inexistantes) {
+                SCOPED_TRACE(depart.toString(Qt::ISODate).toStdString() + ", " + c.tape);
+                if (!boites)
+                    break;
+                const qsizetype dits = boites->transcript().size();
+                boites->answer(ui::vbOK);
+                p->setDate(depart);
+                atteint(p);
+                frappe(c.tape);
+                EXPECT_EQ(p->date(), depart);
+                fenetre->setFocus();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(p->date(), depart);
+                EXPECT_EQ(boites->transcript().size(), dits + 1) << boites->transcript().join(u'\n').toStdString();
+                if (boites->transcript().size() <= dits)
+                    continue;
+                EXPECT_TRUE(boites->transcript().last().startsWith(QStringLiteral("MSGBOX Perlinor - Dates | La date ")
+                                                                   + QString::fromUtf8(c.dite) + QStringLiteral(" n'existe pas")))
+                    << boites->transcript().last().toStdString();
+            }
+        }
 
         // A click on a part, in the box or from outside it: the digits typed fill that part and
         // those after it; a whole date is taken whole, whatever part was clicked.

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -49,6 +50,40 @@ private:
     std::function<void()> action_;
 };
 
+// A click in the date box selects the part it falls in (the day up to its last digit, the month,
+// the year), so that the digits typed next replace that part: typed at the cursor, the mask
+// would carry them over the separator into the next part, and another day would open.
+class PartieCliquee : public QObject {
+public:
+    explicit PartieCliquee(QLineEdit* boite) : QObject(boite), boite_(boite) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != boite_ || e->type() != QEvent::MouseButtonRelease
+            || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
+            return QObject::eventFilter(o, e);
+        // The box places its cursor first.
+        static_cast<QObject*>(boite_)->event(e);
+        // A drag over more than one part is left as the user made it.
+        if (boite_->selectedText().contains(u'/'))
+            return true;
+        const int at = boite_->hasSelectedText() ? boite_->selectionStart() : boite_->cursorPosition();
+        const QString texte = boite_->displayText();
+        int debut = 0;
+        int fin = int(texte.indexOf(u'/'));
+        while (fin >= 0 && at > fin) {
+            debut = fin + 1;
+            fin = int(texte.indexOf(u'/', debut));
+        }
+        boite_->setSelection(debut, (fin < 0 ? int(texte.size()) : fin) - debut);
+        return true;
+    }
+
+private:
+    QLineEdit* boite_;
+};
+
 void MessageGestion(const plat::Error& e)
 {
     ui::MsgBox(TexteErreur(e), ui::vbExclamation, QStringLiteral("Perlinor - Gestion des présences"));
@@ -72,6 +107,7 @@ void Presence::construitSaisie()
         ui::HandlerScope scope(this);
         Jour3_KeyPress();
     }));
+    Jour3->installEventFilter(new PartieCliquee(Jour3));
     Jour_3 = new ui::Panel(Saisie_3, QStringLiteral("Jour_3"));
     ui::place(Jour_3, 4440, 120, 4695, 495);
     CadreListJR = new ui::Panel(Saisie_3, QStringLiteral("CadreListJR"));

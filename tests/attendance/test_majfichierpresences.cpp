@@ -125,8 +125,7 @@ void metLigne(QByteArray& b, int ligne)
     qToLittleEndian(qint16(ligne >> 16), b.data() + Tableaux[2]);
 }
 
-// The day the rebuild runs, as a record keeps it: the day a pupil new to a kept file came, and
-// the day a pupil was first found struck off.
+// The day the rebuild runs, as a record keeps it: the day a pupil was first found struck off.
 quint16 aujourdhui()
 {
     return FicheAssiduite::jourDe(plat::Clock::today());
@@ -156,7 +155,7 @@ QByteArray gardee(char ancien, char p, int selection, int ligne)
     return b;
 }
 
-// A new record; `arrivee`: the day it was made in a kept file (and, struck off, since then).
+// A new record; `arrivee`: the card's enrolment date (and, struck off, since then).
 QByteArray nouvelle(char p, int selection, int joursMarques, int ligne, quint16 arrivee)
 {
     const Eleve& e = Eleves.at(p);
@@ -335,7 +334,7 @@ TEST_P(Reconstruction, FileArchiveAndTable)
             }
         // a creation marks no day
         QByteArray r = a.ancien ? gardee(a.ancien, a.eleve, sel, ligne)
-                                : nouvelle(a.eleve, sel, c.ancien ? marques : 0, ligne, c.ancien ? aujourdhui() : 0);
+                                : nouvelle(a.eleve, sel, c.ancien ? marques : 0, ligne, 0);
         // every record of a file written anew says how many records the file holds, in the
         // class days' element 0
         qToLittleEndian(qint16(c.fichier.size()), r.data() + 88);

@@ -1,5 +1,7 @@
 // The class and teacher lists on small files: add, rename, delete, the lines the two lists
 // show, the removal by a whole rewrite of the record shown, two programs at once and killed.
+#include "db/database.h"
+#include "db/schema/schema.h"
 #include "kernel/globals.h"
 #include "platform/drivemap.h"
 #include "platform/files.h"
@@ -9,6 +11,7 @@
 #include "settings/classes.h"
 #include "settings/enseignants.h"
 #include "settings/ficheclasse.h"
+#include "support/baseessai.h"
 #include "support/cheminessai.h"
 #include "support/errorof.h"
 #include "support/fulldisk.h"
@@ -399,4 +402,31 @@ TEST_F(Listes, TeachersWrittenListedAndDeleted)
     EXPECT_TRUE(SupprimeEnseignant(verrou, 1, QStringLiteral("DURAND Léa Sans classe")));
     EXPECT_TRUE(plat::fileExists(enseignants_));
     EXPECT_EQ(root_.readFile(enseignants_), QByteArray());
+}
+
+// A class renamed carries its pupils: their cards' class follows, and their marks of being in the
+// attendance file go back so that the next rebuild gives their records the new name; the pupils of
+// other classes, and a blank or unchanged name, change nothing.
+TEST_F(Listes, ARenamedClassCarriesItsPupils)
+{
+    {
+        auto b = BaseEssai(Donnees + QStringLiteral("eleves2000.mdb"), db::schema::database(QStringLiteral("eleves2000")));
+        const struct {
+            const char* nom;
+            const char* cours;
+            int selection;
+        } eleves[] = {{"A", "CE1-CE2", 1}, {"B", "CE1-CE2", 11}, {"C", "CE1-CE2", 2}, {"D", "CP", 1}, {"E", "CE1-CE2", 10}};
+        for (const auto& e : eleves)
+            b->execute(QStringLiteral("INSERT INTO eleves (Nom, Prénom, cours, Sélection) VALUES (?, 'x', ?, ?)"),
+                       {QString::fromUtf8(e.nom), QString::fromUtf8(e.cours), e.selection});
+    }
+    const QString ancien = QString::fromLatin1(classe("CE1-CE2"));
+    EXPECT_EQ(ElevesSuiventLaClasse(ancien, QStringLiteral("   ")), 0);
+    EXPECT_EQ(ElevesSuiventLaClasse(ancien, QStringLiteral("ce1-ce2")), 0);
+    EXPECT_EQ(ElevesSuiventLaClasse(ancien, QStringLiteral(" ce1/ce2 ")), 4);
+    auto b = db::Database::open(Donnees + QStringLiteral("eleves2000.mdb"));
+    QStringList lu;
+    for (auto rs = b->openRecordset(QStringLiteral("eleves")); !rs->isEOF(); rs->MoveNext())
+        lu << rs->value(QStringLiteral("cours")).toString() + u' ' + rs->value(QStringLiteral("Sélection")).toString();
+    EXPECT_EQ(lu, (QStringList{"CE1/CE2 0", "CE1/CE2 10", "CE1/CE2 2", "CP 1", "CE1/CE2 10"}));
 }

@@ -26,11 +26,12 @@ struct FicheAssiduite {
     // corrected. 0 in a record written before it was kept, or for a row beyond 32 bits.
     quint32 Ligne = 0;
 
-    // The days the pupil came into the file and was struck off, as days since 30/12/1899 (0:
-    // not known), kept in element 0 of the evening day-care days and of the evening study days:
-    // set by the rebuild on the day it gives him his record and on the day it first finds him
-    // struck off (the pupils' module rebuilds when it is left). A day's words follow its date,
-    // whatever order the days were typed in.
+    // The days the pupil came and was struck off, as days since 30/12/1899 (0: not known), kept
+    // in element 0 of the evening day-care days and of the evening study days: his card's
+    // enrolment date (inscript), and the day the rebuild first finds him struck off (the pupils'
+    // module rebuilds when it is left; struck off before he had his record: from his arrival). A
+    // day's words follow its date, whatever order the days were typed in; without these dates,
+    // the order of typing (radieLe).
     quint16 Arrivee = 0;
     quint16 Radiation = 0;
     static quint16 jourDe(const QDate& date); // 0 for no date or one beyond 16 bits

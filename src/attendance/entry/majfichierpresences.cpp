@@ -128,7 +128,8 @@ void inscriptions(FicheAssiduite& f, const Eleve& e)
     f.InscritGarderieM = ouiNon(e.garderieM);
     f.InscritGarderieS = ouiNon(e.garderieS);
     f.InscritEtude = ouiNon(e.etude);
-    // The day he came is the card's enrolment date, when it has one.
+    // The day he came is the card's enrolment date, when it has one (the user sees it and can
+    // correct it); without one, the days typed before he had his record are the days before he came.
     if (e.inscription != 0)
         f.Arrivee = e.inscription;
     // Struck off since the last rebuild: today (the pupils' module rebuilds as it is left).
@@ -143,9 +144,6 @@ void inscriptions(FicheAssiduite& f, const Eleve& e)
 FicheAssiduite nouvelleFiche(const Eleve& e, bool dateSiPositive, int joursMarques)
 {
     FicheAssiduite f;
-    // A pupil new to a file already kept came today, unless his card says when.
-    if (!dateSiPositive)
-        f.Arrivee = FicheAssiduite::jourDe(plat::Clock::today());
     inscriptions(f, e);
     if (dateSiPositive && f.DateNaissance < 0)
         f.DateNaissance = 0;

@@ -23,10 +23,9 @@ QString CheminAnneeDossier()
     return DossierDonnees + QStringLiteral("ANSCOL.INI");
 }
 
-std::optional<AnneeDossier> LitAnneeDossier()
+std::optional<AnneeDossier> LitFichierAnneeDossier()
 {
-    const QString chemin = CheminAnneeDossier();
-    const plat::ReadPath lu = plat::toRead(chemin);
+    const plat::ReadPath lu = plat::toRead(CheminAnneeDossier());
     if (lu.missing())
         return std::nullopt;
     // Only what this version writes is taken: a year read wrong would put a machine, and the
@@ -34,18 +33,28 @@ std::optional<AnneeDossier> LitAnneeDossier()
     static const QRegularExpression forme(QStringLiteral("^(Annee|Changement)=(\\d{1,4})$"));
     std::optional<int> annee;
     std::optional<int> changement;
+    bool etranger = false;
     for (const QString& l : plat::readLines(lu)) {
         const QRegularExpressionMatch m = forme.match(l);
-        if (!m.hasMatch()) {
-            if (l.trimmed().isEmpty())
-                continue;
-            throw plat::damagedFile(chemin, QStringLiteral("la ligne « %1 » n'est pas de Perlinor").arg(l.left(40)));
-        }
-        (m.captured(1) == QLatin1String("Annee") ? annee : changement) = m.captured(2).toInt();
+        if (m.hasMatch())
+            (m.captured(1) == QLatin1String("Annee") ? annee : changement) = m.captured(2).toInt();
+        else if (!l.trimmed().isEmpty())
+            etranger = true;
     }
-    if (!annee || !AnneeScolaireValide(*annee) || (changement && *changement != 0 && !AnneeScolaireValide(*changement)))
-        throw plat::damagedFile(chemin, QStringLiteral("il ne donne pas d'année scolaire entre 1950 et 2099"));
+    if (etranger || !annee || !AnneeScolaireValide(*annee)
+        || (changement && *changement != 0 && !AnneeScolaireValide(*changement)))
+        return AnneeDossier{};
     return AnneeDossier{*annee, changement.value_or(0)};
+}
+
+std::optional<AnneeDossier> LitAnneeDossier()
+{
+    const std::optional<AnneeDossier> a = LitFichierAnneeDossier();
+    if (a && a->annee == 0)
+        throw plat::damagedFile(CheminAnneeDossier(),
+                                QStringLiteral("il ne donne pas l'année scolaire du dossier (une ligne « Annee= » "
+                                               "suivie d'une année de 1950 à 2099)"));
+    return a;
 }
 
 void EcritAnneeDossier(const plat::WritePath& chemin, const AnneeDossier& a)

@@ -23,8 +23,11 @@ struct AnneeDossier {
 
 // DossierDonnees & "ANSCOL.INI".
 QString CheminAnneeDossier();
-// The record of the data folder; nullopt when none stands there (an earlier version's folder).
-// Anything else than a whole file of a valid year raises plat::Error naming the file.
+// What the data folder's ANSCOL.INI holds: nullopt when no file stands there (an earlier
+// version's folder); a whole file that gives no valid year reads as annee 0. Anything else at its
+// name raises the gate's plat::Error naming the file.
+std::optional<AnneeDossier> LitFichierAnneeDossier();
+// The same, a file that gives no valid year raised as damaged, naming the file.
 std::optional<AnneeDossier> LitAnneeDossier();
 // The record, rewritten whole (temporary file and rename).
 void EcritAnneeDossier(const plat::WritePath& chemin, const AnneeDossier& a);

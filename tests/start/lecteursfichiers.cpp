@@ -4,6 +4,7 @@
 #include "attendance/entry/ficheassiduite.h"
 #include "attendance/entry/registrejours.h"
 #include "exchange/import/filtreimport.h"
+#include "kernel/anneedossier.h"
 #include "kernel/ficheimpression.h"
 #include "platform/printhandoff.h"
 #include "platform/recordfile.h"
@@ -76,6 +77,7 @@ const std::vector<Lecteur>& lecteurs()
         {"impress1.ini", 0, [](const QString& c) { LitTableChamps(c); }},
         {"logicimp.ini", 0, [](const QString& c) { plat::readPrintProgramLines(plat::toRead(c)); }},
         {"GESTJ.INI", 0, [](const QString&) { LitDrapeauxGestJour(); }},
+        {"ANSCOL.INI", 0, [](const QString&) { LitFichierAnneeDossier(); }},
     };
     return l;
 }

@@ -14,11 +14,13 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QValidator>
 #include <QToolButton>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -354,12 +356,18 @@ bool DataControl::settleShown(int action, Pending pending)
 
 bool DataControl::passes(int action)
 {
+    return passes(action, QString());
+}
+
+bool DataControl::passes(int action, const QString& then)
+{
     if (!rs_)
         return true;
     try {
         return settleShown(action);
     } catch (const plat::Error& e) {
-        MsgBox(gateText(e), vbExclamation, QStringLiteral("Perlinor"));
+        MsgBox(then.isEmpty() ? gateText(e) : gateText(e) + QLatin1Char(' ') + then, vbExclamation,
+               QStringLiteral("Perlinor"));
     }
     // The box the write refused, where the user mends it; a row shown again keeps the focus.
     for (const Binding& b : bindings_)
@@ -368,6 +376,118 @@ bool DataControl::passes(int action)
             break;
         }
     return false;
+}
+
+QVariant DataControl::typedValue(const Binding& b)
+{
+    const QWidget* w = b.widget.data();
+    switch (b.kind) {
+    case Kind::Line:
+        return static_cast<const QLineEdit*>(w)->text();
+    case Kind::Plain:
+        return static_cast<const QPlainTextEdit*>(w)->toPlainText();
+    case Kind::Rich:
+        return static_cast<const QTextEdit*>(w)->toPlainText();
+    case Kind::Check:
+        return static_cast<const QCheckBox*>(w)->isChecked();
+    case Kind::Date:
+        return static_cast<const DatePicker*>(w)->date();
+    }
+    return {};
+}
+
+void DataControl::setTyped(const Binding& b, const QVariant& v)
+{
+    QWidget* w = b.widget.data();
+    switch (b.kind) {
+    case Kind::Line:
+        static_cast<QLineEdit*>(w)->setText(v.toString());
+        static_cast<QLineEdit*>(w)->setCursorPosition(0);
+        break;
+    case Kind::Plain:
+        static_cast<QPlainTextEdit*>(w)->setPlainText(v.toString());
+        break;
+    case Kind::Rich:
+        static_cast<QTextEdit*>(w)->setPlainText(v.toString());
+        break;
+    case Kind::Check:
+        static_cast<QCheckBox*>(w)->setChecked(v.toBool());
+        break;
+    case Kind::Date:
+        static_cast<DatePicker*>(w)->setDate(v.toDate());
+        break;
+    }
+}
+
+DataControl::Act::Act(DataControl& dc) : dc_(&dc)
+{
+    editing_ = dc.rs_ && dc.rs_->editMode() == EditMode::Edit;
+    for (const Binding& b : dc.bindings_)
+        if (b.widget)
+            boxes_.push_back(Box{b.widget, typedValue(b), dc.marked_ && b.changed});
+}
+
+DataControl::Act::~Act()
+{
+    if (over_)
+        return;
+    try {
+        refused();
+    } catch (const std::exception&) {
+        // Only the boxes' look is at stake; the act's own failure is on its way.
+    }
+}
+
+void DataControl::Act::done()
+{
+    over_ = true;
+}
+
+void DataControl::Act::refused()
+{
+    if (over_ || !dc_)
+        return;
+    over_ = true;
+    DataControl& dc = *dc_;
+    // What the act set in the row's edit buffer goes with the edit it began; a new row stays one.
+    if (!editing_ && dc.rs_ && dc.rs_->editMode() == EditMode::Edit)
+        dc.rs_->CancelUpdate();
+    // Still marked after the refusal, a box the user typed in keeps his typing; one the refusal
+    // showed as another program left it keeps that value, unmarked.
+    std::vector<std::pair<Binding*, const Box*>> kept;
+    {
+        const QScopedValueRollback<bool> filling(dc.showingRow_, true);
+        for (Binding& b : dc.bindings_) {
+            const auto box = std::find_if(boxes_.begin(), boxes_.end(),
+                                          [&](const Box& x) { return x.widget && x.widget == b.widget; });
+            if (box == boxes_.end())
+                continue;
+            const bool markedNow = dc.marked_ && b.changed;
+            if (box->changed && markedNow) {
+                if (typedValue(b) != box->typed)
+                    setTyped(b, box->typed);
+                kept.emplace_back(&b, &*box);
+            } else if (!box->changed && markedNow) {
+                dc.showValue(b, b.shown);
+            }
+        }
+        // A handler that ran meanwhile does not change the typing given back.
+        for (const auto& [b, box] : kept)
+            if (typedValue(*b) != box->typed) {
+                const QSignalBlocker quiet(b->widget.data());
+                setTyped(*b, box->typed);
+            }
+    }
+    dc.setDataChanged(nullptr, false);
+    for (const auto& [b, box] : kept)
+        dc.setDataChanged(b->widget.data(), true);
+}
+
+void DataControl::act(const std::function<void()>& steps)
+{
+    Act a(*this);
+    steps();
+    a.done();
 }
 
 bool DataControl::focusInBox() const

@@ -111,6 +111,39 @@ public:
     // fault brought into view and given the focus, and false tells the door to go no further,
     // the card left shown on its row with the typing. True with no recordset open.
     bool passes(int action = vbDataActionMoveFirst);
+    // The same, said with `then` after the refusal's words (what the door did not do).
+    bool passes(int action, const QString& then);
+
+    // A card's act that prepares the row shown and writes it (a validation's defaults, a standing
+    // set, a deletion): refused, whatever it prepared is undone at once, so that a later key does
+    // only what that key says. The boxes go back to what they held when the act began - a box the
+    // user had typed in to his typing, any other to the row as shown (again, after a refusal that
+    // showed it as another program left it) -, with the marks they had, and an edit the act began
+    // on the row is cancelled. done() once the act is written, or its typing dropped on purpose;
+    // refused() at the refusal, before it is said; an act ended without either is refused.
+    class Act {
+    public:
+        explicit Act(DataControl& dc);
+        ~Act();
+        Act(const Act&) = delete;
+        Act& operator=(const Act&) = delete;
+        void done();
+        void refused();
+
+    private:
+        struct Box {
+            QPointer<QWidget> widget;
+            QVariant typed; // the box's own value (text, tick, date), whatever its field takes
+            bool changed;
+        };
+        QPointer<DataControl> dc_;
+        std::vector<Box> boxes_;
+        bool editing_ = false; // the row already in an edit when the act began
+        bool over_ = false;
+    };
+    // Runs `steps` as one act: a failure undoes what they prepared, then goes on its way.
+    void act(const std::function<void()>& steps);
+
     // The recordset for code that walks or edits it; its moves, AddNew, Update, Delete and
     // Close go through the control as described above. Null before the first Refresh and
     // after Close.
@@ -259,6 +292,9 @@ private:
     // start, nothing selected.
     void focusFirstBox();
     bool focusInBox() const;
+    // A box's own value, and that value given back to it.
+    static QVariant typedValue(const Binding& b);
+    static void setTyped(const Binding& b, const QVariant& v);
     std::shared_ptr<db::Database> db_;
     std::unique_ptr<db::Recordset> rs_;
     std::unique_ptr<BoundRecordset> proxy_;

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -373,4 +374,39 @@ TEST_F(Echange, DISABLED_TenThousandPupils)
     exporte(JeuChamps::Format2000, QStringLiteral("C:"));
     std::printf("10 000 pupils exported in %lld ms\n", static_cast<long long>(t.elapsed()));
     EXPECT_EQ(lignes(QStringLiteral("C:\\xchele2.MDB")).size(), 10000);
+}
+
+// An export that cannot walk its selection (its first move refused, the pupil shown holding a
+// département that is no number) stops with its copy unplaced: the exchange file already in the
+// folder stays byte for byte, and nothing of the copy is left beside it.
+TEST_F(Echange, AnExportThatStopsLeavesTheEarlierFileWhole)
+{
+    ajoute(QStringLiteral("MARTIN"), QStringLiteral("Léa"));
+    ajoute(QStringLiteral("DURAND"), QStringLiteral("Paul"));
+    exporte(JeuChamps::Format2000, QStringLiteral("C:\\EXPORT"), 1);
+    const QString cible = QStringLiteral("C:\\EXPORT\\xchele2.MDB");
+    ASSERT_EQ(lignes(cible).size(), 2);
+    const QByteArray avant = root_.readFile(cible);
+    const QDir dossier(root_.native(QStringLiteral("C:\\EXPORT")));
+    const QStringList fichiers = dossier.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    ui::DataControl carte;
+    QLineEdit departement;
+    carte.setDatabaseName(Eleves);
+    carte.setRecordSource(u("select * from eleves order by Nom"));
+    carte.bind(&departement, u("département"));
+    carte.Refresh();
+    departement.setText(QStringLiteral("2A"));
+    selection_.reset();
+    boites_->clear();
+    boites_->input(QStringLiteral("C:\\EXPORT"));
+    boites_->answer(ui::vbOK);
+    ExportFiches(*carte.Recordset(), *data2_, Programme, *boites_).lance(commandeEchange(JeuChamps::Format2000));
+    EXPECT_TRUE(boites_->unused().isEmpty()) << boites_->unused().join(u"\n").toStdString();
+    ASSERT_EQ(boites_->transcript().size(), 2);
+    EXPECT_TRUE(boites_->transcript()[1].contains(u("Erreur durant la sauvegarde"))) << boites_->transcript()[1].toStdString();
+    EXPECT_EQ(root_.readFile(cible), avant);
+    EXPECT_EQ(dossier.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), fichiers);
+    carte.UpdateControls();
+    carte.Close();
 }

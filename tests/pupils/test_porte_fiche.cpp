@@ -26,17 +26,13 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-// How the write of the typing fares: 0 written, 1 refused as another program changed the pupil
-// meanwhile, 2 refused for a département that is no number.
-class PorteFiche : public FormulaireEleves, public ::testing::WithParamInterface<std::tuple<bool, int>> {
+// The card of either program over three pupils, its doors listed.
+class CarteEleves : public FormulaireEleves {
 protected:
-    void SetUp() override
+    void installe(bool enrolpad)
     {
-        FormulaireEleves::SetUp();
         CodeModule = 2;
-        enrolpad_ = std::get<0>(GetParam());
-        refusee_ = std::get<1>(GetParam()) == 1;
-        valeur_ = std::get<1>(GetParam()) == 2;
+        enrolpad_ = enrolpad;
         prendBaseDe(enrolpad_);
         ui::Forms::registerForm(QStringLiteral("Depart"), [] { return new DepartFictif(); });
         // Every form a door of the card loads is there, as in the program: the field chooser
@@ -79,11 +75,7 @@ protected:
 
     // Another program changes DUPONT's place of birth, under the typing: a write of the card is
     // then refused.
-    void changeAilleurs()
-    {
-        if (refusee_)
-            base_->execute(u("UPDATE eleves SET Lieu = 'Lyon' WHERE Nom = 'DUPONT'"));
-    }
+    void changeLieu() { base_->execute(u("UPDATE eleves SET Lieu = 'Lyon' WHERE Nom = 'DUPONT'")); }
 
     QMap<QString, QString> prenoms()
     {
@@ -94,17 +86,38 @@ protected:
         return m;
     }
 
-    // "2A" typed in the département of the pupil shown, beside the first name.
-    static void tapeDepartementRefuse(directio* f)
+    // A département typed over the one of the pupil shown, beside the first name ("2A" is refused).
+    static void tapeDepartement(directio* f, const QString& texte = u("2A"))
     {
         f->ongletRens->setCurrentIndex(0);
         clavier::focus(f->departement);
         f->departement->selectAll();
-        clavier::tape(u("2A"));
-        ASSERT_EQ(f->departement->text(), u("2A"));
+        clavier::tape(texte);
+        ASSERT_EQ(f->departement->text(), texte);
     }
 
     bool enrolpad_ = false;
+};
+
+// How the write of the typing fares: 0 written, 1 refused as another program changed the pupil
+// meanwhile, 2 refused for a département that is no number.
+class PorteFiche : public CarteEleves, public ::testing::WithParamInterface<std::tuple<bool, int>> {
+protected:
+    void SetUp() override
+    {
+        FormulaireEleves::SetUp();
+        refusee_ = std::get<1>(GetParam()) == 1;
+        valeur_ = std::get<1>(GetParam()) == 2;
+        installe(std::get<0>(GetParam()));
+    }
+
+    void changeAilleurs()
+    {
+        if (refusee_)
+            changeLieu();
+    }
+    static void tapeDepartementRefuse(directio* f) { tapeDepartement(f); }
+
     bool refusee_ = false;
     bool valeur_ = false;
 };
@@ -273,3 +286,182 @@ TEST_P(PorteFiche, TheNextKeysAfterTheCardIsShownAgainReplaceNoText)
         ui::Forms::clear();
     }
 }
+
+namespace {
+
+// A refused act of the card - « Valider », « Radier », « Réinscrire » - refused for a
+// département that is no number ("2A", then mended to "29") or as another program changed the pupil
+// meanwhile, on the roll or in the struck-off view (F7).
+enum class Refus { Valeur, Ailleurs };
+
+struct Acte {
+    const char* nom;
+    bool radies; // pressed in the struck-off view, else on the roll
+    std::function<QPushButton*(directio&)> bouton;
+};
+
+const Acte Actes[] = {
+    {"Valider", false, [](directio& f) { return f.Confirmer; }},
+    {"Valider_radie", true, [](directio& f) { return f.Confirmer; }},
+    {"Radier", false, [](directio& f) { return f.Radier; }},
+    {"Reinscrire", true, [](directio& f) { return f.Deradie2; }},
+};
+
+class PorteApresRefus : public CarteEleves, public ::testing::WithParamInterface<std::tuple<bool, int, Refus>> {
+protected:
+    void SetUp() override
+    {
+        FormulaireEleves::SetUp();
+        acte_ = &Actes[std::get<1>(GetParam())];
+        radies_ = acte_->radies;
+        refus_ = std::get<2>(GetParam());
+        installe(std::get<0>(GetParam()));
+    }
+
+    // The whole pupils' table, each value with its type, row after row.
+    QString fichier()
+    {
+        auto rs = base_->openRecordset(u("select * from eleves order by Nom, Prénom"));
+        QStringList lignes;
+        for (; !rs->isEOF(); rs->MoveNext()) {
+            QStringList l;
+            for (const QString& c : rs->fieldNames()) {
+                const QVariant v = rs->value(c);
+                l << c + u("=") + (v.isNull() ? u("Null") : QString::fromLatin1(v.typeName()) + u(":") + v.toString());
+            }
+            lignes << l.join(u("|"));
+        }
+        return lignes.join(u("\n"));
+    }
+
+    // The card on DUPONT as the door finds it: "-Anne" typed on his first name, with "29" in his
+    // département (Valeur) or the other program's place of birth shown (Ailleurs). With an act, that
+    // act first refused, then the box mended or the typing gone back to; without, as a user who never
+    // pressed it leaves the card.
+    QPointer<directio> carte(const Acte* acte)
+    {
+        remet();
+        if (radies_)
+            base_->execute(u("UPDATE eleves SET Sélection = 2 WHERE Nom <> 'MARTIN'"));
+        if (refus_ == Refus::Ailleurs && !acte)
+            changeLieu();
+        QPointer<directio> f = ouvre();
+        if (!f)
+            return nullptr;
+        if (radies_)
+            f->radies->trigger();
+        tapeSurLeDeuxieme(f);
+        if (!acte) {
+            if (refus_ == Refus::Valeur)
+                tapeDepartement(f, u("29"));
+            return f;
+        }
+        QPushButton* b = acte->bouton(*f);
+        if (!b || !b->isVisible())
+            return nullptr;
+        if (refus_ == Refus::Valeur)
+            tapeDepartement(f);
+        else
+            changeLieu();
+        const QString avant = fichier();
+        // The boxes of this act only (a door's Portier answers the next ones).
+        ui::ScopedScriptedDialogs boites;
+        boites->answer(ui::vbOK);
+        b->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boites->unused().isEmpty() && boites->errors().isEmpty())
+            << "the act was not refused: " << boites->transcript().join(u("\n")).toStdString();
+        EXPECT_EQ(fichier(), avant) << "a refused act wrote";
+        EXPECT_EQ(f->nom->text(), u("DUPONT"));
+        EXPECT_EQ(f->prenom->text(), u("Marie-Anne")) << "the typing kept";
+        if (refus_ == Refus::Valeur) {
+            tapeDepartement(f, u("29"));
+        } else {
+            clavier::focus(f->prenom);
+            clavier::touche(Qt::Key_End);
+        }
+        return f;
+    }
+
+    const Acte* acte_ = nullptr;
+    bool radies_ = false;
+    Refus refus_ = Refus::Valeur;
+};
+
+} // namespace
+
+// Whatever door of the card is pressed next, the school's file is afterwards, byte for byte, what the
+// same door leaves after the same typing with no refused act before it: nothing the act prepared (the
+// defaults of a validation, the standing, an edit) is done by a later key.
+TEST_P(PorteApresRefus, ARefusedActIsForgottenByEveryDoor)
+{
+    QList<portefiche::Action> portes;
+    {
+        QPointer<directio> f = carte(nullptr);
+        ASSERT_TRUE(f);
+        portes = portefiche::actionsDe(f);
+        ui::Forms::clear();
+    }
+    int comparees = 0;
+    for (const portefiche::Action& porte : portes) {
+        SCOPED_TRACE(porte.nom.toStdString());
+        // A menu item's key runs the handler its menu row runs (the table of the card's doors
+        // presses both).
+        if (porte.sorte == portefiche::Action::Sorte::Touche && porte.rang >= 0)
+            continue;
+        // The door pressed, as a user does, every box answered by default.
+        const auto passe = [&](const Acte* acte, bool& pressee, QString* avant = nullptr) {
+            QPointer<directio> f = carte(acte);
+            if (!f)
+                return QString();
+            if (avant)
+                *avant = fichier();
+            // The same door of this card: an act may have added widgets of its own (a calendar).
+            portefiche::Action ici = porte;
+            if (acte)
+                for (const portefiche::Action& a : portefiche::actionsDe(f))
+                    if (a.sorte == porte.sorte && a.nom == porte.nom)
+                        ici = a;
+            portefiche::Portier portier;
+            pressee = true;
+            try {
+                pressee = portefiche::presse(f, ici);
+            } catch (const plat::ProgramEnded&) {
+                // enrolpad is nothing but this card: leaving it ends the program.
+            }
+            const QString apres = fichier();
+            ui::Forms::clear();
+            return apres;
+        };
+        bool pressee = false;
+        QString avant;
+        const QString attendu = passe(nullptr, pressee, &avant);
+        // Only a door that writes the typing writes at all (it passes the card's gate, where the
+        // refused act's leftovers would go too): one hidden, disabled or that writes nothing here
+        // is not played again.
+        if (!pressee || attendu == avant)
+            continue;
+        bool aussi = false;
+        const QString apres = passe(acte_, aussi);
+        if (HasFailure())
+            return;
+        EXPECT_TRUE(aussi) << "the door is no longer offered";
+        EXPECT_EQ(apres, attendu);
+        ++comparees;
+    }
+    EXPECT_GT(comparees, 15);
+}
+
+// Each act where its program and view offer it, refused for the département typed or as the pupil
+// changed meanwhile.
+INSTANTIATE_TEST_SUITE_P(
+    LesDeuxProgrammes, PorteApresRefus,
+    ::testing::Values(std::tuple{false, 0, Refus::Valeur}, std::tuple{false, 0, Refus::Ailleurs},
+                      std::tuple{false, 1, Refus::Valeur}, std::tuple{false, 1, Refus::Ailleurs},
+                      std::tuple{false, 2, Refus::Valeur}, std::tuple{false, 2, Refus::Ailleurs},
+                      std::tuple{false, 3, Refus::Valeur}, std::tuple{false, 3, Refus::Ailleurs},
+                      std::tuple{true, 0, Refus::Valeur}, std::tuple{true, 0, Refus::Ailleurs}),
+    [](const ::testing::TestParamInfo<std::tuple<bool, int, Refus>>& i) {
+        return std::string(std::get<0>(i.param) ? "enrolpad_" : "perlin2001_") + Actes[std::get<1>(i.param)].nom
+            + (std::get<2>(i.param) == Refus::Valeur ? "_valeur_refusee" : "_changee_ailleurs");
+    });

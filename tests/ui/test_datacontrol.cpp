@@ -816,3 +816,55 @@ TEST_F(DataControlTest, AFlagOfARefusedEditIsNotWrittenByTheNextMove)
     EXPECT_EQ(stored("DUPONT", "département").toInt(), 45);
     EXPECT_EQ(stored("DUPONT", "Sélection").toInt(), 0);
 }
+
+// What a refused act put into the boxes - a default into a box left empty, a standing into the
+// hidden box, a cleaning of what the user typed - goes at the refusal, with its marks: the boxes
+// show the typing and the row again, and the next move writes the typing alone. Accepted, what it
+// put in stays.
+TEST_F(DataControlTest, ARefusedActLeavesTheTypingAndNothingItPrepared)
+{
+    ASSERT_EQ(nom.text(), "DUPONT");
+    prenom.setText(QStringLiteral(" marie "));
+    departement.setText(QStringLiteral("4x"));
+    const auto prepare = [this] {
+        prenom.setText(QStringLiteral("MARIE"));
+        observ.setPlainText(QStringLiteral("n.c."));
+        naissance.setDate(QDate(1980, 1, 1));
+        cantine.setChecked(false);
+        text1.setText(QStringLiteral("2"));
+        dc->Recordset()->Edit();
+        dc->Recordset()->Update();
+    };
+    EXPECT_EQ(errorOf([&] { dc->act(prepare); }), 3421);
+    EXPECT_EQ(prenom.text(), " marie ");
+    EXPECT_EQ(observ.toPlainText(), "ligne 1\nligne 2");
+    EXPECT_EQ(naissance.date(), QDate(2018, 3, 4));
+    EXPECT_TRUE(cantine.isChecked());
+    EXPECT_EQ(text1.text(), "0");
+    EXPECT_TRUE(dc->DataChanged(&prenom));
+    EXPECT_TRUE(dc->DataChanged(&departement));
+    EXPECT_FALSE(dc->DataChanged(&observ));
+    EXPECT_FALSE(dc->DataChanged(&naissance));
+    EXPECT_FALSE(dc->DataChanged(&cantine));
+    EXPECT_FALSE(dc->DataChanged(&text1));
+    EXPECT_EQ(dc->Recordset()->editMode(), db::EditMode::None);
+    departement.setText(QStringLiteral("45"));
+    dc->navigate(ui::vbDataActionMoveNext);
+    EXPECT_EQ(nom.text(), "MARTIN");
+    EXPECT_EQ(stored("DUPONT", "Prénom").toString(), " marie ");
+    EXPECT_EQ(stored("DUPONT", "département").toInt(), 45);
+    EXPECT_EQ(stored("DUPONT", "Observ").toString(), "ligne 1\r\nligne 2");
+    EXPECT_EQ(stored("DUPONT", "Cantine").toInt(), -1);
+
+    // Accepted, its boxes are written as shown.
+    text1.setText(QStringLiteral("11"));
+    dc->act([this] {
+        observ.setPlainText(QStringLiteral("n.c."));
+        dc->Recordset()->Edit();
+        dc->Recordset()->Update();
+    });
+    EXPECT_EQ(observ.toPlainText(), "n.c.");
+    EXPECT_FALSE(dc->DataChanged());
+    EXPECT_EQ(stored("MARTIN", "Observ").toString(), "n.c.");
+    EXPECT_EQ(stored("MARTIN", "Sélection").toInt(), 11);
+}

@@ -31,6 +31,8 @@ ExportFiches::ExportFiches(db::Recordset& selection, ui::DataControl& cible, con
 {
 }
 
+ExportFiches::~ExportFiches() = default;
+
 void ExportFiches::boite(const QString& texte, const QString& titre)
 {
     dialogues_.msgBox(texte, ui::vbExclamation, titre);
@@ -110,6 +112,8 @@ void ExportFiches::lance(const CommandeEchange& commande)
     } catch (const Fin&) {
         // The target's closing failure was said where it happened.
     }
+    // A copy not put in place goes: the file it was to replace is as it was.
+    copie_.reset();
     try {
         lecteurs.chDrive(lecteurRetenu_);
         lecteurs.chDir(QStringLiteral("\\"));
@@ -137,6 +141,8 @@ void ExportFiches::copieFiches(const CommandeEchange& commande, const QString& r
         boite(texteErreur(*defaut), TitreExport);
         throw Fin();
     }
+    // The template is filled under a name of its own beside the target, which it replaces only
+    // once it holds the whole export: an export that stops half way leaves an earlier file whole.
     bool copie = false;
     {
         ui::Hourglass sablier;
@@ -144,22 +150,30 @@ void ExportFiches::copieFiches(const CommandeEchange& commande, const QString& r
             // An answer ending in "\" gives two in a row, which names no file.
             if (cible.contains(QStringLiteral("\\\\")))
                 throw plat::Error(75);
-            plat::fileCopy(dossierProgramme_ + commande.modele, plat::UngroupedPath(plat::Ungrouped::UserNamed, cible));
+            copie_.reset();
+            copie_ = std::make_unique<plat::WorkingCopy>(dossierProgramme_ + commande.modele,
+                                                         plat::UngroupedPath(plat::Ungrouped::UserNamed, cible));
         });
     }
     // Nothing that follows can be done without the copy, its table or a first pupil.
     if (!copie)
         throw Fin();
     if (!action([&] {
-            cible_.setDatabaseName(cible);
+            cible_.setDatabaseName(copie_->path());
             cible_.setRecordSource(QStringLiteral("Eleves"));
             cible_.Refresh();
             cibleOuverte_ = true;
         }))
         throw Fin();
     db::Recordset* ajout = cible_.Recordset();
-    if (!ajout || !action([&] { selection_.MoveFirst(); }))
+    if (!ajout)
         throw Fin();
+    if (!action([&] { selection_.MoveFirst(); })) {
+        // An empty selection gives a whole export of no pupil; any other failure, no export.
+        if (selection_.isEOF() && selection_.isBOF())
+            place(cible);
+        throw Fin();
+    }
     // One transaction for the whole walk: committed at every end, so what was written stays.
     if (action([&] { cible_.Database()->BeginTrans(); }))
         transaction_ = true;
@@ -202,6 +216,15 @@ void ExportFiches::copieFiches(const CommandeEchange& commande, const QString& r
 
     fermeTransaction();
     action([&] { selection_.MoveFirst(); });
+    place(cible);
+}
+
+void ExportFiches::place(const QString& cible)
+{
+    // Closed, the copy takes the target's place in one rename; the target's name stays bound.
+    fermeCible();
+    if (action([&] { copie_->replace(plat::UngroupedPath(plat::Ungrouped::UserNamed, cible)); }))
+        cible_.setDatabaseName(cible);
 }
 
 void ExportFiches::fermeTransaction()

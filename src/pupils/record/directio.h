@@ -99,7 +99,7 @@ public:
     void AjoutEleve();
     void ValideFiche();
     void AnnuleNouvelleFiche();
-    void Reinscrit();
+    bool Reinscrit();
 
     // Handlers.
     void formeleve_Click();

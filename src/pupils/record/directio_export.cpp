@@ -48,6 +48,12 @@ void directio::ExportFiches_Click(JeuChamps jeu)
     db::Recordset* selection = Data1->Recordset();
     if (!selection)
         return;
+    // What is typed on the pupil shown goes out with him, written first; refused, nothing is
+    // exported and a file already exported stays as it was.
+    if (!Data1->passes(ui::vbDataActionMoveFirst,
+                       QStringLiteral("Rien n'a été exporté : un fichier d'échange déjà sur le disque est resté tel "
+                                      "qu'il était.")))
+        return;
     const ui::DataControl::Walk parcours(*Data1);
     ExportFiches(*selection, *Data2, DossierProgramme, ui::dialogs()).lance(commandeEchange(jeu));
 }

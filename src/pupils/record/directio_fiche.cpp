@@ -28,8 +28,8 @@ void directio::Annulent_Click()
 
 void directio::Deradie2_Click()
 {
-    Reinscrit();
-    FicheModifiee = 1;
+    if (Reinscrit())
+        FicheModifiee = 1;
 }
 
 void directio::ajouter_Click()
@@ -48,19 +48,22 @@ void directio::AnnuleNouvelleFiche()
     RensGen->setEnabled(true);
 }
 
-void directio::Reinscrit()
+bool directio::Reinscrit()
 {
     db::Recordset* rs = Data1->Recordset();
     if (!rs || rs->isEOF() || rs->isBOF()) {
         // An empty struck-off view has nobody to re-enrol: nothing is written, nothing said.
         FicheModifiee = 1;
-        return;
+        return true;
     }
-    essaie([this, rs] {
-        rs->Edit();
+    // Refused, the standing typed into the hidden box goes with it: no later move writes it.
+    return essaie([this, rs] {
+        Data1->act([this, rs] {
+            rs->Edit();
+            Text1->setText(QStringLiteral("0"));
+            rs->Update();
+        });
         FicheModifiee = 1;
-        Text1->setText(QStringLiteral("0"));
-        rs->Update();
     });
 }
 

@@ -15,6 +15,7 @@
 #include "settings/parascol.h"
 #include "ui/controls.h"
 #include "ui/datacontrol.h"
+#include "ui/dialogs.h"
 #include "ui/form.h"
 #include <QAction>
 #include <QMenu>
@@ -101,6 +102,16 @@ void directio::ImprimeFicheCourante()
 
 void directio::impFormCours_Click()
 {
+    // The sheet is the card as shown: a pupil being added is printed once validated, and what is
+    // typed is written first; refused, nothing is printed and the card stays with the typing.
+    if (AjoutEnCours == 1) {
+        ui::MsgBox(QStringLiteral("L'élève en cours d'ajout n'est pas encore enregistré : cliquez sur « Valider », "
+                                  "puis imprimez sa fiche."),
+                   ui::vbExclamation, QStringLiteral("Perlinor"));
+        return;
+    }
+    if (!Data1->passes(ui::vbDataActionMoveFirst, QStringLiteral("La fiche n'a pas été imprimée.")))
+        return;
     // Each step on its own: a failing one is reported and the print goes on with the next.
     // enrolpad prints the sheet itself: impression.ini is not its own.
     FicheImpression fiche;

@@ -111,6 +111,14 @@ void directio::ActiveCommandesFiche(bool actif)
 void directio::ValideFiche()
 {
     const bool ajout = AjoutEnCours == 1;
+    // Refused, the validation leaves nothing behind - its defaults, the standing, the module
+    // marked as changed -: the next key does only what it says.
+    ui::DataControl::Act acte(*Data1);
+    const int ficheModifiee = FicheModifiee;
+    const auto refusee = [&] {
+        acte.refused();
+        FicheModifiee = ficheModifiee;
+    };
     // The row is read again first, and must still be the pupil shown: changed or deleted by
     // another program meanwhile, it is said, and shown as it now is with what was typed.
     if (!ajout) {
@@ -119,6 +127,7 @@ void directio::ValideFiche()
             try {
                 rs->Edit();
             } catch (const plat::Error& e) {
+                refusee();
                 ui::MsgBox(TexteEchecEcriture(e), ui::vbExclamation, QStringLiteral("Perlinor"));
                 return;
             }
@@ -179,10 +188,9 @@ void directio::ValideFiche()
         }
         // Without a row there is nothing to write: the form just goes back to the first pupil.
     } catch (const plat::Error& e) {
-        // Changed meanwhile between the reading and the write: the row is shown as it now is,
-        // and the defaults go in again only where that row is empty.
-        if (db::rowRefusal(e) == db::RowRefusal::Changed)
-            parDefaut.undo();
+        // The card as it was before the validation (changed meanwhile, the row as it now is, with
+        // the typing), before the refusal is said; the next validation fills the defaults afresh.
+        refusee();
         // An empty surname or first name: the user chooses to keep the record on screen to
         // correct it (Yes), or to drop it (No). Any other refusal is said, and the record stays
         // on screen as typed: nothing is lost, and "Annuler" drops it. An addition kept on screen
@@ -202,6 +210,7 @@ void directio::ValideFiche()
             return;
         }
     }
+    acte.done();
 
     niveau->hide();
     classec->hide();
@@ -215,18 +224,21 @@ void directio::ValideFiche()
 
 void directio::Radier_Click()
 {
-    FicheModifiee = 1;
     const bool radie = essaie([this] {
-        db::Recordset* rs = Data1->Recordset();
-        if (!aUneLigne(rs))
-            return; // an empty selection: nobody to strike off
-        rs->Edit();
-        rs->setValue(QStringLiteral("Sélection"), 2);
-        rs->Update();
+        Data1->act([this] {
+            db::Recordset* rs = Data1->Recordset();
+            if (!aUneLigne(rs))
+                return; // an empty selection: nobody to strike off
+            rs->Edit();
+            rs->setValue(QStringLiteral("Sélection"), 2);
+            rs->Update();
+        });
     });
-    // Refused, the pupil stays shown as he now is, with what was typed: the next act is his.
+    // Refused, the pupil stays shown as he now is, with what was typed and nothing of the
+    // strike-off: the next act is his.
     if (!radie)
         return;
+    FicheModifiee = 1;
     // The struck-off pupil leaves every selection of the pupils on the roll.
     essaie([this] { Data1->Refresh(); });
 }
@@ -256,9 +268,9 @@ void directio::SupprimeFiche()
                                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
                                    QStringLiteral("Supprimer une fiche"));
     if (reponse == ui::vbYes) {
-        FicheModifiee = 1;
         db::Recordset* rs = Data1->Recordset();
-        if (aUneLigne(rs) && essaie([rs] { rs->Delete(); })) {
+        if (aUneLigne(rs) && essaie([this, rs] { Data1->act([rs] { rs->Delete(); }); })) {
+            FicheModifiee = 1;
             try {
                 rs->MoveNext();
                 if (rs->isEOF())

@@ -4,6 +4,11 @@
 #include "ui/form.h"
 #include "ui/forms.h"
 #include <QAction>
+#include <QCoreApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -49,11 +54,44 @@ QMenu* AjouteSousMenu(QMenu* menu, const QString& nom, const QString& texte)
     return m;
 }
 
+bool ToucheDesBoites(const QKeySequence& touche)
+{
+    // Asked of the boxes themselves: the keys they take depend on the platform (Ctrl+E goes to
+    // the end of a line on X11).
+    static QHash<QKeySequence, bool> prises;
+    if (touche.count() != 1)
+        return false;
+    if (const auto it = prises.constFind(touche); it != prises.constEnd())
+        return *it;
+    QLineEdit ligne;
+    ligne.setText(QStringLiteral("texte"));
+    QPlainTextEdit lignes;
+    lignes.setPlainText(QStringLiteral("texte"));
+    bool prise = false;
+    for (QWidget* boite : {static_cast<QWidget*>(&ligne), static_cast<QWidget*>(&lignes)}) {
+        QKeyEvent e(QEvent::ShortcutOverride, touche[0].key(), touche[0].keyboardModifiers());
+        e.setAccepted(false);
+        QCoreApplication::sendEvent(boite, &e);
+        prise = prise || e.isAccepted();
+    }
+    prises.insert(touche, prise);
+    return prise;
+}
+
 QAction* AjouteElement(QMenu* menu, const QString& nom, const QString& texte, const QKeySequence& raccourci)
 {
     QAction* a = menu->addAction(texte);
     a->setObjectName(nom);
-    if (!raccourci.isEmpty())
+    if (raccourci.isEmpty())
+        return a;
+    // A key a box takes for its own (Ctrl+C copies, Ctrl+A selects all) never reaches the item from
+    // a box: the menu shows the same key with Shift, which no box takes, and the key itself still
+    // reaches the item from everywhere else.
+    if (raccourci.count() == 1 && (raccourci[0].keyboardModifiers() & Qt::ControlModifier)
+        && !(raccourci[0].keyboardModifiers() & Qt::ShiftModifier) && ToucheDesBoites(raccourci))
+        a->setShortcuts({QKeySequence(QKeyCombination(raccourci[0].keyboardModifiers() | Qt::ShiftModifier, raccourci[0].key())),
+                         raccourci});
+    else
         a->setShortcut(raccourci);
     return a;
 }

@@ -20,7 +20,10 @@ void AfficheAPropos();
 // A command whose subsystem is not part of the program yet: says so and does nothing else.
 void FonctionIndisponible();
 
-// A menu of the form's menu bar, and an item of a menu, both found by their object name.
+// Whether a text box takes this key for its own before any menu hears it.
+bool ToucheDesBoites(const QKeySequence& touche);
+// A menu of the form's menu bar, and an item of a menu, both found by their object name. An
+// item's key that a text box takes is shown with Shift added, the key itself kept as a second.
 QMenu* AjouteMenu(QMainWindow* form, const QString& nom, const QString& texte);
 QMenu* AjouteSousMenu(QMenu* menu, const QString& nom, const QString& texte);
 QAction* AjouteElement(QMenu* menu, const QString& nom, const QString& texte,

@@ -12,7 +12,10 @@
 #include "ui/forms.h"
 #include "ui/uitest.h"
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -214,4 +217,27 @@ TEST_F(ClavierComptes, TheOperationsDateReadsTwoDigitYearsAndOpensItsCalendar)
     f->ajouter->click();
     EXPECT_FALSE(f->datope->mayBeEmpty());
     EXPECT_EQ(tabledates::verifie(f), 1);
+}
+
+// The menu shows for "Paramètrer les Comptes" a key no box takes, Ctrl+Shift+C: pressed in a box
+// it reaches the item, and the operation being typed is not dropped without a question ("Non"
+// keeps it). Ctrl+C, the item's key elsewhere, copies in a box.
+TEST_F(ClavierComptes, MenuKeysReachTheirItemsFromABox)
+{
+    auto* f = ui::Forms::load<Finans>(QStringLiteral("Finans"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->para1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    EXPECT_TRUE(f->para1->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_C)));
+    f->ajouter->click();
+    clavier::focus(f->reference);
+    clavier::tape(u("R12"));
+    QSignalSpy comptes(f->para1, &QAction::triggered);
+    QTest::keyClick(f->reference, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(comptes.count(), 0) << "Ctrl+C copies in a box";
+    boites_->answer(ui::vbNo);
+    QTest::keyClick(f->reference, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(comptes.count(), 1);
+    EXPECT_EQ(boites_->transcript(), QStringList{u("MSGBOX Annulation de fiche | Voulez-vous abandonner les "
+                                                   "changements de cette fiche ? -> no")});
+    EXPECT_EQ(f->reference->text(), u("R12"));
 }

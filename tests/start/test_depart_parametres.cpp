@@ -18,7 +18,9 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/twips.h"
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QStyle>
@@ -593,4 +595,32 @@ TEST_F(Parametres, DailyOptionsTickedOutliveAnotherPageOfTheParameters)
     depart_->OngletPar->setCurrentIndex(3);
     for (QCheckBox* c : {g.PresEc, g.PresRest, g.presGardM, g.PresGardS, g.PresEtude})
         EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
+}
+
+// Every key the start module's menus show reaches its item from each of its boxes: no box takes it
+// first for its own. "Gestion Financière" shows Ctrl+Shift+C (Ctrl+C copies in a
+// box) and keeps Ctrl+C elsewhere.
+TEST_F(Parametres, TheMenuKeysAreNotTakenByTheBoxes)
+{
+    QList<QKeySequence> touches;
+    for (const QAction* a : depart_->menuWidget()->findChildren<QAction*>())
+        if (a->isVisible() && a->isEnabled())
+            if (!a->shortcut().isEmpty())
+                touches << a->shortcut();
+    EXPECT_EQ(depart_->Cooperative->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_C)}));
+    int boites = 0;
+    for (QWidget* w : depart_->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w))
+            continue;
+        ++boites;
+        for (const QKeySequence& t : touches) {
+            QKeyEvent e(QEvent::ShortcutOverride, t[0].key(), t[0].keyboardModifiers());
+            e.setAccepted(false);
+            QApplication::sendEvent(w, &e);
+            EXPECT_FALSE(e.isAccepted()) << w->objectName().toStdString() << " takes "
+                                         << t.toString().toStdString();
+        }
+    }
+    EXPECT_GT(boites, 3);
 }

@@ -1,4 +1,5 @@
 #include "kernel/globals.h"
+#include "kernel/modules.h"
 #include "platform/error.h"
 #include "platform/process.h"
 #include "settings/gestjour.h"
@@ -131,9 +132,11 @@ TEST_F(Lanceurs, MenuShortcuts)
         {depart_->FicEc, QKeySequence(Qt::CTRL | Qt::Key_R)},            {depart_->f_credits, QKeySequence(Qt::CTRL | Qt::Key_T)},
         {depart_->quitter, QKeySequence(Qt::CTRL | Qt::Key_Q)},          {depart_->help, QKeySequence(Qt::Key_F1)},
     };
+    // Each item keeps its key; the one the menu shows is never a key a box takes for its own.
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.action->objectName().toStdString());
-        EXPECT_EQ(c.action->shortcut(), c.raccourci);
+        EXPECT_TRUE(c.action->shortcuts().contains(c.raccourci));
+        EXPECT_FALSE(ToucheDesBoites(c.action->shortcut()));
     }
     // The credits module is not part of the program.
     EXPECT_FALSE(depart_->f_credits->isVisible());

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -367,4 +369,25 @@ TEST_F(ClavierOutils, TheWindowsCloseAsksBeforeDroppingAnAdditionAndWritesAChang
     f->close();
     EXPECT_EQ(boites_->transcript().size(), 2);
     EXPECT_EQ(lignes(u("select nom from Agenda")), QStringList{u("ECOLE PUBLIQUE")});
+}
+
+// Ctrl+A selects a box's text: the menu shows for "Listes pour les A.P.E." Ctrl+Shift+A, which
+// reaches it from the notepad's box; the notepad, unchanged, gives way to the lists' panel.
+TEST_F(ClavierOutils, MenuKeysReachTheirItemsFromABox)
+{
+    clavier::focus(f->blocnotes);
+    f->Noter2->trigger();
+    ASSERT_TRUE(f->blocN->isVisible());
+    clavier::focus(f->B_Nom);
+    EXPECT_EQ(f->M_APE->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    EXPECT_EQ(f->MCertificat->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    QSignalSpy ape(f->M_APE, &QAction::triggered);
+    QTest::keyClick(f->B_Nom, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(ape.count(), 0) << "Ctrl+A selects the box's text";
+    EXPECT_TRUE(f->blocN->isVisible());
+    QTest::keyClick(f->B_Nom, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ape.count(), 1);
+    EXPECT_TRUE(f->ChoixEleves->isVisible());
+    EXPECT_FALSE(f->blocN->isVisible());
+    EXPECT_TRUE(boites_->transcript().isEmpty()) << boites_->transcript().join(u("\n")).toStdString();
 }

@@ -466,11 +466,8 @@ ChangementComptes::Avant ChangementComptes::avant(const FichiersFinanciers& fich
         if (!lus[i])
             lus[i] = std::make_unique<plat::RecordReader>(
                 plat::toRead(verrou.file(FichiersFinanciers::duGroupe(e.fichier))), l);
-        QByteArray octets;
-        octets.reserve(qsizetype(dernier - premier + 1) * l);
-        for (int n = premier; n <= dernier; ++n)
-            octets += lus[i]->read(n);
-        a.fiches[i].append({premier, octets});
+        // One read for the whole run: a deletion moves every record after the one it takes.
+        a.fiches[i].append({premier, lus[i]->readRange(premier, dernier - premier + 1)});
     }
     return a;
 }
@@ -501,8 +498,8 @@ bool ChangementComptes::defait(const FichiersFinanciers& fichiers, const VerrouC
                 if (tel) {
                     const plat::RecordReader lu(plat::toRead(chemin), l);
                     for (const auto& [n, octets] : avant.fiches[i])
-                        for (qsizetype k = 0; tel && k * l < octets.size(); ++k)
-                            tel = lu.read(n + int(k)) == QByteArrayView(octets).sliced(k * l, l);
+                        if (tel)
+                            tel = lu.readRange(n, int(octets.size() / l)) == octets;
                 }
                 if (tel)
                     continue;

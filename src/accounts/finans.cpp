@@ -218,8 +218,8 @@ void Finans::Form_Load()
         else if (fin.issue.error)
             throw *fin.issue.error;
         if (fin.issue.result.value_or(false))
-            ui::MsgBox(QStringLiteral("Une modification des comptes avait été interrompue (programme arrêté) : elle "
-                                      "vient d'être terminée."),
+            ui::MsgBox(QStringLiteral("Une modification des comptes avait été interrompue (programme arrêté, ou "
+                                      "écriture refusée) : elle vient d'être terminée."),
                        ui::vbInformation, QStringLiteral("Comptes"));
         // Said at each opening until the repair takes it away.
         if (const QString avis = AvisJournalMisDeCote(f); !avis.isEmpty() && !fin.journalRefuse)

@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "platform/textfile.h"
 #include "platform/writepath.h"
+#include <QFileInfo>
 #include <QHash>
 #include <cerrno>
 #include <sqlite3.h>
@@ -135,11 +136,22 @@ void raiseSqlite(sqlite3* db, int rc, const QString& path, bool foreign)
         !native.isEmpty()
         && (code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_READONLY || code == SQLITE_CANTOPEN)) {
         // The system's error of this failure (an I/O one: never a stale one behind a SQL error).
-        const int sys = db ? sqlite3_system_errno(db) : 0;
+        int sys = db ? sqlite3_system_errno(db) : 0;
+        // SQLite loses the system's error of a file it could not make (its journal, beside the
+        // database): the folder says then why it takes no new file.
+        if ((code == SQLITE_CANTOPEN || code == SQLITE_IOERR) && sys != ENOSPC && sys != EDQUOT && sys != EFBIG
+            && sys != EROFS && sys != EACCES && sys != EPERM)
+            if (const int refus = plat::newFileRefusal(QFileInfo(native).absolutePath()); refus != 0)
+                sys = refus;
         if (code == SQLITE_FULL || sys == ENOSPC || sys == EDQUOT || sys == EFBIG)
             throw plat::Error::diskFull(native, 3026);
         if ((code == SQLITE_READONLY || sys == EROFS) && plat::onReadOnlyMedium(native))
             throw plat::Error::refused(native, 3027);
+        // The file itself closed to this account, else its folder, which refused its journal.
+        if (code != SQLITE_READONLY && (sys == EACCES || sys == EPERM)) {
+            const QFileInfo fi(native);
+            throw plat::Error::refused(fi.exists() && !fi.isWritable() ? native : fi.absolutePath(), 3043);
+        }
     }
     switch (code) {
     case SQLITE_READONLY:

@@ -1,5 +1,6 @@
 #include "kernel/modeles.h"
 #include "db/database.h"
+#include "db/sidefiles.h"
 #include "kernel/globals.h"
 #include "platform/etatfichier.h"
 #include "db/jettext.h"
@@ -80,6 +81,14 @@ std::optional<plat::Error> DefautCopieModele(const QString& chemin, const QStrin
     }
     if (!fichier.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive))
         return std::nullopt;
+    // A side file beside the template (a FIFO at its journal's name…) is named as itself, with its
+    // way out: the template is whole, and a reinstall would not take it away.
+    try {
+        db::checkSideFiles(chemin);
+    } catch (const plat::Error& e) {
+        return e.reworded(e.description() + QStringLiteral(" Le modèle ") + chemin + QStringLiteral(" est intact ; ")
+                          + cible + QStringLiteral(" n'en a pas été fait."));
+    }
     // A database: its pages whole and the tables its data file must hold. A template lies outside
     // the data folder: read without a byte written beside it, its damage named here.
     try {

@@ -63,6 +63,12 @@ QString copieDates()
 
 } // namespace
 
+QStringList FichiersDuChangementAnnee()
+{
+    return {QStringLiteral("Dates.mdb"), QStringLiteral("ELEVES2.PRS"), QStringLiteral("Nombre.jrs"),
+            QStringLiteral("PERLIN32.INI"), QStringLiteral("Eleves2000.MDB")};
+}
+
 QString ChangementAnneeRefuse(int annee, const QDate& jour, int changement)
 {
     if (!AnneeScolaireValide(annee))

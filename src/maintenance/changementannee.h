@@ -7,10 +7,14 @@
 #include "kernel/journaux.h"
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
 class OperationDossier;
+
+// The data files the change and its promotion write: the backup before it must hold them.
+QStringList FichiersDuChangementAnnee();
 
 // Nothing of the data folder changes until every step can be done: the template Dates.m~b is
 // first copied beside Dates.mdb under a temporary name, the mark written (naming sauvegarde, the

@@ -333,6 +333,19 @@ bool prepareCible(const CibleSauvegarde& cible, Propos& dit)
 
 enum class Copie { Faite, Sautee, Arret };
 
+// Something else than a plain file stands at the name: at the copy's in the backup folder (the
+// user's folder, left as it was) or at the source's own, the backup stops there, named.
+bool nonFichier(const QString& chemin)
+{
+    try {
+        struct ::stat st {};
+        return ::lstat(QFile::encodeName(plat::DriveMap::instance().resolve(chemin)).constData(), &st) == 0
+            && !S_ISREG(st.st_mode);
+    } catch (const plat::Error&) {
+        return false; // a path the drive map cannot find: the copy's own error says it
+    }
+}
+
 // The copy of source that faire makes; a file left out names its cause: cause receives it.
 Copie copie(const std::function<void()>& faire, const QString& source, const QString& cible,
             const CibleSauvegarde& c, QString& cause, Propos& dit)
@@ -349,6 +362,15 @@ Copie copie(const std::function<void()>& faire, const QString& source, const QSt
         if ((e.number() == plat::PathFileAccessError || e.number() == 3043) && plat::fileExists(source)
             && !FichierLisible(source)) {
             cause = QStringLiteral("illisible");
+            return Copie::Sautee;
+        }
+        // What stands at the source's name or beside it (a FIFO at its database's journal…), or a
+        // failure that names its file and its cause: that file alone is left out, named with its
+        // way out; the others are saved.
+        if ((e.cause() == plat::Error::Cause::NotAFile
+             || (e.cause() == plat::Error::Cause::Other && e.namesFile() && e.number() == plat::PathFileAccessError))
+            && !nonFichier(cible) && !nonFichier(source)) {
+            cause = e.description();
             return Copie::Sautee;
         }
         if (e.number() == plat::FileNotFound || e.number() == plat::DeviceUnavailable
@@ -443,8 +465,8 @@ bool regleComptes(std::optional<VerrouComptes>& verrou, bool& termine, Propos& d
             return false;
         }
         dit.avertit(QStringLiteral("La sauvegarde n'a pas été faite : une modification des comptes interrompue "
-                               "(programme arrêté) n'a pas pu être terminée, et les fichiers des comptes ne sont "
-                               "pas d'accord entre eux. ")
+                               "(programme arrêté, ou écriture refusée) n'a pas pu être terminée, et les fichiers "
+                               "des comptes ne sont pas d'accord entre eux. ")
                 + TexteErreur(e) + QStringLiteral(" : ") + journal
                 + (plat::fileExists(journal)
                        ? QStringLiteral(" (propriétaire : ") + CompteProprietaire(journal) + u')'
@@ -572,7 +594,8 @@ bool regleJournaux(const CibleSauvegarde& cible, int typeSauvegarde, JournauxReg
 // nullopt when the data folder cannot be listed (said).
 // nonPris: every other name of the data folder, with why it is not copied.
 std::optional<QList<std::pair<QString, QString>>> aCopier(int typeSauvegarde, const QStringList& horsCopie,
-                                                          QStringList& laisses, QStringList& nonPris, Propos& dit)
+                                                          QStringList& laisses, QStringList& nonPris,
+                                                          QStringList& nomsNonPris, Propos& dit)
 {
     QList<std::pair<QString, QString>> fichiers;
     if (typeSauvegarde == 1) {
@@ -590,6 +613,16 @@ std::optional<QList<std::pair<QString, QString>>> aCopier(int typeSauvegarde, co
         for (const auto& f : fichiers)
             pris << f.second;
         nonPris = NomsLaisses(DossierDonnees, pris);
+        // Each by its name alone (the longest name its line begins with), for the older set's copies.
+        const QStringList tous = plat::dir(DossierDonnees + QStringLiteral("*.*"), true);
+        for (const QString& ligne : nonPris) {
+            QString nom;
+            for (const QString& n : tous)
+                if (n.size() > nom.size() && ligne.startsWith(n + QStringLiteral(" (")))
+                    nom = n;
+            if (!nom.isEmpty())
+                nomsNonPris << nom;
+        }
     } catch (const plat::Error& e) {
         dit.boite([e] { AfficheErreur(e, ui::vbExclamation); });
         return std::nullopt;
@@ -606,10 +639,29 @@ struct JeuCopie {
     bool arret = false;   // stopped on an error (said): the folder as it was, or marked
     QStringList copies;   // the names copied
     QStringList manquees; // the files left out, each with its cause
+    QStringList nomsManques; // the same by their names alone
     bool marquee = false; // the folder stays marked incomplete
     QString marque;       // why a whole set's mark could not go
+    QStringList anciennes; // files not saved whose older copy stays in the set (so marked)
 };
-JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, QString>>& fichiers, Propos& dit)
+
+// The files not saved whose copy from an older backup stands in the folder: with them, the set
+// would mix two dates.
+QStringList copiesAnciennes(const QString& dossier, const QStringList& nonSauves)
+{
+    QStringList anciennes;
+    for (const QString& nom : nonSauves)
+        try {
+            if (!plat::dir(dossier + nom, true).isEmpty())
+                anciennes << nom;
+        } catch (const plat::Error&) {
+            anciennes << nom; // what stands there cannot be told: taken as an older copy
+        }
+    return anciennes;
+}
+
+JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, QString>>& fichiers,
+                  const QStringList& nomsNonPris, Propos& dit)
 {
     JeuCopie r;
     if (const QString refus = marqueNonRetirable(cible.chemin); !refus.isEmpty()) {
@@ -623,6 +675,7 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
     const auto copieTout = [&](const std::function<void(const QString&, const QString&)>& faire, bool arretSiPlein) {
         r.copies.clear();
         r.manquees.clear();
+        r.nomsManques.clear();
         for (const auto& [source, nom] : fichiers) {
             QString cause;
             const Copie c = copie([&, &source = source, &nom = nom] { faire(source, nom); }, source,
@@ -636,6 +689,7 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
             if (arretSiPlein && disquePlein(cause))
                 return Fin::Plein;
             r.manquees += nom + QStringLiteral(" (") + cause + u')';
+            r.nomsManques += nom;
         }
         return Fin::Complete;
     };
@@ -651,6 +705,24 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
         const Fin fin = copieTout(ajoute, true);
         r.arret = fin == Fin::Arret;
         plein = fin == Fin::Plein;
+        // A file not saved whose older copy stays would make a set of two dates: it is marked
+        // incomplete before the swap, so that no kill leaves it unmarked.
+        bool marqueePourAnciennes = false;
+        if (!plein && !r.arret) {
+            r.anciennes = copiesAnciennes(cible.chemin, r.nomsManques + nomsNonPris);
+            if (!r.anciennes.isEmpty() && !SauvegardeIncomplete(cible.chemin)) {
+                try {
+                    marqueIncomplete(cible.chemin);
+                    plat::syncFolder(cible.chemin);
+                    marqueePourAnciennes = true;
+                } catch (const plat::Error& e) {
+                    ui::setHourglass(false);
+                    dit.avertit(TexteErreur(e) + QStringLiteral(" La sauvegarde n'a pas pu être mise en place dans ")
+                            + cible.chemin + QStringLiteral(" : ce répertoire est resté tel qu'il était."));
+                    r.arret = true;
+                }
+            }
+        }
         if (!plein && !r.arret) {
             etape("copies");
             try {
@@ -660,9 +732,18 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
                 dit.avertit(TexteErreur(e) + QStringLiteral(" La sauvegarde n'a pas pu être mise en place dans ")
                         + cible.chemin + QStringLiteral(" : ce répertoire est resté tel qu'il était."));
                 r.arret = true;
+                // The older set is back as it was: whole, as before this backup.
+                if (marqueePourAnciennes)
+                    try {
+                        retireMarque(plat::UngroupedPath(plat::Ungrouped::Backup, cible.chemin + MarqueIncomplete));
+                    } catch (const plat::Error&) {
+                        // the older set stays marked: a restore refuses it, said by its restore
+                    }
             }
         }
-        if (!plein && !r.arret) {
+        if (!plein && !r.arret && !r.anciennes.isEmpty()) {
+            r.marquee = true;
+        } else if (!plein && !r.arret) {
             // A whole set is there now: the mark an earlier backup cut short left goes.
             try {
                 retireMarque(plat::UngroupedPath(plat::Ungrouped::Backup, cible.chemin + MarqueIncomplete));
@@ -696,7 +777,7 @@ JeuCopie copieJeu(const CibleSauvegarde& cible, const QList<std::pair<QString, Q
         r.arret = true;
         return r;
     }
-    if (r.manquees.isEmpty()) {
+    if (r.manquees.isEmpty() && copiesAnciennes(cible.chemin, nomsNonPris).isEmpty()) {
         try {
             plat::syncFolder(cible.chemin);
             retireMarque(plat::UngroupedPath(plat::Ungrouped::Backup, cible.chemin + MarqueIncomplete));
@@ -714,8 +795,8 @@ IssueSauvegarde rapport(int typeSauvegarde, const CibleSauvegarde& cible, const 
                         const QStringList& laisses, const QStringList& nonPris)
 {
     if (comptesTermines)
-        ui::MsgBox(QStringLiteral("Une modification des comptes avait été interrompue (programme arrêté) : elle "
-                                  "vient d'être terminée, avant la copie de ses fichiers."),
+        ui::MsgBox(QStringLiteral("Une modification des comptes avait été interrompue (programme arrêté, ou écriture "
+                                  "refusée) : elle vient d'être terminée, avant la copie de ses fichiers."),
                    ui::vbInformation, Titre);
     QString texte;
     if (typeSauvegarde != 1) {
@@ -740,12 +821,22 @@ IssueSauvegarde rapport(int typeSauvegarde, const CibleSauvegarde& cible, const 
                    ui::vbExclamation, Titre);
         return IssueSauvegarde::Echouee;
     }
-    if (jeu.manquees.isEmpty())
+    if (jeu.manquees.isEmpty() && jeu.anciennes.isEmpty())
         return IssueSauvegarde::Faite;
-    QString liste = QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n");
-    for (const QString& nom : jeu.manquees)
-        liste += QStringLiteral("     ") + nom;
-    if (jeu.marquee)
+    QString liste;
+    if (!jeu.manquees.isEmpty()) {
+        liste = QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\n\n");
+        for (const QString& nom : jeu.manquees)
+            liste += QStringLiteral("     ") + nom;
+    }
+    if (!jeu.anciennes.isEmpty())
+        liste += (liste.isEmpty() ? QString() : QStringLiteral("\n\n")) + QStringLiteral("La sauvegarde de ")
+            + cible.chemin + QStringLiteral(" garde la copie d'une sauvegarde plus ancienne de ")
+            + jeu.anciennes.join(QStringLiteral(", "))
+            + QStringLiteral(", qui n'a pas pu être sauvegardé cette fois : elle est donc incomplète, marquée comme "
+                             "telle, et aucune restauration ne la prendra. Faites ce qui est dit pour ce fichier, "
+                             "puis refaites la sauvegarde.");
+    else if (jeu.marquee)
         liste += QStringLiteral("\n\nLa sauvegarde de ") + cible.chemin
             + QStringLiteral(" est donc incomplète : elle est marquée comme telle, et aucune restauration ne la "
                              "prendra. Refaites-la sur un support qui a de la place.");
@@ -906,7 +997,7 @@ void CrochetSauvegarde(std::function<void(const char* etape)> c)
     crochet() = std::move(c);
 }
 
-IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
+IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier, BilanSauvegarde* bilan)
 {
     const QString reponse = ui::InputBox(
         QStringLiteral("Entrez Le lecteur et le chemin de la sauvegarde sous la forme 'lecteur:\\chemin'...Vous "
@@ -929,19 +1020,21 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
         return IssueSauvegarde::Echouee;
     if (dossier)
         *dossier = cible.chemin;
-    JeuCopie jeu{true, {}, {}, false, {}};
+    JeuCopie jeu;
+    jeu.arret = true;
     JournauxReglees journaux;
     QStringList laisses;
     QStringList nonPris;
+    QStringList nomsNonPris;
     {
         DossierSauvegarde tenu(cible, dit);
         if (tenu.held()) {
             etape("dossier");
             const auto fichiers = regleJournaux(cible, typeSauvegarde, journaux, dit)
-                ? aCopier(typeSauvegarde, journaux.horsCopie, laisses, nonPris, dit)
+                ? aCopier(typeSauvegarde, journaux.horsCopie, laisses, nonPris, nomsNonPris, dit)
                 : std::nullopt;
             if (fichiers)
-                jeu = copieJeu(cible, *fichiers, dit);
+                jeu = copieJeu(cible, *fichiers, nomsNonPris, dit);
             tenu.lache(&journaux.comptes);
         }
     }
@@ -949,6 +1042,11 @@ IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier)
     // Every lock let go, the folder's lock file with them: what was said meanwhile, then the
     // closing boxes, which may stay open long.
     dit.montre();
+    if (bilan) {
+        bilan->nonSauvegardes = jeu.nomsManques + nomsNonPris;
+        bilan->enPlace = !jeu.arret;
+        bilan->restaurable = !jeu.arret && !jeu.marquee && jeu.marque.isEmpty();
+    }
     if (jeu.arret)
         return IssueSauvegarde::Echouee;
     return rapport(typeSauvegarde, cible, jeu, journaux.comptesTermines, laisses, nonPris);

@@ -74,7 +74,14 @@ QString RefusSauvegardeIncomplete(const QString& dossier);
 // settling to the end of its swap; a second one waits for it in a window (with "Abandonner"),
 // or, without a window system, is refused with a message, and returns Echouee, nothing changed.
 // dossier, when given, receives the target folder (ending with "\").
-IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier = nullptr);
+// bilan, when given, receives what the set lacks: the files not saved (by name) and whether
+// a restore takes it (a set made in its folder, not marked incomplete).
+struct BilanSauvegarde {
+    QStringList nonSauvegardes;
+    bool enPlace = false;     // a set was put in the folder
+    bool restaurable = false; // and a restore takes it
+};
+IssueSauvegarde Sauvegarde(int& typeSauvegarde, QString* dossier = nullptr, BilanSauvegarde* bilan = nullptr);
 
 // Tests: called by each backup once it holds its target folder ("dossier") and once its copies
 // are made, before they are swapped in ("copies"); none when empty.

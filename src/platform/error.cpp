@@ -207,6 +207,12 @@ Error Error::aboutFile(int number, QString description)
 Error Error::diskFull(const QString& native, int number)
 {
     const QFileInfo fi(native);
+    // A disk with room for bytes but none for a new file (its table of files full, as a quota of
+    // files gives it): said so, since the free space the user sees would contradict "plein".
+    const bool noInode = noRoomForNewFile(fi.absolutePath());
+    const QString plein = noInode ? QStringLiteral("le disque qui le contient n'a plus de place pour un nouveau "
+                                                   "fichier (sa table des fichiers est pleine)")
+                                  : QStringLiteral("le disque qui le contient est plein");
     // A hidden name is the working file of a checked write (".NAME.nnnnnn"), given up whole: the
     // user knows the file it was to replace, which stands as it was. Other things of the folder
     // may have been written before: only this one is said.
@@ -216,15 +222,18 @@ Error Error::diskFull(const QString& native, int number)
     if (m.hasMatch()) {
         const QFileInfo target(fi.absolutePath() + u'/' + m.captured(1));
         text = QStringLiteral("Le fichier ") + shownPath(target.absoluteFilePath())
-             + QStringLiteral(" n'a pas pu être écrit : le disque qui le contient est plein. ")
+             + QStringLiteral(" n'a pas pu être écrit : ") + plein + QStringLiteral(". ")
              + (target.exists() ? QStringLiteral("Il est gardé tel qu'il était.")
                                 : QStringLiteral("Il n'a pas été créé."));
     } else if (fi.fileName().startsWith(u'.')) {
         text = QStringLiteral("Le disque du répertoire ") + shownPath(fi.absolutePath())
-             + QStringLiteral(" est plein : un fichier de travail n'a pas pu y être écrit.");
+             + (noInode ? QStringLiteral(" n'a plus de place pour un nouveau fichier (sa table des fichiers est "
+                                         "pleine) : un fichier de travail n'a pas pu y être créé.")
+                        : QStringLiteral(" est plein : un fichier de travail n'a pas pu y être écrit."));
     } else {
         text = QStringLiteral("Le fichier ") + shownPath(fi.absoluteFilePath())
-             + QStringLiteral(" n'a pas pu être écrit : le disque qui le contient est plein.");
+             + QStringLiteral(" n'a pas pu être écrit : ") + plein + u'.'
+             + (fi.exists() || fi.isSymLink() ? QString() : QStringLiteral(" Il n'a pas été créé."));
     }
     Error e(number, text + QStringLiteral(" Faites de la place sur ce disque (ou demandez à l'administrateur de "
                                           "l'ordinateur d'agrandir la place accordée à ce compte), puis recommencez."));
@@ -249,6 +258,45 @@ Error Error::writeFailure(const QString& native, int err, int number)
     }
 }
 
+Error Error::creationFailure(const QString& native, int err, int number)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return writeFailure(native, err, number);
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        // The folder that refused to make it: 70, as an opening refused.
+        return refused(native, number == PathFileAccessError ? PermissionDenied : number);
+    default:
+        return aboutFile(number, QStringLiteral("Le fichier ") + shownPath(QFileInfo(native).absoluteFilePath())
+                                     + QStringLiteral(" n'a pas pu être créé (") + systemCause(err)
+                                     + QStringLiteral(") : il n'a pas été créé."));
+    }
+}
+
+Error Error::placingFailure(const QString& native, int err, int number)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return writeFailure(native, err, number);
+    default: {
+        const QFileInfo fi(native);
+        return aboutFile(number, QStringLiteral("Le fichier ") + shownPath(fi.absoluteFilePath())
+                                     + QStringLiteral(" n'a pas pu être mis en place (") + systemCause(err)
+                                     + (fi.exists() ? QStringLiteral(") : il est gardé tel qu'il était.")
+                                                    : QStringLiteral(") : il n'a pas été créé.")));
+    }
+    }
+}
+
 Error Error::notAFile(const QString& native, const QString& what, bool writing)
 {
     const QString shown = shownPath(QFileInfo(native).absoluteFilePath());
@@ -267,6 +315,27 @@ bool onReadOnlyMedium(const QString& native)
 {
     struct ::statvfs v {};
     return ::statvfs(QFile::encodeName(native).constData(), &v) == 0 && (v.f_flag & ST_RDONLY) != 0;
+}
+
+bool noRoomForNewFile(const QString& nativeFolder)
+{
+    struct ::statvfs v {};
+    return ::statvfs(QFile::encodeName(nativeFolder).constData(), &v) == 0 && v.f_files > 0 && v.f_favail == 0;
+}
+
+int newFileRefusal(const QString& nativeFolder)
+{
+    const QByteArray path = QFile::encodeName(nativeFolder);
+    struct ::statvfs v {};
+    if (::statvfs(path.constData(), &v) != 0)
+        return 0;
+    if ((v.f_flag & ST_RDONLY) != 0)
+        return EROFS;
+    if ((v.f_files > 0 && v.f_favail == 0) || (v.f_blocks > 0 && v.f_bavail == 0))
+        return ENOSPC;
+    if (::access(path.constData(), W_OK | X_OK) != 0 && errno == EACCES)
+        return EACCES;
+    return 0;
 }
 
 QString errorText(int number)
@@ -288,6 +357,13 @@ QString systemCause(int err)
         return QStringLiteral("accès refusé à ce compte");
     case EIO:
         return QStringLiteral("erreur d'entrée/sortie sur le disque");
+    case ENOENT:
+        return QStringLiteral("un dossier de son chemin, ou ce que désigne un lien à son nom, n'existe pas");
+    case ENOTDIR:
+        return QStringLiteral("un fichier se trouve là où il faut un dossier");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("trop de fichiers ouverts");
     case ELOOP:
         return QStringLiteral("trop de liens à suivre");
     case ENAMETOOLONG:

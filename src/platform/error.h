@@ -37,6 +37,13 @@ public:
     // disk, a read-only medium or the rights as above, else `number` naming the file and the
     // system's cause.
     static Error writeFailure(const QString& native, int err, int number = 75);
+    // The file at native, which did not exist, could not be made (errno err): a full disk or a
+    // full table of files, a read-only medium or the rights as above, else `number` naming the
+    // file, the system's cause, and that it was not made.
+    static Error creationFailure(const QString& native, int err, int number = 75);
+    // A new file could not take its name at native (the rename failed with err): said as its
+    // creation's failure, the file at the name, if any, kept as it was.
+    static Error placingFailure(const QString& native, int err, int number = 75);
     // Something else than a plain file at a file's name (what: "un dossier", "un lien vers …",
     // "un tube ou un périphérique…"): 75, naming the file and what stands there. A writer
     // (writing) says it left it as it is: a name is never taken from what holds it in silence.
@@ -78,6 +85,13 @@ private:
 
 // Whether the file or folder (native path) is on a medium that takes no writing.
 bool onReadOnlyMedium(const QString& native);
+// Whether the disk of the folder (native path) has no room left for a new file: its table of
+// files is full (no inode left), though it may still have room for bytes.
+bool noRoomForNewFile(const QString& nativeFolder);
+// Why the folder (native path) cannot take a new file now, as an errno: ENOSPC (no room, or no
+// room for a new file), EROFS, EACCES; 0 when nothing says it cannot. For a library that loses
+// the system's error of its own creations (SQLite's journal).
+int newFileRefusal(const QString& nativeFolder);
 
 // French text of a platform or Jet error number ("" when unknown).
 QString errorText(int number);

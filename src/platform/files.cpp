@@ -190,9 +190,13 @@ const QString Remede = QStringLiteral(" Remettez-le depuis une sauvegarde (ongle
 
 Error notAFile(const QString& winPath, const QString& what)
 {
+    // A restore leaves what is no file where it stands: it is taken away first.
     return Error::aboutFile(PathFileAccessError,
                             QStringLiteral("À la place du fichier ") + winPath + QStringLiteral(" se trouve ") + what
-                                + QStringLiteral(" : Perlinor ne le lit pas et n'écrit pas au travers.") + Remede);
+                                + QStringLiteral(" : Perlinor ne le lit pas et n'écrit pas au travers. Retirez-le ou "
+                                                 "renommez-le (au besoin avec l'administrateur de l'ordinateur) ; "
+                                                 "puis, si le fichier lui-même vous manque, remettez-le depuis une "
+                                                 "sauvegarde (onglet Restauration)."));
 }
 
 Error systemFailure(const QString& winPath, int err)
@@ -467,8 +471,14 @@ void checkReplaceable(const WritePath& to)
 void kill(const WritePath& path)
 {
     const QString& native = existingNative(path.native());
-    if (!QFile::remove(native))
+    if (QFile::remove(native))
+        return;
+    const int err = errno;
+    if (err == EACCES || err == EPERM || err == EROFS || err == 0)
         throw Error::refused(QFileInfo(native).absolutePath());
+    throw Error::aboutFile(PathFileAccessError, QStringLiteral("Le fichier ") + DriveMap::instance().toWindows(native)
+                                                    + QStringLiteral(" n'a pas pu être retiré (") + systemCause(err)
+                                                    + QStringLiteral(") : il est resté tel qu'il était."));
 }
 
 void rename(const WritePath& from, const WritePath& to)
@@ -498,7 +508,9 @@ void rename(const WritePath& from, const WritePath& to)
     if (const int err = detail::renameNative(src, dst, true)) {
         if (err == EACCES)
             throw Error::refused(di.absolutePath());
-        throw Error(err == EEXIST ? FileAlreadyExists : PathFileAccessError);
+        if (err == EEXIST)
+            throw Error(FileAlreadyExists);
+        throw Error::placingFailure(dst, err);
     }
 }
 
@@ -515,7 +527,7 @@ void replaceFile(const WritePath& from, const WritePath& to)
     if (const int err = detail::renameNative(src, dst)) {
         if (err == EACCES)
             throw Error::refused(QFileInfo(dst).absolutePath());
-        throw Error(PathFileAccessError);
+        throw Error::placingFailure(dst, err);
     }
 }
 

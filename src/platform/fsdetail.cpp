@@ -68,7 +68,7 @@ void noteSpaceUse(std::vector<SpaceUse>* uses)
     spaceUses = uses;
 }
 
-void raiseOpenError(const QString& native, bool mustExist)
+void raiseOpenError(const QString& native, bool mustExist, int err)
 {
     const QFileInfo fi(native);
     if (!fi.dir().exists())
@@ -76,12 +76,13 @@ void raiseOpenError(const QString& native, bool mustExist)
     if (!fi.exists()) {
         if (mustExist)
             throw Error(FileNotFound);
-        if (QFileInfo(fi.absolutePath()).isWritable())
-            throw Error(PathFileAccessError);
-        throw Error::refused(fi.absolutePath());
+        // The file was to be made: why the system refused it is the cause, said as a write's.
+        throw Error::creationFailure(native, err);
     }
     if (fi.isDir())
-        throw Error(PathFileAccessError);
+        throw Error::notAFile(native, QStringLiteral("un dossier"), !mustExist);
+    if (!mustExist && (err == ENOSPC || err == EDQUOT || err == EFBIG))
+        throw Error::diskFull(native);
     throw Error::refused(native);
 }
 
@@ -269,8 +270,11 @@ void keepUnder(const QString& native, const QString& keptNative)
     NewFile out = NewFile::besideNative(keptNative);
     out.copyFrom(in);
     out.finish();
-    if (const int e = renameNative(out.path(), keptNative, true))
-        throw Error(e == EEXIST ? FileAlreadyExists : PathFileAccessError);
+    if (const int e = renameNative(out.path(), keptNative, true)) {
+        if (e == EEXIST)
+            throw Error(FileAlreadyExists);
+        raiseWriteError(e, keptNative);
+    }
     out.keep();
 }
 
@@ -438,9 +442,10 @@ NewFile NewFile::besideNative(const QString& nativeTarget)
             base + QStringLiteral("%1").arg(QRandomGenerator::global()->generate() % 1000000u, 6, 10, QLatin1Char('0'));
         const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
-            if (errno == EEXIST)
+            const int err = errno;
+            if (err == EEXIST)
                 continue;
-            raiseOpenError(path, false);
+            raiseOpenError(path, false, err);
         }
         // A cleaning that took the name between the open and the lock leaves it unlinked: another
         // name is taken then.
@@ -463,7 +468,7 @@ NewFile NewFile::namedNative(const QString& native)
     const bool made = !QFileInfo::exists(native);
     const int fd = ::open(encoded(native).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        raiseOpenError(native, false);
+        raiseOpenError(native, false, errno);
     if (made)
         detail::giveRights(fd, native, true);
     return NewFile(native, fd);
@@ -574,7 +579,8 @@ void NewFile::failPlacing(int err, const QString& nativeTarget)
     discard();
     if (err == EACCES || err == EPERM)
         throw Error::refused(QFileInfo(nativeTarget).absolutePath());
-    throw Error(PathFileAccessError);
+    // The new file is given up: the one at the name, if any, stays as it was.
+    throw Error::placingFailure(nativeTarget, err);
 }
 
 void NewFile::placed(const QString& nativeTarget)

@@ -7,14 +7,16 @@
 #include "platform/nativefiles.h"
 #include <QString>
 #include <QtGlobal>
+#include <cerrno>
 #include <vector>
 
 namespace plat::detail {
 
-// The error of a file that could not be opened (or created): 76 when its folder is missing,
-// 53 when it must exist and does not, 70 when access is refused (Error::refused: the file, or
-// the folder that refused to make it, named with its owner), else 75.
-[[noreturn]] void raiseOpenError(const QString& native, bool mustExist);
+// The error of a file that could not be opened (or created) with this errno: 76 when its folder
+// is missing, 53 when it must exist and does not, 70 when access is refused (Error::refused: the
+// file, or the folder that refused to make it, named with its owner); a file that could not be
+// made, by the system's cause (Error::creationFailure: no room, no room for a new file); else 75.
+[[noreturn]] void raiseOpenError(const QString& native, bool mustExist, int err = errno);
 // The error of a write of the file at native that failed with this errno (Error::writeFailure):
 // 61 when the disk is full (no space, quota, or the file-size limit), the file named with what to
 // do; a read-only medium or the rights said as such; else 75 with the system's cause.

@@ -45,9 +45,9 @@ void giveRights(const QString& path, const QString& target) noexcept
     detail::giveRights(path, target);
 }
 
-void raiseOpenError(const QString& path, bool mustExist)
+void raiseOpenError(const QString& path, bool mustExist, int err)
 {
-    detail::raiseOpenError(path, mustExist);
+    detail::raiseOpenError(path, mustExist, err);
 }
 
 } // namespace plat::native

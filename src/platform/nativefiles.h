@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 #include <QtGlobal>
+#include <cerrno>
 #include <utility>
 
 namespace plat::detail {
@@ -38,10 +39,10 @@ void syncFolder(const QString& folder) noexcept;
 // the file it replaces and its group, else 0666 less what the folder's own rights withhold and
 // the folder's group (for a file another library made, as SQLite makes a new database).
 void giveRights(const QString& path, const QString& target) noexcept;
-// The error of a file that could not be opened: 76 when its folder is missing, 53 when it must
-// exist and does not, 70 when access is refused (the file, or the folder that refused to make it,
-// named with its owner), else 75.
-[[noreturn]] void raiseOpenError(const QString& path, bool mustExist);
+// The error of a file that could not be opened with this errno: 76 when its folder is missing, 53
+// when it must exist and does not, 70 when access is refused (the file, or the folder that refused
+// to make it, named with its owner), a file that could not be made by its cause, else 75.
+[[noreturn]] void raiseOpenError(const QString& path, bool mustExist, int err = errno);
 
 // A new file written whole, then checked on disk before it is used: flushed to the disk and
 // its size compared with what was written. Until then, and after any failure, it is removed:

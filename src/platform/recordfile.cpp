@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cerrno>
 #include <cstring>
@@ -194,9 +195,10 @@ RecordFile::RecordFile(const WritePath& path, int recordLength)
         return;
     }
     made_ = false;
+    const int err = errno;
     if (QFileInfo(native).isFile() && file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return; // a read-only file can still be read; writing it raises 75, naming the file
-    detail::raiseOpenError(native, false);
+    detail::raiseOpenError(native, false, err);
 }
 
 int RecordReader::count() const
@@ -226,6 +228,33 @@ QByteArray RecordReader::read(int n) const
     if (got < 0)
         throw Error(PathFileAccessError);
     return rec; // a short last record keeps its zero tail
+}
+
+QByteArray RecordReader::readRange(int first, int count) const
+{
+    if (!file_.isOpen() && !absent_)
+        throw Error(BadFileName);
+    if (first < 1 || count < 0)
+        throw Error(63);
+    QByteArray recs(qsizetype(count) * length_, '\0');
+    if (absent_ || count == 0)
+        return recs;
+    const qint64 pos = qint64(first - 1) * length_;
+    const qint64 size = file_.size();
+    if (pos >= size)
+        return recs;
+    const qint64 want = std::min<qint64>(recs.size(), size - pos);
+    if (!file_.seek(pos))
+        throw Error(PathFileAccessError);
+    for (qint64 done = 0; done < want;) {
+        const qint64 got = file_.read(recs.data() + done, want - done);
+        if (got < 0)
+            throw Error(PathFileAccessError);
+        if (got == 0)
+            break; // cut meanwhile: the rest reads as zero, as read() gives it
+        done += got;
+    }
+    return recs;
 }
 
 void RecordFile::write(int n, const QByteArray& rec)

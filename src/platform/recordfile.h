@@ -39,6 +39,9 @@ public:
     int recordLength() const { return length_; }
     int count() const;
     QByteArray read(int n) const;              // always recordLength() bytes
+    // Records first to first + count - 1 in one read: count * recordLength() bytes, those past
+    // the end zero.
+    QByteArray readRange(int first, int count) const;
     void close();
 
 protected:

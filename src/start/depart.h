@@ -112,8 +112,8 @@ public:
     void ChoisitOngletPar(int onglet);
 
     // Backups and restore (pages "Sauvegardes" and "Restauration" of OngletFic, "&Fichiers").
-    // In the mode TypeSauvegarde holds; dossier receives the target folder.
-    IssueSauvegarde Sauvegarde(QString* dossier = nullptr);
+    // In the mode TypeSauvegarde holds; dossier receives the target folder, bilan what the set lacks.
+    IssueSauvegarde Sauvegarde(QString* dossier = nullptr, BilanSauvegarde* bilan = nullptr);
     void SvgEleves_Click();       // the menu's SElèves too
     void SvgTous_Click();         // the menu's STousLesFichiers too
     void Restaure_Click();        // the menu's restauree too

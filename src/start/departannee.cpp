@@ -229,13 +229,28 @@ void Depart::ChangementAnnee()
     EtatApplication() = QStringLiteral("Z");
     TypeSauvegarde = 2;
     QString dossierSauvegarde;
-    const IssueSauvegarde issue = Sauvegarde(&dossierSauvegarde);
-    if (issue != IssueSauvegarde::Faite) {
+    BilanSauvegarde bilan;
+    const IssueSauvegarde issue = Sauvegarde(&dossierSauvegarde, &bilan);
+    // The year's data are reset only once they are safe in a backup a restore takes: the files
+    // the change and the promotion write must be in it; another file left out does not stop it.
+    QStringList manquent;
+    for (const QString& nom : bilan.nonSauvegardes)
+        if (FichiersDuChangementAnnee().contains(nom, Qt::CaseInsensitive))
+            manquent << nom;
+    if (issue != IssueSauvegarde::Faite && (issue != IssueSauvegarde::Echouee || !bilan.restaurable || !manquent.isEmpty())) {
         EtatApplication() = etat;
-        // The year's data are reset only once they are safe in a backup.
         if (issue == IssueSauvegarde::Echouee)
-            ui::MsgBox(QStringLiteral("Le changement d'année scolaire n'a pas été fait : la sauvegarde de vos "
-                                      "fichiers n'est pas complète."),
+            ui::MsgBox(QStringLiteral("Le changement d'année scolaire n'a pas été fait : ")
+                           + (!manquent.isEmpty()
+                                  ? QStringLiteral("il change ") + manquent.join(QStringLiteral(", "))
+                                        + QStringLiteral(", qui n'a pas pu être sauvegardé (voir ci-dessus). Faites ce "
+                                                         "qui est dit pour ce fichier, puis recommencez.")
+                              : !bilan.enPlace
+                                  ? QStringLiteral("la sauvegarde de vos fichiers n'a pas été faite (voir ci-dessus).")
+                                  : QStringLiteral("la sauvegarde ") + dossierSauvegarde
+                                        + QStringLiteral(" n'est pas complète : aucune restauration ne la prendrait "
+                                                         "s'il fallait remettre vos fichiers tels qu'ils étaient. "
+                                                         "Faites ce qui est dit ci-dessus, puis recommencez.")),
                        ui::vbExclamation, QStringLiteral("Changement d'année scolaire"));
         return;
     }

@@ -136,9 +136,9 @@ void Depart::construitOngletsFichiers()
     handle(restauree, &QAction::triggered, [this] { Restaure_Click(); });
 }
 
-IssueSauvegarde Depart::Sauvegarde(QString* dossier)
+IssueSauvegarde Depart::Sauvegarde(QString* dossier, BilanSauvegarde* bilan)
 {
-    return ::Sauvegarde(TypeSauvegarde, dossier);
+    return ::Sauvegarde(TypeSauvegarde, dossier, bilan);
 }
 
 void Depart::SvgEleves_Click()

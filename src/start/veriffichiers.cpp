@@ -265,8 +265,11 @@ void VerificationFichiers::verifieBase(const QString& nom, const QString& modele
     try {
         db::checkSideFiles(donnees(nom));
     } catch (const plat::Error& e) {
-        bilan_.signale(e.description() + QStringLiteral(" Le fichier ") + donnees(nom)
-                       + QStringLiteral(" n'est pas ouvert tant qu'il est là : il reste tel quel."));
+        // The side file's own words name the database and the way out.
+        bilan_.signale(e.cause() == plat::Error::Cause::NotAFile
+                           ? e.description()
+                           : e.description() + QStringLiteral(" Le fichier ") + donnees(nom)
+                                 + QStringLiteral(" n'est pas ouvert tant qu'il est là : il reste tel quel."));
         return;
     }
     try {

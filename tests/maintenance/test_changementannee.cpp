@@ -1,6 +1,7 @@
 // The file steps of the change of school year, and what is left when they cannot be done.
 #include "support/baseessai.h"
 #include "support/cheminessai.h"
+#include "support/fulldisk.h"
 #include "db/schema/schema.h"
 #include "kernel/anneedossier.h"
 #include "kernel/configuration.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -194,6 +196,24 @@ TEST_F(ChangementAnnee, ConfigurationThatCannotBeWrittenChangesNothing)
     ASSERT_EQ(d_->transcript().size(), 1);
     EXPECT_TRUE(d_->transcript()[0].endsWith(QStringLiteral(" C:\\KTREP\\PERLIN32.INI -> ok")))
         << qPrintable(d_->transcript()[0]);
+}
+
+// A full disk at the day counter once the year is written: its words say the disk, never that the
+// file is missing, nor that it was made again at a restart.
+TEST_F(ChangementAnnee, AFullDiskAtTheDayCounterIsSaidAsSuch)
+{
+    std::optional<DiskFull> plein;
+    conseil_ = [&plein] { plein.emplace(FullDisk::FolderLimit, Donnees); };
+    d_->answer(ui::vbOK);
+    EXPECT_TRUE(change());
+    plein.reset();
+    ASSERT_EQ(d_->transcript().size(), 1);
+    const QString dit = d_->transcript()[0];
+    EXPECT_TRUE(dit.contains(QStringLiteral("Nombre.jrs n'a pas pu être écrit : le disque qui le contient est plein")))
+        << qPrintable(dit);
+    EXPECT_FALSE(dit.contains(QStringLiteral("n'existe pas")) || dit.contains(QStringLiteral("Relancez")))
+        << qPrintable(dit);
+    EXPECT_TRUE(dit.contains(QStringLiteral("ne le refaites pas"))) << qPrintable(dit);
 }
 
 // A step refused once the new year is written (a folder at the day counter's name): the change

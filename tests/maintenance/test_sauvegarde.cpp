@@ -599,23 +599,71 @@ TEST_F(Sauvegardes, OverAnOlderSetHoldingALinkTheSetIsLeftWhole)
     }
 }
 
-// A FIFO at a database's journal name holds no backup: the backup stops naming what stands
-// there, and leaves nothing on the key. (A wait for ever ends the test by its alarm.)
-TEST_F(Sauvegardes, AFifoBesideADatabaseIsNamedAndNotWaitedOn)
+// Something else than a file at a database's side file (a FIFO, which SQLite would wait on for
+// ever, or a folder) costs that database alone: every other file is saved, the side file is
+// named with what works (taking it away; no backup holds one), and once it is taken away the next
+// backup is whole. Over an older set, that set keeps an older copy of the database: it is marked
+// incomplete meanwhile, so that no restore takes a set of two dates. (A wait for ever ends the
+// test by its alarm.)
+TEST_F(Sauvegardes, AnOddSideFileCostsItsDatabaseAloneAndTakingItAwayMakesTheNextBackupWhole)
 {
     QFile::remove(root_.native(Donnees + QStringLiteral("dates.mdb")));
     BaseEssai(Donnees + QStringLiteral("dates.mdb"), db::schema::DatabaseSchema{})->close();
-    ASSERT_EQ(::mkfifo(QFile::encodeName(root_.native(Donnees) + QStringLiteral("/dates.mdb-journal")).constData(), 0600),
-              0);
     root_.addDrive(u'A');
+    root_.addDrive(u'B');
     int type = 2;
-    ::alarm(20);
-    const IssueSauvegarde issue = sauvegarde(type, QStringLiteral("A:\\"), 3);
-    ::alarm(0);
-    EXPECT_EQ(issue, IssueSauvegarde::Echouee);
-    const QString tout = d_->transcript().join(u'\n');
-    EXPECT_TRUE(tout.contains(QStringLiteral("dates.mdb-journal se trouve un tube ou un périphérique")))
-        << qPrintable(tout);
-    // The set stopped there: nothing of it stands on the key.
-    EXPECT_EQ(contenu(QStringLiteral("A:\\")), QStringList()) << qPrintable(tout);
+    ASSERT_EQ(sauvegarde(type, QStringLiteral("B:\\"), 1), IssueSauvegarde::Faite);
+    const QByteArray ancienne = root_.readFile(QStringLiteral("B:\\dates.mdb"));
+    const struct {
+        const char* quoi;
+        const char* suffixe;
+        std::function<bool(const QByteArray&)> pose;
+    } cas[] = {
+        {"FIFO at the journal", "-journal", [](const QByteArray& n) { return ::mkfifo(n.constData(), 0600) == 0; }},
+        {"folder at the journal", "-journal", [](const QByteArray& n) { return ::mkdir(n.constData(), 0700) == 0; }},
+        {"FIFO at the log", "-wal", [](const QByteArray& n) { return ::mkfifo(n.constData(), 0600) == 0; }},
+        {"folder at the log's index", "-shm", [](const QByteArray& n) { return ::mkdir(n.constData(), 0700) == 0; }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const QString cote = root_.native(Donnees) + QStringLiteral("/dates.mdb") + QLatin1String(c.suffixe);
+        ASSERT_TRUE(c.pose(QFile::encodeName(cote)));
+        for (const QString& cle : {QStringLiteral("A:\\"), QStringLiteral("B:\\")}) {
+            SCOPED_TRACE(qPrintable(cle));
+            QDir(root_.native(QStringLiteral("A:\\"))).removeRecursively();
+            root_.addDrive(u'A');
+            d_->clear();
+            ::alarm(20);
+            const IssueSauvegarde issue = sauvegarde(type, cle, 2);
+            ::alarm(0);
+            EXPECT_EQ(issue, IssueSauvegarde::Echouee);
+            const QString tout = d_->transcript().join(u'\n');
+            EXPECT_TRUE(tout.contains(QStringLiteral("Les fichiers suivants n'ont pas pu être sauvegardés :\\n\\n     "
+                                                     "dates.mdb (À la place du fichier ")
+                                      + Donnees + QStringLiteral("dates.mdb") + QLatin1String(c.suffixe)))
+                << qPrintable(tout);
+            EXPECT_TRUE(tout.contains(QStringLiteral("Retirez-le ou renommez-le"))) << qPrintable(tout);
+            EXPECT_FALSE(tout.contains(QStringLiteral("Restauration"))) << qPrintable(tout);
+            // Every other file is there.
+            for (const char* nom : {"eleves2000.mdb", "LISTENS2.INI", "PERLIN32.INI"})
+                EXPECT_TRUE(root_.readFile(cle + QString::fromLatin1(nom)).size() > 0) << nom;
+            if (cle == QStringLiteral("A:\\")) {
+                EXPECT_FALSE(QFileInfo::exists(root_.native(cle + QStringLiteral("dates.mdb"))));
+                EXPECT_FALSE(SauvegardeIncomplete(cle));
+            } else {
+                // The older set's copy stays beside the new files: marked, and said.
+                EXPECT_EQ(root_.readFile(cle + QStringLiteral("dates.mdb")), ancienne);
+                EXPECT_TRUE(SauvegardeIncomplete(cle));
+                EXPECT_TRUE(tout.contains(QStringLiteral("garde la copie d'une sauvegarde plus ancienne de dates.mdb")))
+                    << qPrintable(tout);
+            }
+        }
+        // The way out given, followed: the side file taken away, the backup is whole again.
+        ASSERT_TRUE(QFileInfo(cote).isDir() ? QDir().rmdir(cote) : QFile::remove(cote));
+        d_->clear();
+        EXPECT_EQ(sauvegarde(type, QStringLiteral("B:\\"), 1), IssueSauvegarde::Faite)
+            << qPrintable(d_->transcript().join(u'\n'));
+        EXPECT_FALSE(SauvegardeIncomplete(QStringLiteral("B:\\")));
+        EXPECT_EQ(root_.readFile(QStringLiteral("B:\\dates.mdb")), root_.readFile(Donnees + QStringLiteral("dates.mdb")));
+    }
 }

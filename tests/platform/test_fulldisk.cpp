@@ -11,13 +11,17 @@
 #include "platform/textfile.h"
 #include "support/fulldisk.h"
 #include "support/testroot.h"
+#include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,6 +134,71 @@ TEST(SmallFilesystem, ARealFullDiskIsRefusedLikeTheOthers)
         remplissage.libere();
         EXPECT_EQ(errorOf(e.faire), 0);
     }
+}
+
+// A disk whose table of files is full (no inode left, as a quota of files gives it) still has room
+// for bytes: every writer of a new file, a database's journal among them, names its file, says
+// that cause and what was left; nothing changes. The folder is a small file system of its own
+// with few inodes (mounted in small_fs.sh's namespace).
+TEST(SmallFilesystem, AFullTableOfFilesIsSaidByEveryWriterOfANewFile)
+{
+    if (qEnvironmentVariableIsEmpty("PERLINOR_SMALL_FS"))
+        GTEST_SKIP() << "no file system of its own here";
+    TestRoot root;
+    root.writeFile(W("C:\\P\\modele.m~b"), QByteArray(500, 'm'));
+    ASSERT_TRUE(QDir().mkpath(root.native(W("C:\\D"))));
+    const QByteArray dossier = QFile::encodeName(root.native(W("C:\\D")));
+    ASSERT_EQ(::mount("perlinor-inodes", dossier.constData(), "tmpfs", 0, "size=1m,nr_inodes=24"), 0) << strerror(errno);
+    const std::unique_ptr<const char, void (*)(const char*)> demonte(dossier.constData(),
+                                                                     [](const char* d) { ::umount2(d, MNT_DETACH); });
+    root.writeFile(W("C:\\D\\ancien.dat"), Ancien);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(root.native(W("C:\\D\\BASE.MDB"))).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (a INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    // Every inode left taken by an empty file.
+    QStringList pleins;
+    for (int i = 0; i < 100; ++i) {
+        const QString n = root.native(W("C:\\D\\plein%1").arg(i));
+        const int fd = ::open(QFile::encodeName(n).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) {
+            ASSERT_EQ(errno, ENOSPC);
+            break;
+        }
+        ::close(fd);
+        pleins << n;
+    }
+    const auto avant = filesUnder(root.native(W("C:\\D")));
+    std::vector<Ecriture> cas;
+    for (const Ecriture& e : ecritures())
+        if (e.fichierNeuf)
+            cas.push_back(e);
+    cas.push_back({"record file made", [] { plat::RecordFile(CheminEssai(W("C:\\D\\neuf.dat")), 7).append("1234567"); }});
+    cas.push_back({"database row", [] { db::Database::open(W("C:\\D\\BASE.MDB"))->execute(W("INSERT INTO t VALUES (1)")); }});
+    for (const Ecriture& e : cas) {
+        SCOPED_TRACE(e.quoi);
+        try {
+            e.faire();
+            ADD_FAILURE() << "no error";
+        } catch (const plat::Error& x) {
+            const QString& dit = x.description();
+            EXPECT_EQ(x.cause(), plat::Error::Cause::DiskFull) << qPrintable(dit);
+            EXPECT_TRUE(dit.contains(W("C:\\D\\"))) << qPrintable(dit);
+            EXPECT_TRUE(dit.contains(W("n'a plus de place pour un nouveau fichier (sa table des fichiers est pleine)")))
+                << qPrintable(dit);
+            EXPECT_TRUE(dit.contains(W("Il est gardé tel qu'il était.")) || dit.contains(W("Il n'a pas été créé."))
+                        || dit.contains(W("un fichier de travail n'a pas pu y être créé")) || x.number() == 3026)
+                << qPrintable(dit);
+        }
+    }
+    EXPECT_EQ(filesUnder(root.native(W("C:\\D"))), avant);
+    // Room for one file again: the same writes go through.
+    for (const QString& n : pleins)
+        QFile::remove(n);
+    for (const Ecriture& e : cas)
+        EXPECT_EQ(errorOf(e.faire), 0) << e.quoi;
 }
 
 // The same of a database's write (Jet's 3026), which SQLite makes through its own journal.

@@ -551,3 +551,37 @@ TEST_F(AutresLectures, EachStateIsReadWholeOrNamedAndLeftAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+// Something else than a file beside a template (a FIFO or a folder at its journal's or its log's
+// name) is named as itself, never as the template damaged, with the way out that works: taking
+// it away, after which the template is taken.
+TEST_F(AutresLectures, AnOddSideFileBesideATemplateIsNamedAsItselfAndTakingItAwayIsEnough)
+{
+    if (!pret())
+        return;
+    std::map<QString, QString> modeles;
+    for (const BaseAConvertir& b : BasesAConvertir())
+        modeles.emplace(b.modele, b.nom);
+    for (const auto& [modele, fichier] : modeles)
+        for (const char* suffixe : {"-journal", "-wal", "-shm"})
+            for (const bool tube : {true, false}) {
+                SCOPED_TRACE(qPrintable(modele + QLatin1String(suffixe) + (tube ? u(" FIFO") : u(" folder"))));
+                const QString cote = root_.native(Programme + modele) + QLatin1String(suffixe);
+                const QByteArray n = QFile::encodeName(cote);
+                ASSERT_EQ(tube ? ::mkfifo(n.constData(), 0600) : ::mkdir(n.constData(), 0700), 0);
+                const std::optional<plat::Error> e = DefautModele(modele, fichier);
+                ASSERT_TRUE(e.has_value());
+                const QString& dit = e->description();
+                EXPECT_TRUE(dit.startsWith(u("À la place du fichier ") + Programme + modele + QLatin1String(suffixe)))
+                    << qPrintable(dit);
+                EXPECT_TRUE(dit.contains(u("Retirez-le ou renommez-le"))) << qPrintable(dit);
+                EXPECT_FALSE(dit.contains(u("endommagé")) || dit.contains(u("Réinstallez"))) << qPrintable(dit);
+                // The way out, followed.
+                ASSERT_TRUE(tube ? QFile::remove(cote) : QDir().rmdir(cote));
+                EXPECT_FALSE(DefautModele(modele, fichier).has_value());
+            }
+}
+
+} // namespace

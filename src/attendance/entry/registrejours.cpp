@@ -175,6 +175,9 @@ plat::Error RefusFichierPresences(const QString& chemin, const plat::Error& e)
         const plat::Error refus = e.refusedPath().isEmpty() ? plat::Error::refused(plat::DriveMap::instance().resolve(chemin), e.number()) : e;
         return plat::Error(e.number(), QStringLiteral("Rien n'a été enregistré. ") + refus.description());
     }
+    // A file that could not be made says its own cause (a full disk…), never that it is missing.
+    if (e.namesFile())
+        return e;
     if (entree == plat::Entry::None)
         return plat::Error(e.number(), debut + QStringLiteral(" n'existe pas") + rien
                                            + QStringLiteral(" Relancez Perlinor, qui le refait, ou restaurez-le "

@@ -294,6 +294,7 @@ std::optional<AnneeDuDossier> LitAnneeDuDossier()
             return std::nullopt;
         return AnneeDuDossier{plus->first, 0, true};
     } catch (const plat::Error&) {
+        // A register that cannot be read tells nothing of the year: the machine keeps its own.
         return std::nullopt;
     }
 }

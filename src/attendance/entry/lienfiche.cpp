@@ -85,6 +85,7 @@ bool PresencesSaisies(qint64 ligne, const QString& nomPrenom)
         }
         return false;
     } catch (const plat::Error&) {
+        // A register that cannot be read: the question warns of days rather than hide them.
         return true;
     }
 }

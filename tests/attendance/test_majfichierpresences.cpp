@@ -480,7 +480,9 @@ TEST_F(Echec, OnAFullDiskNothingChangesAndNothingIsLeftBehind)
                               + (c.place == 0 ? QStringLiteral("Le fichier C:\\Perlinor\\datas\\ELEVES2.PRS n'a pas pu être écrit : "
                                                                "le disque qui le contient est plein. Il est gardé tel qu'il était.")
                                               : QStringLiteral("Le fichier C:\\Perlinor\\datas\\RADIES.PRS n'a pas pu être "
-                                                               "écrit : le disque qui le contient est plein."))
+                                                               "écrit : le disque qui le contient est plein.")
+                                                    // an archive that was missing is said not made
+                                                    + (c.radiesAvant < 0 ? QStringLiteral(" Il n'a pas été créé.") : QString()))
                               + QStringLiteral(" Faites de la place sur ce disque (ou demandez à l'administrateur de "
                                                "l'ordinateur d'agrandir la place accordée à ce compte), puis recommencez. "
                                                "-> ok")});

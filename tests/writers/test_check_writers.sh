@@ -101,19 +101,38 @@ out=$(bash "$check" "$copy/src" "$(dirname "$0")/exceptions.txt" "$tree/ARCHITEC
 }
 
 # plant NAME FILE TEXT LINE: TEXT appended to src/FILE must fail the check on the line holding LINE.
+# Every plant is laid first, each a function of its own, and the check runs once over them all
+# (planted): each must be named on its file's line, whatever the others.
+plants_names=()
+plants_files=()
+plants_lines=()
 plant() {
   local name=$1 file=$2 text=$3 line=$4
-  cp "$copy/src/$file" "$work/saved"
+  if [ ! -e "$work/orig/$file" ]; then
+    mkdir -p "$(dirname "$work/orig/$file")"
+    cp "$copy/src/$file" "$work/orig/$file"
+  fi
   printf '%b\n' "$text" >>"$copy/src/$file"
-  local out rc
+  plants_names+=("$name")
+  plants_files+=("$file")
+  plants_lines+=("$line")
+}
+planted() {
+  local out rc i
   out=$(bash "$check" "$copy/src" "$(dirname "$0")/exceptions.txt" "$tree/ARCHITECTURE.md" 2>&1)
   rc=$?
-  if [ "$rc" -ne 1 ] || ! grep -F -- "src/$file:" <<<"$out" | grep -qF -- "is no exception: $line"; then
-    echo "FAIL planted $name in $file: status $rc, output:"
-    echo "$out"
-    failures=$((failures + 1))
-  fi
-  cp "$work/saved" "$copy/src/$file"
+  local lignes
+  for i in "${!plants_names[@]}"; do
+    # No pipe into grep -q: its early exit would fail the pipeline (pipefail) on a long output.
+    lignes=$(grep -F -- "src/${plants_files[$i]}:" <<<"$out")
+    if [ "$rc" -ne 1 ] || ! grep -qF -- "is no exception: ${plants_lines[$i]}" <<<"$lignes"; then
+      echo "FAIL planted ${plants_names[$i]} in ${plants_files[$i]}: status $rc, output:"
+      echo "$out"
+      failures=$((failures + 1))
+    fi
+  done
+  (cd "$work/orig" && find . -type f) | while read -r f; do cp "$work/orig/$f" "$copy/src/$f"; done
+  rm -rf "$work/orig"
 }
 
 plant "in a file holding a group writer" supplies/tva.cpp \
@@ -292,6 +311,8 @@ plant "a run's document" tools/fichedocument.cpp \
 plant "a record file emplaced" tools/fichedocument.cpp \
   'void PlanteEmplace(const QString& chemin)\n{\n    std::optional<plat::RecordFile> fichier;\n    fichier.emplace(plat::UngroupedPath(plat::Ungrouped::UserNamed, chemin), 4);\n    fichier->write(1, QByteArray());\n}' \
   'fichier.emplace(plat::UngroupedPath(plat::Ungrouped::UserNamed, chemin), 4);'
+
+planted
 
 # An overload of an excepted function: the exception names one definition, not the next.
 cp "$copy/src/start/motdepasse.cpp" "$work/saved"

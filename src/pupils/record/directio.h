@@ -47,6 +47,7 @@ class directio : public ui::Form {
     Q_OBJECT
 public:
     explicit directio(const ProfilEleves& profil = ProfilEleves::perlin2001());
+    ~directio() override;
     const ProfilEleves& profil() const { return profil_; }
 
     void Form_Load() override;
@@ -483,6 +484,7 @@ private:
     // platform's do: a box Qt carried it into gives it back, running no LostFocus rule.
     void suitOnglets(QTabWidget* onglets);
     QHash<const QTabWidget*, int> ongletsAffiches_; // each one's page in front once its change is complete
+    bool fermeture_ = false; // set as the card is destroyed: its lost-focus handlers no longer run
     QSet<const QWidget*> focusDePassage_;           // the boxes the focus crossed during a change of tab
     // GotFocus and LostFocus of the boxes of this form: neither runs for a focus that only
     // passes while a tab comes to the front.

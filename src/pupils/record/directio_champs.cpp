@@ -61,10 +61,19 @@ void directio::surFocus(QWidget* boite, std::function<void()> gestionnaire)
     });
 }
 
+directio::~directio()
+{
+    // Qt takes the focus from a box as the window is destroyed: the focus is taken here, while
+    // the card is whole, and its lost-focus handlers see that the card is going.
+    fermeture_ = true;
+    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f))
+        f->clearFocus();
+}
+
 void directio::surPerteFocus(QWidget* boite, std::function<void()> gestionnaire)
 {
     ui::onLostFocus(boite, [this, boite, gestionnaire = std::move(gestionnaire)] {
-        if (focusDePassage_.contains(boite))
+        if (fermeture_ || focusDePassage_.contains(boite))
             return;
         ui::HandlerScope scope(this);
         gestionnaire();

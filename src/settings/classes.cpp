@@ -109,7 +109,8 @@ qint64 ElevesSuiventLaClasse(const QString& ancien, const QString& nouveau)
     if (avant.isEmpty() || apres.isEmpty() || apres == avant)
         return 0;
     const QString eleves = DossierDonnees + QStringLiteral("ELEVES2000.MDB");
-    if (!plat::readableFile(eleves))
+    // Only a missing pupils' file holds no card; an odd or unreadable one is said by its opening.
+    if (plat::fileState(eleves) == plat::FileState::Absent)
         return 0;
     auto base = db::Database::open(eleves);
     return base->execute(QStringLiteral("UPDATE eleves SET cours = ?, Sélection = IIf(Sélection = 1, 0, "
